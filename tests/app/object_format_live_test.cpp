@@ -28,14 +28,17 @@
 #include "app/child_frame.h"
 #include "app/main_frame.h"
 #include "app/pw_app.h"
+#include "chart/chart_regeneration.h"
 #include "core/commands.h"
 #include "core/font_services.h"
+#include "core/core_vars.h"
 #include "core/port_links.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
 #include "draw/page_coords.h"
 #include "model/canvas.h"
 #include "model/window_record.h"
+#include "objects/chart_elements.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
@@ -46,6 +49,8 @@
 #include "tests/app/page_objects.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
+#include "tests/support/sample_document.h"
+#include "ui/format/fore_back_ctrl.h"
 #include "ui/format/obj_edit_pages.h"
 #include "ui/format/obj_edit_sheet.h"
 #include "ui/format/palette_window.h"
@@ -131,11 +136,31 @@ class ObjectFormatLiveTest : public ::testing::Test {
     pwmessages::DispatchWaiting();
     Settle();
   }
-  // Presses the picker's face, which opens its pop-up, releases, then clicks the cell the pop-up
-  // gives; a pop-up left open is cancelled.
+  // The sample's column chart with its legend, opened as pw7 opens a file.
+  bool OpenChartSample() {
+    const QString path = dir_.filePath(QStringLiteral("sample.pw7"));
+    {
+      pwtest::SampleOptions options;
+      options.lineChart = false;
+      options.pieChart = false;
+      pwtest::SampleDocument sample;
+      if (!pwtest::MakeSampleDocument(sample, options) || !pwtest::SaveSampleDocument(sample, path)) return false;
+    }
+    SetCurrentDocRecord(nullptr);
+    if (!pwtest::StartProgramWithFile(app_, dir_.filePath(QStringLiteral("instance")), path)) return false;
+    Settle();
+    frame_ = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
+    doc_ = pwtest::FirstProgramDocument(*app_);
+    auto* child = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
+    view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
+    return frame_ && view_ && Wnd() && Wnd()->GetWidget();
+  }
+  // Presses the picker's face (at its middle unless told), which opens its pop-up, releases, then
+  // clicks the cell the pop-up gives; a pop-up left open is cancelled.
   void ChooseInPopup(QWidget* face, std::function<bool()> tracking,
-                     std::function<std::pair<pwpalette::FramedWindow*, RECT>()> cell, std::function<void()> cancel) {
-    const QPoint middle(face->width() / 2, face->height() / 2);
+                     std::function<std::pair<pwpalette::FramedWindow*, RECT>()> cell, std::function<void()> cancel,
+                     std::optional<QPoint> press = std::nullopt) {
+    const QPoint middle = press.value_or(QPoint(face->width() / 2, face->height() / 2));
     QTimer poll;
     poll.setInterval(5);
     bool clicked = false;
@@ -314,6 +339,83 @@ TEST_F(ObjectFormatLiveTest, TheLinesAndColoursPagesChangeTheRectangle) {
   ASSERT_NE(Rectangle(), nullptr);
   EXPECT_EQ(Rectangle()->attributes[8], 0x81) << "a band gradient, applied by OK";
   EXPECT_EQ(int16_t(pwbytes::GetU16LE(Rectangle()->attributes + 6)), 768);
+}
+
+// A fill colour chosen on the 色 page for a whole chart colours its graphic parts; its labels, title
+// and legend texts keep their size and alignment, as drawn now and as built again.
+TEST_F(ObjectFormatLiveTest, AFillColourForAWholeChartLeavesItsTextsAlone) {
+  ASSERT_TRUE(OpenChartSample());
+  const LRect bounds = ObjectRecordAt(List(), 0)->bounds;
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                    AtPoints((bounds.top + (bounds.bottom - bounds.top) / 3) / 256, (bounds.left + bounds.right) / 2 / 256));
+  Settle();
+  ASSERT_TRUE(ObjectRecordAt(List(), 0)->flags & kObjSelected) << "the whole chart";
+  const int16_t chartId = ObjectRecordAt(List(), 0)->chartId;
+  struct Styled {
+    int16_t part, sub, subsub;
+    int8_t size;
+    uint8_t align;
+  };
+  const auto styled = [this] {
+    std::vector<Styled> out;
+    Handle sub = pwbytes::FromSlot<char*>(ObjectRecordAt(List(), 0)->data);
+    for (int16_t i = 0; i < ObjectListHeaderOf(sub)->capacity; ++i) {
+      const ObjectRecord* r = ObjectRecordAt(sub, i);
+      if (r->kind == kKindFreeSlot || !(r->flags & kElemOwnTextStyle)) continue;
+      const auto* t = reinterpret_cast<const TextStyle*>(r->attributes);
+      out.push_back({r->elementId, r->chartId, r->chartPart, t->size, t->align});
+    }
+    return out;
+  };
+  const auto coloured = [this](uint8_t colour) {
+    int n = 0;
+    Handle sub = pwbytes::FromSlot<char*>(ObjectRecordAt(List(), 0)->data);
+    for (int16_t i = 0; i < ObjectListHeaderOf(sub)->capacity; ++i) {
+      const ObjectRecord* r = ObjectRecordAt(sub, i);
+      n += r->kind != kKindFreeSlot && !(r->flags & kElemOwnTextStyle) &&
+           reinterpret_cast<const ObjectAttributes*>(r->attributes)->fillColor == colour;
+    }
+    return n;
+  };
+  const std::vector<Styled> before = styled();
+  ASSERT_GE(before.size(), 6u) << "tick labels, title and legend texts";
+  QStringList tabs;
+  int colour = -1, colouredBefore = -1;
+  work_ = [&](CObjEditSheet& sheet) {
+    QTabBar* bar = sheet.GetTabControl()->tabBar();
+    for (int i = 0; i < bar->count(); ++i) tabs << bar->tabText(i);
+    // The swatch by 背景色, the upper one; the cell of colour 6 from its palette.
+    CForeBackCtrl& swatches = sheet.m_colorsPage.ForeBack();
+    CColorPalette& palette = swatches.Palette();
+    const RECT upper = swatches.ForeRect();
+    ChooseInPopup(swatches.GetWidget(), [&] { return palette.IsTracking() != FALSE; },
+                  [&] { return std::pair{&palette.Window(), palette.Cells()[6].rect}; }, [&] { palette.Cancel(); },
+                  QPoint(upper.right / 4, upper.bottom / 4));
+    Settle();
+    colour = sheet.GetObjectAttributes()->fillColor;
+    colouredBefore = coloured(uint8_t(colour));
+    QTest::mouseClick(sheet.GetButton(IDOK), Qt::LeftButton);
+  };
+  ASSERT_TRUE(MenuAction(ID_PW_FORMAT_OBJECT)->isEnabled());
+  MenuAction(ID_PW_FORMAT_OBJECT)->trigger();
+  Settle();
+  ASSERT_EQ(shown_, 1);
+  EXPECT_TRUE(tabs.contains(QStringLiteral("色"))) << tabs.join(',').toStdString();
+  ASSERT_GE(colour, 0);
+  const auto same = [](const std::vector<Styled>& a, const std::vector<Styled>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+      if (a[i].part != b[i].part || a[i].sub != b[i].sub || a[i].subsub != b[i].subsub || a[i].size != b[i].size ||
+          a[i].align != b[i].align)
+        return false;
+    return true;
+  };
+  EXPECT_TRUE(same(styled(), before)) << "the texts as the chart draws them now";
+  EXPECT_GT(coloured(uint8_t(colour)), colouredBefore) << "the chart's fill took colour " << colour;
+  ASSERT_TRUE(RegenerateChartNow(Port(), chartId, false));
+  Settle();
+  EXPECT_TRUE(same(styled(), before)) << "the texts as the chart's settings build them";
+  EXPECT_GT(coloured(uint8_t(colour)), colouredBefore) << "the colour is kept in the chart's settings";
 }
 
 // A text typed on the page gives the sheet its テキスト tab, which shows the page's lists.
