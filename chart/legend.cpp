@@ -16,15 +16,18 @@
 #include "chart/size_key.h"
 #include "chart/types/price_bar_key_seam.h"
 #include "core/cell_record.h"
+#include "core/font_services.h"
 #include "core/utilities.h"
 #include "data/value_text.h"
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
+#include "draw/screen_dpi.h"
 #include "objects/dashed_outline.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
 #include "objects/selection.h"
+#include "text/styled/styled_layout.h"
 #include "platform/bytes.h"
 #include "toolbox/fonts.h"
 #include "toolbox/ports.h"
@@ -444,7 +447,10 @@ PWStatus MakeSymbolSample(int16_t n, const uint8_t* format, LPoint origin, LRect
   return kStatusOK;
 }
 
-// The width of the symbol's character in its font and size, in page units.
+// The width of the symbol's character in its font and size, in page units. The width table holds
+// device pixels at the font's size (the core's CharWidthInFont scales them by the size once more,
+// which suits its own callers, not a column width), so the entry is taken as the text engine
+// takes it: to points by the port's resolution over the screen's.
 int32_t SymbolCharWidth(const uint8_t* format) {
   GrafPtr port = GetChartDrawingPort();
   GrafPtr saved = nullptr;
@@ -458,7 +464,16 @@ int32_t SymbolCharWidth(const uint8_t* format) {
   pwml_TextSize(int8_t(format[offsetof(TextStyle, size)]));
   pwml_TextFace(format[offsetof(TextStyle, face)]);
   const uint8_t ch = uint8_t(GetU16LE(format + offsetof(TextStyle, styleWord8)) & 0xFF);
-  const int32_t width = CharWidthInFont(ch, GetU16LE(format + offsetof(TextStyle, styleKey))) * 256;
+  int32_t width = 0;
+  FontInfoRecord info{};
+  if (GetFontInfoForPort(&info, GetU16LE(format + offsetof(TextStyle, styleKey)), port)) {
+    Handle table = pwbytes::FromSlot<char*>(info.widthTable);
+    if (IsValidHandle(table) && pwml_GetHandleSize(table) >= 4 * 256) {
+      const int64_t pixels = pwbytes::GetI32LE(*table + 4 * ch);  // 16.16
+      const int32_t dpi = std::max(1, GetScreenDpiX());
+      width = int32_t((pixels >> 8) * PortResolution(port) / dpi);
+    }
+  }
   pwml_TextFont(font);
   pwml_TextSize(size);
   pwml_TextFace(face);

@@ -336,6 +336,35 @@ TEST_F(LegendBuild, ALineSampleSpansTheSampleColumnWithItsSymbolInTheMiddle) {
   EXPECT_EQ(symbol.flags & kObjHasText, kObjHasText);
 }
 
+TEST_F(LegendBuild, ASymbolOnlySampleColumnIsAsWideAsTheSymbolsCharacter) {
+  // The column of a symbol without a line is the width of its character ("A") at the symbol's
+  // size, in page units: a fraction of an em, growing with the size.
+  struct Case {
+    int16_t type;
+    uint8_t size;
+  };
+  const Case cases[] = {{16, 10}, {16, 24}, {9, 10}, {9, 24}};
+  for (const Case& c : cases) {
+    Make(c.type, c.type == 9 ? 0x10008u : 0u);
+    for (int16_t s : {1, 2})
+      ASSERT_EQ(harness().PutRecord(-21, s, 0, RecordBytes(32).U8(2, c.size).I16(8, 65)), kStatusOK);
+    ASSERT_EQ(MakeLegend(), kStatusOK);
+    const int32_t em = c.size * 256;
+    const LegendRecord stored = Stored();
+    EXPECT_GE(stored.sampleColumnWidth, em * 3 / 10) << c.type << " " << int(c.size);
+    EXPECT_LE(stored.sampleColumnWidth, em * 12 / 10) << c.type << " " << int(c.size);
+    // The box is as wide as its widest entry: the column, the name and the margins.
+    const ObjectRecord box = Find(41, 0);
+    int32_t widestName = 0;
+    for (int16_t s : {1, 2}) {
+      const ObjectRecord name = Find(-46, s);
+      EXPECT_EQ(name.bounds.left, box.bounds.left + stored.sampleColumnWidth + 5120) << c.type;
+      widestName = std::max(widestName, Width(name.bounds));
+    }
+    EXPECT_EQ(Width(box.bounds), stored.sampleColumnWidth + 5120 + widestName + 5120) << c.type;
+  }
+}
+
 std::vector<int32_t> gWrapWidths;
 int16_t MeasureNoting(const char16_t* label, const TextStyle* style, Handle* out, int32_t wrapWidth) {
   gWrapWidths.push_back(wrapWidth);
