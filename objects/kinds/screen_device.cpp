@@ -176,7 +176,7 @@ void ScreenDevice::Arc(const LRect& r, int32_t start, int32_t end, ArcSides side
 
 void ScreenDevice::Rectangle(const LRect& r) {
   if (quickDraw_) {
-    quickBoxes_.push_back({false, r, 0});
+    quickBoxes_.push_back({r, 0, false});
     return;
   }
   RectF rf;
@@ -195,7 +195,7 @@ void ScreenDevice::Oval(const LRect& r) {
 
 void ScreenDevice::RoundRect(const LRect& r, int16_t cornerSize) {
   if (quickDraw_) {
-    quickBoxes_.push_back({true, r, cornerSize});
+    quickBoxes_.push_back({r, cornerSize, true});
     return;
   }
   RectF rf;

@@ -93,10 +93,11 @@ class ScreenDevice : public PageDevice {
   void QuickDrawFigure(const std::vector<LPoint>& points) const;
   void QuickDrawRule(LPoint from, LPoint to) const;
   void QuickDrawSegments() const;
-  struct QuickBox {
-    bool rounded;
+  // Aligned as the frame's numbers are: the page's rectangle type is packed.
+  struct alignas(4) QuickBox {
     LRect frame;
     int16_t corner;  // page units
+    bool rounded;
   };
   void QuickDrawBox(const QuickBox& box) const;
   // The figure added to the path, and to the open copy the frame is drawn with when the form asks.

@@ -63,7 +63,8 @@ class TextBoxGeometry : public pwfake::ChartHarnessTest {
     ComputeTextBoxCorners(&t);
     ComputeTextBoxTransform(&t);
     DrawnBox box{{t.corners[0].v, t.corners[0].h, t.corners[0].v, t.corners[0].h}, t.a, t.b, t.c, t.d, t.offset};
-    for (const LPoint& p : t.corners) {
+    // Copied out: the record is packed.
+    for (const LPoint p : t.corners) {
       box.extent.top = std::min(box.extent.top, p.v), box.extent.bottom = std::max(box.extent.bottom, p.v);
       box.extent.left = std::min(box.extent.left, p.h), box.extent.right = std::max(box.extent.right, p.h);
     }
@@ -157,14 +158,17 @@ TEST(TextBoxTransform, ShearedAndDegenerateBoxes) {
     t.origin = row.bottomLeft;
     ChartTextBoxTransform(&t);
     ChartTextBoxCorners(&t);
-    EXPECT_EQ(std::make_tuple(t.a, t.b, t.c, t.d), std::make_tuple(row.a, row.b, row.c, row.d))
+    // Copied out of the packed record before they are compared.
+    const int32_t a = t.a, b = t.b, c = t.c, d = t.d;
+    const LPoint offset = t.offset, corner = t.corners[2], last = t.corners[3];
+    EXPECT_EQ(std::make_tuple(a, b, c, d), std::make_tuple(row.a, row.b, row.c, row.d))
         << row.topRight.v << "," << row.topRight.h;
-    EXPECT_EQ(t.offset.v, row.topLeft.v);
-    EXPECT_EQ(t.offset.h, row.topLeft.h);
-    EXPECT_EQ(t.corners[2].v, row.bottomRight.v);
-    EXPECT_EQ(t.corners[2].h, row.bottomRight.h);
-    EXPECT_EQ(t.corners[3].v, row.bottomLeft.v);
-    EXPECT_EQ(t.corners[3].h, row.bottomLeft.h);
+    EXPECT_EQ(offset.v, row.topLeft.v);
+    EXPECT_EQ(offset.h, row.topLeft.h);
+    EXPECT_EQ(corner.v, row.bottomRight.v);
+    EXPECT_EQ(corner.h, row.bottomRight.h);
+    EXPECT_EQ(last.v, row.bottomLeft.v);
+    EXPECT_EQ(last.h, row.bottomLeft.h);
   }
 }
 
