@@ -22,7 +22,7 @@
 #include "platform/messages/dispatch.h"
 #include "platform/messages/window.h"
 #include "platform/profile/profile.h"
-#include "tests/app/started_program_menus.h"
+#include "tests/app/gallery_chart_live.h"
 #include "ui/gallery/chart_gallery.h"
 #include "ui/gallery/chart_list_ctrl.h"
 #include "views/drawing_wnd.h"
@@ -30,23 +30,8 @@
 
 namespace {
 
-const QString kChart = QStringLiteral("グラフ");
-
-class ChartMultiplesMarks : public pwtest::StartedProgramMenus {
+class ChartMultiplesMarks : public pwtest::GalleryChartLive {
  protected:
-  void SetUp() override {
-    StartedProgramMenus::SetUp();
-    pwprofile::DeleteProfileSection(QString::fromLatin1(kGallerySection));
-  }
-  void TearDown() override {
-    pwprofile::DeleteProfileSection(QString::fromLatin1(kGallerySection));
-    StartedProgramMenus::TearDown();
-  }
-  GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
-  Handle List() {
-    WindowRecord* w = Port() ? WindowRecordOf(GetPortWindowRecord(Port())) : nullptr;
-    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
-  }
   static std::vector<int16_t> Indices(Handle list) {
     std::vector<int16_t> out;
     const ObjectListHeader* h = ObjectListHeaderOf(list);
@@ -102,35 +87,6 @@ class ChartMultiplesMarks : public pwtest::StartedProgramMenus {
     grid->ClearSelection();
     grid->SelectRange(1, 1, 5, 8, FALSE);
   }
-  // The gallery from the menu bar: the grouped view, every type clicked until the wanted one
-  // shows, OK.
-  bool MakeChartOfType(int32_t wanted) {
-    bool found = false;
-    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
-      if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
-      QTest::qWait(10);
-      auto* g = static_cast<CChartGallery*>(r.dialog);
-      QTest::mouseClick(qobject_cast<QAbstractButton*>(g->GetDlgItem(kGalleryViewGrouped)), Qt::LeftButton);
-      QTest::qWait(10);
-      QTreeWidget* tree = g->Tree();
-      for (int t = 0; t < tree->topLevelItemCount() && !found; ++t) {
-        QTreeWidgetItem* group = tree->topLevelItem(t);
-        tree->expandItem(group);
-        for (int c = 0; c < group->childCount() && !found; ++c) {
-          tree->scrollToItem(group->child(c));
-          QTest::qWait(1);
-          QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(group->child(c)).center());
-          found = g->GetSelectedChartType() == wanted;
-        }
-      }
-      QTest::mouseClick(qobject_cast<QPushButton*>(g->GetDlgItem(found ? IDOK : IDCANCEL)), Qt::LeftButton);
-      return IDCANCEL;
-    };
-    const bool chosen = Choose(kChart, ID_PW_CHART_GALLERY);
-    modal_ = nullptr;
-    Settle();
-    return chosen && found;
-  }
 };
 
 // The pixels of a and b that differ, inside box when one is given.
@@ -148,7 +104,7 @@ int Differing(const QImage& a, const QImage& b, std::optional<QRect> box = std::
 TEST_F(ChartMultiplesMarks, AClickBesideThePairLeavesNoPickedElementsToBeMarkedAgain) {
   ASSERT_TRUE(StartWithSample());
   SelectMeasurements();
-  ASSERT_TRUE(MakeChartOfType(56));
+  ASSERT_EQ(MakeFromGallery(56, pwtest::GalleryView::Grouped), 56);
   const int16_t m = Multiples();
   ASSERT_GE(m, 0);
   // Below every object of the page.

@@ -25,7 +25,7 @@
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/profile/profile.h"
-#include "tests/app/started_program_menus.h"
+#include "tests/app/gallery_chart_live.h"
 #include "tests/support/object_dump.h"
 #include "ui/gallery/chart_gallery.h"
 #include "ui/gallery/chart_list_ctrl.h"
@@ -37,21 +37,8 @@ namespace {
 const QString kChart = QStringLiteral("グラフ");
 const QString kAxes = QStringLiteral("軸");
 
-class DrawingWndChartSlotsLive : public pwtest::StartedProgramMenus {
+class DrawingWndChartSlotsLive : public pwtest::GalleryChartLive {
  protected:
-  void SetUp() override {
-    StartedProgramMenus::SetUp();
-    pwprofile::DeleteProfileSection(QString::fromLatin1(kGallerySection));
-  }
-  void TearDown() override {
-    pwprofile::DeleteProfileSection(QString::fromLatin1(kGallerySection));
-    StartedProgramMenus::TearDown();
-  }
-  Handle List() {
-    GrafPtr port = Wnd()->GetCanvas()->GetPort();
-    WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
-    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
-  }
   // Clicks the first chart object of the type a little below its top middle, after a click on
   // empty page; its chart id, 0 when there is none.
   int16_t ClickChartOfType(int type) {
@@ -87,35 +74,6 @@ class DrawingWndChartSlotsLive : public pwtest::StartedProgramMenus {
     grid->ClearSelection();
     grid->SelectRange(1, 1, 4, 4, FALSE);
   }
-  // The gallery from the menu bar: the grouped view, every type clicked until the wanted one
-  // shows, OK.
-  bool MakeChartOfType(int32_t wanted) {
-    bool found = false;
-    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
-      if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
-      QTest::qWait(10);
-      auto* g = static_cast<CChartGallery*>(r.dialog);
-      QTest::mouseClick(qobject_cast<QAbstractButton*>(g->GetDlgItem(kGalleryViewGrouped)), Qt::LeftButton);
-      QTest::qWait(10);
-      QTreeWidget* tree = g->Tree();
-      for (int t = 0; t < tree->topLevelItemCount() && !found; ++t) {
-        QTreeWidgetItem* group = tree->topLevelItem(t);
-        tree->expandItem(group);
-        for (int c = 0; c < group->childCount() && !found; ++c) {
-          tree->scrollToItem(group->child(c));
-          QTest::qWait(1);
-          QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(group->child(c)).center());
-          found = g->GetSelectedChartType() == wanted;
-        }
-      }
-      QTest::mouseClick(qobject_cast<QPushButton*>(g->GetDlgItem(found ? IDOK : IDCANCEL)), Qt::LeftButton);
-      return IDCANCEL;
-    };
-    const bool chosen = Choose(kChart, ID_PW_CHART_GALLERY);
-    modal_ = nullptr;
-    Pump();
-    return chosen && found;
-  }
   // The chart made the engine's current chart, as a dialog's request makes it.
   void MakeEngineChart(int16_t chartId) {
     CPWCanvas* canvas = Wnd()->GetCanvas();
@@ -147,7 +105,7 @@ class DrawingWndChartSlotsLive : public pwtest::StartedProgramMenus {
 TEST_F(DrawingWndChartSlotsLive, TheVectorChartsMagnitudeAxisItemIsOnlyOfferedInItsMagnitudeMode) {
   ASSERT_TRUE(StartWithSample());
   SelectVectorData();
-  ASSERT_TRUE(MakeChartOfType(44));
+  ASSERT_EQ(MakeFromGallery(44, pwtest::GalleryView::Grouped), 44);
   const int16_t vector = ClickChartOfType(44);
   ASSERT_GT(vector, 0);
   ASSERT_EQ(Wnd()->GetCanvas()->GetSelectedChartId(), vector);
@@ -227,7 +185,7 @@ TEST_F(DrawingWndChartSlotsLive, TheChartStateAndLegendBlocksReadAndWriteTheSele
 TEST_F(DrawingWndChartSlotsLive, TheXYVectorChartsLegendBlockOffersItsSizeLegendInItsMagnitudeMode) {
   ASSERT_TRUE(StartWithSample());
   SelectVectorData();
-  ASSERT_TRUE(MakeChartOfType(44));
+  ASSERT_EQ(MakeFromGallery(44, pwtest::GalleryView::Grouped), 44);
   const int16_t vector = ClickChartOfType(44);
   ASSERT_GT(vector, 0);
   CDrawingWnd* wnd = Wnd();

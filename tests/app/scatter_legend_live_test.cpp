@@ -19,7 +19,7 @@
 #include "platform/bytes.h"
 #include "platform/messages/dispatch.h"
 #include "platform/profile/profile.h"
-#include "tests/app/started_program_menus.h"
+#include "tests/app/gallery_chart_live.h"
 #include "ui/gallery/chart_gallery.h"
 #include "ui/gallery/chart_list_ctrl.h"
 
@@ -27,50 +27,8 @@ namespace {
 
 constexpr int16_t kPairedScatterType = 9;
 
-const QString kChart = QStringLiteral("グラフ");
-
-class ScatterLegendLive : public pwtest::StartedProgramMenus {
+class ScatterLegendLive : public pwtest::GalleryChartLive {
  protected:
-  void SetUp() override {
-    StartedProgramMenus::SetUp();
-    pwprofile::DeleteProfileSection(QString::fromLatin1(kGallerySection));
-  }
-  void TearDown() override {
-    pwprofile::DeleteProfileSection(QString::fromLatin1(kGallerySection));
-    StartedProgramMenus::TearDown();
-  }
-  GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
-  Handle List() {
-    WindowRecord* w = Port() ? WindowRecordOf(GetPortWindowRecord(Port())) : nullptr;
-    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
-  }
-  // The gallery from the menu bar, its sample data asked for: its entries clicked until the wanted
-  // type is chosen, then OK.
-  int32_t MakeFromGallery(int32_t wanted) {
-    int32_t chosen = -1;
-    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
-      if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
-      QTest::qWait(10);
-      auto* g = static_cast<CChartGallery*>(r.dialog);
-      if (auto* sample = qobject_cast<QAbstractButton*>(g->GetDlgItem(kGallerySampleData)); sample && !sample->isChecked())
-        QTest::mouseClick(sample, Qt::LeftButton, {}, QPoint(6, sample->height() / 2));
-      CChartListCtrl* list = g->List();
-      for (int i = 0; i < list->count() && chosen != wanted; ++i) {
-        list->scrollToItem(list->item(i));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
-        chosen = g->GetSelectedChartType();
-      }
-      QTest::mouseClick(qobject_cast<QPushButton*>(g->GetDlgItem(chosen == wanted ? IDOK : IDCANCEL)), Qt::LeftButton);
-      return IDCANCEL;
-    };
-    EXPECT_TRUE(Choose(kChart, ID_PW_CHART_GALLERY));
-    modal_ = nullptr;
-    for (int i = 0; i < 10; ++i) {
-      pwmessages::DispatchWaiting();
-      Pump();
-    }
-    return chosen;
-  }
   // The page's chart object of the type; -1 when none.
   int16_t ChartOfType(int16_t type, int16_t* chartId) {
     const ObjectListHeader* h = ObjectListHeaderOf(List());
@@ -102,7 +60,7 @@ class ScatterLegendLive : public pwtest::StartedProgramMenus {
 
 TEST_F(ScatterLegendLive, TheLegendOfASampleScatterChartIsAsWideAsItsEntry) {
   ASSERT_TRUE(StartWithSample());
-  ASSERT_EQ(MakeFromGallery(kPairedScatterType), kPairedScatterType) << "the gallery offers the XY scatter chart";
+  ASSERT_EQ(MakeFromGallery(kPairedScatterType, pwtest::GalleryView::List, true), kPairedScatterType) << "the gallery offers the XY scatter chart";
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   int16_t chartId = 0;
   const int16_t index = ChartOfType(kPairedScatterType, &chartId);

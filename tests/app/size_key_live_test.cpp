@@ -25,7 +25,7 @@
 #include "platform/messages/dispatch.h"
 #include "platform/messages/window.h"
 #include "platform/profile/profile.h"
-#include "tests/app/started_program_menus.h"
+#include "tests/app/gallery_chart_live.h"
 #include "ui/gallery/chart_gallery.h"
 #include "ui/gallery/chart_list_ctrl.h"
 
@@ -33,23 +33,8 @@ namespace {
 
 constexpr int16_t kSphereType = 39;
 
-const QString kChart = QStringLiteral("グラフ");
-
-class SizeKeyLive : public pwtest::StartedProgramMenus {
+class SizeKeyLive : public pwtest::GalleryChartLive {
  protected:
-  void SetUp() override {
-    StartedProgramMenus::SetUp();
-    pwprofile::DeleteProfileSection(QString::fromLatin1(kGallerySection));
-  }
-  void TearDown() override {
-    pwprofile::DeleteProfileSection(QString::fromLatin1(kGallerySection));
-    StartedProgramMenus::TearDown();
-  }
-  GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
-  Handle List() {
-    WindowRecord* w = Port() ? WindowRecordOf(GetPortWindowRecord(Port())) : nullptr;
-    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
-  }
   QPoint At(LPoint l) {
     Point p{};
     LPtToPt(Port(), l, &p, Point{0, 0});
@@ -84,27 +69,6 @@ class SizeKeyLive : public pwtest::StartedProgramMenus {
     }
     grid->ClearSelection();
     grid->SelectRange(1, 1, 3, 5, FALSE);
-  }
-  // The gallery from the menu bar: its entries clicked until the wanted type is chosen, then OK.
-  int32_t MakeFromGallery(int32_t wanted) {
-    int32_t chosen = -1;
-    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
-      if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
-      QTest::qWait(10);
-      auto* g = static_cast<CChartGallery*>(r.dialog);
-      CChartListCtrl* list = g->List();
-      for (int i = 0; i < list->count() && chosen != wanted; ++i) {
-        list->scrollToItem(list->item(i));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
-        chosen = g->GetSelectedChartType();
-      }
-      QTest::mouseClick(qobject_cast<QPushButton*>(g->GetDlgItem(chosen == wanted ? IDOK : IDCANCEL)), Qt::LeftButton);
-      return IDCANCEL;
-    };
-    EXPECT_TRUE(Choose(kChart, ID_PW_CHART_GALLERY));
-    modal_ = nullptr;
-    for (int i = 0; i < 10; ++i) Pump();
-    return chosen;
   }
   // The page's sphere chart object; -1 when none.
   int16_t SphereChart(int16_t* chartId) {

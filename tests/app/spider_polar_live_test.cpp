@@ -21,7 +21,7 @@
 #include "platform/bytes.h"
 #include "platform/messages/window.h"
 #include "platform/profile/profile.h"
-#include "tests/app/started_program_menus.h"
+#include "tests/app/gallery_chart_live.h"
 #include "tests/support/object_dump.h"
 #include "ui/gallery/chart_gallery.h"
 #include "ui/gallery/chart_list_ctrl.h"
@@ -30,23 +30,8 @@
 
 namespace {
 
-const QString kChart = QStringLiteral("グラフ");
-
-class SpiderPolarLive : public pwtest::StartedProgramMenus {
+class SpiderPolarLive : public pwtest::GalleryChartLive {
  protected:
-  void SetUp() override {
-    StartedProgramMenus::SetUp();
-    pwprofile::DeleteProfileSection(QString::fromLatin1(kGallerySection));
-  }
-  void TearDown() override {
-    pwprofile::DeleteProfileSection(QString::fromLatin1(kGallerySection));
-    StartedProgramMenus::TearDown();
-  }
-  Handle List() {
-    GrafPtr port = Wnd()->GetCanvas()->GetPort();
-    WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
-    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
-  }
   // The chart objects on the page, by chart id.
   std::vector<int16_t> ChartIds() {
     std::vector<int16_t> ids;
@@ -76,37 +61,6 @@ class SpiderPolarLive : public pwtest::StartedProgramMenus {
     grid->ClearSelection();
     grid->SelectRange(1, 1, 3, 5, FALSE);
   }
-  // The gallery from the menu bar: every category clicked until the type shows, the type
-  // clicked, OK.
-  bool MakeChartOfType(int32_t wanted, int32_t* chosen) {
-    modal_ = [=](const pwui::ModalRequest& r) -> std::optional<int> {
-      if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
-      QTest::qWait(10);
-      auto* g = static_cast<CChartGallery*>(r.dialog);
-      // The grouped view: every group opened and its types clicked until the wanted one shows.
-      QTest::mouseClick(qobject_cast<QAbstractButton*>(g->GetDlgItem(kGalleryViewGrouped)), Qt::LeftButton);
-      QTest::qWait(10);
-      QTreeWidget* tree = g->Tree();
-      bool found = false;
-      for (int t = 0; t < tree->topLevelItemCount() && !found; ++t) {
-        QTreeWidgetItem* group = tree->topLevelItem(t);
-        tree->expandItem(group);
-        for (int c = 0; c < group->childCount() && !found; ++c) {
-          tree->scrollToItem(group->child(c));
-          QTest::qWait(1);
-          QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(group->child(c)).center());
-          found = g->GetSelectedChartType() == wanted;
-        }
-      }
-      *chosen = g->GetSelectedChartType();
-      QTest::mouseClick(qobject_cast<QPushButton*>(g->GetDlgItem(found ? IDOK : IDCANCEL)), Qt::LeftButton);
-      return IDCANCEL;
-    };
-    const bool chosenOnMenu = Choose(kChart, ID_PW_CHART_GALLERY);
-    modal_ = nullptr;
-    Pump();
-    return chosenOnMenu;
-  }
   void Shot(const char* name) {
     const QString dir = qEnvironmentVariable("PW_SPIDER_SHOT");
     if (dir.isEmpty()) return;
@@ -121,9 +75,7 @@ TEST_F(SpiderPolarLive, TheGalleryMakesASpiderChartWithItsAxesAndSeries) {
   ASSERT_TRUE(StartWithSample());
   SelectData();
   const size_t before = ChartIds().size();
-  int32_t chosen = -1;
-  ASSERT_TRUE(MakeChartOfType(41, &chosen));
-  ASSERT_EQ(chosen, 41);
+  ASSERT_EQ(MakeFromGallery(41, pwtest::GalleryView::Grouped), 41);
   const std::vector<int16_t> after = ChartIds();
   ASSERT_EQ(after.size(), before + 1);
   const int16_t made = after.back();
@@ -138,9 +90,7 @@ TEST_F(SpiderPolarLive, TheGalleryMakesASpiderChartWithItsAxesAndSeries) {
 TEST_F(SpiderPolarLive, TheGalleryMakesAPolarChartWithItsSpokeAndCircles) {
   ASSERT_TRUE(StartWithSample());
   SelectData();
-  int32_t chosen = -1;
-  ASSERT_TRUE(MakeChartOfType(22, &chosen));
-  ASSERT_EQ(chosen, 22);
+  ASSERT_EQ(MakeFromGallery(22, pwtest::GalleryView::Grouped), 22);
   const std::vector<int16_t> after = ChartIds();
   ASSERT_FALSE(after.empty());
   const int16_t made = after.back();

@@ -1,0 +1,88 @@
+#pragma once
+// A program started as pw7 whose charts are made through the chart gallery from the menu bar,
+// with the gallery's stored choices cleared around each test.
+#include <QAbstractButton>
+#include <QPushButton>
+#include <QString>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "core/commands.h"
+#include "model/window_record.h"
+#include "platform/bytes.h"
+#include "platform/messages/dispatch.h"
+#include "platform/profile/profile.h"
+#include "tests/app/started_program_menus.h"
+#include "ui/gallery/chart_gallery.h"
+#include "ui/gallery/chart_list_ctrl.h"
+#include "views/pw_view_chart_gallery.h"
+
+namespace pwtest {
+
+// Where the gallery's types are clicked: its list, or the grouped view's tree.
+enum class GalleryView { List, Grouped };
+
+class GalleryChartLive : public StartedProgramMenus {
+ protected:
+  void SetUp() override {
+    StartedProgramMenus::SetUp();
+    pwprofile::DeleteProfileSection(QString::fromLatin1(kGallerySection));
+  }
+  void TearDown() override {
+    pwprofile::DeleteProfileSection(QString::fromLatin1(kGallerySection));
+    StartedProgramMenus::TearDown();
+  }
+  GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
+  // The current page's object list.
+  Handle List() {
+    WindowRecord* w = Port() ? WindowRecordOf(GetPortWindowRecord(Port())) : nullptr;
+    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
+  }
+  // グラフ › ギャラリー: the types clicked in turn until the wanted one is chosen (the grouped
+  // view: every group opened), with the gallery's sample data when asked, then OK, or Cancel when
+  // the type is not offered. The type chosen last; -1 when the menu item could not be chosen.
+  int32_t MakeFromGallery(int32_t wanted, GalleryView view = GalleryView::List, bool sampleData = false) {
+    int32_t chosen = -1;
+    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
+      QTest::qWait(10);
+      auto* g = static_cast<CChartGallery*>(r.dialog);
+      if (auto* sample = qobject_cast<QAbstractButton*>(g->GetDlgItem(kGallerySampleData));
+          sampleData && sample && !sample->isChecked())
+        QTest::mouseClick(sample, Qt::LeftButton, {}, QPoint(6, sample->height() / 2));
+      if (view == GalleryView::Grouped) {
+        QTest::mouseClick(qobject_cast<QAbstractButton*>(g->GetDlgItem(kGalleryViewGrouped)), Qt::LeftButton);
+        QTest::qWait(10);
+        QTreeWidget* tree = g->Tree();
+        for (int t = 0; t < tree->topLevelItemCount() && chosen != wanted; ++t) {
+          QTreeWidgetItem* group = tree->topLevelItem(t);
+          tree->expandItem(group);
+          for (int c = 0; c < group->childCount() && chosen != wanted; ++c) {
+            tree->scrollToItem(group->child(c));
+            QTest::qWait(1);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(group->child(c)).center());
+            chosen = g->GetSelectedChartType();
+          }
+        }
+      } else {
+        CChartListCtrl* list = g->List();
+        for (int i = 0; i < list->count() && chosen != wanted; ++i) {
+          list->scrollToItem(list->item(i));
+          QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
+          chosen = g->GetSelectedChartType();
+        }
+      }
+      QTest::mouseClick(qobject_cast<QPushButton*>(g->GetDlgItem(chosen == wanted ? IDOK : IDCANCEL)), Qt::LeftButton);
+      return IDCANCEL;
+    };
+    const bool onMenu = Choose(QStringLiteral("グラフ"), ID_PW_CHART_GALLERY);
+    modal_ = nullptr;
+    for (int i = 0; i < 10; ++i) {
+      pwmessages::DispatchWaiting();
+      Pump();
+    }
+    return onMenu ? chosen : -1;
+  }
+};
+
+}  // namespace pwtest
