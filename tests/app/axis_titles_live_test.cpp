@@ -34,7 +34,7 @@
 #include "platform/messages/dispatch.h"
 #include "platform/mfc/file_dialog.h"
 #include "platform/profile/profile.h"
-#include "tests/app/started_program_menus.h"
+#include "tests/app/gallery_chart_live.h"
 #include "ui/axis/axis_sheet.h"
 #include "ui/axis/axis_title_label.h"
 #include "ui/dialogs/axis_titles_dlg.h"
@@ -48,21 +48,8 @@
 
 namespace {
 
-class AxisTitlesLive : public pwtest::StartedProgramMenus {
+class AxisTitlesLive : public pwtest::GalleryChartLive {
  protected:
-  void SetUp() override {
-    StartedProgramMenus::SetUp();
-    pwprofile::DeleteProfileSection(QString::fromLatin1(kGallerySection));
-  }
-  void TearDown() override {
-    pwprofile::DeleteProfileSection(QString::fromLatin1(kGallerySection));
-    StartedProgramMenus::TearDown();
-  }
-  Handle List() {
-    GrafPtr port = Wnd()->GetCanvas()->GetPort();
-    WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
-    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
-  }
   struct TitleObject {
     QString text;
     int16_t axis;  // the sub-key of the title's element

@@ -18,7 +18,7 @@
 #include "platform/bytes.h"
 #include "platform/messages/window.h"
 #include "platform/profile/profile.h"
-#include "tests/app/started_program_menus.h"
+#include "tests/app/gallery_chart_live.h"
 #include "ui/gallery/chart_gallery.h"
 #include "ui/gallery/chart_list_ctrl.h"
 #include "ui/dialogs/axis_titles_dlg.h"
@@ -30,21 +30,8 @@ namespace {
 
 const QString kChart = QStringLiteral("グラフ");
 
-class ChartGalleryChart : public pwtest::StartedProgramMenus {
+class ChartGalleryChart : public pwtest::GalleryChartLive {
  protected:
-  void SetUp() override {
-    StartedProgramMenus::SetUp();
-    pwprofile::DeleteProfileSection(QString::fromLatin1(kGallerySection));
-  }
-  void TearDown() override {
-    pwprofile::DeleteProfileSection(QString::fromLatin1(kGallerySection));
-    StartedProgramMenus::TearDown();
-  }
-  Handle List() {
-    GrafPtr port = Wnd()->GetCanvas()->GetPort();
-    WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
-    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
-  }
   std::vector<int16_t> ChartIds() {
     std::vector<int16_t> ids;
     const ObjectListHeader* h = ObjectListHeaderOf(List());

@@ -21,7 +21,7 @@
 #include "platform/messages/window.h"
 #include "platform/profile/profile.h"
 #include "platform/resources/string_table.h"
-#include "tests/app/started_program_menus.h"
+#include "tests/app/gallery_chart_live.h"
 #include "ui/gallery/chart_gallery.h"
 #include "ui/gallery/chart_list_ctrl.h"
 #include "ui/library/lib_mgr_bar.h"
@@ -32,16 +32,8 @@ using pwtest::StartedProgramMenus;
 
 const QString kChart = QStringLiteral("グラフ");
 
-class ChartGalleryLive : public StartedProgramMenus {
+class ChartGalleryLive : public pwtest::GalleryChartLive {
  protected:
-  void SetUp() override {
-    StartedProgramMenus::SetUp();
-    pwprofile::DeleteProfileSection(QString::fromLatin1(kGallerySection));
-  }
-  void TearDown() override {
-    pwprofile::DeleteProfileSection(QString::fromLatin1(kGallerySection));
-    StartedProgramMenus::TearDown();
-  }
   // グラフ › ギャラリー chosen on the menu bar, with work done on the gallery while it runs.
   bool RunGallery(const std::function<void(CChartGallery*)>& work) {
     modal_ = [work](const pwui::ModalRequest& r) -> std::optional<int> {

@@ -17,7 +17,7 @@
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/profile/profile.h"
-#include "tests/app/started_program_menus.h"
+#include "tests/app/gallery_chart_live.h"
 #include "text/styled/flattened_text.h"
 #include "text/styled/styled_text.h"
 #include "ui/gallery/chart_gallery.h"
@@ -25,16 +25,8 @@
 
 namespace {
 
-class TableChartLive : public pwtest::StartedProgramMenus {
+class TableChartLive : public pwtest::GalleryChartLive {
  protected:
-  void SetUp() override {
-    StartedProgramMenus::SetUp();
-    pwprofile::DeleteProfileSection(QString::fromLatin1(kGallerySection));
-  }
-  void TearDown() override {
-    pwprofile::DeleteProfileSection(QString::fromLatin1(kGallerySection));
-    StartedProgramMenus::TearDown();
-  }
   // The index in the page's list of the first chart object of the type; -1 when none.
   int16_t ChartObjectOfType(int type) {
     CPWCanvas* canvas = Wnd()->GetCanvas();
