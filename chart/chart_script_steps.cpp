@@ -94,30 +94,72 @@ PWStatus SetScriptStepEnabledWithOverlay(int32_t value, int32_t mask, int16_t st
   return s;
 }
 
+namespace {
+
+// The overlay part ends with tag steps that bring the grid's objects to its front; they follow the
+// main script's grid.
+constexpr int32_t kTagStep = 28;
+constexpr int32_t kGridTags[2] = {4, 3};
+
+int32_t FirstDataStep(const std::vector<ChartScriptStep>& steps) {
+  for (size_t i = 0; i < steps.size(); ++i)
+    if (IsDataStep(steps[i])) return int32_t(i);
+  return -1;
+}
+
+int32_t LastDataStep(const std::vector<ChartScriptStep>& steps) {
+  for (size_t i = steps.size(); i-- > 0;)
+    if (IsDataStep(steps[i])) return int32_t(i);
+  return -1;
+}
+
+// Where a step standing at `at`, after the first data step, goes to be drawn behind the data.
+int32_t BehindDataTarget(const std::vector<ChartScriptStep>& steps, int32_t at, int32_t id, int32_t first) {
+  // Axis lines made before the data keep the grid behind them too.
+  if (id == 2)
+    if (const int32_t seven = Find(steps, 7); seven >= 0 && seven < first && seven < at) first = seven;
+  // Two places before it: ahead of the depth walls and step 3, where the built-in scripts have it.
+  return first < 3 ? 0 : first - 2;
+}
+
+}  // namespace
+
+PWStatus SetOverlayTagSteps(int16_t recordA, int16_t recordB, bool enable) {
+  int16_t type = 0;
+  Handle script = GetStoredOverlayScript(&type);
+  if (!script) return kStatusNoChartScript;
+  for (int32_t i = 0; i < ChartScriptCount(script); ++i) {
+    char* at = *script + kChartScriptHeader + 20 * i;
+    const int32_t arg = pwbytes::GetI32LE(at + 4);
+    if (std::abs(pwbytes::GetI32LE(at)) != kTagStep || (arg != recordA && (!recordB || arg != recordB))) continue;
+    pwbytes::PutU32LE(at, uint32_t(enable ? kTagStep : -kTagStep));
+  }
+  const PWStatus s = SaveChartScript(script, type, true);
+  pwml_DisposeHandle(script);
+  return s;
+}
+
 PWStatus MoveScriptStep(Handle script, int16_t chartType, int16_t part, int16_t step, bool forward) {
   ScriptInUse in(script, chartType, part);
   Handle h = in.get();
   if (!h || !*h) return kStatusNoChartScript;
   std::vector<ChartScriptStep> steps = Steps(h);
-  const int32_t at = Find(steps, std::abs(int32_t(step)));
+  const int32_t id = std::abs(int32_t(step));
+  const int32_t at = Find(steps, id);
   if (at < 0) return kStatusOK;
+  const int32_t first = FirstDataStep(steps), last = LastDataStep(steps);
+  if (first < 0) return kStatusOK;
+  // Already on the asked side: nothing to move.
+  if (forward ? last < at : at < first) return kStatusOK;
+  const int32_t to = forward ? last : BehindDataTarget(steps, at, id, first);
   const ChartScriptStep moved = steps[size_t(at)];
   steps.erase(steps.begin() + at);
-  int32_t first = -1, last = -1;
-  for (size_t i = 0; i < steps.size(); ++i)
-    if (IsDataStep(steps[i])) {
-      if (first < 0) first = int32_t(i);
-      last = int32_t(i);
-    }
-  if (first < 0) return kStatusOK;
-  int32_t to = forward ? last + 1 : first;
-  if (!forward && std::abs(int32_t(step)) == 2) {
-    const int32_t seven = Find(steps, 7);
-    if (seven >= 0 && seven + 1 > to) to = seven + 1;
-  }
+  // Forward, the last data step stood after the step and is now one place nearer the front.
   steps.insert(steps.begin() + to, moved);
   WriteSteps(h, steps);
-  return in.Save();
+  const PWStatus s = in.Save();
+  if (s == kStatusOK && part == 0) (void)SetOverlayTagSteps(kGridTags[0], kGridTags[1], forward);
+  return s;
 }
 
 int16_t GetScriptStepPosition(Handle script, int16_t chartType, int16_t part, int16_t step) {

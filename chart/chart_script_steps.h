@@ -20,9 +20,15 @@ PWStatus SetScriptStepEnabled(int32_t value, int32_t mask, int16_t chartType, in
 // the overlay's script.
 PWStatus SetScriptStepEnabledWithOverlay(int32_t value, int32_t mask, int16_t step, int16_t chartType,
                                          int16_t overlayType);
-// Forward: just behind the last data step. Backward: just in front of the first one; step 2
-// never goes in front of step 7. A script without the step or without data steps stays as it is.
+// Forward: just behind the last data step. Backward: two places before the first data step, or
+// for step 2 two places before step 7 when the axis lines come before the data. A step already on
+// that side, a script without the step or without data steps stays as it is. A move in the main
+// script also switches the overlay part's grid tag steps (28 with record 4 or 3) on or off.
 PWStatus MoveScriptStep(Handle script, int16_t chartType, int16_t part, int16_t step, bool forward);
+// Gives every step 28 of the stored overlay script whose record is a, or b when b is not 0, the
+// positive sign when enable is set, else the negative one, and stores the script again; 1 when the
+// chart has no overlay script.
+PWStatus SetOverlayTagSteps(int16_t recordA, int16_t recordB, bool enable);
 // 1 when the step stands behind the last data step, else 0.
 int16_t GetScriptStepPosition(Handle script, int16_t chartType, int16_t part, int16_t step);
 // 1 when the step stands after the first data step, else 0.

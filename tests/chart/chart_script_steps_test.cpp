@@ -96,29 +96,75 @@ TEST_F(ChartScriptSteps, WithAnOverlayTheFlagAndTheOverlayScriptFollow) {
 TEST_F(ChartScriptSteps, StepTwoMovesBehindOrInFrontOfTheDataSteps) {
   struct Row {
     int16_t type;
-    // After a move forward: behind the last data step; back: in front of the first one, or
-    // just behind step 7 when that stands later.
+    // After a move forward: behind the last data step; back: two places before the first one,
+    // or before step 7 when the axis lines come before the data.
     int32_t forwardAfter, backBefore;
+    bool backAsBuiltIn;
   };
-  // Type 3: "... 7, 4, -11, 12, -23, -13, 22, ..."; type 49: "... 3, 10, -23, 6, 7, 4, 12".
-  const Row rows[] = {{3, 22, -11}, {49, 12, 4}};
+  // Type 2: "1 2 27 3 10 -23 6 7 4"; type 3: "1 2 27 3 6 7 4 -11 12 -23 -13 22 ..."; type 49:
+  // "1 2 27 3 10 -23 6 7 4 12".
+  const Row rows[] = {{2, 10, 27, true}, {3, 22, 3, false}, {49, 12, 27, true}};
   for (const Row& row : rows) {
+    const std::vector<int32_t> builtIn = Stored(row.type);
     EXPECT_EQ(GetScriptStepPosition(nullptr, row.type, 0, 2), 0) << row.type;
     EXPECT_EQ(MoveScriptStep(nullptr, row.type, 0, 2, true), kStatusOK);
     std::vector<int32_t> ops = Stored(row.type);
     EXPECT_EQ(IndexOf(ops, 2), IndexOf(ops, std::abs(row.forwardAfter)) + 1) << row.type;
     EXPECT_EQ(GetScriptStepPosition(nullptr, row.type, 0, 2), 1) << row.type;
+    // Asked again, it stays.
+    EXPECT_EQ(MoveScriptStep(nullptr, row.type, 0, 2, true), kStatusOK);
+    EXPECT_EQ(Stored(row.type), ops) << row.type;
     const size_t count = ops.size();
     EXPECT_EQ(MoveScriptStep(nullptr, row.type, 0, 2, false), kStatusOK);
     ops = Stored(row.type);
     EXPECT_EQ(ops.size(), count);
     EXPECT_EQ(IndexOf(ops, 2) + 1, IndexOf(ops, std::abs(row.backBefore))) << row.type;
+    // Behind the bars and the axis lines again, not merely out of the position test's sight.
+    EXPECT_LT(IndexOf(ops, 2), IndexOf(ops, 7)) << row.type;
     EXPECT_EQ(GetScriptStepPosition(nullptr, row.type, 0, 2), 0) << row.type;
+    EXPECT_EQ(IsScriptStepAfterFirstData(nullptr, row.type, 0, 2), 0) << row.type;
+    if (row.backAsBuiltIn) {
+      EXPECT_EQ(ops, builtIn) << row.type;
+    }
+    EXPECT_EQ(MoveScriptStep(nullptr, row.type, 0, 2, false), kStatusOK);
+    EXPECT_EQ(Stored(row.type), ops) << row.type;
   }
   // A step the script lacks: unchanged.
   const std::vector<int32_t> before = Stored(3);
   EXPECT_EQ(MoveScriptStep(nullptr, 3, 0, 99, true), kStatusOK);
   EXPECT_EQ(Stored(3), before);
+}
+
+// The overlay part's tail brings the grid's objects to its front while the main script's grid
+// stands in front of the data.
+TEST_F(ChartScriptSteps, MovingTheMainGridSwitchesTheOverlaysGridTags) {
+  Handle overlay = GetChartScript(14, true, true);
+  ASSERT_NE(overlay, nullptr);
+  pwml_DisposeHandle(overlay);
+  // The opcode of each step 28 by its record.
+  auto tags = [] {
+    std::vector<std::pair<int32_t, int32_t>> found;
+    Handle script = GetChartScript(14, true, false);
+    for (int32_t i = 0; i < ChartScriptCount(script); ++i)
+      if (const ChartScriptStep s = ChartScriptStepAt(script, i); std::abs(s.opcode) == 28)
+        found.emplace_back(s.args[0], s.opcode);
+    if (script) pwml_DisposeHandle(script);
+    return found;
+  };
+  using Tags = std::vector<std::pair<int32_t, int32_t>>;
+  ASSERT_EQ(tags(), (Tags{{4, -28}, {3, -28}, {321, 28}}));
+  ASSERT_EQ(MoveScriptStep(nullptr, 3, 0, 2, true), kStatusOK);
+  EXPECT_EQ(tags(), (Tags{{4, 28}, {3, 28}, {321, 28}}));
+  ASSERT_EQ(MoveScriptStep(nullptr, 3, 0, 2, false), kStatusOK);
+  EXPECT_EQ(tags(), (Tags{{4, -28}, {3, -28}, {321, 28}}));
+  // A move in the overlay's own script leaves its tags alone.
+  ASSERT_EQ(MoveScriptStep(nullptr, 14, 1, 23, true), kStatusOK);
+  EXPECT_EQ(tags(), (Tags{{4, -28}, {3, -28}, {321, 28}}));
+  // Without an overlay script there is nothing to switch.
+  const int32_t family = KeyedStoreFind(CurrentChart().store, 0, kChartScriptFamily);
+  ASSERT_EQ(KeyedStoreDelete(CurrentChart().store, family, int16_t(14 | kOverlayScriptKey)), kStatusOK);
+  EXPECT_EQ(SetOverlayTagSteps(4, 3, true), kStatusNoChartScript);
+  EXPECT_EQ(MoveScriptStep(nullptr, 3, 0, 2, true), kStatusOK);
 }
 
 // The grid counts as in front once it stands after the first data step; the position test asks
