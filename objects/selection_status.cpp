@@ -63,15 +63,17 @@ int32_t SizeValue(GrafPtr port, const SelectionRecord& s, int32_t flags) {
   } else if (flags & kNotifySizeOfObject) {
     found = (s.oneSelected || s.severalSelected) && BoundsAt(list, s.singleIndex, &b);
   } else {
-    // The current element: the picked element of the current chart, else the chart, else what
-    // is selected.
+    // The current element: the picked element of the current chart, else all of a selection of
+    // several (a chart stays current when more objects join it), else the chart, else the one
+    // selected object.
     if (chartCurrent && s.elementIndex >= 0) {
       const ObjectRecord* chart = ObjectRecordAt(chartList, s.chartIndex);
       Handle sub = chart && (chart->flags & kObjHasSubList) ? pwbytes::FromSlot<char*>(chart->data) : nullptr;
       found = sub && BoundsAt(sub, s.elementIndex, &b);
     }
+    if (!found && s.severalSelected) found = GetSelectionBounds(port, list, &b, 1, nullptr) >= 0;
     if (!found && chartCurrent) found = BoundsAt(chartList, s.chartIndex, &b);
-    if (!found && (s.oneSelected || s.severalSelected)) found = GetSelectionBounds(port, list, &b, 1, nullptr) >= 0;
+    if (!found && s.oneSelected) found = GetSelectionBounds(port, list, &b, 1, nullptr) >= 0;
   }
   if (!found) return 0;
   const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));

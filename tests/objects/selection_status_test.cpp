@@ -74,6 +74,12 @@ TEST_F(SelectionStatusTest, SeveralObjectsAreNamedAsSeveralAndMeasuredTogether) 
   EXPECT_EQ(Name(), Pack(255, 255));
   EXPECT_EQ(Size(), Pack(300, 400));
   EXPECT_EQ(Size(kNotifySizeOfObject), Pack(100, 100)) << "the first selected object alone";
+  // A chart that was current when the others joined it stays current, but the selection is all.
+  At(a)->kind = kKindChart;
+  At(a)->chartId = 3;
+  MakeCurrentChart(a);
+  EXPECT_EQ(Size(), Pack(300, 400));
+  EXPECT_EQ(Size(kNotifySizeOfChart), Pack(100, 100)) << "the current chart alone";
 }
 
 // A chart is named by its chart type; its size is the current element's: a picked element of
