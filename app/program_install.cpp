@@ -45,6 +45,7 @@
 #include "draw/clipboard_paste_seam.h"
 #include "objects/object_list.h"
 #include "objects/selection.h"
+#include "objects/selection_status.h"
 #include "objects/object_moves.h"
 #include "objects/object_paste.h"
 #include "objects/trackers.h"
@@ -197,6 +198,7 @@ void InstallProgramProcedures() {
   InstallChartObjectProcs();
   InstallChartElementServices();
   SetCurrentElementSetter(SetPortChartCurrentElement);  // a selected chart becomes the page's current chart
+  SetNotifyValueProvider(SelectionNotifyValue);  // the status panes' chart type and size
   InstallShapeKindServices();
   pwoutput::InstallPictographs();
   InstallChartTextObjects();

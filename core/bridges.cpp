@@ -409,7 +409,7 @@ int32_t NotifyDocument(GrafPtr port, int32_t flags) {
   if (!doc) doc = GetCurrentDocRecord();
   PWDocumentBridge* bridge = GetDocRecordBridge(doc);
   if (!bridge) return 0;
-  const int32_t value = kind == 6 ? 0 : (gNotifyValueProvider ? gNotifyValueProvider(kind, flags) : 0);
+  const int32_t value = kind == 6 ? 0 : (gNotifyValueProvider ? gNotifyValueProvider(port, kind, flags) : 0);
   bridge->Notify(kind, value);
   return 1;
 }

@@ -86,9 +86,9 @@ Handle GetDocColorTable(Handle colorList);
 void SetDocDirtyFlag(int16_t value);
 // Kinds 4 to 7 of flags & 0xF reach the bridge of the port's document; other kinds are answered
 // with the kind. The values of kinds 4, 5 and 7 come from the chart and object engines through
-// the provider they install (no provider: 0).
+// the provider they install, asked for the port (no provider: 0).
 int32_t NotifyDocument(GrafPtr port, int32_t flags);
-using NotifyValueProvider = int32_t (*)(int16_t kind, int32_t flags);
+using NotifyValueProvider = int32_t (*)(GrafPtr port, int16_t kind, int32_t flags);
 void SetNotifyValueProvider(NotifyValueProvider provider);
 bool NotifyValueProviderInstalled();  // false while the least form stands
 

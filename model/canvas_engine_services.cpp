@@ -2,12 +2,22 @@
 
 #include <vector>
 
+#include "core/bridges.h"
 #include "core/keyed_store.h"
 #include "objects/doc_chart_list.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 
-void ShowSelectionAttributes(GrafPtr) {}
+void ShowSelectionAttributes(GrafPtr port) {
+  if (!port || !GetPortSelectionRecord(port)) return;
+  GrafPtr saved = nullptr;
+  pwml_GetPort(&saved);
+  pwml_MacSetPort(port);
+  // The status panes: what is selected and how large it is.
+  NotifyDocument(port, kNotifyStatusName);
+  NotifyDocument(port, kNotifyStatusSize);
+  pwml_MacSetPort(saved);
+}
 void OpenLayoutPlaceholder(GrafPtr, int16_t) {}
 bool CanPictureFillElement(GrafPtr) { return false; }
 int32_t EditElementPictureFill(GrafPtr) { return 0; }

@@ -89,10 +89,11 @@ bool PWWinDocBridge::GetString(int16_t n, unsigned char* buffer) {
 }
 
 void PWWinDocBridge::Send(WPARAM code, const std::u16string& text) {
-  if (!mainWindow || text.empty()) return;
+  const HWND main = mainWindow ? mainWindow : pwmessages::MainFrameWindow();
+  if (!main || text.empty()) return;
   // Kept until the next text, so the pane may read it after the call.
   sentText = text;
-  pwmessages::SendMessage(mainWindow, PWM_STATUSPANE, code, reinterpret_cast<LPARAM>(sentText.c_str()));
+  pwmessages::SendMessage(main, PWM_STATUSPANE, code, reinterpret_cast<LPARAM>(sentText.c_str()));
 }
 
 void PWWinDocBridge::Notify(int16_t kind, int32_t value) {
@@ -114,7 +115,8 @@ void PWWinDocBridge::Notify(int16_t kind, int32_t value) {
       const WindowRecord* record = WindowRecordOf(GetPortWindowRecord(GetCurrentCanvasPort()));
       const uint8_t units = record ? record->displayUnit : 0;
       const std::u16string format = LoadText(units == 0 || units == 3 ? kSizeFormatInches : kSizeFormatOther);
-      Send(kStatusSize, FormatSize(format, v * 0.01, w * 0.01));
+      // Sizes are never negative: the halves are read unsigned, so up to 655.35 units show.
+      Send(kStatusSize, FormatSize(format, uint16_t(v) * 0.01, uint16_t(w) * 0.01));
       return;
     }
     default:

@@ -15,7 +15,7 @@ class PWWinDocBridge : public PWDocumentBridge {
  public:
   explicit PWWinDocBridge(CPWDoc* owner) : doc(owner) {}
 
-  // The window that gets the status texts, and the owner's own modified-flag setter (so that the
+  // The window that gets the status texts (without one, the main frame), and the owner's own modified-flag setter (so that the
   // document's override, which calls back into the bridge, is not run).
   void SetMainWindow(HWND window) { mainWindow = window; }
   void SetModifiedSetter(std::function<void(bool)> setter) { setModified = std::move(setter); }

@@ -86,7 +86,9 @@ BOOL CStatusBar::SetPaneText(int index, const QString& text, BOOL update) {
   panes_[size_t(index)].text = text;
   if (QLabel* label = panes_[size_t(index)].label) {
     label->setText(text);
-    if (update) label->repaint();
+    // Drawn with the next paint, as an invalidation is: a repaint now would also paint every
+    // waiting part of the window, a page in the middle of its own drawing among them.
+    if (update) label->update();
   }
   return TRUE;
 }

@@ -485,7 +485,7 @@ TEST_F(BridgesTest, NotifyDocumentGoesToThePortsDocument) {
   Handle otherDoc = pwfake::NewFakeDocRecord(&other);
   GrafPtr port = ports_.NewPort();
   Record(port)->docRecord = pwbytes::ToSlot(otherDoc);
-  SetNotifyValueProvider([](int16_t kind, int32_t) { return int32_t(kind * 100); });
+  SetNotifyValueProvider([](GrafPtr, int16_t kind, int32_t) { return int32_t(kind * 100); });
 
   const struct {
     int32_t flags;
