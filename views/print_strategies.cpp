@@ -463,20 +463,17 @@ int16_t CPrintStrategyNormal::PrintPage(CDC* dc, CPrintInfo* info) {
   const RECT pm = PrintedMargins();
   const LONG mx = MulDiv(pm.left, GetDeviceCaps(Attrib(dc), LOGPIXELSX), 1000);
   const LONG my = MulDiv(pm.top, GetDeviceCaps(Attrib(dc), LOGPIXELSY), 1000);
-  RECT devTile = page->GetRect();
-  devTile = RECT{devTile.left + mx, devTile.top + my, devTile.right + mx, devTile.bottom + my};
+  const RECT devTile = page->GetRect();
   const RECT devArea = GetPrintedArea(dc, int(info->m_nCurPage) - 1);
-  int32_t left = devTile.left, top = devTile.top, right = devTile.right, bottom = devTile.bottom;
+  int32_t left = devTile.left + mx, top = devTile.top + my;
   int32_t areaLeft = devArea.left, areaTop = devArea.top, areaRight = devArea.right, areaBottom = devArea.bottom;
   if (!info->m_bPreview) {
     left = int32_t(left / rx);
-    right = int32_t(right / rx);
     top = int32_t(top / ry);
-    bottom = int32_t(bottom / ry);
     areaLeft = int32_t(areaLeft / rx);
-    areaRight = int32_t(std::ceil(areaRight / rx));
+    areaRight = int32_t(areaRight / rx);
     areaTop = int32_t(areaTop / ry);
-    areaBottom = int32_t(std::ceil(areaBottom / ry));
+    areaBottom = int32_t(areaBottom / ry);
   }
   // 7. The tile goes to the page rectangle's corner; a canvas inch prints as a paper inch.
   const RECT pageRect = GetPageRect(dc);
@@ -530,7 +527,7 @@ RECT CPrintStrategyNormal::GetPrintedArea(CDC* dc, int index) const {
   const RECT tile = page->GetRect();
   const RECT pm = PrintedMargins();
   const int64_t dx = GetDeviceCaps(Attrib(dc), LOGPIXELSX), dy = GetDeviceCaps(Attrib(dc), LOGPIXELSY);
-  const LONG mx = LONG(int64_t(pm.left) * dx / 1000), my = LONG(int64_t(pm.top) * dy / 1000);
+  const LONG mx = MulDiv(pm.left, int(dx), 1000), my = MulDiv(pm.top, int(dy), 1000);
   RECT area{tile.left + mx, tile.top + my, tile.right + mx, tile.bottom + my};
   // Tiles step from the margins, so the canvas before the first one and after the last one
   // belongs to no other page.
@@ -543,13 +540,15 @@ RECT CPrintStrategyNormal::GetPrintedArea(CDC* dc, int index) const {
   }
   if (tile.left == 0) area.left = 0;
   if (tile.top == 0) area.top = 0;
-  if (const WindowRecord* record = GetCanvasWindowRecord(page)) {
-    // The canvas's extent: its page (1/256 point) times the pages across and down.
-    const int64_t across = std::max<int16_t>(record->pagesAcross, 1), down = std::max<int16_t>(record->pagesDown, 1);
-    const int64_t wide = int64_t(record->pageWidth) * across * dx / (256 * 72);
-    const int64_t tall = int64_t(record->pageHeight) * down * dy / (256 * 72);
-    if (lastAcross) area.right = LONG(std::max<int64_t>(area.right, wide));
-    if (lastDown) area.bottom = LONG(std::max<int64_t>(area.bottom, tall));
+  // The canvas's extent, as the tiles were counted from it.
+  CPWView* view = GetView();
+  for (int i = 0; view && i < view->GetCanvasCount(); ++i) {
+    CDrawingWnd* wnd = view->GetCanvasWndAt(i);
+    if (!wnd || wnd->GetCanvas() != page->GetCanvas()) continue;
+    const SIZE size = wnd->GetDocumentSize();
+    if (lastAcross) area.right = LONG(std::max<int64_t>(area.right, int64_t(size.cx) * dx / 1000));
+    if (lastDown) area.bottom = LONG(std::max<int64_t>(area.bottom, int64_t(size.cy) * dy / 1000));
+    break;
   }
   return area;
 }
