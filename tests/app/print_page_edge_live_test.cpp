@@ -97,12 +97,7 @@ class PrintPageEdgeLiveTest : public StartedProgramMenus {
   }
   // A rectangle dragged out with the palette's tool in the page window; its bounds (1/256 point).
   LRect DrawRectangle(int32_t top, int32_t left, int32_t height, int32_t width) {
-    QWidget* tool = nullptr;
-    for (QToolBar* bar : Main()->Window()->findChildren<QToolBar*>())
-      for (QAction* action : bar->actions())
-        if (pwmfc::CommandId(action) == CPaletteBar::ToolToCommand(kToolRectangle)) tool = bar->widgetForAction(action);
-    if (!tool) return {};
-    QTest::mouseClick(tool, Qt::LeftButton);
+    Main()->GetPaletteBar()->SetCurrentTool(kToolRectangle);
     Settle();
     QWidget* widget = Wnd()->GetWidget();
     const QPoint from = AtPoints(top, left), to = AtPoints(top + height, left + width);
