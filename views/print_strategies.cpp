@@ -458,18 +458,22 @@ int16_t CPrintStrategyNormal::PrintPage(CDC* dc, CPrintInfo* info) {
   SetCanvasPrinting(true);
   // 6. In 32 bits: a tile past 32767 printer pixels is still the right area.
   // The canvas's origin is the paper's corner, as the window shows it: the tiles start at the
-  // margins.
+  // margins, and the first and last ones also print what lies between the margins and the
+  // canvas's edges, as far as the printer reaches.
   const RECT pm = PrintedMargins();
   const LONG mx = MulDiv(pm.left, GetDeviceCaps(Attrib(dc), LOGPIXELSX), 1000);
   const LONG my = MulDiv(pm.top, GetDeviceCaps(Attrib(dc), LOGPIXELSY), 1000);
-  RECT devTile = page->GetRect();
-  devTile = RECT{devTile.left + mx, devTile.top + my, devTile.right + mx, devTile.bottom + my};
-  int32_t left = devTile.left, top = devTile.top, right = devTile.right, bottom = devTile.bottom;
+  const RECT devTile = page->GetRect();
+  const RECT devArea = GetPrintedArea(dc, int(info->m_nCurPage) - 1);
+  int32_t left = devTile.left + mx, top = devTile.top + my;
+  int32_t areaLeft = devArea.left, areaTop = devArea.top, areaRight = devArea.right, areaBottom = devArea.bottom;
   if (!info->m_bPreview) {
     left = int32_t(left / rx);
-    right = int32_t(right / rx);
     top = int32_t(top / ry);
-    bottom = int32_t(bottom / ry);
+    areaLeft = int32_t(areaLeft / rx);
+    areaRight = int32_t(areaRight / rx);
+    areaTop = int32_t(areaTop / ry);
+    areaBottom = int32_t(areaBottom / ry);
   }
   // 7. The tile goes to the page rectangle's corner; a canvas inch prints as a paper inch.
   const RECT pageRect = GetPageRect(dc);
@@ -482,20 +486,22 @@ int16_t CPrintStrategyNormal::PrintPage(CDC* dc, CPrintInfo* info) {
   graphics->TranslateTransform(float(pageRect.left), float(pageRect.top));
   graphics->ScaleTransform(float(sx), float(sy));
   graphics->TranslateTransform(float(-left), float(-top));
-  graphics->SetClip(pwgdiplus::RectF(float(left), float(top), float(right - left), float(bottom - top)));
+  graphics->SetClip(pwgdiplus::RectF(float(areaLeft), float(areaTop), float(areaRight - areaLeft),
+                                     float(areaBottom - areaTop)));
   // The context's own drawing takes the same mapping.
   SetMapMode(out, MM_ANISOTROPIC);
   SetWindowExtEx(out, 1000, 1000, nullptr);
   SetViewportExtEx(out, int(sx * 1000), int(sy * 1000), nullptr);
   SetWindowOrgEx(out, left, top, nullptr);
   SetViewportOrgEx(out, pageRect.left, pageRect.top, nullptr);
-  const HRGN clip = CreateRectRgn(pageRect.left, pageRect.top, pageRect.left + int(std::lround((right - left) * sx)),
-                                  pageRect.top + int(std::lround((bottom - top) * sy)));
+  const auto deviceX = [&](int32_t x) { return pageRect.left + int(std::lround((x - left) * sx)); };
+  const auto deviceY = [&](int32_t y) { return pageRect.top + int(std::lround((y - top) * sy)); };
+  const HRGN clip = CreateRectRgn(deviceX(areaLeft), deviceY(areaTop), deviceX(areaRight), deviceY(areaBottom));
   SelectClipRgn(out, clip);
   DeleteObject(clip);
   // 10.
-  const Rect area{int16_t(std::clamp(top, -32768, 32767)), int16_t(std::clamp(left, -32768, 32767)),
-                  int16_t(std::clamp(bottom, -32768, 32767)), int16_t(std::clamp(right, -32768, 32767))};
+  const Rect area{int16_t(std::clamp(areaTop, -32768, 32767)), int16_t(std::clamp(areaLeft, -32768, 32767)),
+                  int16_t(std::clamp(areaBottom, -32768, 32767)), int16_t(std::clamp(areaRight, -32768, 32767))};
   const int16_t status = int16_t(canvas->PaintBackground(out, &area));
   // 11.
   graphics->Restore(state);
@@ -513,6 +519,38 @@ int16_t CPrintStrategyNormal::PrintPage(CDC* dc, CPrintInfo* info) {
   }
   if (previous && previous != canvas) previous->MakeCurrent(0);
   return status;
+}
+
+RECT CPrintStrategyNormal::GetPrintedArea(CDC* dc, int index) const {
+  const CPrintPageInfo* page = GetPage(index);
+  if (!page) return RECT{};
+  const RECT tile = page->GetRect();
+  const RECT pm = PrintedMargins();
+  const int64_t dx = GetDeviceCaps(Attrib(dc), LOGPIXELSX), dy = GetDeviceCaps(Attrib(dc), LOGPIXELSY);
+  const LONG mx = MulDiv(pm.left, int(dx), 1000), my = MulDiv(pm.top, int(dy), 1000);
+  RECT area{tile.left + mx, tile.top + my, tile.right + mx, tile.bottom + my};
+  // Tiles step from the margins, so the canvas before the first one and after the last one
+  // belongs to no other page.
+  bool lastAcross = true, lastDown = true;
+  for (int i = 0; const CPrintPageInfo* other = GetPage(i); ++i) {
+    if (other->GetCanvas() != page->GetCanvas()) continue;
+    const RECT r = other->GetRect();
+    if (r.top == tile.top && r.left > tile.left) lastAcross = false;
+    if (r.left == tile.left && r.top > tile.top) lastDown = false;
+  }
+  if (tile.left == 0) area.left = 0;
+  if (tile.top == 0) area.top = 0;
+  // The canvas's extent, as the tiles were counted from it.
+  CPWView* view = GetView();
+  for (int i = 0; view && i < view->GetCanvasCount(); ++i) {
+    CDrawingWnd* wnd = view->GetCanvasWndAt(i);
+    if (!wnd || wnd->GetCanvas() != page->GetCanvas()) continue;
+    const SIZE size = wnd->GetDocumentSize();
+    if (lastAcross) area.right = LONG(std::max<int64_t>(area.right, int64_t(size.cx) * dx / 1000));
+    if (lastDown) area.bottom = LONG(std::max<int64_t>(area.bottom, int64_t(size.cy) * dy / 1000));
+    break;
+  }
+  return area;
 }
 
 // ---- CPrintStrategyData ----

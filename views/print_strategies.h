@@ -144,6 +144,9 @@ class CPrintStrategyNormal : public CPrintStrategyCanvas {
   void BeginPrinting(CDC* dc, CPrintInfo* info) override;
   void EndPrinting(CDC* dc, CPrintInfo* info) override;
   int16_t PrintPage(CDC* dc, CPrintInfo* info) override;
+  // The part of the canvas a page shows (printer pixels, origin at the canvas's top-left): its
+  // tile, and on a side where no tile follows, the canvas up to its edge there.
+  RECT GetPrintedArea(CDC* dc, int index) const;
 
  private:
   bool psJobOpen_ = false;

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QPageSize>
 #include <QPrinter>
+#include <QRegion>
 #include <QTemporaryDir>
 
 #include "core/core_vars.h"
@@ -211,6 +212,52 @@ TEST_F(PrintStrategyTest, APageOfThePaperIsOnePageWhateverTheLastPageSetupsMargi
     s.EndPrinting(&p.dc, &info);
   }
   GetPWApp()->GetMarginsRect() = RECT{};
+}
+
+// Every part of a canvas prints on exactly one page: the tiles step from the margins, and the
+// outer ones also take the canvas out to its edges (a page of the whole paper keeps what lies in
+// its margins, a page of the paper less its margins its left and top strips).
+TEST_F(PrintStrategyTest, EveryPartOfTheCanvasPrintsOnExactlyOnePage) {
+  PrinterContext p(300, File("a.pdf"));
+  const RECT P = DocPaper(), M = DocMargins();
+  ASSERT_GT(M.left, 0);
+  const LONG paperW = P.right - P.left, paperH = P.bottom - P.top;
+  const LONG printableW = paperW - M.left - M.right, printableH = paperH - M.top - M.bottom;
+  struct Case {
+    const char* name;
+    LONG width, height;  // thousandths
+  };
+  const Case cases[] = {{"the paper", paperW, paperH},
+                        {"the printable page", printableW, printableH},
+                        {"two printable pages across", 2 * printableW, printableH},
+                        {"a paper and a half across", paperW * 3 / 2, paperH},
+                        {"two papers across and down", 2 * paperW, 2 * paperH}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Wnd()->SetPageSize(c.width, c.height, FALSE);
+    Record()->pagesAcross = Record()->pagesDown = 1;
+    CPrintInfo info;
+    CPrintStrategyNormal s(view_);
+    s.BeginPrinting(&p.dc, &info);
+    ASSERT_GT(s.GetPageCount(), 0);
+    const QRect canvas(0, 0, MulDiv(c.width, 300, 1000), MulDiv(c.height, 300, 1000));
+    QRegion printed;
+    for (int i = 0; i < s.GetPageCount(); ++i) {
+      SCOPED_TRACE(i);
+      const RECT a = s.GetPrintedArea(&p.dc, i);
+      const QRect area(QPoint(a.left, a.top), QPoint(a.right - 1, a.bottom - 1));
+      EXPECT_FALSE(printed.intersects(area & canvas)) << "printed twice";
+      printed += area & canvas;
+      // A page prints its whole tile, which starts at the margins.
+      const RECT t = s.GetPage(i)->GetRect();
+      const LONG mx = MulDiv(M.left, 300, 1000), my = MulDiv(M.top, 300, 1000);
+      EXPECT_TRUE(area.contains(QRect(QPoint(t.left + mx, t.top + my), QPoint(t.right + mx - 1, t.bottom + my - 1))));
+    }
+    const QRect missed = (QRegion(canvas) - printed).boundingRect();
+    EXPECT_TRUE(missed.isEmpty()) << "on no page: " << missed.x() << "," << missed.y() << " " << missed.width() << "x"
+                                  << missed.height();
+    s.EndPrinting(&p.dc, &info);
+  }
 }
 
 TEST_F(PrintStrategyTest, OnlyTheChosenCanvasesArePrintedAndNoneGivesNoPages) {
