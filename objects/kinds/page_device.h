@@ -173,8 +173,9 @@ class PageDevice {
   virtual bool WritesPartsApart() const { return false; }
   // The frame of a rectangle that carries turned text (the text's rectangle in the port's page
   // units, the turn in degrees about its centre), opened as Begin opens the record; false when
-  // nothing was painted. As PostScript writes it: the rectangle four points left of the text in the turned
-  // space, between its comments. PDF frames the text four pixels around, by one operator.
+  // nothing was painted. As PostScript writes it: the rectangle four points left of the text in
+  // the turned space, between its comments. PDF frames the text four pixels around, by one
+  // operator.
   virtual bool TextFrame(GrafPtr port, const ObjectRecord* record, const LRect& textRect, int16_t angle);
   // A placed picture scaled to the record's geometry, opened with the comment: PostScript as
   // samples of a world four times the local size, or drawn through the picture writer inside the
