@@ -1,0 +1,133 @@
+// A line chart made through the gallery on the sample document's page, beside the page's own
+// column, line and pie charts, in the program started as pw7 starts: it gets a line and symbols
+// for each series the selection holds, and the page shows them. The sheet as the file opens it
+// has its current cell alone selected, a chart of one point: a symbol and no line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include <QImage>
+
+#include "chart/symbols.h"
+#include "grid/grid_ctl.h"
+#include "model/canvas.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+#include "platform/messages/window.h"
+#include "tests/app/gallery_chart_live.h"
+#include "tests/support/sample_document.h"
+
+namespace {
+
+constexpr int16_t kLineType = pwtest::kSampleLineType;
+constexpr int16_t kSeriesLineId = -22;
+
+class GalleryLineChart : public pwtest::GalleryChartLive {
+ protected:
+  struct Made {
+    int16_t index = -1, chartId = 0;
+  };
+  std::vector<int16_t> ChartIds() {
+    std::vector<int16_t> ids;
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    for (int16_t i = h ? h->head : -1, n = 0; h && i >= 0 && n < h->capacity; ++n) {
+      const ObjectRecord* r = ObjectRecordAt(List(), i);
+      if (r->kind == kKindChart) ids.push_back(r->chartId);
+      i = r->next;
+    }
+    return ids;
+  }
+  // The page's chart whose id is not among those before.
+  Made NewChart(const std::vector<int16_t>& before) {
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    for (int16_t i = h ? h->head : -1, n = 0; h && i >= 0 && n < h->capacity; ++n) {
+      const ObjectRecord* r = ObjectRecordAt(List(), i);
+      if (r->kind == kKindChart && std::find(before.begin(), before.end(), r->chartId) == before.end())
+        return {i, r->chartId};
+      i = r->next;
+    }
+    return {};
+  }
+  // The chart's own objects tagged with the element id, by series.
+  std::vector<ObjectRecord> Elements(int16_t index, int16_t id) {
+    std::vector<ObjectRecord> out;
+    const ObjectRecord* chart = ObjectRecordAt(List(), index);
+    Handle own = chart ? pwbytes::FromSlot<char*>(chart->data) : nullptr;
+    const ObjectListHeader* h = ObjectListHeaderOf(own);
+    for (int16_t i = h ? h->head : -1, n = 0; h && i >= 0 && n < h->capacity; ++n) {
+      const ObjectRecord r = *ObjectRecordAt(own, i);
+      if (r.elementId == id) out.push_back(r);
+      i = r.next;
+    }
+    return out;
+  }
+  // The page drawn now, as the window shows it.
+  QImage Shown() {
+    for (int i = 0; i < 10; ++i) Pump();
+    Wnd()->GetWidget()->repaint();
+    return *pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
+  }
+  // Pixels that differ between the two images; none when their sizes differ.
+  static int Changed(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return 0;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+  }
+  void SelectSheetRows(int lastRow) {
+    PWGridCtl* grid = child_->GetDataGrid();
+    ASSERT_NE(grid, nullptr);
+    grid->ClearSelection();
+    grid->SelectRange(0, 0, pwtest::SampleData::kPoints, lastRow, FALSE);
+  }
+};
+
+// How the chart's data came: the sheet's rows the sample's charts are made from, the gallery's
+// own sample data, or the sheet as the file opens it, whose selection is its current cell alone.
+struct LineCase {
+  const char* name;
+  bool sampleData;
+  int lastRow;  // the last series row selected by hand; 0: none
+  size_t lines;  // one a series of more than one point
+  size_t symbolSets;  // one a series
+};
+
+class GalleryLineChartCases : public GalleryLineChart, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(GalleryLineChartCases, TheNewLineChartHasItsSeriesLinesAndSymbolsAndShowsThem) {
+  const LineCase& c = GetParam();
+  ASSERT_TRUE(StartWithSample());
+  if (c.lastRow > 0) SelectSheetRows(c.lastRow);
+  const std::vector<int16_t> before = ChartIds();
+  const QImage shownBefore = Shown();
+  ASSERT_EQ(MakeFromGallery(kLineType, pwtest::GalleryView::List, c.sampleData), kLineType);
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  const Made made = NewChart(before);
+  ASSERT_GE(made.index, 0) << "a new chart on the page";
+  EXPECT_EQ(Wnd()->GetCanvas()->GetChartTypeOfChart(made.chartId), kLineType);
+  const std::vector<ObjectRecord> lines = Elements(made.index, kSeriesLineId);
+  const std::vector<ObjectRecord> symbols = Elements(made.index, kSymbolRecordId);
+  EXPECT_EQ(lines.size(), c.lines);
+  EXPECT_EQ(symbols.size(), c.symbolSets);
+  for (const ObjectRecord& r : lines) {
+    EXPECT_EQ(r.kind, kKindChartPolyline);
+    EXPECT_LT(r.bounds.left, r.bounds.right) << "the line runs across the categories";
+    // Its symbols stand on it.
+    const auto on = std::find_if(symbols.begin(), symbols.end(), [&](const ObjectRecord& s) { return s.chartId == r.chartId; });
+    ASSERT_NE(on, symbols.end()) << "series " << r.chartId;
+    EXPECT_LE(on->bounds.left, r.bounds.left);
+    EXPECT_GE(on->bounds.right, r.bounds.right);
+  }
+  EXPECT_GT(Changed(shownBefore, Shown()), 0) << "the page shows the new chart";
+}
+
+// A one-cell selection makes a chart of one point: its symbol, and no line to draw.
+INSTANTIATE_TEST_SUITE_P(Data, GalleryLineChartCases,
+                         ::testing::Values(LineCase{"SheetRows", false, 2, 2, 2}, LineCase{"OneSheetRow", false, 1, 1, 1},
+                                           LineCase{"GallerySample", true, 0, 3, 3},
+                                           LineCase{"AsOpened", false, 0, 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
