@@ -76,11 +76,11 @@ class GalleryLineChart : public pwtest::GalleryChartLive {
       for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
     return n;
   }
-  void SelectSheetRows(int lastRow) {
+  void SelectCells(int left, int top, int right, int bottom) {
     PWGridCtl* grid = child_->GetDataGrid();
     ASSERT_NE(grid, nullptr);
     grid->ClearSelection();
-    grid->SelectRange(0, 0, pwtest::SampleData::kPoints, lastRow, FALSE);
+    grid->SelectRange(left, top, right, bottom, FALSE);
   }
 };
 
@@ -89,7 +89,8 @@ class GalleryLineChart : public pwtest::GalleryChartLive {
 struct LineCase {
   const char* name;
   bool sampleData;
-  int lastRow;  // the last series row selected by hand; 0: none
+  bool allData;  // the gallery's use-all-data box
+  int left, top, right, bottom;  // the cells selected by hand; none when right is 0
   size_t lines;  // one a series of more than one point
   size_t symbolSets;  // one a series
 };
@@ -99,7 +100,8 @@ class GalleryLineChartCases : public GalleryLineChart, public ::testing::WithPar
 TEST_P(GalleryLineChartCases, TheNewLineChartHasItsSeriesLinesAndSymbolsAndShowsThem) {
   const LineCase& c = GetParam();
   ASSERT_TRUE(StartWithSample());
-  if (c.lastRow > 0) SelectSheetRows(c.lastRow);
+  if (c.allData) pwprofile::WriteProfileString(QString::fromLatin1(kGallerySection), QStringLiteral("Misc Entries"), QStringLiteral("0101"));
+  if (c.right > 0) SelectCells(c.left, c.top, c.right, c.bottom);
   const std::vector<int16_t> before = ChartIds();
   const QImage shownBefore = Shown();
   ASSERT_EQ(MakeFromGallery(kLineType, pwtest::GalleryView::List, c.sampleData), kLineType);
@@ -124,10 +126,14 @@ TEST_P(GalleryLineChartCases, TheNewLineChartHasItsSeriesLinesAndSymbolsAndShows
 }
 
 // A one-cell selection makes a chart of one point: its symbol, and no line to draw.
+constexpr int kLast = pwtest::SampleData::kPoints;
 INSTANTIATE_TEST_SUITE_P(Data, GalleryLineChartCases,
-                         ::testing::Values(LineCase{"SheetRows", false, 2, 2, 2}, LineCase{"OneSheetRow", false, 1, 1, 1},
-                                           LineCase{"GallerySample", true, 0, 3, 3},
-                                           LineCase{"AsOpened", false, 0, 0, 1}),
+                         ::testing::Values(LineCase{"SheetRows", false, false, 0, 0, kLast, 2, 2, 2},
+                                           LineCase{"OneSheetRow", false, false, 0, 0, kLast, 1, 1, 1},
+                                           LineCase{"ValuesOnly", false, false, 1, 1, kLast, 2, 2, 2},
+                                           LineCase{"AllData", false, true, 0, 0, 0, 0, 2, 2},
+                                           LineCase{"GallerySample", true, false, 0, 0, 0, 0, 3, 3},
+                                           LineCase{"AsOpened", false, false, 0, 0, 0, 0, 0, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
