@@ -10,6 +10,9 @@
 #include <QImage>
 
 #include "chart/symbols.h"
+#include "draw/page_coords.h"
+#include "objects/kinds/point_pool.h"
+#include "toolbox/memory.h"
 #include "grid/grid_ctl.h"
 #include "model/canvas.h"
 #include "objects/object_list.h"
@@ -68,13 +71,30 @@ class GalleryLineChart : public pwtest::GalleryChartLive {
     Wnd()->GetWidget()->repaint();
     return *pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
   }
-  // Pixels that differ between the two images; none when their sizes differ.
-  static int Changed(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return 0;
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-      for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
+  // The polyline's points, copied out of its point pool.
+  static std::vector<LPoint> Points(const ObjectRecord& r) {
+    std::vector<LPoint> out;
+    Handle pool = pwbytes::FromSlot<char*>(r.link);
+    const int64_t offset = int32_t(r.data2);
+    if (!pool || offset < 0 || offset + kPointListHeaderSize > pwml_GetHandleSize(pool)) return out;
+    const uint16_t count = pwbytes::GetU16LE(*pool + offset);
+    if (offset + kPointListHeaderSize + int64_t(count) * kPointListPointSize > pwml_GetHandleSize(pool)) return out;
+    for (uint16_t i = 0; i < count; ++i) {
+      const char* p = *pool + offset + kPointListHeaderSize + i * kPointListPointSize;
+      out.push_back(LPoint{pwbytes::GetI32LE(p), pwbytes::GetI32LE(p + 4)});
+    }
+    return out;
+  }
+  // Whether the window shows a coloured pixel (not the white, grey or black of the frame, grid and
+  // axes) within a pixel of the page point.
+  bool ColouredAt(const QImage& shown, LPoint at) {
+    Point p{};
+    LPtToPt(Port(), at, &p, Point{0, 0});
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (const QPoint q(p.h + dx, p.v + dy); shown.rect().contains(q) && shown.pixelColor(q).hsvSaturation() > 80)
+          return true;
+    return false;
   }
   void SelectCells(int left, int top, int right, int bottom) {
     PWGridCtl* grid = child_->GetDataGrid();
@@ -122,7 +142,16 @@ TEST_P(GalleryLineChartCases, TheNewLineChartHasItsSeriesLinesAndSymbolsAndShows
     EXPECT_LE(on->bounds.left, r.bounds.left);
     EXPECT_GE(on->bounds.right, r.bounds.right);
   }
-  EXPECT_GT(Changed(shownBefore, Shown()), 0) << "the page shows the new chart";
+  EXPECT_NE(shownBefore, Shown()) << "the page shows the new chart";
+  // Each segment is drawn in its series' colour, half way between the symbols at its ends.
+  const QImage shown = Shown();
+  for (const ObjectRecord& r : lines) {
+    const std::vector<LPoint> points = Points(r);
+    ASSERT_GE(points.size(), 2u) << "series " << r.chartId;
+    for (size_t i = 0; i + 1 < points.size(); i += 2)
+      EXPECT_TRUE(ColouredAt(shown, {(points[i].v + points[i + 1].v) / 2, (points[i].h + points[i + 1].h) / 2}))
+          << "series " << r.chartId << ", segment " << i / 2;
+  }
 }
 
 // A one-cell selection makes a chart of one point: its symbol, and no line to draw.
