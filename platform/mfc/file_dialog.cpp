@@ -24,8 +24,14 @@ QString FileDialogStartFolder(const QString& initialDir) {
 }
 
 int CFileDialog::DoModal() {
-  // A stored folder that is gone is still what the caller asked for; only none is filled in.
-  if (m_initialDir.isEmpty()) m_initialDir = FileDialogStartFolder(m_initialDir);
+  // With no folder given, a proposed name with a folder opens there, as the system's dialog
+  // does; a stored folder that is gone is still what the caller asked for.
+  if (m_initialDir.isEmpty()) {
+    const QFileInfo proposed(m_fileName);
+    m_initialDir = !m_fileName.isEmpty() && proposed.isAbsolute() && proposed.absoluteDir().exists()
+                       ? proposed.absolutePath()
+                       : FileDialogStartFolder(QString());
+  }
   if (std::optional<int> answer = pwui::AnswerModal({QStringLiteral("CFileDialog"), 0, this}))
     return *answer == IDOK && !m_fileName.isEmpty() ? IDOK : IDCANCEL;
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return IDCANCEL;

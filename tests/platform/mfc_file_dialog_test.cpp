@@ -55,7 +55,7 @@ TEST_F(FileDialogFolders, NoFolderGivenOpensInTheDocumentsThenTheHomeNeverTheWor
   }
 }
 
-TEST_F(FileDialogFolders, TheDialogShowsItsAnswerToAnEmptyFolderAndKeepsAGivenOne) {
+TEST_F(FileDialogFolders, WithoutAFolderTheDialogOpensWhereTheProposedNameIsElseInTheDocuments) {
   ASSERT_TRUE(QDir().mkpath(Documents()));
   QString seen;
   auto previous = pwui::SetModalHook([&](const pwui::ModalRequest& r) -> std::optional<int> {
@@ -63,11 +63,21 @@ TEST_F(FileDialogFolders, TheDialogShowsItsAnswerToAnEmptyFolderAndKeepsAGivenOn
     seen = static_cast<CFileDialog*>(r.dialog)->m_initialDir;
     return IDCANCEL;
   });
-  for (const QString& given : {QString(), QStringLiteral("/stored/but/gone/")}) {
-    CFileDialog dialog(TRUE, QString(), QString(), OFN_HIDEREADONLY);
-    dialog.m_initialDir = given;
+  const struct {
+    QString folder, name, opens;
+  } rows[] = {
+      {QString(), QString(), Documents()},
+      {QString(), QStringLiteral("文書 1.pw7"), Documents()},
+      {QString(), other_.path() + "/kept.pw7", other_.path()},
+      {QString(), other_.path() + "/gone/kept.pw7", Documents()},
+      {QStringLiteral("/stored/but/gone/"), QString(), QStringLiteral("/stored/but/gone/")},
+      {home_.path(), other_.path() + "/kept.pw7", home_.path()},
+  };
+  for (const auto& row : rows) {
+    CFileDialog dialog(FALSE, QString(), row.name, OFN_HIDEREADONLY);
+    dialog.m_initialDir = row.folder;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    EXPECT_EQ(seen, given.isEmpty() ? Documents() : given) << given.toStdString();
+    EXPECT_EQ(seen, row.opens) << row.folder.toStdString() << " " << row.name.toStdString();
   }
   pwui::SetModalHook(previous);
 }
