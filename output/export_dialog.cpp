@@ -164,7 +164,8 @@ QComboBox* CExportDlg::TypeCombo() const {
 
 void CExportDlg::Build() {
   QWidget* parent = pwmessages::WindowWidget(pwoutput::ExportMainWindow());
-  dialog_ = new QFileDialog(parent, title, initialFolder);
+  // No export yet leaves the folder empty: the dialog then opens in the user's documents.
+  dialog_ = new QFileDialog(parent, title, FileDialogStartFolder(initialFolder));
   dialog_->setAttribute(Qt::WA_DeleteOnClose, false);
   // The panel is placed among the dialog's own controls, which only Qt's dialog has.
   dialog_->setOption(QFileDialog::DontUseNativeDialog);

@@ -1,7 +1,10 @@
 #include "platform/mfc/file_dialog.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 #include "platform/uisink/uisink.h"
 
@@ -13,11 +16,26 @@ CFileDialog::CFileDialog(BOOL openFileDialog, const QString& defaultExt, const Q
       m_flags(flags),
       m_filters(std::move(filters)) {}
 
+QString FileDialogStartFolder(const QString& initialDir) {
+  if (!initialDir.isEmpty() && QFileInfo(initialDir).isDir()) return initialDir;
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (!documents.isEmpty() && QFileInfo(documents).isDir()) return documents;
+  return QDir::homePath();
+}
+
 int CFileDialog::DoModal() {
+  // With no folder given, a proposed name with a folder opens there, as the system's dialog
+  // does; a stored folder that is gone is still what the caller asked for.
+  if (m_initialDir.isEmpty()) {
+    const QFileInfo proposed(m_fileName);
+    m_initialDir = !m_fileName.isEmpty() && proposed.isAbsolute() && proposed.absoluteDir().exists()
+                       ? proposed.absolutePath()
+                       : FileDialogStartFolder(QString());
+  }
   if (std::optional<int> answer = pwui::AnswerModal({QStringLiteral("CFileDialog"), 0, this}))
     return *answer == IDOK && !m_fileName.isEmpty() ? IDOK : IDCANCEL;
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return IDCANCEL;
-  QFileDialog dialog(nullptr, m_title, m_initialDir);
+  QFileDialog dialog(nullptr, m_title, FileDialogStartFolder(m_initialDir));
   dialog.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   dialog.setFileMode(m_bOpenFileDialog && (m_flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                                        : QFileDialog::AnyFile);

@@ -38,5 +38,10 @@ class CFileDialog {
   int m_nCustomFilters = 0;
 };
 
+// The folder a file dialog opens in: the given folder when there is one, else the user's
+// documents folder (the home folder when that is missing), as the system's dialog opens in the
+// user's own files when no folder is given, never in the program's working folder.
+QString FileDialogStartFolder(const QString& initialDir);
+
 // Splits a filter string of the form "name|pattern|name|pattern||".
 std::vector<CFileFilter> ParseFilterString(const QString& text);

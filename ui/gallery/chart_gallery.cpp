@@ -185,6 +185,8 @@ void CChartGallery::BuildWindow() {
   auto* list = new CChartListCtrl;
   list->setObjectName(QStringLiteral("GalleryList"));
   replace(kGalleryList, list);
+  // The thumbnails stand in columns of four (see the views' fill); the list shows whole columns.
+  list->FitColumns(list->geometry(), kGalleryThumbnailRows);
   QWidget* box = pwgallery::BoxWidget(
       pwgallery::MakeCustomLibraryBox(dialog, GetDlgItem(kGalleryCustomBox)->geometry(), kGalleryCustomBox));
   box->setObjectName(QStringLiteral("GalleryCustomLibraries"));

@@ -3,6 +3,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -102,6 +103,13 @@ void CChartListCtrl::SetEntryPosition(int entry, QPoint position) {
   setPositionForIndex(position, model()->index(entry, 0));
 }
 
+void CChartListCtrl::FitContentsToEntries() {
+  QRect bounds;
+  for (int i = 0; i < count(); ++i) bounds |= rectForIndex(model()->index(i, 0));
+  resizeContents(std::max(0, bounds.right() + 1), std::max(0, bounds.bottom() + 1));
+  updateGeometries();
+}
+
 QPoint CChartListCtrl::GetEntryPosition(int entry) const {
   const QListWidgetItem* it = item(entry);
   if (!it) return QPoint(-1, -1);
@@ -122,6 +130,39 @@ int CChartListCtrl::FindEntry(quintptr data) const {
 int CChartListCtrl::GetSelectedEntry() const {
   const QList<QListWidgetItem*> selected = selectedItems();
   return selected.isEmpty() ? -1 : row(selected.first());
+}
+
+void CChartListCtrl::FitColumns(const QRect& area, int rows) {
+  ensurePolished();
+  const int frame = 2 * frameWidth();
+  const int bar = horizontalScrollBar()->sizeHint().height();
+  const int columns = std::max(1, (area.width() - frame) / kThumbnail);
+  const int width = frame + columns * kThumbnail;
+  const int height = std::max(area.height(), frame + rows * kThumbnail + bar);
+  // The rows all fit, so a vertical bar would only take the width of a column's part.
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setGeometry(area.x() + (area.width() - width) / 2, area.y(), width, height);
+  if (!columnScroll_) {
+    columnScroll_ = true;
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) { SnapToColumn(value); });
+  }
+  updateGeometries();
+}
+
+void CChartListCtrl::SnapToColumn(int value) {
+  QScrollBar* bar = horizontalScrollBar();
+  int snapped = (value + kThumbnail / 2) / kThumbnail * kThumbnail;
+  if (snapped > bar->maximum()) snapped = bar->maximum() / kThumbnail * kThumbnail;
+  if (snapped != value) bar->setValue(snapped);
+}
+
+void CChartListCtrl::updateGeometries() {
+  QListWidget::updateGeometries();
+  if (!columnScroll_) return;
+  QScrollBar* bar = horizontalScrollBar();
+  bar->setSingleStep(kThumbnail);
+  bar->setPageStep(std::max(1, viewport()->width() / kThumbnail) * kThumbnail);
+  SnapToColumn(bar->value());
 }
 
 int CChartListCtrl::HitTestItem(QPoint point) const {

@@ -30,9 +30,17 @@ class CChartListCtrl : public QListWidget {
   // Moves an entry to a place in the list's contents; the list's layout no longer moves it.
   void SetEntryPosition(int entry, QPoint position);
   QPoint GetEntryPosition(int entry) const;
+  // After the entries are placed: the scrolled contents end at the last entry, not where the
+  // list's own flow put them.
+  void FitContentsToEntries();
   quintptr EntryData(int entry) const;
   int FindEntry(quintptr data) const;
   int GetSelectedEntry() const;
+
+  // Sizes the list within an area so that its viewport shows whole columns of that many rows of
+  // thumbnails above the horizontal scroll bar, centred across the area and never narrower than
+  // one column; scrolling then moves by whole columns, so no column is cut at an edge.
+  void FitColumns(const QRect& area, int rows);
 
   // The entry under a point of the viewport; -1 when none.
   int HitTestItem(QPoint point) const;
@@ -54,6 +62,7 @@ class CChartListCtrl : public QListWidget {
   void paintEvent(QPaintEvent* event) override;
   bool viewportEvent(QEvent* event) override;
   void startDrag(Qt::DropActions supportedActions) override;
+  void updateGeometries() override;
   // The arrow keys go to the nearest entry in their direction, as the entries are placed.
   QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
@@ -61,7 +70,12 @@ class CChartListCtrl : public QListWidget {
   // The press rule: focus, then the entry alone selected and focused; false when no entry is hit.
   bool PressEntry(QPoint point);
 
+  // Snaps the horizontal scroll position to a column's edge.
+  void SnapToColumn(int value);
+
   CImageList* images_ = nullptr;
+  // Set by FitColumns: the horizontal scroll moves by whole columns.
+  bool columnScroll_ = false;
   bool pressedOnEntry_ = false;
   QString hint_;
   QFont hintFont_;

@@ -17,6 +17,8 @@ inline constexpr int kGalleryGroupCount = 14;
 inline constexpr int kBuiltInGalleryItemCount = 64;
 inline constexpr int kGalleryNameUnits = 256;
 inline constexpr int kGalleryThumbnailSide = 72;
+// The thumbnail view fills columns of this many thumbnails, column after column.
+inline constexpr int kGalleryThumbnailRows = 4;
 inline constexpr UINT kGalleryThumbnailBitmap = 237;
 inline constexpr UINT kGalleryTreeIconBitmap = 5187;
 inline constexpr int kGalleryTreeIconWidth = 16;

@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kThumbnail = kGalleryThumbnailSide;
 // The thumbnail view fills columns of four from the top left.
-constexpr int kThumbnailLastRowY = 216;
+constexpr int kThumbnailLastRowY = (kGalleryThumbnailRows - 1) * kThumbnail;
 
 std::optional<QString> LoadText(int id) { return pwresources::LoadStringResource(id); }
 
@@ -160,6 +160,7 @@ void GalleryViews::FillThumbnailView() {
   }
   list_->LayOutEntries();
   for (const auto& [entry, at] : places) list_->SetEntryPosition(entry, at);
+  list_->FitContentsToEntries();
   if (visible) list_->setUpdatesEnabled(true);
   list_->viewport()->update();
 }

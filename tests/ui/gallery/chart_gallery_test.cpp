@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -607,6 +608,62 @@ TEST_F(ChartGalleryDialog, TheStarterLibraryListsItsChartsAndTheGalleryShowsThem
     std::sort(shown.begin(), shown.end());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(shown, names);
+  });
+}
+
+// Every thumbnail that shows in the list's viewport shows whole: none is cut at an edge.
+// The number shown.
+int ExpectWholeThumbnails(CChartListCtrl* list, const char* when) {
+  const QRect viewport = list->viewport()->rect();
+  int shown = 0;
+  for (int i = 0; i < list->count(); ++i) {
+    const QRect r = list->visualItemRect(list->item(i));
+    if (!r.intersects(viewport)) continue;
+    ++shown;
+    EXPECT_TRUE(viewport.contains(r)) << when << ": entry " << i << " at " << r.x() << "," << r.y();
+  }
+  EXPECT_GT(shown, 0) << when;
+  return shown;
+}
+
+TEST_F(ChartGalleryDialog, TheThumbnailsShowWholeColumnsOfFourAndScrollByColumns) {
+  MakeBar();
+  CChartGallery gallery;
+  Run(gallery, [&](CChartGallery& g) {
+    CChartListCtrl* list = g.List();
+    ASSERT_GT(list->count(), 4 * 8) << "enough thumbnails for the columns to pass the list's width";
+    // Four rows and no more: no vertical bar, the horizontal one under the rows.
+    EXPECT_FALSE(list->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(list->horizontalScrollBar()->isVisible());
+    EXPECT_GE(list->viewport()->height(), 4 * 72);
+    EXPECT_EQ(list->viewport()->width() % 72, 0);
+    EXPECT_GE(list->viewport()->width(), 72);
+    // The list stays inside its place above the selected name.
+    EXPECT_LE(list->geometry().bottom(), Item(g, kGallerySelectedName)->geometry().top());
+    EXPECT_EQ(ExpectWholeThumbnails(list, "opened"), list->viewport()->width() / 72 * 4);
+
+    // The scroll bar's right arrow moves one whole column.
+    QScrollBar* bar = list->horizontalScrollBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() - 4, bar->height() / 2));
+    Settle();
+    EXPECT_EQ(bar->value(), 72);
+    ExpectWholeThumbnails(list, "one column on");
+    // A click in the track pages by the columns shown.
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, QPoint(bar->width() - 24, bar->height() / 2));
+    Settle();
+    EXPECT_EQ(bar->value() % 72, 0);
+    ExpectWholeThumbnails(list, "a page on");
+
+    // The arrow keys walk to the last column; it shows whole at the right edge.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Left);
+    for (int i = 0; i < list->count() / 4 + 1; ++i) QTest::keyClick(list, Qt::Key_Right);
+    Settle();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_EQ(bar->maximum() % 72, 0);
+    const QRect last = list->visualItemRect(list->item(list->count() - 1));
+    EXPECT_TRUE(list->viewport()->rect().contains(last));
+    ExpectWholeThumbnails(list, "at the end");
   });
 }
 
