@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
 #include "app/child_frame.h"
@@ -52,8 +53,10 @@
 #include "tests/app/started_program.h"
 #include "tests/support/sample_document.h"
 #include "ui/controls/chart_toolbar_seam.h"
+#include "ui/controls/pw_context_menu.h"
 #include "ui/format/palette_bar_seam.h"
 #include "views/drawing_wnd.h"
+#include "views/drawing_wnd_chart_menu.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view.h"
 
@@ -441,6 +444,83 @@ TEST_F(StartedPageLiveTest, AZoomTypedInTheBarsFieldDrawsThePageAtThatZoom) {
   EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), 1.5);
   EXPECT_EQ(field->text(), "150%");
   EXPECT_EQ(field->selectedText(), "150%");
+}
+
+// The chart bar's drop-downs, pressed as a person presses them: the axis button shows the
+// selected chart's axes, the chart-options button the basic chart's item, the zoom button's arrow
+// and a right press on it the zoom menu with ズーム解除 first; the zoom button's face shows none.
+TEST_F(StartedPageLiveTest, EachDropDownOfTheChartBarShowsItsOwnMenu) {
+  ASSERT_TRUE(OpenSampleFile());
+  auto* child = dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame);
+  ASSERT_NE(child, nullptr);
+  CChartToolBar* bar = child->GetChartToolBarIfAny();
+  ASSERT_NE(bar, nullptr);
+  std::vector<std::vector<UINT>> shown;
+  UINT choose = 0;
+  const auto previous = pwui::SetModalHook([&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name != QLatin1String("PWContextMenu")) return IDCANCEL;
+    std::vector<UINT> items;
+    for (QAction* action : static_cast<PWContextMenu*>(r.dialog)->actions())
+      items.push_back(action->isSeparator() ? 0 : PWContextMenu::CommandOf(action));
+    shown.push_back(items);
+    return int(choose);
+  });
+  const auto button = [&](UINT command) {
+    QAction* action = bar->GetButtonAction(bar->CommandToIndex(command));
+    return qobject_cast<QToolButton*>(action ? bar->GetToolBar()->widgetForAction(action) : nullptr);
+  };
+  const auto press = [&](UINT command, Qt::MouseButton which, std::optional<QPoint> at = std::nullopt) {
+    QToolButton* b = button(command);
+    ASSERT_NE(b, nullptr) << command;
+    shown.clear();
+    QTest::mouseClick(b, which, Qt::NoModifier, at.value_or(b->rect().center()));
+    Settle();
+  };
+  const auto isZoomMenu = [](const std::vector<UINT>& items) {
+    return items.size() == 13 && items[0] == kCmdZoomOff && items[1] == 0 && items[2] == 32935 && items[12] == 32944;
+  };
+  // Without a selected chart neither chart button shows a menu.
+  for (UINT command : {kChartBarAxesButton, kChartBarOptionsButton}) {
+    SCOPED_TRACE(command);
+    press(command, Qt::LeftButton);
+    EXPECT_TRUE(shown.empty());
+  }
+  const LRect b = ObjectRecordAt(List(), 0)->bounds;
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                    At(LPoint{b.top + (b.bottom - b.top) / 3, b.left + (b.right - b.left) / 2}));
+  Settle();
+  ASSERT_TRUE(ObjectRecordAt(List(), 0)->flags & kObjSelected);
+  ASSERT_TRUE(button(kChartBarAxesButton)->isEnabled());
+
+  press(kChartBarAxesButton, Qt::LeftButton);
+  ASSERT_EQ(shown.size(), 1u) << "one menu, not a second after it";
+  EXPECT_FALSE(isZoomMenu(shown[0]));
+  ASSERT_FALSE(shown[0].empty());
+  for (UINT item : shown[0]) EXPECT_TRUE(item >= kCmdValueAxis && item <= kCmdRangeAxis) << item;
+
+  press(kChartBarOptionsButton, Qt::LeftButton);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], std::vector<UINT>{kCmdBaseChartOptions}) << "a chart without an overlay";
+
+  // The zoom button: its arrow and a right press show the zoom menu; its face none.
+  QToolButton* zoom = button(kChartBarZoom);
+  press(kChartBarZoom, Qt::LeftButton, QPoint(zoom->width() - 3, zoom->height() / 2));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(isZoomMenu(shown[0]));
+  press(kChartBarZoom, Qt::RightButton, QPoint(4, zoom->height() / 2));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(isZoomMenu(shown[0]));
+  press(kChartBarZoom, Qt::LeftButton, QPoint(4, zoom->height() / 2));
+  EXPECT_TRUE(shown.empty());
+  press(kChartBarZoom, Qt::LeftButton, QPoint(4, zoom->height() / 2));  // the zoom tool off again
+
+  // A preset chosen from the arrow's menu zooms the page and shows in the field.
+  choose = 32942;
+  press(kChartBarZoom, Qt::LeftButton, QPoint(zoom->width() - 3, zoom->height() / 2));
+  EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), 2.0);
+  EXPECT_EQ(bar->GetZoomField()->text(), "200%");
+  pwui::SetModalHook(previous);
+  doc_->SetModifiedFlag(FALSE);
 }
 
 // The bounds of the chart's legend object, from its own object list; false when it has none.

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include <QAction>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QStyle>
 #include <QSizePolicy>
 #include <QSpinBox>
 #include <QToolBar>
@@ -13,7 +16,13 @@
 #include "platform/mfc/frame_wnd.h"
 #include "ui/controls/bar_notices_seam.h"
 #include "ui/controls/bar_tips_seam.h"
+#include "ui/controls/pw_context_menu.h"
 #include "ui/controls/zoom_edit.h"
+#include "model/canvas.h"
+#include "platform/bytes.h"
+#include "platform/resources/string_table.h"
+#include "views/drawing_wnd.h"
+#include "views/pw_view.h"
 
 IMPLEMENT_DYNAMIC(CChartToolBar, CFlatToolBar)
 
@@ -31,6 +40,53 @@ bool Cover(CToolBar* bar, UINT id, QWidget* widget) {
   placeholder->setVisible(false);
   return true;
 }
+
+constexpr UINT kTrackVertical = 0x0040;
+constexpr int kStrZoomOff = 2508;
+constexpr uint32_t kOverlayChartFlag = 0x8000;
+
+// The button of command id on the bar's tool bar; null when it has none.
+QToolButton* ButtonOf(const CToolBar* bar, UINT id) {
+  QAction* action = bar->GetButtonAction(bar->CommandToIndex(id));
+  QToolBar* tools = bar->GetToolBar();
+  return action && tools ? qobject_cast<QToolButton*>(tools->widgetForAction(action)) : nullptr;
+}
+
+// The presses that open a drop-down: the tool kit's own menu would show the zoom menu on every
+// drop-down button.
+class DropDownPresses : public QObject {
+ public:
+  DropDownPresses(CChartToolBar* bar, QObject* parent) : QObject(parent), bar_(bar) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) return false;
+    auto* button = qobject_cast<QToolButton*>(watched);
+    if (!button || !button->isEnabled()) return false;
+    const UINT id = button->property("pwChartDropDown").toUInt();
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (id == kChartBarZoom) {
+      // The face issues the zoom command as a plain button does; the arrow and a right press
+      // anywhere show the menu.
+      if (mouse->button() == Qt::RightButton) return Track(button, id);
+      if (mouse->button() != Qt::LeftButton) return false;
+      const int arrow = button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button);
+      if (mouse->position().x() < button->width() - arrow) return false;
+      return Track(button, id);
+    }
+    if (mouse->button() != Qt::LeftButton) return false;
+    return Track(button, id);
+  }
+
+ private:
+  bool Track(QToolButton* button, UINT id) {
+    button->setDown(true);
+    bar_->DropDown(id);
+    button->setDown(false);
+    return true;
+  }
+  CChartToolBar* bar_;
+};
 
 }  // namespace
 
@@ -84,6 +140,69 @@ void CChartToolBar::SetZoomPercentage(double factor) {
     zoomField_->setText(zoomText_);
     zoomField_->SetCurrentPercentage(current_);
   }
+}
+
+void CChartToolBar::TakeDropDownPresses() {
+  if (!GetToolBar()) return;
+  if (!pressFilter_) pressFilter_ = new DropDownPresses(this, GetToolBar());
+  for (UINT id : {kChartBarZoom, kChartBarAxesButton, kChartBarOptionsButton}) {
+    QToolButton* button = ButtonOf(this, id);
+    if (!button || !GetDropDownMenu(id)) continue;
+    if (button->property("pwChartDropDown").isValid()) continue;
+    button->setProperty("pwChartDropDown", id);
+    button->installEventFilter(pressFilter_);
+  }
+}
+
+BOOL CChartToolBar::BuildZoomMenu(PWContextMenu* menu, BOOL withZoomOff) {
+  CWnd* owner = GetOwner();
+  if (!menu->LoadPopup(0, owner, kChartBarZoomMenu, kChartBarZoomMenuImages)) return FALSE;
+  if (withZoomOff) {
+    menu->InsertMenu(0, MF_BYPOSITION | MF_STRING, kCmdZoomOff,
+                     pwresources::LoadStringResource(kStrZoomOff).value_or(QString()));
+    menu->InsertMenu(1, MF_BYPOSITION | MF_SEPARATOR, 0, QString());
+    menu->MakeItemsOwnerDrawn(menu->GetSafeHmenu());
+  }
+  // The presets in command order take the strip's images in order.
+  for (UINT command = 32935; command <= 32944; ++command) {
+    UINT state = menu->GetMenuState(command, MF_BYCOMMAND);
+    if (state == UINT(-1)) state = 0;
+    menu->ModifyItemByStringId(state & (MF_GRAYED | MF_DISABLED | MF_CHECKED), command, command, 0,
+                               int(command - 32935));
+  }
+  return TRUE;
+}
+
+BOOL CChartToolBar::DropDown(UINT id) {
+  QToolButton* button = ButtonOf(this, id);
+  auto* frame = dynamic_cast<CFrameWnd*>(GetOwner());
+  CView* active = frame ? frame->CFrameWnd::GetActiveView() : nullptr;
+  if (!button || !active) return FALSE;
+  const QPoint corner = button->mapToGlobal(QPoint(0, button->height()));
+  const QPoint topLeft = button->mapToGlobal(QPoint(0, 0));
+  const RECT exclude{topLeft.x(), topLeft.y(), corner.x() + button->width(), corner.y()};
+  // The frame routes the chosen command to its active view first.
+  PWContextMenu menu;
+  BOOL loaded = FALSE;
+  if (id == kChartBarZoom) {
+    loaded = BuildZoomMenu(&menu, TRUE);
+  } else if (id == kChartBarAxesButton || id == kChartBarOptionsButton) {
+    auto* view = dynamic_cast<CPWView*>(active);
+    CDrawingWnd* wnd = view ? view->GetCurrentCanvasWnd() : nullptr;
+    CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
+    const int16_t chartId = canvas && wnd->IsChartSelected() ? canvas->GetSelectedChartId() : int16_t(-1);
+    if (chartId < 0) return FALSE;
+    if (id == kChartBarAxesButton) {
+      loaded = menu.LoadPopup(0, frame, kChartBarAxisMenu, 0) && wnd->FillAxisMenu(chartId, &menu) != 0;
+    } else {
+      uint8_t record[80] = {};
+      if (!canvas->GetChartMainRecord(chartId, record)) return FALSE;
+      const bool overlay = (pwbytes::GetU32LE(record + 4) & kOverlayChartFlag) != 0;
+      loaded = menu.LoadPopup(0, frame, overlay ? kChartBarOverlayOptionsMenu : kChartBarOptionsMenu, 0);
+    }
+  }
+  if (!loaded) return FALSE;
+  return menu.TrackPopupMenu(TPM_LEFTALIGN | kTrackVertical, corner.x(), corner.y(), frame, &exclude);
 }
 
 LRESULT CChartToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
