@@ -19,6 +19,9 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -521,6 +524,81 @@ TEST_F(StartedPageLiveTest, EachDropDownOfTheChartBarShowsItsOwnMenu) {
   EXPECT_EQ(bar->GetZoomField()->text(), "200%");
   pwui::SetModalHook(previous);
   doc_->SetModifiedFlag(FALSE);
+}
+
+// Every way a person zooms the page shows the new zoom in the chart bar's field: the up-down
+// control's arrows (stepping through the zoom steps, none past 400), the zoom tool's click, fit to
+// window, and a document saved at a zoom and opened again.
+TEST_F(StartedPageLiveTest, EveryWayOfZoomingShowsTheZoomInTheBarsField) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  const auto bar = [&] {
+    auto* child = dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame);
+    return child ? child->GetChartToolBarIfAny() : nullptr;
+  };
+  const auto field = [&] { return bar()->GetZoomField()->text(); };
+  ASSERT_NE(bar(), nullptr);
+  ASSERT_NE(bar()->GetZoomField(), nullptr);
+  EXPECT_EQ(field(), "100%");
+  // The up-down control's arrows.
+  QSpinBox* spin = bar()->GetZoomSpinner();
+  ASSERT_NE(spin, nullptr);
+  ASSERT_TRUE(spin->isVisible());
+  const auto arrow = [&](QStyle::SubControl which) {
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.subControls = QStyle::SC_All;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    const QRect r = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, which, spin);
+    QTest::mouseClick(spin, Qt::LeftButton, Qt::NoModifier, r.center());
+    Settle();
+  };
+  const struct {
+    QStyle::SubControl which;
+    double zoom;
+    const char* shown;
+  } steps[] = {{QStyle::SC_SpinBoxUp, 1.5, "150%"}, {QStyle::SC_SpinBoxUp, 2.0, "200%"},
+               {QStyle::SC_SpinBoxUp, 4.0, "400%"}, {QStyle::SC_SpinBoxUp, 4.0, "400%"},
+               {QStyle::SC_SpinBoxDown, 2.0, "200%"}, {QStyle::SC_SpinBoxDown, 1.5, "150%"},
+               {QStyle::SC_SpinBoxDown, 1.0, "100%"}, {QStyle::SC_SpinBoxDown, 0.75, "75%"}};
+  for (const auto& c : steps) {
+    SCOPED_TRACE(c.shown);
+    arrow(c.which);
+    EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), c.zoom);
+    EXPECT_EQ(field(), QString::fromLatin1(c.shown));
+  }
+  // The zoom tool from the zoom button's face: a click on the page zooms in one step.
+  ClickButton(bar(), kChartBarZoom);
+  ASSERT_EQ(frame_->GetPaletteBar()->GetCurrentTool(), kToolZoom);
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, AtPoints(100, 100));
+  Settle();
+  EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), 1.0);
+  EXPECT_EQ(field(), "100%");
+  // ウィンドウに合わせる.
+  MenuAction(32944)->trigger();
+  Settle();
+  const double fit = Wnd()->GetZoom();
+  ASSERT_LT(fit, 1.0);
+  EXPECT_EQ(field(), QStringLiteral("%1%").arg(qRound(fit * 100)));
+  // Saved at 75 % and opened again.
+  MenuAction(32939)->trigger();
+  Settle();
+  ASSERT_DOUBLE_EQ(Wnd()->GetZoom(), 0.75);
+  doc_->SetModifiedFlag(TRUE);
+  const QString path = dir_.filePath(QStringLiteral("zoomed.pw7"));
+  saveAs_ = path;
+  QTest::mouseClick(FrameButton(ID_FILE_SAVE), Qt::LeftButton);
+  Settle();
+  ASSERT_TRUE(QFileInfo::exists(path));
+  pwtest::ExitProgram(app_);
+  ASSERT_TRUE(Start(path));
+  doc_ = pwtest::FirstProgramDocument(*app_);
+  ASSERT_TRUE(Attach());
+  EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), 0.75);
+  ASSERT_NE(bar(), nullptr);
+  ASSERT_NE(bar()->GetZoomField(), nullptr);
+  EXPECT_EQ(field(), "75%");
+  EXPECT_EQ(bar()->GetZoomField()->GetCurrentPercentage(), 75);
 }
 
 // The bounds of the chart's legend object, from its own object list; false when it has none.

@@ -1,11 +1,13 @@
 #include "ui/controls/chart_toolbar_seam.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QAction>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QSignalBlocker>
 #include <QSizePolicy>
 #include <QSpinBox>
 #include <QToolBar>
@@ -23,6 +25,7 @@
 #include "platform/resources/string_table.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
+#include "views/pw_view_messages.h"
 
 IMPLEMENT_DYNAMIC(CChartToolBar, CFlatToolBar)
 
@@ -42,6 +45,7 @@ bool Cover(CToolBar* bar, UINT id, QWidget* widget) {
 }
 
 constexpr UINT kTrackVertical = 0x0040;
+constexpr int kSpinRest = 5;
 constexpr int kStrZoomOff = 2508;
 constexpr uint32_t kOverlayChartFlag = 0x8000;
 
@@ -214,6 +218,26 @@ LRESULT CChartToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CFlatToolBar::WindowProc(message, wParam, lParam);
 }
 
+BOOL CChartToolBar::StepZoom(int delta) {
+  auto* frame = dynamic_cast<CFrameWnd*>(GetOwner());
+  CView* view = frame ? frame->CFrameWnd::GetActiveView() : nullptr;
+  if (!view || !view->m_hWnd) return FALSE;
+  double factor = 0;
+  if (!pwmessages::SendMessage(view->m_hWnd, PWM_VIEWZOOM, 0, reinterpret_cast<LPARAM>(&factor))) return FALSE;
+  const auto& steps = ZoomSteps();
+  const auto percent = uint32_t(std::max(0.0, factor * 100.0));
+  int current = 0;
+  while (current < int(steps.size()) && steps[size_t(current)] < percent) ++current;
+  if (current == int(steps.size())) current = 0;
+  const int next = current + delta;
+  if (next < 0 || next >= int(steps.size())) return FALSE;
+  pwmessages::SendMessage(frame->m_hWnd, PWM_ZOOMCHANGE, WPARAM(steps[size_t(next)]), LPARAM(steps[size_t(current)]));
+  if (zoomField_) zoomField_->deselect();
+  if (QWidget* widget = pwmessages::WindowWidget(view->m_hWnd)) widget->setFocus();
+  if (zoomField_) zoomField_->repaint();
+  return TRUE;
+}
+
 void CChartToolBar::UpdateZoomDisplay(int /*unused*/, double factor) {
   if (!canvasList_) return;
   canvasList_->update();
@@ -262,6 +286,17 @@ void CChartToolBar::LayoutEmbeddedControls(HWND view, SIZE size) {
     spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     spin->setFixedWidth(18);
     spin->setProperty("pwCommandId", kChartBarZoomSpin);
+    // The control rests in the middle of its range so that each arrow press is a change of one.
+    spin->setRange(0, 9);
+    spin->setValue(kSpinRest);
+    spin->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(spin, &QSpinBox::valueChanged, spin, [this, spin](int value) {
+      {
+        const QSignalBlocker quiet(spin);
+        spin->setValue(kSpinRest);
+      }
+      StepZoom(value - kSpinRest);
+    });
     if (Cover(this, kChartBarZoomSpin, spin)) {
       zoomSpin_ = spin;
     } else {

@@ -81,6 +81,11 @@ class CChartToolBar : public CFlatToolBar {
 
   QToolButton* GetCanvasList() const { return canvasList_; }
   CPWZoomEdit* GetZoomField() const { return zoomField_; }
+  QSpinBox* GetZoomSpinner() const { return zoomSpin_; }
+
+  // A change of the up-down control's position by delta steps: the owner frame is asked for the
+  // zoom step that far from the view's zoom; FALSE when there is no such step or no view.
+  BOOL StepZoom(int delta);
 
   // A zoom typed in the field goes on to the owner frame.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
