@@ -567,6 +567,31 @@ TEST_F(StartedPageLiveTest, EveryWayOfZoomingShowsTheZoomInTheBarsField) {
     EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), c.zoom);
     EXPECT_EQ(field(), QString::fromLatin1(c.shown));
   }
+  // A zoom between the steps counts as the step above it; none below 25.
+  CPWZoomEdit* edit = bar()->GetZoomField();
+  const auto type = [&](const char* typed) {
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClicks(edit, QString::fromLatin1(typed));
+    QTest::keyClick(edit, Qt::Key_Return);
+    Settle();
+  };
+  const struct {
+    const char* typed;
+    QStyle::SubControl which;
+    double zoom;
+    const char* shown;
+  } between[] = {{"90", QStyle::SC_SpinBoxUp, 1.5, "150%"}, {"90", QStyle::SC_SpinBoxDown, 0.75, "75%"},
+                 {"25", QStyle::SC_SpinBoxDown, 0.25, "25%"}, {"75", QStyle::SC_SpinBoxUp, 1.0, "100%"}};
+  for (const auto& c : between) {
+    SCOPED_TRACE(c.typed);
+    type(c.typed);
+    arrow(c.which);
+    EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), c.zoom);
+    EXPECT_EQ(field(), QString::fromLatin1(c.shown));
+  }
+  type("75");
   // The zoom tool from the zoom button's face: a click on the page zooms in one step.
   ClickButton(bar(), kChartBarZoom);
   ASSERT_EQ(frame_->GetPaletteBar()->GetCurrentTool(), kToolZoom);
