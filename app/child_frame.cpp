@@ -523,6 +523,8 @@ CChartToolBar* CChildFrame::MakeToolBar(CChartToolBar*& member, UINT id, bool ba
           button->setPopupMode(QToolButton::InstantPopup);
     }
   }
+  // Each drop-down shows its own menu, not the one the kit gave all three.
+  bar->TakeDropDownPresses();
   // 5.
   RECT item{};
   bar->GetItemRect(0, &item);

@@ -19,10 +19,14 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
 #include "app/child_frame.h"
@@ -52,8 +56,10 @@
 #include "tests/app/started_program.h"
 #include "tests/support/sample_document.h"
 #include "ui/controls/chart_toolbar_seam.h"
+#include "ui/controls/pw_context_menu.h"
 #include "ui/format/palette_bar_seam.h"
 #include "views/drawing_wnd.h"
+#include "views/drawing_wnd_chart_menu.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view.h"
 
@@ -441,6 +447,183 @@ TEST_F(StartedPageLiveTest, AZoomTypedInTheBarsFieldDrawsThePageAtThatZoom) {
   EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), 1.5);
   EXPECT_EQ(field->text(), "150%");
   EXPECT_EQ(field->selectedText(), "150%");
+}
+
+// The chart bar's drop-downs, pressed as a person presses them: the axis button shows the
+// selected chart's axes, the chart-options button the basic chart's item, the zoom button's arrow
+// and a right press on it the zoom menu with ズーム解除 first; the zoom button's face shows none.
+TEST_F(StartedPageLiveTest, EachDropDownOfTheChartBarShowsItsOwnMenu) {
+  ASSERT_TRUE(OpenSampleFile());
+  auto* child = dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame);
+  ASSERT_NE(child, nullptr);
+  CChartToolBar* bar = child->GetChartToolBarIfAny();
+  ASSERT_NE(bar, nullptr);
+  std::vector<std::vector<UINT>> shown;
+  UINT choose = 0;
+  const auto previous = pwui::SetModalHook([&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name != QLatin1String("PWContextMenu")) return IDCANCEL;
+    std::vector<UINT> items;
+    for (QAction* action : static_cast<PWContextMenu*>(r.dialog)->actions())
+      items.push_back(action->isSeparator() ? 0 : PWContextMenu::CommandOf(action));
+    shown.push_back(items);
+    return int(choose);
+  });
+  const auto button = [&](UINT command) {
+    QAction* action = bar->GetButtonAction(bar->CommandToIndex(command));
+    return qobject_cast<QToolButton*>(action ? bar->GetToolBar()->widgetForAction(action) : nullptr);
+  };
+  const auto press = [&](UINT command, Qt::MouseButton which, std::optional<QPoint> at = std::nullopt) {
+    QToolButton* b = button(command);
+    ASSERT_NE(b, nullptr) << command;
+    shown.clear();
+    QTest::mouseClick(b, which, Qt::NoModifier, at.value_or(b->rect().center()));
+    Settle();
+  };
+  const auto isZoomMenu = [](const std::vector<UINT>& items) {
+    return items.size() == 13 && items[0] == kCmdZoomOff && items[1] == 0 && items[2] == 32935 && items[12] == 32944;
+  };
+  // Without a selected chart neither chart button shows a menu.
+  for (UINT command : {kChartBarAxesButton, kChartBarOptionsButton}) {
+    SCOPED_TRACE(command);
+    press(command, Qt::LeftButton);
+    EXPECT_TRUE(shown.empty());
+  }
+  const LRect b = ObjectRecordAt(List(), 0)->bounds;
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                    At(LPoint{b.top + (b.bottom - b.top) / 3, b.left + (b.right - b.left) / 2}));
+  Settle();
+  ASSERT_TRUE(ObjectRecordAt(List(), 0)->flags & kObjSelected);
+  ASSERT_TRUE(button(kChartBarAxesButton)->isEnabled());
+
+  press(kChartBarAxesButton, Qt::LeftButton);
+  ASSERT_EQ(shown.size(), 1u) << "one menu, not a second after it";
+  EXPECT_FALSE(isZoomMenu(shown[0]));
+  ASSERT_FALSE(shown[0].empty());
+  for (UINT item : shown[0]) EXPECT_TRUE(item >= kCmdValueAxis && item <= kCmdRangeAxis) << item;
+
+  press(kChartBarOptionsButton, Qt::LeftButton);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], std::vector<UINT>{kCmdBaseChartOptions}) << "a chart without an overlay";
+
+  // The zoom button: its arrow and a right press show the zoom menu; its face none.
+  QToolButton* zoom = button(kChartBarZoom);
+  press(kChartBarZoom, Qt::LeftButton, QPoint(zoom->width() - 3, zoom->height() / 2));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(isZoomMenu(shown[0]));
+  press(kChartBarZoom, Qt::RightButton, QPoint(4, zoom->height() / 2));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(isZoomMenu(shown[0]));
+  press(kChartBarZoom, Qt::LeftButton, QPoint(4, zoom->height() / 2));
+  EXPECT_TRUE(shown.empty());
+  press(kChartBarZoom, Qt::LeftButton, QPoint(4, zoom->height() / 2));  // the zoom tool off again
+
+  // A preset chosen from the arrow's menu zooms the page and shows in the field.
+  choose = 32942;
+  press(kChartBarZoom, Qt::LeftButton, QPoint(zoom->width() - 3, zoom->height() / 2));
+  EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), 2.0);
+  EXPECT_EQ(bar->GetZoomField()->text(), "200%");
+  pwui::SetModalHook(previous);
+  doc_->SetModifiedFlag(FALSE);
+}
+
+// Every way a person zooms the page shows the new zoom in the chart bar's field: the up-down
+// control's arrows (stepping through the zoom steps, none past 400), the zoom tool's click, fit to
+// window, and a document saved at a zoom and opened again.
+TEST_F(StartedPageLiveTest, EveryWayOfZoomingShowsTheZoomInTheBarsField) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  const auto bar = [&] {
+    auto* child = dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame);
+    return child ? child->GetChartToolBarIfAny() : nullptr;
+  };
+  const auto field = [&] { return bar()->GetZoomField()->text(); };
+  ASSERT_NE(bar(), nullptr);
+  ASSERT_NE(bar()->GetZoomField(), nullptr);
+  EXPECT_EQ(field(), "100%");
+  // The up-down control's arrows.
+  QSpinBox* spin = bar()->GetZoomSpinner();
+  ASSERT_NE(spin, nullptr);
+  ASSERT_TRUE(spin->isVisible());
+  const auto arrow = [&](QStyle::SubControl which) {
+    QStyleOptionSpinBox option;
+    option.initFrom(spin);
+    option.subControls = QStyle::SC_All;
+    option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
+    const QRect r = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, which, spin);
+    QTest::mouseClick(spin, Qt::LeftButton, Qt::NoModifier, r.center());
+    Settle();
+  };
+  const struct {
+    QStyle::SubControl which;
+    double zoom;
+    const char* shown;
+  } steps[] = {{QStyle::SC_SpinBoxUp, 1.5, "150%"}, {QStyle::SC_SpinBoxUp, 2.0, "200%"},
+               {QStyle::SC_SpinBoxUp, 4.0, "400%"}, {QStyle::SC_SpinBoxUp, 4.0, "400%"},
+               {QStyle::SC_SpinBoxDown, 2.0, "200%"}, {QStyle::SC_SpinBoxDown, 1.5, "150%"},
+               {QStyle::SC_SpinBoxDown, 1.0, "100%"}, {QStyle::SC_SpinBoxDown, 0.75, "75%"}};
+  for (const auto& c : steps) {
+    SCOPED_TRACE(c.shown);
+    arrow(c.which);
+    EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), c.zoom);
+    EXPECT_EQ(field(), QString::fromLatin1(c.shown));
+  }
+  // A zoom between the steps counts as the step above it; none below 25.
+  CPWZoomEdit* edit = bar()->GetZoomField();
+  const auto type = [&](const char* typed) {
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClicks(edit, QString::fromLatin1(typed));
+    QTest::keyClick(edit, Qt::Key_Return);
+    Settle();
+  };
+  const struct {
+    const char* typed;
+    QStyle::SubControl which;
+    double zoom;
+    const char* shown;
+  } between[] = {{"90", QStyle::SC_SpinBoxUp, 1.5, "150%"}, {"90", QStyle::SC_SpinBoxDown, 0.75, "75%"},
+                 {"25", QStyle::SC_SpinBoxDown, 0.25, "25%"}, {"75", QStyle::SC_SpinBoxUp, 1.0, "100%"}};
+  for (const auto& c : between) {
+    SCOPED_TRACE(c.typed);
+    type(c.typed);
+    arrow(c.which);
+    EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), c.zoom);
+    EXPECT_EQ(field(), QString::fromLatin1(c.shown));
+  }
+  type("75");
+  // The zoom tool from the zoom button's face: a click on the page zooms in one step.
+  ClickButton(bar(), kChartBarZoom);
+  ASSERT_EQ(frame_->GetPaletteBar()->GetCurrentTool(), kToolZoom);
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, AtPoints(100, 100));
+  Settle();
+  EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), 1.0);
+  EXPECT_EQ(field(), "100%");
+  // ウィンドウに合わせる.
+  MenuAction(32944)->trigger();
+  Settle();
+  const double fit = Wnd()->GetZoom();
+  ASSERT_LT(fit, 1.0);
+  EXPECT_EQ(field(), QStringLiteral("%1%").arg(qRound(fit * 100)));
+  // Saved at 75 % and opened again.
+  MenuAction(32939)->trigger();
+  Settle();
+  ASSERT_DOUBLE_EQ(Wnd()->GetZoom(), 0.75);
+  doc_->SetModifiedFlag(TRUE);
+  const QString path = dir_.filePath(QStringLiteral("zoomed.pw7"));
+  saveAs_ = path;
+  QTest::mouseClick(FrameButton(ID_FILE_SAVE), Qt::LeftButton);
+  Settle();
+  ASSERT_TRUE(QFileInfo::exists(path));
+  pwtest::ExitProgram(app_);
+  ASSERT_TRUE(Start(path));
+  doc_ = pwtest::FirstProgramDocument(*app_);
+  ASSERT_TRUE(Attach());
+  EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), 0.75);
+  ASSERT_NE(bar(), nullptr);
+  ASSERT_NE(bar()->GetZoomField(), nullptr);
+  EXPECT_EQ(field(), "75%");
+  EXPECT_EQ(bar()->GetZoomField()->GetCurrentPercentage(), 75);
 }
 
 // The bounds of the chart's legend object, from its own object list; false when it has none.

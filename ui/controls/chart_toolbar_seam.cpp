@@ -1,8 +1,13 @@
 #include "ui/controls/chart_toolbar_seam.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QAction>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QSignalBlocker>
 #include <QSizePolicy>
 #include <QSpinBox>
 #include <QToolBar>
@@ -13,7 +18,14 @@
 #include "platform/mfc/frame_wnd.h"
 #include "ui/controls/bar_notices_seam.h"
 #include "ui/controls/bar_tips_seam.h"
+#include "ui/controls/pw_context_menu.h"
 #include "ui/controls/zoom_edit.h"
+#include "model/canvas.h"
+#include "platform/bytes.h"
+#include "platform/resources/string_table.h"
+#include "views/drawing_wnd.h"
+#include "views/pw_view.h"
+#include "views/pw_view_messages.h"
 
 IMPLEMENT_DYNAMIC(CChartToolBar, CFlatToolBar)
 
@@ -31,6 +43,54 @@ bool Cover(CToolBar* bar, UINT id, QWidget* widget) {
   placeholder->setVisible(false);
   return true;
 }
+
+constexpr UINT kTrackVertical = 0x0040;
+constexpr int kSpinRest = 5;
+constexpr int kStrZoomOff = 2508;
+constexpr uint32_t kOverlayChartFlag = 0x8000;
+
+// The button of command id on the bar's tool bar; null when it has none.
+QToolButton* ButtonOf(const CToolBar* bar, UINT id) {
+  QAction* action = bar->GetButtonAction(bar->CommandToIndex(id));
+  QToolBar* tools = bar->GetToolBar();
+  return action && tools ? qobject_cast<QToolButton*>(tools->widgetForAction(action)) : nullptr;
+}
+
+// The presses that open a drop-down: the tool kit's own menu would show the zoom menu on every
+// drop-down button.
+class DropDownPresses : public QObject {
+ public:
+  DropDownPresses(CChartToolBar* bar, QObject* parent) : QObject(parent), bar_(bar) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) return false;
+    auto* button = qobject_cast<QToolButton*>(watched);
+    if (!button || !button->isEnabled()) return false;
+    const UINT id = button->property("pwChartDropDown").toUInt();
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (id == kChartBarZoom) {
+      // The face issues the zoom command as a plain button does; the arrow and a right press
+      // anywhere show the menu.
+      if (mouse->button() == Qt::RightButton) return Track(button, id);
+      if (mouse->button() != Qt::LeftButton) return false;
+      const int arrow = button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button);
+      if (mouse->position().x() < button->width() - arrow) return false;
+      return Track(button, id);
+    }
+    if (mouse->button() != Qt::LeftButton) return false;
+    return Track(button, id);
+  }
+
+ private:
+  bool Track(QToolButton* button, UINT id) {
+    button->setDown(true);
+    bar_->DropDown(id);
+    button->setDown(false);
+    return true;
+  }
+  CChartToolBar* bar_;
+};
 
 }  // namespace
 
@@ -86,6 +146,69 @@ void CChartToolBar::SetZoomPercentage(double factor) {
   }
 }
 
+void CChartToolBar::TakeDropDownPresses() {
+  if (!GetToolBar()) return;
+  if (!pressFilter_) pressFilter_ = new DropDownPresses(this, GetToolBar());
+  for (UINT id : {kChartBarZoom, kChartBarAxesButton, kChartBarOptionsButton}) {
+    QToolButton* button = ButtonOf(this, id);
+    if (!button || !GetDropDownMenu(id)) continue;
+    if (button->property("pwChartDropDown").isValid()) continue;
+    button->setProperty("pwChartDropDown", id);
+    button->installEventFilter(pressFilter_);
+  }
+}
+
+BOOL CChartToolBar::BuildZoomMenu(PWContextMenu* menu, BOOL withZoomOff) {
+  CWnd* owner = GetOwner();
+  if (!menu->LoadPopup(0, owner, kChartBarZoomMenu, kChartBarZoomMenuImages)) return FALSE;
+  if (withZoomOff) {
+    menu->InsertMenu(0, MF_BYPOSITION | MF_STRING, kCmdZoomOff,
+                     pwresources::LoadStringResource(kStrZoomOff).value_or(QString()));
+    menu->InsertMenu(1, MF_BYPOSITION | MF_SEPARATOR, 0, QString());
+    menu->MakeItemsOwnerDrawn(menu->GetSafeHmenu());
+  }
+  // The presets in command order take the strip's images in order.
+  for (UINT command = 32935; command <= 32944; ++command) {
+    UINT state = menu->GetMenuState(command, MF_BYCOMMAND);
+    if (state == UINT(-1)) state = 0;
+    menu->ModifyItemByStringId(state & (MF_GRAYED | MF_DISABLED | MF_CHECKED), command, command, 0,
+                               int(command - 32935));
+  }
+  return TRUE;
+}
+
+BOOL CChartToolBar::DropDown(UINT id) {
+  QToolButton* button = ButtonOf(this, id);
+  auto* frame = dynamic_cast<CFrameWnd*>(GetOwner());
+  CView* active = frame ? frame->CFrameWnd::GetActiveView() : nullptr;
+  if (!button || !active) return FALSE;
+  const QPoint corner = button->mapToGlobal(QPoint(0, button->height()));
+  const QPoint topLeft = button->mapToGlobal(QPoint(0, 0));
+  const RECT exclude{topLeft.x(), topLeft.y(), corner.x() + button->width(), corner.y()};
+  // The frame routes the chosen command to its active view first.
+  PWContextMenu menu;
+  BOOL loaded = FALSE;
+  if (id == kChartBarZoom) {
+    loaded = BuildZoomMenu(&menu, TRUE);
+  } else if (id == kChartBarAxesButton || id == kChartBarOptionsButton) {
+    auto* view = dynamic_cast<CPWView*>(active);
+    CDrawingWnd* wnd = view ? view->GetCurrentCanvasWnd() : nullptr;
+    CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
+    const int16_t chartId = canvas && wnd->IsChartSelected() ? canvas->GetSelectedChartId() : int16_t(-1);
+    if (chartId < 0) return FALSE;
+    if (id == kChartBarAxesButton) {
+      loaded = menu.LoadPopup(0, frame, kChartBarAxisMenu, 0) && wnd->FillAxisMenu(chartId, &menu) != 0;
+    } else {
+      uint8_t record[80] = {};
+      if (!canvas->GetChartMainRecord(chartId, record)) return FALSE;
+      const bool overlay = (pwbytes::GetU32LE(record + 4) & kOverlayChartFlag) != 0;
+      loaded = menu.LoadPopup(0, frame, overlay ? kChartBarOverlayOptionsMenu : kChartBarOptionsMenu, 0);
+    }
+  }
+  if (!loaded) return FALSE;
+  return menu.TrackPopupMenu(TPM_LEFTALIGN | kTrackVertical, corner.x(), corner.y(), frame, &exclude);
+}
+
 LRESULT CChartToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == PWM_ZOOMENTERED) {
     if (CWnd* owner = GetOwner(); owner && owner->m_hWnd)
@@ -93,6 +216,26 @@ LRESULT CChartToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   }
   return CFlatToolBar::WindowProc(message, wParam, lParam);
+}
+
+BOOL CChartToolBar::StepZoom(int delta) {
+  auto* frame = dynamic_cast<CFrameWnd*>(GetOwner());
+  CView* view = frame ? frame->CFrameWnd::GetActiveView() : nullptr;
+  if (!view || !view->m_hWnd) return FALSE;
+  double factor = 0;
+  if (!pwmessages::SendMessage(view->m_hWnd, PWM_VIEWZOOM, 0, reinterpret_cast<LPARAM>(&factor))) return FALSE;
+  const auto& steps = ZoomSteps();
+  const auto percent = uint32_t(std::max(0.0, factor * 100.0));
+  int current = 0;
+  while (current < int(steps.size()) && steps[size_t(current)] < percent) ++current;
+  if (current == int(steps.size())) current = 0;
+  const int next = current + delta;
+  if (next < 0 || next >= int(steps.size())) return FALSE;
+  pwmessages::SendMessage(frame->m_hWnd, PWM_ZOOMCHANGE, WPARAM(steps[size_t(next)]), LPARAM(steps[size_t(current)]));
+  if (zoomField_) zoomField_->deselect();
+  if (QWidget* widget = pwmessages::WindowWidget(view->m_hWnd)) widget->setFocus();
+  if (zoomField_) zoomField_->repaint();
+  return TRUE;
 }
 
 void CChartToolBar::UpdateZoomDisplay(int /*unused*/, double factor) {
@@ -143,6 +286,17 @@ void CChartToolBar::LayoutEmbeddedControls(HWND view, SIZE size) {
     spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     spin->setFixedWidth(18);
     spin->setProperty("pwCommandId", kChartBarZoomSpin);
+    // The control rests in the middle of its range so that each arrow press is a change of one.
+    spin->setRange(0, 9);
+    spin->setValue(kSpinRest);
+    spin->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(spin, &QSpinBox::valueChanged, spin, [this, spin](int value) {
+      {
+        const QSignalBlocker quiet(spin);
+        spin->setValue(kSpinRest);
+      }
+      StepZoom(value - kSpinRest);
+    });
     if (Cover(this, kChartBarZoomSpin, spin)) {
       zoomSpin_ = spin;
     } else {

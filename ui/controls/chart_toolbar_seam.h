@@ -7,6 +7,7 @@
 #include "platform/mfc/tool_bar.h"
 #include "ui/controls/zoom_edit.h"
 
+class PWContextMenu;
 class QSpinBox;
 class QToolButton;
 
@@ -16,6 +17,15 @@ inline constexpr UINT kChartBarCanvasList = 32897;
 inline constexpr UINT kChartBarFiller = 32844;
 inline constexpr UINT kChartBarZoomField = 32882;
 inline constexpr UINT kChartBarZoomSpin = 32883;
+inline constexpr UINT kChartBarAxesButton = 34525;
+inline constexpr UINT kChartBarOptionsButton = 32841;
+// The menus of the drop-down buttons.
+inline constexpr UINT kChartBarZoomMenu = 184;
+inline constexpr UINT kChartBarZoomMenuImages = 2957;
+inline constexpr UINT kChartBarAxisMenu = 34526;
+inline constexpr UINT kChartBarOptionsMenu = 34527;
+inline constexpr UINT kChartBarOverlayOptionsMenu = 445;
+inline constexpr UINT kCmdZoomOff = 1765;
 // The bar's images with the Data button drawn on and off.
 inline constexpr UINT kChartBarDataShownBitmap = 5113;
 inline constexpr UINT kChartBarDataHiddenBitmap = 2875;
@@ -58,8 +68,24 @@ class CChartToolBar : public CFlatToolBar {
   void RefreshCanvasList();
   void InvalidateCanvasList();
 
+  // Once the drop-down buttons have their styles: a press on the zoom button's arrow, on the
+  // whole axis or chart-options button, or a right press on the zoom button shows that button's
+  // own menu instead of the kit's.
+  void TakeDropDownPresses();
+  // The drop-down of button id (zoom, axis or chart options) tracked under its button, commands
+  // going to the owner frame; FALSE when nothing was shown.
+  BOOL DropDown(UINT id);
+  // The zoom menu (popup 184 with its images), with the zoom-off item and a separator first
+  // when asked.
+  BOOL BuildZoomMenu(PWContextMenu* menu, BOOL withZoomOff);
+
   QToolButton* GetCanvasList() const { return canvasList_; }
   CPWZoomEdit* GetZoomField() const { return zoomField_; }
+  QSpinBox* GetZoomSpinner() const { return zoomSpin_; }
+
+  // A change of the up-down control's position by delta steps: the owner frame is asked for the
+  // zoom step that far from the view's zoom; FALSE when there is no such step or no view.
+  BOOL StepZoom(int delta);
 
   // A zoom typed in the field goes on to the owner frame.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -76,4 +102,5 @@ class CChartToolBar : public CFlatToolBar {
   QWidget* filler_ = nullptr;
   CPWZoomEdit* zoomField_ = nullptr;
   QSpinBox* zoomSpin_ = nullptr;
+  QObject* pressFilter_ = nullptr;
 };
