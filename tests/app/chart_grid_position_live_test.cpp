@@ -38,8 +38,8 @@ class ChartGridPositionLive : public pwtest::StartedProgramMenus {
   // The page's column chart: its id and its object's bounds.
   int16_t ColumnChart(LRect* bounds) {
     CPWCanvas* canvas = Wnd()->GetCanvas();
-    const ObjectListHeader* h = ObjectListHeaderOf(List());
-    for (int16_t i = 0; h && i < h->capacity; ++i) {
+    // The list is read afresh each turn: asking a chart's type may move it.
+    for (int16_t i = 0; i < Capacity(List()); ++i) {
       const ObjectRecord* at = ObjectRecordAt(List(), i);
       if (!at || at->kind != kKindChart || at->chartId <= 0) continue;
       const ObjectRecord r = *at;
@@ -49,15 +49,19 @@ class ChartGridPositionLive : public pwtest::StartedProgramMenus {
     }
     return 0;
   }
+  static int16_t Capacity(Handle list) {
+    const ObjectListHeader* h = ObjectListHeaderOf(list);
+    return h ? h->capacity : 0;
+  }
   // The bars of the chart's object list, as they stand now.
   std::vector<LRect> Bars() {
     std::vector<LRect> bars;
-    const ObjectListHeader* h = ObjectListHeaderOf(List());
-    for (int16_t i = 0; h && i < h->capacity; ++i) {
-      const ObjectRecord* r = ObjectRecordAt(List(), i);
-      if (!r || r->kind != kKindChart || !(r->flags & kObjHasSubList)) continue;
-      Handle members = pwbytes::FromSlot<char*>(r->data);
-      if (Wnd()->GetCanvas()->GetChartTypeOfChart(r->chartId) != 2 || !IsValidHandle(members)) continue;
+    for (int16_t i = 0; i < Capacity(List()); ++i) {
+      const ObjectRecord* at = ObjectRecordAt(List(), i);
+      if (!at || at->kind != kKindChart || !(at->flags & kObjHasSubList)) continue;
+      const ObjectRecord r = *at;  // copied: asking its type may move the list
+      Handle members = pwbytes::FromSlot<char*>(r.data);
+      if (Wnd()->GetCanvas()->GetChartTypeOfChart(r.chartId) != 2 || !IsValidHandle(members)) continue;
       const ObjectListHeader* mh = ObjectListHeaderOf(members);
       for (int16_t j = 0; mh && j < mh->capacity; ++j)
         if (const ObjectRecord* m = ObjectRecordAt(members, j); m && m->kind != kKindFreeSlot && m->elementId == kBarRecord)
