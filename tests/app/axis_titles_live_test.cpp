@@ -123,6 +123,20 @@ class AxisTitlesLive : public pwtest::GalleryChartLive {
     edit->selectAll();
     for (const QChar ch : text) QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
   }
+  // The sample started, its data selected, and its column chart made with the titles "Quarter"
+  // (X) and "Sales" (Y) typed into the one titles dialog.
+  void StartWithTitledChart() {
+    ASSERT_TRUE(StartWithSample());
+    ASSERT_NO_FATAL_FAILURE(SelectData());
+    int dialogs = 0;
+    ASSERT_NO_FATAL_FAILURE(MakeChart(
+        [](CSetAxisTitles* d) {
+          Type(d, kAxisTitleXEdit, QStringLiteral("Quarter"));
+          Type(d, kAxisTitleYEdit, QStringLiteral("Sales"));
+        },
+        true, &dialogs));
+    ASSERT_EQ(dialogs, 1);
+  }
   // The column chart from the gallery with its titles box ticked; work is done on the titles
   // dialog, which ends with OK or Cancel.
   void MakeChart(const std::function<void(CSetAxisTitles*)>& work, bool ok, int* titleDialogs, bool tick = true,
@@ -402,16 +416,7 @@ TEST_F(AxisTitlesLive, CellReferencesReadAsTheSheetNamesItsCells) {
 // the title object carries the new text and the page shows it; saved and opened again the chart
 // keeps it, and the sheet opened again starts on that page, showing it.
 TEST_F(AxisTitlesLive, TheAxisSheetsTitlePageRetitlesAnAxisThatComesBackWithTheDocument) {
-  ASSERT_TRUE(StartWithSample());
-  ASSERT_NO_FATAL_FAILURE(SelectData());
-  int dialogs = 0;
-  ASSERT_NO_FATAL_FAILURE(MakeChart(
-      [](CSetAxisTitles* d) {
-        Type(d, kAxisTitleXEdit, QStringLiteral("Quarter"));
-        Type(d, kAxisTitleYEdit, QStringLiteral("Sales"));
-      },
-      true, &dialogs));
-  ASSERT_EQ(dialogs, 1);
+  ASSERT_NO_FATAL_FAILURE(StartWithTitledChart());
   const std::optional<TitleObject> sales = TitleOfAxis(1);
   ASSERT_TRUE(sales && sales->text == QLatin1String("Sales"));
   Wnd()->GetWidget()->repaint();
@@ -481,16 +486,7 @@ TEST_F(AxisTitlesLive, TheAxisSheetsTitlePageRetitlesAnAxisThatComesBackWithTheD
 // The page's other settings reach the drawn chart too: the value axis title turned upright stands
 // taller than wide, and with its show box cleared it is gone while the category axis keeps its own.
 TEST_F(AxisTitlesLive, TheTitlePagesRotationAndShowBoxReachTheDrawnTitle) {
-  ASSERT_TRUE(StartWithSample());
-  ASSERT_NO_FATAL_FAILURE(SelectData());
-  int dialogs = 0;
-  ASSERT_NO_FATAL_FAILURE(MakeChart(
-      [](CSetAxisTitles* d) {
-        Type(d, kAxisTitleXEdit, QStringLiteral("Quarter"));
-        Type(d, kAxisTitleYEdit, QStringLiteral("Sales"));
-      },
-      true, &dialogs));
-  ASSERT_EQ(dialogs, 1);
+  ASSERT_NO_FATAL_FAILURE(StartWithTitledChart());
   const int16_t chart = Wnd()->GetCanvas()->GetSelectedChartId();
   ASSERT_GT(chart, 0);
   auto menu = [&] { return Choose(QStringLiteral("グラフ"), kCmdValueAxis, QStringLiteral("軸")); };
@@ -525,16 +521,7 @@ TEST_F(AxisTitlesLive, TheTitlePagesRotationAndShowBoxReachTheDrawnTitle) {
 // so again after it is retitled on the axis sheet. The title's ink is what the page loses when
 // the title alone is left undrawn.
 TEST_F(AxisTitlesLive, AnAutomaticValueAxisTitleIsDrawnUprightBesideTheValueLabels) {
-  ASSERT_TRUE(StartWithSample());
-  ASSERT_NO_FATAL_FAILURE(SelectData());
-  int dialogs = 0;
-  ASSERT_NO_FATAL_FAILURE(MakeChart(
-      [](CSetAxisTitles* d) {
-        Type(d, kAxisTitleXEdit, QStringLiteral("Quarter"));
-        Type(d, kAxisTitleYEdit, QStringLiteral("Sales"));
-      },
-      true, &dialogs));
-  ASSERT_EQ(dialogs, 1);
+  ASSERT_NO_FATAL_FAILURE(StartWithTitledChart());
   GrafPtr port = Wnd()->GetCanvas()->GetPort();
   auto pixels = [&](const LRect& b) {
     Point tl{}, br{};

@@ -46,16 +46,7 @@ class ChartElementMarks : public ::testing::Test {
   }
   // The sample's column chart, with its title and legend, opened as pw7 opens a file.
   bool OpenSample() {
-    const QString path = dir_.filePath(QStringLiteral("sample.pw7"));
-    {
-      pwtest::SampleOptions options;
-      options.lineChart = false;
-      options.pieChart = false;
-      pwtest::SampleDocument sample;
-      if (!pwtest::MakeSampleDocument(sample, options) || !pwtest::SaveSampleDocument(sample, path)) return false;
-    }
-    SetCurrentDocRecord(nullptr);
-    if (!pwtest::StartProgramWithFile(app_, dir_.filePath(QStringLiteral("instance")), path)) return false;
+    if (!pwtest::StartProgramWithColumnSample(app_, dir_.path())) return false;
     Settle();
     doc_ = pwtest::FirstProgramDocument(*app_);
     auto* child = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;

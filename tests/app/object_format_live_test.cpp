@@ -138,16 +138,7 @@ class ObjectFormatLiveTest : public ::testing::Test {
   }
   // The sample's column chart with its legend, opened as pw7 opens a file.
   bool OpenChartSample() {
-    const QString path = dir_.filePath(QStringLiteral("sample.pw7"));
-    {
-      pwtest::SampleOptions options;
-      options.lineChart = false;
-      options.pieChart = false;
-      pwtest::SampleDocument sample;
-      if (!pwtest::MakeSampleDocument(sample, options) || !pwtest::SaveSampleDocument(sample, path)) return false;
-    }
-    SetCurrentDocRecord(nullptr);
-    if (!pwtest::StartProgramWithFile(app_, dir_.filePath(QStringLiteral("instance")), path)) return false;
+    if (!pwtest::StartProgramWithColumnSample(app_, dir_.path())) return false;
     Settle();
     frame_ = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
     doc_ = pwtest::FirstProgramDocument(*app_);

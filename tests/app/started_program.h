@@ -13,6 +13,7 @@
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/doc_template.h"
+#include "tests/support/sample_document.h"
 
 namespace pwtest {
 
@@ -34,6 +35,21 @@ inline bool StartProgramWithFile(std::unique_ptr<CPWApp>& app, const QString& in
   if (!app->InitInstance()) return false;
   PumpProgramLoop();
   return true;
+}
+
+// The sample with its column chart alone (no line or pie chart) saved in folder, then the start
+// with it as pw7 opens a file; false when either failed.
+inline bool StartProgramWithColumnSample(std::unique_ptr<CPWApp>& app, const QString& folder) {
+  const QString path = folder + QStringLiteral("/sample.pw7");
+  {
+    SampleOptions options;
+    options.lineChart = false;
+    options.pieChart = false;
+    SampleDocument sample;
+    if (!MakeSampleDocument(sample, options) || !SaveSampleDocument(sample, path)) return false;
+  }
+  SetCurrentDocRecord(nullptr);
+  return StartProgramWithFile(app, folder + QStringLiteral("/instance"), path);
 }
 
 // The document the start opened, if any.

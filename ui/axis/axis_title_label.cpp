@@ -466,24 +466,15 @@ void CAxisTitleLabelPage::EnableGroups() {
   if (m_intervalMode) Enable({kIdInterval, kIdIntervalLabel, kIdIntervalSpin, kIdIntervalNoun}, labelsOn);
 }
 
-void CAxisTitleLabelPage::OnShowTitle() {
+// The show box of the title (title) or of the labels.
+void CAxisTitleLabelPage::OnShowPart(bool title) {
   SetModified(TRUE);
-  if (m_ternary) return OnTernaryShow(true);
+  if (m_ternary) return OnTernaryShow(title);
   ChartAttrRequest* r = Shown();
   if (!r) return;
   const uint32_t flags = M98Flags(r);
-  SetM98Flags(r, IsDlgButtonChecked(kIdShowTitle) ? flags & ~kTitleHidden : flags | kTitleHidden);
-  EnableGroups();
-  Mark(kGroupPlaces);
-}
-
-void CAxisTitleLabelPage::OnShowLabels() {
-  SetModified(TRUE);
-  if (m_ternary) return OnTernaryShow(false);
-  ChartAttrRequest* r = Shown();
-  if (!r) return;
-  const uint32_t flags = M98Flags(r);
-  SetM98Flags(r, IsDlgButtonChecked(kIdShowLabels) ? flags & ~kLabelsHidden : flags | kLabelsHidden);
+  const uint32_t hidden = title ? kTitleHidden : kLabelsHidden;
+  SetM98Flags(r, IsDlgButtonChecked(title ? kIdShowTitle : kIdShowLabels) ? flags & ~hidden : flags | hidden);
   EnableGroups();
   Mark(kGroupPlaces);
 }
@@ -770,8 +761,8 @@ BOOL CAxisTitleLabelPage::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (code) {
     case BN_CLICKED:
       switch (id) {
-        case kIdShowTitle: OnShowTitle(); return TRUE;
-        case kIdShowLabels: OnShowLabels(); return TRUE;
+        case kIdShowTitle: OnShowPart(true); return TRUE;
+        case kIdShowLabels: OnShowPart(false); return TRUE;
         case kIdShowSecondary: OnSecondaryAxis(); return TRUE;
         case kIdTitleFollows:
         case kIdLabelsFollow:

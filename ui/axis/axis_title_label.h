@@ -66,8 +66,7 @@ class CAxisTitleLabelPage : public CAxisPage {
   void LoadCommon(ChartAttrRequest* r);
   void EnableGroups();
   void UpdateIntervalNoun();
-  void OnShowTitle();
-  void OnShowLabels();
+  void OnShowPart(bool title);
   void OnTitleTextChanged();
   void CommitTitleText();
   void OnPlace(bool title);
