@@ -449,16 +449,19 @@ TEST_F(PrintStrategyTest, AnObjectPrintsWhereThePageShowsItOnThePaper) {
 TEST_F(PrintStrategyTest, TheHeaderAndFooterLinesOfAPage) {
   PrinterContext p(300, File("a.pdf"));
   doc_->SetTitle(QStringLiteral("Sales"));
-  const QString now = [this] {
-    // What the date of printing reads now, in the record's own codes.
+  // What the date of printing reads now, in the record's own codes.
+  const auto readNow = [this] {
     CPrintStrategyNormal s(view_);
     SetHeaderFooter(kHFNoPageNumber | kHFNoFile | kHFDatePrinted, 36);
     CPrintInfo info;
     info.m_nCurPage = 2;
     const QStringList lines = s.HeaderFooterLines(&info);
     return lines.isEmpty() ? QString() : lines.front();
-  }();
-  ASSERT_FALSE(now.isEmpty());
+  };
+  ASSERT_FALSE(readNow().isEmpty());
+  // Stands for the date of printing in the expected lines: read before and after each case, as
+  // a slow run may pass a second's turn between them.
+  const QString now = QStringLiteral("<now>");
   struct Case {
     const char* name;
     uint32_t flags;
@@ -477,14 +480,19 @@ TEST_F(PrintStrategyTest, TheHeaderAndFooterLinesOfAPage) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const QString before = readNow();
     SetHeaderFooter(c.flags, 36);
     CPrintInfo info;
     info.m_nCurPage = c.page;
     info.SetMaxPage(c.pages);
     CPrintStrategyNormal s(view_);
     QStringList lines = s.HeaderFooterLines(&info);
+    const QString after = readNow();
     if (c.lines.isEmpty() && lines.size() == 1 && lines.front().isEmpty()) lines.clear();
-    EXPECT_EQ(lines.join(QLatin1Char('|')).toStdString(), c.lines.join(QLatin1Char('|')).toStdString());
+    const QString shown = lines.join(QLatin1Char('|'));
+    const QString late = c.lines.join(QLatin1Char('|')).replace(now, after);
+    const QString expected = shown == late ? late : c.lines.join(QLatin1Char('|')).replace(now, before);
+    EXPECT_EQ(shown.toStdString(), expected.toStdString());
   }
 }
 
