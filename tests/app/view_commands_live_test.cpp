@@ -14,6 +14,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "model/canvas.h"
 #include "model/doc_record.h"
@@ -29,6 +30,7 @@
 #include "views/rulers_grid_dlg_seam.h"
 #include "app/command_locks.h"
 #include "ui/controls/mdi_client_seam.h"
+#include "ui/controls/chart_toolbar_seam.h"
 
 #include <QContextMenuEvent>
 #include <QTimer>
@@ -231,6 +233,31 @@ TEST_F(ViewCommandsLive, DeletingACanvasAsksAndMakesTheOneBeforeItCurrent) {
   EXPECT_FALSE(view_->DeleteCanvas(-1));
   EXPECT_EQ(view_->GetCanvasCount(), 1);
   EXPECT_NE(view_->GetCurrentCanvasWnd(), nullptr);
+}
+
+// The chart bar's canvas list names the canvas shown: a new canvas, then the arrows back and on.
+TEST_F(ViewCommandsLive, TheChartBarsCanvasListNamesTheCanvasShown) {
+  ASSERT_TRUE(StartWithSample());
+  CChartToolBar* bar = child_->GetChartToolBarIfAny();
+  ASSERT_TRUE(bar && bar->GetCanvasList());
+  const auto shown = [&] {
+    Pump();
+    return bar->GetCanvasList()->text();
+  };
+  view_->SetCurrentCanvas(0);
+  EXPECT_EQ(shown(), QStringLiteral("キャンバス 1"));
+  const int count = view_->GetCanvasCount();
+  const QString last = QStringLiteral("キャンバス %1").arg(count + 1);
+  const QString before = QStringLiteral("キャンバス %1").arg(count);
+  ASSERT_TRUE(ClickChartBarButton(32870));
+  ASSERT_EQ(view_->GetCanvasCount(), count + 1);
+  EXPECT_EQ(view_->GetCurrentCanvasIndex(), count);
+  EXPECT_EQ(shown(), last);
+  ASSERT_TRUE(ClickChartBarButton(32885));
+  EXPECT_EQ(view_->GetCurrentCanvasIndex(), count - 1);
+  EXPECT_EQ(shown(), before);
+  ASSERT_TRUE(ClickChartBarButton(32884));
+  EXPECT_EQ(shown(), last);
 }
 
 // The question names the background while backgrounds are edited, and falls back to English when
