@@ -952,7 +952,7 @@ LRESULT CChildFrame::FrameMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return OnReadOnlyNotice(wParam);
     case PWM_ZOOMSHOWN:
       if (CChartToolBar* bar = GetCurrentToolBar(); bar && lParam)
-        bar->UpdateZoomDisplay(0, *reinterpret_cast<const double*>(lParam));
+        bar->UpdateZoomDisplay(int(wParam), *reinterpret_cast<const double*>(lParam));
       return 1;
     case PWM_SHOWUNITS:
       if (CMainFrame* main = MainFrame()) main->SetUnitsPane(int(lParam));

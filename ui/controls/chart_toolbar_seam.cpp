@@ -238,9 +238,10 @@ BOOL CChartToolBar::StepZoom(int delta) {
   return TRUE;
 }
 
-void CChartToolBar::UpdateZoomDisplay(int /*unused*/, double factor) {
+void CChartToolBar::UpdateZoomDisplay(int canvas, double factor) {
+  // Told whenever the view shows another canvas: the list names that one.
+  canvasIndex_ = std::max(0, canvas);
   if (!canvasList_) return;
-  // Sent whenever the view shows another canvas: the list takes its name.
   RefreshCanvasList();
   SetZoomPercentage(factor);
 }
@@ -312,14 +313,8 @@ void CChartToolBar::RefreshCanvasList() {
   if (!canvasList_) return;
   QString name;
   if (view_ && pwmessages::IsWindow(view_)) {
-    // The list shows the canvas the view shows, not the first one.
-    int current = 0;
-    auto* frame = dynamic_cast<CFrameWnd*>(GetOwner());
-    if (auto* view = dynamic_cast<CPWView*>(frame ? frame->CFrameWnd::GetActiveView() : nullptr);
-        view && view->m_hWnd == view_)
-      current = std::max(0, view->GetCurrentCanvasIndex());
     char16_t buffer[kCanvasNameLength] = {};
-    if (pwmessages::SendMessage(view_, PWM_GETCANVASNAME, WPARAM(current), reinterpret_cast<LPARAM>(buffer)) != 0) {
+    if (pwmessages::SendMessage(view_, PWM_GETCANVASNAME, WPARAM(canvasIndex_), reinterpret_cast<LPARAM>(buffer)) != 0) {
       buffer[kCanvasNameLength - 1] = 0;
       name = QString::fromUtf16(buffer);
     }

@@ -56,7 +56,7 @@ class CChartToolBar : public CFlatToolBar {
   // its current percentage.
   void SetZoomPercentage(double factor);
   // When the canvas list exists: repaints it and shows the factor.
-  void UpdateZoomDisplay(int unused, double factor);
+  void UpdateZoomDisplay(int canvas, double factor);
   // The percentage shown (or to be shown once the field exists).
   QString GetZoomText() const { return zoomText_; }
 
@@ -96,6 +96,7 @@ class CChartToolBar : public CFlatToolBar {
   bool dataStateShown_ = false;  // a state was shown at least once
   SIZE available_{0, 0};
   HWND view_ = 0;
+  int canvasIndex_ = 0;  // the view's canvas the list names
   QString zoomText_;
   int current_ = 100;
   QToolButton* canvasList_ = nullptr;  // children of the bar's tool bar
