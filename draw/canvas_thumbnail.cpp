@@ -4,7 +4,7 @@
 #include <QString>
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 #include <cmath>
 
 #include "core/bridges.h"
