@@ -106,12 +106,19 @@ TEST_F(DataSheetChartsLive, TheQuestionsSayWhenAChartDrawsFromTheCells) {
   const struct {
     const char* name;
     int column;
+    bool noCurrentPage;  // the charts are the data window's document's whatever is current
     bool warns;
-  } cases[] = {{"a charted column", kChartedColumn, true}, {"a blank column", kBlankColumn, false}};
+  } cases[] = {{"a charted column", kChartedColumn, false, true},
+               {"a blank column", kBlankColumn, false, false},
+               {"a charted column, no page current", kChartedColumn, true, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NO_FATAL_FAILURE(SelectColumn(c.column));
     boxes_.clear();
+    if (c.noCurrentPage) {
+      SetCurrentCanvasPort(nullptr);
+      SetCurrentDocRecord(nullptr);
+    }
     ASSERT_TRUE(Choose(kData, kDeleteColumns, QStringLiteral("削除")));
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(QString::fromStdString(boxes_[0]).contains(charted), c.warns) << boxes_[0];
