@@ -473,9 +473,11 @@ Handle SetupWindowPalette(GrafPtr port) {
 
 namespace {
 
-// A grid step (page units, 256 to the point) in port pixels at the record's resolution.
-double GridStepPixels(int32_t step, double stepF, int16_t resolution) {
+// A grid step (page units, 256 to the point) in port pixels at the record's resolution, or at
+// the scale given.
+double GridStepPixels(int32_t step, double stepF, int16_t resolution, double pixelsPerUnit) {
   const double units = stepF > 0 ? stepF : double(step);
+  if (pixelsPerUnit > 0) return units * pixelsPerUnit;
   return units / 256.0 * (resolution ? resolution : 72) / 72.0;
 }
 
@@ -494,14 +496,14 @@ void EachGridLine(int16_t origin, double step, int16_t low, int16_t high, Draw d
 
 }  // namespace
 
-void DrawWindowGrid(GrafPtr port, int16_t flags, Point origin) {
+void DrawWindowGrid(GrafPtr port, int16_t flags, Point origin, double pixelsPerUnit, const Rect* over) {
   const WindowRecord* r = RecordOfPort(port);
   if (!r || !(flags & (kGridVertical | kGridHorizontal))) return;
-  const Rect area = r->subViewRect;
+  const Rect area = over ? *over : r->subViewRect;
   if (area.right <= area.left || area.bottom <= area.top) return;
   // Read before the clip region is made: the allocation may move the record.
-  const auto stepH = GridStepPixels(r->gridStepH, r->gridStepHF, r->resolution);
-  const auto stepV = GridStepPixels(r->gridStepV, r->gridStepVF, r->resolution);
+  const auto stepH = GridStepPixels(r->gridStepH, r->gridStepHF, r->resolution, pixelsPerUnit);
+  const auto stepV = GridStepPixels(r->gridStepV, r->gridStepVF, r->resolution, pixelsPerUnit);
 
   GrafPtr saved = nullptr;
   pwml_GetPort(&saved);

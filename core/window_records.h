@@ -84,10 +84,13 @@ bool GetSubViewRect(GrafPtr port, Rect* rect, bool withScroll);
 Handle SetupWindowPalette(GrafPtr port);
 
 // Grid lines over the sub-view rectangle, line 0 at the origin (port pixels); the flags choose
-// vertical and horizontal lines.
+// vertical and horizontal lines. The steps are scaled by the record's resolution / 72, or, with
+// a scale, by that many port pixels to a page unit (a page drawn at the screen's resolution and
+// zoom gives its own); an area given takes the sub-view rectangle's place.
 inline constexpr int16_t kGridVertical = 2;
 inline constexpr int16_t kGridHorizontal = 4;
-void DrawWindowGrid(GrafPtr port, int16_t flags, Point origin);
+void DrawWindowGrid(GrafPtr port, int16_t flags, Point origin, double pixelsPerUnit = 0,
+                    const Rect* area = nullptr);
 
 int16_t GetScreenLogPixelsX();
 int16_t GetScreenLogPixelsY();

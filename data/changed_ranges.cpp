@@ -199,3 +199,7 @@ int16_t ForgetSheetChange(int16_t sheetId) {
   }
   return 0;
 }
+
+int16_t IsRangeUsedByCharts(int16_t sheetId, const CellRect& range) {
+  return Notify(sheetId, range) != 0 ? 1 : 0;
+}

@@ -24,6 +24,9 @@ PWStatus NoteChangedRect(int16_t sheetId, const CellRect& rect);
 // is not kept. Non-zero when one does.
 int16_t NotifyChangedColumns(int16_t sheetId, int16_t firstColumn, int16_t lastColumn);
 int16_t NotifyChangedRect(int16_t sheetId, const CellRect& rect);
+// The grid's question before it rewrites a range: the pending changes flag their charts first,
+// then 1 when a chart draws from the range of the sheet, else 0; the list is left empty.
+int16_t IsRangeUsedByCharts(int16_t sheetId, const CellRect& range);
 // Flags every chart that meets a noted change and empties the list; 1.
 int16_t FlushDataChanges();
 // Removes the first change record of the sheet; 1 when one was removed.

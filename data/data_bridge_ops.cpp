@@ -1,7 +1,7 @@
 #include "data/data_bridge_ops.h"
 
 #include "core/sorting.h"
-#include "data/data_changed_seam.h"
+#include "data/changed_ranges.h"
 #include "data/range_commands.h"
 #include "data/sort_cell_rows.h"
 #include "model/data_link.h"
@@ -24,8 +24,23 @@ bool SortSheetRange(int16_t sheetId, const CellRect& range, const int16_t keys[3
   return sorted;
 }
 
-const DataBridgeServices kServices{SortSheetRange, DataChangedStep_seam};
+const DataBridgeServices kServices{SortSheetRange, DataChangedStep};
 
 }  // namespace
+
+PWStatus DataChangedStep(int16_t value) {
+  SheetSummary sheet;
+  if (GetFrontSheet(&sheet)) {
+    // The whole used extent counts as changed: the caller cannot say which cells it rewrote.
+    int32_t lastRow = 0;
+    int32_t lastColumn = 0;
+    if (sheet.dataLink && DataLinkGetUsedExtent(sheet.dataLink, &lastRow, &lastColumn) == kStatusOK)
+      if (PWStatus s = NoteChangedRect(sheet.id, CellRect{0, 0, lastRow, lastColumn})) return s;
+    SetFrontSheetFlags(uint16_t(sheet.flags & ~kSheetChangedFlag));
+  }
+  FlushDataChanges();
+  RegenerateChangedCharts(value);
+  return kStatusOK;
+}
 
 void InstallDataBridgeServices() { SetDataBridgeServices(&kServices); }

@@ -28,7 +28,6 @@ namespace {
 constexpr uint16_t kTrimKinds = 0x3F8;
 constexpr uint16_t kTransposeKinds = 0x3E0;
 constexpr uint16_t kListedKinds = 0x1E0;
-constexpr uint16_t kFrontSheetTransposedBit = 0x1;
 constexpr uint16_t kFrontSheetFlag40 = 0x40;
 constexpr uint16_t kFrontSheetKind1 = 0x02;
 constexpr int16_t kWindowKindDataSheet = 2;
@@ -289,7 +288,7 @@ PWStatus TransposeFrontSheet(int32_t regenerationArgument, int32_t* droppedCells
   pwml_DisposeHandle(work);
   if (status) return status;
 
-  SetFrontSheetFlags(sheet.flags & ~kFrontSheetTransposedBit);
+  SetFrontSheetFlags(sheet.flags & ~kSheetChangedFlag);
   // The old columns lost their cells and the new ones gained them: note both.
   const int32_t last = std::min<int32_t>(std::max(r.right, t.right), INT16_MAX);
   NoteChangedColumns(sheet.id, 0, int16_t(last));

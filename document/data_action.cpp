@@ -231,8 +231,8 @@ void CPWWinDataAction::RestoreCellValues() {
 }
 
 void CPWWinDataAction::Transpose() {
-  PWGridCtl* grid = Grid();
-  if (grid && GridProcs().transpose) GridProcs().transpose(grid);
+  CPWDoc* doc = CPWDoc::FromUndoKey(Target());
+  if (doc && GridProcs().transpose) GridProcs().transpose(doc);
 }
 
 void CPWWinDataAction::RemoveRowsOrColumns(PWGridCtl* grid, bool columns) {

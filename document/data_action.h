@@ -119,8 +119,8 @@ struct DataActionGridProcs {
   std::function<void(PWGridCtl* grid)> redraw;
   // Posts the frame the grid tells its changes.
   std::function<void(PWGridCtl* grid, UINT message, WPARAM wParam, LPARAM lParam)> postToFrame;
-  // The data window's transpose command, on the grid's frame.
-  std::function<void(PWGridCtl* grid)> transpose;
+  // The document's data window transposes its current sheet again, which swaps it back.
+  std::function<void(CPWDoc* doc)> transpose;
   // The data window shows the link cells of an item's range as they now stand.
   std::function<void(CPWDoc* doc, CPWGridCntrItem* item, const RECT& range)> showLinkRange;
 };

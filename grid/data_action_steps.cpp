@@ -3,8 +3,11 @@
 
 #include <utility>
 
+#include "app/child_frame.h"
 #include "document/data_action.h"
+#include "document/pw_doc.h"
 #include "document/doc_windows_seam.h"
+#include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_types.h"
 #include "grid/win_cell.h"
@@ -56,7 +59,10 @@ void InstallDataActionGridSteps() {
     const HWND frame = hwnd && pwmessages::IsWindow(hwnd) ? pwmessages::GetParent(hwnd) : 0;
     if (frame) pwmessages::PostMessage(frame, message, wParam, lParam);
   };
-  // The data window's transpose command and its link display are not built: those steps find
-  // nothing.
+  procs.transpose = [](CPWDoc* doc) {
+    auto* child = dynamic_cast<CChildFrame*>(doc->GetChildFrame());
+    if (DataWind* data = child ? child->GetDataWindow() : nullptr) data->RefreshAfterTranspose();
+  };
+  // The data window's link display is not built: that step finds nothing.
   SetDataActionGridProcs(std::move(procs));
 }

@@ -4,6 +4,4 @@
 
 int RunDataSortDialog(PWDataBridge*, HWND) { return IDCANCEL; }
 
-bool IsRangeUsedByCharts(int16_t, const RECT&) { return false; }
-
 bool NavigatorFindsSheetItems() { return false; }

@@ -1,7 +1,7 @@
 #pragma once
 // What the data window's commands need of neighbours that are not built yet, in their least
-// forms: the sort dialog, the charts' use of a range and the navigator's item of a sheet. Each
-// says below what it does until then; none pretends to have done the work.
+// forms: the sort dialog and the navigator's item of a sheet. Each says below what it does until
+// then; none pretends to have done the work.
 #include <cstdint>
 
 #include "platform/win32/types.h"
@@ -10,9 +10,6 @@ class PWDataBridge;
 
 // The data sort dialog on the bridge; it stands in with Cancel (the answer), sorting nothing.
 int RunDataSortDialog(PWDataBridge* bridge, HWND owner);
-// Whether a chart uses data in the sheet's range (top, left, bottom, right): without the charts'
-// lookup no use is known (false).
-bool IsRangeUsedByCharts(int16_t sheetId, const RECT& range);
 // The data window passes sheet changes to the navigator only once the navigator finds a sheet's
 // item; until then there is none to tell.
 bool NavigatorFindsSheetItems();

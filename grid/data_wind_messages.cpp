@@ -8,8 +8,11 @@
 #include "app/child_frame.h"
 #include "app/command_locks.h"
 #include "app/main_frame.h"
+#include "core/core_vars.h"
 #include "core/intl_data_mgr.h"
 #include "core/pwmessages.h"
+#include "data/changed_ranges.h"
+#include "data/data_mgr.h"
 #include "document/canvas_action.h"
 #include "document/grid_cntr_item.h"
 #include "document/pw_doc.h"
@@ -21,6 +24,8 @@
 #include "grid/pw_grid.h"
 #include "grid/win_cell.h"
 #include "model/canvas.h"
+#include "model/data_link.h"
+#include "objects/doc_chart_list.h"
 #include "platform/bytes.h"
 #include "platform/clock/clock.h"
 #include "platform/messages/timers.h"
@@ -380,9 +385,25 @@ LRESULT DataWind::OnGridFocus() {
 LRESULT DataWind::OnQueryChartUse(WPARAM wParam, LPARAM lParam) {
   const auto* range = reinterpret_cast<const int32_t*>(lParam);
   if (!range) return 0;
-  // Left, top, right, bottom in; top, left, bottom, right to the charts.
-  const RECT tlbr{range[1], range[0], range[3], range[2]};
-  return IsRangeUsedByCharts(int16_t(wParam), tlbr) ? 1 : 0;
+  // Left, top, right, bottom in.
+  const CellRect asked{range[1], range[0], range[3], range[2]};
+  // The charts asked about are this window's document's, whichever page was current before.
+  PWDataMgr* dataMgr = GetGrid() ? GetGrid()->GetDataMgr() : nullptr;
+  PWDataBridge* bridge = dataMgr ? dataMgr->GetDataBridge() : nullptr;
+  const Handle own = bridge ? bridge->GetDocRecord() : nullptr;
+  const Handle previousDoc = GetCurrentDocRecord();
+  GrafPtr previousPort = GetCurrentCanvasPort();
+  const bool other = own && GetChartDocRecord() != own;
+  if (other) {
+    SetCurrentCanvasPort(nullptr);
+    SetCurrentDocRecord(own);
+  }
+  const int16_t used = IsRangeUsedByCharts(int16_t(wParam), asked);
+  if (other) {
+    SetCurrentDocRecord(previousDoc);
+    SetCurrentCanvasPort(previousPort);
+  }
+  return used;
 }
 
 LRESULT DataWind::OnGetCellDefaults(LPARAM lParam) {

@@ -13,6 +13,8 @@ struct SheetSummary {
   uint16_t flags = 0;  // bit 0 and 0x40 are set and cleared by the data commands
   Handle dataLink = nullptr;
 };
+// Bit 0 of a sheet's flags: its cells changed since its charts last heard of it.
+inline constexpr uint16_t kSheetChangedFlag = 0x1;
 
 struct DocumentSheetServices {
   // The sheet of that id in the current document.

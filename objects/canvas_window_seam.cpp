@@ -111,7 +111,6 @@ int32_t LayoutTemplateWindowProc(int16_t message, GrafPtr port, void* data) {
 }
 
 void SetRulersShown(GrafPtr, int16_t, int16_t) {}
-void DrawShownWindowGrid(GrafPtr) {}
 
 void ResetCanvasWindowSeams() {
   gSelectionHiliter = nullptr;

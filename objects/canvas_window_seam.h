@@ -1,9 +1,9 @@
 #pragma once
 // What the canvas window procedures and the page drawing ask of subsystems whose own code comes
 // later: the selection (hilite, select in a rectangle), copying and pasting the selection, the
-// current chart element, the trackers, the layout layers and window procedures, the rulers and the
-// window grid. Each is called by its name and does its least; a test or the later work installs
-// the few that are procedures.
+// current chart element, the trackers, the layout layers and window procedures and the rulers.
+// Each is called by its name and does its least; a test or the later work installs the few that
+// are procedures.
 #include <cstdint>
 
 #include "core/page_point_rect.h"
@@ -63,10 +63,8 @@ bool LayoutWindowProcsInstalled();  // false while the least form stands
 int32_t LayoutWindowProc(int16_t message, GrafPtr port, void* data);
 int32_t LayoutTemplateWindowProc(int16_t message, GrafPtr port, void* data);
 
-// ---- rulers and grid ----
+// ---- rulers ----
 void SetRulersShown(GrafPtr port, int16_t shown, int16_t flag);
-// Draws the window's grid when its grid settings show it; nothing yet.
-void DrawShownWindowGrid(GrafPtr port);
 
 // Back to the start of a run.
 void ResetCanvasWindowSeams();

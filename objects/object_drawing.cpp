@@ -156,6 +156,21 @@ void ResetObjectDrawingState() {
 
 // ---- drawing ----
 
+void DrawWindowGrid(GrafPtr port) {
+  const WindowRecord* w = RecordOf(port);
+  if (!w) return;
+  const int16_t shown = reinterpret_cast<const uint8_t*>(w)[kRulerFlagsOffset] & (kGridVertical | kGridHorizontal);
+  if (!shown) return;
+  // Line 0 stands on the page's top left and the steps are the page's own at its zoom, so the
+  // lines fall where snapped objects do.
+  Point origin{};
+  LPtToPt(port, LPoint{0, 0}, &origin, Point{0, 0});
+  constexpr int32_t kUnits = 1 << 16;
+  // The rulers stand outside the window here: its whole content is the sub-view.
+  const Rect area = w->contentRect;
+  DrawWindowGrid(port, shown, origin, LToPixD(port, kUnits) / kUnits, &area);
+}
+
 int16_t DrawCanvasContent(GrafPtr port) {
   const WindowRecord* w = RecordOf(port);
   if (!w || !w->selectionRecord || !w->currentDC) return 0;
@@ -165,7 +180,7 @@ int16_t DrawCanvasContent(GrafPtr port) {
     if (!DrawingForOutput() && !gThumbnailDrawing) {
       const LRect visible = gDrawingLRect;
       EndPortDrawing();
-      DrawShownWindowGrid(port);
+      DrawWindowGrid(port);
       BeginPortDrawing(port, 0);
       gDrawingLRect = visible;
       DrawPageGuides(port);

@@ -33,6 +33,8 @@ void ResetObjectDrawingState();
 // ---- drawing ----
 // 1 drawn to the end, 0 stopped or nothing to draw.
 int16_t DrawCanvasContent(GrafPtr port);
+// The window's grid, as its ruler settings show it, over the page at the page's scale.
+void DrawWindowGrid(GrafPtr port);
 // 1 when the loop ran to the end or was cut short by a waiting event; 0 when an object's draw
 // answered 0, the callback asked to stop or the user aborted.
 int16_t DrawObjectList(GrafPtr port, Handle list);

@@ -461,4 +461,57 @@ TEST_F(LibraryBarLive, ApplyPlacesTheItemOnlyOnACanvasOfTheCurrentDocument) {
   EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? "" : boxes_.front());
 }
 
+// A rectangle drawn on a page and added to the library shows in its item's thumbnail: the item's
+// picture is the rectangle's, its frame drawn where the rectangle's extent runs.
+TEST_F(LibraryBarLive, AShapeAddedFromThePageShowsInItsItemsPicture) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(app_->m_pMainDocTemplate->OpenDocumentFile(nullptr, TRUE));
+  pwtest::PumpProgramLoop();
+  auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
+  ASSERT_NE(doc, nullptr);
+  auto* child = dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame);
+  auto* view = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
+  ASSERT_NE(view, nullptr);
+  CDrawingWnd* page = view->GetCurrentCanvasWnd();
+  ASSERT_NE(page, nullptr);
+  page->GetWidget()->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(page->GetWidget()->window()));
+  pwtest::PumpProgramLoop();
+  QWidget* pageWidget = page->GetWidget();
+  const QPoint corner = pageWidget->visibleRegion().boundingRect().topLeft() + QPoint(30, 30);
+  Main()->GetPaletteBar()->SetCurrentTool(kToolRectangle);
+  QTest::mousePress(pageWidget, Qt::LeftButton, {}, corner);
+  QTimer::singleShot(20, pageWidget, [=] { QTest::mouseMove(pageWidget, corner + QPoint(80, 40)); });
+  QTimer::singleShot(40, pageWidget, [=] { QTest::mouseRelease(pageWidget, Qt::LeftButton, {}, corner + QPoint(80, 40)); });
+  pwmessages::DispatchWaiting();
+  pwtest::PumpProgramLoop();
+  Main()->GetPaletteBar()->SetCurrentTool(kToolSelection);
+  QTest::mouseClick(pageWidget, Qt::LeftButton, {}, corner + QPoint(40, 20));
+  pwmessages::DispatchWaiting();
+  pwtest::PumpProgramLoop();
+  ASSERT_TRUE(page->GetCanvas()->HasSelection());
+  LibMgrBar* bar = Main()->GetLibraryMgrBar();
+  answer_ = dir_.filePath("Shapes.lb7");
+  ASSERT_TRUE(bar->NewLibraryFile());
+  pwtest::PumpProgramLoop();
+  pwmessages::SendMessage(Main()->m_hWnd, WM_COMMAND, 33056, 0);
+  pwtest::PumpProgramLoop();
+  QListWidget* list = bar->GetPictureList()->GetList();
+  ASSERT_EQ(list->count(), 1);
+  auto* editor = list->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, QStringLiteral("Box"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  pwtest::PumpProgramLoop();
+  // The wide rectangle fills the thumbnail's width, centred: its outline crosses the middle row
+  // near both sides, and the band above it is white.
+  const QImage thumb = list->item(0)->icon().pixmap(72, 72).toImage();
+  int dark = 0;
+  for (int x = 0; x < thumb.width(); ++x) dark += qGray(thumb.pixel(x, thumb.height() / 2)) < 128;
+  EXPECT_GE(dark, 2) << "the outline's two sides";
+  EXPECT_LE(dark, 12) << "and the white inside between them";
+  EXPECT_EQ(thumb.pixel(thumb.width() / 2, 2) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? "" : boxes_.front());
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QPoint>
 #include <QString>
 #include <cstring>
 #include <vector>
@@ -35,12 +36,17 @@ std::vector<Seen> gSeen;
 // Records the zoom it is drawn at and paints its bounds black on the current graphics.
 int16_t PaintingProc(int16_t message, GrafPtr port, void* data) {
   if (message != kObjMsgDraw) return 0;
-  const auto* e = static_cast<const ElementData*>(data);
+  // The page's draw message carries the record, which lies in the port's list.
+  const auto* record = static_cast<const ObjectRecord*>(data);
   const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
-  gSeen.push_back(Seen{w->zoomNumerator, w->zoomDenominator, e->index});
+  Handle list = FromSlot<char*>(w->objectList);
+  int16_t index = -1;
+  for (int16_t i = 0; list && i < ObjectListHeaderOf(list)->capacity; ++i)
+    if (ObjectRecordAt(list, i) == record) index = i;
+  gSeen.push_back(Seen{w->zoomNumerator, w->zoomDenominator, index});
   EXPECT_EQ(gCanvasThumbnailBusy, 1);
   Rect r{};
-  LRectToRect(port, &e->record->bounds, &r, Point{0, 0});
+  LRectToRect(port, &record->bounds, &r, Point{0, 0});
   if (gCurrentGraphics) {
     pwgdiplus::SolidBrush black(pwgdiplus::Color(255, 0, 0, 0));
     gCurrentGraphics->FillRectangle(&black, float(r.left), float(r.top), float(r.right - r.left),
@@ -173,6 +179,68 @@ TEST_F(Thumbnail, EmptyExtentSkippedKindsAndTheSelection) {
   EXPECT_EQ(gSeen.size(), 2u);  // everything but the three kinds
   pwml_KillPicture(picture);
   EXPECT_EQ(MakeCanvasThumbnailPicture(nullptr, 0, 64), nullptr);
+}
+
+// The selection's picture is its extent at the resolution asked, the page's tool and ruler areas
+// left out; the unselected objects stay out of it unless all are asked for.
+TEST_F(Thumbnail, ThePictureOfTheSelectionIsItsExtentAtTheResolution) {
+  constexpr int32_t kPt = 256;
+  // Without line widths the extent is the bounds themselves.
+  for (const auto& [bounds, flags] : {std::pair{LRect{72 * kPt, 36 * kPt, 108 * kPt, 108 * kPt}, kObjSelected},
+                                      std::pair{LRect{144 * kPt, 36 * kPt, 180 * kPt, 72 * kPt}, 0u}}) {
+    const int16_t i = Add(bounds, flags);
+    reinterpret_cast<ObjectAttributes*>(ObjectRecordAt(list_, i)->attributes)->lineWidth = 0;
+  }
+  Record()->paletteSize = Point{10, 20};
+  Record()->subViewSize = Point{16, 16};
+  WindowRecord saved;
+  std::memcpy(&saved, Record(), sizeof saved);
+  const struct {
+    const char* name;
+    int16_t selectedOnly;
+    int32_t dpi;
+    int width, height;
+    size_t drawn;
+    std::vector<std::pair<QPoint, uint32_t>> pixels;
+  } cases[] = {
+      {"the selection at 144 dpi", 1, 144, 144, 72, 1, {{{1, 1}, 0}, {{142, 70}, 0}, {{72, 36}, 0}}},
+      {"the selection at 72 dpi", 1, 72, 72, 36, 1, {{{1, 1}, 0}, {{70, 34}, 0}}},
+      // Both objects: the second lies under the first's left half, white beside it and between.
+      {"everything at 144 dpi", 0, 144, 144, 216, 2,
+       {{{2, 2}, 0}, {{70, 212}, 0}, {{110, 180}, 0xFFFFFF}, {{72, 110}, 0xFFFFFF}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gSeen.clear();
+    PicHandle picture = PictureOfSelection(port_, c.selectedOnly, c.dpi);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(gSeen.size(), c.drawn);
+    const Rect frame = (**picture).picFrame;
+    const int width = pwbytes::GetI16BE(&frame.right) - pwbytes::GetI16BE(&frame.left);
+    const int height = pwbytes::GetI16BE(&frame.bottom) - pwbytes::GetI16BE(&frame.top);
+    EXPECT_EQ(width, c.width);
+    EXPECT_EQ(height, c.height);
+    GWorldPtr world = nullptr;
+    const Rect bounds{0, 0, int16_t(height), int16_t(width)};
+    ASSERT_EQ(pwml_QTNewGWorld(&world, k32BGRAPixelFormat, &bounds, nullptr, nullptr, 0), 0);
+    CGrafPtr savedPort = nullptr;
+    GDHandle savedDevice = nullptr;
+    pwml_GetGWorld(&savedPort, &savedDevice);
+    pwml_SetGWorld(world, nullptr);
+    pwml_DrawPicture(picture, &bounds);
+    for (const auto& [at, rgb] : c.pixels) EXPECT_EQ(qdtest::Pixel32(world, at.x(), at.y()), rgb) << at.x() << "," << at.y();
+    pwml_SetGWorld(savedPort, savedDevice);
+    pwml_DisposeGWorld(world);
+    pwml_KillPicture(picture);
+    EXPECT_EQ(std::memcmp(&saved, Record(), sizeof saved), 0) << "the window record is put back";
+    EXPECT_EQ(gCanvasThumbnailBusy, 0);
+  }
+  EXPECT_TRUE(TempFiles().isEmpty());
+  EXPECT_EQ(PictureOfSelection(nullptr, 1, 96), nullptr);
+  EXPECT_EQ(PictureOfSelection(port_, 1, 0), nullptr);
+  for (int16_t i = ObjectListHeaderOf(list_)->head; i >= 0; i = ObjectRecordAt(list_, i)->next)
+    ObjectRecordAt(list_, i)->flags &= ~kObjSelected;
+  EXPECT_EQ(PictureOfSelection(port_, 1, 96), nullptr) << "nothing selected";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/memory_reserves.h"
 #include "core/utilities.h"
 #include "data/range_commands.h"
+#include "draw/offscreen.h"
 #include "draw/screen_dpi.h"
 #include "model/canvas_win_services.h"
 #include "objects/doc_chart_list.h"
@@ -331,7 +332,7 @@ int16_t BuildSelectionScrap(GrafPtr port, SelectionScrap* out, int16_t withoutDa
   out->elements = FlattenObjectListCopy(port, list, selectedOnly, int16_t(flags & 7));
   bool ok = out->elements != nullptr;
   if (ok && !(flags & kScrapNoPicture)) {
-    out->picture = reinterpret_cast<Handle>(PictureOfSelection_seam(port, selectedOnly, GetScreenDpiX()));
+    out->picture = reinterpret_cast<Handle>(PictureOfSelection(port, selectedOnly ? 1 : 0, GetScreenDpiX()));
     ok = out->picture != nullptr;
   }
   if (ok) out->fonts = CollectSelectionFonts(port, found.charts > 0);
