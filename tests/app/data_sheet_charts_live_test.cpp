@@ -134,6 +134,8 @@ TEST_F(DataSheetChartsLive, TheQuestionsSayWhenAChartDrawsFromTheCells) {
 // gives the transposed one again.
 TEST_F(DataSheetChartsLive, UndoAndRedoOfATranspositionSwapTheSheetBack) {
   ASSERT_TRUE(Start());
+  // A person works in the sheet first, so that the edit menu is the data window's.
+  ASSERT_NO_FATAL_FAILURE(SelectColumn(kBlankColumn));
   const std::vector<std::u16string> before = Cells();
   boxAnswer_ = IDOK;
   ASSERT_TRUE(Choose(kData, ID_PW_DATA_TRANSPOSE));
