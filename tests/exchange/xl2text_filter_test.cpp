@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QString>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "platform/file/data_folder.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
+#include "tests/exchange/imported_values.h"
 #include "tests/exchange/sheet_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -420,6 +422,41 @@ TEST_F(WorkbookSheetTest, AnXlsxSheetArrivesAsNumbersDatesAndTexts) {
   EXPECT_NE(Value(2, 0).GetValueKind(), kCellKindText) << "a date";
   EXPECT_EQ(Value(2, 0).GetValue(), (45366.0 - 1462) * 86400) << "2024/03/15 in seconds since 1904";
   EXPECT_EQ(Value(0, 2).GetValueKind(), 0xFFFF);
+}
+
+// Every value of both kinds of workbook arrives as it was stored: numbers as the same doubles,
+// cells of date formats as dates, texts that are not wholly numbers as dates or texts.
+TEST_F(WorkbookSheetTest, EveryValueOfBothKindsArrivesAsStored) {
+#ifdef PW_NO_JAVA_VM
+  GTEST_SKIP() << "no VM under the address sanitizer";
+#endif
+  {
+    DX_XL2TextFilter probe;
+    if (!probe.HasConverterClass()) GTEST_SKIP() << "this process's VM was made without the converter";
+  }
+  for (const auto& [file, type] : {std::pair("values.xlsx", kDXFileTypeXlsx), std::pair("values.xls", kDXFileTypeBiff8)}) {
+    SCOPED_TRACE(file);
+    MakeGrid(std::make_unique<PWGridCtl>(&mgr_));
+    pwui::RecordingSink sink;
+    Vexa5_DX_Junction j(grid_.get(), kDXModeSilent);
+    ASSERT_EQ(ImportDataFile(type, &j, Workbook(file).c_str(), 0, 0), 0);
+    EXPECT_TRUE(sink.boxes.empty());
+    const auto& cases = pwtest::ImportedValues();
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const pwtest::ImportedValue& c = cases[i];
+      SCOPED_TRACE(c.name);
+      const int row = int(i);
+      EXPECT_EQ(Text(0, row), QString::fromLatin1(c.name).toStdU16String());
+      const PWWinValueCell v = Value(1, row);
+      EXPECT_EQ(v.GetValueKind(), c.kind);
+      if (c.kind == kCellKindText) {
+        EXPECT_EQ(Text(1, row), QString::fromLatin1(c.text).toStdU16String());
+      } else {
+        EXPECT_EQ(v.GetValue(), c.value);
+      }
+    }
+    EXPECT_EQ(Value(0, int(cases.size())).GetValueKind(), 0xFFFF) << "nothing past the last case";
+  }
 }
 
 }  // namespace
