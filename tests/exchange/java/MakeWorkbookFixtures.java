@@ -4,11 +4,15 @@
 // cached result, Japanese text, a cell holding a tab, one holding quotes), "空" (empty) and "One"
 // (one value); and values.xls and values.xlsx, one sheet of values that must arrive exactly as
 // written: long fractions, a formula's cached result, dates in ISO formats, a percentage, and
-// texts that look like dates or numbers, one case a row by its name in column A.
+// texts that look like dates or numbers, one case a row by its name in column A; forms.xlsx, one
+// number a row in the formats whose texts the converter's tests check, and dates1904.xlsx, a
+// date of the 1904 date system.
 import java.io.File;
 import java.io.FileOutputStream;
 import java.io.OutputStream;
 import java.nio.charset.StandardCharsets;
+import java.util.ArrayList;
+import java.util.List;
 import java.util.zip.ZipEntry;
 import java.util.zip.ZipOutputStream;
 import java.util.GregorianCalendar;
@@ -28,6 +32,11 @@ public class MakeWorkbookFixtures {
     write(new HSSFWorkbook(), new File(folder, "book.xls"));
     writeValuesXls(new File(folder, "values.xls"));
     writeValuesXlsx(new File(folder, "values.xlsx"));
+    writeFormsXlsx(new File(folder, "forms.xlsx"));
+    // A workbook of the 1904 date system: its day 44000 is 19 June 2024.
+    writeOneSheetXlsx(new File(folder, "dates1904.xlsx"), "1904",
+                      "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>44000</v></c></row>",
+                      new String[] {"yyyy-mm-dd"}, new int[0], true);
   }
 
   // The value cases: name, kind, the value or text, the cell's number format (null: General).
@@ -92,12 +101,67 @@ public class MakeWorkbookFixtures {
       }
       rows.append("</row>");
     }
-    final StringBuilder formats = new StringBuilder("<numFmts count=\"" + VALUE_FORMATS.length + "\">");
-    final StringBuilder xfs = new StringBuilder("<cellXfs count=\"" + (VALUE_FORMATS.length + 1) + "\"><xf numFmtId=\"0\"/>");
-    for (int f = 0; f < VALUE_FORMATS.length; ++f) {
-      formats.append("<numFmt numFmtId=\"").append(164 + f).append("\" formatCode=\"").append(escaped(VALUE_FORMATS[f])).append("\"/>");
+    writeOneSheetXlsx(file, "値", rows.toString(), VALUE_FORMATS, new int[0], false);
+  }
+
+  // The number forms of the converter, one cell a row in column A: {value, format code or a
+  // built-in format's number}; a string value is an ISO 8601 date cell.
+  private static final Object[][] FORMS = {
+      {3.14159265358979, null},
+      {1e20, null},
+      {1.2345678901234568e17, null},
+      {1.5e-10, null},
+      {0.1 + 0.2, null},
+      {-0.0, null},
+      {1234.5, "#,##0"},
+      {0.125, "0.0%"},
+      {0.07, "0%"},
+      {45366.0, "yyyy-mm-dd"},
+      {45366.75, "yyyy-mm-dd"},
+      {45366.5, "m/d/yy h:mm"},
+      {0.5, "h:mm"},
+      {45366.5, "h:mm"},
+      {1.5, "[h]:mm:ss"},
+      {45366.0, "yyyy\"年\"m\"月\"d\"日\""},
+      {"2024-03-15T10:30:00", null},
+      {45366.0, 14},
+  };
+
+  private static void writeFormsXlsx(File file) throws Exception {
+    final List<String> codes = new ArrayList<>();
+    final List<Integer> builtins = new ArrayList<>();
+    for (Object[] form : FORMS) {
+      if (form[1] instanceof String && !codes.contains(form[1])) codes.add((String) form[1]);
+      if (form[1] instanceof Integer && !builtins.contains(form[1])) builtins.add((Integer) form[1]);
+    }
+    final StringBuilder rows = new StringBuilder();
+    for (int i = 0; i < FORMS.length; ++i) {
+      final Object value = FORMS[i][0];
+      final Object format = FORMS[i][1];
+      final int style = format instanceof String ? 1 + codes.indexOf(format)
+          : format instanceof Integer ? 1 + codes.size() + builtins.indexOf(format) : 0;
+      final int r = i + 1;
+      rows.append("<row r=\"").append(r).append("\"><c r=\"A").append(r).append("\"");
+      if (style > 0) rows.append(" s=\"").append(style).append("\"");
+      if (value instanceof String) rows.append(" t=\"d\"><v>").append(value);
+      else rows.append("><v>").append(Double.toString((double) value));
+      rows.append("</v></c></row>");
+    }
+    final int[] builtinIds = builtins.stream().mapToInt(Integer::intValue).toArray();
+    writeOneSheetXlsx(file, "書式", rows.toString(), codes.toArray(new String[0]), builtinIds, false);
+  }
+
+  // A package of one sheet: the cell styles are General, then the codes given (as formats from
+  // 164 on), then the built-in formats given.
+  private static void writeOneSheetXlsx(File file, String name, String rows, String[] codes,
+                                        int[] builtins, boolean date1904) throws Exception {
+    final StringBuilder formats = new StringBuilder("<numFmts count=\"" + codes.length + "\">");
+    final StringBuilder xfs = new StringBuilder("<cellXfs count=\"" + (1 + codes.length + builtins.length) + "\"><xf numFmtId=\"0\"/>");
+    for (int f = 0; f < codes.length; ++f) {
+      formats.append("<numFmt numFmtId=\"").append(164 + f).append("\" formatCode=\"").append(escaped(codes[f])).append("\"/>");
       xfs.append("<xf numFmtId=\"").append(164 + f).append("\" applyNumberFormat=\"1\"/>");
     }
+    for (int id : builtins) xfs.append("<xf numFmtId=\"").append(id).append("\" applyNumberFormat=\"1\"/>");
     try (ZipOutputStream zip = new ZipOutputStream(new FileOutputStream(file))) {
       part(zip, "[Content_Types].xml", XML
           + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -109,8 +173,9 @@ public class MakeWorkbookFixtures {
       part(zip, "_rels/.rels", XML + "<Relationships xmlns=\"" + PKG_REL + "\">"
           + "<Relationship Id=\"rId1\" Type=\"" + REL + "/officeDocument\" Target=\"xl/workbook.xml\"/>"
           + "</Relationships>");
-      part(zip, "xl/workbook.xml", XML + "<workbook xmlns=\"" + MAIN + "\" xmlns:r=\"" + REL + "\"><sheets>"
-          + "<sheet name=\"値\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+      part(zip, "xl/workbook.xml", XML + "<workbook xmlns=\"" + MAIN + "\" xmlns:r=\"" + REL + "\">"
+          + (date1904 ? "<workbookPr date1904=\"1\"/>" : "") + "<sheets>"
+          + "<sheet name=\"" + escaped(name) + "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
       part(zip, "xl/_rels/workbook.xml.rels", XML + "<Relationships xmlns=\"" + PKG_REL + "\">"
           + sheetRel(1) + "<Relationship Id=\"rId4\" Type=\"" + REL + "/styles\" Target=\"styles.xml\"/>"
           + "</Relationships>");
@@ -118,7 +183,7 @@ public class MakeWorkbookFixtures {
           + "<fonts count=\"1\"><font/></fonts><fills count=\"1\"><fill/></fills>"
           + "<borders count=\"1\"><border/></borders><cellStyleXfs count=\"1\"><xf/></cellStyleXfs>"
           + xfs + "</cellXfs></styleSheet>");
-      part(zip, "xl/worksheets/sheet1.xml", sheet(rows.toString()));
+      part(zip, "xl/worksheets/sheet1.xml", sheet(rows));
     }
   }
 
