@@ -1,5 +1,6 @@
 // Numbers, currency amounts and dates typed in the user's conventions.
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,12 +49,13 @@ void DropTrailingZeros(std::u16string& s, const char16_t* decimal) {
 }
 
 // The C run time's conversion, taken only when it reads the whole copy: a text such as
-// "2024-03-15" is not the number of its first digits, and goes on to the date parser.
+// "2024-03-15" is not the number of its first digits, and goes on to the date parser. A number
+// past the range of a double stays the text it is.
 bool Convert(const std::string& copy, double* value) {
   const char* begin = copy.c_str();
   char* end = nullptr;
   *value = std::strtod(begin, &end);
-  return end != begin && end == begin + copy.size();
+  return end != begin && end == begin + copy.size() && std::isfinite(*value);
 }
 
 }  // namespace

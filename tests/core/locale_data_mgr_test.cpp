@@ -143,6 +143,7 @@ TEST_F(LocaleDataMgrTest, ParsingNumbersTakesOnlyWholeTexts) {
       {u".", u",", u"3e", false, 0, 0},
       {u".", u",", u"1.5e-", false, 0, 0},
       {u".", u",", u"-", false, 0, 0},
+      {u".", u",", u"1e400", false, 0, 0},
       {u".", u",", u"-12", true, -12, 0},
       {u".", u",", u"+12.5", true, 12.5, 1},
       {u".", u",", u"-1,234,567.25", true, -1234567.25, 2},
