@@ -119,8 +119,9 @@ public class ExcelToTabbedText {
   // Longer texts the sheet shows in its scientific format whatever their form.
   private static final int PLAIN_DIGITS = 17;
 
-  // The shortest text that reads back as the same double: an integer in plain digits, else the
-  // digits of Double.toString, plainly while that is short, else with an exponent.
+  // A text that reads back as the same double, as few digits as Double.toString gives: an
+  // integer in plain digits, else those digits plainly while that is short, else with an
+  // exponent.
   static String numberText(double value) {
     if (value == Math.rint(value) && Math.abs(value) < 1e15) return Long.toString((long) value);
     final BigDecimal digits = new BigDecimal(Double.toString(value)).stripTrailingZeros();
@@ -194,7 +195,6 @@ public class ExcelToTabbedText {
   private static final class PoiBook implements Book {
     private final Workbook book;
     private final DataFormatter formatter = new DataFormatter(Locale.JAPAN);
-
     private final boolean date1904;
 
     PoiBook(String path) throws Exception {
