@@ -1,5 +1,6 @@
 // Numbers, currency amounts and dates typed in the user's conventions.
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,8 +48,15 @@ void DropTrailingZeros(std::u16string& s, const char16_t* decimal) {
   if (s.size() >= n && s.compare(s.size() - n, n, decimal) == 0) s.resize(s.size() - n);
 }
 
-// The C run time's conversion: the longest number at the start, 0 when there is none.
-double Convert(const std::string& copy) { return std::strtod(copy.c_str(), nullptr); }
+// The C run time's conversion, taken only when it reads the whole copy: a text such as
+// "2024-03-15" is not the number of its first digits, and goes on to the date parser. A number
+// past the range of a double stays the text it is.
+bool Convert(const std::string& copy, double* value) {
+  const char* begin = copy.c_str();
+  char* end = nullptr;
+  *value = std::strtod(begin, &end);
+  return end != begin && end == begin + copy.size() && std::isfinite(*value);
+}
 
 }  // namespace
 
@@ -110,7 +118,8 @@ bool WinInternationalDataMgr::ParseNumber(const char16_t* text, double* value, i
   }
   // 3.
   if (!digitSeen) return false;
-  double v = Convert(copy);
+  double v = 0;
+  if (!Convert(copy, &v)) return false;
   if (open && closed)
     v = -v;
   else if (percent)
@@ -178,7 +187,8 @@ bool WinInternationalDataMgr::ParseCurrency(const char16_t* text, double* value,
   }
   if (!digitSeen) return false;
   if (!symbolSeen && !plainNumberCounts) return false;
-  double v = Convert(copy);
+  double v = 0;
+  if (!Convert(copy, &v)) return false;
   if (open && closed) v = -v;
   if (value) *value = v;
   if (decimals) *decimals = counted;

@@ -187,13 +187,8 @@ int32_t DX_TextFilter::ImportText() {
     }
   }
   // 4.
-  int32_t neededRows = startRow + height;
-  int32_t neededColumns = startColumn + width;
-  int32_t usedRows = 0, usedColumns = 0;
-  if (junction->GetUsedExtent(&usedRows, &usedColumns)) {
-    neededRows = insertMode ? neededRows + usedRows : std::max(neededRows, usedRows);
-    neededColumns = std::max(neededColumns, usedColumns);
-  }
+  int32_t neededRows = 0, neededColumns = 0;
+  NeededRowsAndColumns(height, width, &neededRows, &neededColumns);
   // 5.
   // No wait cursor is up yet (the junction's progress puts it up), so none is to be taken down.
   if (!junction->EnsureSize(neededRows, neededColumns)) return kDXErrNoMemory;
@@ -218,6 +213,19 @@ int32_t DX_TextFilter::ImportText() {
                      MB_OK | MB_ICONEXCLAMATION);
   }
   return result;
+}
+
+void DX_TextFilter::NeededRowsAndColumns(int32_t height, int32_t width, int32_t* rows,
+                                         int32_t* columns) {
+  *rows = startRow + height - (firstRowAsLabels ? 1 : 0);
+  *columns = startColumn + width;
+  int32_t usedRows = 0, usedColumns = 0;
+  if (junction->GetUsedExtent(&usedRows, &usedColumns)) {
+    usedRows = std::max(usedRows - 1, 0);
+    usedColumns = std::max(usedColumns - 1, 0);
+    *rows = insertMode ? *rows + usedRows : std::max(*rows, usedRows);
+    *columns = std::max(*columns, usedColumns);
+  }
 }
 
 int32_t DX_TextFilter::ReadLines(int32_t step) {

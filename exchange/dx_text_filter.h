@@ -39,6 +39,11 @@ class DX_TextFilter : public DX_BaseFilter {
   int32_t OpenTextFile();
   int32_t WriteText();
   void CloseTextFile();
+  // The data rows and columns an import of height by width source cells needs, the sheet's
+  // used ones taken into account: the heading line is not a data row, and the used extent,
+  // which counts the sheet's heading row and column, is counted without them, so that these
+  // and the junction's limits count alike.
+  void NeededRowsAndColumns(int32_t height, int32_t width, int32_t* rows, int32_t* columns);
 
  protected:
   std::FILE* m_file = nullptr;

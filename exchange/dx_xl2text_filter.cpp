@@ -363,13 +363,8 @@ int32_t DX_XL2TextFilter::ImportWorkbookSheet() {
     }
   }
   // 3.
-  int32_t neededRows = startRow + height;
-  int32_t neededColumns = startColumn + width;
-  int32_t usedRows = 0, usedColumns = 0;
-  if (junction->GetUsedExtent(&usedRows, &usedColumns)) {
-    neededRows = insertMode ? neededRows + usedRows : std::max(neededRows, usedRows);
-    neededColumns = std::max(neededColumns, usedColumns);
-  }
+  int32_t neededRows = 0, neededColumns = 0;
+  NeededRowsAndColumns(height, width, &neededRows, &neededColumns);
   // 4.
   if (neededRows != 0 && neededColumns != 0 && !junction->EnsureSize(neededRows, neededColumns))
     return kDXErrNoMemory;

@@ -107,7 +107,8 @@ int32_t DXDefaultFieldWidth() { return gDefaultFieldWidth; }
 Vexa5_DX_Junction::Vexa5_DX_Junction(PWGridCtl* grid, int32_t mode)
     : DX_Junction(mode), m_grid(grid), m_progress(GetAppProgressWindow()) {
   if (m_grid) {
-    m_maxRows = m_grid->GetMaxRows();
+    // The grid's rows count its heading row; a filter's rows are data rows.
+    m_maxRows = m_grid->GetMaxRows() - 1;
     m_maxColumns = m_grid->GetMaxColumns();
   }
   gDefaultFieldWidth = kDefaultFieldWidth;
@@ -135,7 +136,8 @@ int Vexa5_DX_Junction::EnsureSize(int32_t rows, int32_t columns) {
   if (!m_grid) return 1;
   int32_t maxRows = 0, maxColumns = 0;
   GetGridLimits(&maxRows, &maxColumns);
-  rows = std::min(rows, maxRows);
+  // Data rows, below the heading row that the grid's maximum counts as well.
+  rows = std::min(rows, maxRows - 1);
   columns = std::min(columns, maxColumns);
   const int32_t gridRows = m_grid->GetSheetRowCount(-1);
   const int32_t gridColumns = m_grid->GetSheetColumnCount(-1);

@@ -1248,7 +1248,7 @@ int PWGridCtl::GetSheetGridCell(int sheet, int col, int32_t row, PWWinCell** cel
   if (cell) *cell = nullptr;
   if ((sheet & 0x8000) || sheet < 0 || sheet >= int(m_GIList.size())) return 0;
   // 1.
-  if (row > m_maxRows || col > m_maxCols) return 0;
+  if (row >= m_maxRows || col > m_maxCols) return 0;
   CUGGridInfo* gi = m_GIList[size_t(sheet)];
   // 2.
   const bool inside = col >= -gi->m_numberSideHdgCols && col < gi->m_numberCols &&

@@ -590,7 +590,8 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   BYTE m_lostFocus = 0;
   int m_newSheetRows = 500;
   int m_newSheetCols = 255;
-  int m_maxRows = 32000;
+  // Grid rows, the label row among them: a sheet holds 32,000 rows of data below its headings.
+  int m_maxRows = 32001;
   int m_maxCols = 255;
   int m_minCellSize = 10;
 

@@ -1,11 +1,13 @@
 // The workbook converter that the program runs in its Java VM: it opens a workbook, lists its
-// sheets and writes one sheet as tab-separated UTF-8 text, one line per row, each cell as POI's
-// data formatter shows it (a formula by its cached result). A cell holding a tab, a quote or a
-// line end is quoted, its quotes doubled, as the program's delimited text reader reads it. The
-// program calls it through JNI by these names and descriptors; keep them.
+// sheets and writes one sheet as tab-separated UTF-8 text, one line per row (a formula by its
+// cached result). The sheet reads each text as typed input, so a number is written so that it
+// reads back as the same double, and a cell in a date format as a date the sheet reads whatever
+// its locale; texts, booleans and errors as POI's data formatter shows them. A cell holding a
+// tab, a quote or a line end is quoted, its quotes doubled, as the program's delimited text
+// reader reads it. The program calls it through JNI by these names and descriptors; keep them.
 //
 // Kind 1 files are read by POI's HSSF. Kind 2 packages are read here, part by part: Debian's POI
-// lacks the schema types that its XSSF reader loads, so only POI's formatter is used for them.
+// lacks the schema types that its XSSF reader loads, so only POI's format tables are used for them.
 import java.io.BufferedWriter;
 import java.io.File;
 import java.io.FileInputStream;
@@ -13,12 +15,15 @@ import java.io.FileOutputStream;
 import java.io.InputStream;
 import java.io.OutputStreamWriter;
 import java.io.Writer;
+import java.math.BigDecimal;
 import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
+import java.util.Calendar;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Locale;
 import java.util.Map;
+import java.util.TimeZone;
 import java.util.zip.ZipEntry;
 import java.util.zip.ZipFile;
 
@@ -31,6 +36,7 @@ import org.apache.poi.ss.usermodel.BuiltinFormats;
 import org.apache.poi.ss.usermodel.Cell;
 import org.apache.poi.ss.usermodel.CellType;
 import org.apache.poi.ss.usermodel.DataFormatter;
+import org.apache.poi.ss.usermodel.DateUtil;
 import org.apache.poi.ss.usermodel.FormulaError;
 import org.apache.poi.ss.usermodel.Row;
 import org.apache.poi.ss.usermodel.Sheet;
@@ -110,13 +116,92 @@ public class ExcelToTabbedText {
     return "\"" + text.replace("\"", "\"\"") + "\"";
   }
 
+  // Longer texts the sheet shows in its scientific format whatever their form.
+  private static final int PLAIN_DIGITS = 17;
+
+  // A text that reads back as the same double, as few digits as Double.toString gives: an
+  // integer in plain digits, else those digits plainly while that is short, else with an
+  // exponent.
+  static String numberText(double value) {
+    if (value == Math.rint(value) && Math.abs(value) < 1e15) return Long.toString((long) value);
+    final BigDecimal digits = new BigDecimal(Double.toString(value)).stripTrailingZeros();
+    final String plain = digits.toPlainString();
+    return plain.length() <= PLAIN_DIGITS ? plain : digits.toString();
+  }
+
+  // A number as the sheet should read it, by its cell's format: a date or time as such, a
+  // percentage with its sign when that reads back equal, any other number by its value.
+  static String cellNumberText(double value, int format, String code, boolean date1904) {
+    if (code != null && DateUtil.isADateFormat(format, code) && DateUtil.isValidExcelDate(value)) {
+      final String date = dateText(value, code, date1904);
+      if (date != null) return date;
+    }
+    final String plain = numberText(value);
+    if (code != null && formatLetters(code).indexOf('%') >= 0) {
+      final String percent = numberText(value * 100);
+      if (Double.parseDouble(percent) / 100 == value && percent.length() <= plain.length())
+        return percent + "%";
+    }
+    return plain;
+  }
+
+  // The format code without its quoted texts, escaped characters and bracketed parts, in lower
+  // case: what is left names the fields it shows.
+  private static String formatLetters(String code) {
+    final StringBuilder letters = new StringBuilder();
+    boolean quoted = false, bracketed = false;
+    for (int i = 0; i < code.length(); ++i) {
+      final char c = code.charAt(i);
+      if (quoted) {
+        quoted = c != '"';
+      } else if (bracketed) {
+        bracketed = c != ']';
+      } else if (c == '"') {
+        quoted = true;
+      } else if (c == '[') {
+        bracketed = true;
+      } else if (c == '\\' || c == '_' || c == '*') {
+        ++i;
+      } else {
+        letters.append(Character.toLowerCase(c));
+      }
+    }
+    return letters.toString();
+  }
+
+  // "yyyy/mm/dd", with " h:mm:ss" when the format shows a time or the value holds one, or the
+  // time alone for a format of a time alone; null for an elapsed time ([h], [m], [s]), which is
+  // a count rather than a moment and goes as its number.
+  private static String dateText(double value, String code, boolean date1904) {
+    final String lower = code.toLowerCase(Locale.ROOT);
+    if (lower.contains("[h") || lower.contains("[m") || lower.contains("[s")) return null;
+    final String letters = formatLetters(code);
+    final boolean showsTime = letters.indexOf('h') >= 0 || letters.indexOf('s') >= 0;
+    final boolean showsDate = letters.indexOf('y') >= 0 || letters.indexOf('d') >= 0
+        || letters.indexOf('e') >= 0 || letters.indexOf('g') >= 0
+        || (letters.indexOf('m') >= 0 && !showsTime);
+    final Calendar at =
+        DateUtil.getJavaCalendar(value, date1904, TimeZone.getTimeZone("UTC"), true);
+    if (at == null) return null;
+    final String time = String.format(Locale.ROOT, "%d:%02d:%02d", at.get(Calendar.HOUR_OF_DAY),
+                                      at.get(Calendar.MINUTE), at.get(Calendar.SECOND));
+    final boolean hasTime = showsTime || !time.equals("0:00:00");
+    if (!showsDate && value < 1) return time;
+    final String date = String.format(Locale.ROOT, "%04d/%02d/%02d", at.get(Calendar.YEAR),
+                                      at.get(Calendar.MONTH) + 1, at.get(Calendar.DAY_OF_MONTH));
+    return hasTime ? date + " " + time : date;
+  }
+
   private static final class PoiBook implements Book {
     private final Workbook book;
     private final DataFormatter formatter = new DataFormatter(Locale.JAPAN);
+    private final boolean date1904;
 
     PoiBook(String path) throws Exception {
       try (InputStream in = new FileInputStream(path)) {
-        book = new HSSFWorkbook(in);
+        final HSSFWorkbook hssf = new HSSFWorkbook(in);
+        book = hssf;
+        date1904 = hssf.getInternalWorkbook().isUsing1904DateWindowing();
       }
     }
 
@@ -143,12 +228,13 @@ public class ExcelToTabbedText {
 
     private String text(Cell cell) {
       if (cell == null) return "";
+      final CellType type =
+          cell.getCellType() == CellType.FORMULA ? cell.getCachedFormulaResultType() : cell.getCellType();
+      if (type == CellType.NUMERIC)
+        return cellNumberText(cell.getNumericCellValue(), cell.getCellStyle().getDataFormat(),
+                              cell.getCellStyle().getDataFormatString(), date1904);
       if (cell.getCellType() != CellType.FORMULA) return formatter.formatCellValue(cell);
-      switch (cell.getCachedFormulaResultType()) {
-        case NUMERIC:
-          return formatter.formatRawCellContents(cell.getNumericCellValue(),
-                                                 cell.getCellStyle().getDataFormat(),
-                                                 cell.getCellStyle().getDataFormatString());
+      switch (type) {
         case STRING: return cell.getRichStringCellValue().getString();
         case BOOLEAN: return cell.getBooleanCellValue() ? "TRUE" : "FALSE";
         case ERROR: return FormulaError.forInt(cell.getErrorCellValue()).getString();
@@ -170,7 +256,6 @@ public class ExcelToTabbedText {
     private final List<String> strings = new ArrayList<>();
     private final List<Integer> styleFormats = new ArrayList<>();
     private final Map<Integer, String> formatCodes = new HashMap<>();
-    private final DataFormatter formatter = new DataFormatter(Locale.JAPAN);
     private boolean date1904 = false;
 
     PackageBook(String path) throws Exception {
@@ -250,12 +335,14 @@ public class ExcelToTabbedText {
       if ("s".equals(type)) return strings.get(Integer.parseInt(value.trim()));
       if ("str".equals(type) || "e".equals(type)) return value;
       if ("b".equals(type)) return value.trim().equals("1") ? "TRUE" : "FALSE";
+      // An ISO 8601 date cell: its date and time as the sheet reads them.
+      if ("d".equals(type)) return value.trim().replace('T', ' ').replace("Z", "");
       final double number = Double.parseDouble(value.trim());
       final int format = style < styleFormats.size() ? styleFormats.get(style) : 0;
       String code = formatCodes.get(format);
       if (code == null) code = BuiltinFormats.getBuiltinFormat(format);
       if (code == null) code = "General";
-      return formatter.formatRawCellContents(number, format, code, date1904);
+      return cellNumberText(number, format, code, date1904);
     }
 
     private void readWorkbook(ZipFile zip, String part, Map<String, String[]> rels, String folder)

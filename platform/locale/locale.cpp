@@ -367,8 +367,13 @@ QString FromWide(const WCHAR* p, int n) {
 
 LCID GetUserDefaultLCID() {
   if (gInjectedUser) return gInjectedUser;
-  const LCID lcid = LcidForQLocale(QLocale::system());
-  return lcid ? lcid : LOCALE_ENGLISH_US;
+  // The system's locale stays for the process; matching it makes a locale of every known one,
+  // too dear for the parsers that ask once a typed or imported text.
+  static const LCID system = [] {
+    const LCID lcid = LcidForQLocale(QLocale::system());
+    return lcid ? lcid : LOCALE_ENGLISH_US;
+  }();
+  return system;
 }
 
 LANGID GetUserDefaultLangID() { return LANGID(GetUserDefaultLCID() & 0xFFFF); }

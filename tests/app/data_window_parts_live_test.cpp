@@ -480,6 +480,45 @@ TEST_F(DataWindowPartsLiveTest, AFileIsImportedAndExportedThroughTheDataMenu) {
   EXPECT_TRUE(bytes.contains("30")) << bytes.constData();
 }
 
+// A file that fills the sheet: a heading line over 32,000 rows of ISO dates and long fractions.
+// Every row arrives, the last among them, the dates as dates, and nothing is said of a limit.
+TEST_F(DataWindowPartsLiveTest, AFullSheetOfIsoDatesAndLongFractionsArrivesWholeThroughTheDataMenu) {
+  constexpr int kRows = 32000;
+  auto fraction = [](int r) { return (r + 1) / 7.0; };
+  const QString csv = dir_.filePath(QStringLiteral("full.csv"));
+  {
+    QByteArray bytes("picked,seventh\r\n");
+    for (int r = 0; r < kRows; ++r)
+      bytes += (r % 2 ? "1999-12-31," : "2024-03-15,") + QByteArray::number(fraction(r), 'g', 17) + "\r\n";
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name == QStringLiteral("CFileDialog"))
+      static_cast<CFileDialog*>(r.dialog)->m_fileName = csv;
+    return IDOK;  // the range dialog as it opens: the whole file at A:1
+  };
+  grid_->NewSheet();
+  Settle();
+  MakeTextTarget();
+  QCursor::setPos(app_->GetMainMenuBar()->mapToGlobal(QPoint(5, 5)));
+  ASSERT_TRUE(Choose(QStringLiteral("データ"), ID_PW_DATA_IMPORT));
+  Settle();
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  EXPECT_EQ(grid_->GetNumberRows(), kRows + 1) << "the label row and 32,000 data rows";
+  const double days[2] = {(45366.0 - 1462) * 86400, (36525.0 - 1462) * 86400};
+  int wrong = 0;
+  for (int r = 0; r < kRows; ++r) {
+    PWWinCell* date = grid_->GetGridCell(1, r + 1);
+    PWWinCell* seventh = grid_->GetGridCell(2, r + 1);
+    const bool right = date && seventh && date->GetValueKind() == 32 && date->GetNumber() == days[r % 2] &&
+                       seventh->GetValueKind() == 64 && seventh->GetNumber() == fraction(r);
+    if (!right && ++wrong <= 3) ADD_FAILURE() << "data row " << r;
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 }  // namespace
 
 namespace {

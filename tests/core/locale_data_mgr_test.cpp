@@ -122,6 +122,55 @@ TEST_F(LocaleDataMgrTest, ParsingNumbers) {
   }
 }
 
+// A text is a number only when all of it converts: the digits at its start are not taken for
+// the whole, in either the point or the comma conventions.
+TEST_F(LocaleDataMgrTest, ParsingNumbersTakesOnlyWholeTexts) {
+  WinInternationalDataMgr* mgr = Make(0x0411);
+  LocaleSettings& r = mgr->MutableLocaleRecord();
+  struct Case {
+    const char16_t* decimal;
+    const char16_t* thousands;
+    const char16_t* text;
+    bool ok;
+    double value;
+    int32_t decimals;
+  } cases[] = {
+      {u".", u",", u"2024-03-15", false, 0, 0},
+      {u".", u",", u"1999-12-31", false, 0, 0},
+      {u".", u",", u"1-2", false, 0, 0},
+      {u".", u",", u"12-", false, 0, 0},
+      {u".", u",", u"--5", false, 0, 0},
+      {u".", u",", u"3e", false, 0, 0},
+      {u".", u",", u"1.5e-", false, 0, 0},
+      {u".", u",", u"-", false, 0, 0},
+      {u".", u",", u"1e400", false, 0, 0},
+      {u".", u",", u"-12", true, -12, 0},
+      {u".", u",", u"+12.5", true, 12.5, 1},
+      {u".", u",", u"-1,234,567.25", true, -1234567.25, 2},
+      {u".", u",", u"1.5E+3", true, 1500, 0},
+      {u".", u",", u"-2.5e-3", true, -2.5e-3, 0},
+      {u".", u",", u"3.14159265358979", true, 3.14159265358979, 14},
+      {u".", u",", u"-0.35840734641021", true, -0.35840734641021, 14},
+      {u".", u",", u"(1,000)", true, -1000, 0},
+      {u".", u",", u"-50%", true, -0.5, 0},
+      {u",", u".", u"1.234,5", true, 1234.5, 1},
+      {u",", u".", u"-0,25", true, -0.25, 2},
+      {u",", u".", u"2024-03-15", false, 0, 0},
+      {u",", u".", u"1,2,3", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Text(c.text).toStdString() + " with " + Text(c.decimal).toStdString());
+    std::memcpy(r.decimalSep, c.decimal, 2 * sizeof(char16_t));
+    std::memcpy(r.thousandSep, c.thousands, 2 * sizeof(char16_t));
+    double value = -99;
+    int32_t decimals = -99;
+    EXPECT_EQ(mgr->ParseNumber(c.text, &value, &decimals), c.ok);
+    if (!c.ok) continue;
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(decimals, c.decimals);
+  }
+}
+
 TEST_F(LocaleDataMgrTest, ParsingCurrency) {
   WinInternationalDataMgr* mgr = Make(0x0409);  // "$" first (0), negatives "($1)" (0)
   LocaleSettings& r = mgr->MutableLocaleRecord();
@@ -145,6 +194,8 @@ TEST_F(LocaleDataMgrTest, ParsingCurrency) {
       {0, 5, u"-5$", false, true, -5, 0},
       {0, 0, u"$", false, false, 0, 0},
       {0, 0, u"$1.2.3", false, false, 0, 0},
+      {0, 0, u"$1-2", false, false, 0, 0},  // not the amount of its first digits
+      {0, 0, u"12-", true, false, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Text(c.text).toStdString());

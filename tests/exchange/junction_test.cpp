@@ -203,7 +203,7 @@ TEST_F(JunctionTest, EnsureSizeCountsTheHeadingRow) {
   EXPECT_EQ(j.EnsureSize(20, 10), 1);
   EXPECT_EQ(grid_->GetSheetRowCount(-1), 21);
   EXPECT_EQ(j.EnsureSize(40000, 900), 1);
-  EXPECT_EQ(grid_->GetSheetRowCount(-1), 32000) << "cut to the grid's maximum";
+  EXPECT_EQ(grid_->GetSheetRowCount(-1), 32001) << "cut to the grid's maximum: 32,000 data rows";
   EXPECT_EQ(grid_->GetSheetColumnCount(-1), 255);
 }
 

@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QString>
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "exchange/vexa5_dx_junction.h"
 #include "platform/codepage/codepage.h"
 #include "platform/uisink/uisink.h"
+#include "tests/exchange/imported_values.h"
 #include "tests/exchange/sheet_fixture.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/test_support.h"
@@ -455,6 +458,68 @@ TEST_F(TextFilterSheetTest, RowsPastTheSheetsLimitAreDroppedWithOneMessage) {
   EXPECT_EQ(Value(0, 10).GetValue(), 10);
   ASSERT_EQ(sink.boxes.size(), 1u);
   EXPECT_TRUE(sink.boxes[0].text.startsWith(QStringLiteral("データ数が処理できる範囲を超えています。")));
+}
+
+TEST_F(TextFilterSheetTest, EveryValueOfAFileArrivesAsWritten) {
+  pwui::RecordingSink sink;
+  const auto& cases = pwtest::ImportedValues();
+  QByteArray csv("case,value\r\n");
+  for (const pwtest::ImportedValue& c : cases) csv += QByteArray(c.name) + ',' + c.text + "\r\n";
+  Vexa5_DX_Junction j(grid_.get(), kDXModeSilent);
+  ASSERT_EQ(ImportDataFile(kDXFileTypeDelimited, &j, File(csv).c_str(), 0, 0), 0);
+  EXPECT_TRUE(sink.boxes.empty());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const pwtest::ImportedValue& c = cases[i];
+    SCOPED_TRACE(c.name);
+    const int row = int(i);
+    EXPECT_EQ(Text(0, row), QString::fromLatin1(c.name).toStdU16String());
+    const PWWinValueCell v = Value(1, row);
+    EXPECT_EQ(v.GetValueKind(), c.kind);
+    if (c.kind == kCellKindText) {
+      EXPECT_EQ(Text(1, row), QString::fromLatin1(c.text).toStdU16String());
+    } else {
+      EXPECT_EQ(v.GetValue(), c.value);
+    }
+  }
+}
+
+// The sheet's 32,000 rows are data rows: a file of exactly that many arrives whole, with or
+// without its heading line, and one row more is told, not dropped unsaid.
+TEST_F(TextFilterSheetTest, AFullSheetsLastRowArrivesAndOneRowMoreIsTold) {
+  const struct {
+    bool headings;
+    int rows;
+    bool told;
+  } cases[] = {{true, 32000, false}, {false, 32000, false}, {true, 32001, true}, {false, 32001, true}};
+  auto fraction = [](int r) { return (r + 1) / 7.0; };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rows << (c.headings ? " rows under a heading line" : " rows"));
+    MakeGrid(std::make_unique<PWGridCtl>(&mgr_));
+    QByteArray csv = c.headings ? QByteArray("n,seventh\n") : QByteArray();
+    for (int r = 0; r < c.rows; ++r)
+      csv += QByteArray::number(r + 1) + ',' + QByteArray::number(fraction(r), 'g', 17) + '\n';
+    pwui::RecordingSink sink;
+    Vexa5_DX_Junction j(grid_.get(), kDXModeSilent);
+    DX_TextFilter filter;
+    filter.firstRowAsLabels = c.headings ? 1 : 0;
+    ASSERT_EQ(filter.OpenForImport(kDXFileTypeDelimited, &j, File(csv).c_str(), 0, 0), 0);
+    const int kept = std::min(c.rows, 32000);
+    int wrong = 0;
+    for (int r = 0; r < kept; ++r) {
+      const PWWinValueCell n = Value(0, r);
+      const PWWinValueCell x = Value(1, r);
+      if (n.GetValueKind() != kCellKindNumber || n.GetValue() != r + 1 ||
+          x.GetValueKind() != kCellKindNumber || x.GetValue() != fraction(r)) {
+        if (++wrong <= 3) ADD_FAILURE() << "data row " << r;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(Value(0, 32000).GetValueKind(), 0xFFFF) << "no row past the sheet's";
+    ASSERT_EQ(sink.boxes.size(), c.told ? 1u : 0u);
+    if (c.told) {
+      EXPECT_TRUE(sink.boxes[0].text.contains(QStringLiteral("最大行=32,000")));
+    }
+  }
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +30,7 @@
 #include "platform/file/data_folder.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
+#include "tests/exchange/imported_values.h"
 #include "tests/exchange/sheet_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -273,6 +276,50 @@ TEST_F(WorkbookImportTest, ARefusedShiftEndsTheImport) {
   EXPECT_TRUE(junction.put.empty());
 }
 
+// The texts the converter writes for numbers: forms that read back as the same double whatever
+// the cell's display format, and dates the sheet reads in any locale (forms.xlsx, one a row).
+TEST_F(WorkbookImportTest, NumbersAreWrittenToReadBackEqualAndDatesAsDates) {
+  NEED_CONVERTER();
+  const char16_t* const forms[] = {
+      u"3.14159265358979",        // General: every digit, not ten
+      u"1E+20",                   // past seventeen digits with an exponent
+      u"1.2345678901234568E+17",
+      u"0.00000000015",
+      u"0.30000000000000004",
+      u"0",                       // -0.0
+      u"1234.5",                  // "#,##0" would show 1,235
+      u"12.5%",                   // "0.0%"
+      u"0.07",                    // "0%": 7.000000000000001% would be no shorter
+      u"2024/03/15",              // "yyyy-mm-dd"
+      u"2024/03/15 18:00:00",     // "yyyy-mm-dd" over a value with a time: the time is kept
+      u"2024/03/15 12:00:00",     // "m/d/yy h:mm"
+      u"12:00:00",                // "h:mm" of a time alone
+      u"2024/03/15 12:00:00",     // "h:mm" over a day count keeps its date
+      u"1.5",                     // "[h]:mm:ss" counts hours: its number
+      u"2024/03/15",              // a format with quoted 年月日
+      u"2024-03-15 10:30:00",     // an ISO 8601 date cell
+      u"2024/03/15",              // built-in format 14, no code in the workbook
+  };
+  SheetJunction junction;
+  {
+    DX_XL2TextFilter filter;
+    filter.firstRowAsLabels = 0;
+    ASSERT_EQ(filter.OpenForImport(kDXFileTypeXlsx, &junction, Workbook("forms.xlsx").c_str(), 0, 0), 0);
+  }
+  ASSERT_EQ(junction.put.size(), std::size(forms));
+  for (size_t r = 0; r < std::size(forms); ++r) {
+    const std::pair<int32_t, int32_t> cell(int32_t(r), 0);
+    EXPECT_EQ(junction.put[cell], QString::fromUtf16(forms[r])) << "row " << r + 1;
+  }
+  SheetJunction dates;
+  {
+    DX_XL2TextFilter filter;
+    filter.firstRowAsLabels = 0;
+    ASSERT_EQ(filter.OpenForImport(kDXFileTypeXlsx, &dates, Workbook("dates1904.xlsx").c_str(), 0, 0), 0);
+  }
+  EXPECT_EQ(dates.Row(0), u"2024/06/19") << "day 44000 of the 1904 system";
+}
+
 // Names of the test's own, so that their lengths are the case's.
 class NamedFilter : public DX_XL2TextFilter {
  public:
@@ -420,6 +467,41 @@ TEST_F(WorkbookSheetTest, AnXlsxSheetArrivesAsNumbersDatesAndTexts) {
   EXPECT_NE(Value(2, 0).GetValueKind(), kCellKindText) << "a date";
   EXPECT_EQ(Value(2, 0).GetValue(), (45366.0 - 1462) * 86400) << "2024/03/15 in seconds since 1904";
   EXPECT_EQ(Value(0, 2).GetValueKind(), 0xFFFF);
+}
+
+// Every value of both kinds of workbook arrives as it was stored: numbers as the same doubles,
+// cells of date formats as dates, texts that are not wholly numbers as dates or texts.
+TEST_F(WorkbookSheetTest, EveryValueOfBothKindsArrivesAsStored) {
+#ifdef PW_NO_JAVA_VM
+  GTEST_SKIP() << "no VM under the address sanitizer";
+#endif
+  {
+    DX_XL2TextFilter probe;
+    if (!probe.HasConverterClass()) GTEST_SKIP() << "this process's VM was made without the converter";
+  }
+  for (const auto& [file, type] : {std::pair("values.xlsx", kDXFileTypeXlsx), std::pair("values.xls", kDXFileTypeBiff8)}) {
+    SCOPED_TRACE(file);
+    MakeGrid(std::make_unique<PWGridCtl>(&mgr_));
+    pwui::RecordingSink sink;
+    Vexa5_DX_Junction j(grid_.get(), kDXModeSilent);
+    ASSERT_EQ(ImportDataFile(type, &j, Workbook(file).c_str(), 0, 0), 0);
+    EXPECT_TRUE(sink.boxes.empty());
+    const auto& cases = pwtest::ImportedValues();
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const pwtest::ImportedValue& c = cases[i];
+      SCOPED_TRACE(c.name);
+      const int row = int(i);
+      EXPECT_EQ(Text(0, row), QString::fromLatin1(c.name).toStdU16String());
+      const PWWinValueCell v = Value(1, row);
+      EXPECT_EQ(v.GetValueKind(), c.kind);
+      if (c.kind == kCellKindText) {
+        EXPECT_EQ(Text(1, row), QString::fromLatin1(c.text).toStdU16String());
+      } else {
+        EXPECT_EQ(v.GetValue(), c.value);
+      }
+    }
+    EXPECT_EQ(Value(0, int(cases.size())).GetValueKind(), 0xFFFF) << "nothing past the last case";
+  }
 }
 
 }  // namespace

@@ -208,8 +208,8 @@ TEST_F(GridCellsTest, TextsValuesAndHeadings) {
 
 TEST_F(GridCellsTest, MovesAreRefusedAtTheLimitsAndGrowTheSheetNearItsEnd) {
   EXPECT_FALSE(grid_->OnCanMove(1, 1, 255, 1));
-  EXPECT_FALSE(grid_->OnCanMove(1, 1, 1, 32000));
-  EXPECT_TRUE(grid_->OnCanMove(1, 1, 254, 31999));
+  EXPECT_FALSE(grid_->OnCanMove(1, 1, 1, 32001));
+  EXPECT_TRUE(grid_->OnCanMove(1, 1, 254, 32000)) << "data row 32,000, below the label row";
   EXPECT_TRUE(grid_->OnCanViewMove(0, 0, 9, 9));
 
   EXPECT_EQ(grid_->GotoCell(1, 497), 0);

@@ -115,7 +115,7 @@ TEST_F(GridWindowTest, ConstructionDefaultsAndOnePaletteRequest) {
   EXPECT_EQ(gi->m_multiSelectFlag, 1);
   EXPECT_EQ(grid_->IsReady(), 1);
   EXPECT_TRUE(grid_->m_useVScrollHints && grid_->m_useHScrollHints && !grid_->m_useHints);
-  EXPECT_EQ(grid_->GetMaxRows(), 32000);
+  EXPECT_EQ(grid_->GetMaxRows(), 32001) << "32,000 data rows below the label row";
   EXPECT_EQ(grid_->GetMaxColumns(), 255);
   EXPECT_EQ(grid_->GetDefaultTextColor().rest[3], -1) << "the seventh word";
   EXPECT_EQ(grid_->GetDefaultTextColor().red, 0);

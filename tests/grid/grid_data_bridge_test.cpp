@@ -88,7 +88,7 @@ TEST_F(GridDataBridgeTest, PastedTextReadsBackAsCellsAndUsedRange) {
   EXPECT_EQ(used.v, 499);
   EXPECT_EQ(used.h, 254);
   const LPoint most = DataLinkGetMaxExtent(Link());
-  EXPECT_EQ(most.v, 31999);
+  EXPECT_EQ(most.v, 32000) << "the label row and 32,000 data rows";
   EXPECT_EQ(most.h, 254);
 }
 

@@ -62,6 +62,44 @@ TEST_F(WinCellTest, TypedTextBecomesTheRightKindFormatAndAlignment) {
   }
 }
 
+// Only a text that is wholly a number becomes one; the rest reaches the date parser, and what is
+// neither keeps every character as text.
+TEST_F(WinCellTest, TypedTextIsANumberOnlyWhenAllOfItIsOne) {
+  struct Case {
+    const char16_t* typed;
+    uint16_t kind;
+    double value;
+  } cases[] = {
+      {u"2024-03-15", 32, Serial(0, 0, 0, 15, 3, 2024)},
+      {u"1999-12-31", 32, Serial(0, 0, 0, 31, 12, 1999)},
+      {u"2024/03/15", 32, Serial(0, 0, 0, 15, 3, 2024)},
+      {u"123-456-7890", 128, 0},
+      {u"12-", 128, 0},
+      {u"--5", 128, 0},
+      {u"3e", 128, 0},
+      {u"1-2-3-4", 128, 0},
+      {u"12kg", 128, 0},
+      {u"-7", 64, -7},
+      {u"+7", 64, 7},
+      {u"1,234.5", 64, 1234.5},
+      {u"2.5E-3", 64, 2.5e-3},
+      {u"3.14159265358979", 64, 3.14159265358979},
+      {u"-0.35840734641021", 64, -0.35840734641021},
+  };
+  int row = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Q(c.typed).toStdString());
+    PWWinCell* cell = Cell(1, row++);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->SetEntryText(c.typed), 1);
+    EXPECT_EQ(cell->GetValueKind(), c.kind);
+    EXPECT_EQ(cell->GetNumber(), c.value);
+    if (c.kind == 128) {
+      EXPECT_EQ(Q(cell->GetText()), Q(c.typed));
+    }
+  }
+}
+
 TEST_F(WinCellTest, TypedTimesAndDatesShowTheirParts) {
   PWWinCell* time = Cell(1, 1);
   time->SetEntryText(u"10:30");
