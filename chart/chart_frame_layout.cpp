@@ -5,7 +5,6 @@
 
 #include "chart/axis_record.h"
 #include "chart/chart_engine_services.h"
-#include "chart/chart_frame_seam.h"
 #include "chart/chart_list.h"
 #include "chart/chart_object_kinds.h"
 #include "chart/chart_object_seam.h"
@@ -17,8 +16,11 @@
 #include "chart/engine/axis_label_sides.h"
 #include "chart/engine/axis_mapping.h"
 #include "chart/size_key.h"
+#include "chart/types/multiple_pie.h"
+#include "chart/types/multiple_pie_tracking.h"
 #include "chart/types/price_bar_key_seam.h"
 #include "chart/types/size_key_tracking.h"
+#include "chart/types/table_chart.h"
 #include "core/alerts.h"
 #include "core/core_vars.h"
 #include "core/current_records.h"
@@ -67,9 +69,6 @@ constexpr int32_t kPriceBarKeySize = 80;
 constexpr int32_t kPriceBarKeyBoxAt = 4;
 constexpr int16_t kVectorOptionsRecord = 280;
 constexpr int32_t kVectorOptionsSize = 48;
-constexpr int16_t kMultiplePieLayoutRecord = 138;
-constexpr int32_t kMultiplePieLayoutSize = 28;
-constexpr uint32_t kMultiplePieLayoutPlaced = 0x4;
 
 constexpr int16_t kCodeSizeKeyA = 237, kCodeSizeKeyB = 238;
 constexpr int16_t kCodePriceBarKeyA = 286, kCodePriceBarKeyB = 287;
@@ -399,8 +398,8 @@ PWStatus ResizeChart(GrafPtr port, int16_t chartId, const LRect* newFrame) {
   LRect oldFrame{};
   if (PWStatus s = GetChartFrame(DocOf(port), chartId, &oldFrame)) return s;
   StoreChartFrame(DocOf(port), chartId, newFrame);
-  if (type == kTypeMultiplePie) ScaleMultiplePieLayout(&oldFrame, newFrame);
-  else if (type == kTypeTable || type == kTypeTableB) ScaleTableColumns(&oldFrame, newFrame);
+  if (type == kTypeMultiplePie) ScalePieSize(oldFrame, *newFrame);
+  else if (type == kTypeTable || type == kTypeTableB) ScaleTableRowsAndColumns(&oldFrame, newFrame);
   return MoveChartBoxesOnResize(chartId, &oldFrame, newFrame);
 }
 
@@ -620,17 +619,10 @@ void MovePlotFrame(GrafPtr port, int16_t chartId, const LRect* oldRect, const LR
   MarkChartDirtyByID(chartId);
   const int16_t type = Record1Type();
   if (type == kTypeMultiplePie) {
-    if (!fromTracker) {
-      ScaleMultiplePieLayout(oldRect, newRect);
-    } else {
-      uint8_t layout[kMultiplePieLayoutSize] = {};
-      if (GetChartRecord(kMultiplePieLayoutRecord, 0, 0, layout, sizeof layout) == kStatusOK) {
-        PutU32LE(layout, GetU32LE(layout) & ~kMultiplePieLayoutPlaced);
-        SetChartRecord(kMultiplePieLayoutRecord, 0, 0, layout, sizeof layout);
-      }
-    }
+    if (!fromTracker) ScalePieSize(*oldRect, *newRect);
+    else ClearPieFitFlag();
   } else if (type == kTypeTable || type == kTypeTableB) {
-    ScaleTableColumns(oldRect, newRect);
+    ScaleTableRowsAndColumns(oldRect, newRect);
   }
 }
 

@@ -1252,6 +1252,24 @@ int16_t Scale3DOptionsToRect(GrafPtr port, const ObjectRecord* record, const LRe
   return 1;
 }
 
+int16_t Resize3DChartObject(GrafPtr port, Handle objectList, int16_t index, const LRect* oldBounds,
+                            const LRect* newBounds) {
+  const ObjectRecord* at = ObjectRecordAt(objectList, index);
+  if (!at || !oldBounds || !newBounds) return 1;
+  // A copy: the settings calls below may move the list.
+  const ObjectRecord record = *at;
+  if (SetCurrentChart(record.chartId) != kStatusOK) return 1;
+  uint8_t options[kChartOptionsSize] = {};
+  if (GetChartRecord(kChartOptionsRecord, 0, 0, options, sizeof options) != kStatusOK) return 1;
+  LPoint centre{GetI32LE(options + kBoxCentre), GetI32LE(options + kBoxCentre + 4)};
+  MapLPt(&centre, oldBounds, newBounds);
+  PutU32LE(options + kBoxCentre, uint32_t(centre.v));
+  PutU32LE(options + kBoxCentre + 4, uint32_t(centre.h));
+  if (SetChartRecord(kChartOptionsRecord, 0, 0, options, sizeof options) > 0) return 1;
+  Scale3DOptionsToRect(port, &record, oldBounds, newBounds);
+  return 1;
+}
+
 PWStatus Scale3DAxisSize(int16_t chartId, int16_t axis, int32_t oldLength, int32_t newLength) {
   if (oldLength == 0) return kStatusOK;
   int32_t offset = 0;

@@ -41,6 +41,11 @@ PWStatus GetChartOptions(int16_t chartId, void* buffer);
 PWStatus SetChartOptions(int16_t chartId, const void* buffer);
 int16_t Scale3DOptionsToRect(GrafPtr port, const ObjectRecord* record, const LRect* from, const LRect* to);
 PWStatus Scale3DAxisSize(int16_t chartId, int16_t axis, int32_t oldLength, int32_t newLength);
+// Fits the 3D view of the chart object at index from its old bounds to the new: the box's centre
+// maps into the new bounds and its three lengths scale with the axis lines. Nothing without
+// stored options. Returns 1.
+int16_t Resize3DChartObject(GrafPtr port, Handle objectList, int16_t index, const LRect* oldBounds,
+                            const LRect* newBounds);
 
 // The near (top-left of geometry) and far (bottom-right) ends of the axis lines 1, 3 and 5.
 struct AxisEnds {

@@ -8,6 +8,7 @@
 #include "chart/current_chart.h"
 #include "chart/record_properties.h"
 #include "core/alerts.h"
+#include "core/byte_order_switch.h"
 #include "core/core_vars.h"
 #include "core/keyed_store.h"
 #include "core/utilities.h"
@@ -96,6 +97,7 @@ void ResetByteOrderService() {
   }
   gState = ServiceState{};
   gCallbacks = ServiceCallbacks{};
+  SetByteOrderConversionActive(false);
 }
 
 void Swap16Array(void* data, int32_t count) {
@@ -173,10 +175,14 @@ int16_t BuildTemplateIndex() {
 
 int16_t ReleaseTemplateIndex() {
   if (gState.begins > 0) --gState.begins;
-  if (gState.begins == 0 && gState.templateIndex) {
-    pwml_HUnlock(gState.templateIndex);
-    pwml_DisposeHandle(gState.templateIndex);
-    gState.templateIndex = nullptr;
+  if (gState.begins == 0) {
+    if (gState.templateIndex) {
+      pwml_HUnlock(gState.templateIndex);
+      pwml_DisposeHandle(gState.templateIndex);
+      gState.templateIndex = nullptr;
+    }
+    // The last reader's end: no record of the other order is being converted any more.
+    SetByteOrderConversionActive(false);
   }
   return 1;
 }
@@ -184,6 +190,7 @@ int16_t ReleaseTemplateIndex() {
 int16_t SelectStoredOrder(int16_t, int16_t) {
   gState.floatUnit = 2;
   gState.doubleUnit = 4;
+  SetByteOrderConversionActive(true);
   return 1;
 }
 

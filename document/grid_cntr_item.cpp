@@ -184,7 +184,7 @@ bool CPWGridCntrItem::UpdateLinkNow() {
 }
 
 BOOL CPWGridCntrItem::CreateLinkFromData(void*, int, UINT) {
-  if (CPWDoc* doc = GetPWDocument()) m_dwItemNumber = DWORD(uint16_t(doc->NextItemNumber()));
+  if (CPWDoc* doc = GetPWDocument()) m_dwItemNumber = DWORD(uint16_t(doc->GetNextItemId()));
   return FinishCreate(pwole::MK_E_UNAVAILABLE);
 }
 

@@ -233,7 +233,7 @@ void CPWCntrItem::EndSaveToGlobal(HGLOBAL block) {
 }
 
 BOOL CPWCntrItem::LoadFromGlobal(HGLOBAL block) {
-  if (CPWDoc* doc = GetPWDocument()) m_dwItemNumber = DWORD(uint16_t(doc->NextItemNumber()));
+  if (CPWDoc* doc = GetPWDocument()) m_dwItemNumber = DWORD(uint16_t(doc->GetNextItemId()));
   try {
     CreateStorageOnGlobal(block);
   } catch (const COleException&) {
@@ -241,6 +241,17 @@ BOOL CPWCntrItem::LoadFromGlobal(HGLOBAL block) {
   }
   SetItemState(loadedState);
   return TRUE;
+}
+
+BOOL CPWCntrItem::CreateCloneFrom(CPWCntrItem* source) {
+  if (!source) return FALSE;
+  HGLOBAL bytes = 0;
+  if (!source->SaveToGlobal(&bytes) || !bytes) return FALSE;
+  const QByteArray copy = pwglobalmem::GlobalBytes(bytes);
+  source->EndSaveToGlobal(bytes);
+  if (!LoadFromGlobal(pwglobalmem::GlobalFromBytes(copy))) return FALSE;
+  SetExtent(source->GetExtent(), source->GetDrawAspect());
+  return GetItemNumber() != 0;
 }
 
 void CPWCntrItem::CreateStorageOnGlobal(HGLOBAL block) {

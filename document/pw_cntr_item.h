@@ -64,6 +64,9 @@ class CPWCntrItem : public COleClientItem {
   BOOL SaveToGlobal(HGLOBAL* block);
   void EndSaveToGlobal(HGLOBAL block);
   BOOL LoadFromGlobal(HGLOBAL block);
+  // This new item made a copy of source: its storage's bytes, its extent and aspect, and the
+  // document's next item number. FALSE when the bytes cannot be copied or no number is free.
+  BOOL CreateCloneFrom(CPWCntrItem* source);
   // The block is always freed. Throws COleException when its bytes are no compound file.
   void CreateStorageOnGlobal(HGLOBAL block);
 

@@ -113,7 +113,7 @@ class CPWDoc : public COleServerDoc {
   void DeleteAllItems();
   // The number for a new item: the counter's next one, or once it is spent the first free number
   // after a gap in the items' numbers; 0 when there is none ("no item").
-  int16_t NextItemNumber();
+  int16_t GetNextItemId();
   // The 40-byte record of the item with that number; FALSE when none has it.
   BOOL GetItemRecord(int16_t number, uint8_t out[kOleObjItemSize]);
   BOOL FindItemByNumber(int16_t number, CPWCntrItem** out);

@@ -27,7 +27,7 @@ const DocRecord* RecordOf(Handle record) {
 
 // ---- Item numbers ----
 
-int16_t CPWDoc::NextItemNumber() {
+int16_t CPWDoc::GetNextItemId() {
   if (nextItemNumber >= 1 && nextItemNumber <= kLastCountedItemNumber) return ++nextItemNumber;
   // The counter is spent: a gap in the numbers, the counter left as it is.
   int32_t prev = 1;

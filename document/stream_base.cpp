@@ -205,6 +205,9 @@ bool PWStreamBase::CheckByteOrder(const StreamHeader& header) {
   }
   if (header.byteOrder == 512) {
     fileByteOrder_ = kOrderBig;
+    // The stored order is selected for the stream's life: its end releases the tables.
+    if (acquiredTables_)
+      pwbyteorder::ByteOrderDispatch(pwbyteorder::kSelectorStoredOrder, nullptr, nullptr, 0, 0);
     return true;
   }
   SetError(kErrHeader);

@@ -12,6 +12,8 @@
 #include "platform/win32/types.h"
 #include "toolbox/pwml.h"
 
+class CDC;
+
 struct ObjectAttributes;
 struct TextStyle;
 struct ObjectRecord;
@@ -155,6 +157,10 @@ class CPWCanvas : public CPWGraphic {
   virtual int32_t SetCurrentElementPictureFill(Handle picture, int16_t flags);  // 91
   virtual int32_t FillRegionWithPictograph(void* path, const void* object);  // 92
   virtual int32_t PaintBackground(HDC dc, const Rect* rect);                 // 93
+  // The printed tile: rect (canvas pixels) filled white on the current graphics when there is
+  // one, then the objects that meet it drawn into dc, which serves as the page's device context
+  // for the call. Answers 0.
+  int32_t DrawToDC(CDC* dc, const Rect* rect);
   virtual int32_t PaintAll(HDC dc);                                          // 94
   virtual int32_t PaintExtras(HDC dc) = 0;                                   // 95
   virtual int32_t PaintForeground(HDC dc);                                   // 96

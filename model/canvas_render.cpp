@@ -23,6 +23,7 @@
 #include "platform/messages/window.h"
 #include "platform/messages/window_dc.h"
 #include "platform/metafile/metafile.h"
+#include "platform/mfc/cdc.h"
 #include "platform/win32/mapmodes.h"
 
 namespace {
@@ -397,6 +398,27 @@ int32_t CPWCanvasWin::PaintBackground(HDC dc, const Rect* rect) {
 }
 
 int32_t CPWCanvasWin::PaintExtras(HDC) { return 0; }
+
+int32_t CPWCanvas::DrawToDC(CDC* dc, const Rect* rect) {
+  if (!rect || !RecordOf(port)) return 0;
+  if (gCurrentGraphics) {
+    pwgdiplus::SolidBrush white(pwgdiplus::Color(255, 255, 255, 255));
+    gCurrentGraphics->FillRectangle(&white, float(rect->left), float(rect->top), float(rect->right - rect->left),
+                                    float(rect->bottom - rect->top));
+  }
+  WindowRecord* w = RecordOf(port);
+  const uint32_t held = w->currentDC;
+  const HDC out = dc ? dc->GetSafeHdc() : 0;
+  w->currentDC = out;
+  // A text edited in place prints as its object; the editor's band is the window's alone.
+  auto* win = dynamic_cast<CPWCanvasWin*>(this);
+  const int32_t editing = win ? win->editObjectIndex : -1;
+  if (win) win->editObjectIndex = -1;
+  PaintBackground(out, rect);
+  if (win) win->editObjectIndex = editing;
+  if (WindowRecord* again = RecordOf(port)) again->currentDC = held;
+  return 0;
+}
 
 // ---- palettes ----
 

@@ -324,14 +324,26 @@ int16_t UngroupObject(GrafPtr port, int16_t index) {
   const std::vector<int16_t> chosen =
       Collect(port, members, 1, 0, [](const ObjectRecord* r) { return r->kind != kKindFreeSlot; });
   std::vector<int16_t> made;
-  for (int16_t m : chosen) {
+  for (size_t k = 0; k < chosen.size(); ++k) {
     const int16_t n = ObjectRecordAlloc(port, list);
     if (n < 0) {
-      ReleaseCopies(list, made);
+      // The copies made stay on the page and the group keeps the rest: each member's data has
+      // one owner, the copy or the group.
+      for (size_t j = 0; j < k; ++j) {
+        UnlinkObject(members, chosen[j]);
+        ReleaseObjectSlot(members, chosen[j]);
+      }
+      RehomeCharts(list, made);
+      LRect rest{};
+      if (GetSelectionBounds(port, members, &rest, 0, nullptr) >= 0) {
+        ObjectRecord* group = ObjectRecordAt(list, index);
+        group->geometry = group->bounds = rest;
+      }
+      InvalLRectMargin(port, &saved);
       return 0;
     }
     made.push_back(n);
-    const ObjectRecord member = *ObjectRecordAt(members, m);
+    const ObjectRecord member = *ObjectRecordAt(members, chosen[k]);
     ObjectRecord* copy = ObjectRecordAt(list, n);
     CopyKeepingLinks(copy, member);
     copy->flags |= kObjSelected;

@@ -143,16 +143,9 @@ LRESULT CDrawingWnd::CloneItem(CPWCntrItem* source) {
   CPWDoc* doc = document_;
   auto* made = new CPWCntrItem(doc);
   try {
-    HGLOBAL bytes = 0;
-    if (!source->SaveToGlobal(&bytes) || !bytes) AfxThrowMemoryException();
-    // The clone is the source's stored bytes read again; reading gives it the next number.
-    const QByteArray copy = pwglobalmem::GlobalBytes(bytes);
-    source->EndSaveToGlobal(bytes);
-    if (!made->LoadFromGlobal(pwglobalmem::GlobalFromBytes(copy))) AfxThrowMemoryException();
+    if (!made->CreateCloneFrom(source)) AfxThrowMemoryException();
     const auto id = int16_t(made->GetItemNumber());
-    if (id == 0) AfxThrowMemoryException();
     made->position = source->GetPositionRect();
-    made->SetExtent(source->GetExtent(), source->GetDrawAspect());
     made->objInfo = source->objInfo;
     made->objInfo.itemId = id;
     made->objInfo.item = made->LiveId();

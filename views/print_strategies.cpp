@@ -502,7 +502,7 @@ int16_t CPrintStrategyNormal::PrintPage(CDC* dc, CPrintInfo* info) {
   // 10.
   const Rect area{int16_t(std::clamp(areaTop, -32768, 32767)), int16_t(std::clamp(areaLeft, -32768, 32767)),
                   int16_t(std::clamp(areaBottom, -32768, 32767)), int16_t(std::clamp(areaRight, -32768, 32767))};
-  const int16_t status = int16_t(canvas->PaintBackground(out, &area));
+  const int16_t status = int16_t(canvas->DrawToDC(dc, &area));
   // 11.
   graphics->Restore(state);
   graphics->Flush();

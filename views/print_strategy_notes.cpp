@@ -256,7 +256,9 @@ int16_t CPrintStrategyChartsAndNotes::DrawCanvasPass(CPWCanvas* canvas, HDC out,
   DeleteObject(clip);
   const auto c = [](int32_t v) { return int16_t(std::clamp<int32_t>(v, -32768, 32767)); };
   const Rect area{c(top), c(left), c(bottom), c(right)};
-  const int16_t status = int16_t(canvas->PaintBackground(out, &area));
+  CDC onPage;
+  onPage.m_hDC = out;
+  const int16_t status = int16_t(canvas->DrawToDC(&onPage, &area));
   graphics->Restore(state);
   graphics->Flush();
   delete graphics;

@@ -200,6 +200,11 @@ int16_t FormattedCols(const TableData* t);
 bool LinkedHorizontal(const TableData* t);
 bool LinkedUpright(const TableData* t);
 
+// The table chart resized from oldFrame to newFrame: every row's height scales with the frame's
+// height and every column's width with its width (truncated), each record written back; a record
+// never stored stays unstored. The first failing read or write ends it with its status.
+PWStatus ScaleTableRowsAndColumns(const LRect* oldFrame, const LRect* newFrame);
+
 // The linked chart of the table being built (0: alone); the chart regeneration sets it.
 int16_t SetLinkedTableChart(int16_t chartId);
 int16_t GetLinkedTableChart();

@@ -7,6 +7,7 @@
 #include "chart/chart_list.h"
 #include "chart/chart_object_kinds.h"
 #include "chart/current_chart.h"
+#include "chart/engine/engine_helpers.h"
 #include "chart/types/table_chart.h"
 #include "core/core_vars.h"
 #include "core/port_links.h"
@@ -353,4 +354,38 @@ PWStatus PlaceLinkedTable(TableData* t) {
   if (PWStatus s = SetCurrentChartFrame(&frame)) return s;
   TrackMoveSelection(port, Objects(), 0, frame.top, frame.left);
   return kStatusOK;
+}
+
+PWStatus ScaleTableRowsAndColumns(const LRect* oldFrame, const LRect* newFrame) {
+  if (!oldFrame || !newFrame) return kStatusOK;
+  TableOptions o{};
+  if (PWStatus s = GetChartRecord(kTableOptionsId, 0, 0, &o, sizeof o); s > kStatusOK) return s;
+  const auto scale = [](int16_t id, int16_t sub, double ratio) -> PWStatus {
+    BandInfo band{};
+    const PWStatus read = GetChartRecord(id, sub, 0, &band, sizeof band);
+    if (read > kStatusOK) return read;
+    // A defaulted record written back would count as a formatted band at the next draw.
+    if (read == kStatusChartRecordAbsent) return kStatusOK;
+    band.size = TruncToInt32(band.size * ratio);
+    const PWStatus write = SetChartRecord(id, sub, 0, &band, sizeof band);
+    return write > kStatusOK ? write : kStatusOK;
+  };
+  // The first row or column is the header record unless the table has no header there.
+  const auto scaleBands = [&](int16_t count, bool noHeader, int16_t headerId, int16_t otherId, double oldSide,
+                              double newSide) -> PWStatus {
+    // A frame of no side in a direction leaves that direction as it is.
+    if (oldSide == 0) return kStatusOK;
+    for (int16_t n = 1; n <= count; ++n) {
+      const bool header = !noHeader && n == 1;
+      const int16_t id = header ? headerId : otherId;
+      const int16_t sub = header ? 0 : int16_t(noHeader ? n : n - 1);
+      if (PWStatus s = scale(id, sub, newSide / oldSide)) return s;
+    }
+    return kStatusOK;
+  };
+  if (PWStatus s = scaleBands(o.lastRows, o.flags2 & kTableNoHeaderRow, kHeaderRowSizeId, kRowSizeId,
+                              double(oldFrame->bottom) - oldFrame->top, double(newFrame->bottom) - newFrame->top))
+    return s;
+  return scaleBands(o.lastCols, o.flags2 & kTableNoHeaderColumn, kHeaderColumnSizeId, kColumnSizeId,
+                    double(oldFrame->right) - oldFrame->left, double(newFrame->right) - newFrame->left);
 }

@@ -191,13 +191,16 @@ PWStatus ComputeXYVector(aVector* w, bool* made) {
   return kStatusOK;
 }
 
+// The arrow's start and end on the page: by its cell (types 43, 50) or from its point (type 44).
+PWStatus ComputeVector(aVector* w, bool* made) { return gXYState ? ComputeXYVector(w, made) : ComputeCellVector(w, made); }
+
 bool Outside(LPoint p, const LRect& f) { return p.v < f.top || p.v > f.bottom || p.h < f.left || p.h > f.right; }
 
 PWStatus MakeVectorArrow(aVector* w) {
   uint8_t format[32] = {};
   if (PWStatus s = GetChartRecord(kVectorArrowRecordId, w->series, w->point, format, sizeof format); s > 0) return s;
   bool made = false;
-  if (PWStatus s = gXYState ? ComputeXYVector(w, &made) : ComputeCellVector(w, &made)) return s;
+  if (PWStatus s = ComputeVector(w, &made)) return s;
   if (!made) return kStatusOK;
   const LRect frame = CurrentChart().entry.frame;
   if ((Flags() & kChartFlagBrokenAxes) && (Outside(w->start, frame) || Outside(w->end, frame))) return kStatusOK;

@@ -158,7 +158,7 @@ TEST_F(DocumentServices, ItemNumbersCountUpThenFillTheFirstGap) {
       doc.AddPageItem(n, items.back().get());
     }
     doc.nextItemNumber = c.counter;
-    EXPECT_EQ(doc.NextItemNumber(), c.next) << c.counter;
+    EXPECT_EQ(doc.GetNextItemId(), c.next) << c.counter;
     EXPECT_EQ(doc.nextItemNumber, c.counterAfter) << c.counter;
   }
 }

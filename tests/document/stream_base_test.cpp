@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "core/byte_order_switch.h"
 #include "core/core_vars.h"
 #include "core/keyed_store.h"
 #include "document/byte_order.h"
@@ -18,6 +19,7 @@
 #include "platform/file/memfile.h"
 #include "platform/mfc/archive.h"
 #include "platform/uisink/uisink.h"
+#include "text/fonts/font_table.h"
 #include "toolbox/memory.h"
 
 namespace {
@@ -54,6 +56,11 @@ class OneBlockStream : public PWWinStream {
   bool withStore = true;
   bool withDocumentHandles = true;
   int32_t version = 10;
+  // Looked up in the font table at the end of a read.
+  Handle fonts = nullptr;
+  int16_t fontNumber = 0;
+  int32_t fontFound = -1;
+  bool converting = false;
 
   int32_t WriteFile(CArchive* archive, Handle document) override {
     BeginOperation(archive, document);
@@ -90,6 +97,8 @@ class OneBlockStream : public PWWinStream {
     int32_t ok = ReadPages(pages);
     if (ok && withStore) ok = ReadChartStore(store, Swapped(), int16_t(header().version));
     if (ok && withDocumentHandles) ok = ReadDocumentHandles(document);
+    converting = ByteOrderConversionActive();
+    if (fonts) fontFound = FindFontEntry(fontNumber, 0, fonts);
     return ok;
   }
   int32_t ReadBlock(BlockEntry*) override { return 1; }
@@ -258,20 +267,33 @@ Written WriteFixture(Fixture& f, bool withStore = true, bool withDocs = true,
 struct ReadBack {
   int32_t result = 0;
   int32_t error = 0;
+  // Whether the stream converted the other byte order while it read, and still after its end;
+  // the font table entry found for the number asked, -1 for none.
+  bool converting = false;
+  bool convertingAfter = false;
+  int32_t fontFound = -1;
 };
 
-ReadBack ReadInto(const Bytes& bytes, Fixture& f, bool withStore = true, bool withDocs = true) {
+ReadBack ReadInto(const Bytes& bytes, Fixture& f, bool withStore = true, bool withDocs = true,
+                  Handle fonts = nullptr, int16_t fontNumber = 0) {
   Bytes copy = bytes;
-  CMemFile file(copy.data(), UINT(copy.size()));
-  CArchive ar(&file, CArchive::load);
-  OneBlockStream s;
-  s.pages = f.pages;
-  s.store = f.store;
-  s.withStore = withStore;
-  s.withDocumentHandles = withDocs;
   ReadBack r;
-  r.result = s.ReadFile(&ar, f.doc);
-  r.error = s.GetError();
+  {
+    CMemFile file(copy.data(), UINT(copy.size()));
+    CArchive ar(&file, CArchive::load);
+    OneBlockStream s;
+    s.pages = f.pages;
+    s.store = f.store;
+    s.withStore = withStore;
+    s.withDocumentHandles = withDocs;
+    s.fonts = fonts;
+    s.fontNumber = fontNumber;
+    r.result = s.ReadFile(&ar, f.doc);
+    r.error = s.GetError();
+    r.converting = s.converting;
+    r.fontFound = s.fontFound;
+  }
+  r.convertingAfter = ByteOrderConversionActive();
   return r;
 }
 
@@ -430,6 +452,36 @@ TEST_F(ChunkedStream, RoundTripFromTheOtherByteOrder) {
   Describe(SlotAt(g.pages, kPageObjectList), &after);
   EXPECT_EQ(after, before);
   EXPECT_EQ(BytesOf(SlotAt(g.pages, kPageDataHandle)), BytesOf(SlotAt(f.pages, kPageDataHandle)));
+}
+
+// A text run of a document of the other byte order may keep its font number as that order
+// stored it: while such a document is read, the font lookup finds the number byte-swapped too.
+// A document of the host's order never turns that on, and the stream's end turns it off.
+TEST_F(ChunkedStream, AFontNumberIsRetriedSwappedOnlyWhileADocumentOfTheOtherOrderIsRead) {
+  Handle fonts = pwml_NewHandleClear(kFontTableEntrySize);
+  ASSERT_NE(fonts, nullptr);
+  reinterpret_cast<FontTableEntry*>(*fonts)->storedNumber = 5;
+  const int16_t stored = 0x0500;
+  struct Row {
+    const char* what;
+    bool otherOrder;
+    bool converting;
+    int32_t found;
+  } rows[] = {{"host order", false, false, -1}, {"other order", true, true, 0}};
+  for (const Row& row : rows) {
+    Fixture f;
+    const Written w = WriteFixture(f, false, false, 70);
+    ASSERT_EQ(w.result, 1);
+    const Bytes file = row.otherOrder ? BigEndianMaker(w.file).Make() : w.file;
+    Fixture g(false);
+    const ReadBack r = ReadInto(file, g, false, false, fonts, stored);
+    ASSERT_EQ(r.result, 1) << row.what << " " << r.error;
+    EXPECT_EQ(r.converting, row.converting) << row.what;
+    EXPECT_EQ(r.fontFound, row.found) << row.what;
+    EXPECT_FALSE(r.convertingAfter) << row.what;
+  }
+  EXPECT_EQ(FindFontEntry(stored, 0, fonts), -1) << "after the reads";
+  pwml_DisposeHandle(fonts);
 }
 
 TEST_F(ChunkedStream, HeaderFaults) {

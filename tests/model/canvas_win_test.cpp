@@ -42,6 +42,7 @@
 #include "platform/input/input.h"
 #include "platform/messages/window.h"
 #include "platform/metafile/metafile.h"
+#include "platform/mfc/cdc.h"
 #include "platform/uisink/uisink.h"
 #include "platform/screen/screen.h"
 #include "tests/fakes/core/fake_ports.h"
@@ -1141,6 +1142,33 @@ TEST_F(CanvasWinTest, PaintingTheBackgroundWhitensTheSurfaceAndPutsTheStateBack)
   surface.Flush();
   EXPECT_EQ(QColor(image.pixel(20, 15)), QColor(Qt::black));
   Record()->docRecord = ToSlot(doc_);
+  DeleteDC(dc);
+}
+
+// The printed tile: the area white, the window's device context put back, and a text being
+// edited in place prints as its object, without the editor's hatched band.
+TEST_F(CanvasWinTest, ThePrintedTileIsWhiteWithoutTheEditorsBandAndPutsTheContextBack) {
+  QImage image(40, 30, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  const HDC dc = pwgdi::CreateImageDC(&image);
+  CDC page;
+  page.m_hDC = dc;
+  pwgdiplus::Graphics surface(dc);
+  PushCurrentGraphics(&surface);
+  Record()->currentDC = 55;
+  canvas_->editObjectIndex = 0;
+  canvas_->editRect = RECT{4, 4, 36, 26};
+  const Rect area{0, 0, 30, 40};
+  EXPECT_EQ(canvas_->DrawToDC(&page, &area), 0);
+  surface.Flush();
+  int black = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) black += QColor(image.pixel(x, y)) == QColor(Qt::black);
+  EXPECT_EQ(black, 0);
+  EXPECT_EQ(Record()->currentDC, 55u);
+  EXPECT_EQ(canvas_->editObjectIndex, 0) << "the window still edits the text";
+  canvas_->editObjectIndex = -1;
+  PopCurrentGraphics();
   DeleteDC(dc);
 }
 

@@ -317,19 +317,32 @@ TEST_F(Ungrouping, AGroupOfThreeLeavesThreeSelectedObjectsAtTheFront) {
   EXPECT_EQ(Selection()->oneSelected, 0);
 }
 
-TEST_F(Ungrouping, AFailedAllocationLeavesTheGroupWholeAndEachHandleIsFreedOnce) {
+// Room for two copies of the three members: the two come out on the page, the group keeps the
+// third, and no data handle has two owners.
+TEST_F(Ungrouping, AFailedAllocationKeepsTheCopiesMadeAndTheGroupWithTheRest) {
   const int32_t before = pwml_AllocatedHandleCount();
   const int16_t g = AddGroup();
-  const std::vector<int16_t> order = Order();
   Handle members = pwbytes::FromSlot<char*>(At(g)->data);
   LeaveFreeRecords(list_, 2);
-  const int16_t count = ObjectListHeaderOf(list_)->count;
   EXPECT_EQ(UngroupObject(port_, g), 0);
-  EXPECT_EQ(Order(), order);
-  EXPECT_EQ(ObjectListHeaderOf(list_)->count, count);
+  const std::vector<int16_t> order = Order();
+  ASSERT_EQ(order.size(), 4u);
+  EXPECT_EQ(order[0], back_);
+  EXPECT_EQ(order[1], g);
   EXPECT_EQ(At(g)->kind, kKindGroup);
   EXPECT_EQ(pwbytes::FromSlot<char*>(At(g)->data), members);
-  EXPECT_EQ(CountObjects(members, false), 3);
+  for (int k = 0; k < 2; ++k) {
+    const ObjectRecord* r = At(order[size_t(k + 2)]);
+    EXPECT_EQ(r->kind, kKindRect);
+    EXPECT_TRUE(r->flags & kObjSelected);
+    EXPECT_EQ(pwbytes::FromSlot<char*>(r->data), data_[size_t(k)]) << "copy " << k;
+  }
+  // The member not copied, alone in the group, which now bounds it alone.
+  ASSERT_EQ(CountObjects(members, false), 1);
+  const ObjectRecord* rest = ObjectRecordAt(members, ObjectListHeaderOf(members)->head);
+  EXPECT_EQ(pwbytes::FromSlot<char*>(rest->data), data_[2]);
+  EXPECT_EQ(At(g)->bounds.top, rest->bounds.top);
+  EXPECT_EQ(At(g)->bounds.bottom, rest->bounds.bottom);
   for (Handle h : data_) EXPECT_TRUE(pwml_IsHandleValid(h));
   // Disposing of the page frees every handle made here once.
   WindowRecord* w = Record();

@@ -8,7 +8,7 @@
 #include <QThread>
 #include <cstring>
 
-#include "core/byte_order_seam.h"
+#include "core/byte_order_switch.h"
 #include "core/pwmessages.h"
 #include "platform/bytes.h"
 #include "platform/messages/queue.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/byte_order_seam.h"
+#include "core/byte_order_switch.h"
 #include "core/core_vars.h"
 #include "core/pwmessages.h"
 #include "model/doc_record.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/byte_order_seam.h"
+#include "core/byte_order_switch.h"
 #include "core/core_vars.h"
 #include "core/font_list.h"
 #include "core/render_flags_seam.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/byte_order_seam.h"
+#include "core/byte_order_switch.h"
 #include "core/core_vars.h"
 #include "core/fill_handle.h"
 #include "core/font_list.h"

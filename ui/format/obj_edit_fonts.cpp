@@ -647,35 +647,75 @@ BOOL CObjEditFonts::PreTranslateMessage(MSG* msg) {
   return CPropertyPage::PreTranslateMessage(msg);
 }
 
-void CObjEditFonts::ApplyToCanvas(ObjEditCanvasCalls* canvas) {
+void CObjEditFonts::BuildCharFormat() {
   const TextStyle& s = *m_textStyle;
-  // The character format of the style, each group only when the user set it here.
+  CHARFORMAT2W& f = m_charFormat;
+  f = CHARFORMAT2W{};
+  f.cbSize = sizeof f;
   ColorSetInfo colours{};
   std::vector<UINT> separators;
   std::vector<QString> titles;
   AskMainWindowColorSet(&colours, &separators, &titles);
-  if (m_edited & kFontGroup) {
-    char16_t name[256] = {};
-    if (GetFontNameForNumber(s.font, name)) {
-      const uint8_t set = uint8_t(uint16_t(s.styleKey) & 0xFF);
-      canvas->SetTextFont(QString::fromUtf16(name).left(31), set == 255 ? 1 : set, uint8_t(uint16_t(s.styleKey) >> 8));
-    }
+  if (colours.colors && s.color < colours.count) {
+    f.crTextColor = colours.colors[s.color] | 0x02000000;
+    f.dwMask |= CFM_COLOR;
   }
-  if ((m_edited & kSizeGroup) && s.size >= 0) canvas->SetTextSize(std::abs(int(s.size)));
+  char16_t name[256] = {};
+  if (GetFontNameForNumber(s.font, name)) {
+    for (int i = 0; i < LF_FACESIZE - 1 && name[i]; ++i) f.szFaceName[i] = name[i];
+    f.dwMask |= CFM_FACE;
+  }
+  f.dwMask |= CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT | CFM_SUPERSCRIPT | CFM_SUBSCRIPT;
+  if (s.face & kBold) f.dwEffects |= CFE_BOLD;
+  if (s.face & kItalic) f.dwEffects |= CFE_ITALIC;
+  if (s.face & kUnderline) f.dwEffects |= CFE_UNDERLINE;
+  if (s.face & kStrikeOut) f.dwEffects |= CFE_STRIKEOUT;
+  if (s.styleFlags & kSuper) f.dwEffects |= CFE_SUPERSCRIPT;
+  if (s.styleFlags & kSub) f.dwEffects |= CFE_SUBSCRIPT;
+  if (s.size >= 0) {
+    f.yHeight = s.size * 20;
+    f.dwMask |= CFM_SIZE;
+  }
+  f.dwMask |= CFM_SHADOW;
+  f.dwReserved = DWORD(uint8_t(s.textShadowDx)) | DWORD(uint8_t(s.textShadowDy)) << 8 |
+                 DWORD(s.textShadowColor) << 16 | DWORD(s.textShadowOn) << 24;
+  const uint16_t set = uint16_t(s.styleKey);
+  f.bPitchAndFamily = BYTE(set >> 8);
+  f.bCharSet = (set & 0xFF) == 255 ? 1 : BYTE(set & 0xFF);
+  f.dwMask |= CFM_CHARSET;
+}
+
+void CObjEditFonts::ApplyToCanvas(ObjEditCanvasCalls* canvas) {
+  BuildCharFormat();
+  const CHARFORMAT2W& f = m_charFormat;
+  // Each group of the character format only when the user set it here.
+  if ((m_edited & kFontGroup) && (f.dwMask & CFM_FACE)) {
+    const QString face = QString::fromUtf16(f.szFaceName);
+    if (f.dwMask & CFM_CHARSET) canvas->SetTextFont(face, f.bCharSet, f.bPitchAndFamily);
+    else canvas->SetTextFont(face, 0, 0);
+  }
+  if ((m_edited & kSizeGroup) && (f.dwMask & CFM_SIZE)) canvas->SetTextSize(std::abs(int(f.yHeight / 20)));
   const int colour = m_textColorButton.GetColorIndex();
-  if ((m_edited & kColorGroup) && colour >= 0 && colour < colours.count) canvas->SetTextColor(colour & 0xFF);
+  if ((m_edited & kColorGroup) && (f.dwMask & CFM_COLOR) && colour >= 0) canvas->SetTextColor(colour & 0xFF);
   uint32_t mask = 0;
   if (m_edited & kStyleGroup) mask |= 0x800 | 0x1000;
   if (m_edited & kUnderlineGroup) mask |= 0x2000;
   if (m_edited & kStrikeOutGroup) mask |= 0x20000;
   if (m_edited & kScriptGroup) mask |= 0x0C000000;
-  if (mask)
-    canvas->SetTextFace(mask | 0x40000000, uint8_t(s.face & (kBold | kItalic | kUnderline | kStrikeOut)),
-                        uint8_t(s.styleFlags & (kSuper | kSub)));
-  if (m_edited & kShadowGroup) {
-    const uint8_t shadow[8] = {s.textShadowColor, uint8_t(s.textShadowDx), uint8_t(s.textShadowDy), s.textShadowOn, 0, 0, 0, 0};
+  if (mask) {
+    const uint8_t face = uint8_t(((f.dwEffects & CFE_BOLD) ? kBold : 0) | ((f.dwEffects & CFE_ITALIC) ? kItalic : 0) |
+                                 ((f.dwEffects & CFE_UNDERLINE) ? kUnderline : 0) |
+                                 ((f.dwEffects & CFE_STRIKEOUT) ? kStrikeOut : 0));
+    const uint8_t script =
+        uint8_t(((f.dwEffects & CFE_SUPERSCRIPT) ? kSuper : 0) | ((f.dwEffects & CFE_SUBSCRIPT) ? kSub : 0));
+    canvas->SetTextFace(mask | 0x40000000, face, script);
+  }
+  if ((m_edited & kShadowGroup) && (f.dwMask & CFM_SHADOW)) {
+    const DWORD r = f.dwReserved;
+    const uint8_t shadow[8] = {uint8_t(r >> 16), uint8_t(r), uint8_t(r >> 8), uint8_t(r >> 24), 0, 0, 0, 0};
     canvas->SetTextShadow(shadow);
   }
+  const TextStyle& s = *m_textStyle;
   if (m_edited & kAlignGroup) canvas->SetTextAlignment((s.align & kLeft) ? 1 : (s.align & kCentre) ? 2 : (s.align & kRight) ? 4 : 0);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/mfc/dialog_template.h"
 #include "platform/mfc/image_list.h"
 #include "platform/mfc/property_sheet.h"
+#include "platform/win32/richedit.h"
 #include "toolbox/palettes.h"
 #include "ui/colour/color_button.h"
 #include "ui/colour/color_palette.h"
@@ -285,6 +286,8 @@ class CObjEditFonts : public CObjEditPage {
   void OnCheck(int id);
   void OnAlign(int id);
   LRESULT OnColorChanged(LPARAM id);
+  // The style as the text editor's character format, in m_charFormat.
+  void BuildCharFormat();
   void ApplyToCanvas(ObjEditCanvasCalls* canvas);
   static LRESULT PreviewProc(CObjEditFonts* page, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -294,6 +297,7 @@ class CObjEditFonts : public CObjEditPage {
   CColorButton m_textColorButton, m_shadowColorButton;
   int m_strikeOut = 0, m_underline = 0, m_superscript = 0, m_subscript = 0;
   TextStyle* m_textStyle = nullptr;
+  CHARFORMAT2W m_charFormat{};
   int m_modified = 0;
   CPWFontHolderList m_fontList;
   CImageList m_fontImages;

@@ -1,4 +1,4 @@
-#include "core/byte_order_seam.h"
+#include "core/byte_order_switch.h"
 
 #include <algorithm>
 
