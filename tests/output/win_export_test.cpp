@@ -1226,9 +1226,12 @@ TEST_F(ExportDialogTest, ATypeChangePutsItsExtensionOnTheName) {
     int to;
     const char* after;
   };
-  for (const Row& row : {Row{"pic.eps", 4, "pic.wmf"}, Row{"a.b.eps", 4, "a.wmf"}, Row{"pic.eps", 2, "pic.eps"},
+  // PDF has no extension of the exporter's own: the name takes its pattern's, so that it never
+  // keeps another type's.
+  for (const Row& row : {Row{"pic.eps", 4, "pic.wmf"}, Row{"a.b.eps", 4, "a.wmf"}, Row{"pic.eps", 2, "pic.pdf"},
                          Row{"pic.eps", 9, "pic.png"}, Row{"pic.EPS", 1, "pic.EPS"}, Row{"plain", 4, "plain"}}) {
-    pwprofile::WriteProfileInt(kSection, "Last_Export", row.to == 1 ? 3 : 1);
+    // EPS is chosen from the type next to it, so that no other type's extension comes between.
+    pwprofile::WriteProfileInt(kSection, "Last_Export", row.to == 1 ? 2 : 1);
     Open([&](CExportDlg* d) {
       d->FileNameEdit()->setText(QString::fromLatin1(row.name));
       ChooseType(d, row.to);
