@@ -145,8 +145,8 @@ class ExportTest : public ::testing::Test {
 
   WindowRecord* Record() const { return WindowRecordOf(GetPortWindowRecord(port_)); }
   Handle List() const { return FromSlot<char*>(Record()->objectList); }
-  int16_t AddObject(LRect bounds) {
-    const int16_t i = SetObjectKindAndProc(port_, List(), kKindRect, ObjectProcId(PaintingProc));
+  int16_t AddObject(LRect bounds, ObjectProc proc = PaintingProc) {
+    const int16_t i = SetObjectKindAndProc(port_, List(), kKindRect, ObjectProcId(proc));
     ObjectRecord* r = ObjectRecordAt(List(), i);
     r->bounds = r->geometry = bounds;
     return i;
@@ -317,9 +317,9 @@ TEST_F(ExportTest, EnhancedAndWindowsMetafilesOfTheBoundsReadBack) {
 // ---- raster ----
 
 TEST_F(ExportTest, APngIsTheBoundsAtTheResolutionWithItInTheFileOnWhite) {
-  // Two corners of a 72 x 36 point extent.
-  AddObject(LRect{0, 0, 256 * 9, 256 * 9});
-  AddObject(LRect{256 * 27, 256 * 63, 256 * 36, 256 * 72});
+  // Two corners of a 72 x 36 point extent, drawn through the port's mapping as the renderers draw.
+  AddObject(LRect{0, 0, 256 * 9, 256 * 9}, MappedPaintingProc);
+  AddObject(LRect{256 * 27, 256 * 63, 256 * 36, 256 * 72}, MappedPaintingProc);
   for (int dpi : {36, 72, 300, 1200}) {
     PWWinExport exporter;
     Built(&exporter);
