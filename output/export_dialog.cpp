@@ -104,8 +104,8 @@ int16_t FileTypeOfMime(const QString& mime) {
 // The extensions a filter's patterns name ("*.jpg;*.jpeg" gives jpg, jpeg), lower case.
 QStringList PatternExtensions(const QString& patterns) {
   QStringList out;
-  for (const QString& piece : patterns.split(u';', Qt::SkipEmptyParts)) {
-    QString p = piece.trimmed();
+  for (const QString& one : patterns.split(u';', Qt::SkipEmptyParts)) {
+    QString p = one.trimmed();
     if (p.startsWith(QStringLiteral("*."))) p.remove(0, 2);
     if (!p.isEmpty() && !p.contains(u'*')) out << p.toLower();
   }
