@@ -411,6 +411,21 @@ void EmitFontDefinitions(PSContext* context) {
   }
 }
 
+// The page's CMYK is made from the window's RGB by taking out the black: a reader that paints on
+// an RGB device takes it through its own press profile otherwise, which shifts every colour
+// (magenta comes out pink). Level 3 readers are told to read the inks back the way they were
+// made, each channel (1 - ink) (1 - black), and keep the process inks for a press; a
+// colour-managed export leaves its profile's CMYK to the reader.
+void EmitCMYKReading() {
+  PSEmit("%%BeginResource: procset pw_cmyk_reading 1.0 0\r");
+  PSEmit("/languagelevel where {pop languagelevel 3 ge} {false} ifelse {\r");
+  PSEmit(" userdict /setcmykcolor [[/DeviceN [/Cyan /Magenta /Yellow /Black] /DeviceRGB\r");
+  PSEmit("  {1 exch sub 4 1 roll 3 {1 exch sub 3 index mul 3 1 roll} repeat 4 -1 roll pop} bind]\r");
+  PSEmit("  /setcolorspace load /setcolor load] cvx put\r");
+  PSEmit("} if\r");
+  PSEmit("%%EndResource\r");
+}
+
 void EmitTrailer() {
   PSEmit("%%Trailer\r");
   PSEmit("end\r");
@@ -433,6 +448,8 @@ int16_t EPSDriverProc(int16_t operation, GrafPtr port, PSContext* context) {
       gPageOrigin = context->pageOrigin;
       WriteEPSHeader(context);
       EmitProcSetResource(kPostScriptSeparationId);
+      // Before the main set binds its procedures.
+      if (!(PrefsOptions() & kPrefsEmbedProfile)) EmitCMYKReading();
       EmitMainProcSet();
       PSEmit("%%BeginSetup\r");
       PSEmit("sep_ops begin\r");

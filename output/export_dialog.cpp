@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <functional>
 
 #include "draw/page_coords.h"
 #include "model/canvas.h"
@@ -100,6 +101,32 @@ int16_t FileTypeOfMime(const QString& mime) {
   return 0;
 }
 
+// The extensions a filter's patterns name ("*.jpg;*.jpeg" gives jpg, jpeg), lower case.
+QStringList PatternExtensions(const QString& patterns) {
+  QStringList out;
+  for (const QString& one : patterns.split(u';', Qt::SkipEmptyParts)) {
+    QString p = one.trimmed();
+    if (p.startsWith(QStringLiteral("*."))) p.remove(0, 2);
+    if (!p.isEmpty() && !p.contains(u'*')) out << p.toLower();
+  }
+  return out;
+}
+
+// Qt's save dialog, told before it accepts: the name is matched with the type while the
+// overwrite question can still ask about the name that will be written.
+class ExportFileDialog : public QFileDialog {
+ public:
+  ExportFileDialog(QWidget* parent, const QString& caption, const QString& folder, std::function<void()> beforeAccept)
+      : QFileDialog(parent, caption, folder), beforeAccept_(std::move(beforeAccept)) {}
+  void accept() override {
+    if (beforeAccept_) beforeAccept_();
+    QFileDialog::accept();
+  }
+
+ private:
+  std::function<void()> beforeAccept_;
+};
+
 // Follows the dialog's size and the combo's focus for the hook.
 class DialogWatcher : public QObject {
  public:
@@ -165,7 +192,7 @@ QComboBox* CExportDlg::TypeCombo() const {
 void CExportDlg::Build() {
   QWidget* parent = pwmessages::WindowWidget(pwoutput::ExportMainWindow());
   // No export yet leaves the folder empty: the dialog then opens in the user's documents.
-  dialog_ = new QFileDialog(parent, title, FileDialogStartFolder(initialFolder));
+  dialog_ = new ExportFileDialog(parent, title, FileDialogStartFolder(initialFolder), [this] { MatchNameAndType(); });
   dialog_->setAttribute(Qt::WA_DeleteOnClose, false);
   // The panel is placed among the dialog's own controls, which only Qt's dialog has.
   dialog_->setOption(QFileDialog::DontUseNativeDialog);
@@ -277,8 +304,10 @@ int CExportDlg::DoModal() {
       result = *answer;
       // A hook that typed the name into the dialog leaves the path to it.
       if (result == IDOK && path.isEmpty() && dialog_)
-        if (QLineEdit* edit = FileNameEdit(); edit && !edit->text().isEmpty())
+        if (QLineEdit* edit = FileNameEdit(); edit && !edit->text().isEmpty()) {
+          MatchNameAndType();
           path = dialog_->directory().filePath(edit->text());
+        }
     } else if (dialog_) {
       if (dialog_->exec() == QDialog::Accepted && dialog_ && !dialog_->selectedFiles().isEmpty()) {
         path = dialog_->selectedFiles().front();
@@ -502,9 +531,57 @@ void CExportDlg::SetFileNameExtension(int32_t formatId) {
     if (first.startsWith(QStringLiteral("*."))) first.remove(0, 2);
     wanted = first.toLower();
   }
+  // A type without an extension of its own in the exporter (PDF) still has its pattern's: the
+  // name must not keep the extension of another type.
+  if (wanted.isEmpty()) wanted = ExtensionOfFormat(formatId);
   if (wanted.isEmpty() || old.compare(wanted, Qt::CaseInsensitive) == 0) return;
   text = text.left(dot + 1) + wanted;
   edit->setText(text);
+}
+
+int32_t CExportDlg::FormatOfExtension(const QString& extension) const {
+  if (extension.isEmpty()) return 0;
+  const std::vector<CFileFilter> filters = ParseFilterString(filter);
+  for (size_t i = 0; i < filters.size(); ++i)
+    if (PatternExtensions(filters[i].pattern).contains(extension.toLower())) return int32_t(i) + 1;
+  return 0;
+}
+
+QString CExportDlg::ExtensionOfFormat(int32_t formatId) const {
+  const std::vector<CFileFilter> filters = ParseFilterString(filter);
+  if (formatId < 1 || size_t(formatId) > filters.size()) return QString();
+  const QStringList extensions = PatternExtensions(filters[size_t(formatId) - 1].pattern);
+  return extensions.isEmpty() ? QString() : extensions.front();
+}
+
+QString CExportDlg::MatchNameAndType() {
+  QLineEdit* edit = FileNameEdit();
+  if (!edit) return QString();
+  const QString name = edit->text().trimmed();
+  if (name.isEmpty()) return name;
+  // The extension is what follows the last dot of the name's last part.
+  const qsizetype slash = name.lastIndexOf(u'/');
+  const qsizetype dot = name.lastIndexOf(u'.');
+  const QString extension = dot > slash + 1 ? name.mid(dot + 1) : QString();
+  if (const int32_t typed = FormatOfExtension(extension)) {
+    if (typed != filterIndex) {
+      // The type list follows the name; Qt's own change of type would put its suffix on the
+      // name, which keeps what was typed.
+      if (dialog_ && typed <= dialog_->nameFilters().size())
+        dialog_->selectNameFilter(dialog_->nameFilters().at(typed - 1));
+      edit->setText(name);
+      filterIndex = typed;
+      if (exporter) {
+        exporter->SelectExportFormat(typed);
+        UpdateExportSummary(typed);
+      }
+    }
+    return edit->text();
+  }
+  // No known extension: the name takes the type's.
+  const QString own = ExtensionOfFormat(filterIndex);
+  if (!own.isEmpty()) edit->setText(name + u'.' + own);
+  return edit->text();
 }
 
 void CExportDlg::OnSize() {

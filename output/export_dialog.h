@@ -78,6 +78,12 @@ class CExportDlg {
   void LayoutExportControls();
   int64_t EstimateExportSize(int32_t formatId);
 
+  // The name's extension chooses the type when it names one of the list's types; otherwise the
+  // name takes the type's extension. Run as the dialog accepts; answers the name as it stands.
+  QString MatchNameAndType();
+  int32_t FormatOfExtension(const QString& extension) const;  // 0 for none
+  QString ExtensionOfFormat(int32_t formatId) const;           // the type's first extension
+
   // The live dialog and its panel, while DoModal runs (none without a QApplication).
   QFileDialog* fileDialog() const;
   QWidget* Control(int id) const;

@@ -13,6 +13,7 @@
 #include "draw/page_coords.h"
 #include "draw/screen_dpi.h"
 #include "model/canvas.h"
+#include "model/canvas_raster.h"
 #include "model/document_bridge.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"
@@ -369,8 +370,6 @@ bool PWWinExport::ExportVector(int32_t formatId, const QString& path, bool selec
 
 bool PWWinExport::DrawRasterImage(CPWCanvas* canvas, const LRect& bounds, const Rect& pixels, bool selectedOnly,
                                   QImage* image) {
-  Rect box{};
-  LRectToShortRect(&bounds, &box);
   const int width = pixels.right - pixels.left;
   const int height = pixels.bottom - pixels.top;
   if (width <= 0 || height <= 0) return false;
@@ -380,23 +379,14 @@ bool PWWinExport::DrawRasterImage(CPWCanvas* canvas, const LRect& bounds, const 
   const double dotsPerMetre = double(m_Resolution) / 65536.0 / 0.0254;
   image->setDotsPerMeterX(int(std::lround(dotsPerMetre)));
   image->setDotsPerMeterY(int(std::lround(dotsPerMetre)));
-  // Drawn as vectors at one pixel a point, then played at the resolution onto the image: each
-  // record as soon as it is made, the picture being thrown away after.
+  // Drawn as the window draws, at the export's resolution: a picture of whole units in between
+  // would round the glyphs' outlines and the pens to them before they were scaled.
   const HDC dc = pwgdi::CreateImageDC(image);
   if (!dc) return false;
-  const RECT whole{0, 0, width, height};
-  bool drawn = false;
-  void* made = nullptr;
-  {
-    pwmetafile::PlayWhileRecording playing(dc, whole);
-    const HDC reference = pwmessages::GetDC(0);
-    made = canvas->RenderToMetafile(reference, &box, selectedOnly ? 1 : 0, m_SelectionKind == 2 ? 1 : 0, 72);
-    pwmessages::ReleaseDC(0, reference);
-    drawn = made && playing.Taken();
-  }
-  if (made && !drawn) drawn = PlayEnhMetaFile(dc, HENHMETAFILE(reinterpret_cast<uintptr_t>(made)), &whole) != 0;
+  const bool drawn = DrawCanvasAreaAtResolution(canvas, dc, bounds, int32_t(m_Resolution >> 16), selectedOnly ? 1 : 0,
+                                                m_SelectionKind == 2 ? 1 : 0);
+  GdiFlush();
   DeleteDC(dc);
-  if (made) canvas->DeleteMetafile(made);
   return drawn;
 }
 

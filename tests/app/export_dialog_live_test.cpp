@@ -80,7 +80,10 @@ class ExportDialogLive : public pwtest::StartedProgramMenus {
   }
   // Chooses File > Export > Image and works the dialog that opens: the type by keys, the name
   // typed, Enter. What the dialog showed is kept.
-  bool ExportThroughTheMenu(int filterIndex, const QString& path) {
+  bool ExportThroughTheMenu(int filterIndex, const QString& path) { return ExportThroughTheMenu(filterIndex, {}, path); }
+  // The same with the type named by a word of its entry in the list (the raster types' places
+  // follow the encoders').
+  bool ExportThroughTheMenu(int filterIndex, const QString& typeWord, const QString& path) {
     modal_ = [](const pwui::ModalRequest& r) -> std::optional<int> {
       if (r.name == QLatin1String("CExportDlg")) return std::nullopt;  // the real dialog runs
       return IDCANCEL;
@@ -99,6 +102,14 @@ class ExportDialogLive : public pwtest::StartedProgramMenus {
         dialog->reject();
         return;
       }
+      if (!typeWord.isEmpty())
+        for (int i = 0; i < types->count(); ++i)
+          if (types->itemText(i).contains(typeWord, Qt::CaseInsensitive)) {
+            filterIndex = i + 1;
+            break;
+          }
+      typesShown_.clear();
+      for (int i = 0; i < types->count(); ++i) typesShown_ << types->itemText(i);
       while (types->currentIndex() + 1 < filterIndex) QTest::keyClick(types, Qt::Key_Down);
       while (types->currentIndex() + 1 > filterIndex) QTest::keyClick(types, Qt::Key_Up);
       if (auto* summary = dialog->findChild<QLabel*>(QStringLiteral("pwExport%1").arg(kExportSummaryText)))
@@ -124,7 +135,14 @@ class ExportDialogLive : public pwtest::StartedProgramMenus {
   }
 
   QString summary_, title_;
+  QStringList typesShown_;
 };
+
+// The first bytes of a file; empty when it cannot be read.
+QByteArray Head(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.read(8) : QByteArray();
+}
 
 TEST_F(ExportDialogLive, TheFileMenuExportsThePageWithItsTextToAPdfAndAnEps) {
   ASSERT_TRUE(StartWithSample());
@@ -170,6 +188,37 @@ TEST_F(ExportDialogLive, TheFileMenuExportsThePageWithItsTextToAPdfAndAnEps) {
     }
     const QByteArray shots = qgetenv("PW_LIVE_SHOTS");
     if (!shots.isEmpty()) QFile::copy(path, QString::fromUtf8(shots + "/h145-") + QString::fromLatin1(row.name));
+  }
+}
+
+// A name typed with the extension of another type than the list shows chooses that type; a name
+// without a type's extension takes the listed type's: the file is what its name says.
+TEST_F(ExportDialogLive, TheTypedNameAndTheWrittenTypeAgree) {
+  ASSERT_TRUE(StartWithSample());
+  struct Row {
+    int filterIndex;
+    const char* typeWord;  // a word of the listed type's entry, for the raster types
+    const char* typed;
+    const char* written;
+    const char* magic;
+  };
+  const Row rows[] = {
+      {2, "", "out.png", "out.png", "\x89PNG"},          // the list says PDF
+      {1, "", "page.pdf", "page.pdf", "%PDF"},           // the list says EPS
+      {0, "png", "chart", "chart.png", "\x89PNG"},       // no extension
+      {2, "", "notes.txt", "notes.txt.pdf", "%PDF"},     // an extension of no type
+      {0, "png", "photo.jpg", "photo.jpg", "\xFF\xD8\xFF"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.typed);
+    pwprofile::WriteProfileString(QString::fromLatin1(kExportSection), "Export_Path", dir_.path() + u'/');
+    ASSERT_TRUE(ExportThroughTheMenu(row.filterIndex, QString::fromLatin1(row.typeWord), QString::fromLatin1(row.typed)));
+    Pump();
+    const QString written = dir_.filePath(QString::fromLatin1(row.written));
+    EXPECT_TRUE(Head(written).startsWith(QByteArray(row.magic))) << Head(written).toHex().toStdString() << " in "
+                                                                 << typesShown_.join(u'|').toStdString();
+    if (QString::fromLatin1(row.written) != QString::fromLatin1(row.typed))
+      EXPECT_FALSE(QFile::exists(dir_.filePath(QString::fromLatin1(row.typed))));
   }
 }
 

@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <poppler-qt6.h>
 
 #include "app/child_frame.h"
 #include "app/main_frame.h"
@@ -41,6 +42,11 @@
 #include "objects/chart_elements.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
+#include "output/export_dialog.h"
+#include "output/win_export.h"
+#include "model/doc_record.h"
+#include "model/document_bridge.h"
+#include "platform/messages/window.h"
 #include "platform/bytes.h"
 #include "platform/messages/dispatch.h"
 #include "platform/mfc/command_actions.h"
@@ -501,6 +507,101 @@ TEST_F(ObjectFormatLiveTest, AReopenedPageKeepsItsStoredTextStyle) {
   EXPECT_EQ(std::memcmp(&s->currentAttributes, &storedAttributes, sizeof storedAttributes), 0);
   EXPECT_NE(uint16_t(s->selTextStyle.font), 0xCCCCu);
   EXPECT_NE(uint16_t(s->currentAttributes.shadowWord30), 0xCCCCu);
+}
+
+// A series picked inside its chart (a click on the chart, then one on a bar) opens the sheet on
+// the series' own colours; the colour chosen there fills its bars at once, in one colour, and the
+// exported PDF draws what the window draws.
+TEST_F(ObjectFormatLiveTest, ASeriesOpensTheSheetOnItsColoursAndTakesTheNewOneEverywhere) {
+  ASSERT_TRUE(OpenChartSample());
+  struct Bar {
+    int16_t index;
+    LRect bounds;
+    uint8_t fill, back, gradient;
+  };
+  const auto bars = [this] {
+    std::vector<Bar> out;
+    Handle sub = pwbytes::FromSlot<char*>(ObjectRecordAt(List(), 0)->data);
+    for (int16_t i = 0; i < ObjectListHeaderOf(sub)->capacity; ++i)
+      if (const ObjectRecord* r = ObjectRecordAt(sub, i); r->kind != kKindFreeSlot && r->elementId == -11 && r->chartId == 1) {
+        const auto* a = reinterpret_cast<const ObjectAttributes*>(r->attributes);
+        out.push_back({i, r->bounds, a->fillColor, a->fillBackColor, r->attributes[8]});
+      }
+    return out;
+  };
+  const std::vector<Bar> before = bars();
+  ASSERT_EQ(before.size(), 4u) << "the first series' bars";
+  const LRect b = before[1].bounds;
+  const int32_t v = (b.top + b.bottom) / 2 / 256, h = (b.left + b.right) / 2 / 256;
+  const QPoint at = AtPoints(v, h);
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, at);
+  Settle();
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, at);
+  Settle();
+  const QRgb oldPixel = pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->pixel(at);
+
+  int shownFill = -1, shownFore = -1, chosen = -1;
+  work_ = [&](CObjEditSheet& sheet) {
+    shownFill = sheet.GetObjectAttributes()->fillColor;
+    CForeBackCtrl& swatches = sheet.m_colorsPage.ForeBack();
+    shownFore = swatches.ForeIndex();
+    CColorPalette& palette = swatches.Palette();
+    const RECT upper = swatches.ForeRect();
+    ChooseInPopup(swatches.GetWidget(), [&] { return palette.IsTracking() != FALSE; },
+                  [&] { return std::pair{&palette.Window(), palette.Cells()[6].rect}; }, [&] { palette.Cancel(); },
+                  QPoint(upper.right / 4, upper.bottom / 4));
+    Settle();
+    chosen = sheet.GetObjectAttributes()->fillColor;
+    QTest::mouseClick(sheet.GetButton(IDOK), Qt::LeftButton);
+  };
+  ASSERT_TRUE(MenuAction(ID_PW_FORMAT_OBJECT)->isEnabled());
+  MenuAction(ID_PW_FORMAT_OBJECT)->trigger();
+  Settle();
+  ASSERT_EQ(shown_, 1);
+  EXPECT_EQ(shownFill, before[1].fill) << "the sheet shows the series' fill, not the chart's";
+  EXPECT_EQ(shownFore, before[1].fill);
+  ASSERT_GE(chosen, 0);
+  ASSERT_NE(chosen, before[1].fill);
+  for (const Bar& bar : bars()) {
+    EXPECT_EQ(bar.fill, chosen) << bar.index;
+    EXPECT_EQ(bar.gradient, before[0].gradient) << "no blend of the new colour and the old one";
+  }
+  // The window, right after OK: the colour of the document's entry.
+  const DocRecord* d = DocRecordOf(pwbytes::FromSlot<char*>(WindowRecordOf(GetPortWindowRecord(Port()))->docRecord));
+  Handle table = d ? pwbytes::FromSlot<char*>(d->colorTable) : nullptr;
+  ASSERT_TRUE(table && *table);
+  const char* entry = *table + 2 + chosen * kDocColorEntrySize;
+  const auto channel = [&](int i) { return int(pwbytes::GetI16LE(entry + 2 * i) * 255 / 10000.0 + 0.5); };
+  const QRgb expected = qRgb(channel(0), channel(1), channel(2));
+  const QRgb now = pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->pixel(at);
+  const auto apart = [](QRgb a, QRgb c) {
+    return std::max({std::abs(qRed(a) - qRed(c)), std::abs(qGreen(a) - qGreen(c)), std::abs(qBlue(a) - qBlue(c))});
+  };
+  EXPECT_NE(now, oldPixel);
+  EXPECT_LE(apart(now, expected), 2) << std::hex << now << " for " << expected;
+
+  // The exported PDF, rendered at the window's scale, has the window's colour at the bar.
+  const QString pdf = dir_.filePath(QStringLiteral("recoloured.pdf"));
+  const pwui::ModalHook sheetHook = pwui::SetModalHook([&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name != QLatin1String("CExportDlg")) return IDOK;
+    auto* dialog = static_cast<CExportDlg*>(r.dialog);
+    dialog->path = pdf;
+    dialog->filterIndex = 2;
+    dialog->selectionKind = 2;
+    return IDOK;
+  });
+  {
+    PWWinExport exporter;
+    EXPECT_TRUE(exporter.ExportCanvas(Wnd()->GetCanvas())) << exporter.lastStatus();
+  }
+  pwui::SetModalHook(sheetHook);
+  std::unique_ptr<Poppler::Document> document = Poppler::Document::load(pdf);
+  std::unique_ptr<Poppler::Page> page = document ? document->page(0) : nullptr;
+  ASSERT_TRUE(page);
+  const QImage render = page->renderToImage(96, 96);
+  const QRgb printed = render.pixel(QPoint(h * 96 / 72, v * 96 / 72));
+  EXPECT_LE(apart(printed, now), 8) << std::hex << printed << " for " << now;
 }
 
 }  // namespace

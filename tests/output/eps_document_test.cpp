@@ -421,7 +421,8 @@ TEST_F(EPSDocument, TheDocumentRunsInItsOrder) {
   const std::string out = Out();
   const char* marks[] = {"%!PS-Adobe-3.0 EPSF-3.0\r",
                          "%%EndComments\r%%BeginProlog\r\n%%BeginResource: procset sep_ops 1.03 0\r\n",
-                         "%%EndProlog\r\n%%BeginProcSet: PlotwellPro 3.0 13\r\n",
+                         "%%EndProlog\r\n%%BeginResource: procset pw_cmyk_reading 1.0 0\r",
+                         "%%EndResource\r%%BeginProcSet: PlotwellPro 3.0 13\r\n",
                          "%%EndProcSet\r\n%%BeginSetup\rsep_ops begin\rPlotwellPro begin 2 setmiterlimit n\r"
                          "1 -1 scale 0.5 -792.000000 translate\r/fnt__0 dup /ArialMT true buildfont\r%%EndSetup\r",
                          "m\r",

@@ -1,7 +1,7 @@
 // A line chart of four series with a marker at every point, written as a PNG and recorded as the
 // enhanced metafile the EMF export and the clipboard write: the pixels and the metafile's bytes
-// are pinned by digests taken before the drawing road was made faster, so that no shortcut in
-// the recorder, the player or the text outlines changes a byte.
+// are pinned by digests (the pixels' taken since the raster export draws as the window does), so
+// that no shortcut in the drawing, the recorder, the player or the text outlines changes a byte.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -192,8 +192,8 @@ TEST_F(LineChartRasterTest, TheChartsPixelsAndMetafileKeepTheirDigests) {
     int width, height;
     uint64_t digest;
   } rows[] = {
-      {72, 612, 792, 0xbf7e5fd56c838764ull},
-      {150, 1275, 1650, 0x113a72f17898a2b6ull},
+      {72, 612, 792, 0x60673f8b63f72079ull},
+      {150, 1275, 1650, 0x1a1aaf27949c295eull},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.dpi);

@@ -145,8 +145,8 @@ class ExportTest : public ::testing::Test {
 
   WindowRecord* Record() const { return WindowRecordOf(GetPortWindowRecord(port_)); }
   Handle List() const { return FromSlot<char*>(Record()->objectList); }
-  int16_t AddObject(LRect bounds) {
-    const int16_t i = SetObjectKindAndProc(port_, List(), kKindRect, ObjectProcId(PaintingProc));
+  int16_t AddObject(LRect bounds, ObjectProc proc = PaintingProc) {
+    const int16_t i = SetObjectKindAndProc(port_, List(), kKindRect, ObjectProcId(proc));
     ObjectRecord* r = ObjectRecordAt(List(), i);
     r->bounds = r->geometry = bounds;
     return i;
@@ -317,9 +317,9 @@ TEST_F(ExportTest, EnhancedAndWindowsMetafilesOfTheBoundsReadBack) {
 // ---- raster ----
 
 TEST_F(ExportTest, APngIsTheBoundsAtTheResolutionWithItInTheFileOnWhite) {
-  // Two corners of a 72 x 36 point extent.
-  AddObject(LRect{0, 0, 256 * 9, 256 * 9});
-  AddObject(LRect{256 * 27, 256 * 63, 256 * 36, 256 * 72});
+  // Two corners of a 72 x 36 point extent, drawn through the port's mapping as the renderers draw.
+  AddObject(LRect{0, 0, 256 * 9, 256 * 9}, MappedPaintingProc);
+  AddObject(LRect{256 * 27, 256 * 63, 256 * 36, 256 * 72}, MappedPaintingProc);
   for (int dpi : {36, 72, 300, 1200}) {
     PWWinExport exporter;
     Built(&exporter);
@@ -1226,9 +1226,12 @@ TEST_F(ExportDialogTest, ATypeChangePutsItsExtensionOnTheName) {
     int to;
     const char* after;
   };
-  for (const Row& row : {Row{"pic.eps", 4, "pic.wmf"}, Row{"a.b.eps", 4, "a.wmf"}, Row{"pic.eps", 2, "pic.eps"},
+  // PDF has no extension of the exporter's own: the name takes its pattern's, so that it never
+  // keeps another type's.
+  for (const Row& row : {Row{"pic.eps", 4, "pic.wmf"}, Row{"a.b.eps", 4, "a.wmf"}, Row{"pic.eps", 2, "pic.pdf"},
                          Row{"pic.eps", 9, "pic.png"}, Row{"pic.EPS", 1, "pic.EPS"}, Row{"plain", 4, "plain"}}) {
-    pwprofile::WriteProfileInt(kSection, "Last_Export", row.to == 1 ? 3 : 1);
+    // EPS is chosen from the type next to it, so that no other type's extension comes between.
+    pwprofile::WriteProfileInt(kSection, "Last_Export", row.to == 1 ? 2 : 1);
     Open([&](CExportDlg* d) {
       d->FileNameEdit()->setText(QString::fromLatin1(row.name));
       ChooseType(d, row.to);

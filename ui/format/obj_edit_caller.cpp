@@ -45,10 +45,18 @@ int GetFormatPages(Handle list) {
 
 int GetSelectionAttributes(CPWCanvas* canvas, ObjectAttributes* attributes, TextStyle* style, int* pages) {
   if (!canvas || !canvas->GetPort() || !attributes || !style) return 0;
-  Handle list = GetPortObjectList(canvas->GetPort());
-  if (!list) return 0;
+  GrafPtr port = canvas->GetPort();
+  Handle list = GetPortObjectList(port);
+  Handle selection = GetPortSelectionRecord(port);
+  if (!list || !selection || !*selection) return 0;
+  // The summary the selection keeps: within a chart whose element is chosen (a series, an axis),
+  // that element's attributes, not the chart object's.
+  const auto* s = reinterpret_cast<const SelectionRecord*>(*selection);
+  const int16_t currentChart = s->chartId != -1 && s->elementIndex != -1 ? 1 : 0;
+  *attributes = s->currentAttributes;
+  *style = s->currentTextStyle;
   int16_t first = -1, cannotRotate = 0;
-  GatherSelectionAttributes(canvas->GetPort(), list, 1, attributes, style, &first, 0, &cannotRotate);
+  GatherSelectionAttributes(port, list, 1, attributes, style, &first, currentChart, &cannotRotate);
   if (pages) *pages = GetFormatPages(list);
   return 1;
 }
