@@ -13,7 +13,7 @@
 #include "draw/page_coords.h"
 #include "draw/screen_dpi.h"
 #include "model/canvas.h"
-#include "model/canvas_raster.h"
+#include "objects/canvas_raster.h"
 #include "model/document_bridge.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"

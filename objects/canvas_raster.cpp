@@ -1,4 +1,4 @@
-#include "model/canvas_raster.h"
+#include "objects/canvas_raster.h"
 
 #include <algorithm>
 
