@@ -192,6 +192,7 @@ const std::vector<TypeRow>& Rows() {
     for (const BuiltInGalleryRow& r : kBuiltInGalleryRows) {
       TypeRow row{r.chartType, Shows::Colour};
       switch (r.chartType) {
+        case 21:  // the event labels
         case 40: row.shows = Shows::Texts; break;
         case 17: row.shows = Shows::Scale; break;
         case 24:
@@ -211,7 +212,6 @@ const std::vector<TypeRow>& Rows() {
 // passes, so that a mended type leaves it.
 const std::map<int32_t, const char*>& KnownFaults() {
   static const std::map<int32_t, const char*> faults = {
-      {21, "the schedule chart builds nothing and says nothing"},
       {41, "the spider chart is built far off the page"},
       {44, "the XY vector chart fails on its sample data"},
       {45, "the open-high-low-close chart fails on its sample data"},
