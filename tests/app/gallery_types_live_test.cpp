@@ -213,10 +213,6 @@ const std::vector<TypeRow>& Rows() {
 const std::map<int32_t, const char*>& KnownFaults() {
   static const std::map<int32_t, const char*> faults = {
       {41, "the spider chart is built far off the page"},
-      {44, "the XY vector chart fails on its sample data"},
-      {45, "the open-high-low-close chart fails on its sample data"},
-      {46, "the candlestick chart fails on its sample data"},
-      {74, "the volume chart fails on its sample data"},
       {75, "the density chart fails on its sample data"},
       {76, "the paired density chart shades every point alike"},
       {42, "the percent ternary chart draws no points"},
