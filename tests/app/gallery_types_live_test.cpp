@@ -212,7 +212,6 @@ const std::vector<TypeRow>& Rows() {
 // passes, so that a mended type leaves it.
 const std::map<int32_t, const char*>& KnownFaults() {
   static const std::map<int32_t, const char*> faults = {
-      {41, "the spider chart is built far off the page"},
       {75, "the density chart fails on its sample data"},
       {76, "the paired density chart shades every point alike"},
       {42, "the percent ternary chart draws no points"},
