@@ -214,7 +214,6 @@ const std::map<int32_t, const char*>& KnownFaults() {
   static const std::map<int32_t, const char*> faults = {
       {75, "the density chart fails on its sample data"},
       {76, "the paired density chart shades every point alike"},
-      {42, "the percent ternary chart draws no points"},
       {40, "the table chart does not draw its cell texts"},
       {8, "the 3D wireframe shows loose lines"},
       {16, "the 3D scatter chart draws its drop lines only"},
