@@ -184,6 +184,7 @@ struct TypeRow {
   int32_t type;
   Shows shows;
   std::vector<int16_t> parts = {};  // Shows::Parts: the element ids of the objects to be drawn
+  int leastParts = 1;               // and how many of them at least
 };
 
 const std::vector<TypeRow>& Rows() {
@@ -199,6 +200,7 @@ const std::vector<TypeRow>& Rows() {
         case 33: row = {r.chartType, Shows::Parts, {-122}}; break;  // the contour lines
         case 32:
         case 36: row = {r.chartType, Shows::Parts, {-68}}; break;   // the colour bands
+        case 19: row = {r.chartType, Shows::Parts, {-33}, 12}; break;  // a ring of 4 slices a series
         default: break;
       }
       out.push_back(row);
@@ -253,7 +255,7 @@ std::vector<std::string> Faults(const TypeRow& row, const Measured& m) {
       if (m.coloured < kMarkPixels) add("no marks drawn");
       break;
     case Shows::Parts:
-      if (m.parts == 0 || m.blankParts)
+      if (m.parts < row.leastParts || m.blankParts)
         add(std::to_string(m.blankParts) + " of " + std::to_string(m.parts) + " parts not drawn");
       break;
   }
