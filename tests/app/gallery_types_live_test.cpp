@@ -9,9 +9,7 @@
 #include <QImage>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -119,21 +117,22 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
     m.page = LRect{0, 0, w->pageHeight, w->pageWidth};
     Handle page = List();
     const ObjectListHeader* h = ObjectListHeaderOf(page);
-    const ObjectRecord* chart = nullptr;
+    // A copy: the export below may move the page's list.
+    ObjectRecord chart{};
     for (int16_t i = h ? h->head : -1, n = 0; h && i >= 0 && n < h->capacity; ++n) {
       const ObjectRecord* r = ObjectRecordAt(page, i);
       if (r->chartId > 0 && (r->kind == kKindChart || r->kind == kKindChart3D || r->kind == kKindChartMultiples))
-        chart = r;
+        chart = *r;
       i = r->next;
     }
-    if (!chart) return m;
-    m.chartId = chart->chartId;
-    m.chartKind = chart->kind;
-    m.bounds = m.plot = chart->bounds;
+    if (chart.chartId <= 0) return m;
+    m.chartId = chart.chartId;
+    m.chartKind = chart.kind;
+    m.bounds = m.plot = chart.bounds;
     const QImage shown = ExportPage();
     if (const QString out = qEnvironmentVariable("PW_GALLERY_TYPES_OUT"); !out.isEmpty())
       shown.save(QDir(out).filePath(QStringLiteral("type-%1.png").arg(type, 2, 10, QLatin1Char('0'))));
-    Handle sub = chart->kind == kKindChart ? pwbytes::FromSlot<char*>(chart->data) : nullptr;
+    Handle sub = chart.kind == kKindChart ? pwbytes::FromSlot<char*>(chart.data) : nullptr;
     const ObjectListHeader* sh = ObjectListHeaderOf(sub);
     std::vector<ObjectRecord> own;
     for (int16_t k = sh ? sh->head : -1, n = 0; sh && k >= 0 && n < sh->capacity; ++n) {
