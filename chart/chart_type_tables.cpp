@@ -14,6 +14,7 @@
 #include "chart/types/multiple_pie.h"
 #include "chart/types/high_low_charts.h"
 #include "chart/types/pie_chart.h"
+#include "chart/types/schedule_chart.h"
 #include "chart/types/line_charts.h"
 #include "chart/types/scatter_charts.h"
 #include "chart/types/sphere_chart.h"
@@ -152,6 +153,9 @@ Tables MakeStartTables() {
   t.defaults[51] = Type51Defaults;
   AddParetoOperations(t.draw.data(), t.declare.data(), t.defaults.data());
   AddQCChartOperations(t.draw.data(), t.declare.data(), t.defaults.data());
+  t.draw[21] = DrawScheduleChart;
+  t.declare[21] = DeclareScheduleRecords;
+  t.defaults[21] = ScheduleChartDefaults;
   // Table charts (types 40 and 47).
   AddTableChartOperations(t.draw.data(), t.declare.data(), t.defaults.data());
   return t;

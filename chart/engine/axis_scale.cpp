@@ -10,7 +10,7 @@
 #include "chart/engine/date_axis.h"
 #include "chart/engine/engine_helpers.h"
 #include "chart/engine/overlay_state.h"
-#include "chart/engine/spider_extremes_seam.h"
+#include "chart/types/spider_chart.h"
 #include "chart/engine/tick_lists.h"
 #include "core/cell_record.h"
 #include "core/keyed_store.h"

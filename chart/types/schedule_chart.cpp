@@ -7,6 +7,11 @@
 #include "chart/chart_list.h"
 #include "chart/chart_settings_store.h"
 #include "chart/chart_text_object.h"
+#include "chart/chart_build.h"
+#include "chart/chart_type_tables.h"
+#include "chart/tick_labels.h"
+#include "chart/axis_label_placement.h"
+#include "chart/types/record_fields.h"
 #include "chart/current_chart.h"
 #include "chart/element_labels.h"
 #include "chart/engine/axis_label_sides.h"
@@ -435,7 +440,8 @@ PWStatus MakeEventLabels(Handle labelTable, TimeLineState* state) {
       SetEntryAt(labelTable, TableIndex(series, point), index);
       Handle list = Objects();
       ObjectRecord* r = ObjectRecordAt(list, index);
-      std::memcpy(r->attributes, label + 8, sizeof r->attributes);
+      // The label format leads the record, as the defaults of every label record put it.
+      std::memcpy(r->attributes, label, sizeof r->attributes);
       r->flags = kEventLabelFlags;
       if (orientation == 1 || orientation == 5) r->flags &= ~kEventLabelTurnedOff;
       // Text objects take the orientation code, 1 to 4.
@@ -824,4 +830,119 @@ PWStatus MakeLeaderLines(Handle labelTable, TimeLineState* state) {
     }
   }
   return kStatusOK;
+}
+
+// ---- the type's operations ----
+
+namespace {
+
+constexpr int16_t kScheduleChartType = 21;
+constexpr uint8_t kDarkBackground = 112;
+
+bool DarkDefaults() { return CurrentChartFlagsWord() & kChartFlagColourDefaults; }
+
+}  // namespace
+
+PWStatus DrawScheduleChart() {
+  TimeLineState state;
+  TimeLineOptions options;
+  PWStatus status = GetChartRecord(kTimeLineOptionsRecordId, 0, 0, &options, sizeof options);
+  if (status > 0) return status;
+  if (CollapseTimeLineFrame() != kStatusOK) return kStatusChartNoBlock;
+  const uint32_t flags = CurrentChartFlagsWord();
+  const bool frameParts = !(flags & kChartFlagNoFrameParts);
+  Handle table = nullptr;
+  status = kStatusOK;
+  do {
+    if (frameParts) {
+      if ((status = MakeTimeLineTicks(&state))) break;
+      if ((status = MakeTimeLineAxis(&state))) break;
+    }
+    table = NewScheduleEntryTable();
+    if (!table) {
+      status = kStatusChartNoBlock;
+      break;
+    }
+    if (frameParts) {
+      if ((status = MakeAxisTickLabels((flags & kChartFlagHorizontal) ? 0 : 1))) break;
+      if ((status = PlaceAxisLabels(0, 3))) break;
+    }
+    if ((status = MakeEventLabels(table, &state))) break;
+    if (state.labelsMade) {
+      status = (options.optionFlags & kTimeLineKinked) ? LayoutEventLabelsKinked(table, &state)
+                                                        : LayoutEventLabelsStraight(table, &state);
+      if (status) break;
+      if ((status = MakeLeaderLines(table, &state))) break;
+    }
+    if (frameParts) status = MakeAxisTitles();
+  } while (false);
+  if (state.labelsMade) (void)BringTaggedObjectsToFront(kEventLabelRecordId);
+  DisposeHandleChecked(table);
+  DisposeTimeLineState(&state);
+  return status;
+}
+
+PWStatus DeclareScheduleRecords() {
+  struct Declared {
+    int16_t id, sub;
+    int32_t size;
+  };
+  static constexpr Declared kDeclared[] = {{1, 0, kChartRecord1Size}, {kAxisRecordId, 3, 216}, {kAxisRecordId, 1, 216},
+                                           {-3, 3, 40}, {-3, 1, 40}, {-5, 3, 40}, {-5, 1, 40}, {-6, 1, 40},
+                                           {-43, 3, 48}};
+  for (const Declared& d : kDeclared)
+    if (PWStatus s = DeclareChartRecord(d.id, d.sub, 0, d.size)) return s;
+  return kStatusOK;
+}
+
+PWStatus ScheduleChartDefaults(ChartRecordRequest* r) {
+  if (!r) return kStatusParamErr;
+  RecordFields f = FieldsOf(r);
+  switch (std::abs(int32_t(r->id))) {
+    case 1:
+      f.ChartRecord(kScheduleChartType, 0x80);
+      return kStatusOK;
+    case 2: {
+      f.SeriesFill(0);
+      if (DarkDefaults()) f.U8(3, kDarkBackground);
+      const bool timeAxis = r->sub == TimeLineAxis();
+      f.U32(32, timeAxis ? 0x3C04 : 0x3C00);
+      f.I16(112, timeAxis ? 1 : 0);
+      f.F64(40, 10.0);
+      f.F64(56, 0.0);
+      f.F64(72, 2.0);
+      f.I16(82, 4);
+      f.F64(88, 0.0);
+      f.I16(108, 0);
+      f.I16(110, 0);
+      return kStatusOK;
+    }
+    case 5:
+    case 6:
+      f.SeriesFill(0);
+      if (DarkDefaults()) f.U8(3, kDarkBackground);
+      f.I32(32, 1);
+      f.I16(36, 1);
+      f.I16(6, int16_t(std::abs(int32_t(r->id)) == 5 ? 128 : 64));
+      return kStatusOK;
+    case 98:
+      for (int32_t at = 8; at < 24; ++at) f.U8(at, 0);
+      f.I32(0, 12);
+      f.I16(4, 1);
+      f.I16(6, 1);
+      return kStatusOK;
+    case kEventStemRecordId:
+      f.SeriesFill(r->sub);
+      f.I32(32, 2);
+      f.I16(36, 1);
+      return kStatusOK;
+    case kTimeLineOptionsRecordId: {
+      TimeLineOptions o;
+      DefaultTimeLineOptions(&o);
+      if (r->length >= int32_t(sizeof o)) std::memcpy(r->buffer, &o, sizeof o);
+      return kStatusOK;
+    }
+    default:
+      return SetDefaultElementAttributes(r);
+  }
 }

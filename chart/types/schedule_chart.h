@@ -119,3 +119,10 @@ PWStatus LayoutEventLabelsKinked(Handle labelTable, TimeLineState* state);
 PWStatus MakeLeaderLines(Handle labelTable, TimeLineState* state);
 PWStatus MakeLeaderLinePoints(TimeLineState* state, const AxisRecord* axisRecord, int16_t axis, double value,
                               LPoint attach, bool crossing);
+
+struct ChartRecordRequest;
+// The type's operations for the chart engine: the build, the records it declares and their
+// defaults.
+PWStatus DrawScheduleChart();
+PWStatus DeclareScheduleRecords();
+PWStatus ScheduleChartDefaults(ChartRecordRequest* request);

@@ -10,8 +10,10 @@
 #include "chart/current_chart.h"
 #include "chart/element_defaults.h"
 #include "chart/element_labels.h"
+#include "chart/engine/axis_scale.h"
 #include "chart/engine/data_params.h"
 #include "chart/engine/engine_helpers.h"
+#include "chart/engine/overlay_state.h"
 #include "chart/engine/plot_walls.h"
 #include "chart/engine/tick_lists.h"
 #include "chart/series_fill.h"
@@ -143,6 +145,30 @@ PWStatus SpiderValue(SpiderBuildState* st, int16_t series, int16_t n, double* va
   CellRecord cell;
   if (PWStatus s = GetPlotValue(&param, n, &cell)) return s;
   *value = param.plot;
+  return kStatusOK;
+}
+
+PWStatus GatherSpiderExtremes(AxisScale* scale) {
+  uint8_t record[kSpiderRecordSize] = {};
+  if (PWStatus s = GetChartRecord(kSpiderRecordId, 0, 0, record, sizeof record); s > 0) return s;
+  const bool shared = GetU16LE(record) & kSpiderAxesLikeFirst;
+  const int32_t first = shared ? 1 : scale->axisIndex;
+  const int32_t last = shared ? CurrentChart().pointCount : scale->axisIndex;
+  double minimum = 1e300, maximum = -1e300, smallest = 1e300;
+  for (int16_t series = GetFirstSeries(); series <= GetLastSeries(); ++series) {
+    PlotParam param;
+    const PWStatus opened = OpenDataParamForAxis(&param, kSeriesValuesRole, series, scale->axis);
+    if (opened > 0) return opened;
+    if (opened) continue;
+    for (int32_t point = first; point <= last; ++point) {
+      CellRecord cell;
+      if (GetPlotValue(&param, point, &cell) != kStatusOK || !std::isfinite(param.plot)) continue;
+      minimum = std::min(minimum, param.plot);
+      maximum = std::max(maximum, param.plot);
+      if (param.plot > 0) smallest = std::min(smallest, param.plot);
+    }
+  }
+  if (maximum >= minimum) MergeExtremes(scale, minimum, maximum, smallest);
   return kStatusOK;
 }
 

@@ -79,3 +79,8 @@ PWStatus MakeSpiderCircles(SpiderBuildState* state);
 PWStatus MakeSpiderSpokes(SpiderBuildState* state);
 PWStatus MakeSpiderAxisLines(SpiderBuildState* state);
 PWStatus MakeSpiderTicks(SpiderBuildState* state);
+
+struct AxisScale;
+// The scaling's extremes of spider axis n: the plotted values of every series at point n, or at
+// every point when the axes all take the first one's scale.
+PWStatus GatherSpiderExtremes(AxisScale* scale);

@@ -212,6 +212,39 @@ TEST_F(ScheduleChartTest, TicksThenTheLineAreTheChartsFirstObjects) {
   EXPECT_EQ(end.h, 51200);
 }
 
+// The type's draw operation: frame parts unless chart flag 0x4000 leaves them out, the labels
+// always, in the format at the head of their record, and leader lines only for labels made.
+TEST_F(ScheduleChartTest, TheDrawOperationMakesTheFrameOnlyWhenAskedAndTheLabelsInTheirFormat) {
+  struct Case {
+    uint32_t flags;
+    std::vector<std::vector<Event>> series;
+    size_t labels, leaders;
+    bool frame;
+  };
+  const Case cases[] = {
+      {0, {{{2, u"A"}, {6, u"B"}}}, 2, 2, true},
+      {0x4000, {{{2, u"A"}, {6, u"B"}}}, 2, 2, false},
+      {0, {{{2, u""}, {6, u""}}}, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    Make(c.series, c.flags);
+    ASSERT_EQ(harness().PutTickList(TimeLineAxis(), {{0}, {2}, {4}, {6}, {8}, {10}}), kStatusOK);
+    for (int16_t point = 1; point <= 2; ++point)
+      Put(int16_t(-kEventLabelRecordId), 1, RecordBytes(kEventLabelRecordSize).I16(0, 3).U8(2, 14), point);
+    ASSERT_EQ(DrawScheduleChart(), kStatusOK) << c.flags;
+    const auto labels = KeyedDumpLines(CurrentChart().objectList, -kEventLabelRecordId);
+    EXPECT_EQ(labels.size(), c.labels) << c.flags;
+    EXPECT_EQ(KeyedDumpLines(CurrentChart().objectList, -kEventStemRecordId).size(), c.leaders) << c.flags;
+    EXPECT_EQ(KeyedDumpLines(CurrentChart().objectList, -2).size(), c.frame ? 1u : 0u) << c.flags;
+    EXPECT_EQ(KeyedDumpLines(CurrentChart().objectList, -5).size(), c.frame ? 1u : 0u) << c.flags;
+    Handle list = CurrentChart().objectList;
+    for (int16_t i = ObjectListHeaderOf(list)->head; i >= 0; i = ObjectRecordAt(list, i)->next)
+      if (ObjectRecordAt(list, i)->elementId == -kEventLabelRecordId) {
+        EXPECT_EQ(ObjectRecordAt(list, i)->attributes[2], 14) << "the label's point size";
+      }
+  }
+}
+
 TEST_F(ScheduleChartTest, AVerticalTimeLineRunsUpFromTheAxisMinimum) {
   Make({}, 0x20);
   ASSERT_EQ(CollapseTimeLineFrame(), kStatusOK);

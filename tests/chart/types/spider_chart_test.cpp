@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "chart/chart_build.h"
+#include "chart/engine/axis_scale.h"
+#include "chart/engine/engine_helpers.h"
 #include "chart/chart_settings_store.h"
 #include "chart/chart_type_tables.h"
 #include "chart/current_chart.h"
@@ -297,6 +299,34 @@ TEST_F(SpiderChart, FixSpiderAxisRecordsPutsEveryAxisInUse) {
   ASSERT_EQ(FixSpiderAxisRecords(), kStatusOK);
   uint8_t axis[216] = {};
   EXPECT_EQ(GetChartRecord(kAxisRecordId, 3, 0, axis, sizeof axis), kStatusChartRecordAbsent);
+}
+
+// Each spider axis is scaled from the values of every series at its own point, or at every point
+// when the axes all take the first one's scale; a missing value is left out.
+TEST_F(SpiderChart, TheExtremesOfAnAxisAreTheSeriesValuesAtItsPoint) {
+  struct Case {
+    uint16_t flags;
+    int16_t axis;
+    double minimum, maximum, smallest;
+  };
+  const Case cases[] = {
+      {0, 1, 4, 30, 4},
+      {0, 2, -6, 12, 12},
+      {0, 3, 8, 8, 8},
+      {kSpiderAxesLikeFirst, 2, -6, 30, 4},
+  };
+  for (const Case& c : cases) {
+    Make({{4, 12, 8}, {30, -6, kNone}}, c.flags);
+    AxisRecord record{};
+    ASSERT_LE(GetAxisWorkingCopy(c.axis, &record), 0);
+    AxisScale scale;
+    scale.axis = &record;
+    scale.axisIndex = c.axis;
+    ASSERT_EQ(GatherSpiderExtremes(&scale), kStatusOK);
+    EXPECT_EQ(scale.dataMinimum, c.minimum) << c.flags << " axis " << c.axis;
+    EXPECT_EQ(scale.dataMaximum, c.maximum) << c.flags << " axis " << c.axis;
+    EXPECT_EQ(scale.smallestPositive, c.smallest) << c.flags << " axis " << c.axis;
+  }
 }
 
 // A new chart of either type, built by the build driver from its records alone: the axes are

@@ -1,3 +1,0 @@
-#include "chart/engine/spider_extremes_seam.h"
-
-PWStatus GatherSpiderExtremes(AxisScale*) { return kStatusOK; }

@@ -1,0 +1,291 @@
+// Every chart type the gallery lists, made as the gallery makes it in the program started as pw7
+// starts: the type's own sample data pasted into the sheet, the used cells selected and the chart
+// asked of a new canvas with the gallery's default settings. Each must build, lie on its page with
+// its objects inside its frame, and show what its kind is about. With PW_GALLERY_TYPES_OUT set,
+// each page is kept there as a PNG for a person to look at.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/support/page_bench.h"
+#include "core/commands.h"
+#include "model/canvas_win.h"
+#include "model/window_record.h"
+#include "objects/object_list.h"
+#include "output/win_export.h"
+#include "platform/bytes.h"
+#include "tests/app/started_program_menus.h"
+#include "ui/gallery/chart_gallery.h"
+#include "ui/gallery/gallery_items.h"
+#include "views/pw_view_chart_gallery.h"
+
+namespace {
+
+const QString kChartMenu = QStringLiteral("グラフ");
+constexpr uint32_t kDpi = 72;
+
+class GalleryTypes : public pwtest::StartedProgramMenus {
+ protected:
+  void TearDown() override {
+    SetChartGalleryRunner_seam(nullptr);
+    StartedProgramMenus::TearDown();
+  }
+  Handle List() {
+    GrafPtr port = Wnd()->GetCanvas()->GetPort();
+    WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
+  }
+  // The gallery's answer with its default settings: sample data, auto plot, on a new canvas.
+  void MakeFromGallery(int32_t type) {
+    ChartGalleryResult given;
+    given.chartType = type;
+    given.mode = true;
+    given.keepChart = true;
+    given.target = kGalleryNewCanvas;
+    SetChartGalleryRunner_seam([given](CPWView*, int, ChartGalleryResult* out) {
+      *out = given;
+      return intptr_t(IDOK);
+    });
+    ASSERT_TRUE(Choose(kChartMenu, ID_PW_CHART_GALLERY));
+    for (int i = 0; i < 10; ++i) Pump();
+  }
+  QImage ExportPage() {
+    auto* canvas = dynamic_cast<CPWCanvasWin*>(Wnd()->GetCanvas());
+    if (!canvas) return QImage();
+    canvas->MakeCurrent(0);
+    PWWinExport exporter;
+    ComponentEntry* png = pwbench::ExportWholePage(exporter, canvas, kDpi);
+    if (!png) return QImage();
+    const QString path = dir_.filePath(QStringLiteral("page.png"));
+    if (exporter.ExportRaster(canvas, png, path, nullptr, false) != 0) return QImage();
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+  }
+};
+
+// What the page shows of one chart made from the gallery.
+struct Measured {
+  std::string messages;
+  int16_t chartId = 0;
+  uint16_t chartKind = 0;
+  LRect bounds{};  // the chart's frame on the page
+  LRect plot{};    // its plot frame, the frame when it has none
+  LRect page{};
+  int objects = 0, outside = 0;  // the chart's own objects, and those reaching out of its frame
+  int coloured = 0;              // coloured pixels within the plot frame
+  int inked = 0;                 // dark pixels within the plot frame
+  int texts = 0, blankTexts = 0;  // cell and chart texts, and those the page shows no ink for
+  int bars = 0, barsOutsidePlot = 0;
+  int parts = 0, blankParts = 0;  // the objects of the row's parts, and those not drawn
+};
+
+bool Within(const LRect& inner, const LRect& outer, int32_t slack) {
+  return inner.left >= outer.left - slack && inner.top >= outer.top - slack && inner.right <= outer.right + slack &&
+         inner.bottom <= outer.bottom + slack;
+}
+
+QRect Pixels(const LRect& r) {
+  return QRect(QPoint(r.left / 256, r.top / 256), QPoint(r.right / 256 - 1, r.bottom / 256 - 1));
+}
+// A thin line's bounds may round to no pixel at all: a pixel more on each side.
+QRect Around(const LRect& r) {
+  return QRect(QPoint(r.left / 256 - 1, r.top / 256 - 1), QPoint(r.right / 256 + 1, r.bottom / 256 + 1));
+}
+
+bool Coloured(QRgb c) { return QColor(c).hsvSaturation() > 80 && QColor(c).value() > 60; }
+bool Dark(QRgb c) { return qGray(c) < 200; }
+
+int Count(const QImage& image, const QRect& area, bool (*pick)(QRgb)) {
+  const QRect r = area.intersected(image.rect());
+  int n = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) n += pick(image.pixel(x, y)) ? 1 : 0;
+  return n;
+}
+
+class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterface<int32_t> {
+ protected:
+  Measured Measure(int32_t type) {
+    Measured m;
+    for (const std::string& b : boxes_) m.messages += b + "; ";
+    const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(Wnd()->GetCanvas()->GetPort()));
+    m.page = LRect{0, 0, w->pageHeight, w->pageWidth};
+    Handle page = List();
+    const ObjectListHeader* h = ObjectListHeaderOf(page);
+    // A copy: the export below may move the page's list.
+    ObjectRecord chart{};
+    for (int16_t i = h ? h->head : -1, n = 0; h && i >= 0 && n < h->capacity; ++n) {
+      const ObjectRecord* r = ObjectRecordAt(page, i);
+      if (r->chartId > 0 && (r->kind == kKindChart || r->kind == kKindChart3D || r->kind == kKindChartMultiples))
+        chart = *r;
+      i = r->next;
+    }
+    if (chart.chartId <= 0) return m;
+    m.chartId = chart.chartId;
+    m.chartKind = chart.kind;
+    m.bounds = m.plot = chart.bounds;
+    const QImage shown = ExportPage();
+    if (const QString out = qEnvironmentVariable("PW_GALLERY_TYPES_OUT"); !out.isEmpty())
+      shown.save(QDir(out).filePath(QStringLiteral("type-%1.png").arg(type, 2, 10, QLatin1Char('0'))));
+    Handle sub = chart.kind == kKindChart ? pwbytes::FromSlot<char*>(chart.data) : nullptr;
+    const ObjectListHeader* sh = ObjectListHeaderOf(sub);
+    std::vector<ObjectRecord> own;
+    for (int16_t k = sh ? sh->head : -1, n = 0; sh && k >= 0 && n < sh->capacity; ++n) {
+      own.push_back(*ObjectRecordAt(sub, k));
+      k = own.back().next;
+    }
+    bool plotSeen = false;
+    for (const ObjectRecord& o : own)
+      if (o.elementId == kPlotFrameId) {
+        m.plot = plotSeen ? LRect{std::min(m.plot.top, o.bounds.top), std::min(m.plot.left, o.bounds.left),
+                                  std::max(m.plot.bottom, o.bounds.bottom), std::max(m.plot.right, o.bounds.right)}
+                          : o.bounds;
+        plotSeen = true;
+      }
+    for (const ObjectRecord& o : own) {
+      ++m.objects;
+      if (!Within(o.bounds, m.bounds, kSlack)) ++m.outside;
+      if (o.kind == kKindText || o.kind == kKindChartText) {
+        ++m.texts;
+        if (Count(shown, Pixels(o.bounds), Dark) == 0) ++m.blankTexts;
+      }
+      if (std::find(parts_.begin(), parts_.end(), o.elementId) != parts_.end()) {
+        ++m.parts;
+        if (Count(shown, Around(o.bounds), Dark) == 0) ++m.blankParts;
+      }
+      if (o.elementId == kBarId && o.kind == kKindRect) {
+        ++m.bars;
+        if (!Within(o.bounds, m.plot, kSlack)) ++m.barsOutsidePlot;
+      }
+    }
+    m.coloured = Count(shown, Pixels(m.plot), Coloured);
+    m.inked = Count(shown, Pixels(m.plot), Dark);
+    return m;
+  }
+  static constexpr int16_t kPlotFrameId = -73;
+  static constexpr int16_t kBarId = -11;
+  static constexpr int32_t kSlack = 2 * 256;
+  std::vector<int16_t> parts_;
+};
+
+constexpr int kMarkPixels = 40;
+
+// What a row asks beyond building on its page: coloured marks in the plot frame, its texts drawn,
+// its bars within the plot frame (the value scale takes them), or the objects of its parts drawn.
+enum class Shows { Colour, Texts, Scale, Parts };
+
+struct TypeRow {
+  int32_t type;
+  Shows shows;
+  std::vector<int16_t> parts = {};  // Shows::Parts: the element ids of the objects to be drawn
+  int leastParts = 1;               // and how many of them at least
+};
+
+const std::vector<TypeRow>& Rows() {
+  static const std::vector<TypeRow> rows = [] {
+    std::vector<TypeRow> out;
+    for (const BuiltInGalleryRow& r : kBuiltInGalleryRows) {
+      TypeRow row{r.chartType, Shows::Colour};
+      switch (r.chartType) {
+        case 21:  // the event labels
+        case 40: row.shows = Shows::Texts; break;
+        case 17: row.shows = Shows::Scale; break;
+        case 24:
+        case 33: row = {r.chartType, Shows::Parts, {-122}}; break;  // the contour lines
+        case 32:
+        case 36: row = {r.chartType, Shows::Parts, {-68}}; break;   // the colour bands
+        case 19: row = {r.chartType, Shows::Parts, {-33}, 12}; break;  // a ring of 4 slices a series
+        default: break;
+      }
+      out.push_back(row);
+    }
+    return out;
+  }();
+  return rows;
+}
+
+// The types that still fail their row, and why. The test fails for a type on this list that
+// passes, so that a mended type leaves it.
+const std::map<int32_t, const char*>& KnownFaults() {
+  static const std::map<int32_t, const char*> faults = {
+      {75, "the density chart fails on its sample data"},
+      {76, "the paired density chart shades every point alike"},
+      {40, "the table chart does not draw its cell texts"},
+      {8, "the 3D wireframe shows loose lines"},
+      {16, "the 3D scatter chart draws its drop lines only"},
+      {25, "the 3D surface is not drawn in its box"},
+      {29, "the 3D surface is not drawn in its box"},
+      {34, "the 3D surface is not drawn in its box"},
+      {35, "the 3D surface is not drawn in its box"},
+  };
+  return faults;
+}
+
+class GalleryTypeRows : public GalleryTypeCases {};
+
+// What fails of the row; empty when it passes.
+std::vector<std::string> Faults(const TypeRow& row, const Measured& m) {
+  std::vector<std::string> out;
+  auto add = [&](const std::string& s) { out.push_back(s); };
+  if (!m.messages.empty()) add("message: " + m.messages);
+  if (m.chartId == 0) {
+    add("no chart on the page");
+    return out;
+  }
+  if (!Within(m.bounds, m.page, 0))
+    add("frame off the page: " + std::to_string(m.bounds.left / 256) + "," + std::to_string(m.bounds.top / 256) +
+        " to " + std::to_string(m.bounds.right / 256) + "," + std::to_string(m.bounds.bottom / 256) + " pt");
+  if (m.outside) add(std::to_string(m.outside) + " objects reach out of the frame");
+  switch (row.shows) {
+    case Shows::Colour:
+      if (m.coloured < kMarkPixels) add("no marks drawn: " + std::to_string(m.coloured) + " coloured pixels");
+      break;
+    case Shows::Texts:
+      if (m.texts == 0 || m.blankTexts) add(std::to_string(m.blankTexts) + " of " + std::to_string(m.texts) + " texts not drawn");
+      break;
+    case Shows::Scale:
+      if (m.bars == 0 || m.barsOutsidePlot)
+        add(std::to_string(m.barsOutsidePlot) + " of " + std::to_string(m.bars) + " bars beyond the plot frame");
+      if (m.coloured < kMarkPixels) add("no marks drawn");
+      break;
+    case Shows::Parts:
+      if (m.parts < row.leastParts || m.blankParts)
+        add(std::to_string(m.blankParts) + " of " + std::to_string(m.parts) + " parts not drawn");
+      break;
+  }
+  return out;
+}
+
+TEST_P(GalleryTypeRows, TheTypeBuildsFromItsSampleDataOnItsPageAndShowsItsKind) {
+  const TypeRow& row = *std::find_if(Rows().begin(), Rows().end(), [](const TypeRow& r) { return r.type == GetParam(); });
+  ASSERT_TRUE(StartWithSample());
+  MakeFromGallery(row.type);
+  parts_ = row.parts;
+  const Measured m = Measure(row.type);
+  const std::vector<std::string> faults = Faults(row, m);
+  std::string said;
+  for (const std::string& f : faults) said += f + "; ";
+  const auto known = KnownFaults().find(row.type);
+  if (known == KnownFaults().end()) {
+    EXPECT_TRUE(faults.empty()) << said;
+    return;
+  }
+  ASSERT_FALSE(faults.empty()) << "type " << row.type << " now passes: take it off the known faults";
+  GTEST_SKIP() << known->second << " (" << said << ")";
+}
+
+std::vector<int32_t> GalleryTypeList() {
+  std::vector<int32_t> out;
+  for (const BuiltInGalleryRow& row : kBuiltInGalleryRows) out.push_back(row.chartType);
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, GalleryTypeRows, ::testing::ValuesIn(GalleryTypeList()),
+                         [](const ::testing::TestParamInfo<int32_t>& i) { return "Type" + std::to_string(i.param); });
+
+}  // namespace
