@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QImage>
 #include <QMainWindow>
@@ -928,6 +929,31 @@ TEST_F(StartedUndoLiveTest, AShapeTakenBackFromItsDeletionKeepsItsPlaceInTheDraw
     ASSERT_EQ(CountObjects(), 3);
     EXPECT_EQ(chain(), before);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Saved with Ctrl+S and left alone a while, then closed with the program: the document is not
+// written again, and the close asks nothing.
+TEST_F(StartedPageLiveTest, ADocumentUnchangedSinceItsSaveIsNotWrittenWhenTheProgramCloses) {
+  ASSERT_TRUE(OpenSampleFile());
+  ClickButton(frame_->GetPaletteBar(), CPaletteBar::ToolToCommand(kToolRectangle));
+  Drag(AtPoints(20, 20), AtPoints(40, 60));
+  ASSERT_TRUE(doc_->IsModified());
+  QTest::keyClick(Wnd()->GetWidget(), Qt::Key_S, Qt::ControlModifier);
+  Settle();
+  ASSERT_FALSE(doc_->IsModified());
+  const QString path = doc_->GetPathName();
+  const QDateTime written = QFileInfo(path).fileTime(QFileDevice::FileModificationTime);
+  QTest::qWait(500);
+  Settle();
+  EXPECT_FALSE(doc_->IsModified()) << "nothing changed it while it stood";
+  boxes_.clear();
+  pwtest::ExitProgram(app_);
+  EXPECT_EQ(boxes_, std::vector<std::string>{});
+  EXPECT_EQ(QFileInfo(path).fileTime(QFileDevice::FileModificationTime), written) << "the file was written again";
 }
 
 }  // namespace
