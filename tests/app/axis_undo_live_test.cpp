@@ -9,6 +9,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include "document/pw_doc.h"
@@ -96,6 +98,11 @@ class AxisUndoLive : public pwtest::StartedProgramMenus {
       if (!sheet) return IDCANCEL;
       EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet->GetSafeWidget()));
       Pump();
+      // The sheet opens at the page used last; its value page is the first tab.
+      if (QTabWidget* tabs = sheet->GetTabControl(); tabs && tabs->currentIndex() != 0) {
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(0).center());
+        Pump();
+      }
       auto* page = dynamic_cast<CAxisValue*>(sheet->GetPageOf(AxisPageClass::kValue));
       if (!page) return IDCANCEL;
       ran = true;
