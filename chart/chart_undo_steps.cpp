@@ -183,7 +183,7 @@ Handle ExchangeSettings(GrafPtr port, int16_t chartId, Handle store) {
     cc.store = nullptr;
     SetCurrentChartId(-1);
   }
-  MarkChartDirty(store);
+  if (store) MarkChartDirty(store);
   return held;
 }
 
