@@ -5,6 +5,7 @@
 #include "chart/chart_regeneration.h"
 #include "chart/chart_request_answers.h"
 #include "chart/chart_text_records.h"
+#include "chart/chart_undo_steps.h"
 #include "chart/chart_utility_services.h"
 #include "model/document_services.h"
 
@@ -17,6 +18,7 @@ void InstallDocumentChartServices() {
   services.disposeChartList = DisposeListOfCharts;
   SetDocumentServices(services);
   InstallChartRegeneration();
+  InstallChartUndoSteps();
   InstallChartBuildServices();
   InstallChartRequestServices();
   InstallChartUtilityServices();

@@ -33,8 +33,6 @@ constexpr uint32_t kPrefsBackupFiles = 0x8000;
 constexpr int kPrefsFlagWord = 12;
 constexpr int kPathLimit = 260;
 
-bool (*gRewriteFault)() = nullptr;
-
 QString FileNameOf(const QString& path) { return path.mid(path.lastIndexOf(u'/') + 1); }
 
 // The file name's last "." as an index into the path; -1 when the file name has none.
@@ -113,7 +111,6 @@ int DocReadOnlyNoticeKind(const QString& path) {
              : 0;
 }
 
-void CPWDoc::SetRewriteFault(bool (*fault)()) { gRewriteFault = fault; }
 
 void CPWDoc::NavigatorNotice(int code, const QString& name) {
   const DocShellSeam& shell = DocShell();
@@ -315,8 +312,6 @@ BOOL CPWDoc::OnSaveDocument(const QString* path) {
   }
 
   if (result) {
-    // A copy made for mail is not where the person saved the document.
-    if (path && !mailing) savedFilePath = *path;
     NavigatorNotice(2, m_strTitle);
     PWDocFrameWindow* frame = GetChildFrame();
     if (const HWND h = frame ? frame->GetSafeHwnd() : 0; IsLive(h))
@@ -462,21 +457,8 @@ void CPWDoc::OnCloseDocument() {
   // The file is no longer the document's: its lock goes, so that it can be rewritten.
   ReleaseRootStorage();
 
-  // A file the person did not save in this opening is left as it is: its bytes and its times.
-  if (!backup.isEmpty() && SamePath(savedFilePath, docPath)) {
-    try {
-      auto source = pwstorage::CompoundFile::Open(docPath, pwstorage::CompoundFile::kRead);
-      auto copy = pwstorage::CompoundFile::Open(backup, pwstorage::CompoundFile::kCreate);
-      source->Root().CopyTo(copy->Root());
-      copy->Commit();
-      // The rewrite goes to a new file that replaces the document only when it is whole.
-      auto rewrite = pwstorage::CompoundFile::Open(docPath, pwstorage::CompoundFile::kCreate);
-      copy->Root().CopyTo(rewrite->Root());
-      if (gRewriteFault && gRewriteFault()) AfxThrowFileException(CFileException::hardIO, -1, docPath);
-      rewrite->Commit();
-    } catch (const CException&) {
-    }
-  }
+  // The file is never written at close: a save wrote it whole into a fresh file (and its
+  // backup, when backups are kept), and a document not changed since holds nothing new.
   if (!DocBackupPreference() && !backup.isEmpty() && backup.contains(u"_bak")) QFile::remove(backup);
 
   // The document's own record is gone with its bridge.

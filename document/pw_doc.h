@@ -242,9 +242,6 @@ class CPWDoc : public COleServerDoc {
   }
   bool IsShown() const { return shown != 0; }
 
-  // Tests make the close-time rewrite fail (true: fail before the file is replaced).
-  static void SetRewriteFault(bool (*fault)());
-
   int updateLinksOnShow = 1;
   QSize documentSize{800, 1000};
   int16_t nextItemNumber = 1;
@@ -256,8 +253,6 @@ class CPWDoc : public COleServerDoc {
   int finishDeferred = 0;
   int readOnly = 0;
   QString currentFilePath;
-  // The file the person last saved the document to; the close rewrites no other.
-  QString savedFilePath;
   QStringList libraryPaths;
   int mailing = 0;
   int saveAsVersion6 = 0;

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QToolTip>
+#include <QWindow>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -48,6 +49,35 @@ bool TakeTabKey(QWidget* widget, QEvent* event, void (*press)(QWidget*, QKeyEven
   return true;
 }
 
+// Keys handled now by a kit widget. A key's handling may let the event loop run (the key state
+// polls do), and the keys typed meanwhile must not be handled inside it, before it is done: they
+// wait and are delivered after it through the window, to the widget that has the focus then (the
+// editor a key opened, or the cells an Enter went back to), in the order they were typed.
+int gKeysInHand = 0;
+
+bool DeferWhileKeyInHand(QWidget* widget, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (gKeysInHand == 0 ||
+      (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride))
+    return false;
+  // The override is answered for the press, which waits: no shortcut acts inside the key before.
+  if (type == QEvent::ShortcutOverride) {
+    event->accept();
+    return true;
+  }
+  QWindow* window = widget->window()->windowHandle();
+  QCoreApplication::postEvent(window ? static_cast<QObject*>(window) : widget, event->clone());
+  event->accept();
+  return true;
+}
+
+struct KeyInHand {
+  KeyInHand() { ++gKeysInHand; }
+  ~KeyInHand() { --gKeysInHand; }
+  KeyInHand(const KeyInHand&) = delete;
+  KeyInHand& operator=(const KeyInHand&) = delete;
+};
+
 // The widget of a kit window: keys go to the window at once, with the modifiers the key event
 // carried, so that a key's Shift and Ctrl are those of its own press.
 class KitWidget : public pwmessages::NativeWindowWidget {
@@ -58,6 +88,7 @@ class KitWidget : public pwmessages::NativeWindowWidget {
 
  protected:
   bool event(QEvent* event) override {
+    if (DeferWhileKeyInHand(this, event)) return true;
     if (TakeTabKey(this, event, [](QWidget* w, QKeyEvent* k) { static_cast<KitWidget*>(w)->keyPressEvent(k); }))
       return true;
     if (event->type() == QEvent::ShortcutOverride && owner_) {
@@ -72,6 +103,7 @@ class KitWidget : public pwmessages::NativeWindowWidget {
   }
   void keyPressEvent(QKeyEvent* event) override {
     if (!owner_ || !Hwnd()) return;
+    const KeyInHand inHand;
     const HWND hwnd = Hwnd();
     const int vk = pwinput::VirtualKeyFromQt(*event);
     CUGWnd* owner = owner_;
@@ -114,12 +146,14 @@ class KitLineEdit : public QLineEdit {
 
  protected:
   bool event(QEvent* event) override {
+    if (owner_ && DeferWhileKeyInHand(this, event)) return true;
     if (TakeTabKey(this, event, [](QWidget* w, QKeyEvent* k) { static_cast<KitLineEdit*>(w)->keyPressEvent(k); }))
       return true;
     return QLineEdit::event(event);
   }
   void keyPressEvent(QKeyEvent* event) override {
     if (!owner_) return QLineEdit::keyPressEvent(event);
+    const KeyInHand inHand;
     QPointer<KitLineEdit> self(this);
     CUGEdit* owner = owner_;
     owner->m_keyFlags = ModifierFlags(event->modifiers());

@@ -19,6 +19,8 @@
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
+#include "objects/object_moves.h"
+#include "objects/object_procs.h"
 #include "objects/selection.h"
 #include "objects/text_object.h"
 #include "objects/track_data.h"
@@ -46,6 +48,18 @@ struct LinkRow {
 };
 #pragma pack(pop)
 static_assert(sizeof(LinkRow) == 8);
+
+// What a removal or an addition keeps beside its saved list, one row per object of the list's
+// chain: where the object stood in the page's chain, the slot its last restore took, and the
+// parts of its chart that its deletion disposed. In memory only, never stored.
+#pragma pack(push, 1)
+struct RemovalRow {
+  int16_t rank;        // its place in the page's chain when it was cut, 0 the first drawn
+  int16_t restoredAt;  // -1 until restored
+  uint32_t keptChart;  // slot of the kept chart, 0 for none
+};
+#pragma pack(pop)
+static_assert(sizeof(RemovalRow) == 8);
 
 WindowRecord* WindowOf(GrafPtr port) { return port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr; }
 
@@ -130,6 +144,19 @@ std::vector<int16_t> ChainOf(Handle list) {
   return out;
 }
 
+// The chart objects of a saved list name charts of the document by id, live again once restored:
+// the list's disposal must free their records as plain groups, never delete those charts.
+void NeutralizeSavedCharts(Handle list) {
+  const ObjectListHeader* h = ObjectListHeaderOf(list);
+  if (!h) return;
+  for (int16_t i = 0; i < ObjectListHeaderOf(list)->capacity; ++i) {
+    ObjectRecord* r = ObjectRecordAt(list, i);
+    if (!InUse(r) || !IsChartKind(r->kind)) continue;
+    r->proc = ObjectProcId(GroupObjectProc);
+    if (r->flags & kObjHasSubList) NeutralizeSavedCharts(FromSlot<char*>(r->data));
+  }
+}
+
 void Repaint(GrafPtr port, LRect area) {
   NormalizeLRect(&area);
   InsetLRect(&area, -kInvalMargin, -kInvalMargin);
@@ -169,8 +196,39 @@ void ReplaceSavedHandle(Handle record, Handle replacement) {
 
 void FreeSavedHandle(Handle record) { ReplaceSavedHandle(record, nullptr); }
 
+bool KeepsRemovalRows(Handle record) {
+  const UndoGroup g = UndoGroupOfAction(AbsAction(Header(record).action));
+  return g == UndoGroup::kRemoval || g == UndoGroup::kAddition;
+}
+
+std::vector<RemovalRow> RemovalRowsOf(Handle record) {
+  std::vector<RemovalRow> rows;
+  Handle table = KeepsRemovalRows(record) ? FromSlot<char*>(Header(record).savedHandle) : nullptr;
+  if (!table || !*table) return rows;
+  rows.resize(size_t(pwml_GetHandleSize(table)) / sizeof(RemovalRow));
+  if (!rows.empty()) std::memcpy(rows.data(), *table, rows.size() * sizeof(RemovalRow));
+  return rows;
+}
+
+void PutRemovalRows(Handle record, const std::vector<RemovalRow>& rows) {
+  Handle table = nullptr;
+  if (!rows.empty()) {
+    table = pwml_NewHandle(Size(rows.size() * sizeof(RemovalRow)));
+    if (!table) return;
+    std::memcpy(*table, rows.data(), rows.size() * sizeof(RemovalRow));
+  }
+  ReplaceSavedHandle(record, table);
+}
+
+void DisposeRemovalRows(Handle record) {
+  if (!KeepsRemovalRows(record)) return;
+  for (const RemovalRow& row : RemovalRowsOf(record)) DisposeKeptChart(FromSlot<char*>(row.keptChart));
+  FreeSavedHandle(record);
+}
+
 void DisposeSavedListRoutine(Handle record) {
   DisposeSavedList(record);
+  DisposeRemovalRows(record);
   FreeSavedHandle(record);
 }
 void DisposeEntriesRoutine(Handle record) {
@@ -295,6 +353,8 @@ int16_t OfferUndoRecord(GrafPtr port, Handle record) {
 
 // ---- undo and redo by group ----
 
+// The saved objects back in the port's list, each at its place in the drawing order (the
+// objects around it are those it was cut from, as the history undoes in order), with its chart.
 void RestoreSavedObjects(GrafPtr port, Handle record) {
   Handle list = GetPortObjectList(port);
   if (!ObjectListHeaderOf(list)) return;
@@ -307,27 +367,117 @@ void RestoreSavedObjects(GrafPtr port, Handle record) {
   if (int32_t(chain.size()) > freeSlots &&
       int32_t(lh->capacity) + int32_t(chain.size()) > kObjectListMaxCapacity)
     return;
+  std::vector<RemovalRow> rows = RemovalRowsOf(record);
+  if (rows.size() != chain.size()) rows.assign(chain.size(), RemovalRow{-1, -1, 0});
   DeselectAllObjects(port, list);
   const bool layout = IsLayoutWindowPort(port);
-  for (int16_t i : chain) {
-    const ObjectRecord* s = ObjectRecordAt(saved, i);
+  for (size_t k = 0; k < chain.size(); ++k) {
+    rows[k].restoredAt = -1;
+    const ObjectRecord* s = ObjectRecordAt(saved, chain[k]);
     if (s->kind >= kKindCommonFirst && !layout) continue;
-    const int16_t n = CopyObjectRecord(port, saved, i, list, 0);
+    // An object whose chart cannot come back stays out rather than showing another chart.
+    if (!RestoreKeptChart(port, FromSlot<char*>(rows[k].keptChart))) continue;
+    const int16_t n = CopyObjectRecord(port, saved, chain[k], list, 0);
     if (n < 0) break;
+    rows[k].restoredAt = n;
+    if (rows[k].rank >= 0) {
+      const std::vector<int16_t> now = ChainOf(list);
+      std::vector<int16_t> others;
+      for (int16_t i : now)
+        if (i != n) others.push_back(i);
+      if (size_t(rows[k].rank) < others.size()) {
+        UnlinkObject(list, n);
+        InsertObjectBefore(list, n, others[size_t(rows[k].rank)]);
+      }
+    }
     ObjectRecord* r = ObjectRecordAt(list, n);
     r->flags |= kObjSelected;
     const bool chart = IsChartKind(r->kind);
+    const int16_t chartId = r->chartId;
+    const uint32_t subList = (r->flags & kObjHasSubList) ? r->data : 0;
     Repaint(port, r->bounds);
-    if (chart) SetCurrentElement(port, n);
+    if (chart) {
+      UpdateChartInfo(chartId, n, list, FromSlot<char*>(subList));
+      SetCurrentElement(port, n);
+    }
   }
+  PutRemovalRows(record, rows);
+  SetDocDirty(1);
+}
+
+// Cuts the selection into the record: a fresh saved list of what the deletion takes, each
+// object's place in the chain and the chart parts its deletion disposes; then deletes them.
+int16_t CutSelectionInto(GrafPtr port, Handle list, Handle record) {
+  if (!ObjectListHeaderOf(list) || CountObjects(list, true) <= 0) return 0;
+  const std::vector<int16_t> chain = ChainOf(list);
+  std::vector<int16_t> charts;
+  for (int16_t i : chain) {
+    const ObjectRecord* r = ObjectRecordAt(list, i);
+    if ((r->flags & kObjSelected) && !(r->flags & kObjLocked) && IsChartKind(r->kind)) charts.push_back(r->chartId);
+  }
+  // Only what the deletion takes is kept: locked objects stay in the list, the objects linked
+  // to a deleted chart go with it.
+  Handle copy = nullptr;
+  std::vector<RemovalRow> rows;
+  if (NewObjectList(&copy)) {
+    for (size_t rank = 0; rank < chain.size(); ++rank) {
+      const int16_t i = chain[rank];
+      const ObjectRecord* r = ObjectRecordAt(list, i);
+      const bool selected = (r->flags & kObjSelected) && !(r->flags & kObjLocked);
+      const bool linked = (r->flags & kObjLinkedToChart) &&
+                          std::find(charts.begin(), charts.end(), r->chartId) != charts.end();
+      if (!selected && !linked) continue;
+      if (CopyObjectRecord(port, list, i, copy, 0) < 0) {
+        NeutralizeSavedCharts(copy);
+        DisposeObjectList(nullptr, copy, 1);
+        copy = nullptr;
+        break;
+      }
+      r = ObjectRecordAt(list, i);
+      Handle kept = IsChartKind(r->kind) ? KeepChartOfObject(port, list, i) : nullptr;
+      rows.push_back(RemovalRow{int16_t(rank), -1, ToSlot(kept)});
+    }
+  }
+  if (copy && IsUndoRecord(record)) {
+    DisposeSavedList(record);
+    DisposeRemovalRows(record);
+    UndoRecord h = Header(record);
+    h.savedList = ToSlot(copy);
+    PutHeader(record, h);
+    PutRemovalRows(record, rows);
+  } else {
+    if (copy) {
+      NeutralizeSavedCharts(copy);
+      DisposeObjectList(nullptr, copy, 1);
+    }
+    for (const RemovalRow& row : rows) DisposeKeptChart(FromSlot<char*>(row.keptChart));
+  }
+  return DeleteSelectedObjects(port, list);
+}
+
+// Selects what the record's last restore put back: the slots it noted, else (a first undo of
+// an addition) the chain from the free-list head remembered, from the first slot when the list
+// was empty.
+void SelectRestored(Handle list, Handle record) {
+  bool noted = false;
+  for (const RemovalRow& row : RemovalRowsOf(record))
+    if (row.restoredAt >= 0) {
+      SetSelected(list, row.restoredAt, true);
+      noted = true;
+    }
+  if (noted) return;
+  int16_t start = Header(record).savedFree;
+  if (start < 0 && ObjectListHeaderOf(list)->head >= 0) start = 0;
+  SelectChainFrom(list, start);
 }
 
 void DeleteRestoredObjects(GrafPtr port, Handle record) {
   Handle list = GetPortObjectList(port);
+  if (!ObjectListHeaderOf(list)) return;
   for (int16_t i : ChainOf(list)) Repaint(port, ObjectRecordAt(list, i)->bounds);
   ClearSelectionFlags(port, list);
-  SelectChainFrom(list, Header(record).savedFree);
-  DeleteSelectedObjects(port, list);
+  SelectRestored(list, record);
+  CutSelectionInto(port, list, record);
 }
 
 void UndoAddition(GrafPtr port, Handle record) {
@@ -336,19 +486,9 @@ void UndoAddition(GrafPtr port, Handle record) {
   LRect sel{};
   if (GetSelectionBounds(port, list, &sel, 1, nullptr) >= 0) Repaint(port, sel);
   DeselectAllObjects(port, list);
-  int16_t start = Header(record).savedFree;
-  if (start < 0 && ObjectListHeaderOf(list)->head >= 0) start = 0;
-  SelectChainFrom(list, start);
-  if (Header(record).savedList) {
-    DeleteSelectedObjects(port, list);
-    return;
-  }
+  SelectRestored(list, record);
   // The cut keeps the objects for the redo in this record.
-  WindowRecord* w = WindowOf(port);
-  const uint32_t before = w ? w->toolTracking : 0;
-  if (w) w->toolTracking = ToSlot(record);
-  CutSelectionForUndo(port, list);
-  if ((w = WindowOf(port)) != nullptr) w->toolTracking = before;
+  CutSelectionInto(port, list, record);
 }
 
 void SwapAttributes(GrafPtr port, Handle record) {
@@ -925,37 +1065,17 @@ void DisposeSavedList(Handle record) {
   Handle list = FromSlot<char*>(h.savedList);
   h.savedList = 0;
   PutHeader(record, h);
-  if (list) DisposeObjectList(nullptr, list, 1);
+  if (!list) return;
+  NeutralizeSavedCharts(list);
+  DisposeObjectList(nullptr, list, 1);
 }
 
 int16_t UndoObjectAction(Handle record) { return RunUndoStep(record, true); }
 int16_t RedoObjectAction(Handle record) { return RunUndoStep(record, false); }
 
 int16_t CutSelectionForUndo(GrafPtr port, Handle list) {
-  if (!ObjectListHeaderOf(list) || CountObjects(list, true) <= 0) return 0;
-  // Only what the deletion takes is kept: locked objects stay in the list.
-  Handle copy = nullptr;
-  if (NewObjectList(&copy)) {
-    for (int16_t i : ChainOf(list)) {
-      const ObjectRecord* r = ObjectRecordAt(list, i);
-      if (!(r->flags & kObjSelected) || (r->flags & kObjLocked)) continue;
-      if (CopyObjectRecord(port, list, i, copy, 0) < 0) {
-        DisposeObjectList(nullptr, copy, 1);
-        copy = nullptr;
-        break;
-      }
-    }
-  }
   Handle pending = GetPendingUndo(port);
-  if (copy && IsUndoRecord(pending)) {
-    DisposeSavedList(pending);
-    UndoRecord h = Header(pending);
-    h.savedList = ToSlot(copy);
-    PutHeader(pending, h);
-  } else if (copy) {
-    DisposeObjectList(nullptr, copy, 1);
-  }
-  return DeleteSelectedObjects(port, list);
+  return CutSelectionInto(port, list, IsUndoRecord(pending) ? pending : nullptr);
 }
 
 int16_t DeleteSelectedObjects(GrafPtr port, Handle list) {

@@ -71,3 +71,18 @@ void GroupSelectedObjects(GrafPtr port) {
 void UngroupSelectedObjects(GrafPtr port) {
   if (gServices.ungroupSelection) gServices.ungroupSelection(port);
 }
+
+Handle KeepChartOfObject(GrafPtr port, Handle list, int16_t index) {
+  return gServices.keepChart ? gServices.keepChart(port, list, index) : nullptr;
+}
+
+bool RestoreKeptChart(GrafPtr port, Handle kept) {
+  if (!kept) return true;
+  return gServices.restoreChart ? gServices.restoreChart(port, kept) : false;
+}
+
+void DisposeKeptChart(Handle kept) {
+  if (!kept) return;
+  if (gServices.disposeKeptChart) gServices.disposeKeptChart(kept);
+  else DisposeHandleChecked(kept);
+}

@@ -32,6 +32,13 @@ struct ObjectUndoServices {
   // Grouping the selection into one group object and ungrouping the selected groups.
   void (*groupSelection)(GrafPtr port) = nullptr;
   void (*ungroupSelection)(GrafPtr port) = nullptr;
+  // What a chart object's deletion disposes of its chart (its entry, stores and information,
+  // and those of the cells of a chart with multiples), kept aside as a handle of copies; nil
+  // when the object has no chart. The restore puts copies back under the same ids and answers
+  // false, changing nothing, when one of them is in use again.
+  Handle (*keepChart)(GrafPtr port, Handle list, int16_t index) = nullptr;
+  bool (*restoreChart)(GrafPtr port, Handle kept) = nullptr;
+  void (*disposeKeptChart)(Handle kept) = nullptr;
 };
 
 // Returns the steps replaced.
@@ -53,3 +60,6 @@ Handle UnflattenObjectText(GrafPtr port, Handle flattened);                    /
 void DisposeObjectText(Handle record);                                         // the handle alone
 void GroupSelectedObjects(GrafPtr port);
 void UngroupSelectedObjects(GrafPtr port);
+Handle KeepChartOfObject(GrafPtr port, Handle list, int16_t index);  // nil
+bool RestoreKeptChart(GrafPtr port, Handle kept);                      // true without a chart kept
+void DisposeKeptChart(Handle kept);

@@ -3,10 +3,16 @@
 // it elsewhere with Ctrl+V and opens the cells' right-button menu.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
+#include <utility>
 #include <memory>
+#include <vector>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -160,6 +166,48 @@ TEST_F(DataSheetEditingLiveTest, TheRightButtonMenuHasTheRowAndColumnItems) {
   EXPECT_EQ(items[5], QStringLiteral("削除(&D)"));
   EXPECT_EQ(submenus[QStringLiteral("挿入(&I)")], (std::map<QString, bool>{{QStringLiteral("行"), true}, {QStringLiteral("列"), false}}));
   EXPECT_EQ(TextAt(2, 3), u"") << "Clear chosen from the menu cleared the row";
+}
+
+}  // namespace
+
+namespace {
+
+// Numbers typed into a column faster than the cell edits open and close, as the window system
+// delivers the keys: each goes to its own cell, none lost or merged.
+TEST_F(DataSheetEditingLiveTest, KeysTypedFasterThanTheCellEditsGoToTheirCells) {
+  ASSERT_TRUE(Start());
+  const struct {
+    const char* name;
+    int col;
+    std::vector<const char*> typed;
+  } cases[] = {{"one key a cell", 3, {"5", "7", "6"}},
+               {"two keys a cell", 4, {"12", "34", "56", "78"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTest::mouseClick(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(c.col, 1));
+    Settle();
+    QWindow* window = Cells()->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    // The first key comes as the window system gives it; the others wait in the window's queue
+    // meanwhile, so that they arrive whenever the first one's handling lets the loop run, each to
+    // the widget that has the focus at its turn.
+    std::vector<std::pair<int, QString>> keys;
+    for (const char* text : c.typed) {
+      for (const char* k = text; *k; ++k) keys.emplace_back(Qt::Key_0 + (*k - '0'), QString(QLatin1Char(*k)));
+      keys.emplace_back(Qt::Key_Return, QStringLiteral("\r"));
+    }
+    for (size_t i = 1; i < keys.size(); ++i) {
+      QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, keys[i].first, Qt::NoModifier, keys[i].second));
+      QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, keys[i].first, Qt::NoModifier, keys[i].second));
+    }
+    // The key state's polls let the loop run at most every few milliseconds.
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    QTest::keyClick(window, Qt::Key(keys[0].first));
+    Settle();
+    for (size_t i = 0; i < c.typed.size(); ++i)
+      EXPECT_EQ(TextAt(c.col, int32_t(i + 1)), QString::fromLatin1(c.typed[i]).toStdU16String()) << "row " << i + 1;
+    EXPECT_EQ(TextAt(c.col, int32_t(c.typed.size() + 1)), u"");
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <QAction>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QImage>
 #include <QMainWindow>
@@ -36,6 +37,7 @@
 #include "chart/chart_object_info.h"
 #include "core/commands.h"
 #include "core/current_records.h"
+#include "core/keyed_store.h"
 #include "core/port_links.h"
 #include "core/status.h"
 #include "data/data_mgr.h"
@@ -43,7 +45,9 @@
 #include "document/pw_doc_template.h"
 #include "draw/page_coords.h"
 #include "model/canvas.h"
+#include "model/doc_record.h"
 #include "model/window_record.h"
+#include "objects/doc_chart_list.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/messages/dispatch.h"
@@ -760,6 +764,196 @@ TEST_F(StartedUndoLiveTest, ADeletedChartComesBackWithUndo) {
   EXPECT_EQ(back->chartId, chartId);
   EXPECT_EQ(std::memcmp(&back->bounds, &bounds, sizeof(LRect)), 0);
   EXPECT_GT(DarkIn(bounds), 20) << "the page shows it again";
+}
+
+// A record's bytes as an undo must give them back: the chain links and the slots of the handles
+// it owns (copies after a restore) left out.
+std::vector<uint8_t> RecordBytes(const ObjectRecord* r) {
+  ObjectRecord copy = *r;
+  copy.next = copy.prev = 0;
+  copy.data = copy.link = 0;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&copy);
+  return std::vector<uint8_t>(bytes, bytes + sizeof copy);
+}
+
+// The bytes of a chart's settings store in the document's chart list; empty when it has none.
+std::vector<uint8_t> ChartStoreBytes(CPWDoc* doc, int16_t chartId) {
+  Handle list = GetDocRecordChartList(doc->GetDocRecord());
+  ChartEntry entry{};
+  if (!list || KeyedStoreGet(list, 0, chartId, &entry, sizeof entry) != kStatusOK) return {};
+  Handle store = pwbytes::FromSlot<char*>(entry.store);
+  if (!store || !*store) return {};
+  return std::vector<uint8_t>(*store, *store + pwml_GetHandleSize(store));
+}
+
+// A record of one of the document's stores under the key, as bytes; empty when absent.
+std::vector<uint8_t> StoreRecordBytes(uint32_t storeSlot, int16_t key) {
+  Handle store = pwbytes::FromSlot<char*>(storeSlot);
+  Handle copy = store && KeyedStoreFind(store, 0, key) ? KeyedStoreGetHandle(store, 0, key) : nullptr;
+  if (!copy) return {};
+  std::vector<uint8_t> out(*copy, *copy + pwml_GetHandleSize(copy));
+  pwml_DisposeHandle(copy);
+  return out;
+}
+std::vector<uint8_t> ChartBlockBytes(CPWDoc* doc, int16_t chartId) {
+  return StoreRecordBytes(DocRecordOf(doc->GetDocRecord())->settingsStore, int16_t(-chartId));
+}
+// The chart's object information without the handles and the place it records.
+std::vector<uint8_t> ChartInfoBytes(CPWDoc* doc, int16_t chartId) {
+  std::vector<uint8_t> out = StoreRecordBytes(DocRecordOf(doc->GetDocRecord())->chartInfoStore, chartId);
+  for (size_t at : {16, 20, 40, 44, 48})
+    for (size_t k = at; k < at + 4 && k < out.size(); ++k) out[k] = 0;
+  return out;
+}
+
+// The window's picture of a page rectangle.
+QImage PictureOf(CDrawingWnd* wnd, const QRect& box) {
+  return pwmessages::WindowBackBuffer(wnd->m_hWnd)->copy(box);
+}
+
+int DifferentPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return a.width() * a.height() + 1;
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF) ? 1 : 0;
+  return n;
+}
+
+// A chart deleted and taken back with Ctrl+Z is the chart it was: its record, its settings and
+// its picture on the page; a later edit, which drops the undone step, leaves it alone; and the
+// file saved afterwards draws it again.
+TEST_F(StartedUndoLiveTest, AChartTakenBackFromItsDeletionIsWholeDrawnAndSaved) {
+  ASSERT_TRUE(OpenSampleFile());
+  const ObjectRecord* chart = ObjectRecordAt(List(), 0);
+  ASSERT_NE(chart, nullptr);
+  ASSERT_EQ(chart->kind, kKindChart);
+  const int16_t chartId = chart->chartId;
+  const LRect bounds = chart->bounds;
+  const QRect box = QRect(At(LPoint{bounds.top, bounds.left}), At(LPoint{bounds.bottom, bounds.right})).normalized();
+  const QImage drawn = PictureOf(Wnd(), box);
+  const std::vector<uint8_t> settings = ChartStoreBytes(doc_, chartId);
+  const std::vector<uint8_t> block = ChartBlockBytes(doc_, chartId), info = ChartInfoBytes(doc_, chartId);
+  ASSERT_FALSE(settings.empty());
+  ASSERT_FALSE(block.empty());
+  ASSERT_FALSE(info.empty());
+  ASSERT_GT(DarkIn(bounds), 200) << "the chart is drawn before";
+  const QPoint inside = At(LPoint{bounds.top + (bounds.bottom - bounds.top) / 3, (bounds.left + bounds.right) / 2});
+  const QPoint away = At(LPoint{bounds.bottom + 40 * 256, bounds.right + 40 * 256});
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, inside);
+  Settle();
+  ASSERT_EQ(TopSelected(), 0);
+  const std::vector<uint8_t> before = RecordBytes(ObjectRecordAt(List(), 0));
+
+  Key(Qt::Key_Delete);
+  ASSERT_EQ(CountObjects(), 0);
+  EXPECT_TRUE(ChartStoreBytes(doc_, chartId).empty()) << "the deletion takes the chart's settings";
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round ? "undo after a redo" : "undo");
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(CountObjects(), 1);
+    const int16_t back = TopSelected();
+    ASSERT_GE(back, 0);
+    EXPECT_EQ(RecordBytes(ObjectRecordAt(List(), back)), before);
+    EXPECT_EQ(ChartStoreBytes(doc_, chartId), settings);
+    EXPECT_EQ(ChartBlockBytes(doc_, chartId), block);
+    EXPECT_EQ(ChartInfoBytes(doc_, chartId), info);
+    QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, away);
+    Settle();
+    EXPECT_LT(DifferentPixels(PictureOf(Wnd(), box), drawn), box.width() * box.height() / 100)
+        << "the page draws the chart as before";
+    if (round) break;
+    QAction* redo = MenuAction(ID_EDIT_REDO);
+    ASSERT_TRUE(redo->isEnabled());
+    redo->trigger();
+    Settle();
+    ASSERT_EQ(CountObjects(), 0) << "redo deletes it again";
+  }
+  // A new step drops the undone one from the history: the chart stays.
+  ClickButton(frame_->GetPaletteBar(), CPaletteBar::ToolToCommand(kToolRectangle));
+  Drag(AtPoints(20, 20), AtPoints(40, 60));
+  ASSERT_EQ(CountObjects(), 2);
+  EXPECT_FALSE(MenuEnabled(ID_EDIT_REDO));
+  EXPECT_EQ(ChartStoreBytes(doc_, chartId), settings);
+
+  saveAs_.clear();
+  Key(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_FALSE(doc_->IsModified());
+  const QString path = doc_->GetPathName();
+  pwtest::ExitProgram(app_);
+  SetCurrentDocRecord(nullptr);
+  ASSERT_TRUE(Start(path));
+  doc_ = pwtest::FirstProgramDocument(*app_);
+  ASSERT_TRUE(Attach());
+  ASSERT_EQ(CountObjects(), 2);
+  EXPECT_EQ(ChartStoreBytes(doc_, chartId).empty(), false) << "the file keeps the chart";
+  EXPECT_LT(DifferentPixels(PictureOf(Wnd(), box), drawn), box.width() * box.height() / 100)
+      << "and the reopened page draws it";
+}
+
+// Deleting one of three shapes and taking the deletion back puts it where it stood in the
+// drawing order, whichever of them it is.
+TEST_F(StartedUndoLiveTest, AShapeTakenBackFromItsDeletionKeepsItsPlaceInTheDrawingOrder) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  ClickButton(frame_->GetPaletteBar(), CPaletteBar::ToolToCommand(kToolRectangle));
+  for (int i = 0; i < 3; ++i) {
+    if (i) ClickButton(frame_->GetPaletteBar(), CPaletteBar::ToolToCommand(kToolRectangle));
+    Drag(AtPoints(100, 100 + 100 * i), AtPoints(160, 170 + 100 * i));
+  }
+  ASSERT_EQ(CountObjects(), 3);
+  auto chain = [this] {
+    std::vector<std::vector<uint8_t>> out;
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    for (int16_t i = h->head, steps = 0; i >= 0 && steps < h->capacity; ++steps) {
+      const ObjectRecord* r = ObjectRecordAt(List(), i);
+      ObjectRecord copy = *r;
+      copy.flags &= ~kObjSelected;
+      out.push_back(RecordBytes(&copy));
+      i = r->next;
+    }
+    return out;
+  };
+  for (int which = 0; which < 3; ++which) {
+    SCOPED_TRACE(which);
+    QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, AtPoints(300, 500));
+    Settle();
+    const std::vector<std::vector<uint8_t>> before = chain();
+    ASSERT_EQ(before.size(), 3u);
+    // The rectangle's edge, where a click selects an unfilled one.
+    QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, AtPoints(100, 130 + 100 * which));
+    Settle();
+    ASSERT_GE(TopSelected(), 0);
+    Key(Qt::Key_Delete);
+    ASSERT_EQ(CountObjects(), 2);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(CountObjects(), 3);
+    EXPECT_EQ(chain(), before);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Saved with Ctrl+S and left alone a while, then closed with the program: the document is not
+// written again, and the close asks nothing.
+TEST_F(StartedPageLiveTest, ADocumentUnchangedSinceItsSaveIsNotWrittenWhenTheProgramCloses) {
+  ASSERT_TRUE(OpenSampleFile());
+  ClickButton(frame_->GetPaletteBar(), CPaletteBar::ToolToCommand(kToolRectangle));
+  Drag(AtPoints(20, 20), AtPoints(40, 60));
+  ASSERT_TRUE(doc_->IsModified());
+  QTest::keyClick(Wnd()->GetWidget(), Qt::Key_S, Qt::ControlModifier);
+  Settle();
+  ASSERT_FALSE(doc_->IsModified());
+  const QString path = doc_->GetPathName();
+  const QDateTime written = QFileInfo(path).fileTime(QFileDevice::FileModificationTime);
+  QTest::qWait(500);
+  Settle();
+  EXPECT_FALSE(doc_->IsModified()) << "nothing changed it while it stood";
+  boxes_.clear();
+  pwtest::ExitProgram(app_);
+  EXPECT_EQ(boxes_, std::vector<std::string>{});
+  EXPECT_EQ(QFileInfo(path).fileTime(QFileDevice::FileModificationTime), written) << "the file was written again";
 }
 
 }  // namespace

@@ -174,7 +174,6 @@ class DocFileTest : public ::testing::Test {
     pwml_DisposeHandle(SetPrefsHandle(savedPrefs_));
     pwui::SetModalHook(nullptr);
     pwstorage::SetStorageWriteFault(nullptr);
-    CPWDoc::SetRewriteFault(nullptr);
     PWIO::IOMemManager().DisposeAll();
     conversions_.TearDown();
     InstallDataMgrBridgeProcs({});

@@ -128,21 +128,18 @@ TEST_F(DocFileOps, SaveAsNamesAndVersions) {
   EXPECT_FALSE(QFileInfo::exists(P("report.pw5")));
 }
 
-TEST_F(DocFileOps, BackupsAndTheRewriteAtClose) {
+TEST_F(DocFileOps, BackupsAtCloseAndNoRewrite) {
   const struct {
     const char* name;
     bool backups;
-    bool failRewrite;
-    bool rewritten;
     bool backupKept;
     bool openedOnly;  // opened from its file and never saved
-  } cases[] = {{"x.pw7", true, false, true, true, false},
-               {"y.pw7", false, false, true, false, false},
-               {"z.pw7", true, true, false, true, false},
-               {"w.dat", true, false, false, false, true},
-               // A document nobody saved is not written at close, nor copied to a backup.
-               {"v.pw7", true, false, false, false, true},
-               {"u.pw7", false, false, false, false, true}};
+  } cases[] = {{"x.pw7", true, true, false},
+               {"y.pw7", false, false, false},
+               {"w.dat", true, false, true},
+               // A document nobody saved is not copied to a backup either.
+               {"v.pw7", true, false, true},
+               {"u.pw7", false, false, true}};
   auto inode = [](const QString& path) {
     struct stat info {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : ino_t(0);
@@ -168,23 +165,19 @@ TEST_F(DocFileOps, BackupsAndTheRewriteAtClose) {
     }
     const QByteArray saved = ReadAll(path);
     const ino_t before = inode(path);
-    static int faults = 0;
-    faults = 0;
-    if (c.failRewrite) CPWDoc::SetRewriteFault([] { return ++faults > 0; });
     doc->OnCloseDocument();
-    CPWDoc::SetRewriteFault(nullptr);
     EXPECT_EQ(template_->GetDocumentCount(), 0);
-    EXPECT_EQ(ReadAll(path), saved) << "the rewrite keeps the document as it was";
-    EXPECT_EQ(inode(path) != before, c.rewritten);
+    // The save wrote the file whole: the close writes nothing of it.
+    EXPECT_EQ(ReadAll(path), saved);
+    EXPECT_EQ(inode(path), before);
     if (!backup.isEmpty()) {
       EXPECT_EQ(QFileInfo::exists(backup), c.backupKept);
       if (c.backupKept) {
         EXPECT_EQ(ContentsOf(backup), ContentsOf(path));
       }
     }
-    EXPECT_EQ(faults, c.failRewrite ? 1 : 0);
   }
-  EXPECT_EQ(QDir(dir_.path()).entryList({"*_bak*"}), QStringList({"x_bak.pw7", "z_bak.pw7"}));
+  EXPECT_EQ(QDir(dir_.path()).entryList({"*_bak*"}), QStringList({"x_bak.pw7"}));
 }
 
 TEST_F(DocFileOps, AFailedSaveKeepsTheGoodBackupAndLeavesNoFile) {

@@ -100,7 +100,6 @@ TEST_F(SendMail, AnUntitledDocumentGoesAsASavedCopyNamedByItsTitle) {
     EXPECT_NE(reopened, nullptr) << "the copy opens";
     // The document itself is as it was: untitled, modified, not mailing.
     EXPECT_TRUE(doc->GetPathName().isEmpty());
-    EXPECT_TRUE(doc->savedFilePath.isEmpty());
     EXPECT_TRUE(doc->IsModified());
     EXPECT_TRUE(DocRecordOf(doc->GetDocRecord())->docFlags & kDocDirtyFlag) << "the record stays dirty too";
     EXPECT_EQ(doc->mailing, 0);

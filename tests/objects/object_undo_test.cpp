@@ -255,7 +255,7 @@ TEST_F(ObjectUndoTest, CutIsRestoredInTheSameSlotsEveryTime) {
   // The objects at the front end of the chain come back where they were, byte for byte.
   ExpectRoundTrip(before, "cut");
 
-  // From the middle of the chain they come back at the front end, in the same slots each time.
+  // From the back end of the chain it comes back at its place there, in the same slot each time.
   Select({a_});
   ASSERT_EQ(PrepareObjectUndo(port_, 5), 1);
   EXPECT_EQ(CutSelectionForUndo(port_, list_), 1);
@@ -263,7 +263,8 @@ TEST_F(ObjectUndoTest, CutIsRestoredInTheSameSlotsEveryTime) {
   Handle r = LastKept();
   UndoObjectAction(r);
   const Bytes restored = Snapshot(list_);
-  EXPECT_EQ(pwtest::Val(ObjectListHeaderOf(list_)->tail), a_);
+  EXPECT_EQ(pwtest::Val(ObjectListHeaderOf(list_)->head), a_);
+  EXPECT_EQ(pwtest::Val(At(a_)->next), b_);
   EXPECT_TRUE(At(a_)->flags & kObjSelected);
   RedoObjectAction(r);
   EXPECT_EQ(Snapshot(list_), cleared);

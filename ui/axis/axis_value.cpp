@@ -119,6 +119,8 @@ constexpr DWORD kSpin = UDS_ALIGNRIGHT | UDS_ARROWKEYS;
 namespace pwaxis {
 
 QString FormatAxisValue(double v) {
+  // A negative zero (a scale's product with zero) reads as the zero it is.
+  if (v == 0) v = 0;
   const QString whole = Printf("%.0f", v);
   if (!std::isfinite(v)) return whole;
   if (std::fmod(v, 1.0) == 0.0 && whole.size() <= 19) return whole;
@@ -133,6 +135,7 @@ QString FormatAxisValue(double v) {
 }
 
 QString FormatAxisInterval(double v) {
+  if (v == 0) v = 0;
   const QString whole = Printf("%.0f", v);
   if (!std::isfinite(v)) return whole;
   if (std::fmod(v, 1.0) == 0.0 && whole.size() <= 19) return whole;

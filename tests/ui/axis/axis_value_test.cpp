@@ -15,7 +15,7 @@ TEST(AxisValueNumbers, EndsShowWholeOrWithTheirDecimalsAndASingleDecimalScientif
       {12, "12"},         {-40, "-40"},      {0.25, "0.25"}, {2.125, "2.125"}, {-0.75, "-0.75"},
       {2.5, nullptr},     {0.5, nullptr},    {1e18, "1000000000000000000"},  {1e19, nullptr},
       {-1e18, nullptr},  // 20 characters with the sign
-      {1.000000000001, "1.000000000001"},
+      {1.000000000001, "1.000000000001"}, {-0.0, "0"}, {0.0, "0"},
   };
   for (const auto& c : cases) {
     const QString text = pwaxis::FormatAxisValue(c.v);
@@ -29,7 +29,7 @@ TEST(AxisValueNumbers, IntervalsKeepFiveDecimalsAtMost) {
     double v;
     const char* shown;
   } cases[] = {{5, "5"}, {0.25, "0.25"}, {0.5, "0.50000"}, {2.5, "2.50000"}, {0.0002, "0.0002"},
-               {0.125, "0.125"}, {1.000001, "1.00000"}, {0.00001, "0.00001"}};
+               {0.125, "0.125"}, {1.000001, "1.00000"}, {0.00001, "0.00001"}, {-0.0, "0"}};
   for (const auto& c : cases) EXPECT_EQ(pwaxis::FormatAxisInterval(c.v), QString::fromLatin1(c.shown)) << c.v;
 }
 

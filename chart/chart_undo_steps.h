@@ -1,0 +1,6 @@
+#pragma once
+// The chart steps of the object engine's undo records: a copy of a chart's settings store and its
+// exchange for another, and the chart parts that a chart object's deletion disposes kept aside
+// and put back. Installed at start-up with the document's chart services.
+
+void InstallChartUndoSteps();

@@ -1,0 +1,191 @@
+// The program started as pw7 starts with a column chart: the value axis changed through
+// グラフ › 軸 and its value page, then Ctrl+Z on the page, which gives the axis back as it was,
+// on the chart and in the sheet opened again.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include "document/pw_doc.h"
+#include "draw/page_coords.h"
+#include "model/canvas.h"
+#include "model/window_record.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+#include "platform/messages/window.h"
+#include "tests/app/started_program_menus.h"
+#include "ui/axis/axis_sheet.h"
+#include "ui/axis/axis_value.h"
+#include "ui/dialogs/chart_attr_request.h"
+#include "views/drawing_wnd_chart_menu.h"
+
+namespace {
+
+class AxisUndoLive : public pwtest::StartedProgramMenus {
+ protected:
+  Handle List() {
+    GrafPtr port = Wnd()->GetCanvas()->GetPort();
+    WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
+  }
+  QPoint At(LPoint l) {
+    Point p{};
+    LPtToPt(Wnd()->GetCanvas()->GetPort(), l, &p, Point{0, 0});
+    return QPoint(p.h, p.v);
+  }
+  // The chart's value axis record as the axis sheet reads it, without the page scale and offset
+  // that each generation derives from the plot's size.
+  std::vector<uint8_t> ValueAxis(int16_t chartId) {
+    ChartAttrRequest r;
+    r.chartId = chartId;
+    r.axis = 1;
+    r.mask = 0x1;
+    r.mask2 = 0;
+    if (!Wnd()->GetCanvas()->GetChartAttributes(r.data())) return {};
+    std::vector<uint8_t> out(r.axisRec, r.axisRec + sizeof r.axisRec);
+    std::fill(out.begin() + 120, out.begin() + 144, uint8_t(0));
+    return out;
+  }
+  static double At8(const std::vector<uint8_t>& axis, size_t offset) {
+    double v = 0;
+    if (axis.size() >= offset + 8) std::memcpy(&v, axis.data() + offset, 8);
+    return v;
+  }
+  // The dark pixels (text, lines) of either picture with no dark pixel within a pixel of their
+  // place in the other: a regeneration may lay the plot a pixel apart from the file's, and
+  // smooth its text a shade apart.
+  static int Different(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return a.width() * a.height();
+    auto dark = [](const QImage& i, QPoint p) {
+      const QRgb c = i.pixel(p);
+      return qRed(c) < 0x80 && qGreen(c) < 0x80 && qBlue(c) < 0x80;
+    };
+    auto missing = [&](const QImage& from, const QImage& in) {
+      int n = 0;
+      for (int y = 0; y < from.height(); ++y)
+        for (int x = 0; x < from.width(); ++x) {
+          if (!dark(from, QPoint(x, y))) continue;
+          bool near = false;
+          for (int dy = -1; dy <= 1 && !near; ++dy)
+            for (int dx = -1; dx <= 1 && !near; ++dx) near = in.valid(x + dx, y + dy) && dark(in, QPoint(x + dx, y + dy));
+          n += near ? 0 : 1;
+        }
+      return n;
+    };
+    return missing(a, b) + missing(b, a);
+  }
+  // The window's picture of the value axis's labels: the chart's left eighth, which its title,
+  // its legend and its series' fills (which a regeneration draws from the settings) stay out of.
+  QImage Labels(const LRect& b) {
+    const QRect box = QRect(At(LPoint{b.top, b.left}), At(LPoint{b.bottom, b.left + (b.right - b.left) / 8})).normalized();
+    return pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->copy(box);
+  }
+  // グラフ › 軸 › the value axis with the sheet's value page handed to work; false when the
+  // sheet did not open.
+  bool WithValuePage(const std::function<void(CAxisDialogPropSheet*, CAxisValue*)>& work) {
+    bool ran = false;
+    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      auto* sheet = r.name == QLatin1String("CAxisDialogPropSheet")
+                        ? dynamic_cast<CAxisDialogPropSheet*>(static_cast<CDialog*>(r.dialog))
+                        : nullptr;
+      if (!sheet) return IDCANCEL;
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet->GetSafeWidget()));
+      Pump();
+      // The sheet opens at the page used last; its value page is the first tab.
+      if (QTabWidget* tabs = sheet->GetTabControl(); tabs && tabs->currentIndex() != 0) {
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(0).center());
+        Pump();
+      }
+      auto* page = dynamic_cast<CAxisValue*>(sheet->GetPageOf(AxisPageClass::kValue));
+      if (!page) return IDCANCEL;
+      ran = true;
+      work(sheet, page);
+      return IDOK;
+    };
+    const bool chosen = Choose(QStringLiteral("グラフ"), kCmdValueAxis, QStringLiteral("軸"));
+    modal_ = nullptr;
+    Pump();
+    return chosen && ran;
+  }
+  // A key on the page window, active again as the person's click after the sheet makes it.
+  void Key(Qt::Key key) {
+    QWidget* page = Wnd()->GetWidget();
+    page->window()->activateWindow();
+    (void)QTest::qWaitForWindowActive(page->window());
+    page->setFocus();
+    QTest::keyClick(page, key, Qt::ControlModifier);
+    Pump();
+  }
+  QLineEdit* Edit(CAxisValue* page, int id) { return qobject_cast<QLineEdit*>(page->GetDlgItem(id)); }
+};
+
+// Maximum 50 with OK, then Ctrl+Z: the axis record is that of before the sheet, the page shows
+// the chart as before, redo gives the 50 back, and the sheet opened after the undo shows the
+// automatic ends again, a zero as "0".
+TEST_F(AxisUndoLive, CtrlZGivesTheValueAxisBackAsItWasBeforeTheSheet) {
+  ASSERT_TRUE(StartWithSample());
+  const ObjectRecord* chart = ObjectRecordAt(List(), 0);
+  ASSERT_NE(chart, nullptr);
+  const LRect b = chart->bounds;
+  // A click on the empty page below the charts first takes the stored selection away.
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, At(LPoint{700 * 256, 300 * 256}));
+  Pump();
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, At(LPoint{b.top + (b.bottom - b.top) / 3, (b.left + b.right) / 2}));
+  Pump();
+  const int16_t chartId = Wnd()->GetCanvas()->GetSelectedChartId();
+  ASSERT_GT(chartId, 0);
+  const std::vector<uint8_t> axis = ValueAxis(chartId);
+  ASSERT_FALSE(axis.empty());
+  const QImage labels = Labels(b);
+  ASSERT_NE(At8(axis, 40), 50.0);
+
+  ASSERT_TRUE(WithValuePage([&](CAxisDialogPropSheet* sheet, CAxisValue* value) {
+    if (value->IsDlgButtonChecked(CAxisValue::kIdAutoMaximum)) {
+      QWidget* box = value->GetDlgItem(CAxisValue::kIdAutoMaximum);
+      QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    }
+    QLineEdit* maximum = Edit(value, CAxisValue::kIdMaximum);
+    ASSERT_NE(maximum, nullptr);
+    QTest::mouseClick(maximum, Qt::LeftButton);
+    maximum->selectAll();
+    QTest::keyClicks(maximum, QStringLiteral("50"));
+    QTest::keyClick(maximum, Qt::Key_Tab);
+    QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
+    Pump();
+  }));
+  const std::vector<uint8_t> changed = ValueAxis(chartId);
+  ASSERT_EQ(At8(changed, 40), 50.0) << "the sheet set the maximum";
+  const int area = labels.width() * labels.height();
+  ASSERT_GT(Different(Labels(b), labels), area / 50) << "the page shows the new scale";
+
+  Key(Qt::Key_Z);
+  EXPECT_EQ(ValueAxis(chartId), axis) << "undo gives the axis back";
+  EXPECT_LT(Different(Labels(b), labels), area / 100) << "and the page labels the axis as before";
+
+  Key(Qt::Key_Y);
+  EXPECT_EQ(At8(ValueAxis(chartId), 40), 50.0) << "redo sets it again";
+  Key(Qt::Key_Z);
+  EXPECT_EQ(ValueAxis(chartId), axis);
+
+  ASSERT_TRUE(WithValuePage([&](CAxisDialogPropSheet* sheet, CAxisValue* value) {
+    EXPECT_TRUE(value->IsDlgButtonChecked(CAxisValue::kIdAutoMaximum)) << "the automatic maximum again";
+    for (int id : {CAxisValue::kIdMinimum, CAxisValue::kIdMaximum, CAxisValue::kIdMajor}) {
+      QLineEdit* edit = Edit(value, id);
+      ASSERT_NE(edit, nullptr);
+      EXPECT_FALSE(edit->text().startsWith(QLatin1String("-0")) && edit->text().toDouble() == 0)
+          << "a zero reads \"" << edit->text().toStdString() << "\"";
+    }
+    EXPECT_EQ(Edit(value, CAxisValue::kIdMinimum)->text(), QStringLiteral("0"));
+    QTest::mouseClick(sheet->GetButton(IDCANCEL), Qt::LeftButton);
+    Pump();
+  }));
+}
+
+}  // namespace
