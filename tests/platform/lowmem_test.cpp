@@ -152,7 +152,7 @@ const char* const kPointerTable[] = {"relocated at start"};  // read-only once t
 char gWritableStatic[64];
 
 TEST(LowMemory, WhatTheProcessKnowsItselfIsAnsweredWithoutTheSystem) {
-  char onStack[64] = {};
+  [[maybe_unused]] char onStack[64] = {};
   void* reserved = pwlowmem::Reserve(1 << 16, 0);
   ASSERT_NE(reserved, nullptr);
   ASSERT_TRUE(pwlowmem::Commit(reserved, 4096));
@@ -168,7 +168,9 @@ TEST(LowMemory, WhatTheProcessKnowsItselfIsAnsweredWithoutTheSystem) {
       {"committed pages of a reservation", reserved, 4096, true, true},
       {"uncommitted pages of a reservation", static_cast<char*>(reserved) + 4096, 1, false, false},
       {"a record of the low object heap", record, 48, true, true},
+#if !defined(__SANITIZE_ADDRESS__)  // a sanitizer keeps frames off the stack, and blocks off the C heap
       {"the stack", onStack, sizeof onStack, true, true},
+#endif
       {"a constant", literal, sizeof literal, true, false},
       {"a table the loader relocated", kPointerTable, sizeof kPointerTable, true, false},
       {"static data", gWritableStatic, sizeof gWritableStatic, true, true},
@@ -180,7 +182,7 @@ TEST(LowMemory, WhatTheProcessKnowsItselfIsAnsweredWithoutTheSystem) {
     EXPECT_EQ(pwlowmem::CheckSystemCalls(), before) << c.what;
   }
 #if !defined(__SANITIZE_ADDRESS__)
-  // The C library's heap below the break (a sanitizer's allocator keeps blocks elsewhere).
+  // The C library's heap below the break.
   std::vector<char> small(64);
   const uint64_t before = pwlowmem::CheckSystemCalls();
   EXPECT_TRUE(pwlowmem::IsWritable(small.data(), small.size()));
