@@ -22,6 +22,8 @@ function(pw_add_test_suite name)
   endif()
   add_executable(${name} ${files})
   target_link_libraries(${name} PRIVATE pw_test_support pw7core pwml_internal GTest::gtest GTest::gmock Qt6::Test)
+  # The project's fonts, whoever runs ctest (tests/CMakeLists.txt makes the file).
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                       ENVIRONMENT_MODIFICATION "FONTCONFIG_FILE=set:${PW_TEST_FONTCONFIG_FILE}")
 endfunction()

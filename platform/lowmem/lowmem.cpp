@@ -1,15 +1,21 @@
 #include "platform/lowmem/lowmem.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <pthread.h>
 #include <sys/mman.h>
+#include <sys/syscall.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -128,29 +134,63 @@ bool CheckProcessMaps(uintptr_t p, size_t n, bool needWrite) {
   return need >= end;
 }
 
-// Whether the kernel can read [p, p + n) for us: 1 yes, 0 no, -1 when it will not say (the call
-// refused in this process), so that the memory map is asked instead. One call reads a bounded
-// chunk, where reading the whole memory map costs a file of several hundred lines each time.
-int ReadableBySystem(uintptr_t p, size_t n) {
-  static thread_local char scratch[65536];
-  while (n > 0) {
-    const size_t chunk = std::min(n, sizeof scratch);
-    iovec local{scratch, chunk};
-    iovec remote{reinterpret_cast<void*>(p), chunk};
-    const ssize_t got = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+std::atomic<uint64_t> gSystemCalls{0};
+
+// The process's id for the kernel's cross-process copies, which here name this process itself;
+// a forked child asks again, or it would be asking about its parent.
+std::atomic<pid_t> gSelf{0};
+
+pid_t Self() {
+  pid_t pid = gSelf.load(std::memory_order_relaxed);
+  if (pid) return pid;
+  static std::once_flag registered;
+  std::call_once(registered, [] { pthread_atfork(nullptr, nullptr, [] { gSelf.store(0); }); });
+  pid = getpid();
+  gSelf.store(pid, std::memory_order_relaxed);
+  return pid;
+}
+
+// The most pages one call can name (the kernel's limit of an iovec array).
+constexpr size_t kPagesACall = 1024;
+
+// Whether the kernel can read (write) [p, p + n) for us: 1 yes, 0 no, -1 when it will not say
+// (the calls refused in this process), so that the memory map is asked instead. One byte of each
+// page is enough, since access is given page by page, so one call answers for up to 1024 pages
+// whatever their length. A write check writes each such byte back onto itself: the kernel reads
+// it where it lies and stores it again, so nothing changes, and a page that cannot be read or
+// written stops the call before anything is stored there. The calls go to the kernel directly,
+// so that a sanitizer does not take our own bytes for a buffer it has to vouch for.
+int AccessibleBySystem(uintptr_t p, size_t n, bool write) {
+  static thread_local iovec remote[kPagesACall];
+  static thread_local char scratch[kPagesACall];
+  const size_t page = PageSize();
+  const uintptr_t last = p + n - 1;
+  uintptr_t at = p;
+  while (at <= last) {
+    size_t count = 0;
+    for (; count < kPagesACall && at <= last; ++count) {
+      remote[count] = iovec{reinterpret_cast<void*>(at), 1};
+      const uintptr_t next = (at & ~(page - 1)) + page;
+      if (next <= at) {  // the top page of the address space
+        at = last + 1;
+        ++count;
+        break;
+      }
+      at = next;
+    }
+    iovec local{scratch, count};
+    gSystemCalls.fetch_add(1, std::memory_order_relaxed);
+    const long got = write ? syscall(SYS_process_vm_writev, Self(), remote, count, remote, count, 0)
+                           : syscall(SYS_process_vm_readv, Self(), &local, 1, remote, count, 0);
     if (got < 0) return errno == EFAULT ? 0 : -1;
-    if (size_t(got) < chunk) return 0;
-    p += chunk;
-    n -= chunk;
+    if (size_t(got) < count) return 0;
   }
   return 1;
 }
 
 bool CheckSystem(uintptr_t p, size_t n, bool needWrite) {
-  if (!needWrite) {
-    const int readable = ReadableBySystem(p, n);
-    if (readable >= 0) return readable == 1;
-  }
+  const int accessible = AccessibleBySystem(p, n, needWrite);
+  if (accessible >= 0) return accessible == 1;
   return CheckProcessMaps(p, n, needWrite);
 }
 
@@ -172,6 +212,93 @@ bool InLiveStack(uintptr_t p, size_t n) {
   return p >= here && p + n <= stackTop && p + n >= p;
 }
 
+// The loaded segments of the program itself and of this library, which stay where they are for
+// the life of the process: their constants and static data are the program's own. A part the
+// loader made read-only after relocation is not writable.
+struct ImageSegment {
+  uintptr_t start, end;
+  bool write;
+};
+
+struct OwnImage {
+  std::vector<ImageSegment> segments, readOnlyAfterStart;
+};
+
+int AddOwnSegments(dl_phdr_info* info, size_t, void* data) {
+  auto* image = static_cast<OwnImage*>(data);
+  Dl_info self{};
+  const bool program = !info->dlpi_name || !info->dlpi_name[0];
+  const bool library = dladdr(reinterpret_cast<void*>(&AddOwnSegments), &self) && self.dli_fbase &&
+                       reinterpret_cast<uintptr_t>(self.dli_fbase) == uintptr_t(info->dlpi_addr);
+  // The first object is the program; a further one without a name is the kernel's vDSO.
+  const bool first = image->segments.empty() && image->readOnlyAfterStart.empty();
+  if (!(program && first) && !library) return 0;
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& h = info->dlpi_phdr[i];
+    const uintptr_t start = uintptr_t(info->dlpi_addr) + uintptr_t(h.p_vaddr);
+    if (h.p_type == PT_LOAD && (h.p_flags & PF_R))
+      image->segments.push_back(ImageSegment{start, start + uintptr_t(h.p_memsz), (h.p_flags & PF_W) != 0});
+    else if (h.p_type == PT_GNU_RELRO)
+      image->readOnlyAfterStart.push_back(ImageSegment{start, start + uintptr_t(h.p_memsz), false});
+  }
+  return 0;
+}
+
+// 1 when the range lies in one segment that allows the access, 0 when in one that does not, -1
+// when it is not the image's.
+int OwnImageAccess(uintptr_t p, size_t n, bool needWrite) {
+  static const OwnImage image = [] {
+    OwnImage made;
+    dl_iterate_phdr(&AddOwnSegments, &made);
+    return made;
+  }();
+  for (const ImageSegment& s : image.segments) {
+    if (p < s.start || p + n > s.end) continue;
+    if (!needWrite) return 1;
+    if (!s.write) return 0;
+    for (const ImageSegment& r : image.readOnlyAfterStart)
+      if (p < r.end && p + n > r.start) return 0;
+    return 1;
+  }
+  return -1;
+}
+
+// Where the program break started: field 47 of the process's status line; 0 when unknown.
+uintptr_t BreakStart() {
+  int fd = open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char buf[4096];
+  const ssize_t got = read(fd, buf, sizeof buf - 1);
+  close(fd);
+  if (got <= 0) return 0;
+  buf[got] = 0;
+  // The command name in parentheses may hold spaces; the fields after it start at the third.
+  const char* at = std::strrchr(buf, ')');
+  if (!at) return 0;
+  // Field 3 is the state letter; the rest up to 47 are numbers.
+  while (*++at == ' ') {
+  }
+  while (*at && *at != ' ') ++at;
+  unsigned long long value = 0;
+  for (int field = 4; field <= 47; ++field) {
+    char* end = nullptr;
+    value = std::strtoull(at, &end, 10);
+    if (end == at) return 0;
+    at = end;
+  }
+  return uintptr_t(value);
+}
+
+// The C library's heap below the program break: all of it is mapped for reading and writing, as
+// the allocator only ever moves the break at its top (a trim gives back what lies above the new
+// break). The current break is the library's own copy of it, read without a call.
+bool InBreakHeap(uintptr_t p, size_t n) {
+  static const uintptr_t start = BreakStart();
+  if (!start || p < start) return false;
+  const auto end = reinterpret_cast<uintptr_t>(sbrk(0));
+  return end != uintptr_t(-1) && p + n <= end;
+}
+
 bool Check(const void* ptr, size_t n, bool needWrite) {
   auto p = reinterpret_cast<uintptr_t>(ptr);
   if (n == 0) return true;
@@ -188,7 +315,8 @@ bool Check(const void* ptr, size_t n, bool needWrite) {
     // Runs off the end of a reservation into whatever lies beyond: ask the kernel.
     return CheckSystem(p, n, needWrite);
   }
-  if (InLiveStack(p, n)) return true;
+  if (InLiveStack(p, n) || InBreakHeap(p, n)) return true;
+  if (const int image = OwnImageAccess(p, n, needWrite); image >= 0) return image == 1;
   return CheckSystem(p, n, needWrite);
 }
 
@@ -224,6 +352,7 @@ void Release(void* base) {
 }
 
 bool IsReadable(const void* p, size_t n) { return Check(p, n, false); }
+uint64_t CheckSystemCalls() { return gSystemCalls.load(std::memory_order_relaxed); }
 bool IsWritable(const void* p, size_t n) { return Check(p, n, true); }
 
 // --- LowHeap ---

@@ -26,11 +26,15 @@ bool Decommit(void* addr, size_t size);
 // Releases a whole reservation made by Reserve.
 void Release(void* base);
 
-// Whether n bytes at p can be read (written) without a fault. Known reservations are answered from
-// their commit state, the calling thread's live stack directly, anything else from the process's
-// memory map; the memory itself is never touched.
+// Whether n bytes at p can be read (written) without a fault. What the process knows itself is
+// answered without asking the system: the reservations here from their commit state, the calling
+// thread's live stack, the C library's heap below the program break, and the static data of the
+// program and of this library. Anything else costs one system call for each 1024 pages of the
+// range (so one for up to 4 MiB), whatever the length, never a copy of the range.
 bool IsReadable(const void* p, size_t n);
 bool IsWritable(const void* p, size_t n);
+// How many system calls those questions have made so far, for the tests and benchmarks.
+uint64_t CheckSystemCalls();
 
 // A first-fit allocator over one low reservation, deterministic for a given sequence of calls.
 // Pages are committed as blocks need them. Blocks are 16-byte aligned and not zeroed.

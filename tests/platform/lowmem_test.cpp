@@ -72,6 +72,126 @@ TEST(LowMemory, ReadabilityOfOrdinaryMemory) {
   munmap(page, 8192);
 }
 
+// A mapping of its own, known to nothing but the system, with pages made unreadable, read-only or
+// unmapped.
+class MappedPages {
+ public:
+  explicit MappedPages(size_t pages) : size_(pages * 4096) {
+    void* p = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    base_ = p == MAP_FAILED ? nullptr : static_cast<char*>(p);
+    if (base_)
+      for (size_t i = 0; i < size_; ++i) base_[i] = char(i * 7 + i / 4096);
+  }
+  ~MappedPages() {
+    if (base_) munmap(base_, size_);
+  }
+  char* Page(size_t i) const { return base_ + i * 4096; }
+  bool Protect(size_t page, int prot) const { return mprotect(Page(page), 4096, prot) == 0; }
+  bool Unmap(size_t page) const { return munmap(Page(page), 4096) == 0; }
+  // Whether the readable pages still hold what they were filled with.
+  bool Unchanged(std::initializer_list<size_t> pages) const {
+    for (size_t page : pages)
+      for (size_t i = page * 4096; i < (page + 1) * 4096; ++i)
+        if (base_[i] != char(i * 7 + i / 4096)) return false;
+    return true;
+  }
+  explicit operator bool() const { return base_ != nullptr; }
+
+ private:
+  char* base_ = nullptr;
+  size_t size_;
+};
+
+TEST(LowMemory, TheSystemAnswersForAWholeRangeInOneCallWithoutCopyingIt) {
+  // Pages 0-2100 writable but for: 1 unreadable, 3-4 read-only, 2050 unreadable, 2101 unmapped.
+  MappedPages m(2102);
+  ASSERT_TRUE(m);
+  ASSERT_TRUE(m.Protect(1, PROT_NONE));
+  ASSERT_TRUE(m.Protect(3, PROT_READ));
+  ASSERT_TRUE(m.Protect(4, PROT_READ));
+  ASSERT_TRUE(m.Protect(2050, PROT_NONE));
+  ASSERT_TRUE(m.Unmap(2101));
+  const struct {
+    const char* what;
+    const char* p;
+    size_t n;
+    bool readable, writable;
+    uint64_t calls;  // of each question
+  } cases[] = {
+      {"a byte", m.Page(0) + 100, 1, true, true, 1},
+      {"an unreadable page in the middle", m.Page(0) + 100, 3 * 4096, false, false, 1},
+      {"the last byte before it", m.Page(1) - 1, 1, true, true, 1},
+      {"one byte into it", m.Page(1) - 1, 2, false, false, 1},
+      {"a read-only range", m.Page(3), 2 * 4096, true, false, 1},
+      {"into read-only from writable", m.Page(2) + 4000, 200, true, false, 1},
+      {"1000 pages", m.Page(5), 1000 * 4096, true, true, 1},
+      {"1024 pages, unaligned", m.Page(5) + 1, 1023 * 4096, true, true, 1},
+      {"1025 pages", m.Page(5), 1025 * 4096, true, true, 2},
+      {"2000 pages, unreadable past the first 1024", m.Page(100), 2000 * 4096, false, false, 2},
+      {"into an unmapped page", m.Page(2100) + 4000, 200, false, false, 1},
+      {"an unmapped page alone", m.Page(2101), 1, false, false, 1},
+      {"nothing of an unmapped page", m.Page(2101), 0, true, true, 0},
+      {"nothing of an unreadable page", m.Page(1), 0, true, true, 0},
+  };
+  for (const auto& c : cases) {
+    uint64_t before = pwlowmem::CheckSystemCalls();
+    EXPECT_EQ(pwlowmem::IsReadable(c.p, c.n), c.readable) << c.what;
+    EXPECT_EQ(pwlowmem::CheckSystemCalls() - before, c.calls) << c.what;
+    before = pwlowmem::CheckSystemCalls();
+    EXPECT_EQ(pwlowmem::IsWritable(c.p, c.n), c.writable) << c.what;
+    // A refused write check ends at the page that stops it.
+    if (c.writable) {
+      EXPECT_EQ(pwlowmem::CheckSystemCalls() - before, c.calls) << c.what;
+    }
+  }
+  // The write checks stored nothing new, also on pages they were refused on.
+  EXPECT_TRUE(m.Unchanged({0, 2, 3, 4, 5, 1028, 2049, 2100}));
+}
+
+const char* const kPointerTable[] = {"relocated at start"};  // read-only once the loader is done
+char gWritableStatic[64];
+
+TEST(LowMemory, WhatTheProcessKnowsItselfIsAnsweredWithoutTheSystem) {
+  [[maybe_unused]] char onStack[64] = {};
+  void* reserved = pwlowmem::Reserve(1 << 16, 0);
+  ASSERT_NE(reserved, nullptr);
+  ASSERT_TRUE(pwlowmem::Commit(reserved, 4096));
+  void* record = pwlowmem::ObjectHeap().Allocate(48);
+  ASSERT_NE(record, nullptr);
+  static const char literal[] = "a constant of the program";
+  const struct {
+    const char* what;
+    const void* p;
+    size_t n;
+    bool readable, writable;
+  } cases[] = {
+      {"committed pages of a reservation", reserved, 4096, true, true},
+      {"uncommitted pages of a reservation", static_cast<char*>(reserved) + 4096, 1, false, false},
+      {"a record of the low object heap", record, 48, true, true},
+#if !defined(__SANITIZE_ADDRESS__)  // a sanitizer keeps frames off the stack, and blocks off the C heap
+      {"the stack", onStack, sizeof onStack, true, true},
+#endif
+      {"a constant", literal, sizeof literal, true, false},
+      {"a table the loader relocated", kPointerTable, sizeof kPointerTable, true, false},
+      {"static data", gWritableStatic, sizeof gWritableStatic, true, true},
+  };
+  for (const auto& c : cases) {
+    const uint64_t before = pwlowmem::CheckSystemCalls();
+    EXPECT_EQ(pwlowmem::IsReadable(c.p, c.n), c.readable) << c.what;
+    EXPECT_EQ(pwlowmem::IsWritable(c.p, c.n), c.writable) << c.what;
+    EXPECT_EQ(pwlowmem::CheckSystemCalls(), before) << c.what;
+  }
+#if !defined(__SANITIZE_ADDRESS__)
+  // The C library's heap below the break.
+  std::vector<char> small(64);
+  const uint64_t before = pwlowmem::CheckSystemCalls();
+  EXPECT_TRUE(pwlowmem::IsWritable(small.data(), small.size()));
+  EXPECT_EQ(pwlowmem::CheckSystemCalls(), before);
+#endif
+  pwlowmem::ObjectHeap().Free(record);
+  pwlowmem::Release(reserved);
+}
+
 TEST(LowMemory, LowHeapIsFirstFitAndRepeatsAfterReset) {
   pwlowmem::LowHeap heap(0x38000000, 1 << 20);
   void* a = heap.Allocate(10);

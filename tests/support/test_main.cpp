@@ -42,6 +42,10 @@ void RestartToolbox() {
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The fonts of the set-up script's packages and no other, also when a binary is run by hand;
+  // ctest and the scripts give the same file. A caller's own choice stays, and the suite's font
+  // test says it is not the project's.
+  if (!qEnvironmentVariableIsSet("FONTCONFIG_FILE")) qputenv("FONTCONFIG_FILE", PW_TEST_FONTCONFIG_FILE);
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   std::setlocale(LC_NUMERIC, "C");

@@ -353,24 +353,32 @@ TEST_F(LayoutTest, AlignedLinesStartWhereTheirVisibleWidthPlacesThem) {
   }
 }
 
-TEST_F(LayoutTest, BlocksMeasureDoubleByteTextOfSingleByteRunsAsTwoBytes) {
+TEST_F(LayoutTest, BlocksMeasureDoubleByteTextOfSingleByteRunsByTheFaceThatDrawsIt) {
+  // No Latin face has ideographs: a Japanese face draws them, each an em wide, and the block
+  // measures what is drawn, not the Latin face's width of a byte it has no glyph for.
   StyleRun run = DefaultStyleRun();
   run.font = kArialFontNumber;
-  const std::u16string kanji = u"日本", letters = u"ab";
-  TextBlock block;
-  block.runs = &run;
-  block.runCount = 1;
-  block.text = kanji.data();
-  block.length = 2;
-  MeasureTextBlock(port_, &block);
-  const int32_t wide = block.width;
+  run.size = 12;
   Handle probe = Make("x");
   Probe p(probe, port_);
-  // Each is twice the width of byte 129; the recorded width adds a point.
-  EXPECT_EQ(wide, 2 * CharWidth(p.get(), 0, true) + 256);
-  block.text = letters.data();
-  MeasureTextBlock(port_, &block);
-  EXPECT_EQ(block.width, p.Width('a') + p.Width('b') + 256);
+  const int32_t em = 12 * 256;  // 12 points at the port's 72 units an inch
+  const struct {
+    std::u16string text;
+    int32_t width;  // before the point the recorded width adds
+  } cases[] = {
+      {u"日本", 2 * em},
+      {u"a日b", p.Width('a') + em + p.Width('b')},
+      {u"ab", p.Width('a') + p.Width('b')},
+  };
+  for (const auto& k : cases) {
+    TextBlock block;
+    block.runs = &run;
+    block.runCount = 1;
+    block.text = k.text.data();
+    block.length = int32_t(k.text.size());
+    MeasureTextBlock(port_, &block);
+    EXPECT_EQ(block.width, k.width + 256) << QString::fromStdU16String(k.text).toStdString();
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <sys/mman.h>
 #include <vector>
 
@@ -440,6 +441,63 @@ TEST_F(MemoryManager, UnreadableMemoryIsReportedNotTouched) {
   pwml_BlockMove(*o, *o + 2, 8);
   EXPECT_EQ(std::memcmp(*o, "ababcdefgh", 10), 0);
   munmap(page, 8192);
+}
+
+// Copies between memory only the system can vouch for: a source that cannot be read or a
+// destination that cannot be written anywhere in the range refuses the whole copy.
+TEST_F(MemoryManager, ARangeThatFaultsAnywhereRefusesTheWholeCopy) {
+  constexpr size_t kPage = 4096;
+  // Pages: 0 writable, 1 unreadable, 2 writable, 3 read-only, 4 writable, 5 unmapped.
+  auto* m = static_cast<char*>(mmap(nullptr, 6 * kPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(m, MAP_FAILED);
+  for (size_t i = 0; i < 6 * kPage; ++i) m[i] = char('a' + i % 26);
+  ASSERT_EQ(mprotect(m + kPage, kPage, PROT_NONE), 0);
+  ASSERT_EQ(mprotect(m + 3 * kPage, kPage, PROT_READ), 0);
+  ASSERT_EQ(munmap(m + 5 * kPage, kPage), 0);
+  std::vector<char> other(3 * kPage, '#');
+  const struct {
+    const char* what;
+    const char* src;
+    char* dst;
+    Size size;
+    int16_t status;
+  } cases[] = {
+      {"from across an unreadable page", m + 100, other.data(), Size(2 * kPage), -110},
+      {"into across an unreadable page", other.data(), m + 100, Size(2 * kPage), -110},
+      {"from into an unmapped page", m + 5 * kPage - 10, other.data(), 20, -110},
+      {"into a read-only page", other.data(), m + 3 * kPage + 8, 16, -110},
+      {"into read-only from the page before", other.data(), m + 3 * kPage - 8, 16, -110},
+      {"from a read-only page", m + 3 * kPage + 8, other.data(), 16, 0},
+      {"from writable into writable past read-only", m + 2 * kPage, m + 4 * kPage, 64, 0},
+      {"nothing from an unreadable page", m + kPage, other.data(), 0, 0},
+      {"nothing into an unmapped page", other.data(), m + 5 * kPage, 0, 0},
+  };
+  for (const auto& c : cases) {
+    const std::vector<char> before(other);
+    const char kept = c.status != 0 ? c.dst[0] : 0;  // every refused destination can be read
+    pwml_BlockMove(c.src, c.dst, c.size);
+    EXPECT_EQ(pwml_MemError(), c.status) << c.what;
+    if (c.status != 0) {
+      EXPECT_EQ(c.dst[0], kept) << c.what << ": nothing is copied";
+      EXPECT_EQ(other, before) << c.what << ": nothing is copied";
+    } else if (c.size > 0) {
+      EXPECT_EQ(std::memcmp(c.dst, c.src, size_t(c.size)), 0) << c.what;
+    }
+    Handle h = nullptr;
+    const OSErr made = pwml_PtrToHand(c.src, &h, c.size);
+    const bool readable = c.status == 0 || c.src == other.data();
+    EXPECT_EQ(made, readable ? 0 : -110) << c.what;
+    EXPECT_EQ(h != nullptr, readable) << c.what;
+    if (h) {
+      EXPECT_EQ(pwml_GetHandleSize(h), c.size) << c.what;
+      if (c.size > 0) {
+        EXPECT_EQ(std::memcmp(*h, c.src, size_t(c.size)), 0) << c.what;
+      }
+      pwml_DisposeHandle(h);
+    }
+  }
+  EXPECT_EQ(std::string(m + 100, 4), "wxyz");
+  munmap(m, 5 * kPage);
 }
 
 TEST_F(MemoryManager, FixedAnswers) {

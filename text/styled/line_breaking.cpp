@@ -99,17 +99,45 @@ void SetMeasuredCount(StyledTextContext* c, int32_t count) {
 }
 }  // namespace
 
+namespace {
+// A width-table value (16.16 pixels, at the port's resolution) in page units at the run's scale.
+int32_t ScaledTableWidth(const StyledTextContext* context, int32_t w) {
+  switch (context->fontScale) {
+    case 0x10000: return w >> 8;
+    case 0x20000: return w >> 7;
+    default: return pwml_FixMul(w, context->fontScale) >> 8;
+  }
+}
+}  // namespace
+
 int32_t CharWidth(const StyledTextContext* context, uint8_t byte, bool asDoubleByte) {
   if (!context->widths) return 0;
   const auto width = [context](uint8_t b) {
-    const int32_t w = int32_t(pwbytes::GetU32LE(context->widths + 4 * b));
-    switch (context->fontScale) {
-      case 0x10000: return w >> 8;
-      case 0x20000: return w >> 7;
-      default: return pwml_FixMul(w, context->fontScale) >> 8;
-    }
+    return ScaledTableWidth(context, int32_t(pwbytes::GetU32LE(context->widths + 4 * b)));
   };
   return asDoubleByte ? 2 * width(kDoubleWidthByte) : width(byte);
+}
+
+int32_t DrawnCharWidth(StyledTextContext* context, const char16_t* text, int32_t count) {
+  GrafPtr port = context->port;
+  bool fromGetDC = false;
+  const HDC dc = port ? GetPortDrawDC(port, &fromGetDC) : HDC(0);
+  if (!dc) return -1;
+  int32_t width = -1;
+  if (const HFONT font = HFONT(uintptr_t(pwml_GetPortHFONT(port)))) {
+    const HGDIOBJ old = SelectObject(dc, font);
+    SIZE extent{};
+    if (GetTextExtentPoint32W(dc, reinterpret_cast<const WCHAR*>(text), count, &extent)) {
+      // As the width table holds it: pixels at the port's resolution over the screen's.
+      int32_t numerator, denominator;
+      ResolutionRatio(context, port, &numerator, &denominator);
+      width = ScaledTableWidth(context, ScaleBy(extent.cx << 16, numerator, denominator));
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+  }
+  if (fromGetDC) ReleasePortDrawDC(port, dc);
+  return width;
 }
 
 int32_t DoubleByteWidth(StyledTextContext* context, const uint8_t* bytes) {
@@ -495,7 +523,11 @@ void MeasureTextBlock(GrafPtr port, TextBlock* block) {
         step = 2;
       } else if (!c->runIsDoubleByte && pwcodepage::IsDBCSLeadByteEx(systemPage, b[i]) &&
                  i + 1 < bytes.size()) {
-        width = CharWidth(c, b[i], true);
+        // The run's face may have no such character: the face that draws it in its place gives
+        // the width, and the width table only when there is no device to ask.
+        const QString drawn = pwcodepage::ToUnicode(systemPage, QByteArrayView(bytes.constData() + i, 2));
+        width = DrawnCharWidth(c, reinterpret_cast<const char16_t*>(drawn.utf16()), int32_t(drawn.size()));
+        if (width < 0) width = CharWidth(c, b[i], true);
         step = 2;
       } else {
         width = CharWidth(c, b[i], false);

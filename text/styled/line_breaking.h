@@ -33,6 +33,9 @@ int32_t MeasuredCount(const StyledTextContext* context);
 
 // The run's width of a byte in page units; asDoubleByte gives twice the width of byte 129.
 int32_t CharWidth(const StyledTextContext* context, uint8_t byte, bool asDoubleByte);
+// The width of wide text drawn in the port's current font, in the run's page units: characters
+// that font lacks count as wide as the face that draws them instead. -1 without a device context.
+int32_t DrawnCharWidth(StyledTextContext* context, const char16_t* text, int32_t count);
 // The width of the double-byte character at bytes, measured on the port's device context.
 int32_t DoubleByteWidth(StyledTextContext* context, const uint8_t* bytes);
 // value plus the extra leading a double-byte system gives the current run's font when it has no
