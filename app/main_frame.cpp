@@ -828,16 +828,10 @@ CMainFrame::DefaultPrinterQuery CMainFrame::SetDefaultPrinterQuery(DefaultPrinte
   return old;
 }
 
-bool CMainFrame::QueryDefaultPrinterPage(RECT* paper, RECT* margins, RECT* minMargins) {
-  return GetDefaultPrinterPage(paper, margins, minMargins);
-}
+namespace {
 
-bool CMainFrame::GetDefaultPrinterPage(RECT* paper, RECT* margins, RECT* minMargins) {
-  if (gDefaultPrinterQuery) return gDefaultPrinterQuery(paper, margins, minMargins);
-  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (info.isNull()) return false;
-  QPrinter printer(info);
-  QPageLayout layout = printer.pageLayout();
+// A printer's page layout as the page set-up's rectangles, in thousandths of an inch.
+void PageRects(QPageLayout layout, RECT* paper, RECT* margins, RECT* minMargins) {
   layout.setUnits(QPageLayout::Inch);
   const QSizeF size = layout.fullRect().size();
   const QMarginsF m = layout.margins();
@@ -848,6 +842,27 @@ bool CMainFrame::GetDefaultPrinterPage(RECT* paper, RECT* margins, RECT* minMarg
                   thousandths(m.bottom())};
   *minMargins = RECT{thousandths(minimum.left()), thousandths(minimum.top()),
                      thousandths(minimum.right()), thousandths(minimum.bottom())};
+}
+
+}  // namespace
+
+bool CMainFrame::QueryDefaultPrinterPage(RECT* paper, RECT* margins, RECT* minMargins) {
+  if (GetDefaultPrinterPage(paper, margins, minMargins)) return true;
+  // A machine without a printer still prints, to PDF files: page set-up and preview work on that
+  // printer's page, the application's layout.
+  QPrinter pdf;
+  pdf.setOutputFormat(QPrinter::PdfFormat);
+  if (const CPWApp* app = GetPWApp(); app && app->m_pageLayout.isValid()) pdf.setPageLayout(app->m_pageLayout);
+  PageRects(pdf.pageLayout(), paper, margins, minMargins);
+  return true;
+}
+
+bool CMainFrame::GetDefaultPrinterPage(RECT* paper, RECT* margins, RECT* minMargins) {
+  if (gDefaultPrinterQuery) return gDefaultPrinterQuery(paper, margins, minMargins);
+  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  if (info.isNull()) return false;
+  QPrinter printer(info);
+  PageRects(printer.pageLayout(), paper, margins, minMargins);
   return true;
 }
 

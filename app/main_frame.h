@@ -196,8 +196,9 @@ class CMainFrame : public CMDIFrameWnd {
   // The program folder the manuals and the tutorial are found in.
   static QString GetProgramFolder();
   static void SetProgramFolder_seam(const QString& folder);
-  // The default printer's page as GetDefaultPrinterPage finds it; a query set here answers in
-  // its place (null: the frame's own again).
+  // The default printer's page as GetDefaultPrinterPage finds it, else the PDF printer's that
+  // a machine without printers prints to; a query set here answers in the place of the default
+  // printer (null: the frame's own again).
   bool QueryDefaultPrinterPage(RECT* paper, RECT* margins, RECT* minMargins);
   using DefaultPrinterQuery = bool (*)(RECT* paper, RECT* margins, RECT* minMargins);
   static DefaultPrinterQuery SetDefaultPrinterQuery(DefaultPrinterQuery query);

@@ -184,6 +184,8 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   // 58112.
   void OnPreviewClose();
   CPWPreviewView* GetPreviewView() const { return preview_; }
+  // The paper the preview shows its pages on, in inches, orientation applied; empty without one.
+  QSizeF GetPreviewPageSize() const;
   // 32840 and 33014.
   void OnHeaderFooter();
   void OnUpdateHeaderFooter(CCmdUI* cmdUI);

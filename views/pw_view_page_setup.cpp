@@ -126,6 +126,12 @@ void CPWView::OnFilePageSetup() {
   RECT paper{}, margins{};
   doc->GetPaperRect(paper);
   doc->GetMarginsRect(margins);
+  // The margins rectangle ends its right and bottom one point inside the printable edges; the
+  // dialog takes the four margins' widths (the rectangle as it stands would offer a right margin
+  // of nearly the paper's width, and OK would store it).
+  constexpr LONG kOnePoint = 1000 / 72;
+  margins.right = std::max<LONG>(0, paper.right - margins.right - kOnePoint);
+  margins.bottom = std::max<LONG>(0, paper.bottom - margins.bottom - kOnePoint);
   const int dpiX = GetScreenDpiX(), dpiY = GetScreenDpiY();
   // 3.
   const bool inches = GetCurrentUnits() == 0;
@@ -404,6 +410,11 @@ BOOL CPWView::DoPrintPreview() {
   preview_->show();
   preview_->GetPreviewWidget()->updatePreview();
   return TRUE;
+}
+
+QSizeF CPWView::GetPreviewPageSize() const {
+  if (!preview_ || !previewPrinter_) return QSizeF();
+  return previewPrinter_->pageLayout().fullRect(QPageLayout::Inch).size();
 }
 
 void CPWView::PaintPreview(QPrinter* printer) {

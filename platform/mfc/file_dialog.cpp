@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QLocale>
 #include <QStandardPaths>
+#include <QStyledItemDelegate>
 
 #include "platform/uisink/uisink.h"
 
@@ -15,6 +18,25 @@ CFileDialog::CFileDialog(BOOL openFileDialog, const QString& defaultExt, const Q
       m_fileName(fileName),
       m_flags(flags),
       m_filters(std::move(filters)) {}
+
+namespace {
+
+// Qt's file list writes its dates in the desktop's locale; the program's is Japanese.
+class FileDateDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    constexpr int kDateColumn = 3;
+    const auto* model = qobject_cast<const QFileSystemModel*>(index.model());
+    if (model && index.column() == kDateColumn)
+      option->text = QLocale().toString(model->lastModified(index), QLocale::ShortFormat);
+  }
+};
+
+}  // namespace
 
 QString FileDialogStartFolder(const QString& initialDir) {
   if (!initialDir.isEmpty() && QFileInfo(initialDir).isDir()) return initialDir;
@@ -36,6 +58,7 @@ int CFileDialog::DoModal() {
     return *answer == IDOK && !m_fileName.isEmpty() ? IDOK : IDCANCEL;
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return IDCANCEL;
   QFileDialog dialog(nullptr, m_title, FileDialogStartFolder(m_initialDir));
+  dialog.setItemDelegate(new FileDateDelegate(&dialog));
   dialog.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   dialog.setFileMode(m_bOpenFileDialog && (m_flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                                        : QFileDialog::AnyFile);

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,9 +35,11 @@
 #include "core/core_vars.h"
 #include "core/pwmessages.h"
 #include "platform/fonts/fonts.h"
+#include "platform/file/data_folder.h"
 #include "platform/messages/dispatch.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/command_actions.h"
+#include "platform/mfc/tool_bar.h"
 #include "platform/uisink/uisink.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
@@ -512,6 +515,75 @@ TEST_F(LibraryBarLive, AShapeAddedFromThePageShowsInItsItemsPicture) {
   EXPECT_LE(dark, 12) << "and the white inside between them";
   EXPECT_EQ(thumb.pixel(thumb.width() / 2, 2) & 0xFFFFFF, 0xFFFFFFu);
   EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? "" : boxes_.front());
+}
+
+}  // namespace
+namespace {
+
+// ライブラリを開く on the chart bar's library button, the file dialog answered with each file: a
+// library shows its items; a file that holds no library says so, naming the file, and opens
+// nothing; the shipped special library opens nothing new and stays out of the lists, since the
+// gallery offers its charts.
+TEST_F(LibraryBarLive, OpeningAFileThatHoldsNoLibrarySaysWhy) {
+  ASSERT_TRUE(Start());
+  LibMgrBar* bar = Main()->GetLibraryMgrBar();
+  CFlatToolBar* chart = app_->GetFloatingBar(1);
+  ASSERT_NE(chart, nullptr);
+  QMenu* menu = chart->GetDropDownMenu(32837);
+  ASSERT_NE(menu, nullptr);
+  QAction* open = nullptr;
+  for (QAction* action : menu->actions())
+    if (pwmfc::CommandId(action) == 32837) open = action;
+  ASSERT_NE(open, nullptr);
+
+  const QString shapes = dir_.filePath("Shapes.lb7");
+  MakeLibrary(shapes);
+  const QString notice = QStringLiteral("ファイル形式を認識できません。");
+  const struct {
+    const char* name;
+    QByteArray bytes;  // written to the file, when not null
+    bool message;
+    int count;  // open libraries afterwards
+  } rows[] = {
+      {"text.lb7", "these bytes are a note, not a library of charts and pictures", true, 0},
+      {"empty.lb6", "", true, 0},
+      {"Shapes.lb7", QByteArray(), false, 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString path = dir_.filePath(QString::fromLatin1(row.name));
+    if (!row.bytes.isNull()) {
+      QFile file(path);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(row.bytes);
+    }
+    boxes_.clear();
+    dialogs_.clear();
+    answer_ = path;
+    open->trigger();
+    pwtest::PumpProgramLoop();
+    EXPECT_EQ(dialogs_, std::vector<std::string>{"CFileDialog"});
+    if (row.message) {
+      ASSERT_EQ(boxes_.size(), 1u);
+      EXPECT_EQ(QString::fromStdString(boxes_[0]), path + u'\n' + notice);
+    } else {
+      EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+    }
+    EXPECT_EQ(bar->GetOpenLibraryCount(), row.count);
+  }
+  EXPECT_EQ(bar->GetPictureList()->GetList()->count(), 2);
+
+  const QString special = pwfile::DataFolder() + QStringLiteral("/Libraries/Starters.wsl");
+  ASSERT_TRUE(QFileInfo::exists(special));
+  ASSERT_NE(bar->GetSpecialLibrary(), nullptr);
+  EXPECT_GT(bar->GetSpecialLibrary()->CountItems(2), 0);
+  boxes_.clear();
+  answer_ = special;
+  open->trigger();
+  pwtest::PumpProgramLoop();
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  EXPECT_EQ(bar->GetOpenLibraryCount(), 1);
+  EXPECT_EQ(bar->GetLastOpenedLibrary()->GetPath(), shapes);
 }
 
 }  // namespace

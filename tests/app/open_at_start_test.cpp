@@ -1,6 +1,7 @@
 // Files given to the program on its command line, opened by its own start: the translation
 // library's seed files open with the pages the library reads from them, a damaged one shows one
-// message, and a chart's stored texts show in its window.
+// message, a chart's stored texts show in its window, and an old flat document draws as the
+// document it came from.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "model/doc_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
+#include "platform/storage/compound_file.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/doc_template.h"
 #include "platform/resources/string_table.h"
@@ -269,6 +271,77 @@ TEST_F(OpenAtStart, AChartsStoredTextsShowInItsWindow) {
   for (const char* label : {"text=\"Q1\"", "text=\"Q4\"", "text=\"0\"", "text=\"70\"", "text=\"Sales\"",
                             "text=\"Costs\""})
     EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end()) << label;
+}
+
+}  // namespace
+
+namespace {
+
+// The flat file the library reads, as an older program left it beside its compound files: the
+// bytes of the document stream of a file saved under the name given.
+QByteArray FlatDocumentBytes(const QString& saved) {
+  const auto storage = pwstorage::CompoundFile::Open(saved, pwstorage::CompoundFile::kRead);
+  const QByteArray* stream =
+      storage ? storage->Root().FindStream(QString::fromLatin1(pwstorage::kDocumentStreamName)) : nullptr;
+  return stream ? *stream : QByteArray();
+}
+
+// The share of a picture's pixels that differ from white.
+double InkShare(const QImage& image) {
+  qint64 ink = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) ink += image.pixel(x, y) != qRgb(255, 255, 255);
+  return double(ink) / double(std::max<qint64>(1, qint64(image.width()) * image.height()));
+}
+
+// An old flat document of each version the library writes, holding a page of charts, titles and
+// legends: opened read-only with the old-document notice, its window draws the same picture as
+// the window of the document it was made from.
+TEST_F(OpenAtStart, AnOldFlatDocumentDrawsItsPageAsTheDocumentItCameFrom) {
+  const struct {
+    const char* saved;
+    uint32_t version;
+  } cases[] = {{"made.pw7", 700}, {"made.pw6", 600}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.saved);
+    const QString saved = dir_.filePath(QString::fromLatin1(c.saved));
+    ASSERT_TRUE(pwtest::MakeProgramSampleFile(saved));
+    const QByteArray flat = FlatDocumentBytes(saved);
+    ASSERT_GT(flat.size(), 16);
+    EXPECT_EQ(pwbytes::GetU32LE(flat.constData() + 8), c.version);
+    const QString old = dir_.filePath(QStringLiteral("old.pwd"));
+    {
+      QFile file(old);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(flat);
+    }
+
+    QImage pictures[2];
+    const QString paths[2] = {saved, old};
+    for (int i = 0; i < 2; ++i) {
+      boxes_.clear();
+      CPWDoc* doc = Start(paths[i]);
+      ASSERT_NE(doc, nullptr);
+      pwtest::PumpProgramLoop();
+      EXPECT_EQ(doc->readOnly != 0, i == 1);
+      if (i == 1) {
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_EQ(boxes_[0], pwresources::LoadStringResource(kOldDocumentNotice).value_or(QString()));
+      }
+      CPWView* view = ViewOf(doc);
+      ASSERT_NE(view, nullptr);
+      CDrawingWnd* wnd = view->GetCanvasWndAt(0);
+      ASSERT_NE(wnd, nullptr);
+      ASSERT_EQ(RecordsOf(Slot(*Slot(*doc->GetDocRecord() + kDocPageList) + kPageObjectList)).size(), 3u)
+          << "the column, line and pie charts";
+      pictures[i] = Paint(wnd);
+      ASSERT_FALSE(pictures[i].isNull());
+      pwtest::ExitProgram(app_);
+    }
+    EXPECT_GT(InkShare(pictures[0]), 0.02) << "the page holds charts";
+    ASSERT_EQ(pictures[1].size(), pictures[0].size());
+    EXPECT_EQ(pictures[1], pictures[0]) << "the old document's window draws what the saved one's does";
+  }
 }
 
 }  // namespace

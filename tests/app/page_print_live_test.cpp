@@ -211,25 +211,46 @@ TEST(PageSetupUnits, MetricValuesComeBackThroughWholeScreenPixels) {
   EXPECT_EQ(HeaderFooterPageUnits(999), 0);
 }
 
-// Cancel, or no printer installed, changes nothing.
-TEST_F(PagePrintLiveTest, CancelOrNoPrinterLeavesThePageAlone) {
+// Cancel changes nothing, with a printer installed or with only the PDF printer a machine
+// without printers has: that printer's dialog opens too, with the document's margins.
+TEST_F(PagePrintLiveTest, CancelWithOrWithoutAPrinterLeavesThePageAlone) {
   ASSERT_TRUE(StartWithSample());
+  SetPageFromPageSetup(Record(), RECT{0, 0, 8500, 11000}, RECT{500, 750, 1000, 1250});
   const RECT margins = Margins(), paper = Paper();
   const SIZE page = Wnd()->GetPageSize();
   doc_->SetModifiedFlag(FALSE);
-  pageSetup_ = [](QPageSetupDialog* dialog) -> std::optional<int> {
+  view_->SetCurrentUnits(0, FALSE);
+  QMarginsF offered;
+  pageSetup_ = [&](QPageSetupDialog* dialog) -> std::optional<int> {
+    offered = dialog->printer()->pageLayout().margins(QPageLayout::Inch);
     dialog->printer()->setPageMargins(QMarginsF(1, 1, 1, 1), QPageLayout::Inch);
     return IDCANCEL;
   };
+  for (const bool printer : {true, false}) {
+    SCOPED_TRACE(printer ? "a printer" : "no printer");
+    CMainFrame::SetDefaultPrinterQuery(printer ? &LetterPrinter : &NoPrinter);
+    dialogs_.clear();
+    offered = QMarginsF();
+    ASSERT_TRUE(Choose(kFile, ID_FILE_PAGE_SETUP));
+    EXPECT_EQ(Dialogs("CPrintDialog"), 1);
+    // Each of the four margins as the document keeps it, in whole points.
+    EXPECT_NEAR(offered.left(), 0.5, 0.015);
+    EXPECT_NEAR(offered.top(), 0.75, 0.015);
+    EXPECT_NEAR(offered.right(), 1.0, 0.015);
+    EXPECT_NEAR(offered.bottom(), 1.25, 0.015);
+    EXPECT_EQ(Margins().left, margins.left);
+    EXPECT_EQ(Margins().right, margins.right);
+    EXPECT_EQ(Paper().right, paper.right);
+    EXPECT_EQ(Wnd()->GetPageSize().cx, page.cx);
+    EXPECT_FALSE(doc_->IsModified());
+  }
+  // OK without a change keeps the margins as they were.
+  pageSetup_ = [](QPageSetupDialog*) -> std::optional<int> { return IDOK; };
   ASSERT_TRUE(Choose(kFile, ID_FILE_PAGE_SETUP));
-  EXPECT_EQ(Dialogs("CPrintDialog"), 1);
-  CMainFrame::SetDefaultPrinterQuery(&NoPrinter);
-  ASSERT_TRUE(Choose(kFile, ID_FILE_PAGE_SETUP));
-  EXPECT_EQ(Dialogs("CPrintDialog"), 1) << "no dialog without a printer";
   EXPECT_EQ(Margins().left, margins.left);
-  EXPECT_EQ(Paper().right, paper.right);
-  EXPECT_EQ(Wnd()->GetPageSize().cx, page.cx);
-  EXPECT_FALSE(doc_->IsModified());
+  EXPECT_EQ(Margins().top, margins.top);
+  EXPECT_EQ(Margins().right, margins.right);
+  EXPECT_EQ(Margins().bottom, margins.bottom);
 }
 
 // The print command over a job of the test's: nothing to print, a page failing for want of
@@ -323,14 +344,40 @@ TEST_F(PagePrintLiveTest, AQuitPostedDuringTheJobEndsIt) {
   EXPECT_FALSE(QFileInfo::exists(pdf_));
 }
 
-// Without a default printer the preview says so.
-TEST_F(PagePrintLiveTest, NoDefaultPrinterNoPreview) {
+// Without a printer installed the preview shows the pages on the document's paper, as the PDF
+// printer a machine without printers has would print them.
+TEST_F(PagePrintLiveTest, WithoutAPrinterThePreviewShowsThePagesOnTheDocumentsPaper) {
   ASSERT_TRUE(StartWithSample());
   CMainFrame::SetDefaultPrinterQuery(&NoPrinter);
-  ASSERT_TRUE(Choose(kFile, ID_FILE_PRINT_PREVIEW));
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].rfind("通常使うプリンタがインストールされていません。", 0), 0u);
-  EXPECT_EQ(view_->GetPreviewView(), nullptr);
+  const struct {
+    const char* name;
+    RECT paper;
+    int16_t code;
+  } rows[] = {{"letter", RECT{0, 0, 8500, 11000}, 1}, {"A4 landscape", RECT{0, 0, 11693, 8268}, 9}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    SetPageFromPageSetup(Record(), row.paper, RECT{500, 500, 500, 500});
+    for (PageSettings* s : {&DocRecordOf(Record())->pageSettings, &DocRecordOf(Record())->pageSettings2})
+      s->paperCode = row.code;
+    boxes_.clear();
+    ASSERT_TRUE(Choose(kFile, ID_FILE_PRINT_PREVIEW));
+    EXPECT_EQ(boxes_, std::vector<std::string>{});
+    CPWPreviewView* preview = view_->GetPreviewView();
+    ASSERT_NE(preview, nullptr);
+    for (int i = 0; i < 50 && preview->GetPageCount() < 1; ++i) Pump();
+    EXPECT_GE(preview->GetPageCount(), 1);
+    const QSizeF paper = view_->GetPreviewPageSize();
+    EXPECT_NEAR(paper.width(), row.paper.right / 1000.0, 0.02);
+    EXPECT_NEAR(paper.height(), row.paper.bottom / 1000.0, 0.02);
+    const QImage shot = preview->grab().toImage();
+    int dark = 0;
+    for (int y = 0; y < shot.height(); y += 2)
+      for (int x = 0; x < shot.width(); x += 2) dark += qGray(shot.pixel(x, y)) < 0x40 ? 1 : 0;
+    EXPECT_GT(dark, 0) << "the page shows";
+    QTest::mouseClick(preview->GetBarButton(kPreviewClose), Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(view_->GetPreviewView(), nullptr);
+  }
 }
 
 // A canvas two pages across previews as two pages under the bar; "設定(S)..." closes the preview

@@ -10,6 +10,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QPrintDialog>
+#include <QRadioButton>
+#include <QStyledItemDelegate>
+#include <QTreeView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -36,11 +41,13 @@
 #include "core/preferences.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
+#include "platform/locale/locale.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/command_actions.h"
 #include "platform/mfc/doc_template.h"
 #include "platform/mfc/menu_shortcuts.h"
+#include "platform/mfc/print_dialog.h"
 #include "platform/profile/profile.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/keys.h"
@@ -51,6 +58,7 @@
 #include "text/fonts/font_map.h"
 #include "toolbox/memory.h"
 #include "ui/controls/menu_bar_seam.h"
+#include "ui/library/chart_notes.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 #include "ui/wizard/chart_wizard.h"
@@ -332,6 +340,90 @@ TEST_F(ProgramLook, QtTextsAreJapaneseAndWindowsCarryTheProgramsNameAndIcon) {
   });
   pwui::MessageBox(0, QStringLiteral("テスト"), QString(), MB_OK);
   EXPECT_EQ(boxTitle, "Plotwell 7");
+}
+
+// The text a delegate gives an item, read through the delegate's own option filling.
+struct DelegateText : QStyledItemDelegate {
+  using QStyledItemDelegate::initStyleOption;
+};
+QString ItemText(QAbstractItemView* view, const QModelIndex& index) {
+  auto* delegate = qobject_cast<QStyledItemDelegate*>(view->itemDelegateForIndex(index));
+  if (!delegate) return QString();
+  QStyleOptionViewItem option;
+  const auto fill = &DelegateText::initStyleOption;
+  (delegate->*fill)(&option, index);
+  return option.text;
+}
+
+// On a desktop of another language the program's locale is Japanese: a comment's dates, the file
+// dialog's kinds and dates, and the print dialog's page choice, which Qt's Japanese catalogue
+// leaves in English.
+TEST_F(ProgramLook, DatesAndTheTextsQtsCatalogueLacksAreJapanese) {
+  // An English desktop's locale, which the suite's own Japanese one takes the place of again.
+  pwlocale::SetUserDefaultLCID(0x0409);
+  struct DesktopScope {
+    ~DesktopScope() {
+      RemoveProgramLook();
+      pwlocale::SetUserDefaultLCID(0x0411);
+    }
+  } desktop;
+  ASSERT_TRUE(InstallProgramLook()) << "Qt's Japanese texts are not installed (scripts/setup)";
+  ASSERT_TRUE(Start(MakeFile()));
+  EXPECT_EQ(pwlocale::GetUserDefaultLCID(), 0x0411u);
+  const QDateTime when(QDate(2027, 1, 2), QTime(21, 7, 41));
+  EXPECT_EQ(QLocale().toString(when, QLocale::ShortFormat), "2027/01/02 21:07");
+  CChartNotesObject notes;
+  notes.m_created = ParseNoteDate(QStringLiteral("2027/01/02 21:07:41"));
+  EXPECT_EQ(FormatNoteDate(notes.m_created), "2027/01/02 21:07:41");
+
+  // The open dialog that Ctrl+O shows, read while it is up: a folder's kind, a file's date.
+  pwui::SetModalHook(nullptr);
+  const QString folder = dir_.filePath(QStringLiteral("フォルダ"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString file = dir_.filePath(QStringLiteral("old.pw7"));
+  const QDateTime stamp(QDate(2026, 12, 24), QTime(9, 30));
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+  }
+  QString kind, date;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    dialog->setDirectory(dir_.path());
+    auto* view = dialog->findChild<QTreeView*>();
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    if (view && model) {
+      const QModelIndex root = model->index(dir_.path());
+      for (int i = 0; i < 100 && model->rowCount(root) < 2; ++i) QTest::qWait(20);
+      const QModelIndex inFolder = model->index(folder), ofFile = model->index(file);
+      kind = model->index(inFolder.row(), 2, root).data().toString();
+      date = ItemText(view, model->index(ofFile.row(), 3, root));
+    }
+    dialog->reject();
+  });
+  Window()->setFocus();
+  Press(QKeySequence(Qt::CTRL | Qt::Key_O));
+  EXPECT_EQ(kind, "フォルダー");
+  EXPECT_EQ(date, "2026/12/24 9:30");
+
+  // The print dialog that Ctrl+P shows: its page-range choice.
+  QString pages;
+  pwui::SetModalHook([&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name == QLatin1String("CPrintDialog"))
+      if (QPrintDialog* dialog = static_cast<CPrintDialog*>(r.dialog)->GetPrintDialog())
+        if (auto* button = dialog->findChild<QRadioButton*>(QStringLiteral("pagesRadioButton")))
+          pages = button->text();
+    return IDCANCEL;
+  });
+  QAction* print = pwmfc::CommandAction(ID_FILE_PRINT);
+  ASSERT_NE(print, nullptr);
+  pwmfc::UpdateMenuCommands(Frame()->GetMenuBar()->GetMenuBar()->actions().value(0)->menu(), Frame());
+  ASSERT_TRUE(print->isEnabled());
+  print->trigger();
+  pwtest::PumpProgramLoop();
+  EXPECT_EQ(pages, "ページ指定");
 }
 
 using ProgramPlacement = StartedShell;

@@ -17,7 +17,12 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <QRegularExpression>
+#include <memory>
+#include <poppler-qt6.h>
+
 #include "document/desktop_registration.h"
+#include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "tests/app/program_sample_file.h"
 #include "ui/wizard/options_manager.h"
@@ -388,6 +393,31 @@ TEST_F(Installed, PutsTheWorkbookConverterInTheDataFolder) {
   ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
   ASSERT_TRUE(built.open(QIODevice::ReadOnly));
   EXPECT_EQ(copy.readAll(), built.readAll());
+}
+
+}  // namespace
+
+namespace {
+
+// The user's guide the Help menu opens sits beside the installed program under the name the
+// string table gives, and reads as a guide in Japanese to the main tasks.
+TEST_F(Installed, PutsTheUsersGuideBesideTheProgram) {
+  QString name = pwresources::LoadStringResource(4604).value_or(QString());
+  ASSERT_TRUE(name.startsWith(u'\\'));
+  name.remove(0, 1);
+  const QString guide = QFileInfo(Program()).dir().filePath(name);
+  ASSERT_TRUE(QFileInfo::exists(guide)) << guide.toStdString();
+  std::unique_ptr<Poppler::Document> pdf = Poppler::Document::load(guide);
+  ASSERT_TRUE(pdf && !pdf->isLocked());
+  ASSERT_GE(pdf->numPages(), 2);
+  QString text;
+  for (int i = 0; i < pdf->numPages(); ++i) text += pdf->page(i)->text(QRectF());
+  text.remove(QRegularExpression(QStringLiteral("\\s")));
+  for (const char* heading : {"データを入力する", "グラフを作る", "書式を整える", "ページを整える",
+                              "印刷とエクスポート", "ページ設定", "印刷プレビュー", "エクスポート"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(heading))) << heading;
+  // Its fonts travel with it.
+  for (const Poppler::FontInfo& font : pdf->fonts()) EXPECT_TRUE(font.isEmbedded()) << font.name().toStdString();
 }
 
 }  // namespace

@@ -204,6 +204,7 @@ CPWWinLibrary::~CPWWinLibrary() { FreeStream(); }
 
 bool CPWWinLibrary::OpenStream(const QString& path, bool create) {
   FreeStream();
+  reportedOpenFailure_ = false;
   PWLibStream* stream = nullptr;
   try {
     stream = create ? MakeLibStreamForExtension(path) : MakeLibStreamForFile(path);
@@ -216,6 +217,7 @@ bool CPWWinLibrary::OpenStream(const QString& path, bool create) {
     }
   } catch (const CFileException& e) {
     PWIO::ReportFileException(e);
+    reportedOpenFailure_ = true;
     delete stream;
     return false;
   }

@@ -72,9 +72,12 @@ class CPWWinLibrary : public CPWLibrary {
   bool OpenStream(const QString& path, bool create) override;
   // Opens of the file read it only (the program's own libraries, which no one edits).
   void SetReadOnlyFile(bool on) { readOnlyFile_ = on; }
+  // Whether the last OpenStream told the user of a file exception already.
+  bool ReportedOpenFailure() const { return reportedOpenFailure_; }
 
  private:
   bool readOnlyFile_ = false;
+  bool reportedOpenFailure_ = false;
 };
 
 namespace pwlibrary {

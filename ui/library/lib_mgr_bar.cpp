@@ -763,6 +763,12 @@ bool LibMgrBar::OpenLibrary(const QString& path, bool keepHidden) {
   auto* library = new CPWWinLibrary;
   int32_t code = 0;
   if (!library->Open(path, &code, false)) {
+    // A file that is there but holds no library the system reads is told, naming it; a missing
+    // one (a recorded library moved away) and a reported file exception are not told again.
+    const QFileInfo file(path);
+    if (!library->ReportedOpenFailure() && file.isFile() && file.isReadable())
+      pwui::MessageBox(m_hWnd, QDir::toNativeSeparators(path) + u'\n' + Text(957, "ファイル形式を認識できません。"),
+                       QString(), MB_OK | MB_ICONEXCLAMATION);
     delete library;
     return false;
   }
