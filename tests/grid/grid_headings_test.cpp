@@ -25,6 +25,9 @@ class GridHeadingsTest : public GridPartsTest {
     top_ = Top()->GetWidget();
     ASSERT_NE(side_, nullptr);
     ASSERT_NE(top_, nullptr);
+    // The scroll steps are fired by the tests themselves: the real timer must not step on its own
+    // while a slow run pumps the events.
+    GI()->m_ballisticDelay = 600000;
     Pump();
   }
   bool RowsSelected(int32_t first, int32_t last) {
