@@ -124,19 +124,26 @@ PWStatus RowMedian(const FormulaValueEntry* arguments, int32_t rowRange, Formula
 
 // Ascending by value in linear time: a least-significant-digit radix sort over the bits of each
 // double, mapped so that unsigned order is numeric order. Columns of repeated values can drive a
-// comparison sort towards its worst case. Negative zeros come before positive ones.
+// comparison sort towards its worst case. Where values the comparison holds equal differ in their
+// bits (NaNs, zeros of both signs), the comparison sort decides, so such a column keeps the
+// middle it always had.
 void SortNumbers(std::vector<double>* numbers) {
   const size_t n = numbers->size();
-  if (n < 64) {
-    std::sort(numbers->begin(), numbers->end());
-    return;
-  }
+  const auto comparisonSort = [&] { std::sort(numbers->begin(), numbers->end()); };
+  if (n < 64) return comparisonSort();
+  constexpr uint64_t kSign = uint64_t(1) << 63;
   std::vector<uint64_t> keys(n), spare(n);
+  bool nan = false, negativeZero = false, positiveZero = false;
   for (size_t i = 0; i < n; ++i) {
+    const double x = (*numbers)[i];
     uint64_t bits;
-    std::memcpy(&bits, &(*numbers)[i], sizeof bits);
-    keys[i] = (bits >> 63) ? ~bits : bits | (uint64_t(1) << 63);
+    std::memcpy(&bits, &x, sizeof bits);
+    nan |= (bits & ~kSign) > 0x7FF0000000000000u;
+    negativeZero |= bits == kSign;
+    positiveZero |= bits == 0;
+    keys[i] = (bits & kSign) ? ~bits : bits | kSign;
   }
+  if (nan || (negativeZero && positiveZero)) return comparisonSort();
   // One counting pass for all eight bytes, then one scatter a byte.
   std::vector<uint32_t> counts(8 * 256, 0);
   for (uint64_t k : keys)
@@ -156,7 +163,7 @@ void SortNumbers(std::vector<double>* numbers) {
   }
   for (size_t i = 0; i < n; ++i) {
     const uint64_t k = keys[i];
-    const uint64_t bits = (k >> 63) ? k & ~(uint64_t(1) << 63) : ~k;
+    const uint64_t bits = (k & kSign) ? k & ~kSign : ~k;
     std::memcpy(&(*numbers)[i], &bits, sizeof bits);
   }
 }

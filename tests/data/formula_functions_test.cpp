@@ -371,6 +371,18 @@ TEST_F(FormulaFunctionsTest, TotalMedianOfLongColumnsMatchesASortedCopy) {
          return v;
        }()},
       {"all equal", std::vector<double>(77, 3.0)},
+      // Values a comparison holds equal but whose bits differ: the middle stays where it was.
+      {"zeros of both signs", [] {
+         std::vector<double> v(101, -0.0);
+         std::fill(v.begin(), v.begin() + 41, 0.0);
+         return v;
+       }()},
+      {"a NaN among them", [] {
+         std::vector<double> v;
+         for (int i = 0; i < 99; ++i) v.push_back((i * 37) % 99 - 40.0);
+         v[60] = std::numeric_limits<double>::quiet_NaN();
+         return v;
+       }()},
   };
   for (const Case& c : cases) {
     Handle column = NewCellTable();
