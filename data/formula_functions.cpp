@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "core/date_fields.h"
@@ -121,13 +122,59 @@ PWStatus RowMedian(const FormulaValueEntry* arguments, int32_t rowRange, Formula
   return kStatusOK;
 }
 
+// Ascending by value in linear time: a least-significant-digit radix sort over the bits of each
+// double, mapped so that unsigned order is numeric order. Columns of repeated values can drive a
+// comparison sort towards its worst case. Where values the comparison holds equal differ in their
+// bits (NaNs, zeros of both signs), the comparison sort decides, so such a column keeps the
+// middle it always had.
+void SortNumbers(std::vector<double>* numbers) {
+  const size_t n = numbers->size();
+  const auto comparisonSort = [&] { std::sort(numbers->begin(), numbers->end()); };
+  if (n < 64) return comparisonSort();
+  constexpr uint64_t kSign = uint64_t(1) << 63;
+  std::vector<uint64_t> keys(n), spare(n);
+  bool nan = false, negativeZero = false, positiveZero = false;
+  for (size_t i = 0; i < n; ++i) {
+    const double x = (*numbers)[i];
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    nan |= (bits & ~kSign) > 0x7FF0000000000000u;
+    negativeZero |= bits == kSign;
+    positiveZero |= bits == 0;
+    keys[i] = (bits & kSign) ? ~bits : bits | kSign;
+  }
+  if (nan || (negativeZero && positiveZero)) return comparisonSort();
+  // One counting pass for all eight bytes, then one scatter a byte.
+  std::vector<uint32_t> counts(8 * 256, 0);
+  for (uint64_t k : keys)
+    for (int b = 0; b < 8; ++b) ++counts[size_t(b) * 256 + ((k >> (8 * b)) & 0xFF)];
+  for (int b = 0; b < 8; ++b) {
+    uint32_t* count = &counts[size_t(b) * 256];
+    // A byte all keys share orders nothing.
+    if (count[(keys[0] >> (8 * b)) & 0xFF] == n) continue;
+    uint32_t at = 0;
+    for (int d = 0; d < 256; ++d) {
+      const uint32_t c = count[d];
+      count[d] = at;
+      at += c;
+    }
+    for (uint64_t k : keys) spare[count[(k >> (8 * b)) & 0xFF]++] = k;
+    keys.swap(spare);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const uint64_t k = keys[i];
+    const uint64_t bits = (k & kSign) ? k & ~kSign : ~k;
+    std::memcpy(&(*numbers)[i], &bits, sizeof bits);
+  }
+}
+
 PWStatus TotalMedian(const FormulaValueEntry* arguments, int32_t rowRange,
                      FormulaValueEntry* result) {
   std::vector<double> numbers;
   ForEachNumber(arguments, rowRange, [&](double x) { numbers.push_back(x); });
   if (numbers.size() > size_t(kCallLastRow)) return kStatusFunctionMedianTooMany;
   if (numbers.empty()) return kStatusFunctionEmptyParameter;
-  std::sort(numbers.begin(), numbers.end());
+  SortNumbers(&numbers);
   return PutNumber(result, 1, SortedQuantile(numbers.data(), int32_t(numbers.size()), 0.5));
 }
 

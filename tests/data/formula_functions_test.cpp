@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -330,6 +332,87 @@ TEST_F(FormulaFunctionsTest, UnknownNumbersAndUserFunctions) {
   pwml_DisposeHandle(result);
   // An unknown name compiles as a user function and stops the run when called.
   EXPECT_EQ(Run("Foo(A)"), kStatusUserFunctionUnresolved);
+}
+
+// Long columns take the median's linear sort: it must find the same middle numbers as a
+// comparison sort, for negatives, fractions, infinities, repeats and the lengths around its cut-over.
+TEST_F(FormulaFunctionsTest, TotalMedianOfLongColumnsMatchesASortedCopy) {
+  const auto lcg = [](int32_t n, uint32_t seed, auto value) {
+    std::vector<double> v;
+    uint32_t x = seed;
+    for (int32_t i = 0; i < n; ++i) {
+      x = x * 1103515245u + 12345u;
+      v.push_back(value(x));
+    }
+    return v;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    std::vector<double> numbers;
+  } cases[] = {
+      {"repeats, odd", lcg(1001, 12345, [](uint32_t x) { return double((x >> 8) % 1000); })},
+      {"repeats, even", lcg(4000, 12345, [](uint32_t x) { return double((x >> 8) % 1000); })},
+      {"signed fractions", lcg(64, 7, [](uint32_t x) { return (double(x) - 2147483648.0) / 1024.0; })},
+      {"signed fractions, 65", lcg(65, 7, [](uint32_t x) { return (double(x) - 2147483648.0) / 1024.0; })},
+      {"magnitudes", lcg(500, 3, [](uint32_t x) {
+         return std::ldexp(double(x % 1000) - 500.0, int(x >> 24) - 128);
+       })},
+      {"infinities in the middle", [&] {
+         std::vector<double> v(100, -inf);
+         v.insert(v.end(), 100, inf);
+         v[3] = -2.5;
+         v[150] = 7.25;
+         return v;
+       }()},
+      {"descending", [] {
+         std::vector<double> v;
+         for (int i = 300; i > 0; --i) v.push_back(i * -0.5);
+         return v;
+       }()},
+      {"all equal", std::vector<double>(77, 3.0)},
+      // Values a comparison holds equal but whose bits differ: the middle stays where it was.
+      {"zeros of both signs", [] {
+         std::vector<double> v(101, -0.0);
+         std::fill(v.begin(), v.begin() + 41, 0.0);
+         return v;
+       }()},
+      {"a NaN among them", [] {
+         std::vector<double> v;
+         for (int i = 0; i < 99; ++i) v.push_back((i * 37) % 99 - 40.0);
+         v[60] = std::numeric_limits<double>::quiet_NaN();
+         return v;
+       }()},
+  };
+  for (const Case& c : cases) {
+    Handle column = NewCellTable();
+    GrowCellTable(column, int32_t(c.numbers.size()), 0);
+    for (size_t i = 0; i < c.numbers.size(); ++i) {
+      CellRecord cell;
+      cell.SetNumber(c.numbers[i]);
+      SetCell(column, &cell, int32_t(i + 1), 0);
+    }
+    Handle result = NewCellTable();
+    const FormulaStackEntry arguments[2] = {{kFormulaEntryListEnd, 0, 1},
+                                            {0, pwbytes::ToSlot(column), 0}};
+    FormulaCall call;
+    call.function = kFunctionTMedian;
+    call.arguments = arguments;
+    call.count = 1;
+    call.rowRange = int32_t(c.numbers.size());
+    call.result = result;
+    ASSERT_EQ(RunFormulaFunction(&call), kStatusOK) << c.name;
+    std::vector<double> sorted = c.numbers;
+    std::sort(sorted.begin(), sorted.end());
+    const double expected = SortedQuantile(sorted.data(), int32_t(sorted.size()), 0.5);
+    CellRecord got;
+    ASSERT_EQ(GetCell(result, &got, 1, 0), kStatusOK) << c.name;
+    ASSERT_TRUE(got.flags & kCellNumber) << c.name;
+    EXPECT_EQ(std::memcmp(&got.v.number.value, &expected, sizeof expected), 0)
+        << c.name << ": " << got.v.number.value << " against " << expected;
+    pwml_DisposeHandle(column);
+    pwml_DisposeHandle(result);
+  }
 }
 
 // Date series: the unit steps, the month-end rule, weekdays and the formats of the cells.
