@@ -509,7 +509,7 @@ TEST_F(ObjectFormatLiveTest, AReopenedPageKeepsItsStoredTextStyle) {
 
 namespace {
 
-// 書式 › テキスト on a whole chart, its size typed over the sheet's own, then OK: the chart's texts
+// 書式 › テキスト on a whole chart, its size picked from the sheet's list, then OK: the chart's texts
 // take the size as it is drawn now and as its settings build it again; Cancel takes it back.
 TEST_F(ObjectFormatLiveTest, TheTextSizeForAWholeChartReachesItsTexts) {
   ASSERT_TRUE(OpenChartSample());
@@ -532,7 +532,7 @@ TEST_F(ObjectFormatLiveTest, TheTextSizeForAWholeChartReachesItsTexts) {
   const std::vector<int> before = sizes();
   ASSERT_GE(before.size(), 6u) << "tick labels, title and legend texts";
   for (int s : before) ASSERT_NE(s, 16);
-  const auto typeSize = [&](bool ok) {
+  const auto pickSize = [&](bool ok) {
     work_ = [ok, this](CObjEditSheet& sheet) {
       auto* size = qobject_cast<QComboBox*>(sheet.m_fontsPage.GetDlgItem(CObjEditFonts::kIdSize));
       ASSERT_NE(size, nullptr);
@@ -542,10 +542,8 @@ TEST_F(ObjectFormatLiveTest, TheTextSizeForAWholeChartReachesItsTexts) {
       size->showPopup();
       QAbstractItemView* list = size->view();
       ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
-      const QRect cell = list->visualRect(list->model()->index(item, 0));
       list->scrollTo(list->model()->index(item, 0));
       QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(item, 0)).center());
-      (void)cell;
       Settle();
       ASSERT_EQ(size->currentText(), QStringLiteral("16"));
       QTest::mouseClick(sheet.GetButton(ok ? IDOK : IDCANCEL), Qt::LeftButton);
@@ -554,9 +552,9 @@ TEST_F(ObjectFormatLiveTest, TheTextSizeForAWholeChartReachesItsTexts) {
     MenuAction(32955)->trigger();
     Settle();
   };
-  ASSERT_NO_FATAL_FAILURE(typeSize(false));
+  ASSERT_NO_FATAL_FAILURE(pickSize(false));
   EXPECT_EQ(sizes(), before) << "Cancel changes nothing";
-  ASSERT_NO_FATAL_FAILURE(typeSize(true));
+  ASSERT_NO_FATAL_FAILURE(pickSize(true));
   ASSERT_EQ(shown_, 2);
   const std::vector<int> after = sizes();
   EXPECT_EQ(after.size(), before.size());
