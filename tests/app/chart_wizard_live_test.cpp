@@ -4,10 +4,7 @@
 // real grid, and a column page that takes the columns a person selects in the data sheet.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
-#include <string>
-#include <vector>
 #include <optional>
 
 #include <QBuffer>
@@ -54,11 +51,6 @@
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 #include "views/pw_view_messages.h"
-#include "draw/page_coords.h"
-#include "objects/object_list.h"
-#include "platform/bytes.h"
-#include "text/styled/flattened_text.h"
-#include "text/styled/styled_text.h"
 
 namespace {
 
@@ -414,38 +406,6 @@ std::vector<int16_t> ChartIds(CPWCanvas* canvas) {
   return ids;
 }
 
-// The page's texts of a canvas with their bounds, in drawing order.
-struct PageText {
-  std::string text;
-  LRect bounds;
-};
-std::vector<PageText> PageTexts(CPWCanvas* canvas) {
-  std::vector<PageText> texts;
-  Handle list = GetPortObjectList(canvas->GetPort());
-  for (int16_t i = ObjectListHeaderOf(list)->head; i >= 0; i = ObjectRecordAt(list, i)->next) {
-    if (ObjectRecordAt(list, i)->kind != kKindText) continue;
-    // Unflattening allocates: the record is read again after it.
-    Handle record = UnflattenStyledText(nullptr, pwbytes::FromSlot<char*>(ObjectRecordAt(list, i)->data));
-    if (!record) continue;
-    PageText t{{}, ObjectRecordAt(list, i)->bounds};
-    const StyledTextRecord* r = RecordOf(record);
-    for (int32_t c = 0; c + 1 < r->textLength; ++c) t.text.push_back((*SlotHandle(r->text))[c]);
-    DisposeStyledText(record);
-    texts.push_back(t);
-  }
-  return texts;
-}
-
-// The bounds of the chart object of the id on the canvas's page.
-LRect ChartObjectBounds(CPWCanvas* canvas, int16_t chart) {
-  Handle list = GetPortObjectList(canvas->GetPort());
-  for (int16_t i = ObjectListHeaderOf(list)->head; i >= 0; i = ObjectRecordAt(list, i)->next)
-    if (IsChartObjectKind(int16_t(ObjectRecordAt(list, i)->kind)) && ObjectRecordAt(list, i)->chartId == chart)
-      return ObjectRecordAt(list, i)->bounds;
-  ADD_FAILURE() << "no chart " << chart;
-  return {};
-}
-
 TEST_F(ChartWizardLive, FinishSelectsTheRolesAndBuildsOneTitledChartOnTheCurrentCanvas) {
   pwmessages::SendMessage(frame_->m_hWnd, WM_COMMAND, kCommandChartWizard, 0);
   CloseWizard();  // the command showed the data window
@@ -505,30 +465,6 @@ TEST_F(ChartWizardLive, FinishSelectsTheRolesAndBuildsOneTitledChartOnTheCurrent
   ASSERT_EQ(after.size(), before.size() + 1);
   const int16_t chart = after.back();
   EXPECT_EQ(ChartTitle(canvas, chart), QStringLiteral("Weights"));
-  // The title is drawn too: a text of the page, centred over the chart, at its top or above it,
-  // in dark pixels of the window.
-  {
-    std::vector<PageText> titles;
-    for (const PageText& t : PageTexts(canvas))
-      if (t.text == "Weights") titles.push_back(t);
-    ASSERT_EQ(titles.size(), 1u);
-    const LRect b = titles[0].bounds, c = ChartObjectBounds(canvas, chart);
-    EXPECT_LE(std::abs((b.left + b.right) / 2 - (c.left + c.right) / 2), 256);
-    EXPECT_LE(b.top, c.top + 256);
-    EXPECT_GT(b.bottom, b.top);
-    CDrawingWnd* wnd = view_->GetCurrentCanvasWnd(FALSE);
-    pwmessages::UpdateWindow(wnd->m_hWnd);
-    Pump();
-    Point tl{}, br{};
-    LPtToPt(canvas->GetPort(), LPoint{b.top, b.left}, &tl, Point{0, 0});
-    LPtToPt(canvas->GetPort(), LPoint{b.bottom, b.right}, &br, Point{0, 0});
-    const QImage* picture = pwmessages::WindowBackBuffer(wnd->m_hWnd);
-    ASSERT_NE(picture, nullptr);
-    int dark = 0;
-    for (int y = tl.v; y < br.v; ++y)
-      for (int x = tl.h; x < br.h; ++x) dark += picture->valid(x, y) && qGray(picture->pixel(x, y)) < 0x80;
-    EXPECT_GT(dark, 10) << "the title's letters";
-  }
   // The axis titles went to the drawing window before the chart was made.
   const CDrawingWnd* titledWnd = nullptr;
   const AxisTitleBlock* pending = GetPendingAxisTitles(&titledWnd);

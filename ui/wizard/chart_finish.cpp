@@ -10,18 +10,7 @@
 #include "model/canvas.h"
 #include "model/chart_creation_request.h"
 #include "model/data_link.h"
-#include "model/window_record.h"
 #include "objects/chart_utilities.h"
-#include "objects/object_attributes.h"
-#include "objects/object_drawing.h"
-#include "objects/object_list.h"
-#include "objects/object_procs.h"
-#include "objects/text_object.h"
-#include "platform/bytes.h"
-#include "text/styled/flattened_text.h"
-#include "text/styled/line_breaking.h"
-#include "text/styled/styled_layout.h"
-#include "text/styled/styled_text.h"
 #include "platform/messages/window.h"
 #include "ui/wizard/axis_titles_seam.h"
 #include "ui/wizard/chart_wizard.h"
@@ -34,9 +23,6 @@
 namespace {
 
 constexpr int kMaxTitleUnits = 255;
-constexpr int kTitleSizeStep = 3;
-constexpr uint8_t kBoldFace = 1, kCentreAlign = 2;
-constexpr int32_t kOnePoint = 256, kTitleGap = 6 * 256;
 constexpr int16_t kFromSelection = 1;
 constexpr int16_t kAutoPlotFlag = 0x1;
 // Status answers of the chart build that are no chart id.
@@ -78,72 +64,6 @@ void ParseAxisTitle(const QString& title, int16_t axisCode, AxisTitleSpec* entry
   std::memcpy(entry->text, text.utf16(), size_t(units) * sizeof(char16_t));
   entry->text[units] = 0;
   entry->axisCode = axisCode;
-}
-
-// The chart's title as a text of the page, centred above the chart (over its top when the page
-// has no room above): the chart's name alone is drawn nowhere.
-void PlaceChartTitleText(CPWCanvas* canvas, int16_t chartId, const QString& title) {
-  GrafPtr port = canvas ? canvas->GetPort() : nullptr;
-  Handle list = port ? GetPortObjectList(port) : nullptr;
-  const WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
-  Handle selection = w ? pwbytes::FromSlot<char*>(w->selectionRecord) : nullptr;
-  const ObjectListHeader* h = ObjectListHeaderOf(list);
-  if (!h || !selection || !*selection || title.isEmpty()) return;
-  LRect chart{};
-  bool found = false;
-  for (int16_t i = h->head; i >= 0 && !found;) {
-    const ObjectRecord* r = ObjectRecordAt(list, i);
-    if (!r) break;
-    if (IsChartObjectKind(int16_t(r->kind)) && r->chartId == chartId) chart = r->bounds, found = true;
-    i = r->next;
-  }
-  if (!found) return;
-  TextStyle style = reinterpret_cast<const SelectionRecord*>(*selection)->currentTextStyle;
-  style.size = int8_t(std::min<int>(std::max<int>(style.size, 9) + kTitleSizeStep, 127));
-  style.face |= kBoldFace;
-  style.align = kCentreAlign;
-  StyleRun run{};
-  uint32_t mask = 0;
-  TextStyleToRun(&style, 0xFFFFFFFFu, &run, &mask);
-  const std::u16string text = title.left(kMaxTitleUnits).toStdU16String();
-  TextBlock block;
-  block.text = text.data();
-  block.length = int32_t(text.size());
-  block.runs = &run;
-  block.runCount = 1;
-  MeasureTextBlock(port, &block);
-  // One line: the layout keeps a point of the box to itself.
-  const int32_t width = block.width + kOnePoint;
-  const LRect rects[2] = {LRect{0, 0, 0, width}, LRect{0, 0, 0, width}};
-  Handle record = NewStyledText(port, rects, &run, nullptr);
-  if (!record) return;
-  SetStyledTextWide(record, text.data(), int32_t(text.size()));
-  const int32_t height = GetStyledTextHeight(record);
-  LRect at{chart.top - height - kTitleGap, (chart.left + chart.right - width) / 2, 0, 0};
-  if (at.top < 0) at.top = chart.top;
-  at.bottom = at.top + height;
-  at.right = at.left + width;
-  RecordOf(record)->boxRect = RecordOf(record)->textRect = LRect{0, 0, height, width};
-  SetTextAlignment(record, &style);
-  Handle flat = FlattenStyledText(record);
-  DisposeStyledText(record);
-  if (!flat) return;
-  ObjectProc proc = nullptr;
-  ProcFromCode(int16_t(kKindText), &proc);
-  const int16_t index = SetObjectKindAndProc(port, list, kKindText, ObjectProcId(proc));
-  if (index < 0) {
-    pwml_DisposeHandle(flat);
-    return;
-  }
-  ObjectRecord* o = ObjectRecordAt(GetPortObjectList(port), index);
-  // No frame and no fill: the style is the text's own.
-  std::memset(o->attributes, 0, sizeof o->attributes);
-  o->attributes[0] = o->attributes[1] = 1;
-  o->bounds = o->geometry = at;
-  o->origin = LPoint{at.top, at.left};
-  o->data = pwbytes::ToSlot(flat);
-  RenumberTextObjects(port, GetPortObjectList(port));
-  InvalObject(port, index);
 }
 
 void BuildAxisTitleBlock(const std::vector<QString>& titles, int chartType, AxisTitleBlock* block) {
@@ -258,10 +178,8 @@ bool PWWzdChartFinish::Execute() {
     return false;
   }
   // 11.
-  if (!titles_.empty() && !titles_[0].isEmpty()) {
+  if (!titles_.empty() && !titles_[0].isEmpty())
     canvas->SetChartTitle(chart, reinterpret_cast<const char16_t*>(titles_[0].utf16()), true);
-    PlaceChartTitleText(canvas, chart, titles_[0]);
-  }
   // 12.
   if (!result.autoPlot) SetPaletteChartContext(request.chartType, sheet, request.flags);
   // 13.
