@@ -1153,23 +1153,12 @@ int16_t ChartObjectProc(int16_t message, GrafPtr port, void* data) {
     case kObjMsgSetTextStyle:
     case kObjMsgSetAttributes:
       return SendToCells(message, port, static_cast<AttributeChangeBlock*>(data));
-    case kObjMsgDraw: {
-      // The group kind does not draw its members yet: the cells are drawn here.
-      ObjectRecord* r = static_cast<ObjectRecord*>(data);
-      return r ? DrawObjectList(port, SubListOf(r)) : 0;
-    }
     case kObjMsgPostScript: {
       ObjectRecord* r = RecordOfElement(e);
       return r ? SendOutputToObjectsInRect(port, nullptr, SubListOf(r), kObjMsgPostScript, 0, 0) : 0;
     }
-    case kObjMsgMove: {
-      auto* b = static_cast<ReshapeBlock*>(data);
-      const ObjectRecord* r = b ? ObjectRecordAt(b->list, b->index) : nullptr;
-      if (!r || !b->track) return 0;
-      const auto* td = static_cast<TrackData*>(b->track);
-      MoveSelectionBy(port, SubListOf(r), 0, td->current.v - td->anchor.v, td->current.h - td->anchor.h);
-      return GroupObjectProc(message, port, data);
-    }
+    case kObjMsgDraw:
+    case kObjMsgMove:
     case kObjMsgDelete:
     case kObjMsgBeginReshape:
     case kObjMsgEndReshape:

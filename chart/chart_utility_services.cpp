@@ -10,6 +10,7 @@
 #include "chart/current_chart.h"
 #include "chart/engine/data_params.h"
 #include "chart/gathered_data.h"
+#include "chart/types/table_chart.h"
 #include "core/keyed_store.h"
 #include "platform/bytes.h"
 #include "core/pwmessages.h"
@@ -149,6 +150,7 @@ ChartUtilityServices MakeServices() {
   s.seriesCount = SeriesCount;
   s.openSeries = OpenSeries;
   s.readSeriesValue = ReadSeriesValue;
+  s.setLinkedTable = SetLinkedTableChart;
   return s;
 }
 

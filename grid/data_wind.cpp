@@ -412,11 +412,13 @@ void DataWind::LayoutGrid() {
 }
 
 void DataWind::OnSize() {
+  // The bar takes the window's new width first: the entry field is sized from the bar's width,
+  // and one sized from the width before would push every button into the bar's overflow.
+  LayoutGrid();
   PWGridCtl* grid = GetGrid();
   if (grid) grid->LockRedraw(FALSE, FALSE);
   if (toolBar_.IsWindow() && !toolBar_.IsFloating()) toolBar_.LayoutEntryField();
   if (grid) grid->LockRedraw(TRUE, FALSE);
-  LayoutGrid();
 }
 
 void DataWind::OnMoved() {

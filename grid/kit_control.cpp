@@ -652,8 +652,11 @@ int CUGCtrl::MoveCurrentRow(int direction) {
       return GotoRow(std::max<int32_t>(0, current - page));
     case UG_PAGEDOWN:
       return GotoRow(std::min<int32_t>(gi->m_numberRows - 1, current + page));
-    case UG_TOP:
-      return GotoRow(0);
+    case UG_TOP: {
+      // Row 0 may be a locked row, always in view: the sheet's start comes into view with it.
+      const int result = GotoRow(0);
+      return result == UG_SUCCESS ? SetTopRow(m_GI->m_numLockRows) : result;
+    }
     case UG_BOTTOM:
       return GotoRow(gi->m_numberRows - 1);
     default:
@@ -674,8 +677,10 @@ int CUGCtrl::MoveCurrentCol(int direction) {
       return GotoCol(std::max(0, current - page));
     case UG_PAGERIGHT:
       return GotoCol(std::min(gi->m_numberCols - 1, current + page));
-    case UG_LEFT:
-      return GotoCol(0);
+    case UG_LEFT: {
+      const int result = GotoCol(0);
+      return result == UG_SUCCESS ? SetLeftCol(m_GI->m_numLockCols) : result;
+    }
     case UG_RIGHT:
       return GotoCol(gi->m_numberCols - 1);
     default:

@@ -837,7 +837,8 @@ bool CPWCanvas::HasSelection() {
   Handle h = w ? H(w->selectionRecord) : nullptr;
   if (!h || !*h) return false;
   const auto* s = reinterpret_cast<const SelectionRecord*>(*h);
-  return s->oneSelected || s->summaryFlag;
+  // The summary flag alone misses several shapes that all turn: the count says it too.
+  return s->oneSelected || s->severalSelected || s->summaryFlag;
 }
 
 int32_t CPWCanvas::QuerySelection(int32_t) { return CPWCanvas::HasSelection() ? 1 : 0; }

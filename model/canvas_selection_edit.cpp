@@ -36,7 +36,7 @@ SelectionState ReadSelectionState(GrafPtr port) {
   if (!h || !*h) return out;
   const auto* s = reinterpret_cast<const SelectionRecord*>(*h);
   out.present = true;
-  out.selected = s->oneSelected || s->summaryFlag;
+  out.selected = s->oneSelected || s->severalSelected || s->summaryFlag;
   out.chartId = s->chartId;
   return out;
 }

@@ -78,7 +78,11 @@ PWStatus BuildTable(GrafPtr port, Handle doc, int16_t sourceId, const uint8_t* s
     pwml_ClipRect(&port->portRect);
     CWaitCursor wait;
     SetNextTextId(0);
+    // Built already as the table of its chart, so that the first build takes the chart's
+    // orientation, spacing and tick-label font and stands beside it, as every later build does.
+    const int16_t keptLink = s.setLinkedTable ? s.setLinkedTable(sourceId) : 0;
     status = s.generateChart ? s.generateChart(port, *newId, &entry, &list) : kStatusNoChartType;
+    if (s.setLinkedTable) s.setLinkedTable(keptLink);
   }
   // The pool belongs to the list whatever the build did: it must not outlive it as the pool
   // being filled.

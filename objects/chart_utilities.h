@@ -58,6 +58,9 @@ struct ChartUtilityServices {
   // The number at a row (from 1) of an opened series; 0 with a finite value, else not a value
   // (least: 2003).
   PWStatus (*readSeriesValue)(int16_t series, int32_t row, double* value) = nullptr;
+  // The chart that the table being built stands beside, 0 none; answers the one before (least:
+  // nothing kept, 0).
+  int16_t (*setLinkedTable)(int16_t chartId) = nullptr;
 };
 
 // The table stays the caller's; nil removes it.

@@ -25,7 +25,10 @@
 #include "objects/kinds/symbol_series.h"
 #include "objects/lock_marker_seam.h"
 #include "objects/object_attributes.h"
+#include "objects/object_drawing.h"
 #include "objects/object_list.h"
+#include "objects/object_moves.h"
+#include "objects/selection.h"
 #include "objects/track_data.h"
 #include "objects/track_step.h"
 #include "platform/bytes.h"
@@ -563,25 +566,138 @@ int16_t TextElementProc(int16_t message, GrafPtr port, void* data) {
   return BaseObjectProc(message, port, data);
 }
 
+namespace {
+
+constexpr uint32_t kGroupCreationFlags = kObjSelected | kObjHasSubList;
+
+Handle MembersOf(const ObjectRecord* r) {
+  return r && (r->flags & kObjHasSubList) ? FromSlot<char*>(r->data) : nullptr;
+}
+
+// Grouping (46): the selected objects of the port's list go, in drawing order, into a new member
+// list that a new record of the list owns. 1 + the group's index; 0 when nothing was made.
+int16_t CreateGroup(GrafPtr port) {
+  Handle list = port ? GetPortObjectList(port) : nullptr;
+  if (!list) return 0;
+  const bool locked = AnySelectedObjectLocked(port) != 0;
+  Handle members = nullptr;
+  if (!NewObjectList(&members) || !members) return 0;
+  const int16_t index = ObjectRecordAlloc(port, list);
+  if (index < 0) {
+    pwml_DisposeHandle(members);
+    return 0;
+  }
+  if (!TransferSelection(port, list, members) || !ObjectListHeaderOf(members)->count) {
+    FreeObjectRecord(list, index);
+    DisposeObjectList(members, port);
+    return 0;
+  }
+  LRect bounds{};
+  GetSelectionBounds(port, members, &bounds, 0, nullptr);
+  ObjectRecord* g = ObjectRecordAt(list, index);
+  g->kind = kKindGroup;
+  g->proc = ObjectProcId(GroupObjectProc);
+  g->flags |= kGroupCreationFlags | (locked ? kObjLocked : 0);
+  g->bounds = bounds;
+  g->geometry = bounds;
+  g->origin = LPoint{bounds.top, bounds.left};
+  g->data = ToSlot(members);
+  if (const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port)))
+    if (Handle h = FromSlot<char*>(w->selectionRecord); h && *h) {
+      auto* sel = reinterpret_cast<SelectionRecord*>(*h);
+      sel->oneSelected = 1;
+      sel->severalSelected = 0;
+      sel->singleIndex = index;
+    }
+  InvalObject(port, index);
+  return int16_t(index + 1);
+}
+
+// Text style and attribute changes go to every member in the group's place.
+int16_t SendToMembers(int16_t message, GrafPtr port, AttributeChangeBlock* b) {
+  Handle members = b ? MembersOf(b->record) : nullptr;
+  const ObjectListHeader* h = ObjectListHeaderOf(members);
+  if (!h) return 0;
+  ObjectRecord* const group = b->record;
+  const SInt8 state = pwml_HGetState(members);
+  pwml_HLock(members);
+  for (int16_t i = 0; i < h->capacity; ++i) {
+    ObjectRecord* m = ObjectRecordAt(members, i);
+    if (!m || m->kind == kKindFreeSlot) continue;
+    b->record = m;
+    CallProcIfValid(m->proc, message, port, b);
+  }
+  pwml_HSetState(members, state);
+  b->record = group;
+  return 1;
+}
+
+// PostScript and PDF: the members write themselves, with the group's output context.
+int16_t EmitMembers(int16_t message, GrafPtr port, ElementData* e) {
+  Handle members = e ? MembersOf(e->record) : nullptr;
+  if (!ObjectListHeaderOf(members)) return 0;
+  if (ObjectListHeader* h = ObjectListHeaderOf(members); message == kObjMsgPDF) h->outputContext = uint32_t(e->words[0]);
+  ObjectLoopData loop;
+  if (BeginObjectLoop(port, members, &loop, 1, 0)) {
+    do {
+      const ObjectRecord* r = loop.record();
+      if (r->flags & kObjHidden) continue;
+      ElementData m = loop.element;
+      m.word = 0;
+      m.words[0] = e->words[0];
+      CallProcIfValid(m.proc, message, port, &m);
+    } while (NextObjectInLoop(&loop));
+    EndObjectLoop(&loop);
+  }
+  return 1;
+}
+
+}  // namespace
+
 int16_t GroupObjectProc(int16_t message, GrafPtr port, void* data) {
   // Members take the message in the group's place; deleting and discarding go through the
   // default, which disposes the member list with every member.
-  if (message == kObjMsgRotate) {
-    auto* e = static_cast<ElementData*>(data);
-    if (!e || !e->record || !(e->record->flags & kObjHasSubList)) return BaseObjectProc(message, port, data);
-    Handle members = FromSlot<char*>(e->record->data);
-    ObjectLoopData loop;
-    if (BeginObjectLoop(port, members, &loop, 1, 0)) {
-      do {
-        ElementData m = loop.element;
-        m.word = e->word;
-        std::memcpy(m.words, e->words, sizeof(m.words));
-        CallProcIfValid(loop.record()->proc, message, port, &m);
-      } while (NextObjectInLoop(&loop));
-      EndObjectLoop(&loop);
+  switch (message) {
+    case kObjMsgCreate:
+      return CreateGroup(port);
+    case kObjMsgDraw: {
+      const auto* r = static_cast<const ObjectRecord*>(data);
+      Handle members = MembersOf(r);
+      return members ? DrawObjectList(port, members) : 0;
     }
+    case kObjMsgSetTextStyle:
+    case kObjMsgSetAttributes:
+      return SendToMembers(message, port, static_cast<AttributeChangeBlock*>(data));
+    case kObjMsgPostScript:
+    case kObjMsgPDF:
+      return EmitMembers(message, port, static_cast<ElementData*>(data));
+    case kObjMsgMove: {
+      auto* b = static_cast<ReshapeBlock*>(data);
+      const ObjectRecord* r = b ? ObjectRecordAt(b->list, b->index) : nullptr;
+      if (!r || !b->track) return 0;
+      const auto* td = static_cast<const TrackData*>(b->track);
+      MoveSelectionBy(port, MembersOf(r), 0, td->current.v - td->anchor.v, td->current.h - td->anchor.h);
+      return BaseObjectProc(message, port, data);
+    }
+    case kObjMsgRotate: {
+      auto* e = static_cast<ElementData*>(data);
+      Handle members = e ? MembersOf(e->record) : nullptr;
+      if (!members) return BaseObjectProc(message, port, data);
+      ObjectLoopData loop;
+      if (BeginObjectLoop(port, members, &loop, 1, 0)) {
+        do {
+          ElementData m = loop.element;
+          m.word = e->word;
+          std::memcpy(m.words, e->words, sizeof(m.words));
+          CallProcIfValid(loop.record()->proc, message, port, &m);
+        } while (NextObjectInLoop(&loop));
+        EndObjectLoop(&loop);
+      }
+      return BaseObjectProc(message, port, data);
+    }
+    default:
+      return BaseObjectProc(message, port, data);
   }
-  return BaseObjectProc(message, port, data);
 }
 
 bool ProcFromCode(int16_t code, ObjectProc* out) {

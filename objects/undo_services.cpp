@@ -1,6 +1,9 @@
 #include "objects/undo_services.h"
 
+#include "core/pwmessages.h"
 #include "core/utilities.h"
+#include "objects/object_moves.h"
+#include "objects/object_procs.h"
 
 namespace {
 ObjectUndoServices gServices;
@@ -66,10 +69,12 @@ void DisposeObjectText(Handle record) {
 
 void GroupSelectedObjects(GrafPtr port) {
   if (gServices.groupSelection) gServices.groupSelection(port);
+  else GroupObjectProc(kObjMsgCreate, port, nullptr);
 }
 
 void UngroupSelectedObjects(GrafPtr port) {
   if (gServices.ungroupSelection) gServices.ungroupSelection(port);
+  else UngroupSelection(port);
 }
 
 Handle KeepChartOfObject(GrafPtr port, Handle list, int16_t index) {

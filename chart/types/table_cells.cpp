@@ -112,6 +112,8 @@ int32_t FirstLine(Handle record, int32_t offset) {
 }
 
 // The text rectangle of a cell (from the origin) while its text is made.
+constexpr int32_t kLayoutMargin = 256;
+
 LRect SizeCellTextRect(TableData* t, int16_t row, int16_t column, Handle record, const StyleRun& run,
                           const char16_t* text, int32_t length) {
   TextBlock block;
@@ -121,11 +123,17 @@ LRect SizeCellTextRect(TableData* t, int16_t row, int16_t column, Handle record,
   block.runCount = 1;
   MeasureTextBlock(nullptr, &block);
   const int32_t cap = kWidthCapLines * FirstLine(record, offsetof(StyledLine, height));
-  int32_t width = cap > 0 ? std::min(block.width, cap) : block.width;
+  // The layout keeps a point of the box to itself: a box of just the measured width would break
+  // the text before its last character.
+  const int32_t measured = block.width + kLayoutMargin;
+  int32_t width = cap > 0 ? std::min(measured, cap) : measured;
   int32_t height = block.height;
   const BandInfo* c = ColumnBand(t, column);
   const BandInfo* r = RowBand(t, row);
-  const int32_t columnWidth = c->size - c->leading - c->trailing, rowHeight = r->size - r->leading - r->trailing;
+  // A band that has no size yet (a new table's) takes its cell's measure, not a rectangle of
+  // nothing that would break the text after every character.
+  const int32_t columnWidth = c->size > 0 ? c->size - c->leading - c->trailing : width;
+  const int32_t rowHeight = r->size > 0 ? r->size - r->leading - r->trailing : height;
   const int16_t fc = t->options.formattedCols, fr = t->options.formattedRows;
   const bool headerColumn = t->hasHeaderColumn && column == 1, headerRow = t->hasHeaderRow && row == 1;
   if (t->options.flags & kTableFitAll) {

@@ -15,9 +15,9 @@
 #include "chart/engine/data_params.h"
 #include "core/status.h"
 #include "core/page_point_rect.h"
+#include "objects/chart_utilities.h"  // kTableChartType
 #include "objects/doc_chart_list.h"
 
-inline constexpr int16_t kTableChartType = 40;
 inline constexpr int16_t kSymbolTableChartType = 47;
 
 inline constexpr int16_t kTableOptionsId = 80;

@@ -210,4 +210,38 @@ TEST_F(DataSheetEditingLiveTest, KeysTypedFasterThanTheCellEditsGoToTheirCells) 
   }
 }
 
+// Ctrl+Home after the sheet was scrolled down and right with the keys: the first cell is current
+// and the sheet's first rows and columns are back in view; Home alone goes to the first column.
+TEST_F(DataSheetEditingLiveTest, CtrlHomeBringsTheSheetsStartBackIntoView) {
+  ASSERT_TRUE(Start());
+  QTest::mouseClick(Cells(), Qt::LeftButton, {}, CellPoint(1, 1));
+  Settle();
+  for (int i = 0; i < 60; ++i) QTest::keyClick(Cells(), Qt::Key_Down);
+  for (int i = 0; i < 30; ++i) QTest::keyClick(Cells(), Qt::Key_Right);
+  Settle();
+  const CUGGridInfo* gi = grid_->m_GI;
+  ASSERT_GT(gi->m_topRow, 3);
+  ASSERT_GT(gi->m_leftCol, 3);
+  const int32_t lockRows = gi->m_numLockRows;
+  const int lockCols = gi->m_numLockCols;
+
+  QTest::keyClick(Cells(), Qt::Key_Home);
+  Settle();
+  EXPECT_EQ(grid_->m_GI->m_currentCol, 0);
+  EXPECT_EQ(grid_->m_GI->m_leftCol, lockCols);
+  EXPECT_GT(grid_->m_GI->m_topRow, 3) << "Home alone keeps the rows";
+
+  QTest::keyClick(Cells(), Qt::Key_Down);
+  QTest::keyClick(Cells(), Qt::Key_Right);
+  QTest::keyClick(Cells(), Qt::Key_Home, Qt::ControlModifier);
+  Settle();
+  EXPECT_EQ(grid_->m_GI->m_currentRow, 0);
+  EXPECT_EQ(grid_->m_GI->m_topRow, lockRows);
+  // Rows 1 to 3 of the sheet are drawn where they belong, under the locked rows.
+  RECT first{};
+  ASSERT_EQ(grid_->GetCellRect(1, 1, &first), UG_SUCCESS);
+  EXPECT_GE(first.top, 0);
+  EXPECT_LT(first.bottom, Cells()->height());
+}
+
 }  // namespace

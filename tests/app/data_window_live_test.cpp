@@ -119,3 +119,46 @@ TEST_F(DataWindowLiveTest, TheSheetShowsHeadingsGridLinesAndATypedNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tool bar's buttons that it has room for are in the bar, not in its overflow.
+int ButtonsShown(QToolBar* bar) {
+  int n = 0;
+  for (QAction* a : bar->actions())
+    if (QWidget* w = bar->widgetForAction(a); w && w->isVisible() && bar->rect().contains(w->geometry())) ++n;
+  return n;
+}
+
+}  // namespace
+
+// Maximised and restored as a window manager does it, each in one step of the window's size: the
+// tool bar keeps its buttons in view and its entry field within the bar at every size.
+TEST_F(DataWindowLiveTest, TheToolBarKeepsItsButtonsThroughMaximiseAndRestore) {
+  ASSERT_TRUE(StartWithNewDocument());
+  QToolBar* bar = data_->GetToolBar().GetToolBar();
+  ASSERT_NE(bar, nullptr);
+  QWidget* window = bar->window();
+  ASSERT_TRUE(window->isVisible());
+  Settle();
+  const QSize normal = window->size();
+  const int shown = ButtonsShown(bar);
+  ASSERT_GT(shown, 1);
+  QLineEdit* entry = data_->GetToolBar().GetEntryField();
+  ASSERT_NE(entry, nullptr);
+
+  // As wide as a large screen, so that the entry field grows well past the restored bar.
+  window->resize(QSize(2000, 1000));
+  Settle();
+  ASSERT_GT(window->width(), normal.width());
+  EXPECT_GE(ButtonsShown(bar), shown);
+  EXPECT_LT(entry->width(), bar->width());
+  EXPECT_GT(entry->width(), normal.width()) << "the entry field takes the room";
+
+  window->resize(normal);
+  Settle();
+  ASSERT_EQ(window->size(), normal);
+  EXPECT_EQ(ButtonsShown(bar), shown);
+  EXPECT_LT(entry->width(), bar->width());
+  EXPECT_TRUE(entry->isVisible());
+}

@@ -10,7 +10,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDialog>
 #include <QDir>
 #include <QMainWindow>
@@ -602,6 +604,65 @@ TEST_F(ObjectFormatLiveTest, ASeriesOpensTheSheetOnItsColoursAndTakesTheNewOneEv
   const QImage render = page->renderToImage(96, 96);
   const QRgb printed = render.pixel(QPoint(h * 96 / 72, v * 96 / 72));
   EXPECT_LE(apart(printed, now), 8) << std::hex << printed << " for " << now;
+}
+
+}  // namespace
+
+namespace {
+
+// 書式 › テキスト on a whole chart, its size picked from the sheet's list, then OK: the chart's texts
+// take the size as it is drawn now and as its settings build it again; Cancel takes it back.
+TEST_F(ObjectFormatLiveTest, TheTextSizeForAWholeChartReachesItsTexts) {
+  ASSERT_TRUE(OpenChartSample());
+  const LRect bounds = ObjectRecordAt(List(), 0)->bounds;
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                    AtPoints((bounds.top + (bounds.bottom - bounds.top) / 3) / 256, (bounds.left + bounds.right) / 2 / 256));
+  Settle();
+  ASSERT_TRUE(ObjectRecordAt(List(), 0)->flags & kObjSelected) << "the whole chart";
+  const int16_t chartId = ObjectRecordAt(List(), 0)->chartId;
+  // The sizes of the chart's texts, in the order of its list.
+  const auto sizes = [this] {
+    std::vector<int> out;
+    Handle sub = pwbytes::FromSlot<char*>(ObjectRecordAt(List(), 0)->data);
+    for (int16_t i = ObjectListHeaderOf(sub)->head; i >= 0; i = ObjectRecordAt(sub, i)->next) {
+      const ObjectRecord* r = ObjectRecordAt(sub, i);
+      if (r->flags & kElemOwnTextStyle) out.push_back(reinterpret_cast<const TextStyle*>(r->attributes)->size);
+    }
+    return out;
+  };
+  const std::vector<int> before = sizes();
+  ASSERT_GE(before.size(), 6u) << "tick labels, title and legend texts";
+  for (int s : before) ASSERT_NE(s, 16);
+  const auto pickSize = [&](bool ok) {
+    work_ = [ok, this](CObjEditSheet& sheet) {
+      auto* size = qobject_cast<QComboBox*>(sheet.m_fontsPage.GetDlgItem(CObjEditFonts::kIdSize));
+      ASSERT_NE(size, nullptr);
+      ASSERT_TRUE(size->isEditable());
+      const int item = size->findText(QStringLiteral("16"));
+      ASSERT_GE(item, 0);
+      size->showPopup();
+      QAbstractItemView* list = size->view();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+      list->scrollTo(list->model()->index(item, 0));
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(item, 0)).center());
+      Settle();
+      ASSERT_EQ(size->currentText(), QStringLiteral("16"));
+      QTest::mouseClick(sheet.GetButton(ok ? IDOK : IDCANCEL), Qt::LeftButton);
+    };
+    ASSERT_TRUE(MenuAction(32955)->isEnabled());
+    MenuAction(32955)->trigger();
+    Settle();
+  };
+  ASSERT_NO_FATAL_FAILURE(pickSize(false));
+  EXPECT_EQ(sizes(), before) << "Cancel changes nothing";
+  ASSERT_NO_FATAL_FAILURE(pickSize(true));
+  ASSERT_EQ(shown_, 2);
+  const std::vector<int> after = sizes();
+  EXPECT_EQ(after.size(), before.size());
+  for (int s : after) EXPECT_EQ(s, 16);
+  ASSERT_TRUE(RegenerateChartNow(Port(), chartId, false));
+  Settle();
+  for (int s : sizes()) EXPECT_EQ(s, 16) << "kept in the chart's settings";
 }
 
 }  // namespace

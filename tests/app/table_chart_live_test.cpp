@@ -3,6 +3,9 @@
 // background a cell, the selected values shown.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include <QPushButton>
 
 #include "chart/chart_engine_services.h"
@@ -172,6 +175,67 @@ TEST_F(TableChartLive, AddingATableToAColumnChartLinksItAndItsUpdateStandsItBelo
   const LRect background = MemberGeometry(table, kTableBackgroundId);
   EXPECT_EQ(background.top, drawn.bottom + 1536);
   EXPECT_EQ(background.right, frame.right);
+}
+
+}  // namespace
+
+namespace {
+
+struct TextCell {
+  std::string text;
+  int32_t lines;
+  LRect bounds;
+};
+
+// The text cells of a chart object's own list: their texts, line counts and bounds.
+std::vector<TextCell> TextCells(Handle list) {
+  std::vector<TextCell> cells;
+  for (int16_t j = ObjectListHeaderOf(list)->head; j >= 0; j = ObjectRecordAt(list, j)->next) {
+    if (ObjectRecordAt(list, j)->kind != kKindText) continue;
+    // Unflattening allocates: the record is read again after it.
+    Handle record = UnflattenStyledText(nullptr, pwbytes::FromSlot<char*>(ObjectRecordAt(list, j)->data));
+    if (!record) continue;
+    TextCell cell{{}, RecordOf(record)->lineCount, ObjectRecordAt(list, j)->bounds};
+    const StyledTextRecord* t = RecordOf(record);
+    for (int32_t c = 0; c + 1 < t->textLength; ++c) cell.text.push_back((*SlotHandle(t->text))[c]);
+    DisposeStyledText(record);
+    cells.push_back(cell);
+  }
+  return cells;
+}
+
+// The table made with グラフ › 表の追加 is built as its chart's table from the start: below the
+// chart, a column for each category as wide as the chart's category spacing, and every value and
+// series name on one line.
+TEST_F(TableChartLive, AnAddedTableStandsBelowItsChartWithEveryCellOnOneLine) {
+  ASSERT_TRUE(StartWithSample());
+  const int16_t column = ChartObjectOfType(2);
+  ASSERT_GE(column, 0);
+  const int16_t columnId = ObjectRecordAt(Page(), column)->chartId;
+  ClickObject(column);
+  ASSERT_TRUE(Choose(QStringLiteral("グラフ"), 32998));
+  for (int i = 0; i < 5; ++i) Pump();
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  const int16_t table = ChartObjectOfType(40);
+  ASSERT_GE(table, 0);
+  const LRect drawn = MembersBounds(column);
+  LRect frame{};
+  ASSERT_EQ(GetChartFrame(nullptr, columnId, &frame), 0);
+  const LRect background = MemberGeometry(table, kTableBackgroundId);
+  EXPECT_EQ(background.top, drawn.bottom + 1536) << "below the chart, not over it";
+  EXPECT_EQ(background.right, frame.right);
+
+  const std::vector<TextCell> cells = TextCells(pwbytes::FromSlot<char*>(ObjectRecordAt(Page(), table)->data));
+  ASSERT_FALSE(cells.empty());
+  const int32_t spacing = (frame.right - frame.left) / 4;  // the sample's four categories
+  int values = 0;
+  for (const TextCell& c : cells) {
+    EXPECT_EQ(c.lines, 1) << c.text;
+    EXPECT_GT(c.bounds.right - c.bounds.left, 0) << c.text;
+    EXPECT_LE(c.bounds.right - c.bounds.left, spacing) << c.text;
+    if (!c.text.empty() && std::isdigit(static_cast<unsigned char>(c.text[0]))) ++values;
+  }
+  EXPECT_EQ(values, 8) << "two series of four values";
 }
 
 }  // namespace
