@@ -24,6 +24,7 @@
 #include "core/current_records.h"
 #include "core/pwmessages.h"
 #include "core/core_vars.h"
+#include "core/object_services_seam.h"
 #include "core/version.h"
 #include "data/data_bridge_ops.h"
 #include "data/document_data_services.h"
@@ -269,6 +270,10 @@ void InstallProgramProcedures() {
   paste.importGraphicAsPicture = ImportGraphicAsPicture;
   SetClipboardPasteServices(&paste);
   SetItemHostOfPort(DrawingWndItemHostOfPort);  // a page's OLE items draw and move in its window
+  // A copied OLE object takes a clone of its item, made by the window whose page holds it.
+  SetOleItemCopier([](GrafPtr port, int16_t itemId, Handle, int16_t) {
+    return int16_t(CanvasDataCall141(port, itemId));
+  });
   InstallDXTextFilter();     // delimited text files in and out of the data sheets
   InstallDXXL2TextFilter();  // workbooks through the Java converter
   InstallDXRangeDialogs();   // which part of a file an import takes, which range an export writes

@@ -187,6 +187,8 @@ const Installable kInstallables[] = {
     {"SetDataActionGridProcs(transpose)",
      [] { return Replaced<DataActionGridProcs>(SetDataActionGridProcs).transpose != nullptr; }, Owner::kLanded,
      "grid: the data window transposes its sheet back on undo and redo"},
+    {"SetOleItemCopier", OleItemCopierInstalled, Owner::kLanded,
+     "views: the drawing window clones the item of a copied OLE object"},
 
     // ---- stand-ins whose owners are still to be built ----
     {"SetCanvasActionViewProcs(background)",
@@ -204,7 +206,6 @@ const Installable kInstallables[] = {
     {"SetSpotColorPickerRunner", SpotColorPickerRunnerInstalled, Owner::kWaiting, "the spot colour picker"},
     {"SetChartWindowServices", ChartWindowServicesInstalled, Owner::kLanded,
      "ui/library: library chart designs (the data ranges in the sheet keep their least forms)"},
-    {"SetOleItemCopier", OleItemCopierInstalled, Owner::kWaiting, "the OLE items' copy"},
     {"SetLayoutWindowTest", LayoutWindowTestInstalled, Owner::kWaiting, "the layout windows"},
     {"SetLayoutLayerDrawer", LayoutLayerDrawerInstalled, Owner::kWaiting, "the layout windows"},
     {"SetLayoutWindowProcs", LayoutWindowProcsInstalled, Owner::kWaiting, "the layout windows"},
