@@ -29,6 +29,7 @@
 #include "data/data_bridge_ops.h"
 #include "data/document_data_services.h"
 #include "draw/pict_text.h"
+#include "draw/progress_reports.h"
 #include "document/canvas_action.h"
 #include "document/doc_windows_seam.h"
 #include "document/file_command.h"
@@ -225,6 +226,11 @@ void InstallProgramProcedures() {
   pwoutput::InstallChartLabelPdf();
   pwoutput::InstallPrintRecordMaker();
   InstallProgressWindowMaker();
+  // The drawing layer's reports of a long conversion move the progress window an import shows.
+  SetProgressReporter([](int16_t percent, const char16_t* text, int32_t) -> int16_t {
+    const QString own = text ? QString::fromUtf16(text) : QString();
+    return int16_t(UpdateImportProgress(percent, text ? &own : nullptr));
+  });
   SetCanvasWinServices(&kCanvasWinServices);  // chart records, current chart, sheet, thumbnails
   SetPictTextServices(kPictTextServices);     // the text of converted pictures
   // A chart's line drag starts from the end given, where the click fell.

@@ -189,6 +189,8 @@ const Installable kInstallables[] = {
      "grid: the data window transposes its sheet back on undo and redo"},
     {"SetOleItemCopier", OleItemCopierInstalled, Owner::kLanded,
      "views: the drawing window clones the item of a copied OLE object"},
+    {"SetProgressReporter", ProgressReporterInstalled, Owner::kLanded,
+     "output: the import's progress window follows the drawing layer's reports"},
 
     // ---- stand-ins whose owners are still to be built ----
     {"SetCanvasActionViewProcs(background)",
@@ -201,7 +203,6 @@ const Installable kInstallables[] = {
      [] { return Replaced<CanvasTextRoutines>(SetCanvasTextRoutines).toTwips != nullptr; }, Owner::kWaiting,
      "the rich text editor's page units to twips"},
     {"SetPictureExporter", PictureExporterInstalled, Owner::kWaiting, "the output's picture export"},
-    {"SetProgressReporter", ProgressReporterInstalled, Owner::kWaiting, "the output's progress reports"},
     {"SetChartWizardMaker", ChartWizardMakerInstalled, Owner::kLanded, "ui/wizard: the chart wizard"},
     {"SetSpotColorPickerRunner", SpotColorPickerRunnerInstalled, Owner::kWaiting, "the spot colour picker"},
     {"SetChartWindowServices", ChartWindowServicesInstalled, Owner::kLanded,
