@@ -50,8 +50,10 @@
 #include "objects/selection_status.h"
 #include "objects/object_moves.h"
 #include "objects/object_paste.h"
+#include "objects/track_step.h"
 #include "objects/trackers.h"
 #include "grid/win_data_bridge.h"
+#include "objects/kinds/bezier_shape.h"
 #include "objects/kinds/point_pool.h"
 #include "output/shape_output.h"
 #include "platform/messages/window.h"
@@ -212,6 +214,7 @@ void InstallProgramProcedures() {
   InstallWinDataBridge();
   InstallPWMemSourceMaker();
   InstallPointPoolKindProcs();
+  SetBezierHandleProc(BezierControlHandleProc());  // a Bezier's handle pair stays symmetric in the trackers
   InstallObjectBlockServices();
   InstallOleItemRecordProcs();
   InstallLibraryWindowProc();

@@ -191,6 +191,8 @@ const Installable kInstallables[] = {
      "views: the drawing window clones the item of a copied OLE object"},
     {"SetProgressReporter", ProgressReporterInstalled, Owner::kLanded,
      "output: the import's progress window follows the drawing layer's reports"},
+    {"SetBezierHandleProc", BezierHandleProcInstalled, Owner::kLanded,
+     "objects/kinds: the Bezier kind's control-handle sub-procedure"},
 
     // ---- stand-ins whose owners are still to be built ----
     {"SetCanvasActionViewProcs(background)",
@@ -220,7 +222,6 @@ const Installable kInstallables[] = {
        return r.level != nullptr || r.drawing != nullptr || r.symbolProc != nullptr;
      },
      Owner::kWaiting, "the bullet texts and the symbol objects"},
-    {"SetBezierHandleProc", BezierHandleProcInstalled, Owner::kWaiting, "the Bezier kind's control handles"},
     {"SetNotifyValueProvider", NotifyValueProviderInstalled, Owner::kLanded,
      "objects: the selection's name and size for the status panes"},
     {"SetDataActionGridProcs(link display)",
