@@ -193,6 +193,9 @@ const Installable kInstallables[] = {
      "output: the import's progress window follows the drawing layer's reports"},
     {"SetBezierHandleProc", BezierHandleProcInstalled, Owner::kLanded,
      "objects/kinds: the Bezier kind's control-handle sub-procedure"},
+    {"SetCanvasTextRoutines(twips)",
+     [] { return Replaced<CanvasTextRoutines>(SetCanvasTextRoutines).toTwips != nullptr; }, Owner::kLanded,
+     "text/editor: the in-place editor's page units to twips"},
 
     // ---- stand-ins whose owners are still to be built ----
     {"SetCanvasActionViewProcs(background)",
@@ -201,9 +204,6 @@ const Installable kInstallables[] = {
     {"SetCanvasActionViewProcs(layout)",
      [] { return Replaced<CanvasActionViewProcs>(SetCanvasActionViewProcs).showLayoutPage != nullptr; },
      Owner::kWaiting, "the layout windows"},
-    {"SetCanvasTextRoutines(twips)",
-     [] { return Replaced<CanvasTextRoutines>(SetCanvasTextRoutines).toTwips != nullptr; }, Owner::kWaiting,
-     "the rich text editor's page units to twips"},
     {"SetPictureExporter", PictureExporterInstalled, Owner::kWaiting, "the output's picture export"},
     {"SetChartWizardMaker", ChartWizardMakerInstalled, Owner::kLanded, "ui/wizard: the chart wizard"},
     {"SetSpotColorPickerRunner", SpotColorPickerRunnerInstalled, Owner::kWaiting, "the spot colour picker"},
