@@ -70,6 +70,7 @@
 #include "toolbox/pwml.h"
 #include "translate/document/text_converter.h"
 #include "translate/records/element_list_records.h"
+#include "output/eps_pdf_export.h"
 #include "output/pdf_fonts.h"
 #include "output/picture_conversion.h"
 #include "output/print_record.h"
@@ -271,6 +272,14 @@ void InstallProgramProcedures() {
     file->count = count;
   };
   SetPictureFileCommands(files);
+  // A picture of an export source comes from the output's picture copy, which makes none here:
+  // the copy command then leaves the scrap as it was.
+  SetPictureExporter([](void*, PicHandle* out) -> int16_t {
+    pwoutput::ExportRequest request{};
+    const int16_t status = pwoutput::CopyAsPostScriptPicture(0, &request);
+    *out = reinterpret_cast<PicHandle>(request.picture);
+    return status;
+  });
   // Objects pasted from the clipboard's drawing format land as a paste from the scrap does.
   static ClipboardPasteServices paste;
   paste = GetClipboardPasteServices();

@@ -196,6 +196,8 @@ const Installable kInstallables[] = {
     {"SetCanvasTextRoutines(twips)",
      [] { return Replaced<CanvasTextRoutines>(SetCanvasTextRoutines).toTwips != nullptr; }, Owner::kLanded,
      "text/editor: the in-place editor's page units to twips"},
+    {"SetPictureExporter", PictureExporterInstalled, Owner::kLanded,
+     "output: the picture copy of an export source (none is made on this system)"},
 
     // ---- stand-ins whose owners are still to be built ----
     {"SetCanvasActionViewProcs(background)",
@@ -204,7 +206,6 @@ const Installable kInstallables[] = {
     {"SetCanvasActionViewProcs(layout)",
      [] { return Replaced<CanvasActionViewProcs>(SetCanvasActionViewProcs).showLayoutPage != nullptr; },
      Owner::kWaiting, "the layout windows"},
-    {"SetPictureExporter", PictureExporterInstalled, Owner::kWaiting, "the output's picture export"},
     {"SetChartWizardMaker", ChartWizardMakerInstalled, Owner::kLanded, "ui/wizard: the chart wizard"},
     {"SetSpotColorPickerRunner", SpotColorPickerRunnerInstalled, Owner::kWaiting, "the spot colour picker"},
     {"SetChartWindowServices", ChartWindowServicesInstalled, Owner::kLanded,
