@@ -198,6 +198,14 @@ const Installable kInstallables[] = {
      "text/editor: the in-place editor's page units to twips"},
     {"SetPictureExporter", PictureExporterInstalled, Owner::kLanded,
      "output: the picture copy of an export source (none is made on this system)"},
+    {"SetChartWizardMaker", ChartWizardMakerInstalled, Owner::kLanded, "ui/wizard: the chart wizard"},
+    {"SetChartWindowServices", ChartWindowServicesInstalled, Owner::kLanded,
+     "ui/library: library chart designs (the data ranges in the sheet keep their least forms)"},
+    {"SetNotifyValueProvider", NotifyValueProviderInstalled, Owner::kLanded,
+     "objects: the selection's name and size for the status panes"},
+    {"SetRTFOutputRoute", [] { return Replaced<RTFOutputRoute>(SetRTFOutputRoute).record != nullptr; },
+     Owner::kLanded, "output: the rich text records as PostScript and PDF text"},
+    {"SetStartupDialogRunner", StartupDialogRunnerInstalled, Owner::kLanded, "ui/dialogs: the start-up dialog"},
 
     // ---- stand-ins whose owners are still to be built ----
     {"SetCanvasActionViewProcs(background)",
@@ -206,10 +214,7 @@ const Installable kInstallables[] = {
     {"SetCanvasActionViewProcs(layout)",
      [] { return Replaced<CanvasActionViewProcs>(SetCanvasActionViewProcs).showLayoutPage != nullptr; },
      Owner::kWaiting, "the layout windows"},
-    {"SetChartWizardMaker", ChartWizardMakerInstalled, Owner::kLanded, "ui/wizard: the chart wizard"},
     {"SetSpotColorPickerRunner", SpotColorPickerRunnerInstalled, Owner::kWaiting, "the spot colour picker"},
-    {"SetChartWindowServices", ChartWindowServicesInstalled, Owner::kLanded,
-     "ui/library: library chart designs (the data ranges in the sheet keep their least forms)"},
     {"SetLayoutWindowTest", LayoutWindowTestInstalled, Owner::kWaiting, "the layout windows"},
     {"SetLayoutLayerDrawer", LayoutLayerDrawerInstalled, Owner::kWaiting, "the layout windows"},
     {"SetLayoutWindowProcs", LayoutWindowProcsInstalled, Owner::kWaiting, "the layout windows"},
@@ -223,14 +228,9 @@ const Installable kInstallables[] = {
        return r.level != nullptr || r.drawing != nullptr || r.symbolProc != nullptr;
      },
      Owner::kWaiting, "the bullet texts and the symbol objects"},
-    {"SetNotifyValueProvider", NotifyValueProviderInstalled, Owner::kLanded,
-     "objects: the selection's name and size for the status panes"},
     {"SetDataActionGridProcs(link display)",
      [] { return Replaced<DataActionGridProcs>(SetDataActionGridProcs).showLinkRange != nullptr; }, Owner::kWaiting,
-     "the data window's link items"},
-    {"SetRTFOutputRoute", [] { return Replaced<RTFOutputRoute>(SetRTFOutputRoute).record != nullptr; },
-     Owner::kLanded, "output: the rich text records as PostScript and PDF text"},
-    {"SetStartupDialogRunner", StartupDialogRunnerInstalled, Owner::kLanded, "ui/dialogs: the start-up dialog"},
+     "the grid's marks of a linked range's cells"},
 
     // ---- hooks: empty after the start ----
     {"SetSelectionHiliter", [] { return GetSelectionHiliter() != nullptr; }, Owner::kHook,
