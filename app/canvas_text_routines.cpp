@@ -9,6 +9,7 @@
 #include "draw/page_coords.h"
 #include "model/canvas_text_services.h"
 #include "platform/bytes.h"
+#include "text/editor/editor_units.h"
 #include "text/styled/flattened_text.h"
 #include "text/styled/styled_text.h"
 
@@ -148,5 +149,6 @@ void InstallCanvasTextRoutines() {
   r.runsOf = RunsOf;
   r.readBulletLevels = ReadStoredLevels;
   r.switchBullets = SwitchStoredBullets;
+  r.toTwips = LToTwips;  // the line spacing of selected texts in the editor's own units
   SetCanvasTextRoutines(r);
 }

@@ -24,10 +24,12 @@
 #include "core/current_records.h"
 #include "core/pwmessages.h"
 #include "core/core_vars.h"
+#include "core/object_services_seam.h"
 #include "core/version.h"
 #include "data/data_bridge_ops.h"
 #include "data/document_data_services.h"
 #include "draw/pict_text.h"
+#include "draw/progress_reports.h"
 #include "document/canvas_action.h"
 #include "document/doc_windows_seam.h"
 #include "document/file_command.h"
@@ -48,8 +50,10 @@
 #include "objects/selection_status.h"
 #include "objects/object_moves.h"
 #include "objects/object_paste.h"
+#include "objects/track_step.h"
 #include "objects/trackers.h"
 #include "grid/win_data_bridge.h"
+#include "objects/kinds/bezier_shape.h"
 #include "objects/kinds/point_pool.h"
 #include "output/shape_output.h"
 #include "platform/messages/window.h"
@@ -66,6 +70,7 @@
 #include "toolbox/pwml.h"
 #include "translate/document/text_converter.h"
 #include "translate/records/element_list_records.h"
+#include "output/eps_pdf_export.h"
 #include "output/pdf_fonts.h"
 #include "output/picture_conversion.h"
 #include "output/print_record.h"
@@ -210,6 +215,7 @@ void InstallProgramProcedures() {
   InstallWinDataBridge();
   InstallPWMemSourceMaker();
   InstallPointPoolKindProcs();
+  SetBezierHandleProc(BezierControlHandleProc());  // a Bezier's handle pair stays symmetric in the trackers
   InstallObjectBlockServices();
   InstallOleItemRecordProcs();
   InstallLibraryWindowProc();
@@ -224,6 +230,11 @@ void InstallProgramProcedures() {
   pwoutput::InstallChartLabelPdf();
   pwoutput::InstallPrintRecordMaker();
   InstallProgressWindowMaker();
+  // The drawing layer's reports of a long conversion move the progress window an import shows.
+  SetProgressReporter([](int16_t percent, const char16_t* text, int32_t) -> int16_t {
+    const QString own = text ? QString::fromUtf16(text) : QString();
+    return int16_t(UpdateImportProgress(percent, text ? &own : nullptr));
+  });
   SetCanvasWinServices(&kCanvasWinServices);  // chart records, current chart, sheet, thumbnails
   SetPictTextServices(kPictTextServices);     // the text of converted pictures
   // A chart's line drag starts from the end given, where the click fell.
@@ -261,6 +272,14 @@ void InstallProgramProcedures() {
     file->count = count;
   };
   SetPictureFileCommands(files);
+  // A picture of an export source comes from the output's picture copy, which makes none here:
+  // the copy command then leaves the scrap as it was.
+  SetPictureExporter([](void*, PicHandle* out) -> int16_t {
+    pwoutput::ExportRequest request{};
+    const int16_t status = pwoutput::CopyAsPostScriptPicture(0, &request);
+    *out = reinterpret_cast<PicHandle>(request.picture);
+    return status;
+  });
   // Objects pasted from the clipboard's drawing format land as a paste from the scrap does.
   static ClipboardPasteServices paste;
   paste = GetClipboardPasteServices();
@@ -269,6 +288,10 @@ void InstallProgramProcedures() {
   paste.importGraphicAsPicture = ImportGraphicAsPicture;
   SetClipboardPasteServices(&paste);
   SetItemHostOfPort(DrawingWndItemHostOfPort);  // a page's OLE items draw and move in its window
+  // A copied OLE object takes a clone of its item, made by the window whose page holds it.
+  SetOleItemCopier([](GrafPtr port, int16_t itemId, Handle, int16_t) {
+    return int16_t(CanvasDataCall141(port, itemId));
+  });
   InstallDXTextFilter();     // delimited text files in and out of the data sheets
   InstallDXXL2TextFilter();  // workbooks through the Java converter
   InstallDXRangeDialogs();   // which part of a file an import takes, which range an export writes

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "document/file_command.h"
+#include "draw/progress_reports.h"  // kProgressNoWindow
 #include "platform/gdi/gdi_types.h"
 #include "platform/metafile/metafile.h"
 #include "toolbox/pwml.h"
@@ -41,7 +42,6 @@ HMETAFILE EnhMetafileToMetafile(HDC dc, HENHMETAFILE emf);
 // progress answer stops the walk and is answered.
 int32_t MakeColourTransparent(CGrafPtr world, const RGBColor* key, bool leavePixels);
 
-inline constexpr int32_t kProgressNoWindow = 10;
 inline constexpr int32_t kImportProgressFormat = 2239;
 // 0, or E_OUTOFMEMORY when no window can be made.
 int32_t ShowImportProgress(const QString& text, const QString& caption, int32_t formatId);

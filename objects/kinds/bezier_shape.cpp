@@ -652,6 +652,8 @@ int16_t gToolObject = -1;
 
 }  // namespace
 
+ObjectProc BezierControlHandleProc() { return BezierBuildTrackProc; }
+
 // ---- tables and flattening ----
 
 void InitBezierTables() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/page_point_rect.h"
+#include "objects/object_procs.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "toolbox/pwml.h"
 
@@ -61,6 +62,11 @@ int16_t StartBezierCurve(GrafPtr port, Point point);
 int16_t AddBezierAnchor(GrafPtr port, Point point);
 // The curve being built by clicks, -1 unless the building mode is 2.
 int16_t GetBezierToolObject();
+
+// The sub-procedure a new anchor's drag runs under: its out-handle follows the mouse and its
+// in-handle mirrors it through the anchor. The trackers keep a pair of handles tracked under it
+// symmetric.
+ObjectProc BezierControlHandleProc();
 
 // The current anchor of point editing: a point index 3k+1 of the edited curve, one for the program.
 int32_t GetCurrentBezierAnchor();

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include "app/child_frame.h"
+#include "app/program_install.h"
 #include "app/child_frame_template.h"
 #include "core/core_vars.h"
 #include "core/port_links.h"
@@ -26,6 +27,7 @@
 #include "objects/kinds/polygon_shapes.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
+#include "objects/track_step.h"
 #include "platform/bytes.h"
 #include "platform/messages/dispatch.h"
 #include "platform/messages/queue.h"
@@ -205,6 +207,25 @@ TEST_F(DrawingToolsLiveTest, ABezierCurveIsBuiltAnchorByAnchorWithMirroredHandle
   EXPECT_EQ(GetBezierToolObject(), -1);
   Click(AtPoints(600, 400));
   EXPECT_EQ(PointsOf(ObjectRecordAt(List(), index)).size(), 6u);
+}
+
+// A pair of control handles tracked under the tool's anchor sub-procedure stays symmetric about
+// its anchor in the program's trackers; the curve's own procedure keeps the plain corner rule.
+TEST(BezierHandleTracking, TheToolsHandlePairStaysSymmetricAboutItsAnchor) {
+  InstallProgramProcedures();
+  for (ObjectProc proc : {BezierControlHandleProc(), ObjectProc(BezierObjectProc)}) {
+    TrackData td{};
+    td.corner = 5;
+    td.element.proc = ObjectProcId(proc);
+    td.trackedRect = LRect{100, 100, 120, 130};  // in-handle top-left, out-handle bottom-right
+    td.current = LPoint{7, -3};
+    ApplyTrackStep(&td);
+    const bool mirrored = proc == BezierControlHandleProc();
+    EXPECT_EQ(td.trackedRect.bottom, 127);
+    EXPECT_EQ(td.trackedRect.right, 127);
+    EXPECT_EQ(td.trackedRect.top, mirrored ? 93 : 100);
+    EXPECT_EQ(td.trackedRect.left, mirrored ? 103 : 100);
+  }
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "platform/storage/compound_file.h"
 #include "tests/app/live_page_fixture.h"
 #include "model/canvas_win.h"
+#include "objects/object_list.h"
+#include "objects/selection.h"
 #include "platform/uisink/uisink.h"
 #include "views/element_dialogs_seam.h"
 #include <algorithm>
@@ -441,6 +443,48 @@ TEST_F(DrawingWndMessages, TheWindowAnswersItsCanvasOnlyWhileItHasOne) {
   canvas = reinterpret_cast<CPWCanvas*>(this);
   EXPECT_EQ(pwmessages::SendMessage(Wnd()->m_hWnd, PWM_GETCANVAS, reinterpret_cast<WPARAM>(&canvas), 0), 0);
   EXPECT_EQ(canvas, reinterpret_cast<CPWCanvas*>(this)) << "nothing written without a canvas";
+}
+
+// Duplicate (32920) of a selected OLE object of the page: the copy is an OLE object of its own,
+// naming a clone of the item that holds the same bytes.
+TEST_F(DrawingWndItems, DuplicatingAnOleObjectOfThePageClonesItsItem) {
+  InstallProgramProcedures();
+  ASSERT_TRUE(OpenSample({}));
+  CPWCntrItem* item = AddItem();
+  ASSERT_NE(item, nullptr);
+  const int16_t id = item->objInfo.itemId;
+  auto* canvas = dynamic_cast<CPWCanvasWin*>(Wnd()->GetCanvas());
+  ASSERT_NE(canvas, nullptr);
+  DeselectAllObjects(Port(), List());
+  uint8_t request[40] = {};
+  pwbytes::PutU16LE(request + 18, uint16_t(id));
+  const Rect rect{40, 40, 90, 140};
+  ASSERT_GT(canvas->InsertOleObjectRecord(request, &rect), 0);
+  auto oleItemIds = [this] {
+    std::vector<int16_t> ids;
+    ObjectLoopData loop;
+    if (BeginObjectLoop(Port(), List(), &loop, 1, 0)) {
+      do {
+        if (loop.record()->kind == kKindOLE) ids.push_back(int16_t(loop.record()->data2 & 0xFFFF));
+      } while (NextObjectInLoop(&loop));
+      EndObjectLoop(&loop);
+    }
+    return ids;
+  };
+  ASSERT_EQ(oleItemIds(), std::vector<int16_t>{id});
+  const size_t count = ItemCount();
+
+  ASSERT_TRUE(view_->OnCmdMsg(32920, CN_COMMAND, nullptr, nullptr));
+  Settle();
+  const std::vector<int16_t> ids = oleItemIds();
+  ASSERT_EQ(ids.size(), 2u) << "the duplicate was refused";
+  const int16_t copyId = ids[0] == id ? ids[1] : ids[0];
+  EXPECT_NE(copyId, id);
+  EXPECT_GT(ItemCount(), count);
+  CPWCntrItem* clone = FindItemById(doc_, copyId);
+  ASSERT_NE(clone, nullptr);
+  EXPECT_NE(clone, item);
+  EXPECT_EQ(Bytes(clone), Bytes(item));
 }
 
 }  // namespace
