@@ -357,7 +357,9 @@ TEST_F(CanvasSlotsTest, LineSpacingIsSetInEveryTextSentToItsEditorAndRefitted) {
 TEST_F(CanvasSlotsTest, TwipsFollowTheZoomAndStayWithinSixteenBits) {
   struct Case { int32_t value, dpi, zoom; int32_t twips; };
   for (const Case& c : {Case{18 * 256, 72, 1, 360}, Case{18 * 256, 72, 2, 720}, Case{256, 96, 1, 15},
-                        Case{4000 * 256, 72, 1, 32767}, Case{-4000 * 256, 72, 1, -32768}, Case{256, 0, 1, 0}}) {
+                        Case{4000 * 256, 72, 1, 32767}, Case{-4000 * 256, 72, 1, -32768},
+                        // The editor's conversion reads a resolution of none as 72 to the inch.
+                        Case{256, 0, 1, 20}}) {
     Record(port_)->zoomNumerator = int16_t(c.zoom);
     EXPECT_EQ(PageUnitsToTwips(port_, c.value, c.dpi), c.twips) << c.value << " at " << c.dpi << " x" << c.zoom;
   }
