@@ -245,6 +245,34 @@ int16_t HiddenChartTextObjectProc(int16_t message, GrafPtr port, void* data) {
   }
 }
 
+namespace {
+constexpr uint32_t kFixedTextStyleMask = 0x40800710;
+}  // namespace
+
+int16_t FixedChartTextObjectProc(int16_t message, GrafPtr port, void* data) {
+  switch (message) {
+    case kObjMsgSetTextStyle: {
+      auto* b = static_cast<AttributeChangeBlock*>(data);
+      if (!b || !b->record) return 0;
+      TextStyle next;
+      std::memcpy(&next, b->block, sizeof next);
+      ApplyTextStyleChange(StyleOf(b->record), &next, b->mask & kFixedTextStyleMask);
+      return 1;
+    }
+    case kObjMsgSetAttributes:
+      return 1;
+    case kObjMsgRemeasureText: {
+      // Its character is measured whenever it is drawn or written; its word 8 names no stored
+      // record, so nothing may be stored under it.
+      auto* e = static_cast<ElementData*>(data);
+      if (e && e->record) InvalLRectMargin(port, &e->record->geometry);
+      return 0;
+    }
+    default:
+      return ChartTextObjectProc(message, port, data);
+  }
+}
+
 PWStatus SetObjectText(Handle list, const char16_t* text, int16_t index, uint16_t rotation) {
   ObjectRecord* r = ObjectRecordAt(list, index);
   if (!r || !text) return paramErr;
@@ -312,4 +340,5 @@ ChartTextOutputProcs SetChartTextOutputProcs(const ChartTextOutputProcs& procs) 
 void InstallChartTextObjects() {
   RegisterObjectKindProc(kKindChartText, ChartTextObjectProc);
   RegisterObjectKindProc(kKindHiddenChartText, HiddenChartTextObjectProc);
+  RegisterObjectKindProc(kKindFixedChartText, FixedChartTextObjectProc);
 }

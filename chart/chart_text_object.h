@@ -11,6 +11,9 @@
 
 int16_t ChartTextObjectProc(int16_t message, GrafPtr port, void* data);
 int16_t HiddenChartTextObjectProc(int16_t message, GrafPtr port, void* data);
+// Kind 11, the fixed chart text of the 3D scatter symbols: its one character is the code in its
+// style's word 8 (GetObjectTextMetrics measures it); it takes font, size and colour changes only.
+int16_t FixedChartTextObjectProc(int16_t message, GrafPtr port, void* data);
 
 // Gives record index of the list a new text record of text (zero-terminated UTF-16) under the
 // next text id; the store status, or the measuring status (nothing stored) when measuring fails.
@@ -33,5 +36,5 @@ struct ChartTextOutputProcs {
 };
 ChartTextOutputProcs SetChartTextOutputProcs(const ChartTextOutputProcs& procs);
 
-// Registers the two procedures for kinds 17 and 78. Repeatable.
+// Registers the procedures for kinds 17, 78 and 11. Repeatable.
 void InstallChartTextObjects();

@@ -1,9 +1,12 @@
 #include "objects/chart_text_record.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "core/font_services.h"
 #include "core/keyed_store.h"
 #include "core/text_run_list.h"
+#include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 
@@ -11,6 +14,7 @@ using namespace pwbytes;
 
 namespace {
 int16_t gTextIdCounter = 0;
+constexpr int32_t kFixedTextRecordSize = 24;
 }  // namespace
 
 void SetNextTextId(int16_t id) { gTextIdCounter = id; }
@@ -26,7 +30,26 @@ int16_t ChartTextId(const ObjectRecord* record) {
   return record ? GetI16LE(reinterpret_cast<const char*>(record) + kChartTextKeyOffset) : int16_t(0);
 }
 
+namespace {
+// A fixed chart text (a 3D scatter symbol) keeps its one character in its style's word 8, where
+// the other chart texts keep the id of their stored record: it is measured whenever it is asked.
+Handle FixedTextMetrics(const ObjectRecord* record) {
+  TextStyle style;
+  std::memcpy(&style, record->attributes, sizeof style);
+  if (style.styleWord8 == -1 || style.styleWord8 == 0) return nullptr;
+  const char16_t chars[2] = {char16_t(uint16_t(style.styleWord8)), u'\0'};
+  Handle text = pwml_NewHandleClear(kFixedTextRecordSize);
+  if (!text) return nullptr;
+  if (FontManagerMeasureTextRuns(chars, &style, &text, 0) != 0 || !text || !*text) {
+    if (text) pwml_DisposeHandle(text);
+    return nullptr;
+  }
+  return text;
+}
+}  // namespace
+
 Handle GetObjectTextMetrics(const ObjectRecord* record) {
+  if (record && record->kind == kKindFixedChartText) return FixedTextMetrics(record);
   Handle list = ChartTextOwnerList(record);
   const ObjectListHeader* header = ObjectListHeaderOf(list);
   Handle store = header ? FromSlot<char*>(header->store) : nullptr;

@@ -27,7 +27,8 @@ int16_t TakeNextTextId();  // raises the counter and answers it
 Handle ChartTextOwnerList(const ObjectRecord* record);
 int16_t ChartTextId(const ObjectRecord* record);
 // A new handle with the object's measured text record (the caller disposes it); nil when the
-// object has no owning list, the list no store or the store no record under the id.
+// object has no owning list, the list no store or the store no record under the id. A fixed chart
+// text (kind 11) is measured afresh from the one character of its style's word 8 (nil for -1).
 Handle GetObjectTextMetrics(const ObjectRecord* record);
 
 // The record's characters (as many as its count says and its bytes hold).

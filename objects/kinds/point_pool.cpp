@@ -226,24 +226,33 @@ void ComputePointListBounds(Handle objectList, int16_t index) {
   }
   Handle pool = GetSlotPtr<char*>(reinterpret_cast<Ptr>(object) + kPointListPoolField);
   const int32_t offset = GetI32LE(reinterpret_cast<Ptr>(object) + kPointListOffsetField);
+  // A group's lists follow its header back to back; a single list is a group of one.
+  const bool group = object->kind == kKindChartPolygonGroup;
   // A list that runs past its pool is damaged: nothing of it is trusted.
-  if (!IsValidHandle(pool) || PointListExtent(pool, offset) < 0) return;
-  const Ptr list = *pool + offset;
-  const uint16_t count = GetU16LE(list);
-  if (count == 0) return;
-  for (int32_t i = count - 1; i >= 0; --i) {
-    const Ptr p = list + kPointListHeaderSize + i * kPointListPointSize;
-    LPoint pt{GetI32LE(p), GetI32LE(p + 4)};
-    ClampLPoint(&pt);
-    if (i == count - 1) {
-      box = {pt.v, pt.h, pt.v, pt.h};
-    } else {
-      box.top = std::min(box.top, pt.v);
-      box.bottom = std::max(box.bottom, pt.v);
-      box.left = std::min(box.left, pt.h);
-      box.right = std::max(box.right, pt.h);
+  if (!IsValidHandle(pool) || (group ? PolygonGroupExtent(pool, offset) : PointListExtent(pool, offset)) < 0) return;
+  const int32_t lists = group ? GetI32LE(*pool + offset + 4) : 1;
+  int64_t at = offset + (group ? kPolygonGroupHeaderSize : 0);
+  bool any = false;
+  for (int32_t k = 0; k < lists; ++k) {
+    const Ptr list = *pool + at;
+    const uint16_t count = GetU16LE(list);
+    at += kPointListHeaderSize + int64_t(count) * kPointListPointSize;
+    for (int32_t i = count - 1; i >= 0; --i) {
+      const Ptr p = list + kPointListHeaderSize + i * kPointListPointSize;
+      LPoint pt{GetI32LE(p), GetI32LE(p + 4)};
+      ClampLPoint(&pt);
+      if (!any) {
+        box = {pt.v, pt.h, pt.v, pt.h};
+        any = true;
+      } else {
+        box.top = std::min(box.top, pt.v);
+        box.bottom = std::max(box.bottom, pt.v);
+        box.left = std::min(box.left, pt.h);
+        box.right = std::max(box.right, pt.h);
+      }
     }
   }
+  if (!any) return;
   const LPoint origin = object->origin;
   box.top += origin.v;
   box.bottom += origin.v;

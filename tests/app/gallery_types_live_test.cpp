@@ -82,6 +82,7 @@ struct Measured {
   int texts = 0, blankTexts = 0;  // cell and chart texts, and those the page shows no ink for
   int bars = 0, barsOutsidePlot = 0;
   int parts = 0, blankParts = 0;  // the objects of the row's parts, and those not drawn
+  int boxed = 0, outsideBox = 0;  // a 3D chart's objects that belong in its box, and those not in it
 };
 
 bool Within(const LRect& inner, const LRect& outer, int32_t slack) {
@@ -132,7 +133,8 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
     const QImage shown = ExportPage();
     if (const QString out = qEnvironmentVariable("PW_GALLERY_TYPES_OUT"); !out.isEmpty())
       shown.save(QDir(out).filePath(QStringLiteral("type-%1.png").arg(type, 2, 10, QLatin1Char('0'))));
-    Handle sub = chart.kind == kKindChart ? pwbytes::FromSlot<char*>(chart.data) : nullptr;
+    // A 3D chart keeps its objects in a sub-list as a 2D one does.
+    Handle sub = chart.kind == kKindChart || chart.kind == kKindChart3D ? pwbytes::FromSlot<char*>(chart.data) : nullptr;
     const ObjectListHeader* sh = ObjectListHeaderOf(sub);
     std::vector<ObjectRecord> own;
     for (int16_t k = sh ? sh->head : -1, n = 0; sh && k >= 0 && n < sh->capacity; ++n) {
@@ -147,8 +149,22 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
                           : o.bounds;
         plotSeen = true;
       }
+    // A 3D chart's box: its back walls and floor cover the box's whole outline on the page.
+    LRect box{};
+    bool boxSeen = false;
+    for (const ObjectRecord& o : own)
+      if (o.elementId == kBoxWallId) {
+        box = boxSeen ? LRect{std::min(box.top, o.bounds.top), std::min(box.left, o.bounds.left),
+                              std::max(box.bottom, o.bounds.bottom), std::max(box.right, o.bounds.right)}
+                      : o.bounds;
+        boxSeen = true;
+      }
     for (const ObjectRecord& o : own) {
       ++m.objects;
+      if (std::find(inBox_.begin(), inBox_.end(), o.elementId) != inBox_.end()) {
+        ++m.boxed;
+        if (!boxSeen || !Within(o.bounds, box, kSlack)) ++m.outsideBox;
+      }
       if (!Within(o.bounds, m.bounds, kSlack)) ++m.outside;
       if (o.kind == kKindText || o.kind == kKindChartText) {
         ++m.texts;
@@ -169,8 +185,10 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
   }
   static constexpr int16_t kPlotFrameId = -73;
   static constexpr int16_t kBarId = -11;
+  static constexpr int16_t kBoxWallId = -253;
   static constexpr int32_t kSlack = 2 * 256;
   std::vector<int16_t> parts_;
+  std::vector<int16_t> inBox_;
 };
 
 constexpr int kMarkPixels = 40;
@@ -184,6 +202,7 @@ struct TypeRow {
   Shows shows;
   std::vector<int16_t> parts = {};  // Shows::Parts: the element ids of the objects to be drawn
   int leastParts = 1;               // and how many of them at least
+  std::vector<int16_t> inBox = {};  // 3D: the element ids of the objects that lie in the box
 };
 
 const std::vector<TypeRow>& Rows() {
@@ -200,6 +219,14 @@ const std::vector<TypeRow>& Rows() {
         case 32:
         case 36: row = {r.chartType, Shows::Parts, {-68}}; break;   // the colour bands
         case 19: row = {r.chartType, Shows::Parts, {-33}, 12}; break;  // a ring of 4 slices a series
+        // 3D: the symbols (coloured) and drop lines; the net's lines, one a series and one a
+        // point; the contour lines of a line surface over its faces; a filled one's colour bands.
+        case 16: row = {r.chartType, Shows::Colour, {}, 1, {-21, -67}}; break;
+        case 8: row = {r.chartType, Shows::Parts, {63}, 12, {63}}; break;
+        case 25:
+        case 34: row = {r.chartType, Shows::Parts, {-122, -123}, 8, {-134, -122, -123}}; break;
+        case 29:
+        case 35: row = {r.chartType, Shows::Parts, {-68}, 6, {-68}}; break;
         default: break;
       }
       out.push_back(row);
@@ -216,12 +243,6 @@ const std::map<int32_t, const char*>& KnownFaults() {
       {75, "the density chart fails on its sample data"},
       {76, "the paired density chart shades every point alike"},
       {40, "the table chart does not draw its cell texts"},
-      {8, "the 3D wireframe shows loose lines"},
-      {16, "the 3D scatter chart draws its drop lines only"},
-      {25, "the 3D surface is not drawn in its box"},
-      {29, "the 3D surface is not drawn in its box"},
-      {34, "the 3D surface is not drawn in its box"},
-      {35, "the 3D surface is not drawn in its box"},
   };
   return faults;
 }
@@ -241,6 +262,8 @@ std::vector<std::string> Faults(const TypeRow& row, const Measured& m) {
     add("frame off the page: " + std::to_string(m.bounds.left / 256) + "," + std::to_string(m.bounds.top / 256) +
         " to " + std::to_string(m.bounds.right / 256) + "," + std::to_string(m.bounds.bottom / 256) + " pt");
   if (m.outside) add(std::to_string(m.outside) + " objects reach out of the frame");
+  if (!row.inBox.empty() && (m.boxed == 0 || m.outsideBox))
+    add(std::to_string(m.outsideBox) + " of " + std::to_string(m.boxed) + " objects outside the 3D box");
   switch (row.shows) {
     case Shows::Colour:
       if (m.coloured < kMarkPixels) add("no marks drawn: " + std::to_string(m.coloured) + " coloured pixels");
@@ -266,6 +289,7 @@ TEST_P(GalleryTypeRows, TheTypeBuildsFromItsSampleDataOnItsPageAndShowsItsKind) 
   ASSERT_TRUE(StartWithSample());
   MakeFromGallery(row.type);
   parts_ = row.parts;
+  inBox_ = row.inBox;
   const Measured m = Measure(row.type);
   const std::vector<std::string> faults = Faults(row, m);
   std::string said;

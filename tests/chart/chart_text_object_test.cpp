@@ -345,3 +345,63 @@ TEST_F(ChartTexts, FontNumbersOfAReadDocumentAreRemappedThroughItsTable) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 3D scatter symbol: kind 11 holds its one character in its style's word 8, with no stored
+// text record. Drawn, its character shows; code -1 draws nothing. A style change takes font,
+// size and colour, never the face or the alignment.
+TEST_F(ChartTexts, AFixedTextDrawsTheCharacterOfItsCodeAndTakesOnlyFontSizeAndColour) {
+  Handle doc = pwml_NewHandleClear(kDocRecordHeaderSize);
+  Handle palette = pwml_NewHandleClear(16);
+  DocRecordOf(doc)->paletteTable = ToSlot(palette);
+  Record()->docRecord = ToSlot(doc);
+  pwgdiplus::Graphics graphics(&image_);
+  PushCurrentGraphics(&graphics);
+  gDrawingPort = port_;
+  for (const auto& [code, ink] : {std::pair<int16_t, bool>{int16_t(u'W'), true}, {int16_t(-1), false}}) {
+    SCOPED_TRACE(code);
+    image_.fill(Qt::white);
+    const int16_t i = SetObjectKindAndProc(port_, list_, kKindFixedChartText, ObjectProcId(FixedChartTextObjectProc));
+    auto* s = reinterpret_cast<TextStyle*>(At(i)->attributes);
+    std::memset(s, 0, sizeof *s);
+    s->font = kArialFontNumber;
+    s->size = 24;
+    s->styleWord8 = code;
+    PutSlot(reinterpret_cast<char*>(At(i)) + kChartTextOwnerOffset, list_);
+    At(i)->geometry = LRect{20 * pwtest::kPx, 20 * pwtest::kPx, 50 * pwtest::kPx, 50 * pwtest::kPx};
+    At(i)->bounds = At(i)->geometry;
+    pwml_HLock(list_);
+    EXPECT_EQ(CallProcIfValid(At(i)->proc, kObjMsgDraw, port_, At(i)), 1);
+    pwml_HUnlock(list_);
+    EXPECT_EQ(ChangedPixels() > 0, ink);
+    FreeObjectRecord(list_, i);
+  }
+  gDrawingPort = nullptr;
+  PopCurrentGraphics();
+  Record()->docRecord = 0;
+  pwml_DisposeHandle(palette);
+  pwml_DisposeHandle(doc);
+
+  const int16_t i = SetObjectKindAndProc(port_, list_, kKindFixedChartText, ObjectProcId(FixedChartTextObjectProc));
+  auto* s = reinterpret_cast<TextStyle*>(At(i)->attributes);
+  std::memset(s, 0, sizeof *s);
+  s->styleWord8 = int16_t(u'W');
+  AttributeChangeBlock change{};
+  TextStyle next{};
+  next.font = 7, next.size = 30, next.color = 5, next.face = 1, next.align = 2;
+  std::memcpy(change.block, &next, sizeof next);
+  change.mask = kMaskIsTextStyle | kStyleFont | kStyleSize | kStyleColor | kStyleFaceFirst | kStyleAlign | kStyleSetFaces;
+  change.record = At(i);
+  EXPECT_EQ(CallProcIfValid(At(i)->proc, kObjMsgSetTextStyle, port_, &change), 1);
+  s = reinterpret_cast<TextStyle*>(At(i)->attributes);
+  EXPECT_EQ(s->font, 7);
+  EXPECT_EQ(s->size, 30);
+  EXPECT_EQ(s->color, 5);
+  EXPECT_EQ(s->face, 0);
+  EXPECT_EQ(s->align, 0);
+  EXPECT_EQ(s->styleWord8, int16_t(u'W')) << "the symbol stays";
+  FreeObjectRecord(list_, i);
+}
+
+}  // namespace

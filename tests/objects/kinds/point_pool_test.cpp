@@ -29,8 +29,8 @@ class PointPool : public ::testing::Test {
   }
 
   // An object of kind 24 on the list whose points are the pool's list at offset.
-  int16_t Shape(int32_t offset, Handle pool, LPoint origin = {}) {
-    const int16_t i = SetObjectKindAndProc(nullptr, list_, kKindChartPolyline, 0);
+  int16_t Shape(int32_t offset, Handle pool, LPoint origin = {}, uint16_t kind = kKindChartPolyline) {
+    const int16_t i = SetObjectKindAndProc(nullptr, list_, kind, 0);
     ObjectRecord* r = ObjectRecordAt(list_, i);
     r->flags = kObjPointPoolLink;
     r->origin = origin;
@@ -131,6 +131,32 @@ TEST_F(PointPool, BoundsComeFromThePointsMovedByTheOrigin) {
   const int16_t i = Shape(a, pool);
   ComputePointListBounds(list_, i);
   ExpectRect(ObjectRecordAt(list_, i)->bounds, {1, 2, 3, 4}, "count past the end");
+}
+
+// A group's header is no list: read as one, its byte count became a point count and the bytes
+// after it points, so a surface's bounds ran from the page's corner or far off the page.
+TEST_F(PointPool, AGroupsBoundsAreThoseOfAllItsPolygons) {
+  Handle pool = ResetPointListPool();
+  const int32_t group = NewPolygonGroup();
+  for (const std::vector<LPoint>& polygon :
+       {std::vector<LPoint>{{5000, 6000}, {5000, 7000}, {5600, 7000}}, std::vector<LPoint>{{4000, 8000}, {4500, 9000}, {4800, 8200}}}) {
+    uint8_t bytes[kPointListHeaderSize + 3 * kPointListPointSize] = {};
+    PutU16LE(bytes, 3);
+    for (size_t k = 0; k < polygon.size(); ++k) {
+      PutU32LE(bytes + kPointListHeaderSize + 8 * k, uint32_t(polygon[k].v));
+      PutU32LE(bytes + kPointListHeaderSize + 8 * k + 4, uint32_t(polygon[k].h));
+    }
+    ASSERT_EQ(AddPolygonToGroup(reinterpret_cast<PointList*>(bytes), group), 0);
+  }
+  const int16_t i = Shape(group, pool, {100, 200}, kKindChartPolygonGroup);
+  ComputePointListBounds(list_, i);
+  ExpectRect(ObjectRecordAt(list_, i)->bounds, {4100, 6200, 5700, 9200}, "two polygons");
+  ExpectRect(ObjectRecordAt(list_, i)->geometry, {4100, 6200, 5700, 9200}, "two polygons");
+  // A group that claims more polygons than it holds is not read.
+  PutU32LE(*pool + group + 4, 3);
+  const int16_t damaged = Shape(group, pool, {}, kKindChartPolygonGroup);
+  ComputePointListBounds(list_, damaged);
+  ExpectRect(ObjectRecordAt(list_, damaged)->bounds, {1, 2, 3, 4}, "damaged group");
 }
 
 TEST_F(PointPool, AnObjectFramedByItsChartTakesTheChartFrame) {
