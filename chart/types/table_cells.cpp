@@ -261,6 +261,8 @@ PWStatus MakeTableCells(TableData* t) {
   t->cells.assign(n, TableCell{});
   t->ascents.assign(n, 0);
   t->symbolCells.assign(n, 0);
+  // Every cell makes its content here and its background next: grown once, not a step at a time.
+  ReserveObjectSlots(Objects(), 2 * int32_t(n));
   for (int16_t k = 1; k <= t->cols; ++k)
     for (int16_t r = 1; r <= t->rows; ++r) {
       int16_t sr = r, sk = k;
