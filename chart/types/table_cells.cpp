@@ -30,6 +30,7 @@ constexpr int16_t kCategoryLabelFormatId = -163, kNameLabelFormatId = -166, kCor
 constexpr int32_t kSymbolRecordSize = 40;
 constexpr int32_t kPlaceholderInset = 1024;
 constexpr int32_t kWidthCapLines = 10;
+constexpr int32_t kLayoutRightAllowance = 256;
 constexpr uint8_t kAlignRightByte = 4;
 
 Handle Objects() { return CurrentChart().objectList; }
@@ -121,7 +122,11 @@ LRect SizeCellTextRect(TableData* t, int16_t row, int16_t column, Handle record,
   block.runCount = 1;
   MeasureTextBlock(nullptr, &block);
   const int32_t cap = kWidthCapLines * FirstLine(record, offsetof(StyledLine, height));
-  int32_t width = cap > 0 ? std::min(block.width, cap) : block.width;
+  // The layout keeps a point of the rectangle free at the right and ends a line before a
+  // character that would reach its width: a rectangle of the measured width alone would break
+  // the text's last character onto a line of its own ("15" over two lines).
+  const int32_t measured = block.width > 0 ? block.width + kLayoutRightAllowance : 0;
+  int32_t width = cap > 0 ? std::min(measured, cap) : measured;
   int32_t height = block.height;
   const BandInfo* c = ColumnBand(t, column);
   const BandInfo* r = RowBand(t, row);
