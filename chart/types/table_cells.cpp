@@ -13,6 +13,7 @@
 #include "data/value_text.h"
 #include "model/document_bridge.h"
 #include "objects/kinds/symbol_series.h"
+#include "objects/kinds/table_record_cache.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
@@ -88,7 +89,10 @@ PWStatus NumberText(const TableCell& cell, const CellRecord& value, char16_t* ou
   if (s > 0) return s;
   if (s == kStatusChartRecordAbsent) {
     if ((value.v.number.format >> 8) < 16) PutU16LE(format + 6, value.v.number.format);
-    if (PWStatus w = SetTableRecord(cell.formatTable[2], cell.selector, cell.subselector, format, sizeof format);
+    // Held to the end of the cell pass: ten thousand cells' formats written as they come would
+    // each move the records stored behind them.
+    if (PWStatus w =
+            SetMissingTableChartRecord(cell.formatTable[2], cell.selector, cell.subselector, format, sizeof format);
         w > 0)
       return w;
   }
@@ -298,6 +302,7 @@ PWStatus MakeTableCells(TableData* t) {
       t->ascents[i] = made.ascent;
       if (r == 1 && k == 1) t->firstCellObject = made.index;
     }
+  if (PWStatus s = FlushTableChartRecords(); s > 0) return s;
   if (PWStatus s = FitColumnWidths(t)) return s;
   return FitRowHeights(t);
 }

@@ -1,8 +1,10 @@
 #include "objects/kinds/table_record_cache.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -21,8 +23,14 @@ struct Entry {
   int32_t offset;  // into the pool; -1 while nothing is cached
   int32_t length;
   int16_t status;
+  bool pending;  // its copy is still to be written to the store
 };
-constexpr Entry kEmptyEntry{-1, 0, 0};
+constexpr Entry kEmptyEntry{-1, 0, 0, false};
+
+struct Pending {
+  int16_t id, sub, subsub;
+  Entry* entry;
+};
 
 struct Cache {
   std::vector<Entry> cells;  // rows by columns
@@ -30,6 +38,7 @@ struct Cache {
   std::vector<Entry> rowSizes, oldRowSizes, columnSizes, oldColumnSizes;
   Entry main = kEmptyEntry;
   std::vector<char> pool;
+  std::vector<Pending> pending;
   bool open = false;  // between the creation and the dispose call
 };
 
@@ -119,6 +128,7 @@ PWStatus CreateTableRecordCache(int16_t count1, int16_t count2, const TableCache
 }
 
 PWStatus DisposeTableRecordCache(int16_t, int16_t, const TableCacheShape*, int16_t) {
+  FlushTableChartRecords();
   gCache = Cache{};
   return kStatusOK;
 }
@@ -151,12 +161,55 @@ PWStatus GetTableChartRecord(int16_t id, int16_t sub, int16_t subsub, void* buff
 }
 
 PWStatus SetTableChartRecord(int16_t id, int16_t sub, int16_t subsub, const void* buffer, int32_t length) {
+  Entry* e = gCaching ? EntryOf(id, sub, subsub) : nullptr;
+  if (e && e->pending) {
+    if (length == e->length) {
+      std::memcpy(gCache.pool.data() + e->offset, buffer, size_t(length));
+      return kStatusChartRecordAbsent;
+    }
+    // Written now, its pending bytes first.
+    e->pending = false;
+    if (const PWStatus s = StoreWrite(id, sub, subsub, gCache.pool.data() + e->offset, e->length); s > 0) return s;
+  }
   const PWStatus s = StoreWrite(id, sub, subsub, buffer, length);
   if (s > 0 || !gCaching) return s;
-  if (Entry* e = EntryOf(id, sub, subsub); e && e->offset >= 0) {
+  if (e && e->offset >= 0) {
     const int32_t n = length < e->length ? length : e->length;
     if (n > 0) std::memcpy(gCache.pool.data() + e->offset, buffer, size_t(n));
     e->status = kStatusOK;
   }
   return s;
+}
+
+PWStatus SetMissingTableChartRecord(int16_t id, int16_t sub, int16_t subsub, const void* buffer, int32_t length) {
+  Entry* e = gCaching ? EntryOf(id, sub, subsub) : nullptr;
+  if (!e || e->offset < 0 || e->length != length || e->status != kStatusChartRecordAbsent || e->pending)
+    return SetTableChartRecord(id, sub, subsub, buffer, length);
+  try {
+    gCache.pending.push_back(Pending{id, sub, subsub, e});
+  } catch (const std::bad_alloc&) {
+    return SetTableChartRecord(id, sub, subsub, buffer, length);
+  }
+  std::memcpy(gCache.pool.data() + e->offset, buffer, size_t(length));
+  e->status = kStatusOK;
+  e->pending = true;
+  return kStatusChartRecordAbsent;
+}
+
+PWStatus FlushTableChartRecords() {
+  std::vector<Pending> pending;
+  pending.swap(gCache.pending);
+  // In key order each record lands behind the ones before it, so a write moves little of the
+  // store; the store ends the same in any order.
+  std::sort(pending.begin(), pending.end(), [](const Pending& a, const Pending& b) {
+    return std::tie(a.id, a.sub, a.subsub) < std::tie(b.id, b.sub, b.subsub);
+  });
+  PWStatus first = kStatusOK;
+  for (const Pending& p : pending) {
+    if (!p.entry->pending) continue;
+    p.entry->pending = false;
+    const PWStatus s = StoreWrite(p.id, p.sub, p.subsub, gCache.pool.data() + p.entry->offset, p.entry->length);
+    if (s > 0 && first == kStatusOK) first = s;
+  }
+  return first;
 }
