@@ -104,6 +104,36 @@ int16_t GrowObjectList(Handle list, int16_t n) {
   return 1;
 }
 
+int16_t ReserveObjectSlots(Handle list, int32_t count) {
+  ObjectListHeader* h = ObjectListHeaderOf(list);
+  if (!h || count <= 0) return 1;
+  ObjectRecord* r = ObjectRecordsOf(list);
+  int32_t free = 0;
+  int16_t last = -1;
+  for (int16_t i = h->freeHead; i >= 0 && i < h->capacity && free < count; i = r[i].next) last = i, ++free;
+  if (free >= count) return 1;
+  const int32_t steps = (count - free + kObjectListGrowStep - 1) / kObjectListGrowStep;
+  const int32_t grown = int32_t(h->capacity) + steps * kObjectListGrowStep;
+  // Only a growth the allocation itself would reach step by step, so the list ends the same.
+  if (grown - kObjectListGrowStep > kObjectListMaxCapacity || grown > INT16_MAX) return 0;
+  const int16_t oldCapacity = h->capacity;
+  const int16_t oldHead = h->freeHead;
+  // The new slots join behind the free slots there are, where the allocation's own growth
+  // would put them: it grows only once they are taken.
+  h->freeHead = -1;
+  if (GrowObjectList(list, int16_t(grown - oldCapacity)) <= 0) {
+    if ((h = ObjectListHeaderOf(list))) h->freeHead = oldHead;
+    return 0;
+  }
+  h = ObjectListHeaderOf(list);
+  r = ObjectRecordsOf(list);
+  if (oldHead >= 0) {
+    r[last].next = oldCapacity;
+    h->freeHead = oldHead;
+  }
+  return 1;
+}
+
 void InitObjectRecord(GrafPtr port, ObjectRecord* record, bool text) {
   if (!record) return;
   if (!port) port = GetCurrentCanvasPort();

@@ -166,6 +166,10 @@ Handle GetPortSelectionRecord(GrafPtr port);
 
 int16_t NewObjectList(Handle* out);
 int16_t GrowObjectList(Handle list, int16_t n);
+// Room for count more objects made one after another, grown at once by the steps the allocations
+// would grow it by, so the list ends as they alone would leave it (count: no more than are made). 0 when it could not (the
+// allocations then grow it themselves).
+int16_t ReserveObjectSlots(Handle list, int32_t count);
 int16_t ObjectRecordAlloc(GrafPtr port, Handle list);
 void InitObjectRecord(GrafPtr port, ObjectRecord* record, bool text);
 int16_t SetObjectKindAndProc(GrafPtr port, Handle list, uint16_t kind, uint32_t procId);

@@ -13,6 +13,7 @@
 #include "data/value_text.h"
 #include "model/document_bridge.h"
 #include "objects/kinds/symbol_series.h"
+#include "objects/kinds/table_record_cache.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
@@ -30,6 +31,7 @@ constexpr int16_t kCategoryLabelFormatId = -163, kNameLabelFormatId = -166, kCor
 constexpr int32_t kSymbolRecordSize = 40;
 constexpr int32_t kPlaceholderInset = 1024;
 constexpr int32_t kWidthCapLines = 10;
+constexpr int32_t kLayoutRightAllowance = 256;
 constexpr uint8_t kAlignRightByte = 4;
 
 Handle Objects() { return CurrentChart().objectList; }
@@ -87,7 +89,10 @@ PWStatus NumberText(const TableCell& cell, const CellRecord& value, char16_t* ou
   if (s > 0) return s;
   if (s == kStatusChartRecordAbsent) {
     if ((value.v.number.format >> 8) < 16) PutU16LE(format + 6, value.v.number.format);
-    if (PWStatus w = SetTableRecord(cell.formatTable[2], cell.selector, cell.subselector, format, sizeof format);
+    // Held to the end of the cell pass: ten thousand cells' formats written as they come would
+    // each move the records stored behind them.
+    if (PWStatus w =
+            SetMissingTableChartRecord(cell.formatTable[2], cell.selector, cell.subselector, format, sizeof format);
         w > 0)
       return w;
   }
@@ -112,8 +117,6 @@ int32_t FirstLine(Handle record, int32_t offset) {
 }
 
 // The text rectangle of a cell (from the origin) while its text is made.
-constexpr int32_t kLayoutMargin = 256;
-
 LRect SizeCellTextRect(TableData* t, int16_t row, int16_t column, Handle record, const StyleRun& run,
                           const char16_t* text, int32_t length) {
   TextBlock block;
@@ -123,9 +126,10 @@ LRect SizeCellTextRect(TableData* t, int16_t row, int16_t column, Handle record,
   block.runCount = 1;
   MeasureTextBlock(nullptr, &block);
   const int32_t cap = kWidthCapLines * FirstLine(record, offsetof(StyledLine, height));
-  // The layout keeps a point of the box to itself: a box of just the measured width would break
-  // the text before its last character.
-  const int32_t measured = block.width + kLayoutMargin;
+  // The layout keeps a point of the rectangle free at the right and ends a line before a
+  // character that would reach its width: a rectangle of the measured width alone would break
+  // the text's last character onto a line of its own ("15" over two lines).
+  const int32_t measured = block.width > 0 ? block.width + kLayoutRightAllowance : 0;
   int32_t width = cap > 0 ? std::min(measured, cap) : measured;
   int32_t height = block.height;
   const BandInfo* c = ColumnBand(t, column);
@@ -269,6 +273,8 @@ PWStatus MakeTableCells(TableData* t) {
   t->cells.assign(n, TableCell{});
   t->ascents.assign(n, 0);
   t->symbolCells.assign(n, 0);
+  // Every cell makes its content here and its background next: grown once, not a step at a time.
+  ReserveObjectSlots(Objects(), 2 * int32_t(n));
   for (int16_t k = 1; k <= t->cols; ++k)
     for (int16_t r = 1; r <= t->rows; ++r) {
       int16_t sr = r, sk = k;
@@ -299,6 +305,7 @@ PWStatus MakeTableCells(TableData* t) {
       t->ascents[i] = made.ascent;
       if (r == 1 && k == 1) t->firstCellObject = made.index;
     }
+  if (PWStatus s = FlushTableChartRecords(); s > 0) return s;
   if (PWStatus s = FitColumnWidths(t)) return s;
   return FitRowHeights(t);
 }

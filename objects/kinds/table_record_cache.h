@@ -33,3 +33,10 @@ PWStatus DisposeTableRecordCache(int16_t count1, int16_t count2, const TableCach
 
 PWStatus GetTableChartRecord(int16_t id, int16_t sub, int16_t subsub, void* buffer, int32_t length);
 PWStatus SetTableChartRecord(int16_t id, int16_t sub, int16_t subsub, const void* buffer, int32_t length);
+// The first write of a record the cache read as missing: its copy takes the bytes at once and the
+// store gets them at the next flush (or the dispose call), the held writes in key order. Reads
+// through the cache see them meanwhile; another record, or the switch off, writes at once.
+// -1 (the store's answer for a record it makes), or the status of the write made at once.
+PWStatus SetMissingTableChartRecord(int16_t id, int16_t sub, int16_t subsub, const void* buffer, int32_t length);
+// The held writes; the first status above 0, else 0.
+PWStatus FlushTableChartRecords();

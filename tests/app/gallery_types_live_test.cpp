@@ -20,6 +20,8 @@
 #include "objects/object_list.h"
 #include "output/win_export.h"
 #include "platform/bytes.h"
+#include "text/styled/flattened_text.h"
+#include "text/styled/styled_text.h"
 #include "tests/app/started_program_menus.h"
 #include "ui/gallery/chart_gallery.h"
 #include "ui/gallery/gallery_items.h"
@@ -98,6 +100,20 @@ QRect Around(const LRect& r) {
   return QRect(QPoint(r.left / 256 - 1, r.top / 256 - 1), QPoint(r.right / 256 + 1, r.bottom / 256 + 1));
 }
 
+// An empty cell's text (a table's corner without a label) has no ink to show.
+bool HasCharacters(const ObjectRecord& o) {
+  if (o.kind != kKindText) return true;
+  Handle record = UnflattenStyledText(nullptr, pwbytes::FromSlot<char*>(o.data));
+  if (!record) return true;
+  // The engine keeps a blank after the text.
+  const StyledTextRecord* r = RecordOf(record);
+  Handle text = SlotHandle(r->text);
+  bool any = false;
+  for (int32_t i = 0; text && *text && i < r->textLength; ++i) any = any || ((*text)[i] != ' ' && (*text)[i] != '\r');
+  DisposeStyledText(record);
+  return any;
+}
+
 bool Coloured(QRgb c) { return QColor(c).hsvSaturation() > 80 && QColor(c).value() > 60; }
 bool Dark(QRgb c) { return qGray(c) < 200; }
 
@@ -166,7 +182,7 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
         if (!boxSeen || !Within(o.bounds, box, kSlack)) ++m.outsideBox;
       }
       if (!Within(o.bounds, m.bounds, kSlack)) ++m.outside;
-      if (o.kind == kKindText || o.kind == kKindChartText) {
+      if ((o.kind == kKindText || o.kind == kKindChartText) && HasCharacters(o)) {
         ++m.texts;
         if (Count(shown, Pixels(o.bounds), Dark) == 0) ++m.blankTexts;
       }
@@ -242,7 +258,6 @@ const std::map<int32_t, const char*>& KnownFaults() {
   static const std::map<int32_t, const char*> faults = {
       {75, "the density chart fails on its sample data"},
       {76, "the paired density chart shades every point alike"},
-      {40, "the table chart does not draw its cell texts"},
   };
   return faults;
 }

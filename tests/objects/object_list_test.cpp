@@ -123,6 +123,54 @@ TEST_F(ObjectListTest, CapacityLimit) {
   EXPECT_EQ(ObjectRecordAlloc(nullptr, list_), 100);
 }
 
+// Room reserved ahead leaves the list byte for byte as the allocations alone would: the same
+// slots in the same order, the same capacity, the unused slots chained alike.
+TEST(ObjectListReserve, ReservingAheadEndsAsGrowingStepByStep) {
+  const struct {
+    int16_t made;                 // objects made first
+    std::vector<int16_t> freed;   // of those, freed again
+    int32_t reserved, allocated;  // then room reserved for, and objects allocated
+  } cases[] = {
+      {0, {}, 1, 1},            {0, {}, 200, 200},      {0, {}, 64, 64},     {0, {}, 65, 65},
+      {10, {}, 150, 150},       {10, {}, 100, 130},     {70, {3, 68, 40}, 200, 200},
+      {70, {3, 68, 40}, 2, 2},  {64, {}, 1, 1},         {30, {29}, 300, 301},
+  };
+  const auto build = [](int16_t made, const std::vector<int16_t>& freed) {
+    Handle list = nullptr;
+    EXPECT_EQ(NewObjectList(&list), 1);
+    for (int16_t i = 0; i < made; ++i) EXPECT_EQ(SetObjectKindAndProc(nullptr, list, kKindRect, 0), i);
+    for (int16_t i : freed) FreeObjectRecord(list, i);
+    return list;
+  };
+  for (const auto& c : cases) {
+    Handle stepped = build(c.made, c.freed), reserved = build(c.made, c.freed);
+    EXPECT_EQ(ReserveObjectSlots(reserved, c.reserved), 1) << c.made << " " << c.reserved;
+    for (int32_t n = 0; n < c.allocated; ++n) {
+      ASSERT_EQ(SetObjectKindAndProc(nullptr, reserved, kKindText, 0),
+                SetObjectKindAndProc(nullptr, stepped, kKindText, 0))
+          << c.made << " " << c.reserved << " object " << n;
+    }
+    ASSERT_EQ(pwml_GetHandleSize(reserved), pwml_GetHandleSize(stepped)) << c.made << " " << c.reserved;
+    EXPECT_EQ(std::memcmp(*reserved, *stepped, size_t(pwml_GetHandleSize(stepped))), 0)
+        << c.made << " " << c.reserved;
+    DisposeObjectList(stepped, nullptr);
+    DisposeObjectList(reserved, nullptr);
+  }
+}
+
+TEST(ObjectListReserve, ARoomTheStepsCouldNotReachIsRefusedAndChangesNothing) {
+  Handle list = nullptr;
+  ASSERT_EQ(NewObjectList(&list), 1);
+  ASSERT_EQ(SetObjectKindAndProc(nullptr, list, kKindRect, 0), 0);
+  const ObjectListHeader before = *ObjectListHeaderOf(list);
+  EXPECT_EQ(ReserveObjectSlots(list, 40000), 0);
+  EXPECT_EQ(std::memcmp(ObjectListHeaderOf(list), &before, sizeof before), 0);
+  EXPECT_EQ(ReserveObjectSlots(list, 0), 1);
+  EXPECT_EQ(ReserveObjectSlots(list, 63), 1);  // the free slots are room enough
+  EXPECT_EQ(ObjectListHeaderOf(list)->capacity, 64);
+  DisposeObjectList(list, nullptr);
+}
+
 TEST_F(ObjectListTest, FreeingHeadTailAndOnly) {
   const int16_t a = Add(kKindRect), b = Add(kKindLine), c = Add(kKindOval);
   FreeObjectRecord(list_, a);

@@ -15,6 +15,7 @@
 #include "draw/device_helpers.h"
 #include "draw/page_coords.h"
 #include "draw/screen_dpi.h"
+#include "model/current_graphics.h"
 #include "model/window_record.h"
 #include "objects/object_attributes.h"
 #include "platform/bytes.h"
@@ -438,12 +439,20 @@ void PWWinFontMgr::DrawRotatedText(bool, const char16_t* text, int32_t start, in
   pwml_GetForeColor(&fore);
   const COLORREF colour =
       0x02000000u | RGB(uint8_t(fore.red >> 8), uint8_t(fore.green >> 8), uint8_t(fore.blue >> 8));
+  // While the port's page is drawn onto a surface (a window's paint, an export, a print), the
+  // text goes where the shapes go: onto that surface, in the port's coordinates and zoom. The
+  // port's own context is the window's, which an export never shows.
+  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+  pwgdiplus::Graphics* surface = w && w->currentDC ? gCurrentGraphics : nullptr;
   bool fromGetDC = false;
-  const HDC dc = GetPortDrawDC(port, &fromGetDC);
+  HDC dc = surface ? surface->GetHDC() : HDC(0);
+  if (!dc) {
+    surface = nullptr;
+    dc = GetPortDrawDC(port, &fromGetDC);
+  }
   if (!dc) return;
   LOGFONTW lf;
   RotatedRunLogFont(*run, port, &lf);
-  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
   LRect frame = run->frame;
   int32_t penNudge = 0;
   if (w && w->mapRectsOn) {
@@ -472,6 +481,7 @@ void PWWinFontMgr::DrawRotatedText(bool, const char16_t* text, int32_t start, in
     SetBkMode(dc, oldMode);
     SelectObject(dc, oldFont);
   }
+  if (surface) surface->ReleaseHDC(dc);
   if (fromGetDC) ReleasePortDrawDC(port, dc);
 }
 

@@ -316,6 +316,32 @@ TEST_F(TableChart, AFitDrawCapsATextAtTenLineHeightsAndNumbersKeepTheirFormats) 
     }
 }
 
+// A fitted cell is wide enough for its text on one line: the layout keeps a point free at the
+// right, so a rectangle of the measured width alone broke the last character off.
+TEST_F(TableChart, AFitDrawSetsEveryShortTextOnOneLine) {
+  Make(3, 3);
+  harness().sheet().PutNumber(1, 1, 15);
+  harness().sheet().PutNumber(2, 2, 1234.5);
+  ASSERT_EQ(harness().Gather(), kStatusOK);
+  ASSERT_EQ(Draw(), kStatusOK);
+  int texts = 0;
+  Handle list = CurrentChart().objectList;
+  for (int16_t i = ObjectListHeaderOf(list)->head; i >= 0; i = ObjectRecordAt(list, i)->next) {
+    const ObjectRecord r = *ObjectRecordAt(list, i);
+    if (r.kind != kKindText) continue;
+    Handle record = UnflattenStyledText(nullptr, pwbytes::FromSlot<char*>(r.data));
+    ASSERT_NE(record, nullptr);
+    const StyledTextRecord* t = RecordOf(record);
+    if (t->textLength > 1) {
+      ++texts;
+      EXPECT_EQ(t->lineCount, 1) << "text of (" << r.elementId << "," << r.chartId << "," << r.chartPart << ")";
+      EXPECT_EQ(r.bounds.bottom - r.bounds.top, Find(-163, 1, 0)->bounds.bottom - Find(-163, 1, 0)->bounds.top);
+    }
+    DisposeStyledText(record);
+  }
+  EXPECT_EQ(texts, 15);  // the corner is empty
+}
+
 TEST_F(TableChart, BaselineCellsOfARowShareTheirFirstBaseline) {
   Make();
   // Drawn once first: a new table sets its header labels' alignment byte to right alone.

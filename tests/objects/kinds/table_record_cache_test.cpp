@@ -18,6 +18,7 @@ using Key = std::tuple<int16_t, int16_t, int16_t>;
 struct FakeStore {
   std::map<Key, std::vector<uint8_t>> records;
   int reads = 0, writes = 0;
+  std::vector<Key> written;  // in the order written
 };
 FakeStore* gStore = nullptr;
 
@@ -33,6 +34,7 @@ PWStatus Read(int16_t id, int16_t sub, int16_t subsub, void* buffer, int32_t len
 }
 PWStatus Write(int16_t id, int16_t sub, int16_t subsub, const void* buffer, int32_t length) {
   ++gStore->writes;
+  gStore->written.push_back({id, sub, subsub});
   const bool made = !gStore->records.count({id, sub, subsub});
   const auto* b = static_cast<const uint8_t*>(buffer);
   gStore->records[{id, sub, subsub}] = std::vector<uint8_t>(b, b + length);
@@ -77,6 +79,50 @@ TEST_F(TableRecordCache, AMissingRecordKeepsItsDefaultsUntilAWriteThroughTheCach
   EXPECT_EQ(s, kStatusOK);
   EXPECT_EQ(store_.reads, 1);
   EXPECT_EQ(store_.records[Key(-304, 2, 0)][0], 11) << "written through";
+}
+
+// The first writes of missing cell formats are held: reads see them at once, the store gets
+// them at the flush in key order (or at the dispose call), a later write to one stays held.
+TEST_F(TableRecordCache, MissingRecordsWrittenLaterReachTheStoreInKeyOrderAtTheFlush) {
+  const TableCacheShape shape{0, 0};
+  ASSERT_EQ(CreateTableRecordCache(3, 3, &shape, 0), kStatusOK);
+  const Key cells[] = {{-233, -1, 2}, {-233, -1, 1}, {-233, -3, 1}, {-233, -2, 3}};
+  uint8_t b[16] = {};
+  for (const Key& k : cells) {
+    ASSERT_EQ(ReadFirst(std::get<0>(k), std::get<1>(k), std::get<2>(k)), 7);
+    b[0] = uint8_t(20 + std::get<2>(k) - 10 * std::get<1>(k));
+    EXPECT_EQ(SetMissingTableChartRecord(std::get<0>(k), std::get<1>(k), std::get<2>(k), b, sizeof b),
+              kStatusChartRecordAbsent);
+  }
+  PWStatus s = 0;
+  EXPECT_EQ(ReadFirst(-233, -3, 1, &s), 20 + 1 + 30);
+  EXPECT_EQ(s, kStatusOK);
+  const uint8_t later[16] = {99};
+  EXPECT_EQ(SetTableChartRecord(-233, -2, 3, later, sizeof later), kStatusChartRecordAbsent);
+  EXPECT_EQ(ReadFirst(-233, -2, 3), 99);
+  // A record the cache did not read as missing is written at once.
+  Put({-233, -2, 1}, 5);
+  EXPECT_EQ(ReadFirst(-233, -2, 1), 5);
+  EXPECT_EQ(SetMissingTableChartRecord(-233, -2, 1, b, sizeof b), kStatusOK);
+  EXPECT_EQ(store_.written, (std::vector<Key>{{-233, -2, 1}}));
+  store_.written.clear();
+  EXPECT_EQ(FlushTableChartRecords(), kStatusOK);
+  EXPECT_EQ(store_.written, (std::vector<Key>{{-233, -3, 1}, {-233, -2, 3}, {-233, -1, 1}, {-233, -1, 2}}));
+  EXPECT_EQ(store_.records[Key(-233, -2, 3)][0], 99);
+  EXPECT_EQ(store_.records[Key(-233, -1, 2)][0], 20 + 2 + 10);
+  EXPECT_EQ(FlushTableChartRecords(), kStatusOK);
+  EXPECT_EQ(store_.written.size(), 4u) << "each once";
+
+  // Held writes left at the dispose call still reach the store; with the switch off none is held.
+  ASSERT_EQ(ReadFirst(-233, -3, 3), 7);
+  EXPECT_EQ(SetMissingTableChartRecord(-233, -3, 3, b, sizeof b), kStatusChartRecordAbsent);
+  DisposeTableRecordCache(3, 3, &shape, 0);
+  EXPECT_EQ(store_.written.back(), Key(-233, -3, 3));
+  ASSERT_EQ(CreateTableRecordCache(3, 3, &shape, 0), kStatusOK);
+  ASSERT_EQ(ReadFirst(-233, -2, 2), 7);
+  SetTableRecordCaching(0);
+  EXPECT_EQ(SetMissingTableChartRecord(-233, -2, 2, b, sizeof b), kStatusChartRecordAbsent);
+  EXPECT_EQ(store_.written.back(), Key(-233, -2, 2));
 }
 
 TEST_F(TableRecordCache, TheSignsOfSubAndSubsubNameOneEntry) {
