@@ -213,7 +213,7 @@ const std::vector<TypeRow>& Rows() {
 // passes, so that a mended type leaves it.
 const std::map<int32_t, const char*>& KnownFaults() {
   static const std::map<int32_t, const char*> faults = {
-      {75, "the density chart fails on its sample data"},
+      {75, "the density chart shades every point alike"},
       {76, "the paired density chart shades every point alike"},
       {40, "the table chart does not draw its cell texts"},
       {8, "the 3D wireframe shows loose lines"},
