@@ -72,7 +72,7 @@ PWStatus ParetoChartDefaults(ChartRecordRequest* request) {
   }
 }
 
-PWStatus CumulativeFrequencyChartGenerate() {
+void SyncCumulativeBinAxisLabels() {
   const int16_t axis = Horizontal() ? 1 : 3;
   AxisRecord record{};
   uint8_t bin[kBinInfoSize] = {};
@@ -85,6 +85,10 @@ PWStatus CumulativeFrequencyChartGenerate() {
     record.flags &= ~kBinAxisLabels;
   }
   SetChartRecord(kAxisRecordId, axis, 0, &record, sizeof record);
+}
+
+PWStatus CumulativeFrequencyChartGenerate() {
+  SyncCumulativeBinAxisLabels();
   return LineChartGenerate();
 }
 

@@ -9,6 +9,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -82,6 +83,7 @@ struct Measured {
   int texts = 0, blankTexts = 0;  // cell and chart texts, and those the page shows no ink for
   int bars = 0, barsOutsidePlot = 0;
   int parts = 0, blankParts = 0;  // the objects of the row's parts, and those not drawn
+  std::vector<int32_t> categoryLabels;  // the centres across of the category axis's labels
 };
 
 bool Within(const LRect& inner, const LRect& outer, int32_t slack) {
@@ -158,6 +160,8 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
         ++m.parts;
         if (Count(shown, Around(o.bounds), Dark) == 0) ++m.blankParts;
       }
+      if (o.elementId == kCategoryLabelId && o.kind == kKindChartText)
+        m.categoryLabels.push_back((o.bounds.left + o.bounds.right) / 2);
       if (o.elementId == kBarId && o.kind == kKindRect) {
         ++m.bars;
         if (!Within(o.bounds, m.plot, kSlack)) ++m.barsOutsidePlot;
@@ -169,6 +173,7 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
   }
   static constexpr int16_t kPlotFrameId = -73;
   static constexpr int16_t kBarId = -11;
+  static constexpr int16_t kCategoryLabelId = -43;
   static constexpr int32_t kSlack = 2 * 256;
   std::vector<int16_t> parts_;
 };
@@ -176,8 +181,9 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
 constexpr int kMarkPixels = 40;
 
 // What a row asks beyond building on its page: coloured marks in the plot frame, its texts drawn,
-// its bars within the plot frame (the value scale takes them), or the objects of its parts drawn.
-enum class Shows { Colour, Texts, Scale, Parts };
+// its bars within the plot frame (the value scale takes them), the objects of its parts drawn, or
+// coloured marks with the category labels standing at the ticks (bin boundaries), not between.
+enum class Shows { Colour, Texts, Scale, Parts, LabelsOnTicks };
 
 struct TypeRow {
   int32_t type;
@@ -195,6 +201,7 @@ const std::vector<TypeRow>& Rows() {
         case 21:  // the event labels
         case 40: row.shows = Shows::Texts; break;
         case 17: row.shows = Shows::Scale; break;
+        case 55: row.shows = Shows::LabelsOnTicks; break;
         case 24:
         case 33: row = {r.chartType, Shows::Parts, {-122}}; break;  // the contour lines
         case 32:
@@ -257,6 +264,22 @@ std::vector<std::string> Faults(const TypeRow& row, const Measured& m) {
       if (m.parts < row.leastParts || m.blankParts)
         add(std::to_string(m.blankParts) + " of " + std::to_string(m.parts) + " parts not drawn");
       break;
+    case Shows::LabelsOnTicks: {
+      if (m.coloured < kMarkPixels) add("no marks drawn");
+      std::vector<int32_t> at = m.categoryLabels;
+      std::sort(at.begin(), at.end());
+      if (at.size() < 2) {
+        add(std::to_string(at.size()) + " category labels");
+        break;
+      }
+      // Evenly spaced ticks from the plot's left edge: a label at a tick is a whole number of
+      // spacings from it, one between ticks half a spacing off.
+      const double spacing = double(at.back() - at.front()) / double(at.size() - 1);
+      const double rest = std::fmod(double(at.front() - m.plot.left), spacing);
+      const double off = std::min(rest, spacing - rest);
+      if (off > 2 * 256) add("category labels " + std::to_string(int(off / 256)) + " pt off their ticks");
+      break;
+    }
   }
   return out;
 }
