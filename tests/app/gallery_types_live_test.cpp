@@ -84,6 +84,7 @@ struct Measured {
   int bars = 0, barsOutsidePlot = 0;
   int parts = 0, blankParts = 0;  // the objects of the row's parts, and those not drawn
   std::vector<int32_t> categoryLabels;  // the centres across of the category axis's labels
+  std::vector<LRect> lines, lineLabels;  // series lines, and the labels of the control lines
 };
 
 bool Within(const LRect& inner, const LRect& outer, int32_t slack) {
@@ -160,6 +161,8 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
         ++m.parts;
         if (Count(shown, Around(o.bounds), Dark) == 0) ++m.blankParts;
       }
+      if (o.elementId == kSeriesLineId && o.kind == kKindPolyline) m.lines.push_back(o.bounds);
+      if (o.elementId == kLineLabelId && o.kind == kKindChartText) m.lineLabels.push_back(o.bounds);
       if (o.elementId == kCategoryLabelId && o.kind == kKindChartText)
         m.categoryLabels.push_back((o.bounds.left + o.bounds.right) / 2);
       if (o.elementId == kBarId && o.kind == kKindRect) {
@@ -174,6 +177,9 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
   static constexpr int16_t kPlotFrameId = -73;
   static constexpr int16_t kBarId = -11;
   static constexpr int16_t kCategoryLabelId = -43;
+  static constexpr int16_t kSeriesLineId = -22;
+  static constexpr int16_t kLineLabelId = -317;
+  static constexpr uint16_t kKindPolyline = 24;
   static constexpr int32_t kSlack = 2 * 256;
   std::vector<int16_t> parts_;
 };
@@ -182,8 +188,9 @@ constexpr int kMarkPixels = 40;
 
 // What a row asks beyond building on its page: coloured marks in the plot frame, its texts drawn,
 // its bars within the plot frame (the value scale takes them), the objects of its parts drawn, or
-// coloured marks with the category labels standing at the ticks (bin boundaries), not between.
-enum class Shows { Colour, Texts, Scale, Parts, LabelsOnTicks };
+// coloured marks with the category labels standing at the ticks (bin boundaries), not between, or
+// the control lines, each label at the end of its line.
+enum class Shows { Colour, Texts, Scale, Parts, LabelsOnTicks, LabelledLines };
 
 struct TypeRow {
   int32_t type;
@@ -202,6 +209,7 @@ const std::vector<TypeRow>& Rows() {
         case 40: row.shows = Shows::Texts; break;
         case 17: row.shows = Shows::Scale; break;
         case 55: row.shows = Shows::LabelsOnTicks; break;
+        case 59: row = {r.chartType, Shows::LabelledLines, {}, 5}; break;  // the centre, warning and control limits
         case 24:
         case 33: row = {r.chartType, Shows::Parts, {-122}}; break;  // the contour lines
         case 32:
@@ -264,6 +272,22 @@ std::vector<std::string> Faults(const TypeRow& row, const Measured& m) {
       if (m.parts < row.leastParts || m.blankParts)
         add(std::to_string(m.blankParts) + " of " + std::to_string(m.parts) + " parts not drawn");
       break;
+    case Shows::LabelledLines: {
+      if (int(m.lineLabels.size()) < row.leastParts)
+        add(std::to_string(m.lineLabels.size()) + " line labels, " + std::to_string(row.leastParts) + " wanted");
+      int loose = 0;
+      for (const LRect& label : m.lineLabels) {
+        const int32_t middle = (label.top + label.bottom) / 2;
+        // A line ends at the plot's right edge, just left of its label, and reaches its height.
+        const bool at = std::any_of(m.lines.begin(), m.lines.end(), [&](const LRect& line) {
+          return middle >= line.top - 3 * 256 && middle <= line.bottom + 3 * 256 &&
+                 std::abs(label.left - line.right) <= 8 * 256;
+        });
+        loose += at ? 0 : 1;
+      }
+      if (loose) add(std::to_string(loose) + " line labels at no line");
+      break;
+    }
     case Shows::LabelsOnTicks: {
       if (m.coloured < kMarkPixels) add("no marks drawn");
       std::vector<int32_t> at = m.categoryLabels;
