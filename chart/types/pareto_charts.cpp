@@ -42,6 +42,7 @@ void DefaultBinInfo(uint8_t* record, int32_t length, int16_t type) {
   record[kBinLabelStyleAt] = 0;
 }
 
+
 PWStatus ParetoChartGenerate() {
   const bool horizontal = Horizontal();
   if (PWStatus s = horizontal ? HorizontalBarChartGenerate() : ColumnChartGenerate()) return s;
@@ -60,6 +61,10 @@ PWStatus ParetoChartDefaults(ChartRecordRequest* request) {
     case 72:
     case 119:
       f.I16(0, 0);
+      return kStatusOK;
+    case kOgiveRecordId:
+      // A Pareto chart is its sorted bars with their cumulative line: the line is on from the start.
+      f.U32(0, kOgiveOn);
       return kStatusOK;
     case kStatsRecordId:
       StatsDefaults(f);

@@ -85,6 +85,7 @@ struct Measured {
   int parts = 0, blankParts = 0;  // the objects of the row's parts, and those not drawn
   std::vector<int32_t> categoryLabels;  // the centres across of the category axis's labels
   std::vector<LRect> lines, lineLabels;  // series lines, and the labels of the control lines
+  std::vector<LRect> barBounds, categoryLabelBounds;
 };
 
 bool Within(const LRect& inner, const LRect& outer, int32_t slack) {
@@ -163,10 +164,13 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
       }
       if (o.elementId == kSeriesLineId && o.kind == kKindPolyline) m.lines.push_back(o.bounds);
       if (o.elementId == kLineLabelId && o.kind == kKindChartText) m.lineLabels.push_back(o.bounds);
-      if (o.elementId == kCategoryLabelId && o.kind == kKindChartText)
+      if (o.elementId == kCategoryLabelId && o.kind == kKindChartText) {
         m.categoryLabels.push_back((o.bounds.left + o.bounds.right) / 2);
+        m.categoryLabelBounds.push_back(o.bounds);
+      }
       if (o.elementId == kBarId && o.kind == kKindRect) {
         ++m.bars;
+        m.barBounds.push_back(o.bounds);
         if (!Within(o.bounds, m.plot, kSlack)) ++m.barsOutsidePlot;
       }
     }
@@ -189,8 +193,9 @@ constexpr int kMarkPixels = 40;
 // What a row asks beyond building on its page: coloured marks in the plot frame, its texts drawn,
 // its bars within the plot frame (the value scale takes them), the objects of its parts drawn, or
 // coloured marks with the category labels standing at the ticks (bin boundaries), not between, or
-// the control lines, each label at the end of its line.
-enum class Shows { Colour, Texts, Scale, Parts, LabelsOnTicks, LabelledLines };
+// the control lines, each label at the end of its line, or one row of category labels, one under
+// each bar, or bars falling from left to right under their cumulative line, which rises to the top.
+enum class Shows { Colour, Texts, Scale, Parts, LabelsOnTicks, LabelledLines, LabelsUnderBars, CumulativeOverBars };
 
 struct TypeRow {
   int32_t type;
@@ -209,6 +214,8 @@ const std::vector<TypeRow>& Rows() {
         case 40: row.shows = Shows::Texts; break;
         case 17: row.shows = Shows::Scale; break;
         case 55: row.shows = Shows::LabelsOnTicks; break;
+        case 49: row.shows = Shows::LabelsUnderBars; break;
+        case 54: row.shows = Shows::CumulativeOverBars; break;
         case 59: row = {r.chartType, Shows::LabelledLines, {}, 5}; break;  // the centre, warning and control limits
         case 24:
         case 33: row = {r.chartType, Shows::Parts, {-122}}; break;  // the contour lines
@@ -286,6 +293,44 @@ std::vector<std::string> Faults(const TypeRow& row, const Measured& m) {
         loose += at ? 0 : 1;
       }
       if (loose) add(std::to_string(loose) + " line labels at no line");
+      break;
+    }
+    case Shows::CumulativeOverBars: {
+      std::vector<LRect> bars = m.barBounds;
+      std::sort(bars.begin(), bars.end(), [](const LRect& a, const LRect& b) { return a.left < b.left; });
+      for (size_t i = 1; i < bars.size(); ++i)
+        if (bars[i].top < bars[i - 1].top - 256) {
+          add("bar " + std::to_string(i + 1) + " taller than the one before it");
+          break;
+        }
+      if (bars.empty()) add("no bars");
+      // The cumulative total is the value scale's top; the line starts at the first bar's height.
+      const bool line = !bars.empty() && std::any_of(m.lines.begin(), m.lines.end(), [&](const LRect& l) {
+        return std::abs(l.top - m.plot.top) <= 3 * 256 && l.bottom >= bars.front().top - 2 * 256 &&
+               l.right - l.left > (m.plot.right - m.plot.left) / 2;
+      });
+      if (!line) add("no cumulative line rising to the top of the scale");
+      break;
+    }
+    case Shows::LabelsUnderBars: {
+      const std::vector<LRect>& labels = m.categoryLabelBounds;
+      if (m.bars == 0 || labels.empty()) {
+        add(std::to_string(m.bars) + " bars, " + std::to_string(labels.size()) + " category labels");
+        break;
+      }
+      const auto [low, high] = std::minmax_element(labels.begin(), labels.end(),
+                                                   [](const LRect& a, const LRect& b) { return a.top < b.top; });
+      if (high->top - low->top > 2 * 256)
+        add("category labels in rows " + std::to_string((high->top - low->top) / 256) + " pt apart");
+      int unlabelled = 0;
+      for (const LRect& bar : m.barBounds) {
+        const int32_t middle = (bar.left + bar.right) / 2;
+        const bool under = std::any_of(labels.begin(), labels.end(), [&](const LRect& l) {
+          return l.top >= bar.bottom - 256 && std::abs((l.left + l.right) / 2 - middle) <= 2 * 256;
+        });
+        unlabelled += under ? 0 : 1;
+      }
+      if (unlabelled) add(std::to_string(unlabelled) + " bars with no label under them");
       break;
     }
     case Shows::LabelsOnTicks: {
