@@ -194,8 +194,11 @@ constexpr int kMarkPixels = 40;
 // its bars within the plot frame (the value scale takes them), the objects of its parts drawn, or
 // coloured marks with the category labels standing at the ticks (bin boundaries), not between, or
 // the control lines, each label at the end of its line, or one row of category labels, one under
-// each bar, or bars falling from left to right under their cumulative line, which rises to the top.
-enum class Shows { Colour, Texts, Scale, Parts, LabelsOnTicks, LabelledLines, LabelsUnderBars, CumulativeOverBars };
+// each bar, bars falling from left to right under their cumulative line, which rises to the top,
+// or stacks of bars whose widths differ from category to category.
+enum class Shows {
+  Colour, Texts, Scale, Parts, LabelsOnTicks, LabelledLines, LabelsUnderBars, CumulativeOverBars, WideStacks
+};
 
 struct TypeRow {
   int32_t type;
@@ -216,6 +219,8 @@ const std::vector<TypeRow>& Rows() {
         case 55: row.shows = Shows::LabelsOnTicks; break;
         case 49: row.shows = Shows::LabelsUnderBars; break;
         case 54: row.shows = Shows::CumulativeOverBars; break;
+        case 65:
+        case 66: row.shows = Shows::WideStacks; break;
         case 59: row = {r.chartType, Shows::LabelledLines, {}, 5}; break;  // the centre, warning and control limits
         case 24:
         case 33: row = {r.chartType, Shows::Parts, {-122}}; break;  // the contour lines
@@ -293,6 +298,23 @@ std::vector<std::string> Faults(const TypeRow& row, const Measured& m) {
         loose += at ? 0 : 1;
       }
       if (loose) add(std::to_string(loose) + " line labels at no line");
+      break;
+    }
+    case Shows::WideStacks: {
+      // The bars of one category share their extent across the category axis: upright columns
+      // their left and right, horizontal bars their top and bottom.
+      const bool across = row.type == 66;
+      std::map<std::pair<int32_t, int32_t>, int> stacks;
+      for (const LRect& b : m.barBounds)
+        ++stacks[across ? std::make_pair(b.top / 256, b.bottom / 256) : std::make_pair(b.left / 256, b.right / 256)];
+      int stacked = 0, thinnest = INT32_MAX, widest = 0;
+      for (const auto& [extent, count] : stacks) {
+        stacked += count >= 2 ? 1 : 0;
+        thinnest = std::min(thinnest, extent.second - extent.first);
+        widest = std::max(widest, extent.second - extent.first);
+      }
+      if (stacked < 2) add(std::to_string(stacked) + " categories with stacked bars");
+      if (stacks.empty() || widest - thinnest < 3) add("every stack as wide as the others");
       break;
     }
     case Shows::CumulativeOverBars: {
