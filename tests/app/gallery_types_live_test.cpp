@@ -86,6 +86,7 @@ struct Measured {
   std::vector<int32_t> categoryLabels;  // the centres across of the category axis's labels
   std::vector<LRect> lines, lineLabels;  // series lines, and the labels of the control lines
   std::vector<LRect> barBounds, categoryLabelBounds;
+  int shades = 0;  // the colours of filled marks (3 x 3 pixels of one colour, no line) in the plot
 };
 
 bool Within(const LRect& inner, const LRect& outer, int32_t slack) {
@@ -110,6 +111,23 @@ int Count(const QImage& image, const QRect& area, bool (*pick)(QRgb)) {
   for (int y = r.top(); y <= r.bottom(); ++y)
     for (int x = r.left(); x <= r.right(); ++x) n += pick(image.pixel(x, y)) ? 1 : 0;
   return n;
+}
+
+// The colours of the filled marks in an area: a colour counts where a 3 x 3 block of pixels has it,
+// which no hairline of the grid or the frame gives.
+int Shades(const QImage& image, const QRect& area) {
+  const QRect r = area.intersected(image.rect()).adjusted(1, 1, -1, -1);
+  std::vector<QRgb> seen;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      if (qGray(c) > 250 || std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
+      bool block = true;
+      for (int dy = -1; dy <= 1 && block; ++dy)
+        for (int dx = -1; dx <= 1 && block; ++dx) block = image.pixel(x + dx, y + dy) == c;
+      if (block) seen.push_back(c);
+    }
+  return int(seen.size());
 }
 
 class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterface<int32_t> {
@@ -175,6 +193,7 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
       }
     }
     m.coloured = Count(shown, Pixels(m.plot), Coloured);
+    m.shades = Shades(shown, Pixels(m.plot));
     m.inked = Count(shown, Pixels(m.plot), Dark);
     return m;
   }
@@ -195,9 +214,9 @@ constexpr int kMarkPixels = 40;
 // coloured marks with the category labels standing at the ticks (bin boundaries), not between, or
 // the control lines, each label at the end of its line, or one row of category labels, one under
 // each bar, bars falling from left to right under their cumulative line, which rises to the top,
-// or stacks of bars whose widths differ from category to category.
+// stacks of bars whose widths differ from category to category, or points of differing shades.
 enum class Shows {
-  Colour, Texts, Scale, Parts, LabelsOnTicks, LabelledLines, LabelsUnderBars, CumulativeOverBars, WideStacks
+  Colour, Texts, Scale, Parts, LabelsOnTicks, LabelledLines, LabelsUnderBars, CumulativeOverBars, WideStacks, Shades
 };
 
 struct TypeRow {
@@ -221,6 +240,8 @@ const std::vector<TypeRow>& Rows() {
         case 54: row.shows = Shows::CumulativeOverBars; break;
         case 65:
         case 66: row.shows = Shows::WideStacks; break;
+        case 75:  // the density of each point by its shade
+        case 76: row.shows = Shows::Shades; break;
         case 59: row = {r.chartType, Shows::LabelledLines, {}, 5}; break;  // the centre, warning and control limits
         case 24:
         case 33: row = {r.chartType, Shows::Parts, {-122}}; break;  // the contour lines
@@ -240,8 +261,6 @@ const std::vector<TypeRow>& Rows() {
 // passes, so that a mended type leaves it.
 const std::map<int32_t, const char*>& KnownFaults() {
   static const std::map<int32_t, const char*> faults = {
-      {75, "the density chart shades every point alike"},
-      {76, "the paired density chart shades every point alike"},
       {40, "the table chart does not draw its cell texts"},
       {8, "the 3D wireframe shows loose lines"},
       {16, "the 3D scatter chart draws its drop lines only"},
@@ -300,6 +319,9 @@ std::vector<std::string> Faults(const TypeRow& row, const Measured& m) {
       if (loose) add(std::to_string(loose) + " line labels at no line");
       break;
     }
+    case Shows::Shades:
+      if (m.shades < 2) add("the points in " + std::to_string(m.shades) + " shade");
+      break;
     case Shows::WideStacks: {
       // The bars of one category share their extent across the category axis: upright columns
       // their left and right, horizontal bars their top and bottom.
