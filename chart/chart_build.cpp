@@ -22,6 +22,7 @@
 #include "chart/types/spider_chart.h"
 #include "chart/legend.h"
 #include "chart/types/chart_statistics.h"
+#include "chart/types/pareto_charts.h"
 #include "chart/engine/overlay_state.h"
 #include "chart/engine/tick_lists.h"
 #include "core/core_vars.h"
@@ -445,6 +446,7 @@ PWStatus DrawChart(Handle* listSlot) {
     pwml_HLock(ticks);
   }
   const bool overlay = InOverlayPart() && !(GetOverlayFlags() & kOverlayNotAPart);
+  if (cc.chartType == kCumulativeFrequencyChartType) SyncCumulativeBinAxisLabels();
   bool hadScript = false;
   PWStatus s = RunTypeScript(cc.chartType, overlay, &hadScript);
   if (s != kStatusOK) {

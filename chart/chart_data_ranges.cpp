@@ -140,12 +140,17 @@ bool WriteSeriesRanges(BuildContext& c) {
   c.seriesCount = 0;
   if (lines <= 0) return true;
   if (c.chartFlags & kFlagSharedFirstLine) {
-    // The first line is every series' first column; each own line follows it.
-    const int16_t count = int16_t(lines - 1);
+    // The first line is every series' first column; each series' own lines follow it, one
+    // line a series, or two (its values and their densities) on the density chart.
+    const int16_t own = c.chartType == kTypeDensity ? std::max<int16_t>(c.columns, 1) : int16_t(1);
+    const int16_t count = int16_t((lines - 1) / own);
     const CellRect shared = LineAt(c, 0);
     for (int16_t s = 1; s <= count; ++s) {
       if (!PutRange(c, int16_t(kRangeKeySeries + s), shared)) return false;
-      if (!PutRange(c, int16_t(kRangeKeySeries + SeriesColumnOffset(2) + s), LineAt(c, s))) return false;
+      for (int16_t k = 0; k < own; ++k)
+        if (!PutRange(c, int16_t(kRangeKeySeries + SeriesColumnOffset(int16_t(k + 2)) + s),
+                      LineAt(c, int16_t(1 + (s - 1) * own + k))))
+          return false;
     }
     c.seriesCount = count;
     return true;

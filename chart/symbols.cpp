@@ -473,9 +473,11 @@ PWStatus ColourDensitySymbol(SymbolContext* c) {
   uint8_t* symbol = c->symbol;
   symbol[offsetof(TextStyle, color)] = fill[kLevelFillColourA];
   symbol[offsetof(TextStyle, styleByte25)] = fill[kLevelFillColourB];
-  symbol[offsetof(TextStyle, styleByte10)] = fill[kLevelFillFlags];
-  symbol[offsetof(TextStyle, styleByte11)] = fill[kLevelFillPosition];
-  symbol[offsetof(TextStyle, styleByte29)] = 1;
+  // The symbol is drawn in one step of the blend between the two colours: step k (from 1) of
+  // n steps, so the band's position and count, each one up.
+  symbol[offsetof(TextStyle, styleByte10)] = uint8_t(GetI16LE(fill + kLevelFillPosition) + 1);
+  symbol[offsetof(TextStyle, styleByte11)] = fill[kLevelFillFlags];
+  symbol[offsetof(TextStyle, styleByte29)] = uint8_t(std::max<int16_t>(GetI16LE(fill + kLevelFillCount), 0) + 1);
   ChartRecordRequest element{id, c->series, c->point, c->symbol, kSymbolRecordSize, 0, 1, 0};
   const PWStatus s = SetPartStyleOverride(&element, kDensityColourFields, 1);
   return s > 0 ? s : kStatusOK;

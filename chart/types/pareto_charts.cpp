@@ -42,6 +42,7 @@ void DefaultBinInfo(uint8_t* record, int32_t length, int16_t type) {
   record[kBinLabelStyleAt] = 0;
 }
 
+
 PWStatus ParetoChartGenerate() {
   const bool horizontal = Horizontal();
   if (PWStatus s = horizontal ? HorizontalBarChartGenerate() : ColumnChartGenerate()) return s;
@@ -61,6 +62,10 @@ PWStatus ParetoChartDefaults(ChartRecordRequest* request) {
     case 119:
       f.I16(0, 0);
       return kStatusOK;
+    case kOgiveRecordId:
+      // A Pareto chart is its sorted bars with their cumulative line: the line is on from the start.
+      f.U32(0, kOgiveOn);
+      return kStatusOK;
     case kStatsRecordId:
       StatsDefaults(f);
       return kStatusOK;
@@ -72,7 +77,7 @@ PWStatus ParetoChartDefaults(ChartRecordRequest* request) {
   }
 }
 
-PWStatus CumulativeFrequencyChartGenerate() {
+void SyncCumulativeBinAxisLabels() {
   const int16_t axis = Horizontal() ? 1 : 3;
   AxisRecord record{};
   uint8_t bin[kBinInfoSize] = {};
@@ -85,6 +90,10 @@ PWStatus CumulativeFrequencyChartGenerate() {
     record.flags &= ~kBinAxisLabels;
   }
   SetChartRecord(kAxisRecordId, axis, 0, &record, sizeof record);
+}
+
+PWStatus CumulativeFrequencyChartGenerate() {
+  SyncCumulativeBinAxisLabels();
   return LineChartGenerate();
 }
 

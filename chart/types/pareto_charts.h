@@ -15,6 +15,10 @@ PWStatus ParetoChartGenerate();
 PWStatus ParetoChartDeclare();
 PWStatus ParetoChartDefaults(ChartRecordRequest* request);
 PWStatus CumulativeFrequencyChartGenerate();
+// The bin axis's labels between its ticks only when the bins are labelled as categories; its
+// boundaries otherwise stand at the ticks. The chart's script draws it as well as the generate
+// operation, so the build sets this before either.
+void SyncCumulativeBinAxisLabels();
 PWStatus CumulativeFrequencyChartDeclare();
 PWStatus CumulativeFrequencyChartDefaults(ChartRecordRequest* request);
 

@@ -182,6 +182,8 @@ PWStatus MakeQCLimitLabels(int16_t horizontal) {
   for (int16_t k = 1; k <= 5; ++k) {
     const LimitLine& line = info.lines[k - 1];
     if ((line.flags & (kLineShown | kLineValid)) != (kLineShown | kLineValid)) continue;
+    // Data that gives no limit (more defectives than the sample holds) has no place to label.
+    if (!std::isfinite(line.value)) continue;
     uint8_t format[kLimitLabelSize] = {};
     uint8_t labelInfo[kLabelInfoSize] = {};
     if (PWStatus s = GetChartRecord(kLimitLabelRecordId, a, k, format, kLimitLabelSize); s > 0) return s;

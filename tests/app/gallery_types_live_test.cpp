@@ -9,6 +9,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -85,6 +86,10 @@ struct Measured {
   int bars = 0, barsOutsidePlot = 0;
   int parts = 0, blankParts = 0;  // the objects of the row's parts, and those not drawn
   int boxed = 0, outsideBox = 0;  // a 3D chart's objects that belong in its box, and those not in it
+  std::vector<int32_t> categoryLabels;  // the centres across of the category axis's labels
+  std::vector<LRect> lines, lineLabels;  // series lines, and the labels of the control lines
+  std::vector<LRect> barBounds, categoryLabelBounds;
+  int shades = 0;  // the colours of filled marks (3 x 3 pixels of one colour, no line) in the plot
 };
 
 bool Within(const LRect& inner, const LRect& outer, int32_t slack) {
@@ -123,6 +128,23 @@ int Count(const QImage& image, const QRect& area, bool (*pick)(QRgb)) {
   for (int y = r.top(); y <= r.bottom(); ++y)
     for (int x = r.left(); x <= r.right(); ++x) n += pick(image.pixel(x, y)) ? 1 : 0;
   return n;
+}
+
+// The colours of the filled marks in an area: a colour counts where a 3 x 3 block of pixels has it,
+// which no hairline of the grid or the frame gives.
+int Shades(const QImage& image, const QRect& area) {
+  const QRect r = area.intersected(image.rect()).adjusted(1, 1, -1, -1);
+  std::vector<QRgb> seen;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      if (qGray(c) > 250 || std::find(seen.begin(), seen.end(), c) != seen.end()) continue;
+      bool block = true;
+      for (int dy = -1; dy <= 1 && block; ++dy)
+        for (int dx = -1; dx <= 1 && block; ++dx) block = image.pixel(x + dx, y + dy) == c;
+      if (block) seen.push_back(c);
+    }
+  return int(seen.size());
 }
 
 class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterface<int32_t> {
@@ -190,18 +212,30 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
         ++m.parts;
         if (Count(shown, Around(o.bounds), Dark) == 0) ++m.blankParts;
       }
+      if (o.elementId == kSeriesLineId && o.kind == kKindPolyline) m.lines.push_back(o.bounds);
+      if (o.elementId == kLineLabelId && o.kind == kKindChartText) m.lineLabels.push_back(o.bounds);
+      if (o.elementId == kCategoryLabelId && o.kind == kKindChartText) {
+        m.categoryLabels.push_back((o.bounds.left + o.bounds.right) / 2);
+        m.categoryLabelBounds.push_back(o.bounds);
+      }
       if (o.elementId == kBarId && o.kind == kKindRect) {
         ++m.bars;
+        m.barBounds.push_back(o.bounds);
         if (!Within(o.bounds, m.plot, kSlack)) ++m.barsOutsidePlot;
       }
     }
     m.coloured = Count(shown, Pixels(m.plot), Coloured);
+    m.shades = Shades(shown, Pixels(m.plot));
     m.inked = Count(shown, Pixels(m.plot), Dark);
     return m;
   }
   static constexpr int16_t kPlotFrameId = -73;
   static constexpr int16_t kBarId = -11;
   static constexpr int16_t kBoxWallId = -253;
+  static constexpr int16_t kCategoryLabelId = -43;
+  static constexpr int16_t kSeriesLineId = -22;
+  static constexpr int16_t kLineLabelId = -317;
+  static constexpr uint16_t kKindPolyline = 24;
   static constexpr int32_t kSlack = 2 * 256;
   std::vector<int16_t> parts_;
   std::vector<int16_t> inBox_;
@@ -210,8 +244,14 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
 constexpr int kMarkPixels = 40;
 
 // What a row asks beyond building on its page: coloured marks in the plot frame, its texts drawn,
-// its bars within the plot frame (the value scale takes them), or the objects of its parts drawn.
-enum class Shows { Colour, Texts, Scale, Parts };
+// its bars within the plot frame (the value scale takes them), the objects of its parts drawn, or
+// coloured marks with the category labels standing at the ticks (bin boundaries), not between, or
+// the control lines, each label at the end of its line, or one row of category labels, one under
+// each bar, bars falling from left to right under their cumulative line, which rises to the top,
+// stacks of bars whose widths differ from category to category, or points of differing shades.
+enum class Shows {
+  Colour, Texts, Scale, Parts, LabelsOnTicks, LabelledLines, LabelsUnderBars, CumulativeOverBars, WideStacks, Shades
+};
 
 struct TypeRow {
   int32_t type;
@@ -230,6 +270,14 @@ const std::vector<TypeRow>& Rows() {
         case 21:  // the event labels
         case 40: row.shows = Shows::Texts; break;
         case 17: row.shows = Shows::Scale; break;
+        case 55: row.shows = Shows::LabelsOnTicks; break;
+        case 49: row.shows = Shows::LabelsUnderBars; break;
+        case 54: row.shows = Shows::CumulativeOverBars; break;
+        case 65:
+        case 66: row.shows = Shows::WideStacks; break;
+        case 75:  // the density of each point by its shade
+        case 76: row.shows = Shows::Shades; break;
+        case 59: row = {r.chartType, Shows::LabelledLines, {}, 5}; break;  // the centre, warning and control limits
         case 24:
         case 33: row = {r.chartType, Shows::Parts, {-122}}; break;  // the contour lines
         case 32:
@@ -256,8 +304,6 @@ const std::vector<TypeRow>& Rows() {
 // passes, so that a mended type leaves it.
 const std::map<int32_t, const char*>& KnownFaults() {
   static const std::map<int32_t, const char*> faults = {
-      {75, "the density chart fails on its sample data"},
-      {76, "the paired density chart shades every point alike"},
   };
   return faults;
 }
@@ -295,6 +341,96 @@ std::vector<std::string> Faults(const TypeRow& row, const Measured& m) {
       if (m.parts < row.leastParts || m.blankParts)
         add(std::to_string(m.blankParts) + " of " + std::to_string(m.parts) + " parts not drawn");
       break;
+    case Shows::LabelledLines: {
+      if (int(m.lineLabels.size()) < row.leastParts)
+        add(std::to_string(m.lineLabels.size()) + " line labels, " + std::to_string(row.leastParts) + " wanted");
+      int loose = 0;
+      for (const LRect& label : m.lineLabels) {
+        const int32_t middle = (label.top + label.bottom) / 2;
+        // A line ends at the plot's right edge, just left of its label, and reaches its height.
+        const bool at = std::any_of(m.lines.begin(), m.lines.end(), [&](const LRect& line) {
+          return middle >= line.top - 3 * 256 && middle <= line.bottom + 3 * 256 &&
+                 std::abs(label.left - line.right) <= 8 * 256;
+        });
+        loose += at ? 0 : 1;
+      }
+      if (loose) add(std::to_string(loose) + " line labels at no line");
+      break;
+    }
+    case Shows::Shades:
+      if (m.shades < 2) add("the points in " + std::to_string(m.shades) + " shade");
+      break;
+    case Shows::WideStacks: {
+      // The bars of one category share their extent across the category axis: upright columns
+      // their left and right, horizontal bars their top and bottom.
+      const bool across = row.type == 66;
+      std::map<std::pair<int32_t, int32_t>, int> stacks;
+      for (const LRect& b : m.barBounds)
+        ++stacks[across ? std::make_pair(b.top / 256, b.bottom / 256) : std::make_pair(b.left / 256, b.right / 256)];
+      int stacked = 0, thinnest = INT32_MAX, widest = 0;
+      for (const auto& [extent, count] : stacks) {
+        stacked += count >= 2 ? 1 : 0;
+        thinnest = std::min(thinnest, extent.second - extent.first);
+        widest = std::max(widest, extent.second - extent.first);
+      }
+      if (stacked < 2) add(std::to_string(stacked) + " categories with stacked bars");
+      if (stacks.empty() || widest - thinnest < 3) add("every stack as wide as the others");
+      break;
+    }
+    case Shows::CumulativeOverBars: {
+      std::vector<LRect> bars = m.barBounds;
+      std::sort(bars.begin(), bars.end(), [](const LRect& a, const LRect& b) { return a.left < b.left; });
+      for (size_t i = 1; i < bars.size(); ++i)
+        if (bars[i].top < bars[i - 1].top - 256) {
+          add("bar " + std::to_string(i + 1) + " taller than the one before it");
+          break;
+        }
+      if (bars.empty()) add("no bars");
+      // The cumulative total is the value scale's top; the line starts at the first bar's height.
+      const bool line = !bars.empty() && std::any_of(m.lines.begin(), m.lines.end(), [&](const LRect& l) {
+        return std::abs(l.top - m.plot.top) <= 3 * 256 && l.bottom >= bars.front().top - 2 * 256 &&
+               l.right - l.left > (m.plot.right - m.plot.left) / 2;
+      });
+      if (!line) add("no cumulative line rising to the top of the scale");
+      break;
+    }
+    case Shows::LabelsUnderBars: {
+      const std::vector<LRect>& labels = m.categoryLabelBounds;
+      if (m.bars == 0 || labels.empty()) {
+        add(std::to_string(m.bars) + " bars, " + std::to_string(labels.size()) + " category labels");
+        break;
+      }
+      const auto [low, high] = std::minmax_element(labels.begin(), labels.end(),
+                                                   [](const LRect& a, const LRect& b) { return a.top < b.top; });
+      if (high->top - low->top > 2 * 256)
+        add("category labels in rows " + std::to_string((high->top - low->top) / 256) + " pt apart");
+      int unlabelled = 0;
+      for (const LRect& bar : m.barBounds) {
+        const int32_t middle = (bar.left + bar.right) / 2;
+        const bool under = std::any_of(labels.begin(), labels.end(), [&](const LRect& l) {
+          return l.top >= bar.bottom - 256 && std::abs((l.left + l.right) / 2 - middle) <= 2 * 256;
+        });
+        unlabelled += under ? 0 : 1;
+      }
+      if (unlabelled) add(std::to_string(unlabelled) + " bars with no label under them");
+      break;
+    }
+    case Shows::LabelsOnTicks: {
+      if (m.coloured < kMarkPixels) add("no marks drawn");
+      std::vector<int32_t> at = m.categoryLabels;
+      std::sort(at.begin(), at.end());
+      if (at.size() < 2) {
+        add(std::to_string(at.size()) + " category labels");
+        break;
+      }
+      // Evenly spaced ticks from the plot's left edge: a label at a tick is a whole number of
+      // spacings from it, one between ticks half a spacing off.
+      const double spacing = double(at.back() - at.front()) / double(at.size() - 1);
+      const double rest = std::fmod(double(at.front() - m.plot.left), spacing);
+      const double off = std::min(rest, spacing - rest);
+      if (off > 2 * 256) add("category labels " + std::to_string(int(off / 256)) + " pt off their ticks");
+      break;
+    }
   }
   return out;
 }

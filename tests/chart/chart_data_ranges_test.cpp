@@ -273,6 +273,26 @@ TEST_F(ChartDataRanges, SeriesLinesBecomeTheColumnsOfTheirSeries) {
     EXPECT_EQ(RangeOf(int16_t(kRangeKeySeries + s)), (Rect{4, 3, 4, 4})) << s;
     EXPECT_EQ(RangeOf(int16_t(kRangeKeySeries + 0x300 + s)), (Rect{4 + s, 3, 4 + s, 4})) << s;
   }
+
+  // The density chart shares its first line too, but each series owns two lines: its values
+  // and their densities. Five lines: one shared, two series.
+  KeyedStoreDelete(store(), 0, -kChart);
+  Put(8, 3, u"1"), Put(8, 4, u"2");
+  Select(4, 3, 8, 4);
+  cc.chartType = 75;
+  pwbytes::PutU16LE(cc.record1, 75);
+  pwbytes::PutU32LE(cc.record1 + 4, 0x30188);
+  ASSERT_EQ(Build(75), kStatusOK);
+  EXPECT_EQ(GetI16LE(Record(1).data()), 2);
+  for (int16_t s = 1; s <= 2; ++s) {
+    EXPECT_EQ(RangeOf(int16_t(kRangeKeySeries + s)), (Rect{4, 3, 4, 4})) << s;
+    EXPECT_EQ(RangeOf(int16_t(kRangeKeySeries + 0x300 + s)), (Rect{3 + 2 * s, 3, 3 + 2 * s, 4})) << s;
+    EXPECT_EQ(RangeOf(int16_t(kRangeKeySeries + 0x600 + s)), (Rect{4 + 2 * s, 3, 4 + 2 * s, 4})) << s;
+  }
+  // A shared line and one line more is no series of values with densities.
+  KeyedStoreDelete(store(), 0, -kChart);
+  Select(4, 3, 5, 4);
+  EXPECT_EQ(Build(75), kStatusChartRangeUnusable);
   cc.store = nullptr;
   pwml_DisposeHandle(made);
 }

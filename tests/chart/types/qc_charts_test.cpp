@@ -2,6 +2,7 @@
 // limit labels beside a control chart.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,26 @@ TEST_F(QCCharts, LimitLabelsNameTheShownLinesAndTheCentreShowsItsValue) {
   EXPECT_NE(labels[2].first.find(u"11"), std::u16string::npos);
   EXPECT_EQ(labels[3].first, u"LWL") << "the next name, not the hidden line's";
   for (const auto& l : labels) EXPECT_EQ(l.second, frame_.right + 1024);
+}
+
+// Counts above their sample sizes give limits of no value: nothing to label, and no label left
+// at a coordinate of no value above the plot.
+TEST_F(QCCharts, ALimitWithoutAValueHasNoLabel) {
+  Make(59);
+  Names();
+  Axis(20);
+  Info(kQCLabels);
+  QCInfo info{};
+  ASSERT_EQ(GetChartRecord(kControlChartRecordId, 0, 0, &info, kQCInfoSize), kStatusOK);
+  info.lines[kLowerControl].value = std::nan("");
+  info.lines[kLowerWarning].value = std::nan("");
+  ASSERT_EQ(harness().PutRecord(kControlChartRecordId, 0, 0, RecordBytes(kQCInfoSize).Bytes(0, &info, kQCInfoSize)),
+            kStatusOK);
+  ASSERT_EQ(MakeQCLimitLabels(0), kStatusOK);
+  const auto labels = Labels();
+  ASSERT_EQ(labels.size(), 3u);
+  EXPECT_EQ(labels[0].first, u"UCL");
+  EXPECT_EQ(labels[2].first.substr(0, 3), u"CL=");
 }
 
 TEST_F(QCCharts, LimitLabelsOnlyWithTheirFlagAndValuesWithTheComputedFlag) {
