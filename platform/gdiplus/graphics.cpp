@@ -1,4 +1,7 @@
 // The graphics object of the GDI+ stand-in: one QPainter over an image, with GDI+'s state.
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 #include <cmath>
 #include <cstring>
 
@@ -450,6 +453,43 @@ Status Graphics::DrawLine(const Pen* pen, float x1, float y1, float x2, float y2
   GraphicsPath p;
   p.AddLine(x1, y1, x2, y2);
   return DrawPath(pen, &p);
+}
+
+Status Graphics::DrawLineSegments(const Pen* pen, const PointF* ends, int count) {
+  if (!pen || !ends || count < 0) return last_ = InvalidParameter;
+  if (!painter_.isActive() && !recording_) return last_ = WrongState;
+  const double scale = std::sqrt(std::fabs(world_.determinant()));
+  Color c;
+  if (recording_ || pen->GetWidth() * scale >= 1.0 || pen->GetColor(&c) != Ok) {
+    for (int i = 0; i + 1 < count; i += 2) DrawLine(pen, ends[i].X, ends[i].Y, ends[i + 1].X, ends[i + 1].Y);
+    return last_;
+  }
+  // A thin line's stroke blends its pixels through the global thread pool once it has more than
+  // a few dozen of them, waking its threads for each line: a chart's series of short steep
+  // segments spent most of its time there. Stroked from one of the pool's own threads, each
+  // line blends in that thread, the same pixels in the same order.
+  const QPen thin(c.ToQColor(), 0);
+  auto strokeAll = [&] {
+    QPainterPath line;
+    for (int i = 0; i + 1 < count; i += 2) {
+      line.clear();
+      line.moveTo(ends[i].X, ends[i].Y);
+      line.lineTo(ends[i + 1].X, ends[i + 1].Y);
+      painter_.strokePath(line, thin);
+    }
+  };
+  QThreadPool* pool = QThreadPool::globalInstance();
+  if (count < 8 || !pool || pool->contains(QThread::currentThread())) {
+    strokeAll();
+  } else {
+    QSemaphore done;
+    pool->start([&] {
+      strokeAll();
+      done.release();
+    });
+    done.acquire();
+  }
+  return last_ = Ok;
 }
 
 Status Graphics::DrawRectangle(const Pen* pen, float x, float y, float w, float h) {
