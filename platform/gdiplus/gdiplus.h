@@ -560,6 +560,8 @@ class Graphics {
  private:
   void Begin();
   void ApplyState();
+  void ApplyHints();
+  void ApplyTransform();
   void TakeContextClip(pwgdi::DC* d);
   // Fills a shape given in world coordinates with a brush.
   Status Fill(const Brush* brush, const QPainterPath& shape);

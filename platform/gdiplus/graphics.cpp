@@ -102,11 +102,22 @@ void Graphics::Begin() {
   ApplyState();
 }
 
-void Graphics::ApplyState() {
+void Graphics::ApplyHints() {
   if (!painter_.isActive()) return;
   painter_.setRenderHint(QPainter::Antialiasing,
                          smoothing_ == SmoothingModeAntiAlias || smoothing_ == SmoothingModeHighQuality);
   painter_.setRenderHint(QPainter::SmoothPixmapTransform, compositing_ == CompositingQualityHighQuality);
+}
+
+// The painter keeps a clip where the transform of its setting put it: a change of the hints or
+// the transform alone (a marker at every point moves and scales the world) leaves it as it is.
+void Graphics::ApplyTransform() {
+  if (painter_.isActive()) painter_.setWorldTransform(world_);
+}
+
+void Graphics::ApplyState() {
+  if (!painter_.isActive()) return;
+  ApplyHints();
   painter_.setWorldTransform(QTransform());
   if (hasClip_ && hasContextClip_) painter_.setClipPath(clip_.intersected(contextClip_));
   else if (hasClip_) painter_.setClipPath(clip_);
@@ -164,21 +175,21 @@ void Graphics::ReleaseHDC(HDC dc) {
 Status Graphics::SetSmoothingMode(SmoothingMode mode) {
   if (mode < SmoothingModeDefault || mode > SmoothingModeAntiAlias) return last_ = InvalidParameter;
   smoothing_ = mode == SmoothingModeDefault ? SmoothingModeNone : mode;
-  ApplyState();
+  ApplyHints();
   return last_ = Ok;
 }
 
 Status Graphics::SetCompositingQuality(CompositingQuality q) {
   if (q < CompositingQualityDefault || q > CompositingQualityAssumeLinear) return last_ = InvalidParameter;
   compositing_ = q;
-  ApplyState();
+  ApplyHints();
   return last_ = Ok;
 }
 
 Status Graphics::SetTransform(const Matrix* m) {
   if (!m) return last_ = InvalidParameter;
   world_ = m->ToQTransform();
-  ApplyState();
+  ApplyTransform();
   return last_ = Ok;
 }
 Status Graphics::GetTransform(Matrix* m) const {
@@ -188,7 +199,7 @@ Status Graphics::GetTransform(Matrix* m) const {
 }
 Status Graphics::ResetTransform() {
   world_.reset();
-  ApplyState();
+  ApplyTransform();
   return last_ = Ok;
 }
 Status Graphics::TranslateTransform(float dx, float dy, MatrixOrder order) {
@@ -260,9 +271,15 @@ Status Graphics::Restore(GraphicsState id) {
     if (saved_[i].id != id) continue;
     const Saved s = saved_[i];
     saved_.resize(i);
+    const bool sameClip = s.hasClip == hasClip_ && (!hasClip_ || s.clip == clip_);
     world_ = s.world, hasClip_ = s.hasClip, clip_ = s.clip;
     smoothing_ = s.smoothing, compositing_ = s.compositing, textHint_ = s.textHint;
-    ApplyState();
+    if (sameClip) {
+      ApplyHints();
+      ApplyTransform();
+    } else {
+      ApplyState();
+    }
     return last_ = Ok;
   }
   return last_ = InvalidParameter;
@@ -466,20 +483,23 @@ Status Graphics::DrawLineSegments(const Pen* pen, const PointF* ends, int count)
   }
   // A thin line's stroke blends its pixels through the global thread pool once it has more than
   // a few dozen of them, waking its threads for each line: a chart's series of short steep
-  // segments spent most of its time there. Stroked from one of the pool's own threads, each
-  // line blends in that thread, the same pixels in the same order.
+  // segments spent most of its time there. From one of the pool's own threads the pixels blend
+  // in that thread, one after the other as the lines give them: the lines go as one stroke of
+  // a figure each, the same pixels in the same order as line by line.
   const QPen thin(c.ToQColor(), 0);
   auto strokeAll = [&] {
-    QPainterPath line;
+    QPainterPath lines;
+    lines.reserve(count);
     for (int i = 0; i + 1 < count; i += 2) {
-      line.clear();
-      line.moveTo(ends[i].X, ends[i].Y);
-      line.lineTo(ends[i + 1].X, ends[i + 1].Y);
-      painter_.strokePath(line, thin);
+      lines.moveTo(ends[i].X, ends[i].Y);
+      lines.lineTo(ends[i + 1].X, ends[i + 1].Y);
     }
+    painter_.strokePath(lines, thin);
   };
   QThreadPool* pool = QThreadPool::globalInstance();
-  if (count < 8 || !pool || pool->contains(QThread::currentThread())) {
+  if (count < 8 || !pool) {
+    for (int i = 0; i + 1 < count; i += 2) DrawLine(pen, ends[i].X, ends[i].Y, ends[i + 1].X, ends[i + 1].Y);
+  } else if (pool->contains(QThread::currentThread())) {
     strokeAll();
   } else {
     QSemaphore done;

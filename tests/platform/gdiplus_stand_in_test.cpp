@@ -468,6 +468,34 @@ TEST(GdiplusPath, FiguresTypesAndBounds) {
   EXPECT_EQ(q.GetPathPoints(nullptr, 0), InsufficientBuffer);
 }
 
+// A clip stays where it was set, in device pixels, while only the transform and the hints change
+// and across a restore that keeps it; a restore to a state without it lifts it.
+TEST(GdiplusGraphics, AClipStaysPutWhileTheWorldMoves) {
+  QImage img = White(12, 12);
+  Graphics g(&img);
+  SolidBrush black(Color(0, 0, 0));
+  const GraphicsState unclipped = g.Save();
+  g.SetClip(RectF(2, 2, 4, 4));  // pixels 2..5
+  g.TranslateTransform(3, 1);
+  g.SetSmoothingMode(SmoothingModeAntiAlias);
+  const GraphicsState clipped = g.Save();
+  g.ScaleTransform(2, 2);
+  g.SetCompositingQuality(CompositingQualityHighQuality);
+  g.FillRectangle(&black, -5, -5, 20, 20);
+  g.Restore(clipped);
+  g.FillRectangle(&black, -5, -5, 20, 20);
+  g.Flush();
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x) {
+      const bool inside = x >= 2 && x < 6 && y >= 2 && y < 6;
+      EXPECT_EQ(At(img, x, y), inside ? 0u : 0xFFFFFFu) << x << "," << y;
+    }
+  g.Restore(unclipped);
+  g.FillRectangle(&black, 10, 10, 1, 1);
+  g.Flush();
+  EXPECT_EQ(At(img, 10, 10), 0u);
+}
+
 TEST(GdiplusGraphics, SavedStatesRestoreTransformAndClip) {
   QImage img = White(10, 10);
   Graphics g(&img);
