@@ -497,18 +497,20 @@ Status Graphics::DrawLineSegments(const Pen* pen, const PointF* ends, int count)
     painter_.strokePath(lines, thin);
   };
   QThreadPool* pool = QThreadPool::globalInstance();
-  if (count < 8 || !pool) {
-    for (int i = 0; i + 1 < count; i += 2) DrawLine(pen, ends[i].X, ends[i].Y, ends[i + 1].X, ends[i + 1].Y);
-  } else if (pool->contains(QThread::currentThread())) {
+  if (pool && pool->contains(QThread::currentThread())) {
     strokeAll();
-  } else {
-    QSemaphore done;
-    pool->start([&] {
-      strokeAll();
-      done.release();
-    });
-    done.acquire();
+    return last_ = Ok;
   }
+  // A pool without a free thread is not waited for: the lines go one by one here.
+  QSemaphore done;
+  if (count < 8 || !pool || !pool->tryStart([&] {
+        strokeAll();
+        done.release();
+      })) {
+    for (int i = 0; i + 1 < count; i += 2) DrawLine(pen, ends[i].X, ends[i].Y, ends[i + 1].X, ends[i + 1].Y);
+    return last_;
+  }
+  done.acquire();
   return last_ = Ok;
 }
 
