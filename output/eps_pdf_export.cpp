@@ -16,6 +16,7 @@
 #include "output/export_flags.h"
 #include "output/pdf_driver.h"
 #include "output/pdf_fonts.h"
+#include "output/ps_glyph_outlines.h"
 #include "output/picture_conversion.h"
 #include "platform/bytes.h"
 #include "platform/messages/window.h"
@@ -195,6 +196,7 @@ int16_t ExportEPS(GrafPtr port, ExportRequest* request, int16_t, int16_t wholeCa
   DriverProc driver = EPSDriver();
   int16_t status = 0;
   {
+    const GlyphOutlineKeeping glyphs;
     JobState state(port);
     PSContext context;
     context.port = port;

@@ -570,7 +570,10 @@ const char* FormatWithUSLocale(const char* format, double value) {
 }
 
 std::string PSReal(double value) {
-  std::string s = FormatWithUSLocale("%.3f", value);
+  // "%.3f" of FormatWithUSLocale, without its parse of the format: a chart writes millions.
+  char digits[400];
+  const auto r = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 3);
+  std::string s = r.ec == std::errc() ? std::string(digits, r.ptr) : std::string("0");
   if (s.find('.') != std::string::npos)
     while (!s.empty() && s.back() == '0') s.pop_back();
   if (!s.empty() && s.back() == '.')

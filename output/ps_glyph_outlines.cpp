@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "draw/glyph_outline_font.h"
@@ -33,7 +34,48 @@ bool DoubleByteCharset(uint8_t charset) {
 
 void Emit(const std::string& text) { PSEmit(text.c_str()); }
 
+// A glyph's outline as read for a font and character code: its metrics and path operators.
+struct KeptGlyph {
+  bool read = false;
+  GLYPHMETRICS metrics{};
+  std::string path;
+};
+
+// While an export keeps them, the glyphs read so far (a chart's marker at every point reads one
+// glyph again and again); outside one, none, for the fonts may change between exports.
+int gKeepingGlyphs = 0;
+std::map<std::string, KeptGlyph> gKeptGlyphs;
+
+std::string GlyphKey(const LOGFONTW& lf, UINT code, UINT codePage) {
+  std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
+  key.append(reinterpret_cast<const char*>(&code), sizeof code);
+  key.append(reinterpret_cast<const char*>(&codePage), sizeof codePage);
+  return key;
+}
+
+const KeptGlyph* KeptGlyphOf(const LOGFONTW& lf, UINT code, UINT codePage) {
+  if (!gKeepingGlyphs) return nullptr;
+  const auto at = gKeptGlyphs.find(GlyphKey(lf, code, codePage));
+  return at == gKeptGlyphs.end() ? nullptr : &at->second;
+}
+
+const KeptGlyph* KeepGlyph(const LOGFONTW& lf, UINT code, UINT codePage, KeptGlyph glyph) {
+  thread_local KeptGlyph last;
+  if (!gKeepingGlyphs) {
+    last = std::move(glyph);
+    return &last;
+  }
+  if (gKeptGlyphs.size() >= 4096) gKeptGlyphs.clear();
+  return &(gKeptGlyphs[GlyphKey(lf, code, codePage)] = std::move(glyph));
+}
+
 }  // namespace
+
+GlyphOutlineKeeping::GlyphOutlineKeeping() { ++gKeepingGlyphs; }
+
+GlyphOutlineKeeping::~GlyphOutlineKeeping() {
+  if (--gKeepingGlyphs == 0) gKeptGlyphs.clear();
+}
 
 std::string GlyphOutlinePath(const void* buffer, size_t size) {
   std::string out;
@@ -95,8 +137,10 @@ int16_t EmitGlyphOutlines(PSElement* e, const int32_t* positions, int16_t paintM
   const std::string comment = "Text:  " + std::string(e->text, strnlen(e->text, 240));
   PSEmitComment(comment.c_str());
   const std::string y = PSLValue(e->baseline);
-  const std::string one = FormatWithUSLocale("%.3f", 1.0);
-  const std::string scale = one + " 256 div " + one + " 256 div scale\n";
+  static const std::string scale = [] {
+    const std::string one = FormatWithUSLocale("%.3f", 1.0);
+    return one + " 256 div " + one + " 256 div scale\n";
+  }();
   if (!positions) PSEmit("currentpoint translate\n");
   TextStyle style;
   std::memcpy(&style, e->textStyle, sizeof style);
@@ -111,12 +155,13 @@ int16_t EmitGlyphOutlines(PSElement* e, const int32_t* positions, int16_t paintM
   lf.lfPitchAndFamily = BYTE(script >> 8);
   const auto scaled = [](LONG height) { return LONG(-std::abs(int64_t(height)) * 256 * 72 / kScreenDpi); };
   lf.lfHeight = scaled(lf.lfHeight);
-  HDC dc = CreateCompatibleDC(0);
   // The text style's font comes back at its size in points, not in screen pixels: scaled as
   // pixels, its outlines were three quarters of the size the window draws.
-  if (GetLogFontForText(dc, &style, &lf)) lf.lfHeight = LONG(-std::abs(int64_t(lf.lfHeight)) * 256);
-  const HFONT font = pwfonts::CreateFontIndirectW(&lf);
-  const HGDIOBJ old = SelectObject(dc, font);
+  if (GetLogFontForText(0, &style, &lf)) lf.lfHeight = LONG(-std::abs(int64_t(lf.lfHeight)) * 256);
+  // The font is made when a glyph is not among those kept.
+  HDC dc = 0;
+  HFONT font = 0;
+  HGDIOBJ old = 0;
   const MAT2 matrix{{0, 1}, {0, 0}, {0, 0}, {0, -1}};
   const UINT codePage = pwfonts::CodePageOfCharset(lf.lfCharSet);
   const char* text = e->text;
@@ -140,28 +185,44 @@ int16_t EmitGlyphOutlines(PSElement* e, const int32_t* positions, int16_t paintM
     if (DoubleByteCharset(lf.lfCharSet) && i + 1 < length && pwcodepage::IsDBCSLeadByteEx(codePage, BYTE(code)))
       code = code << 8 | uint8_t(text[++i]);
     // The outline is asked by character code: narrow codes of the font's code page, decoded.
-    const char bytes[2] = {char(code >> 8), char(code & 0xFF)};
-    const QString decoded = code > 0xFF ? pwcodepage::ToUnicode(codePage, QByteArray(bytes, 2))
-                                        : pwcodepage::ToUnicode(codePage, QByteArray(bytes + 1, 1));
-    const UINT wide = decoded.isEmpty() ? code : UINT(decoded.at(0).unicode());
-    const DWORD size = GetGlyphOutlineW(dc, wide, GGO_NATIVE, &metrics, 0, nullptr, &matrix);
-    std::vector<char> outline(size == kGlyphOutlineError ? 0 : size_t(size) + 4);
-    if (size == kGlyphOutlineError ||
-        (size && GetGlyphOutlineW(dc, wide, GGO_NATIVE, &metrics, size, outline.data(), &matrix) == kGlyphOutlineError)) {
+    const KeptGlyph* kept = KeptGlyphOf(lf, code, codePage);
+    KeptGlyph made;
+    if (!kept) {
+      if (!dc) {
+        dc = CreateCompatibleDC(0);
+        font = pwfonts::CreateFontIndirectW(&lf);
+        old = SelectObject(dc, font);
+      }
+      const char bytes[2] = {char(code >> 8), char(code & 0xFF)};
+      const QString decoded = code > 0xFF ? pwcodepage::ToUnicode(codePage, QByteArray(bytes, 2))
+                                          : pwcodepage::ToUnicode(codePage, QByteArray(bytes + 1, 1));
+      const UINT wide = decoded.isEmpty() ? code : UINT(decoded.at(0).unicode());
+      const DWORD size = GetGlyphOutlineW(dc, wide, GGO_NATIVE, &made.metrics, 0, nullptr, &matrix);
+      std::vector<char> outline(size == kGlyphOutlineError ? 0 : size_t(size) + 4);
+      made.read = size != kGlyphOutlineError &&
+                  (!size || GetGlyphOutlineW(dc, wide, GGO_NATIVE, &made.metrics, size, outline.data(), &matrix) !=
+                                kGlyphOutlineError);
+      if (made.read) made.path = GlyphOutlinePath(outline.data(), size);
+      kept = KeepGlyph(lf, code, codePage, std::move(made));
+    }
+    metrics = kept->metrics;
+    if (!kept->read) {
       PSEmit("grestore\n");
       status = 1;
       break;
     }
-    Emit(GlyphOutlinePath(outline.data(), size));
+    Emit(kept->path);
     PSEmit(GlyphPaintLine(paintMode));
     PSEmit("grestore\n");
     previous = metrics;
   }
   if (positions && status == 0 && length > 0)
     e->point1 = LPoint{e->baseline, int32_t(lastX + previous.gmptGlyphOrigin.x + int32_t(previous.gmBlackBoxX))};
-  SelectObject(dc, old);
-  pwfonts::DeleteFont(font);
-  DeleteDC(dc);
+  if (dc) {
+    SelectObject(dc, old);
+    pwfonts::DeleteFont(font);
+    DeleteDC(dc);
+  }
   return status;
 }
 

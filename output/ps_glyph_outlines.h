@@ -19,6 +19,15 @@ const char* GlyphPaintLine(int16_t paintMode);
 // when a glyph's outline could not be read (the text ends there).
 int16_t EmitGlyphOutlines(PSElement* element, const int32_t* positions, int16_t paintMode);
 
+// While one lives, the outlines of the glyphs read are kept for the glyphs asked again; an export
+// holds one, for the fonts may change between exports.
+struct GlyphOutlineKeeping {
+  GlyphOutlineKeeping();
+  ~GlyphOutlineKeeping();
+  GlyphOutlineKeeping(const GlyphOutlineKeeping&) = delete;
+  GlyphOutlineKeeping& operator=(const GlyphOutlineKeeping&) = delete;
+};
+
 // Gives the drawing layer's glyph outline font the PostScript writer's emits; at start-up.
 void InstallGlyphPSWriter();
 

@@ -373,7 +373,9 @@ bool PWWinExport::DrawRasterImage(CPWCanvas* canvas, const LRect& bounds, const 
   const int width = pixels.right - pixels.left;
   const int height = pixels.bottom - pixels.top;
   if (width <= 0 || height <= 0) return false;
-  *image = QImage(width, height, QImage::Format_ARGB32);
+  // Drawn premultiplied, which the painter blends without converting each span to it and back;
+  // every pixel stays opaque over the white, so the pixels are those of the plain format.
+  *image = QImage(width, height, QImage::Format_ARGB32_Premultiplied);
   if (image->isNull()) return false;
   image->fill(Qt::white);
   const double dotsPerMetre = double(m_Resolution) / 65536.0 / 0.0254;
@@ -387,6 +389,7 @@ bool PWWinExport::DrawRasterImage(CPWCanvas* canvas, const LRect& bounds, const 
                                                 m_SelectionKind == 2 ? 1 : 0);
   GdiFlush();
   DeleteDC(dc);
+  image->convertTo(QImage::Format_ARGB32);  // in place
   return drawn;
 }
 

@@ -220,9 +220,14 @@ void ScreenDevice::Paint() {
     const float w = std::max(1.0f, pen_->GetWidth());
     g_->FillEllipse(pen_->GetBrush(), dotAt_.X - w / 2, dotAt_.Y - w / 2, w, w);
   } else if (g_ && !segments_.empty()) {
-    for (const auto& [from, to] : segments_) {
-      const PointF a = Pixels(from), b = Pixels(to);
-      if (pen_) g_->DrawLine(pen_, a.X, a.Y, b.X, b.Y);
+    if (pen_) {
+      std::vector<PointF> ends;
+      ends.reserve(segments_.size() * 2);
+      for (const auto& [from, to] : segments_) {
+        ends.push_back(Pixels(from));
+        ends.push_back(Pixels(to));
+      }
+      g_->DrawLineSegments(pen_, ends.data(), int(ends.size()));
     }
   } else if (g_ && path_ && record_) {
     if (form_.fillClosedStrokeOpen) path_->CloseFigure();

@@ -530,6 +530,8 @@ class Graphics {
   Status DrawRectangle(const Pen* pen, float x, float y, float w, float h);
   Status DrawEllipse(const Pen* pen, float x, float y, float w, float h);
   Status DrawLines(const Pen* pen, const PointF* points, int count);
+  // Lines of pairs of ends, each drawn as DrawLine draws it (ends[2i] to ends[2i + 1]).
+  Status DrawLineSegments(const Pen* pen, const PointF* ends, int count);
   Status DrawImage(const QImage& image, float x, float y, float w, float h);
   Status Flush();
   // A device context over the graphics' pixels for drawing with device calls, up to ReleaseHDC:
@@ -558,6 +560,8 @@ class Graphics {
  private:
   void Begin();
   void ApplyState();
+  void ApplyHints();
+  void ApplyTransform();
   void TakeContextClip(pwgdi::DC* d);
   // Fills a shape given in world coordinates with a brush.
   Status Fill(const Brush* brush, const QPainterPath& shape);

@@ -1,4 +1,7 @@
 // The graphics object of the GDI+ stand-in: one QPainter over an image, with GDI+'s state.
+#include <QSemaphore>
+#include <QThread>
+#include <QThreadPool>
 #include <cmath>
 #include <cstring>
 
@@ -99,11 +102,22 @@ void Graphics::Begin() {
   ApplyState();
 }
 
-void Graphics::ApplyState() {
+void Graphics::ApplyHints() {
   if (!painter_.isActive()) return;
   painter_.setRenderHint(QPainter::Antialiasing,
                          smoothing_ == SmoothingModeAntiAlias || smoothing_ == SmoothingModeHighQuality);
   painter_.setRenderHint(QPainter::SmoothPixmapTransform, compositing_ == CompositingQualityHighQuality);
+}
+
+// The painter keeps a clip where the transform of its setting put it: a change of the hints or
+// the transform alone (a marker at every point moves and scales the world) leaves it as it is.
+void Graphics::ApplyTransform() {
+  if (painter_.isActive()) painter_.setWorldTransform(world_);
+}
+
+void Graphics::ApplyState() {
+  if (!painter_.isActive()) return;
+  ApplyHints();
   painter_.setWorldTransform(QTransform());
   if (hasClip_ && hasContextClip_) painter_.setClipPath(clip_.intersected(contextClip_));
   else if (hasClip_) painter_.setClipPath(clip_);
@@ -161,21 +175,21 @@ void Graphics::ReleaseHDC(HDC dc) {
 Status Graphics::SetSmoothingMode(SmoothingMode mode) {
   if (mode < SmoothingModeDefault || mode > SmoothingModeAntiAlias) return last_ = InvalidParameter;
   smoothing_ = mode == SmoothingModeDefault ? SmoothingModeNone : mode;
-  ApplyState();
+  ApplyHints();
   return last_ = Ok;
 }
 
 Status Graphics::SetCompositingQuality(CompositingQuality q) {
   if (q < CompositingQualityDefault || q > CompositingQualityAssumeLinear) return last_ = InvalidParameter;
   compositing_ = q;
-  ApplyState();
+  ApplyHints();
   return last_ = Ok;
 }
 
 Status Graphics::SetTransform(const Matrix* m) {
   if (!m) return last_ = InvalidParameter;
   world_ = m->ToQTransform();
-  ApplyState();
+  ApplyTransform();
   return last_ = Ok;
 }
 Status Graphics::GetTransform(Matrix* m) const {
@@ -185,7 +199,7 @@ Status Graphics::GetTransform(Matrix* m) const {
 }
 Status Graphics::ResetTransform() {
   world_.reset();
-  ApplyState();
+  ApplyTransform();
   return last_ = Ok;
 }
 Status Graphics::TranslateTransform(float dx, float dy, MatrixOrder order) {
@@ -257,9 +271,15 @@ Status Graphics::Restore(GraphicsState id) {
     if (saved_[i].id != id) continue;
     const Saved s = saved_[i];
     saved_.resize(i);
+    const bool sameClip = s.hasClip == hasClip_ && (!hasClip_ || s.clip == clip_);
     world_ = s.world, hasClip_ = s.hasClip, clip_ = s.clip;
     smoothing_ = s.smoothing, compositing_ = s.compositing, textHint_ = s.textHint;
-    ApplyState();
+    if (sameClip) {
+      ApplyHints();
+      ApplyTransform();
+    } else {
+      ApplyState();
+    }
     return last_ = Ok;
   }
   return last_ = InvalidParameter;
@@ -450,6 +470,48 @@ Status Graphics::DrawLine(const Pen* pen, float x1, float y1, float x2, float y2
   GraphicsPath p;
   p.AddLine(x1, y1, x2, y2);
   return DrawPath(pen, &p);
+}
+
+Status Graphics::DrawLineSegments(const Pen* pen, const PointF* ends, int count) {
+  if (!pen || !ends || count < 0) return last_ = InvalidParameter;
+  if (!painter_.isActive() && !recording_) return last_ = WrongState;
+  const double scale = std::sqrt(std::fabs(world_.determinant()));
+  Color c;
+  if (recording_ || pen->GetWidth() * scale >= 1.0 || pen->GetColor(&c) != Ok) {
+    for (int i = 0; i + 1 < count; i += 2) DrawLine(pen, ends[i].X, ends[i].Y, ends[i + 1].X, ends[i + 1].Y);
+    return last_;
+  }
+  // A thin line's stroke blends its pixels through the global thread pool once it has more than
+  // a few dozen of them, waking its threads for each line: a chart's series of short steep
+  // segments spent most of its time there. From one of the pool's own threads the pixels blend
+  // in that thread, one after the other as the lines give them: the lines go as one stroke of
+  // a figure each, the same pixels in the same order as line by line.
+  const QPen thin(c.ToQColor(), 0);
+  auto strokeAll = [&] {
+    QPainterPath lines;
+    lines.reserve(count);
+    for (int i = 0; i + 1 < count; i += 2) {
+      lines.moveTo(ends[i].X, ends[i].Y);
+      lines.lineTo(ends[i + 1].X, ends[i + 1].Y);
+    }
+    painter_.strokePath(lines, thin);
+  };
+  QThreadPool* pool = QThreadPool::globalInstance();
+  if (pool && pool->contains(QThread::currentThread())) {
+    strokeAll();
+    return last_ = Ok;
+  }
+  // A pool without a free thread is not waited for: the lines go one by one here.
+  QSemaphore done;
+  if (count < 8 || !pool || !pool->tryStart([&] {
+        strokeAll();
+        done.release();
+      })) {
+    for (int i = 0; i + 1 < count; i += 2) DrawLine(pen, ends[i].X, ends[i].Y, ends[i + 1].X, ends[i + 1].Y);
+    return last_;
+  }
+  done.acquire();
+  return last_ = Ok;
 }
 
 Status Graphics::DrawRectangle(const Pen* pen, float x, float y, float w, float h) {

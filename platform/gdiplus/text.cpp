@@ -2,6 +2,8 @@
 #include "platform/gdiplus/text.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -20,6 +22,40 @@ QString TextOf(const WCHAR* text, int length) {
     while (text[length]) ++length;
   }
   return QString::fromUtf16(text, length);
+}
+// The glyphs of a short text in a font, placed from its baseline's start; kept for the last font
+// and text asked.
+const QList<QGlyphRun>* MarkerGlyphs(const QFont& font, const QString& text, Qt::LayoutDirection direction) {
+  struct Shaped {
+    bool valid = false;
+    QFont font;
+    QString text;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    QList<QGlyphRun> runs;
+  };
+  thread_local Shaped shaped;
+  if (shaped.valid && text == shaped.text && font == shaped.font &&
+      font.styleStrategy() == shaped.font.styleStrategy() && direction == shaped.direction)
+    return &shaped.runs;
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setTextDirection(direction);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  const QTextLine line = layout.createLine();
+  layout.endLayout();
+  shaped.runs = layout.glyphRuns();
+  const qreal ascent = line.isValid() ? line.ascent() : 0;
+  for (QGlyphRun& run : shaped.runs) {
+    QList<QPointF> at = run.positions();
+    for (QPointF& p : at) p.ry() -= ascent;
+    run.setPositions(at);
+  }
+  shaped.font = font;
+  shaped.text = text;
+  shaped.direction = direction;
+  shaped.valid = true;
+  return &shaped.runs;
 }
 }  // namespace
 
@@ -221,7 +257,16 @@ Status Graphics::DrawString(const WCHAR* text, int length, const Font* font, con
     painter_.setRenderHint(QPainter::TextAntialiasing, smooth);
     painter_.setFont(drawn);
     painter_.setPen(c.ToQColor());
-    painter_.drawText(baseline, s);
+    // A marker (a character without lines through or under it) is shaped once for the font and
+    // text of the last call, a chart drawing one at every point: the same glyphs at the same
+    // places as drawing the text would shape them each time.
+    const bool marker = s.size() <= 2 && !drawn.underline() && !drawn.strikeOut() && !drawn.overline();
+    const QList<QGlyphRun>* runs = marker ? MarkerGlyphs(drawn, s, painter_.layoutDirection()) : nullptr;
+    if (runs && !runs->isEmpty()) {
+      for (const QGlyphRun& run : *runs) painter_.drawGlyphRun(baseline, run);
+    } else {
+      painter_.drawText(baseline, s);
+    }
     painter_.restore();
     KeepPrintedText(f, {{baseline, s}});
     return last_ = Ok;

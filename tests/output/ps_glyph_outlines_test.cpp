@@ -87,5 +87,39 @@ TEST_F(GlyphOutlineText, EachCharacterIsOneFilledPath) {
   EXPECT_GT(int32_t(e.point1.h), 2560) << "after the last glyph";
 }
 
+// Kept while an export lasts, a glyph read again writes the bytes it wrote when first read; a
+// character beside it is another glyph.
+TEST_F(GlyphOutlineText, KeptGlyphsWriteWhatTheyWroteWhenRead) {
+  if (pwfonts::ResolveFontFamily(QStringLiteral("DejaVu Sans")).isEmpty()) GTEST_SKIP() << "no DejaVu Sans";
+  auto written = [this](const char* text) {
+    PSElement e;
+    InitPSElement(&e);
+    e.haveLogFont = 1;
+    e.logFont = LOGFONTW{};
+    e.logFont.lfHeight = -12;
+    e.logFont.lfWeight = 400;
+    pwfonts::SetFaceName(e.logFont, QStringLiteral("DejaVu Sans"));
+    SetPSElementText(&e, text);
+    e.baseline = 2560;
+    const int32_t positions[3] = {0, 2560, 5120};
+    ClearOut();
+    EXPECT_EQ(EmitGlyphOutlines(&e, positions, 0), 0);
+    return std::make_pair(Out(), e.point1);
+  };
+  const auto hih = written("HiH"), hoh = written("HoH");
+  ASSERT_NE(hih.first, hoh.first);
+  {
+    const GlyphOutlineKeeping keeping;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (const auto& [text, read] : {std::make_pair("HiH", hih), std::make_pair("HoH", hoh)}) {
+        const auto kept = written(text);
+        EXPECT_EQ(kept.first, read.first) << text << " pass " << pass;
+        EXPECT_EQ(kept.second.h, read.second.h) << text << " pass " << pass;
+      }
+    }
+  }
+  EXPECT_EQ(written("HiH").first, hih.first) << "after the export";
+}
+
 }  // namespace
 }  // namespace pwtest

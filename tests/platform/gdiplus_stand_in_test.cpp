@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <bitset>
 #include <memory>
 #include <set>
 
+#include "platform/fonts/fonts.h"
 #include "platform/gdiplus/gdiplus.h"
+#include "platform/gdiplus/text.h"
 #include "tests/platform/gdi_canvas.h"
 
 namespace {
@@ -252,6 +258,114 @@ TEST(GdiplusPen, AntialiasingSoftensEdgesOnlyWhenAsked) {
   }
 }
 
+// Segments drawn at once are their lines drawn one by one: thin pens in many steep steps (whose
+// pixels the painter would blend on other threads), wide pens, a scaled world, fewer segments
+// than a batch and an end without its pair, and a call from a thread of the pool itself.
+TEST(GdiplusPen, SegmentsDrawAsTheirLinesOneByOne) {
+  struct Case {
+    const char* name;
+    float width, scale;
+    SmoothingMode smoothing;
+    int segments;
+    bool fromPool;
+  } cases[] = {
+      {"thin, antialiased", 0.75f, 1, SmoothingModeAntiAlias, 40, false},
+      {"thin, aliased", 0.5f, 1, SmoothingModeNone, 40, false},
+      {"one pixel wide, outlined", 1.5f, 1, SmoothingModeAntiAlias, 40, false},
+      {"thin in a halved world", 1.5f, 0.5f, SmoothingModeAntiAlias, 40, false},
+      {"a few", 0.75f, 1, SmoothingModeAntiAlias, 3, false},
+      {"from the pool", 0.75f, 1, SmoothingModeAntiAlias, 40, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<PointF> ends;
+    for (int i = 0; i < c.segments; ++i) {
+      ends.emplace_back(4.3f + 3.1f * float(i), 3.6f);
+      ends.emplace_back(5.9f + 3.1f * float(i), 196.2f - float(i % 7));
+    }
+    ends.emplace_back(1, 1);  // no pair: not drawn
+    QImage one = White(140, 200), batch = White(140, 200);
+    {
+      Graphics g(&one);
+      g.SetSmoothingMode(c.smoothing);
+      g.ScaleTransform(c.scale, c.scale);
+      Pen pen(Color(0, 0, 0), c.width);
+      for (size_t i = 0; i + 1 < ends.size(); i += 2) g.DrawLine(&pen, ends[i].X, ends[i].Y, ends[i + 1].X, ends[i + 1].Y);
+    }
+    {
+      Graphics g(&batch);
+      g.SetSmoothingMode(c.smoothing);
+      g.ScaleTransform(c.scale, c.scale);
+      Pen pen(Color(0, 0, 0), c.width);
+      Status status = GenericError;
+      auto draw = [&] { status = g.DrawLineSegments(&pen, ends.data(), int(ends.size())); };
+      if (c.fromPool) {
+        QSemaphore done;
+        QThreadPool::globalInstance()->start([&] {
+          draw();
+          done.release();
+        });
+        done.acquire();
+      } else {
+        draw();
+      }
+      EXPECT_EQ(status, Ok) << c.name;
+    }
+    EXPECT_NE(At(one, int(5.1f * c.scale), int(100 * c.scale)), 0xFFFFFFu) << c.name << ": drawn";
+    EXPECT_EQ(At(one, 0, 0), 0xFFFFFFu) << c.name;
+    EXPECT_TRUE(one == batch) << c.name;
+  }
+}
+
+// A marker (one character, or two of a surrogate pair) lands as the painter draws the text, glyph
+// for glyph, however often and wherever it is drawn; another character or size after it is
+// another marker.
+TEST(GdiplusText, AMarkerLandsAsThePainterDrawsItsText) {
+  if (pwfonts::ResolveFontFamily(QStringLiteral("DejaVu Sans")).isEmpty()) GTEST_SKIP() << "no DejaVu Sans";
+  struct Case {
+    const char16_t* text;
+    float size, scale;
+    TextRenderingHint hint;
+  } cases[] = {
+      {u"l", 6, 1, TextRenderingHintAntiAlias},   {u"l", 6, 1.5f, TextRenderingHintAntiAlias},
+      {u"Q", 11, 1, TextRenderingHintAntiAlias},  {u"\u25CF", 9, 1, TextRenderingHintAntiAlias},
+      {u"Q", 11, 1, TextRenderingHintSingleBitPerPixel}, {u"Ab", 10, 1, TextRenderingHintAntiAlias},
+  };
+  const PointF places[] = {PointF(10.3f, 12.7f), PointF(40.55f, 20.2f), PointF(70.9f, 33.45f)};
+  const FontFamily family(u"DejaVu Sans");
+  for (const Case& c : cases) {
+    const Font font(&family, c.size);
+    QImage drawn = White(120, 70), painted = White(120, 70);
+    {
+      Graphics g(&drawn);
+      g.SetSmoothingMode(SmoothingModeAntiAlias);
+      g.SetTextRenderingHint(c.hint);
+      g.ScaleTransform(c.scale, c.scale);
+      const SolidBrush black(Color(0, 0, 0));
+      for (const PointF& at : places) {
+        EXPECT_EQ(g.DrawString(reinterpret_cast<const WCHAR*>(c.text), -1, &font, at, nullptr, &black), Ok);
+      }
+    }
+    {
+      QPainter p(&painted);
+      p.setRenderHint(QPainter::Antialiasing);
+      const bool smooth = c.hint == TextRenderingHintAntiAlias;
+      p.setRenderHint(QPainter::TextAntialiasing, smooth);
+      p.scale(c.scale, c.scale);
+      QFont f = font.ToQFont();
+      const qreal ascent = QFontMetricsF(f).ascent();
+      f.setStyleStrategy(smooth ? QFont::PreferAntialias : QFont::NoAntialias);
+      p.setFont(f);
+      p.setPen(Qt::black);
+      for (const PointF& at : places) p.drawText(QPointF(at.X, at.Y + ascent), QString::fromUtf16(c.text));
+    }
+    int inked = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x) inked += At(drawn, x, y) != 0xFFFFFFu;
+    EXPECT_GT(inked, 6) << QString::fromUtf16(c.text).toStdString() << " " << c.size;
+    EXPECT_TRUE(drawn == painted) << QString::fromUtf16(c.text).toStdString() << " " << c.size << " x" << c.scale;
+  }
+}
+
 TEST(GdiplusMatrix, OrdersAndRotation) {
   struct Case {
     const char* name;
@@ -352,6 +466,34 @@ TEST(GdiplusPath, FiguresTypesAndBounds) {
   EXPECT_FLOAT_EQ(last.X, 9);
   EXPECT_FLOAT_EQ(last.Y, 10);
   EXPECT_EQ(q.GetPathPoints(nullptr, 0), InsufficientBuffer);
+}
+
+// A clip stays where it was set, in device pixels, while only the transform and the hints change
+// and across a restore that keeps it; a restore to a state without it lifts it.
+TEST(GdiplusGraphics, AClipStaysPutWhileTheWorldMoves) {
+  QImage img = White(12, 12);
+  Graphics g(&img);
+  SolidBrush black(Color(0, 0, 0));
+  const GraphicsState unclipped = g.Save();
+  g.SetClip(RectF(2, 2, 4, 4));  // pixels 2..5
+  g.TranslateTransform(3, 1);
+  g.SetSmoothingMode(SmoothingModeAntiAlias);
+  const GraphicsState clipped = g.Save();
+  g.ScaleTransform(2, 2);
+  g.SetCompositingQuality(CompositingQualityHighQuality);
+  g.FillRectangle(&black, -5, -5, 20, 20);
+  g.Restore(clipped);
+  g.FillRectangle(&black, -5, -5, 20, 20);
+  g.Flush();
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x) {
+      const bool inside = x >= 2 && x < 6 && y >= 2 && y < 6;
+      EXPECT_EQ(At(img, x, y), inside ? 0u : 0xFFFFFFu) << x << "," << y;
+    }
+  g.Restore(unclipped);
+  g.FillRectangle(&black, 10, 10, 1, 1);
+  g.Flush();
+  EXPECT_EQ(At(img, 10, 10), 0u);
 }
 
 TEST(GdiplusGraphics, SavedStatesRestoreTransformAndClip) {
