@@ -1,7 +1,4 @@
 // The graphics object of the GDI+ stand-in: one QPainter over an image, with GDI+'s state.
-#include <QSemaphore>
-#include <QThread>
-#include <QThreadPool>
 #include <cmath>
 #include <cstring>
 
@@ -481,36 +478,19 @@ Status Graphics::DrawLineSegments(const Pen* pen, const PointF* ends, int count)
     for (int i = 0; i + 1 < count; i += 2) DrawLine(pen, ends[i].X, ends[i].Y, ends[i + 1].X, ends[i + 1].Y);
     return last_;
   }
-  // A thin line's stroke blends its pixels through the global thread pool once it has more than
-  // a few dozen of them, waking its threads for each line: a chart's series of short steep
-  // segments spent most of its time there. From one of the pool's own threads the pixels blend
-  // in that thread, one after the other as the lines give them: the lines go as one stroke of
-  // a figure each, the same pixels in the same order as line by line.
-  const QPen thin(c.ToQColor(), 0);
-  auto strokeAll = [&] {
-    QPainterPath lines;
-    lines.reserve(count);
-    for (int i = 0; i + 1 < count; i += 2) {
-      lines.moveTo(ends[i].X, ends[i].Y);
-      lines.lineTo(ends[i + 1].X, ends[i + 1].Y);
-    }
-    painter_.strokePath(lines, thin);
-  };
-  QThreadPool* pool = QThreadPool::globalInstance();
-  if (pool && pool->contains(QThread::currentThread())) {
-    strokeAll();
-    return last_ = Ok;
-  }
-  // A pool without a free thread is not waited for: the lines go one by one here.
-  QSemaphore done;
-  if (count < 8 || !pool || !pool->tryStart([&] {
-        strokeAll();
-        done.release();
-      })) {
+  // A chart's series of short thin segments goes as one stroke of a figure each: the same pixels
+  // in the same order as line by line, without a stroke set up per segment.
+  if (count < 8) {
     for (int i = 0; i + 1 < count; i += 2) DrawLine(pen, ends[i].X, ends[i].Y, ends[i + 1].X, ends[i + 1].Y);
     return last_;
   }
-  done.acquire();
+  QPainterPath lines;
+  lines.reserve(count);
+  for (int i = 0; i + 1 < count; i += 2) {
+    lines.moveTo(ends[i].X, ends[i].Y);
+    lines.lineTo(ends[i + 1].X, ends[i + 1].Y);
+  }
+  painter_.strokePath(lines, QPen(c.ToQColor(), 0));
   return last_ = Ok;
 }
 

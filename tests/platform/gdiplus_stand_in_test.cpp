@@ -3,8 +3,6 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
-#include <QSemaphore>
-#include <QThreadPool>
 #include <bitset>
 #include <memory>
 #include <set>
@@ -258,23 +256,20 @@ TEST(GdiplusPen, AntialiasingSoftensEdgesOnlyWhenAsked) {
   }
 }
 
-// Segments drawn at once are their lines drawn one by one: thin pens in many steep steps (whose
-// pixels the painter would blend on other threads), wide pens, a scaled world, fewer segments
-// than a batch and an end without its pair, and a call from a thread of the pool itself.
+// Segments drawn at once are their lines drawn one by one: thin pens in many steep steps, wide
+// pens, a scaled world, fewer segments than a batch and an end without its pair.
 TEST(GdiplusPen, SegmentsDrawAsTheirLinesOneByOne) {
   struct Case {
     const char* name;
     float width, scale;
     SmoothingMode smoothing;
     int segments;
-    bool fromPool;
   } cases[] = {
-      {"thin, antialiased", 0.75f, 1, SmoothingModeAntiAlias, 40, false},
-      {"thin, aliased", 0.5f, 1, SmoothingModeNone, 40, false},
-      {"one pixel wide, outlined", 1.5f, 1, SmoothingModeAntiAlias, 40, false},
-      {"thin in a halved world", 1.5f, 0.5f, SmoothingModeAntiAlias, 40, false},
-      {"a few", 0.75f, 1, SmoothingModeAntiAlias, 3, false},
-      {"from the pool", 0.75f, 1, SmoothingModeAntiAlias, 40, true},
+      {"thin, antialiased", 0.75f, 1, SmoothingModeAntiAlias, 40},
+      {"thin, aliased", 0.5f, 1, SmoothingModeNone, 40},
+      {"one pixel wide, outlined", 1.5f, 1, SmoothingModeAntiAlias, 40},
+      {"thin in a halved world", 1.5f, 0.5f, SmoothingModeAntiAlias, 40},
+      {"a few", 0.75f, 1, SmoothingModeAntiAlias, 3},
   };
   for (const Case& c : cases) {
     std::vector<PointF> ends;
@@ -296,19 +291,7 @@ TEST(GdiplusPen, SegmentsDrawAsTheirLinesOneByOne) {
       g.SetSmoothingMode(c.smoothing);
       g.ScaleTransform(c.scale, c.scale);
       Pen pen(Color(0, 0, 0), c.width);
-      Status status = GenericError;
-      auto draw = [&] { status = g.DrawLineSegments(&pen, ends.data(), int(ends.size())); };
-      if (c.fromPool) {
-        QSemaphore done;
-        QThreadPool::globalInstance()->start([&] {
-          draw();
-          done.release();
-        });
-        done.acquire();
-      } else {
-        draw();
-      }
-      EXPECT_EQ(status, Ok) << c.name;
+      EXPECT_EQ(g.DrawLineSegments(&pen, ends.data(), int(ends.size())), Ok) << c.name;
     }
     EXPECT_NE(At(one, int(5.1f * c.scale), int(100 * c.scale)), 0xFFFFFFu) << c.name << ": drawn";
     EXPECT_EQ(At(one, 0, 0), 0xFFFFFFu) << c.name;
