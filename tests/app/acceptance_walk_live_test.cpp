@@ -65,6 +65,7 @@
 #include "platform/profile/profile.h"
 #include "output/export_dialog.h"
 #include "output/win_export.h"
+#include "tests/app/picture_compare.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
 #include "tests/app/started_program_state.h"
@@ -1277,35 +1278,8 @@ int RunTool(const QString& name, const QStringList& args, QString* out) {
   *out = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
   return p.exitCode();
 }
-QRgb PixelAt(const QImage& image, QPoint p) { return image.rect().contains(p) ? image.pixel(p) : qRgb(255, 255, 255); }
-int ChannelDistance(QRgb a, QRgb b) {
-  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-}
-// The average colour of the 7 x 7 pixels around p.
-QRgb Mean(const QImage& image, QPoint p) {
-  int sum[3] = {}, n = 0;
-  for (int dy = -3; dy <= 3; ++dy)
-    for (int dx = -3; dx <= 3; ++dx) {
-      const QRgb c = PixelAt(image, p + QPoint(dx, dy));
-      sum[0] += qRed(c), sum[1] += qGreen(c), sum[2] += qBlue(c), ++n;
-    }
-  return qRgb(sum[0] / n, sum[1] / n, sum[2] / n);
-}
-// The points of the window's image inside solid areas of a saturated colour (the bars, the line
-// markers), every fourth pixel.
-std::vector<QPoint> SolidColourPoints(const QImage& window) {
-  std::vector<QPoint> points;
-  for (int y = 4; y < window.height() - 4; y += 4)
-    for (int x = 4; x < window.width() - 4; x += 4) {
-      const QRgb c = window.pixel(x, y);
-      if (std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) < 60) continue;
-      bool solid = true;
-      for (int dy = -3; dy <= 3 && solid; ++dy)
-        for (int dx = -3; dx <= 3 && solid; ++dx) solid = window.pixel(x + dx, y + dy) == c;
-      if (solid) points.emplace_back(x, y);
-    }
-  return points;
-}
+// The window's solid colours are looked for in squares 7 pixels across; a render is read 7 x 7.
+constexpr int kSolidHalf = 3, kSolidMargin = 4, kRenderRadius = 3;
 
 // The words pdftotext finds in a PDF; empty when it is not installed.
 QStringList PdfWords(const QString& pdf) {
@@ -1345,7 +1319,7 @@ void AcceptanceWalk::CompareTheRenders() {
   }
   const QString out = qEnvironmentVariable("PW_ACCEPT_OUT");
   if (!out.isEmpty()) window.save(QDir(out).filePath(QStringLiteral("8-window.png")));
-  const std::vector<QPoint> coloured = SolidColourPoints(window);
+  const std::vector<QPoint> coloured = pwtest::SolidColourPoints(window, kSolidHalf, kSolidMargin);
   ASSERT_GT(coloured.size(), 50u) << "the bars and markers";
 
   auto compare = [&](const QImage& render, const char* what) {
@@ -1357,7 +1331,9 @@ void AcceptanceWalk::CompareTheRenders() {
     int worst = 0;
     QPoint worstAt;
     for (QPoint at : coloured)
-      if (const int d = ChannelDistance(PixelAt(window, at), Mean(render, at)); d > worst) worst = d, worstAt = at;
+      if (const int d = pwtest::ChannelDistance(pwtest::PixelAt(window, at), pwtest::Mean(render, at, kRenderRadius));
+          d > worst)
+        worst = d, worstAt = at;
     EXPECT_LE(worst, 8) << "at " << worstAt.x() << "," << worstAt.y();
   };
   for (const char* name : {"page.pdf", "printed.pdf"}) {

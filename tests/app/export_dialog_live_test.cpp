@@ -217,8 +217,9 @@ TEST_F(ExportDialogLive, TheTypedNameAndTheWrittenTypeAgree) {
     const QString written = dir_.filePath(QString::fromLatin1(row.written));
     EXPECT_TRUE(Head(written).startsWith(QByteArray(row.magic))) << Head(written).toHex().toStdString() << " in "
                                                                  << typesShown_.join(u'|').toStdString();
-    if (QString::fromLatin1(row.written) != QString::fromLatin1(row.typed))
+    if (QString::fromLatin1(row.written) != QString::fromLatin1(row.typed)) {
       EXPECT_FALSE(QFile::exists(dir_.filePath(QString::fromLatin1(row.typed))));
+    }
   }
 }
 

@@ -36,6 +36,7 @@
 #include "platform/messages/dispatch.h"
 #include "platform/messages/window.h"
 #include "platform/richedit/rich_edit_control.h"
+#include "tests/app/picture_compare.h"
 #include "tests/app/slice_images.h"
 #include "tests/app/started_program_menus.h"
 #include "text/editor/win_core_rich_edit.h"
@@ -45,38 +46,9 @@
 
 namespace {
 
-int Apart(QRgb a, QRgb b) {
-  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-}
 
-QRgb PixelAt(const QImage& image, QPoint p) { return image.rect().contains(p) ? image.pixel(p) : qRgb(255, 255, 255); }
-
-// The average of the 5 x 5 pixels around p.
-QRgb Mean(const QImage& image, QPoint p) {
-  int sum[3] = {}, n = 0;
-  for (int dy = -2; dy <= 2; ++dy)
-    for (int dx = -2; dx <= 2; ++dx) {
-      const QRgb c = PixelAt(image, p + QPoint(dx, dy));
-      sum[0] += qRed(c), sum[1] += qGreen(c), sum[2] += qBlue(c), ++n;
-    }
-  return qRgb(sum[0] / n, sum[1] / n, sum[2] / n);
-}
-
-// Every fourth pixel of the window inside a solid 11 x 11 area of a saturated colour: a render
-// whose edges lie a pixel or two off still has the colour all round it.
-std::vector<QPoint> SolidColourPoints(const QImage& window) {
-  std::vector<QPoint> points;
-  for (int y = 8; y < window.height() - 8; y += 4)
-    for (int x = 8; x < window.width() - 8; x += 4) {
-      const QRgb c = window.pixel(x, y);
-      if (std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) < 60) continue;
-      bool solid = true;
-      for (int dy = -5; dy <= 5 && solid; ++dy)
-        for (int dx = -5; dx <= 5 && solid; ++dx) solid = window.pixel(x + dx, y + dy) == c;
-      if (solid) points.emplace_back(x, y);
-    }
-  return points;
-}
+// The window's solid colours are looked for in squares 11 pixels across; a render is read 5 x 5.
+constexpr int kSolidHalf = 5, kSolidMargin = 8, kRenderRadius = 2;
 
 class ExportLikenessLive : public pwtest::StartedProgramMenus {
  protected:
@@ -220,8 +192,8 @@ TEST_F(ExportLikenessLive, ThePdfEpsAndPngDrawThePageAsTheWindowDoes) {
     p.setPen(Qt::white);
     p.drawRect(QRect(0, 0, window.width() - 1, window.height() - 1));
   }
-  EXPECT_LE(Apart(window.pixel(barAt), qRgb(255, 0, 255)), 2) << "the window shows the bar magenta";
-  const std::vector<QPoint> coloured = SolidColourPoints(window);
+  EXPECT_LE(pwtest::ChannelDistance(window.pixel(barAt), qRgb(255, 0, 255)), 2) << "the window shows the bar magenta";
+  const std::vector<QPoint> coloured = pwtest::SolidColourPoints(window, kSolidHalf, kSolidMargin);
   ASSERT_GT(coloured.size(), 50u) << "the bars, wedges and swatches";
   const QString shots = qEnvironmentVariable("PW_LIVE_SHOTS");
   if (!shots.isEmpty()) window.save(QDir(shots).filePath(QStringLiteral("likeness-window.png")));
@@ -241,10 +213,12 @@ TEST_F(ExportLikenessLive, ThePdfEpsAndPngDrawThePageAsTheWindowDoes) {
     int worst = 0;
     QPoint worstAt;
     for (QPoint at : coloured)
-      if (const int d = Apart(PixelAt(window, at), Mean(render, at)); d > worst) worst = d, worstAt = at;
+      if (const int d = pwtest::ChannelDistance(pwtest::PixelAt(window, at), pwtest::Mean(render, at, kRenderRadius));
+          d > worst)
+        worst = d, worstAt = at;
     std::printf("%s: of %zu solid colour points the farthest %d a channel from the window's\n", what, coloured.size(), worst);
     EXPECT_LE(worst, 8) << "a solid colour at " << worstAt.x() << "," << worstAt.y();
-    EXPECT_LE(Apart(Mean(render, barAt), qRgb(255, 0, 255)), 8) << "the magenta bar";
+    EXPECT_LE(pwtest::ChannelDistance(pwtest::Mean(render, barAt, kRenderRadius), qRgb(255, 0, 255)), 8) << "the magenta bar";
   };
 
   std::unique_ptr<Poppler::Document> document = Poppler::Document::load(pdf);

@@ -27,18 +27,10 @@ constexpr QRgb kGridColour = 0xDCDCDC;
 
 class PageGridLive : public StartedProgramMenus {
  protected:
-  bool ClickChartBarButton(UINT id) {
-    auto* window = child_ ? pwmessages::WindowWidget(child_->m_hWnd) : nullptr;
-    QWidget* top = window ? window : Main()->Window();
-    for (QToolBar* bar : top->findChildren<QToolBar*>())
-      for (QAction* action : bar->actions())
-        if (pwmfc::CommandId(action) == id)
-          if (QWidget* button = bar->widgetForAction(action); button && button->isVisible()) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            Settle();
-            return true;
-          }
-    return false;
+  bool ClickGridButton() {
+    if (!ClickChartBarButton(kToggleGrid)) return false;
+    Settle();
+    return true;
   }
   void Settle() {
     for (int i = 0; i < 10; ++i) {
@@ -75,7 +67,7 @@ TEST_F(PageGridLive, TheGridButtonShowsLinesAGridStepApartAtEachZoom) {
   ASSERT_TRUE(StartWithSample());
   ASSERT_FALSE(Wnd()->IsGridShown());
   EXPECT_EQ(LinesOnAndOffTheSteps(), std::make_pair(0, 0)) << "no grid before the button";
-  ASSERT_TRUE(ClickChartBarButton(kToggleGrid));
+  ASSERT_TRUE(ClickGridButton());
   ASSERT_TRUE(Wnd()->IsGridShown());
   const struct {
     const char* name;
@@ -88,7 +80,7 @@ TEST_F(PageGridLive, TheGridButtonShowsLinesAGridStepApartAtEachZoom) {
     EXPECT_EQ(LinesOnAndOffTheSteps(), std::make_pair(6, 0));
 
   }
-  ASSERT_TRUE(ClickChartBarButton(kToggleGrid));
+  ASSERT_TRUE(ClickGridButton());
   EXPECT_EQ(LinesOnAndOffTheSteps(), std::make_pair(0, 0)) << "the second click takes the grid away";
 }
 

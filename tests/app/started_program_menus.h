@@ -11,9 +11,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 #include "app/child_frame.h"
 #include "app/main_frame.h"
@@ -140,6 +142,20 @@ class StartedProgramMenus : public ::testing::Test {
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
     Pump();
     return true;
+  }
+  // The chart tool bar's button of the command, clicked; false when no shown button has it.
+  bool ClickChartBarButton(UINT id) {
+    auto* window = child_ ? pwmessages::WindowWidget(child_->m_hWnd) : nullptr;
+    QWidget* top = window ? window : Main()->Window();
+    for (QToolBar* bar : top->findChildren<QToolBar*>())
+      for (QAction* action : bar->actions())
+        if (pwmfc::CommandId(action) == id)
+          if (QWidget* button = bar->widgetForAction(action); button && button->isVisible()) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            Pump();
+            return true;
+          }
+    return false;
   }
 
   ProgramStartScope start_;

@@ -60,20 +60,6 @@ class ViewCommandsLive : public StartedProgramMenus {
       if (!Choose(kInsert, 32870)) return false;
     return view_->GetCanvasCount() == count;
   }
-  // The chart tool bar's button of the command, clicked.
-  bool ClickChartBarButton(UINT id) {
-    auto* window = child_ ? pwmessages::WindowWidget(child_->m_hWnd) : nullptr;
-    QWidget* top = window ? window : Main()->Window();
-    for (QToolBar* bar : top->findChildren<QToolBar*>())
-      for (QAction* action : bar->actions())
-        if (pwmfc::CommandId(action) == id)
-          if (QWidget* button = bar->widgetForAction(action); button && button->isVisible()) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            Pump();
-            return true;
-          }
-    return false;
-  }
   Handle Record() { return doc_->GetDocRecord(); }
 };
 
