@@ -107,9 +107,9 @@ int32_t DXDefaultFieldWidth() { return gDefaultFieldWidth; }
 Vexa5_DX_Junction::Vexa5_DX_Junction(PWGridCtl* grid, int32_t mode)
     : DX_Junction(mode), m_grid(grid), m_progress(GetAppProgressWindow()) {
   if (m_grid) {
-    // The grid's rows count its heading row; a filter's rows are data rows.
+    // The grid's rows and columns count its heading row and column; a filter's are data ones.
     m_maxRows = m_grid->GetMaxRows() - 1;
-    m_maxColumns = m_grid->GetMaxColumns();
+    m_maxColumns = m_grid->GetMaxColumns() - 1;
   }
   gDefaultFieldWidth = kDefaultFieldWidth;
 }
@@ -136,9 +136,9 @@ int Vexa5_DX_Junction::EnsureSize(int32_t rows, int32_t columns) {
   if (!m_grid) return 1;
   int32_t maxRows = 0, maxColumns = 0;
   GetGridLimits(&maxRows, &maxColumns);
-  // Data rows, below the heading row that the grid's maximum counts as well.
+  // Data rows and columns, beside the headings that the grid's maxima count as well.
   rows = std::min(rows, maxRows - 1);
-  columns = std::min(columns, maxColumns);
+  columns = std::min(columns, maxColumns - 1);
   const int32_t gridRows = m_grid->GetSheetRowCount(-1);
   const int32_t gridColumns = m_grid->GetSheetColumnCount(-1);
   if (gridRows < 0 || gridColumns < 0) return 1;

@@ -307,7 +307,7 @@ TEST_F(JunctionTest, UsedExtentAndLimits) {
   EXPECT_EQ(columns, 4);
   EXPECT_EQ(j.GetLimits(&rows, &columns), 1);
   EXPECT_EQ(rows, 32000);
-  EXPECT_EQ(columns, 255);
+  EXPECT_EQ(columns, 254) << "data columns, beside the heading column";
   EXPECT_EQ(DXDefaultFieldWidth(), 20);
 }
 

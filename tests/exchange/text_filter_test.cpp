@@ -522,4 +522,29 @@ TEST_F(TextFilterSheetTest, AFullSheetsLastRowArrivesAndOneRowMoreIsTold) {
   }
 }
 
+// Columns the same way: the sheet's 255 columns count its heading column, so a file as wide as
+// the sheet's data columns arrives whole and one column more is told.
+TEST_F(TextFilterSheetTest, AFullSheetsLastColumnArrivesAndOneColumnMoreIsTold) {
+  MakeGrid(std::make_unique<PWGridCtl>(&mgr_));
+  const int dataColumns = grid_->GetMaxColumns() - 1;
+  for (const int columns : {dataColumns, dataColumns + 1}) {
+    SCOPED_TRACE(testing::Message() << columns << " columns");
+    MakeGrid(std::make_unique<PWGridCtl>(&mgr_));
+    QByteArray csv;
+    for (int line = 0; line < 2; ++line) {
+      for (int c = 0; c < columns; ++c) csv += (c ? "," : "") + QByteArray::number(line * 1000 + c + 1);
+      csv += '\n';
+    }
+    pwui::RecordingSink sink;
+    Vexa5_DX_Junction j(grid_.get(), kDXModeSilent);
+    DX_TextFilter filter;
+    filter.firstRowAsLabels = 0;
+    ASSERT_EQ(filter.OpenForImport(kDXFileTypeDelimited, &j, File(csv).c_str(), 0, 0), 0);
+    const int kept = std::min(columns, dataColumns);
+    EXPECT_EQ(Value(kept - 1, 0).GetValue(), kept);
+    EXPECT_EQ(Value(kept - 1, 1).GetValue(), 1000 + kept);
+    ASSERT_EQ(sink.boxes.size(), columns > dataColumns ? 1u : 0u);
+  }
+}
+
 }  // namespace
