@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "chart/chart_generation.h"
 #include "chart/chart_object_info.h"
 #include "chart/current_chart.h"
 #include "core/current_records.h"
@@ -12,6 +13,7 @@
 #include "data/chart_store_services.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
+#include "objects/chart_object_copy.h"
 #include "objects/doc_chart_list.h"
 #include "objects/object_list.h"
 #include "objects/undo_services.h"
@@ -187,9 +189,57 @@ Handle ExchangeSettings(GrafPtr port, int16_t chartId, Handle store) {
   return held;
 }
 
+// A copy of a chart under a new id of the port's document, for a chart object that is copied
+// with its chart: the same entry, settings, data block and object information.
+int16_t CopyChartUnderNewId(GrafPtr port, int16_t chartId) {
+  Handle doc = DocOfPort(port);
+  std::vector<KeptChart> rows;
+  if (!KeepOne(doc, chartId, &rows)) return -1;
+  const KeptChart k = rows.front();
+  auto dropCopies = [&k] {
+    for (uint32_t slot : {k.store, k.summary, k.block, k.info}) DisposeCopy(slot);
+  };
+  if ((k.entry.store && !k.store) || (k.entry.rangeSummary && !k.summary)) {
+    dropCopies();
+    return -1;
+  }
+  int16_t copyId = 0;
+  if (!NewChartIdOfDoc(doc, &copyId)) {
+    dropCopies();
+    return -1;
+  }
+  ChartEntry entry = k.entry;
+  entry.store = k.store;
+  entry.rangeSummary = k.summary;
+  if (KeyedStorePut(GetDocRecordChartList(doc), 0, copyId, &entry, sizeof entry) != kStatusOK) {
+    dropCopies();
+    RemoveChartOfDoc(doc, copyId);
+    return -1;
+  }
+  // From here the entry owns the store and the summary.
+  if (Handle block = FromSlot<char*>(k.block); block && SettingsStoreOf(doc))
+    PutNestedBlock(SettingsStoreOf(doc), int16_t(-copyId), block);
+  DisposeCopy(k.block);
+  if (Handle info = FromSlot<char*>(k.info); info && *info && pwml_GetHandleSize(info) >= Size(sizeof(ChartObjectInfo))) {
+    ChartObjectInfo record{};
+    std::memcpy(&record, *info, sizeof record);
+    record.chartId = copyId;
+    record.settingsStore = entry.store;
+    record.rangeSummary = entry.rangeSummary;
+    // Its list and place are those of the copied object, set once it stands in its list.
+    record.list = 0;
+    record.index = -1;
+    record.subList = 0;
+    if (doc == GetChartDocRecord()) (void)AddChartObjectInfo(&record);
+  }
+  DisposeCopy(k.info);
+  return copyId;
+}
+
 }  // namespace
 
 void InstallChartUndoSteps() {
+  SetChartObjectCopier(CopyChartUnderNewId);
   ObjectUndoServices undo = GetObjectUndoServices();
   undo.copyChartSettings = CopySettings;
   undo.exchangeChartSettings = ExchangeSettings;

@@ -36,6 +36,8 @@ constexpr ScrapType kScrapTypePicture = 0x50494354;  // 'PICT'
 constexpr int32_t kPasteStep = 36 * 256;
 constexpr int16_t kPasteStaggerMax = 4;
 constexpr int16_t kUndoCut = 3;
+// A duplicate is a copy pasted beside its original, and is undone as one.
+constexpr int16_t kUndoPaste = 4;
 constexpr int16_t kUndoClear = 5;
 constexpr int32_t kPictureFileHeader = 512;
 constexpr int32_t kPictureStart = 10;  // size word and frame
@@ -76,6 +78,7 @@ int16_t DuplicateSelectedObjects(GrafPtr port) {
   // The deselection would forget the last drag, which the copy is to follow.
   int32_t dh = 0, dv = 0;
   GetDuplicateOffsets(&dh, &dv);
+  PrepareObjectUndo(port, kUndoPaste);
   DeselectAllObjects(port, list);
   SetDuplicateOffsets(dh, dv);
   CopySelectableObjects(port, copy, list, nullptr);

@@ -890,6 +890,98 @@ TEST_F(StartedUndoLiveTest, AChartTakenBackFromItsDeletionIsWholeDrawnAndSaved) 
       << "and the reopened page draws it";
 }
 
+// 編集 › 複製 on a chart makes a second chart of its own: its own id with the same settings,
+// data and picture; changing one leaves the other; undo takes the copy and its records away;
+// the saved file keeps both.
+TEST_F(StartedUndoLiveTest, ADuplicatedChartIsAChartOfItsOwnDrawnAndSaved) {
+  ASSERT_TRUE(OpenSampleFile());
+  const ObjectRecord* chart = ObjectRecordAt(List(), 0);
+  ASSERT_NE(chart, nullptr);
+  ASSERT_EQ(chart->kind, kKindChart);
+  const int16_t chartId = chart->chartId;
+  const LRect bounds = chart->bounds;
+  const std::vector<uint8_t> settings = ChartStoreBytes(doc_, chartId);
+  const std::vector<uint8_t> block = ChartBlockBytes(doc_, chartId), info = ChartInfoBytes(doc_, chartId);
+  const QPoint inside = At(LPoint{bounds.top + (bounds.bottom - bounds.top) / 3, (bounds.left + bounds.right) / 2});
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, inside);
+  Settle();
+  ASSERT_EQ(TopSelected(), 0);
+
+  QAction* duplicate = MenuAction(32920);
+  ASSERT_TRUE(duplicate->isEnabled());
+  duplicate->trigger();
+  Settle();
+  ASSERT_EQ(CountObjects(), 2);
+  const int16_t copyIndex = TopSelected();
+  ASSERT_GT(copyIndex, 0) << "the copy stands selected above the chart";
+  const ObjectRecord* copy = ObjectRecordAt(List(), copyIndex);
+  ASSERT_EQ(copy->kind, kKindChart);
+  const int16_t copyId = copy->chartId;
+  const LRect copyBounds = copy->bounds;
+  EXPECT_NE(copyId, chartId);
+  EXPECT_NE(copyBounds.top, bounds.top) << "the copy is offset from the chart";
+  {
+    // The copy's settings are the chart's but for its frame, moved with it, and its changed mark.
+    const std::vector<uint8_t> c = ChartStoreBytes(doc_, copyId);
+    ASSERT_EQ(c.size(), settings.size());
+    int differing = 0;
+    for (size_t i = 0; i < c.size(); ++i) differing += c[i] != settings[i] ? 1 : 0;
+    EXPECT_LE(differing, 17);
+  }
+  EXPECT_EQ(ChartBlockBytes(doc_, copyId), block);
+  std::vector<uint8_t> copyInfo = ChartInfoBytes(doc_, copyId), chartInfo = info;
+  ASSERT_EQ(copyInfo.size(), chartInfo.size());
+  ASSERT_GE(copyInfo.size(), 4u);
+  // The ids, the frame and the place of the range block differ.
+  for (size_t at : {2, 3}) copyInfo[at] = chartInfo[at] = 0;
+  for (size_t at = 24; at < 40; ++at) copyInfo[at] = chartInfo[at] = 0;
+  for (size_t at = 52; at < 56; ++at) copyInfo[at] = chartInfo[at] = 0;
+  EXPECT_EQ(copyInfo, chartInfo);
+  EXPECT_EQ(ChartStoreBytes(doc_, chartId), settings) << "the chart itself is untouched";
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                    At(LPoint{copyBounds.bottom + 40 * 256, copyBounds.right + 40 * 256}));
+  Settle();
+  EXPECT_GT(DarkIn(LRect{bounds.top, bounds.left, copyBounds.top, bounds.right}), 50) << "the chart is drawn";
+  EXPECT_GT(DarkIn(copyBounds), 200) << "the copy is drawn";
+
+  // Each chart has settings of its own: a change to the copy's store is not the chart's.
+  Handle list = GetDocRecordChartList(doc_->GetDocRecord());
+  ChartEntry a{}, b{};
+  ASSERT_EQ(KeyedStoreGet(list, 0, chartId, &a, sizeof a), kStatusOK);
+  ASSERT_EQ(KeyedStoreGet(list, 0, copyId, &b, sizeof b), kStatusOK);
+  EXPECT_NE(a.store, b.store);
+  EXPECT_TRUE(b.rangeSummary == 0 || a.rangeSummary != b.rangeSummary);
+
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(CountObjects(), 1);
+  EXPECT_TRUE(ChartStoreBytes(doc_, copyId).empty()) << "undo takes the copy's chart away";
+  EXPECT_EQ(ChartStoreBytes(doc_, chartId), settings);
+  QAction* redo = MenuAction(ID_EDIT_REDO);
+  ASSERT_TRUE(redo->isEnabled());
+  redo->trigger();
+  Settle();
+  ASSERT_EQ(CountObjects(), 2);
+
+  saveAs_.clear();
+  Key(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_FALSE(doc_->IsModified());
+  const QString path = doc_->GetPathName();
+  std::vector<int16_t> ids;
+  for (int16_t i = 0; i < ObjectListHeaderOf(List())->capacity; ++i)
+    if (const ObjectRecord* r = ObjectRecordAt(List(), i); r && r->kind == kKindChart) ids.push_back(r->chartId);
+  ASSERT_EQ(ids.size(), 2u);
+  EXPECT_NE(ids[0], ids[1]);
+  const std::vector<uint8_t> saved[2] = {ChartStoreBytes(doc_, ids[0]), ChartStoreBytes(doc_, ids[1])};
+  pwtest::ExitProgram(app_);
+  SetCurrentDocRecord(nullptr);
+  ASSERT_TRUE(Start(path));
+  doc_ = pwtest::FirstProgramDocument(*app_);
+  ASSERT_TRUE(Attach());
+  ASSERT_EQ(CountObjects(), 2);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(ChartStoreBytes(doc_, ids[i]), saved[i]) << "the file keeps chart " << ids[i];
+  EXPECT_GT(DarkIn(copyBounds), 200) << "and the reopened page draws the copy";
+}
+
 // Deleting one of three shapes and taking the deletion back puts it where it stood in the
 // drawing order, whichever of them it is.
 TEST_F(StartedUndoLiveTest, AShapeTakenBackFromItsDeletionKeepsItsPlaceInTheDrawingOrder) {
