@@ -611,6 +611,8 @@ const CommandMap* CPWView::GetCommandMap() const {
         .OnUpdate(kCmdPasteAsPicture, &CPWView::OnUpdatePasteAsPicture);
     m.OnCommand(kCmdDuplicateItem, &CPWView::OnDuplicateItem).OnUpdate(kCmdDuplicateItem, &CPWView::OnUpdateDuplicateItem);
     m.OnCommand(kCmdChartNotes, &CPWView::OnChartNotes).OnUpdate(kCmdChartNotes, &CPWView::OnUpdateChartNotes);
+    m.OnCommand(kCmdEditFind, &CPWView::OnEditFind);
+    m.OnCommand(kCmdEditReplace, &CPWView::OnEditReplace).OnUpdate(kCmdEditReplace, &CPWView::OnUpdateEditReplace);
     // Tools, palettes, canvas stepping, rulers and import (pw_view_tools.cpp).
     for (UINT id : {2092u, 2097u, 2098u, 2099u}) m.OnCommandRange(id, id, &CPWView::OnPaletteCommand);
     for (UINT id : {2129u, 2088u, 2090u, 2091u}) m.OnCommandRange(id, id, &CPWView::OnSelectionToolCommand);

@@ -49,6 +49,8 @@ inline constexpr UINT kViewBackgroundWndId = 8477;
 inline constexpr UINT kViewVertRulerId = 8478;
 inline constexpr UINT kViewHorzRulerId = 8479;
 inline constexpr UINT kCmdTogglePageBreaks = 33014;
+inline constexpr UINT kCmdEditFind = 32875;
+inline constexpr UINT kCmdEditReplace = 32876;
 // The view's strings.
 inline constexpr int kStrCanvasCreateError = 3509;
 inline constexpr int kStrBackgroundCreateError = 3508;
@@ -496,6 +498,11 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   void OnUpdateDuplicateItem(CCmdUI* cmdUI);
   void OnChartNotes();
   void OnUpdateChartNotes(CCmdUI* cmdUI);
+  // 編集 › 検索 and 置換: the cells of the data sheets while the data window is active, else the
+  // texts of the canvases.
+  void OnEditFind();
+  void OnEditReplace();
+  void OnUpdateEditReplace(CCmdUI* cmdUI);
 
   // --- Chart and axis commands (pw_view_chart_commands.cpp) ---
   // 33037-33047 and the radar axes 34471-34727: the axis sheet of the current chart; one update

@@ -1,8 +1,11 @@
 // The Edit menu's clipboard commands and the chart notes command of the document view: each goes
 // to the current drawing window, unless the data sheet takes the text commands.
+#include "app/child_frame.h"
 #include "app/command_locks.h"
 #include "app/main_frame.h"
 #include "core/commands.h"
+#include "grid/data_wind.h"
+#include "grid/find_dialog.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 
@@ -106,3 +109,30 @@ void CPWView::OnUpdateChartNotes(CCmdUI* cmdUI) {
   CDrawingWnd* wnd = GetCurrentCanvasWnd();
   cmdUI->Enable(wnd && !DataWindowTakesText() && wnd->CanEditChartNotes());
 }
+
+namespace {
+
+// The sheets are searched while the data window is active and its commands are not locked.
+bool FindsInSheets() { return DataWindowTakesText() && !(GetDisabledUIFeatures() & kLockDataCommands); }
+
+PWGridCtl* DocumentGrid(CPWView* view) {
+  auto* frame = dynamic_cast<CChildFrame*>(view->GetParentFrame());
+  DataWind* data = frame ? frame->GetDataWindow() : nullptr;
+  return data ? data->GetGridCtl() : nullptr;
+}
+
+}  // namespace
+
+void CPWView::OnEditFind() {
+  const BOOL sheets = FindsInSheets();
+  CFindDialog dialog(this, DocumentGrid(this), kFindTemplate, sheets);
+  dialog.DoModal();
+}
+
+void CPWView::OnEditReplace() {
+  const BOOL sheets = FindsInSheets();
+  CFindDialog dialog(this, DocumentGrid(this), kFindReplaceTemplate, sheets);
+  dialog.DoModal();
+}
+
+void CPWView::OnUpdateEditReplace(CCmdUI* cmdUI) { cmdUI->Enable(!(GetDisabledUIFeatures() & kLockDataCommands)); }

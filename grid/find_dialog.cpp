@@ -1,0 +1,486 @@
+#include "grid/find_dialog.h"
+
+#include <QLineEdit>
+#include <algorithm>
+#include <vector>
+
+#include "grid/grid_ctl.h"
+#include "grid/win_cell.h"
+#include "model/canvas.h"
+#include "model/window_record.h"
+#include "objects/object_list.h"
+#include "objects/selection.h"
+#include "platform/bytes.h"
+#include "platform/codepage/codepage.h"
+#include "platform/messages/window.h"
+#include "platform/profile/profile.h"
+#include "platform/resources/string_table.h"
+#include "platform/uisink/uisink.h"
+#include "platform/win32/dialogs.h"
+#include "platform/win32/messages.h"
+#include "text/styled/styled_text.h"
+#include "toolbox/memory.h"
+#include "views/drawing_wnd.h"
+#include "views/pw_view.h"
+
+IMPLEMENT_DYNAMIC(CFindDialog, CDialog)
+
+namespace {
+
+constexpr char kSection[] = "PW Find and Replace";
+constexpr int32_t kNoMatch = -100;
+constexpr int kSingleSheet = -200;
+constexpr int kEditReplaceCell = 4;
+constexpr UINT kTextCodePage = 932;
+
+void RegisterTemplates() {
+  using C = DialogItemClass;
+  if (!FindDialogTemplate(kFindReplaceTemplate)) {
+    DialogTemplate t;
+    t.cx = 275;
+    t.cy = 87;
+    t.caption = QStringLiteral("置換");
+    t.items = {
+        {C::Static, -1, QStringLiteral("検索する文字列(&N):"), 5, 12, 65, 8, SS_LEFT},
+        {C::Edit, kFindText, QString(), 72, 10, 142, 14, WS_TABSTOP},
+        {C::Static, -1, QStringLiteral("置換後の文字列(&P):"), 5, 30, 65, 8, SS_LEFT},
+        {C::Edit, kFindReplaceText, QString(), 72, 28, 142, 14, WS_TABSTOP},
+        {C::Button, kFindWholeWord, QStringLiteral("単語単位で探す(&W)"), 6, 50, 127, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+        {C::Button, kFindMatchCase, QStringLiteral("大文字と小文字を区別する(&C)"), 6, 62, 131, 10,
+         BS_AUTOCHECKBOX | WS_TABSTOP},
+        {C::Button, kFindWildcards, QStringLiteral("ワイルドカードを使用する(&U)"), 6, 74, 126, 10,
+         BS_AUTOCHECKBOX | WS_TABSTOP},
+        {C::Button, kFindNext, QStringLiteral("次を検索(&F)"), 220, 8, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+        {C::Button, kFindReplace, QStringLiteral("置換(&R)"), 220, 26, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+        {C::Button, kFindReplaceAll, QStringLiteral("すべて置換(&A)"), 220, 44, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+        {C::Button, IDCANCEL, QStringLiteral("キャンセル"), 220, 62, 50, 14, WS_TABSTOP},
+    };
+    RegisterDialogTemplate(kFindReplaceTemplate, std::move(t));
+  }
+  if (!FindDialogTemplate(kFindTemplate)) {
+    DialogTemplate t;
+    t.cx = 275;
+    t.cy = 65;
+    t.caption = QStringLiteral("検索");
+    t.items = {
+        {C::Static, -1, QStringLiteral("検索する文字列(&N):"), 4, 11, 61, 8, SS_LEFT},
+        {C::Edit, kFindText, QString(), 66, 9, 147, 14, WS_TABSTOP},
+        {C::Button, kFindWholeWord, QStringLiteral("単語単位で探す(&W)"), 7, 28, 134, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+        {C::Button, kFindMatchCase, QStringLiteral("大文字と小文字を区別する(&C)"), 7, 40, 147, 10,
+         BS_AUTOCHECKBOX | WS_TABSTOP},
+        {C::Button, kFindWildcards, QStringLiteral("ワイルドカードを使用する(&U)"), 7, 52, 137, 10,
+         BS_AUTOCHECKBOX | WS_TABSTOP},
+        {C::Button, kFindNext, QStringLiteral("次を検索(&F)"), 220, 7, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+        {C::Button, IDCANCEL, QStringLiteral("キャンセル"), 220, 25, 50, 14, WS_TABSTOP},
+    };
+    RegisterDialogTemplate(kFindTemplate, std::move(t));
+  }
+}
+
+// The word that starts at a found position, as the whole-word rule takes it; null when none.
+std::optional<QString> WordAt(const QString& text, qsizetype at) {
+  const qsizetype blank = text.indexOf(QLatin1Char(' '), at);
+  if (blank >= 0) {
+    QString word = text.mid(at, blank - at);
+    while (word.endsWith(QLatin1Char(' '))) word.chop(1);
+    return word;
+  }
+  const qsizetype first = text.indexOf(QLatin1Char(' '));
+  if (first < 0) return text;
+  if (at == first + 1) return text.mid(at);
+  return std::nullopt;
+}
+
+// The plain text of a styled text record: its bytes without the closing space.
+QString StyledPlainText(Handle record) {
+  if (!record || !*record || pwml_GetHandleSize(record) < Size(sizeof(StyledTextRecord))) return QString();
+  const auto* r = reinterpret_cast<const StyledTextRecord*>(*record);
+  Handle bytes = pwbytes::FromSlot<char*>(r->text);
+  if (!bytes || !*bytes) return QString();
+  const int32_t length = std::clamp(r->textLength - 1, 0, pwml_GetHandleSize(bytes));
+  return pwcodepage::ToUnicode(kTextCodePage, QByteArrayView(*bytes, length));
+}
+
+}  // namespace
+
+CFindDialog::CFindDialog(CPWView* view, PWGridCtl* grid, UINT templateId, BOOL dataSheetMode, CWnd* parent)
+    : CDialog(templateId, parent),
+      m_view(view),
+      m_grid(grid),
+      m_dataSheetMode(dataSheetMode),
+      m_replaceForm(templateId == kFindReplaceTemplate) {
+  RegisterTemplates();
+}
+
+void CFindDialog::DoDataExchange(CDataExchange* dx) {
+  CDialog::DoDataExchange(dx);
+  DDX_Check(dx, kFindMatchCase, m_matchCase);
+  DDX_Check(dx, kFindWildcards, m_useWildcards);
+  DDX_Check(dx, kFindWholeWord, m_wholeWord);
+}
+
+BOOL CFindDialog::OnInitDialog() {
+  CDialog::OnInitDialog();
+  m_strFind = pwprofile::GetProfileString(QString::fromLatin1(kSection), QStringLiteral("Find"));
+  m_strReplace = pwprofile::GetProfileString(QString::fromLatin1(kSection), QStringLiteral("Replace"));
+  SetDlgItemText(kFindText, m_strFind);
+  if (m_replaceForm) SetDlgItemText(kFindReplaceText, m_strReplace);
+  // The wildcard choice changes no result, so it is never offered.
+  if (QWidget* wildcards = GetDlgItem(kFindWildcards)) wildcards->hide();
+  for (int id : {kFindNext, kFindReplace, kFindReplaceAll}) EnableDlgItem(id, FALSE);
+  if (m_dataSheetMode) {
+    if (m_grid) m_sheet = m_grid->GetCurrentSheetIndex();
+  } else if (m_view) {
+    m_canvasCount = m_view->GetCanvasCount();
+    m_currentCanvas = m_view->GetCurrentCanvasIndex();
+    m_startCanvas = 0;
+  }
+  auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(kFindText));
+  if (!m_strFind.isEmpty()) EnableDlgItem(kFindNext, TRUE);
+  if (edit) {
+    edit->setFocus();
+    if (!m_strFind.isEmpty()) edit->selectAll();
+  }
+  return FALSE;
+}
+
+void CFindDialog::OnCancel() {
+  pwprofile::WriteProfileString(QString::fromLatin1(kSection), QStringLiteral("Find"), m_strFind);
+  if (m_replaceForm) pwprofile::WriteProfileString(QString::fromLatin1(kSection), QStringLiteral("Replace"), m_strReplace);
+  CDialog::OnCancel();
+}
+
+BOOL CFindDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  const WORD code = HIWORD(wParam);
+  switch (id) {
+    case kFindNext:
+      if (code == BN_CLICKED) OnFindNext();
+      return TRUE;
+    case kFindReplace:
+      if (code == BN_CLICKED) OnReplace();
+      return TRUE;
+    case kFindReplaceAll:
+      if (code == BN_CLICKED) OnReplaceAll();
+      return TRUE;
+    case kFindMatchCase:
+      if (code == BN_CLICKED) OnMatchCase();
+      return TRUE;
+    case kFindWildcards:
+      if (code == BN_CLICKED) OnUseWildcards();
+      return TRUE;
+    case kFindWholeWord:
+      if (code == BN_CLICKED) OnWholeWord();
+      return TRUE;
+    case kFindText:
+      if (code == EN_CHANGE) OnChangeFindText();
+      if (code == EN_KILLFOCUS) OnKillFocusFindText();
+      return TRUE;
+    case kFindReplaceText:
+      if (code == EN_CHANGE) OnChangeReplaceText();
+      if (code == EN_KILLFOCUS) OnKillFocusReplaceText();
+      return TRUE;
+    default:
+      return CDialog::OnCommand(wParam, lParam);
+  }
+}
+
+void CFindDialog::TakeOption(uint16_t bit) {
+  UpdateData(TRUE);
+  const int value = bit == kOptionMatchCase ? m_matchCase : bit == kOptionWildcards ? m_useWildcards : m_wholeWord;
+  if (value)
+    m_options |= bit;
+  else
+    m_options &= uint16_t(~bit);
+  ResetSheetPlace();
+}
+
+void CFindDialog::ResetSheetPlace() {
+  m_foundBefore = FALSE;
+  m_lastColumn = m_lastRow = -1;
+  // A search from the top tests every cell from its start.
+  m_restart = TRUE;
+  m_matchPosition = -1;
+}
+
+void CFindDialog::TakeTexts() {
+  if (GetDlgItem(kFindText)) m_strFind = GetDlgItemText(kFindText);
+  if (m_replaceForm && GetDlgItem(kFindReplaceText)) m_strReplace = GetDlgItemText(kFindReplaceText);
+}
+
+void CFindDialog::Tell(int stringId) {
+  pwui::MessageBox(m_hWnd, pwresources::LoadStringResource(stringId).value_or(QString()), QString(), MB_OK);
+}
+
+void CFindDialog::EnableReplaceButtons() {
+  if (!m_replaceForm) return;
+  EnableDlgItem(kFindReplace, TRUE);
+  EnableDlgItem(kFindReplaceAll, TRUE);
+}
+
+// ---- matching
+
+bool CFindDialog::MatchText(const QString& text) {
+  if (m_strFind.isEmpty()) return false;
+  const QString lowered = text.toLower();
+  const QString sought = m_strFind.toLower();
+  qsizetype at = lowered.indexOf(sought, m_matchPosition < 0 ? 0 : m_matchPosition + 1);
+  if (at < 0) return false;
+  const bool matchCase = m_options & kOptionMatchCase;
+  if (m_options & kOptionWholeWord) {
+    const std::optional<QString> word = WordAt(text, at);
+    const bool same = word && (matchCase ? *word == m_strFind : word->compare(m_strFind, Qt::CaseInsensitive) == 0);
+    if (same) m_matchPosition = 0;
+    return same;
+  }
+  if (matchCase) {
+    // An occurrence in another case is passed over for a later exact one.
+    while (at >= 0 && text.mid(at, m_strFind.size()) != m_strFind) at = lowered.indexOf(sought, at + 1);
+    if (at < 0) return false;
+  }
+  m_matchPosition = int32_t(at);
+  return true;
+}
+
+// ---- sheets
+
+void CFindDialog::SearchSheet(int sheet, int32_t lastColumn, int32_t lastRow, int32_t* column, int32_t* row) {
+  *column = *row = kNoMatch;
+  if (!m_grid) return;
+  SIZE extent{};
+  m_grid->GetDataExtent(&extent, FALSE, sheet);
+  for (int32_t c = 0; c <= extent.cx; ++c) {
+    for (int32_t r = 0; r <= extent.cy; ++r) {
+      if (!m_grid->IsCellStored(sheet, c - 1, r - 1)) continue;
+      // Of the places up to the last match only that match's own cell is tested again, and
+      // only while its text is searched on after the match.
+      const bool after = c > lastColumn || (c == lastColumn && r > lastRow);
+      const bool atLast = c == lastColumn && r == lastRow;
+      if (!after && (m_restart || !atLast)) continue;
+      PWWinCell* cell = nullptr;
+      m_grid->GetSheetGridCell(sheet, c - 1, r - 1, &cell);
+      const char16_t* text = cell ? cell->GetText() : nullptr;
+      if (MatchText(text ? QString::fromUtf16(text) : QString())) {
+        m_restart = FALSE;
+        *column = c;
+        *row = r;
+        return;
+      }
+      m_restart = TRUE;
+      m_matchPosition = -1;
+    }
+  }
+}
+
+int CFindDialog::NextSheetIndex(int sheet) {
+  const int n = m_grid ? m_grid->GetSheetCount() : 0;
+  if (sheet < n - 1) return sheet + 1;
+  if (sheet == n - 1 && sheet != 0) return 0;
+  return kSingleSheet;
+}
+
+int CFindDialog::FindNextInSheets() {
+  if (!m_grid) return 0;
+  int32_t column = kNoMatch, row = kNoMatch;
+  SearchSheet(m_sheet, m_lastColumn, m_lastRow, &column, &row);
+  bool found = column != kNoMatch;
+  if (!found) {
+    int next = NextSheetIndex(m_sheet);
+    if (next != kSingleSheet) {
+      while (next != m_sheet) {
+        SearchSheet(next, -1, -1, &column, &row);
+        if (column != kNoMatch) {
+          m_sheet = next;
+          found = true;
+          break;
+        }
+        next = NextSheetIndex(next);
+      }
+      if (!found) m_endReached = TRUE;
+    }
+  }
+  if (!found) {
+    if (m_foundBefore) m_endReached = TRUE;
+    return 0;
+  }
+  m_lastColumn = column;
+  m_lastRow = row;
+  m_grid->HighlightSheetTab(m_sheet, TRUE);
+  m_grid->SetCurrentCellQuietly(column - 1, row - 1);
+  return m_grid->GotoSheetCell(column - 1, row - 1, m_sheet) == 0 ? 1 : 0;
+}
+
+void CFindDialog::ReplaceInCell() {
+  if (!m_grid || m_strFind.isEmpty()) return;
+  const int col = m_lastColumn - 1;
+  const int32_t row = m_lastRow - 1;
+  if (!m_grid->IsCellStored(m_sheet, col, row)) return;
+  PWWinCell* cell = nullptr;
+  m_grid->GetSheetGridCell(m_sheet, col, row, &cell);
+  const char16_t* old = cell ? cell->GetText() : nullptr;
+  QString text = old ? QString::fromUtf16(old) : QString();
+  text.replace(m_strFind, m_strReplace, Qt::CaseSensitive);
+  const RECT one{col, LONG(row), col, LONG(row)};
+  m_grid->RecordEdit(kEditReplaceCell, &one, 0, 0);
+  m_grid->SetCellText(col, row, reinterpret_cast<const char16_t*>(text.utf16()), 1);
+  m_grid->SetCurrentCellQuietly(col, row);
+  // The next search starts after this cell: searching on inside the text just put in would
+  // find the replacement itself when it holds the search text.
+  m_restart = TRUE;
+  m_matchPosition = -1;
+}
+
+// ---- canvases
+
+bool CFindDialog::MatchTextObject(Handle textRecord) {
+  return MatchText(m_editorText.isEmpty() ? StyledPlainText(textRecord) : m_editorText);
+}
+
+int CFindDialog::SearchCanvas(CDrawingWnd* wnd) {
+  CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
+  GrafPtr port = canvas ? canvas->GetPort() : nullptr;
+  const WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+  Handle list = w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
+  if (!list) return 0;
+  // The candidates first, so that nothing moves the list while it is walked.
+  std::vector<int16_t> texts;
+  ObjectLoopData loop;
+  if (BeginObjectLoop(port, list, &loop, 0, 0)) {
+    while (NextObjectInLoop(&loop)) {
+      const ObjectRecord* r = loop.record();
+      if (r && (r->kind == kKindText || r->kind == kKindBulletText)) texts.push_back(loop.index);
+    }
+    EndObjectLoop(&loop);
+  }
+  for (int16_t index : texts) {
+    if (index >= m_objectLimit || (m_restart && index == m_lastObject)) continue;
+    const ObjectRecord* r = ObjectRecordAt(list, index);
+    if (!r) continue;
+    if (MatchTextObject(pwbytes::FromSlot<char*>(r->data))) {
+      if (SelectFoundText(index, wnd)) {
+        m_lastObject = index;
+        m_restart = FALSE;
+        return 1;
+      }
+    } else if (m_matchPosition != -1) {
+      m_restart = TRUE;
+      m_matchPosition = -1;
+      m_objectLimit = index;
+      m_editorText.clear();
+    }
+  }
+  return 0;
+}
+
+int CFindDialog::SelectFoundText(int16_t objectIndex, CDrawingWnd* wnd) {
+  if (!m_view || !wnd) return 0;
+  m_view->SetCurrentCanvas(short(m_currentCanvas));
+  CPWCanvas* canvas = wnd->GetCanvas();
+  GrafPtr port = canvas ? canvas->GetPort() : nullptr;
+  const WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+  Handle list = w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
+  if (!list || !ObjectRecordAt(list, objectIndex)) return 0;
+  // The text object found is shown selected, alone.
+  DeselectAllObjects(port, list);
+  ObjectRecordAt(list, objectIndex)->flags |= kObjSelected;
+  HiliteSelectedObjects(port, list);
+  m_editorText.clear();
+  return m_matchPosition == -1 ? 0 : 1;
+}
+
+int CFindDialog::FindNextInCanvases() {
+  if (!m_view || m_canvasCount <= 0) return 0;
+  m_canvasSearched = FALSE;
+  m_foundBefore = FALSE;
+  for (int guard = 0; guard < 2 * m_canvasCount + 2; ++guard) {
+    if (!m_canvasSearched && (m_currentCanvas != m_startCanvas || !m_foundBefore)) {
+      if (SearchCanvas(m_view->GetCanvasWndAt(m_currentCanvas))) {
+        m_startCanvas = m_currentCanvas;
+        return 1;
+      }
+      m_canvasSearched = TRUE;
+      if (m_currentCanvas == m_startCanvas) m_foundBefore = TRUE;
+    } else if (m_canvasSearched) {
+      m_currentCanvas = m_currentCanvas >= m_canvasCount - 1 ? 0 : m_currentCanvas + 1;
+      m_canvasSearched = FALSE;
+      // A canvas taken up afresh is searched whole.
+      m_restart = TRUE;
+      m_lastObject = -1;
+    } else {
+      break;
+    }
+  }
+  m_endReached = TRUE;
+  return 0;
+}
+
+int CFindDialog::ReplaceInTextEditor() {
+  // Replacing inside a canvas text needs the in-place editor open on the match, which the
+  // search does not open: nothing is replaced and nothing is claimed.
+  return 0;
+}
+
+// ---- buttons
+
+void CFindDialog::OnFindNext() {
+  TakeTexts();
+  if (m_dataSheetMode) {
+    if (FindNextInSheets()) {
+      m_foundBefore = TRUE;
+      EnableReplaceButtons();
+    } else if (m_foundBefore && m_endReached) {
+      Tell(kStrFindNoMore);
+      ResetSheetPlace();
+      m_endReached = FALSE;
+    } else {
+      Tell(kStrFindNotFound);
+    }
+    return;
+  }
+  if (!FindNextInCanvases()) {
+    Tell(kStrFindNoMore);
+    m_foundBefore = m_endReached = FALSE;
+    m_lastObject = -1;
+    m_matchPosition = -1;
+    m_objectLimit = 32000;
+    return;
+  }
+  if (m_replaceForm && m_strReplace != QLatin1String("NOT_SET")) EnableReplaceButtons();
+}
+
+void CFindDialog::OnReplace() {
+  TakeTexts();
+  if (m_dataSheetMode) {
+    ReplaceInCell();
+    if (!FindNextInSheets()) Tell(kStrFindNotFound);
+    return;
+  }
+  if (m_matchPosition != -1 && ReplaceInTextEditor() && !FindNextInCanvases()) Tell(kStrFindNotFound);
+}
+
+void CFindDialog::OnReplaceAll() {
+  TakeTexts();
+  if (m_dataSheetMode) {
+    do {
+      ReplaceInCell();
+    } while (FindNextInSheets());
+  } else {
+    while (ReplaceInTextEditor() && FindNextInCanvases()) {
+    }
+  }
+  Tell(kStrFindNoMore);
+}
+
+void CFindDialog::OnChangeFindText() {
+  if (GetDlgItemText(kFindText) == m_strFind) return;
+  EnableDlgItem(kFindNext, TRUE);
+  ResetSheetPlace();
+}
+
+void CFindDialog::OnKillFocusFindText() { m_strFind = GetDlgItemText(kFindText); }
+
+void CFindDialog::OnChangeReplaceText() {
+  if (m_replaceForm && m_matchPosition != -1) EnableReplaceButtons();
+}
+
+void CFindDialog::OnKillFocusReplaceText() { m_strReplace = GetDlgItemText(kFindReplaceText); }

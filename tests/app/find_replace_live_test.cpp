@@ -1,0 +1,242 @@
+// The program started as pw7 starts: with the data window active, 編集 › 検索 and 置換 seek a text
+// through the cells of the data sheet, move the current cell to each match, tell when there is
+// none or no more, and replace it; the dialog is worked with the keys and the mouse.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWindow>
+
+#include "app/child_frame.h"
+#include "app/pw_app.h"
+#include "core/commands.h"
+#include "grid/data_wind.h"
+#include "grid/find_dialog.h"
+#include "grid/grid_ctl.h"
+#include "grid/kit_grid_info.h"
+#include "grid/kit_widgets.h"
+#include "grid/win_cell.h"
+#include "platform/messages/dispatch.h"
+#include "platform/mfc/command_actions.h"
+#include "platform/profile/profile.h"
+#include "platform/uisink/uisink.h"
+#include "tests/app/new_document_start.h"
+#include "tests/app/program_start_scope.h"
+#include "tests/app/started_program.h"
+#include "views/pw_view.h"
+
+namespace {
+
+class FindReplaceLive : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    oldBoxHook_ = pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
+      boxes_.push_back(r.text);
+      return pwui::DefaultMessageBoxAnswer(r.type);
+    });
+    oldModalHook_ = pwui::SetModalHook([this](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name != QLatin1String("CFindDialog") || !work_) return IDCANCEL;
+      auto* d = static_cast<CFindDialog*>(r.dialog);
+      work_(d);
+      // Closing through Cancel, as a person does, keeps the texts in the profile.
+      if (auto* cancel = qobject_cast<QPushButton*>(d->GetDlgItem(IDCANCEL))) QTest::mouseClick(cancel, Qt::LeftButton);
+      return IDCANCEL;
+    });
+  }
+  void TearDown() override {
+    pwtest::ExitProgram(app_);
+    pwui::SetMessageBoxHook(oldBoxHook_);
+    pwui::SetModalHook(oldModalHook_);
+  }
+  void Settle() {
+    for (int i = 0; i < 20; ++i) {
+      QTest::qWait(10);
+      pwmessages::DispatchWaiting();
+      pwtest::PumpProgramLoop();
+    }
+  }
+  bool Start() {
+    child_ = pwtest::StartWithNewDocumentData(&app_, dir_.filePath(QStringLiteral("instance")), [this] { Settle(); });
+    DataWind* data = child_ ? child_->GetDataWindow() : nullptr;
+    grid_ = data ? data->GetGridCtl() : nullptr;
+    return grid_ && grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget();
+  }
+  QWidget* Cells() { return grid_->m_CUGGrid->GetWidget(); }
+  QPoint CellPoint(int col, int32_t row) {
+    RECT r{};
+    EXPECT_EQ(grid_->GetCellRect(col, row, &r), UG_SUCCESS);
+    return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+  // Types each text into its cell as a person does: a click, the keys, Enter.
+  void Type(int col, int32_t row, const QString& text) {
+    QTest::mouseClick(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(col, row));
+    Settle();
+    // Each key as the window system delivers it, to the widget that has the focus at its turn.
+    QWindow* window = Cells()->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    for (const QChar ch : text) {
+      QTest::keyClick(window, ch.toLatin1());
+      for (int i = 0; i < 3; ++i) {
+        QTest::qWait(2);
+        pwmessages::DispatchWaiting();
+      }
+    }
+    QTest::keyClick(window, Qt::Key_Return);
+    Settle();
+  }
+  QString TextAt(int col, int32_t row) {
+    if (!grid_->IsCellStored(grid_->GetCurrentSheetIndex(), col, row)) return QString();
+    return QString::fromStdU16String(grid_->GetGridCell(col, row)->CUGCell::GetText());
+  }
+  QPair<int, int32_t> Current() { return {grid_->m_GI->m_currentCol, grid_->m_GI->m_currentRow}; }
+  // Opens the command's dialog with the data window active and runs work inside it.
+  void Run(UINT command, std::function<void(CFindDialog*)> work) {
+    QTest::mouseClick(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(6, 20));
+    Settle();
+    work_ = std::move(work);
+    QAction* action = pwmfc::CommandAction(command);
+    ASSERT_NE(action, nullptr);
+    action->trigger();
+    Settle();
+    work_ = nullptr;
+  }
+  static void Click(CFindDialog* d, int id) {
+    auto* b = qobject_cast<QPushButton*>(d->GetDlgItem(id));
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(b->isEnabled()) << id;
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+  static void Enter(CFindDialog* d, int id, const QString& text) {
+    auto* edit = qobject_cast<QLineEdit*>(d->GetDlgItem(id));
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+  }
+
+  QTemporaryDir dir_;
+  pwtest::ProgramStartScope scope_;
+  std::unique_ptr<CPWApp> app_;
+  pwui::MessageBoxHook oldBoxHook_;
+  pwui::ModalHook oldModalHook_;
+  std::function<void(CFindDialog*)> work_;
+  QStringList boxes_;
+  CChildFrame* child_ = nullptr;
+  PWGridCtl* grid_ = nullptr;
+};
+
+const QString kNotFound = QStringLiteral("指定したデータが見つかりません。");
+const QString kNoMore = QStringLiteral("指定したデータと同じデータは、これ以上見つかりません。");
+
+// Find goes column by column, each from the top, moving the current cell to every match; past
+// the last it says there are no more and starts again from the top; a text no cell holds is
+// told at once, the sheet being the only one.
+TEST_F(FindReplaceLive, FindVisitsTheMatchesColumnByColumnAndSaysWhenThereAreNoMore) {
+  ASSERT_TRUE(Start());
+  Type(2, 1, QStringLiteral("Apple pie"));
+  Type(1, 3, QStringLiteral("green apple"));
+  Type(2, 2, QStringLiteral("pear"));
+  Type(3, 1, QStringLiteral("APPLE"));
+  std::vector<QPair<int, int32_t>> visited;
+  Run(kCmdEditFind, [&](CFindDialog* d) {
+    EXPECT_EQ(d->GetDlgItem(kFindReplaceText), nullptr) << "the Find form has no replacement";
+    EXPECT_FALSE(d->GetDlgItem(kFindWildcards)->isVisible());
+    Enter(d, kFindText, QStringLiteral("zzz"));
+    Click(d, kFindNext);
+    Enter(d, kFindText, QStringLiteral("apple"));
+    for (int i = 0; i < 5; ++i) {
+      Click(d, kFindNext);
+      visited.push_back(Current());
+    }
+  });
+  ASSERT_EQ(boxes_.size(), 2);
+  EXPECT_EQ(boxes_[0], kNotFound);
+  EXPECT_EQ(boxes_[1], kNoMore);
+  const std::vector<QPair<int, int32_t>> expected = {{1, 3}, {2, 1}, {3, 1}, {3, 1}, {1, 3}};
+  EXPECT_EQ(visited, expected) << "the fourth search finds no more and the fifth starts again";
+  EXPECT_EQ(pwprofile::GetProfileString(QStringLiteral("PW Find and Replace"), QStringLiteral("Find")),
+            QStringLiteral("apple"));
+}
+
+// Match case passes over an occurrence in another case for a later exact one; whole word takes
+// the first word whole and not its first letters.
+TEST_F(FindReplaceLive, TheOptionsNarrowTheMatches) {
+  ASSERT_TRUE(Start());
+  Type(1, 1, QStringLiteral("Total total"));
+  Type(1, 2, QStringLiteral("Totals here"));
+  const struct {
+    const char* sought;
+    int option;
+    bool found;
+  } cases[] = {{"total", kFindMatchCase, true}, {"TOTAL", kFindMatchCase, false}, {"Total", kFindWholeWord, true},
+               {"Tot", kFindWholeWord, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sought);
+    boxes_.clear();
+    Run(kCmdEditFind, [&](CFindDialog* d) {
+      auto* box = qobject_cast<QCheckBox*>(d->GetDlgItem(c.option));
+      ASSERT_NE(box, nullptr);
+      QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(5, box->height() / 2));
+      Enter(d, kFindText, QString::fromLatin1(c.sought));
+      Click(d, kFindNext);
+    });
+    EXPECT_EQ(boxes_.isEmpty(), c.found) << boxes_.join(QLatin1Char('|')).toStdString();
+    if (c.found) {
+      EXPECT_EQ(Current(), (QPair<int, int32_t>{1, 1}));
+    }
+  }
+}
+
+// Replace puts the replacement for every exact occurrence of the cell found; Replace All of "a"
+// by "aa" makes each cell's text once and stops; each cell is one step of undo; the Replace form
+// keeps both texts in the profile and the Find form leaves the replacement alone.
+TEST_F(FindReplaceLive, ReplaceAllReplacesEachCellOnceAndEachCellIsOneUndoStep) {
+  ASSERT_TRUE(Start());
+  Type(1, 1, QStringLiteral("a"));
+  Type(1, 2, QStringLiteral("ba A"));
+  Type(2, 1, QStringLiteral("ca"));
+  Run(kCmdEditReplace, [&](CFindDialog* d) {
+    EXPECT_FALSE(d->IsDlgItemEnabled(kFindReplace));
+    Enter(d, kFindText, QStringLiteral("a"));
+    Enter(d, kFindReplaceText, QStringLiteral("aa"));
+    Click(d, kFindNext);
+    Click(d, kFindReplaceAll);
+  });
+  EXPECT_EQ(TextAt(1, 1), QStringLiteral("aa"));
+  EXPECT_EQ(TextAt(1, 2), QStringLiteral("baa A")) << "the other case is left";
+  EXPECT_EQ(TextAt(2, 1), QStringLiteral("caa"));
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_EQ(boxes_[0], kNoMore);
+  EXPECT_EQ(pwprofile::GetProfileString(QStringLiteral("PW Find and Replace"), QStringLiteral("Replace")),
+            QStringLiteral("aa"));
+
+  QAction* undo = pwmfc::CommandAction(ID_EDIT_UNDO);
+  ASSERT_NE(undo, nullptr);
+  undo->trigger();
+  Settle();
+  EXPECT_EQ(TextAt(2, 1), QStringLiteral("ca")) << "the last cell replaced comes back first";
+  EXPECT_EQ(TextAt(1, 2), QStringLiteral("baa A"));
+  undo->trigger();
+  undo->trigger();
+  Settle();
+  EXPECT_EQ(TextAt(1, 1), QStringLiteral("a"));
+  EXPECT_EQ(TextAt(1, 2), QStringLiteral("ba A"));
+
+  pwprofile::WriteProfileString(QStringLiteral("PW Find and Replace"), QStringLiteral("Replace"), QStringLiteral("kept"));
+  Run(kCmdEditFind, [&](CFindDialog* d) { Enter(d, kFindText, QStringLiteral("b")); });
+  EXPECT_EQ(pwprofile::GetProfileString(QStringLiteral("PW Find and Replace"), QStringLiteral("Replace")),
+            QStringLiteral("kept"));
+}
+
+}  // namespace
