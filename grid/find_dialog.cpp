@@ -1,12 +1,15 @@
 #include "grid/find_dialog.h"
 
 #include <QLineEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 #include <vector>
 
 #include "grid/grid_ctl.h"
 #include "grid/win_cell.h"
 #include "model/canvas.h"
+#include "model/canvas_win.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"
 #include "objects/selection.h"
@@ -15,9 +18,12 @@
 #include "platform/messages/window.h"
 #include "platform/profile/profile.h"
 #include "platform/resources/string_table.h"
+#include "platform/richedit/rich_edit_control.h"
+#include "platform/richedit/rtf_reader.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
 #include "platform/win32/messages.h"
+#include "text/styled/flattened_text.h"
 #include "text/styled/styled_text.h"
 #include "toolbox/memory.h"
 #include "views/drawing_wnd.h"
@@ -91,14 +97,43 @@ std::optional<QString> WordAt(const QString& text, qsizetype at) {
   return std::nullopt;
 }
 
-// The plain text of a styled text record: its bytes without the closing space.
-QString StyledPlainText(Handle record) {
-  if (!record || !*record || pwml_GetHandleSize(record) < Size(sizeof(StyledTextRecord))) return QString();
-  const auto* r = reinterpret_cast<const StyledTextRecord*>(*record);
-  Handle bytes = pwbytes::FromSlot<char*>(r->text);
-  if (!bytes || !*bytes) return QString();
-  const int32_t length = std::clamp(r->textLength - 1, 0, pwml_GetHandleSize(bytes));
-  return pwcodepage::ToUnicode(kTextCodePage, QByteArrayView(*bytes, length));
+// The plain text of a text object's stored (flattened) styled text; a rich text is read as the
+// editor reads it. Sizes that do not fit the bytes give no text.
+QString StoredPlainText(Handle stored) {
+  if (!stored || !*stored) return QString();
+  const auto* bytes = reinterpret_cast<const uint8_t*>(*stored);
+  const int32_t size = pwml_GetHandleSize(stored);
+  if (size < 1) return QString();
+  const int version = bytes[0];
+  const bool old = version < 3;
+  const int32_t header = old ? kOldFlattenedHeaderBytes : kFlattenedHeaderBytes;
+  if (version > kFlattenedVersion || size < header) return QString();
+  const int32_t recordAt = old ? 24 : 28;
+  int64_t at = header;
+  for (int32_t field : old ? std::vector<int32_t>{8, 12, 16} : std::vector<int32_t>{8, 12, 16, 20}) {
+    const int32_t length = pwbytes::GetI32LE(bytes + field);
+    if (length < 0) return QString();
+    at += length;
+  }
+  const int32_t textBytes = pwbytes::GetI32LE(bytes + (old ? 20 : 24));
+  if (textBytes < 0 || at + textBytes > size) return QString();
+  const auto* record = reinterpret_cast<const StyledTextRecord*>(bytes + recordAt);
+  int32_t length = textBytes;
+  // The closing space the record counts is not the text's.
+  if (recordAt + int32_t(sizeof(StyledTextRecord)) <= size && record->textLength > 0)
+    length = std::min(length, record->textLength - 1);
+  const QByteArrayView text(reinterpret_cast<const char*>(bytes + at), std::max(length, 0));
+  const uint16_t flags = pwbytes::GetU16LE(bytes + recordAt + 4);
+  if ((flags & kStyledRichText) || text.startsWith("{\\rtf")) {
+    QTextDocument document;
+    pwrichedit::ReadRtf(text, &document);
+    return document.toPlainText();
+  }
+  return pwcodepage::ToUnicode(kTextCodePage, text);
+}
+
+pwrichedit::RichEditControl* EditorOf(CPWCanvasWin* canvas) {
+  return canvas && canvas->IsTextEditing() ? pwrichedit::RichEditOf(canvas->GetTextEditorWindow()) : nullptr;
 }
 
 }  // namespace
@@ -332,8 +367,10 @@ void CFindDialog::ReplaceInCell() {
 
 // ---- canvases
 
+QString CFindDialog::StoredText(Handle stored) { return StoredPlainText(stored); }
+
 bool CFindDialog::MatchTextObject(Handle textRecord) {
-  return MatchText(m_editorText.isEmpty() ? StyledPlainText(textRecord) : m_editorText);
+  return MatchText(m_editorText.isEmpty() ? StoredPlainText(textRecord) : m_editorText);
 }
 
 int CFindDialog::SearchCanvas(CDrawingWnd* wnd) {
@@ -346,10 +383,10 @@ int CFindDialog::SearchCanvas(CDrawingWnd* wnd) {
   std::vector<int16_t> texts;
   ObjectLoopData loop;
   if (BeginObjectLoop(port, list, &loop, 0, 0)) {
-    while (NextObjectInLoop(&loop)) {
+    do {
       const ObjectRecord* r = loop.record();
       if (r && (r->kind == kKindText || r->kind == kKindBulletText)) texts.push_back(loop.index);
-    }
+    } while (NextObjectInLoop(&loop));
     EndObjectLoop(&loop);
   }
   for (int16_t index : texts) {
@@ -375,16 +412,26 @@ int CFindDialog::SearchCanvas(CDrawingWnd* wnd) {
 int CFindDialog::SelectFoundText(int16_t objectIndex, CDrawingWnd* wnd) {
   if (!m_view || !wnd) return 0;
   m_view->SetCurrentCanvas(short(m_currentCanvas));
-  CPWCanvas* canvas = wnd->GetCanvas();
-  GrafPtr port = canvas ? canvas->GetPort() : nullptr;
-  const WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
-  Handle list = w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
-  if (!list || !ObjectRecordAt(list, objectIndex)) return 0;
-  // The text object found is shown selected, alone.
-  DeselectAllObjects(port, list);
-  ObjectRecordAt(list, objectIndex)->flags |= kObjSelected;
-  HiliteSelectedObjects(port, list);
-  m_editorText.clear();
+  auto* canvas = dynamic_cast<CPWCanvasWin*>(wnd->GetCanvas());
+  if (!canvas) return 0;
+  int result = 1;
+  if (canvas->GetEditObjectIndex() != objectIndex || !canvas->IsTextEditing()) {
+    // Another text open in the editor is closed first, as a click beside it closes it, so that
+    // what was put in it is stored.
+    GrafPtr port = canvas->GetPort();
+    const WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+    if (Handle list = w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr) DeselectAllObjects(port, list);
+    canvas->ResumeTextEdit(objectIndex);
+    m_editorText.clear();
+    result = canvas->IsTextEditing() ? 1 : 0;
+  }
+  if (!result) return 0;
+  if (pwrichedit::RichEditControl* editor = EditorOf(canvas)) {
+    QTextCursor cursor(editor->document());
+    cursor.setPosition(std::max(m_matchPosition, 0));
+    cursor.setPosition(std::max(m_matchPosition, 0) + int(m_strFind.size()), QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+  }
   return m_matchPosition == -1 ? 0 : 1;
 }
 
@@ -403,9 +450,12 @@ int CFindDialog::FindNextInCanvases() {
     } else if (m_canvasSearched) {
       m_currentCanvas = m_currentCanvas >= m_canvasCount - 1 ? 0 : m_currentCanvas + 1;
       m_canvasSearched = FALSE;
-      // A canvas taken up afresh is searched whole.
+      // A canvas taken up afresh is searched whole: the limit and the last object belong to
+      // the canvas searched before.
       m_restart = TRUE;
       m_lastObject = -1;
+      m_objectLimit = 32000;
+      m_matchPosition = -1;
     } else {
       break;
     }
@@ -415,9 +465,18 @@ int CFindDialog::FindNextInCanvases() {
 }
 
 int CFindDialog::ReplaceInTextEditor() {
-  // Replacing inside a canvas text needs the in-place editor open on the match, which the
-  // search does not open: nothing is replaced and nothing is claimed.
-  return 0;
+  CDrawingWnd* wnd = m_view ? m_view->GetCanvasWndAt(m_currentCanvas) : nullptr;
+  pwrichedit::RichEditControl* editor = EditorOf(wnd ? dynamic_cast<CPWCanvasWin*>(wnd->GetCanvas()) : nullptr);
+  if (!editor) return 0;
+  QTextCursor cursor = editor->textCursor();
+  if (!cursor.hasSelection()) return 0;
+  const int start = cursor.selectionStart();
+  cursor.insertText(m_strReplace);
+  editor->setTextCursor(cursor);
+  m_editorText = editor->toPlainText();
+  // The search goes on after what was put in, never inside it.
+  m_matchPosition = start + int32_t(m_strReplace.size()) - 1;
+  return 1;
 }
 
 // ---- buttons

@@ -64,6 +64,9 @@ class CFindDialog : public CDialog {
   int FindNextInCanvases();
   int ReplaceInTextEditor();
 
+  // The plain text of a text object's stored styled text (its data), as the search reads it.
+  static QString StoredText(Handle stored);
+
   void SetSearchText(const QString& text) { m_strFind = text; }
   void SetReplacementText(const QString& text) { m_strReplace = text; }
   void SetOptions(uint16_t options) { m_options = options; }

@@ -26,6 +26,14 @@
 #include "grid/kit_grid_info.h"
 #include "grid/kit_widgets.h"
 #include "grid/win_cell.h"
+#include "draw/page_coords.h"
+#include "model/canvas_win.h"
+#include "model/window_record.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+#include "platform/richedit/rich_edit_control.h"
+#include "text/editor/win_core_rich_edit.h"
+#include "views/drawing_wnd.h"
 #include "platform/messages/dispatch.h"
 #include "platform/mfc/command_actions.h"
 #include "platform/profile/profile.h"
@@ -237,6 +245,71 @@ TEST_F(FindReplaceLive, ReplaceAllReplacesEachCellOnceAndEachCellIsOneUndoStep) 
   Run(kCmdEditFind, [&](CFindDialog* d) { Enter(d, kFindText, QStringLiteral("b")); });
   EXPECT_EQ(pwprofile::GetProfileString(QStringLiteral("PW Find and Replace"), QStringLiteral("Replace")),
             QStringLiteral("kept"));
+}
+
+// On the page (the data window not active) the search goes through the texts: each match is
+// opened in the editor with the found text selected; Replace puts the replacement there, the
+// text keeps it once the editor closes, and the search goes on after it.
+TEST_F(FindReplaceLive, OnThePageTheTextsAreSearchedOpenedAtTheMatchAndReplacedInTheEditor) {
+  ASSERT_TRUE(Start());
+  auto* view = dynamic_cast<CPWView*>(child_->CFrameWnd::GetActiveView());
+  ASSERT_NE(view, nullptr);
+  CDrawingWnd* wnd = view->GetCurrentCanvasWnd();
+  auto* canvas = dynamic_cast<CPWCanvasWin*>(wnd->GetCanvas());
+  ASSERT_NE(canvas, nullptr);
+  wnd->SetSnapToGrid(FALSE, FALSE);
+  auto editor = [] { return pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd()); };
+  auto at = [&](int v, int h) {
+    Point p{};
+    LPtToPt(canvas->GetPort(), LPoint{v * 256, h * 256}, &p, Point{0, 0});
+    return QPoint(p.h, p.v);
+  };
+  auto clickAway = [&] {
+    QTest::mouseClick(wnd->GetWidget(), Qt::LeftButton, Qt::NoModifier, at(600, 500));
+    Settle();
+  };
+  std::vector<int16_t> texts;
+  for (const auto& [top, typed] : {std::pair{60, "green apple"}, std::pair{160, "no fruit"}, std::pair{260, "Apple pie"}}) {
+    const QPoint p = at(top, 60);
+    const LPoint point{p.y(), p.x()};
+    canvas->CreateTextAtPoint(&point);
+    Settle();
+    ASSERT_NE(editor(), nullptr);
+    ASSERT_TRUE(editor()->isVisible());
+    QTest::keyClicks(editor(), typed);
+    Settle();
+    texts.push_back(int16_t(canvas->GetEditObjectIndex()));
+    clickAway();
+    ASSERT_FALSE(editor()->isVisible());
+  }
+  std::vector<std::pair<int32_t, QString>> seen;
+  QAction* action = pwmfc::CommandAction(kCmdEditReplace);
+  work_ = [&](CFindDialog* d) {
+    Enter(d, kFindText, QStringLiteral("apple"));
+    Enter(d, kFindReplaceText, QStringLiteral("pear"));
+    Click(d, kFindNext);
+    seen.push_back({canvas->GetEditObjectIndex(), editor()->textCursor().selectedText()});
+    Click(d, kFindReplace);
+    seen.push_back({canvas->GetEditObjectIndex(), editor()->textCursor().selectedText()});
+  };
+  action->trigger();
+  Settle();
+  work_ = nullptr;
+  ASSERT_EQ(seen.size(), 2u);
+  // The front text first, as the page stacks them.
+  EXPECT_EQ(seen[0], (std::pair<int32_t, QString>{texts[2], QStringLiteral("Apple")}));
+  EXPECT_EQ(seen[1], (std::pair<int32_t, QString>{texts[0], QStringLiteral("apple")}))
+      << "Replace goes on to the next match";
+  EXPECT_TRUE(boxes_.isEmpty()) << boxes_.join(QLatin1Char('|')).toStdString();
+  clickAway();
+  // The text replaced keeps the replacement once its editor has closed.
+  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(canvas->GetPort()));
+  Handle listOfPage = pwbytes::FromSlot<char*>(w->objectList);
+  EXPECT_EQ(CFindDialog::StoredText(pwbytes::FromSlot<char*>(ObjectRecordAt(listOfPage, texts[2])->data)).trimmed(),
+            QStringLiteral("pear pie"));
+  EXPECT_EQ(CFindDialog::StoredText(pwbytes::FromSlot<char*>(ObjectRecordAt(listOfPage, texts[1])->data)).trimmed(),
+            QStringLiteral("no fruit"));
+  clickAway();
 }
 
 }  // namespace
