@@ -43,7 +43,6 @@ using namespace pwbytes;
 namespace {
 
 constexpr int32_t kInvalMargin = 6144;  // 24 points
-constexpr int32_t kWideOpen = 8000000;
 
 bool gDebugChecks = false;
 
@@ -792,7 +791,7 @@ int16_t WriteGroupPostScript(GrafPtr port, ElementData* e) {
   return 1;
 }
 
-// 127: the comment, then the members painted on the group's PDF page: the walk hands each the
+// 127: the comment, then the members that meet the page painted on it: the walk hands each the
 // context the list's slot holds.
 int16_t PaintGroupToPdf(GrafPtr port, ElementData* e) {
   Handle members = e ? MembersOf(e->record) : nullptr;
@@ -800,9 +799,8 @@ int16_t PaintGroupToPdf(GrafPtr port, ElementData* e) {
   if (!h) return 0;
   ShapePdfEmitComment(uint32_t(e->words[0]), "Group");
   h->outputContext = uint32_t(e->words[0]);
-  // The group met the page: all of it is painted, as the page's own walk would.
-  const LRect area = gWalkLRect, wide{-kWideOpen, -kWideOpen, kWideOpen, kWideOpen};
-  CanvasSendToObjects(port, &wide, members, kObjMsgPDF, 0, 0);
+  const LRect area = gWalkLRect;
+  CanvasSendToObjects(port, &area, members, kObjMsgPDF, 0, 0);
   gWalkLRect = area;
   return 1;
 }
