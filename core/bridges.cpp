@@ -55,6 +55,7 @@ int16_t ErrorStringId(int16_t messageNumber, int32_t code) {
   if (messageNumber == 1000) {
     if (code == 94) return 3851;
     if (code == 8012) return 3706;
+    if (code == 6002) return 3852;  // our own text: the group made of a locked object is locked
     return kUnknownErrorString;
   }
   if (messageNumber >= 1000) return kUnknownErrorString;

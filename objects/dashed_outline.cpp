@@ -10,6 +10,7 @@
 #include "draw/port_paint.h"
 #include "model/window_record.h"
 #include "objects/kinds/arc_shape.h"
+#include "objects/kinds/bezier_shape.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/polygon_build.h"
@@ -91,16 +92,11 @@ std::vector<LPoint> DataPoints(const ObjectRecord* r) {
   return pts;
 }
 
-// Line points of one cubic segment, its start point left out.
-constexpr int kBezierSteps = 8;
+// One cubic segment through the shared flattening, its four page points mapped to the port first.
 void AddBezierSegment(GrafPtr port, const LPoint* p, LPoint origin) {
-  for (int i = 1; i <= kBezierSteps; ++i) {
-    const double t = double(i) / kBezierSteps, u = 1 - t;
-    const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-    const double v = a * p[0].v + b * p[1].v + c * p[2].v + d * p[3].v;
-    const double h = a * p[0].h + b * p[1].h + c * p[2].h + d * p[3].h;
-    AddLPoint(port, int32_t(std::lround(v)) + origin.v, int32_t(std::lround(h)) + origin.h);
-  }
+  Point q[4];
+  for (int i = 0; i < 4; ++i) LPtToPt(port, LPoint{p[i].v + origin.v, p[i].h + origin.h}, &q[i], Point{0, 0});
+  AddBezierSegmentToPolygon(q);
 }
 
 void PaintRun(GrafPtr port, const DashRun& run, double width, bool roundEnds) {
@@ -307,8 +303,6 @@ void DashedCurveOutline(GrafPtr port, const ObjectRecord* record) {
   for (size_t start = 0; start < segments; start += kCurveChunkSegments) {
     const size_t end = std::min(segments, start + size_t(kCurveChunkSegments));
     BeginPolygonBuild();
-    const LPoint& a = pts[1 + 3 * start];
-    AddLPoint(port, a.v + o.v, a.h + o.h);
     for (size_t s = start; s < end; ++s) AddBezierSegment(port, &pts[1 + 3 * s], o);
     // Later chunks go on with the pattern where the previous one stopped.
     FinishAndPaint(port, record, start > 0);
@@ -326,7 +320,6 @@ void DashedArcOutline(GrafPtr port, const ObjectRecord* record) {
   const size_t pieces = pts.size() >= 4 ? (pts.size() - 1) / 3 : 0;
   if (pieces == 0) return;
   BeginPolygonBuild();
-  AddLPoint(port, pts[0].v, pts[0].h);
   for (size_t p = 0; p < pieces; ++p) AddBezierSegment(port, &pts[3 * p], LPoint{0, 0});
   FinishAndPaint(port, record);
 }

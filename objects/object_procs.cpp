@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "core/alerts.h"
 #include "core/bridges.h"
 #include "core/font_list.h"
 #include "core/pwmessages.h"
@@ -11,6 +12,7 @@
 #include "draw/gdiplus_objects.h"
 #include "draw/gdiplus_paths.h"
 #include "draw/page_coords.h"
+#include "model/canvas_win_services.h"
 #include "model/window_record.h"
 #include "objects/hit_test.h"
 #include "objects/kinds/arc_shape.h"
@@ -22,6 +24,7 @@
 #include "objects/kinds/picture.h"
 #include "objects/kinds/placed_pdf.h"
 #include "objects/kinds/polygon_shapes.h"
+#include "objects/kinds/shape_services.h"
 #include "objects/kinds/symbol_series.h"
 #include "objects/lock_marker_seam.h"
 #include "objects/object_attributes.h"
@@ -569,24 +572,29 @@ int16_t TextElementProc(int16_t message, GrafPtr port, void* data) {
 namespace {
 
 constexpr uint32_t kGroupCreationFlags = kObjSelected | kObjHasSubList;
+constexpr int16_t kLockedGroupAlert = 6002;
 
 Handle MembersOf(const ObjectRecord* r) {
   return r && (r->flags & kObjHasSubList) ? FromSlot<char*>(r->data) : nullptr;
 }
 
 // Grouping (46): the selected objects of the port's list go, in drawing order, into a new member
-// list that a new record of the list owns. 1 + the group's index; 0 when nothing was made.
-int16_t CreateGroup(GrafPtr port) {
+// list that a new record of the list owns. 1 + the group's index; 0 when nothing was made, with
+// the page list holding what it held.
+int16_t MakeGroupFromSelection(GrafPtr port) {
   Handle list = port ? GetPortObjectList(port) : nullptr;
   if (!list) return 0;
   const bool locked = AnySelectedObjectLocked(port) != 0;
+  if (locked) ErrorAlert(kLockedGroupAlert);
   Handle members = nullptr;
   if (!NewObjectList(&members) || !members) return 0;
   const int16_t index = ObjectRecordAlloc(port, list);
   if (index < 0) {
-    pwml_DisposeHandle(members);
+    DisposeObjectList(members, port);
     return 0;
   }
+  // The new record is no selected object: it must not be copied into itself.
+  ObjectRecordAt(list, index)->flags &= ~kObjSelected;
   if (!TransferSelection(port, list, members) || !ObjectListHeaderOf(members)->count) {
     FreeObjectRecord(list, index);
     DisposeObjectList(members, port);
@@ -613,42 +621,187 @@ int16_t CreateGroup(GrafPtr port) {
   return int16_t(index + 1);
 }
 
-// Text style and attribute changes go to every member in the group's place.
+// The group's bounds and geometry become its members' union, shadows included. The bounds
+// after the change, or the old ones when the group has no member left.
+LRect UpdateGroupBounds(GrafPtr port, ObjectRecord* g) {
+  LRect bounds = g->bounds;
+  if (GetSelectionBounds(port, MembersOf(g), &bounds, 0, nullptr) >= 0) {
+    g->bounds = bounds;
+    g->geometry = bounds;
+  }
+  return bounds;
+}
+
+// Message 74 to every member, back to front, each mapped from the track's previous rectangle
+// onto its tracked one. A member's handler may change the track's rectangles: each gets them
+// as they were.
+void ResizeMembers(GrafPtr port, Handle members, TrackData* td, LPoint click) {
+  const LRect from = td->previousRect, to = td->trackedRect;
+  ObjectLoopData loop;
+  if (!BeginObjectLoop(port, members, &loop, 1, 0)) return;
+  do {
+    td->previousRect = from;
+    td->trackedRect = to;
+    ReshapeBlock m{td, members, loop.index, click};
+    CallProcIfValid(loop.record()->proc, kObjMsgResize, port, &m);
+  } while (NextObjectInLoop(&loop));
+  EndObjectLoop(&loop);
+  td->previousRect = from;
+  td->trackedRect = to;
+}
+
+// 73: the members scaled from the group's old bounds onto the reshaped geometry, and 74: the
+// members scaled as the track maps them, the group a member of a group being resized. Either way
+// the group then takes its members' union.
+int16_t ResizeGroup(GrafPtr port, ReshapeBlock* b, bool asMember) {
+  TrackData* td = nullptr;
+  ObjectRecord* g = ReshapeTarget(b, &td);
+  Handle members = MembersOf(g);
+  if (!members) return 0;
+  const LRect old = g->bounds;
+  if (!asMember) {
+    LRect to = td->element.geometry;
+    NormalizeLRect(&to);
+    td->previousRect = old;
+    td->trackedRect = to;
+  }
+  ResizeMembers(port, members, td, b->click);
+  // The members' handlers may have moved the group's list.
+  g = ObjectRecordAt(b->list, b->index);
+  if (!g) return 1;
+  const LRect now = UpdateGroupBounds(port, g);
+  if (!asMember) {
+    InvalLRectMargin(port, &old);
+    InvalLRectMargin(port, &now);
+  }
+  return 1;
+}
+
+// 72: the default's tracking record, shown as a rectangle of the group's bounds while tracked.
+int16_t BeginGroupReshape(GrafPtr port, ReshapeBlock* b) {
+  if (!BaseObjectProc(kObjMsgBeginReshape, port, b)) return 0;
+  auto* td = static_cast<TrackData*>(b->track);
+  td->element.geometry = td->element.bounds;
+  td->element.proc = ObjectProcId(RectObjectProc);
+  return 1;
+}
+
+// 125: the group from the block's resolution to 72 dpi, both corners scaled, resized as for 73.
+int16_t RescaleGroup(GrafPtr port, ReshapeBlock* b) {
+  TrackData* td = nullptr;
+  if (!ReshapeTarget(b, &td) || !MembersOf(ObjectRecordAt(b->list, b->index))) return 0;
+  const int32_t resolution = b->click.v;
+  if (resolution <= 0) return 0;
+  if (!BeginGroupReshape(port, b)) return 0;
+  const LRect from = td->element.geometry;
+  auto scale = [resolution](int32_t x) { return int32_t(int64_t(x) * 72 / resolution); };
+  td->previousRect = from;
+  td->element.geometry = LRect{scale(from.top), scale(from.left), scale(from.bottom), scale(from.right)};
+  td->trackedRect = td->element.geometry;
+  return ResizeGroup(port, b, false);
+}
+
+// 70: the group's own rectangles offset, then every member moved by the same track. Locked
+// members move too: a group moves whole.
+int16_t MoveGroup(GrafPtr port, ReshapeBlock* b) {
+  TrackData* td = nullptr;
+  Handle members = MembersOf(ReshapeTarget(b, &td));
+  if (!members) return 0;
+  MoveObjectByStep(b);
+  ObjectLoopData loop;
+  if (BeginObjectLoop(port, members, &loop, 0, 0)) {
+    do {
+      ReshapeBlock m{td, members, loop.index, b->click};
+      CallProcIfValid(loop.record()->proc, kObjMsgMove, port, &m);
+    } while (NextObjectInLoop(&loop));
+    EndObjectLoop(&loop);
+  }
+  return 1;
+}
+
+// 75: the members turned about the message's reference, then the group's union; old and new
+// areas redrawn.
+int16_t RotateGroup(GrafPtr port, ElementData* e) {
+  Handle members = e ? MembersOf(e->record) : nullptr;
+  if (!members) return BaseObjectProc(kObjMsgRotate, port, e);
+  const LRect old = e->record->bounds;
+  ObjectLoopData loop;
+  if (BeginObjectLoop(port, members, &loop, 1, 0)) {
+    do {
+      ElementData m = loop.element;
+      m.word = e->word;
+      std::memcpy(m.words, e->words, sizeof(m.words));
+      CallProcIfValid(loop.record()->proc, kObjMsgRotate, port, &m);
+    } while (NextObjectInLoop(&loop));
+    EndObjectLoop(&loop);
+  }
+  ObjectRecord* g = ObjectRecordAt(e->list, e->index);
+  if (!g) return 1;
+  const LRect now = UpdateGroupBounds(port, g);
+  InvalLRectMargin(port, &old);
+  InvalLRectMargin(port, &now);
+  return 1;
+}
+
+// 4: a hit on some member.
+int16_t FindHitInGroup(GrafPtr port, ElementData* e) {
+  Handle members = e ? MembersOf(e->record) : nullptr;
+  return members && FindObjectAt(port, members, ElementPoint(e)) >= 0 ? 1 : 0;
+}
+
+// 77: each member refits itself to the grid; the group takes their union.
+int16_t SnapGroupToGrid(GrafPtr port, ObjectRecord* g) {
+  Handle members = MembersOf(g);
+  if (!members) return 0;
+  ObjectLoopData loop;
+  if (BeginObjectLoop(port, members, &loop, 1, 0)) {
+    do CallProcIfValid(loop.record()->proc, kObjMsgRefitBounds, port, loop.record());
+    while (NextObjectInLoop(&loop));
+    EndObjectLoop(&loop);
+  }
+  UpdateGroupBounds(port, g);
+  return 1;
+}
+
+// Text style and attribute changes go to every member in the group's place but the locked ones.
 int16_t SendToMembers(int16_t message, GrafPtr port, AttributeChangeBlock* b) {
   Handle members = b ? MembersOf(b->record) : nullptr;
-  const ObjectListHeader* h = ObjectListHeaderOf(members);
-  if (!h) return 0;
+  if (!ObjectListHeaderOf(members)) return 0;
   ObjectRecord* const group = b->record;
-  const SInt8 state = pwml_HGetState(members);
-  pwml_HLock(members);
-  for (int16_t i = 0; i < h->capacity; ++i) {
-    ObjectRecord* m = ObjectRecordAt(members, i);
-    if (!m || m->kind == kKindFreeSlot) continue;
-    b->record = m;
-    CallProcIfValid(m->proc, message, port, b);
+  ObjectLoopData loop;
+  if (BeginObjectLoop(port, members, &loop, 1, kObjLocked)) {
+    do {
+      b->record = loop.record();
+      CallProcIfValid(loop.record()->proc, message, port, b);
+    } while (NextObjectInLoop(&loop));
+    EndObjectLoop(&loop);
   }
-  pwml_HSetState(members, state);
   b->record = group;
   return 1;
 }
 
-// PostScript and PDF: the members write themselves, with the group's output context.
-int16_t EmitMembers(int16_t message, GrafPtr port, ElementData* e) {
+// 59: the comment, then the members that meet the area of the walk writing the group.
+int16_t WriteGroupPostScript(GrafPtr port, ElementData* e) {
   Handle members = e ? MembersOf(e->record) : nullptr;
   if (!ObjectListHeaderOf(members)) return 0;
-  if (ObjectListHeader* h = ObjectListHeaderOf(members); message == kObjMsgPDF) h->outputContext = uint32_t(e->words[0]);
-  ObjectLoopData loop;
-  if (BeginObjectLoop(port, members, &loop, 1, 0)) {
-    do {
-      const ObjectRecord* r = loop.record();
-      if (r->flags & kObjHidden) continue;
-      ElementData m = loop.element;
-      m.word = 0;
-      m.words[0] = e->words[0];
-      CallProcIfValid(m.proc, message, port, &m);
-    } while (NextObjectInLoop(&loop));
-    EndObjectLoop(&loop);
-  }
+  ShapePSEmitComment("Group");
+  const LRect area = gWalkLRect;
+  CanvasSendToObjects(port, &area, members, kObjMsgPostScript, 0, 0);
+  gWalkLRect = area;
+  return 1;
+}
+
+// 127: the comment, then the members that meet the page painted on it: the walk hands each the
+// context the list's slot holds.
+int16_t PaintGroupToPdf(GrafPtr port, ElementData* e) {
+  Handle members = e ? MembersOf(e->record) : nullptr;
+  ObjectListHeader* h = ObjectListHeaderOf(members);
+  if (!h) return 0;
+  ShapePdfEmitComment(uint32_t(e->words[0]), "Group");
+  h->outputContext = uint32_t(e->words[0]);
+  const LRect area = gWalkLRect;
+  CanvasSendToObjects(port, &area, members, kObjMsgPDF, 0, 0);
+  gWalkLRect = area;
   return 1;
 }
 
@@ -656,10 +809,12 @@ int16_t EmitMembers(int16_t message, GrafPtr port, ElementData* e) {
 
 int16_t GroupObjectProc(int16_t message, GrafPtr port, void* data) {
   // Members take the message in the group's place; deleting and discarding go through the
-  // default, which disposes the member list with every member.
+  // default, which disposes the member list with every member and then frees the record.
   switch (message) {
+    case kObjMsgFindHit:
+      return FindHitInGroup(port, static_cast<ElementData*>(data));
     case kObjMsgCreate:
-      return CreateGroup(port);
+      return MakeGroupFromSelection(port);
     case kObjMsgDraw: {
       const auto* r = static_cast<const ObjectRecord*>(data);
       Handle members = MembersOf(r);
@@ -669,32 +824,23 @@ int16_t GroupObjectProc(int16_t message, GrafPtr port, void* data) {
     case kObjMsgSetAttributes:
       return SendToMembers(message, port, static_cast<AttributeChangeBlock*>(data));
     case kObjMsgPostScript:
+      return WriteGroupPostScript(port, static_cast<ElementData*>(data));
     case kObjMsgPDF:
-      return EmitMembers(message, port, static_cast<ElementData*>(data));
-    case kObjMsgMove: {
-      auto* b = static_cast<ReshapeBlock*>(data);
-      const ObjectRecord* r = b ? ObjectRecordAt(b->list, b->index) : nullptr;
-      if (!r || !b->track) return 0;
-      const auto* td = static_cast<const TrackData*>(b->track);
-      MoveSelectionBy(port, MembersOf(r), 0, td->current.v - td->anchor.v, td->current.h - td->anchor.h);
-      return BaseObjectProc(message, port, data);
-    }
-    case kObjMsgRotate: {
-      auto* e = static_cast<ElementData*>(data);
-      Handle members = e ? MembersOf(e->record) : nullptr;
-      if (!members) return BaseObjectProc(message, port, data);
-      ObjectLoopData loop;
-      if (BeginObjectLoop(port, members, &loop, 1, 0)) {
-        do {
-          ElementData m = loop.element;
-          m.word = e->word;
-          std::memcpy(m.words, e->words, sizeof(m.words));
-          CallProcIfValid(loop.record()->proc, message, port, &m);
-        } while (NextObjectInLoop(&loop));
-        EndObjectLoop(&loop);
-      }
-      return BaseObjectProc(message, port, data);
-    }
+      return PaintGroupToPdf(port, static_cast<ElementData*>(data));
+    case kObjMsgMove:
+      return MoveGroup(port, static_cast<ReshapeBlock*>(data));
+    case kObjMsgBeginReshape:
+      return BeginGroupReshape(port, static_cast<ReshapeBlock*>(data));
+    case kObjMsgEndReshape:
+      return ResizeGroup(port, static_cast<ReshapeBlock*>(data), false);
+    case kObjMsgResize:
+      return ResizeGroup(port, static_cast<ReshapeBlock*>(data), true);
+    case kObjMsgRotate:
+      return RotateGroup(port, static_cast<ElementData*>(data));
+    case kObjMsgRefitBounds:
+      return SnapGroupToGrid(port, static_cast<ObjectRecord*>(data));
+    case kObjMsgRescale:
+      return RescaleGroup(port, static_cast<ReshapeBlock*>(data));
     default:
       return BaseObjectProc(message, port, data);
   }

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include <QTest>
+#include <QTimer>
 
 #include <QImage>
 
@@ -14,7 +16,12 @@
 #include "model/canvas.h"
 #include "objects/object_list.h"
 #include "platform/messages/window.h"
+#include "platform/messages/dispatch.h"
+#include "tests/app/page_objects.h"
 #include "tests/app/started_program_menus.h"
+#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_window.h"
+#include "views/drawing_wnd_input.h"
 #include "views/pw_view_messages.h"
 
 namespace {
@@ -71,6 +78,62 @@ class SeveralObjectsLive : public StartedProgramMenus {
     for (int dy = -1; image && dy <= 1; ++dy)
       if (qGray(image->pixel(p.h, p.v + dy)) < 0x80) return true;
     return false;
+  }
+  // The window point of a page point given in points.
+  QPoint AtPoints(int32_t v, int32_t h) { return At(LPoint{v * 256, h * 256}); }
+  QPoint At(LPoint l) {
+    Point p{};
+    LPtToPt(Port(), l, &p, Point{0, 0});
+    return QPoint(p.h, p.v);
+  }
+  // A press at from, four moves on the way to to and the release there, arriving while the
+  // canvas tracks the drag.
+  void Drag(QPoint from, QPoint to) {
+    QWidget* widget = Wnd()->GetWidget();
+    QTest::mouseMove(widget, from);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 4; ++i)
+      QTimer::singleShot(20 * i, widget, [=] { QTest::mouseMove(widget, from + (to - from) * i / 4); });
+    QTimer::singleShot(120, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+    pwmessages::DispatchWaiting();
+    for (int i = 0; i < 4; ++i) Pump();
+  }
+  void Click(QPoint at) {
+    QWidget* widget = Wnd()->GetWidget();
+    QTest::mouseMove(widget, at);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
+    QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
+    pwmessages::DispatchWaiting();
+    for (int i = 0; i < 4; ++i) Pump();
+  }
+  void ChooseTool(int16_t tool) {
+    CPaletteBar* bar = Main()->GetPaletteBar();
+    QAction* action = bar->GetButtonAction(bar->CommandToIndex(CPaletteBar::ToolToCommand(tool)));
+    ASSERT_NE(action, nullptr);
+    QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
+    Pump();
+  }
+  // A rectangle drawn with the palette's tool from corner to corner (points).
+  void DrawRectangle(LPoint from, LPoint to) {
+    ASSERT_NO_FATAL_FAILURE(ChooseTool(kToolRectangle));
+    Drag(AtPoints(from.v, from.h), AtPoints(to.v, to.h));
+    ASSERT_NO_FATAL_FAILURE(ChooseTool(kToolSelection));
+  }
+  // The members of a group, in drawing order.
+  static std::vector<Shape> MembersOf(const ObjectRecord* g) {
+    std::vector<Shape> out;
+    Handle list = g ? pwbytes::FromSlot<char*>(g->data) : nullptr;
+    const ObjectListHeader* h = ObjectListHeaderOf(list);
+    for (int16_t i = h ? h->head : -1; i >= 0 && out.size() < 64;) {
+      const ObjectRecord* r = ObjectRecordAt(list, i);
+      if (!r) break;
+      out.push_back({i, r->kind, r->flags, r->bounds});
+      i = r->next;
+    }
+    return out;
+  }
+  static bool Same(const LRect& a, const LRect& b) {
+    return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
   }
   static int SelectedCount(const std::vector<Shape>& shapes) {
     int n = 0;
@@ -157,6 +220,113 @@ TEST_F(SeveralObjectsLive, AligningAndGroupingActOnEverySelectedShape) {
   now = Shapes();
   ASSERT_EQ(now.size(), 3u);
   for (const Shape& s : now) EXPECT_EQ(s.kind, kKindRect) << s.index;
+}
+
+// Two shapes drawn with the mouse and grouped from the menu: a click on either member selects the
+// group and one between them selects nothing; a drag moves both; a handle dragged resizes both;
+// ungrouping gives them back resized and undo makes the group again.
+TEST_F(SeveralObjectsLive, AGroupIsHitMovedAndResizedWithTheMouse) {
+  ASSERT_TRUE(StartWithSample());
+  pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, 1, 0);
+  Pump();
+  Wnd()->SetSnapToGrid(FALSE, FALSE);
+  ASSERT_EQ(Shapes().size(), 1u);
+  const Shape sample = Shapes()[0];
+  // Below the sample's rectangle, side by side with a gap.
+  const int32_t top = sample.bounds.bottom / 256 + 60;
+  ASSERT_NO_FATAL_FAILURE(DrawRectangle(LPoint{top, 100}, LPoint{top + 60, 180}));
+  ASSERT_NO_FATAL_FAILURE(DrawRectangle(LPoint{top, 260}, LPoint{top + 60, 340}));
+  std::vector<Shape> drawn = Shapes();
+  ASSERT_EQ(drawn.size(), 3u);
+  const LRect first = drawn[1].bounds, second = drawn[2].bounds;
+  ASSERT_LT(first.right, second.left);
+
+  // A band round both selects them; grouping leaves the sample and one group.
+  Click(AtPoints(top + 200, 500));
+  Drag(AtPoints(top - 20, 80), AtPoints(top + 80, 360));
+  ASSERT_EQ(SelectedCount(Shapes()), 2);
+  ASSERT_TRUE(Choose(kFormat, kGroup));
+  std::vector<Shape> now = Shapes();
+  ASSERT_EQ(now.size(), 2u);
+  ASSERT_EQ(now[1].kind, kKindGroup);
+  // Undo gives the two shapes back where they were; grouping again makes the group once more.
+  ASSERT_TRUE(Choose(kEdit, kUndo));
+  now = Shapes();
+  ASSERT_EQ(now.size(), 3u);
+  EXPECT_TRUE(Same(now[1].bounds, first));
+  EXPECT_TRUE(Same(now[2].bounds, second));
+  Drag(AtPoints(top - 20, 80), AtPoints(top + 80, 360));
+  ASSERT_EQ(SelectedCount(Shapes()), 2);
+  ASSERT_TRUE(Choose(kFormat, kGroup));
+  now = Shapes();
+  ASSERT_EQ(now.size(), 2u);
+  const int16_t group = now[1].index;
+
+  // Hits go through the members.
+  Click(AtPoints(top + 200, 500));
+  EXPECT_EQ(SelectedCount(Shapes()), 0);
+  Click(AtPoints(top + 30, 220));
+  EXPECT_EQ(SelectedCount(Shapes()), 0) << "between the members nothing is hit";
+  Click(AtPoints(top + 30, 140));
+  EXPECT_EQ(pwtest::TopSelectedObject(GetPortObjectList(Port())), group);
+
+  // A drag from the second member moves both by the drag.
+  const QPoint from = AtPoints(top + 30, 300), to = from + QPoint(40, 30);
+  Drag(from, to);
+  LPoint a{}, b{};
+  PtToLPt(Port(), Point{int16_t(from.y()), int16_t(from.x())}, &a);
+  PtToLPt(Port(), Point{int16_t(to.y()), int16_t(to.x())}, &b);
+  const int32_t dv = b.v - a.v, dh = b.h - a.h;
+  ASSERT_GT(dh, 0);
+  const ObjectRecord* g = ObjectRecordAt(GetPortObjectList(Port()), group);
+  ASSERT_NE(g, nullptr);
+  std::vector<Shape> members = MembersOf(g);
+  ASSERT_EQ(members.size(), 2u);
+  LRect movedFirst = first, movedSecond = second;
+  OffsetLRect(&movedFirst, dh, dv);
+  OffsetLRect(&movedSecond, dh, dv);
+  EXPECT_TRUE(Same(members[0].bounds, movedFirst));
+  EXPECT_TRUE(Same(members[1].bounds, movedSecond));
+  EXPECT_EQ(g->bounds.top, movedFirst.top);
+  EXPECT_EQ(g->bounds.right, movedSecond.right);
+  ASSERT_EQ(pwtest::TopSelectedObject(GetPortObjectList(Port())), group);
+
+  // The bottom-right handle dragged out: both members grow, the group stays their union and its
+  // procedure is the group's again.
+  const LRect before = g->bounds;
+  const QPoint corner = At(LPoint{before.bottom, before.right});
+  Drag(corner, corner + QPoint(80, 40));
+  g = ObjectRecordAt(GetPortObjectList(Port()), group);
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->kind, kKindGroup);
+  EXPECT_EQ(g->bounds.top, before.top);
+  EXPECT_EQ(g->bounds.left, before.left);
+  EXPECT_GT(g->bounds.right - g->bounds.left, before.right - before.left);
+  EXPECT_GT(g->bounds.bottom - g->bounds.top, before.bottom - before.top);
+  members = MembersOf(g);
+  ASSERT_EQ(members.size(), 2u);
+  EXPECT_GT(members[0].bounds.right - members[0].bounds.left, movedFirst.right - movedFirst.left);
+  EXPECT_GT(members[1].bounds.right - members[1].bounds.left, movedSecond.right - movedSecond.left);
+  EXPECT_EQ(members[1].bounds.right, g->bounds.right);
+  EXPECT_EQ(members[0].bounds.bottom, g->bounds.bottom);
+  const std::vector<Shape> resized = members;
+  pwmessages::UpdateWindow(Wnd()->m_hWnd);
+  Pump();
+  EXPECT_TRUE(EdgeDrawn(resized[0]));
+  EXPECT_TRUE(EdgeDrawn(resized[1]));
+  if (const char* shot = std::getenv("PW_GROUP_SHOT"))
+    pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->save(QString::fromLocal8Bit(shot));
+
+  // Ungrouped, the two come back as resized; undo makes them one group again.
+  ASSERT_TRUE(Choose(kFormat, kUngroup));
+  now = Shapes();
+  ASSERT_EQ(now.size(), 3u);
+  EXPECT_TRUE(Same(now[1].bounds, resized[0].bounds));
+  EXPECT_TRUE(Same(now[2].bounds, resized[1].bounds));
+  ASSERT_TRUE(Choose(kEdit, kUndo));
+  now = Shapes();
+  ASSERT_EQ(now.size(), 2u);
+  EXPECT_EQ(now[1].kind, kKindGroup);
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "objects/kinds/bezier_shape.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/polygon_build.h"
@@ -220,6 +223,111 @@ TEST_F(DashPaintTest, PolygonAndCurveOutlines) {
     if (c.curve) DashedCurveOutline(Port(), &r); else DashedPolygonOutline(Port(), &r);
     EXPECT_EQ(Row(20, 8, 52), c.row20) << c.name;
     for (const Probe& p : c.probes) EXPECT_EQ(Black(p.x, p.y), p.black) << c.name << " at " << p.x << "," << p.y;
+    pwml_DisposeHandle(data);
+  }
+}
+
+// A dashed curve follows the shared 20-segment flattening: every point of the flattened outline
+// inside a dash is painted, and nothing is painted off it. Curves bent enough that the chords of a
+// coarser flattening leave the curve by more than the pen.
+class DashCurveTest : public ::testing::Test {
+ protected:
+  static constexpr int kSide = 400;
+  void SetUp() override {
+    ResetDashesTable();
+    const Rect bounds{0, 0, kSide, kSide};
+    ASSERT_EQ(pwml_QTNewGWorld(&world_, 0, &bounds, nullptr, nullptr, 0), 0);
+    pwml_GetPort(&saved_);
+    pwml_MacSetPort(reinterpret_cast<GrafPtr>(world_));
+    dc_ = HDC(reinterpret_cast<uintptr_t>(pwml_GetPortHDC(reinterpret_cast<GrafPtr>(world_))));
+    ASSERT_NE(dc_, 0u);
+  }
+  void TearDown() override {
+    pwml_MacSetPort(saved_);
+    pwml_DisposeGWorld(world_);
+  }
+  bool BlackNear(double x, double y, int reach) {
+    for (int dy = -reach; dy <= reach; ++dy)
+      for (int dx = -reach; dx <= reach; ++dx) {
+        const int px = int(std::lround(x)) + dx, py = int(std::lround(y)) + dy;
+        if (px >= 0 && py >= 0 && px < kSide && py < kSide && (GetPixel(dc_, px, py) & 0xFFFFFF) == 0) return true;
+      }
+    return false;
+  }
+  GWorldPtr world_ = nullptr;
+  GrafPtr saved_ = nullptr;
+  HDC dc_ = 0;
+};
+
+TEST_F(DashCurveTest, DashesLieOnTheSharedFlattening) {
+  constexpr int32_t U = 256;
+  const struct {
+    const char* name;
+    std::vector<LPoint> points;  // v, h in pixels: in-handle, anchor, out-handle per anchor
+  } cases[] = {
+      {"one deep arch", {{380, 20}, {380, 20}, {-120, 20}, {-120, 380}, {380, 380}, {380, 380}}},
+      {"two S segments", {{200, 10}, {200, 10}, {0, 60}, {400, 140}, {200, 200}, {0, 260}, {400, 340}, {200, 390}, {200, 390}}},
+  };
+  for (const auto& c : cases) {
+    const Rect all{0, 0, kSide, kSide};
+    pwml_EraseRect(&all);
+    std::vector<uint8_t> bytes;
+    for (const LPoint& p : c.points) {
+      uint8_t b[8];
+      pwbytes::PutU32LE(b, uint32_t(p.v * U));
+      pwbytes::PutU32LE(b + 4, uint32_t(p.h * U));
+      bytes.insert(bytes.end(), b, b + 8);
+    }
+    Handle data = pwml_NewHandle(Size(bytes.size()));
+    std::memcpy(*data, bytes.data(), bytes.size());
+    ObjectRecord r{};
+    auto* a = reinterpret_cast<ObjectAttributes*>(r.attributes);
+    InitDefaultObjectAttributes(a, nullptr);
+    a->lineStyle = 1;  // 15 drawn, 10 skipped
+    a->lineWidth = 2 * U;
+    pwbytes::PutSlot(&r.data, data);
+    DashedCurveOutline(reinterpret_cast<GrafPtr>(world_), &r);
+
+    // The outline the flattening gives, cut by the same pattern.
+    BeginPolygonBuild();
+    const size_t segments = (c.points.size() - 2) / 3;
+    for (size_t s = 0; s < segments; ++s) {
+      Point q[4];
+      for (int i = 0; i < 4; ++i) {
+        const LPoint& p = c.points[1 + 3 * s + size_t(i)];
+        q[i] = Point{int16_t(p.v), int16_t(p.h)};
+      }
+      AddBezierSegmentToPolygon(q);
+    }
+    Handle polygon = EndPolygonBuild();
+    ASSERT_EQ(PolygonPointCount(polygon), int16_t(segments * 21)) << c.name;
+    std::vector<DashPoint> outline;
+    for (int16_t i = 0; i < PolygonPointCount(polygon); ++i)
+      outline.push_back(DashPoint{double(PolygonPoints(polygon)[i].h), double(PolygonPoints(polygon)[i].v)});
+    DisposePolygonHandle(polygon);
+    const std::vector<DashRun> runs = CutIntoDashes(outline.data(), int32_t(outline.size()), DashLengths(1.0, 1), nullptr);
+    ASSERT_GT(runs.size(), 10u) << c.name;
+    int onDash = 0;
+    for (const DashRun& run : runs)
+      for (size_t i = 1; i + 1 < run.size(); ++i, ++onDash)
+        EXPECT_TRUE(BlackNear(run[i].h, run[i].v, 1)) << c.name << " at " << run[i].h << "," << run[i].v;
+    EXPECT_GT(onDash, 10) << c.name;
+    // Nothing painted further than the pen from the flattened outline.
+    int stray = 0;
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x) {
+        if ((GetPixel(dc_, x, y) & 0xFFFFFF) != 0) continue;
+        double best = 1e9;
+        for (size_t i = 0; i + 1 < outline.size(); ++i) {
+          const DashPoint p = outline[i], q = outline[i + 1];
+          const double dx = q.h - p.h, dy = q.v - p.v, len2 = dx * dx + dy * dy;
+          double t = len2 > 0 ? ((x - p.h) * dx + (y - p.v) * dy) / len2 : 0;
+          t = std::clamp(t, 0.0, 1.0);
+          best = std::min(best, std::hypot(x - (p.h + t * dx), y - (p.v + t * dy)));
+        }
+        stray += best > 2.0;
+      }
+    EXPECT_EQ(stray, 0) << c.name;
     pwml_DisposeHandle(data);
   }
 }
