@@ -171,13 +171,22 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
     const QImage shown = ExportPage();
     if (const QString out = qEnvironmentVariable("PW_GALLERY_TYPES_OUT"); !out.isEmpty())
       shown.save(QDir(out).filePath(QStringLiteral("type-%1.png").arg(type, 2, 10, QLatin1Char('0'))));
-    // A 3D chart keeps its objects in a sub-list as a 2D one does.
-    Handle sub = chart.kind == kKindChart || chart.kind == kKindChart3D ? pwbytes::FromSlot<char*>(chart.data) : nullptr;
-    const ObjectListHeader* sh = ObjectListHeaderOf(sub);
+    // A 3D chart keeps its objects in a sub-list as a 2D one does; a pair of charts (the X-R
+    // chart) keeps its two charts there, each with its own.
     std::vector<ObjectRecord> own;
-    for (int16_t k = sh ? sh->head : -1, n = 0; sh && k >= 0 && n < sh->capacity; ++n) {
-      own.push_back(*ObjectRecordAt(sub, k));
-      k = own.back().next;
+    std::vector<Handle> lists;
+    if (chart.kind == kKindChart || chart.kind == kKindChart3D || chart.kind == kKindChartMultiples)
+      lists.push_back(pwbytes::FromSlot<char*>(chart.data));
+    while (!lists.empty()) {
+      Handle sub = lists.back();
+      lists.pop_back();
+      const ObjectListHeader* sh = ObjectListHeaderOf(sub);
+      for (int16_t k = sh ? sh->head : -1, n = 0; sh && k >= 0 && n < sh->capacity; ++n) {
+        own.push_back(*ObjectRecordAt(sub, k));
+        if (chart.kind == kKindChartMultiples && own.back().kind == kKindChart)
+          lists.push_back(pwbytes::FromSlot<char*>(own.back().data));
+        k = own.back().next;
+      }
     }
     bool plotSeen = false;
     for (const ObjectRecord& o : own)
@@ -278,6 +287,9 @@ const std::vector<TypeRow>& Rows() {
         case 75:  // the density of each point by its shade
         case 76: row.shows = Shows::Shades; break;
         case 59: row = {r.chartType, Shows::LabelledLines, {}, 5}; break;  // the centre, warning and control limits
+        // The X-R pair: the five limits of the mean's chart, the upper three of the ranges' (its
+        // lower limits lie below zero, where a limit has no label).
+        case 56: row = {r.chartType, Shows::LabelledLines, {}, 8}; break;
         case 24:
         case 33: row = {r.chartType, Shows::Parts, {-122}}; break;  // the contour lines
         case 32:
@@ -355,6 +367,9 @@ std::vector<std::string> Faults(const TypeRow& row, const Measured& m) {
         loose += at ? 0 : 1;
       }
       if (loose) add(std::to_string(loose) + " line labels at no line");
+      const int outside = int(std::count_if(m.lineLabels.begin(), m.lineLabels.end(),
+                                            [&](const LRect& label) { return !Within(label, m.bounds, 0); }));
+      if (outside) add(std::to_string(outside) + " line labels outside the chart's frame");
       break;
     }
     case Shows::Shades:
