@@ -90,6 +90,7 @@ struct Measured {
   std::vector<LRect> lines, lineLabels;  // series lines, and the labels of the control lines
   std::vector<LRect> barBounds, categoryLabelBounds;
   int shades = 0;  // the colours of filled marks (3 x 3 pixels of one colour, no line) in the plot
+  int frameShades = 0;  // and in the whole frame, its colour key included
 };
 
 bool Within(const LRect& inner, const LRect& outer, int32_t slack) {
@@ -235,6 +236,7 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
     }
     m.coloured = Count(shown, Pixels(m.plot), Coloured);
     m.shades = Shades(shown, Pixels(m.plot));
+    m.frameShades = Shades(shown, Pixels(m.bounds));
     m.inked = Count(shown, Pixels(m.plot), Dark);
     return m;
   }
@@ -268,7 +270,12 @@ struct TypeRow {
   std::vector<int16_t> parts = {};  // Shows::Parts: the element ids of the objects to be drawn
   int leastParts = 1;               // and how many of them at least
   std::vector<int16_t> inBox = {};  // 3D: the element ids of the objects that lie in the box
+  bool bands = false;               // value bands, each of one colour
 };
+
+// Bands of one colour each fill blocks of their shade, one a level (a dozen here); a band that
+// paints the whole ramp changes shade every row or two and fills almost none.
+constexpr int kLeastBandShades = 8;
 
 const std::vector<TypeRow>& Rows() {
   static const std::vector<TypeRow> rows = [] {
@@ -285,7 +292,7 @@ const std::vector<TypeRow>& Rows() {
         case 65:
         case 66: row.shows = Shows::WideStacks; break;
         case 75:  // the density of each point by its shade
-        case 76: row.shows = Shows::Shades; break;
+        case 76: row.shows = Shows::Shades, row.bands = true; break;
         case 59: row = {r.chartType, Shows::LabelledLines, {}, 5}; break;  // the centre, warning and control limits
         // The X-R pair: the five limits of the mean's chart, the upper three of the ranges' (its
         // lower limits lie below zero, where a limit has no label).
@@ -293,7 +300,7 @@ const std::vector<TypeRow>& Rows() {
         case 24:
         case 33: row = {r.chartType, Shows::Parts, {-122}}; break;  // the contour lines
         case 32:
-        case 36: row = {r.chartType, Shows::Parts, {-68}}; break;   // the colour bands
+        case 36: row = {r.chartType, Shows::Parts, {-68}, 1, {}, true}; break;   // the colour bands
         case 19: row = {r.chartType, Shows::Parts, {-33}, 12}; break;  // a ring of 4 slices a series
         // 3D: the symbols (coloured) and drop lines; the net's lines, one a series and one a
         // point; the contour lines of a line surface over its faces; a filled one's colour bands.
@@ -302,7 +309,7 @@ const std::vector<TypeRow>& Rows() {
         case 25:
         case 34: row = {r.chartType, Shows::Parts, {-122, -123}, 8, {-134, -122, -123}}; break;
         case 29:
-        case 35: row = {r.chartType, Shows::Parts, {-68}, 6, {-68}}; break;
+        case 35: row = {r.chartType, Shows::Parts, {-68}, 6, {-68}, true}; break;
         default: break;
       }
       out.push_back(row);
@@ -337,6 +344,8 @@ std::vector<std::string> Faults(const TypeRow& row, const Measured& m) {
   if (m.outside) add(std::to_string(m.outside) + " objects reach out of the frame");
   if (!row.inBox.empty() && (m.boxed == 0 || m.outsideBox))
     add(std::to_string(m.outsideBox) + " of " + std::to_string(m.boxed) + " objects outside the 3D box");
+  if (row.bands && m.frameShades < kLeastBandShades)
+    add(std::to_string(m.frameShades) + " shades of filled blocks: the bands drawn as ramps");
   switch (row.shows) {
     case Shows::Colour:
       if (m.coloured < kMarkPixels) add("no marks drawn: " + std::to_string(m.coloured) + " coloured pixels");
