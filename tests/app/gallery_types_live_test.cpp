@@ -86,6 +86,7 @@ struct Measured {
   int bars = 0, barsOutsidePlot = 0;
   int parts = 0, blankParts = 0;  // the objects of the row's parts, and those not drawn
   int boxed = 0, outsideBox = 0;  // a 3D chart's objects that belong in its box, and those not in it
+  int marks = 0, marksOutsidePlot = 0;  // the row's marks, and those reaching out of the plot frame
   std::vector<int32_t> categoryLabels;  // the centres across of the category axis's labels
   std::vector<LRect> lines, lineLabels;  // series lines, and the labels of the control lines
   std::vector<LRect> barBounds, categoryLabelBounds;
@@ -214,6 +215,10 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
         if (!boxSeen || !Within(o.bounds, box, kSlack)) ++m.outsideBox;
       }
       if (!Within(o.bounds, m.bounds, kSlack)) ++m.outside;
+      if (std::find(inPlot_.begin(), inPlot_.end(), o.elementId) != inPlot_.end()) {
+        ++m.marks;
+        if (!Within(o.bounds, m.plot, kSlack)) ++m.marksOutsidePlot;
+      }
       if ((o.kind == kKindText || o.kind == kKindChartText) && HasCharacters(o)) {
         ++m.texts;
         if (Count(shown, Pixels(o.bounds), Dark) == 0) ++m.blankTexts;
@@ -250,6 +255,7 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
   static constexpr int32_t kSlack = 2 * 256;
   std::vector<int16_t> parts_;
   std::vector<int16_t> inBox_;
+  std::vector<int16_t> inPlot_;
 };
 
 constexpr int kMarkPixels = 40;
@@ -271,6 +277,7 @@ struct TypeRow {
   int leastParts = 1;               // and how many of them at least
   std::vector<int16_t> inBox = {};  // 3D: the element ids of the objects that lie in the box
   bool bands = false;               // value bands, each of one colour
+  std::vector<int16_t> inPlot = {};  // the element ids of the marks the plot frame holds
 };
 
 // Bands of one colour each fill blocks of their shade, one a level (a dozen here); a band that
@@ -302,6 +309,7 @@ const std::vector<TypeRow>& Rows() {
         case 32:
         case 36: row = {r.chartType, Shows::Parts, {-68}, 1, {}, true}; break;   // the colour bands
         case 19: row = {r.chartType, Shows::Parts, {-33}, 12}; break;  // a ring of 4 slices a series
+        case 39: row.inPlot = {-152}; break;  // the spheres, cut where they cross the plot frame
         // 3D: the symbols (coloured) and drop lines; the net's lines, one a series and one a
         // point; the contour lines of a line surface over its faces; a filled one's colour bands.
         case 16: row = {r.chartType, Shows::Colour, {}, 1, {-21, -67}}; break;
@@ -344,6 +352,8 @@ std::vector<std::string> Faults(const TypeRow& row, const Measured& m) {
   if (m.outside) add(std::to_string(m.outside) + " objects reach out of the frame");
   if (!row.inBox.empty() && (m.boxed == 0 || m.outsideBox))
     add(std::to_string(m.outsideBox) + " of " + std::to_string(m.boxed) + " objects outside the 3D box");
+  if (!row.inPlot.empty() && (m.marks == 0 || m.marksOutsidePlot))
+    add(std::to_string(m.marksOutsidePlot) + " of " + std::to_string(m.marks) + " marks reach out of the plot frame");
   if (row.bands && m.frameShades < kLeastBandShades)
     add(std::to_string(m.frameShades) + " shades of filled blocks: the bands drawn as ramps");
   switch (row.shows) {
@@ -465,6 +475,7 @@ TEST_P(GalleryTypeRows, TheTypeBuildsFromItsSampleDataOnItsPageAndShowsItsKind) 
   MakeFromGallery(row.type);
   parts_ = row.parts;
   inBox_ = row.inBox;
+  inPlot_ = row.inPlot;
   const Measured m = Measure(row.type);
   const std::vector<std::string> faults = Faults(row, m);
   std::string said;
