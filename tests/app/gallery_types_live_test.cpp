@@ -27,6 +27,11 @@
 #include "ui/gallery/chart_gallery.h"
 #include "ui/gallery/gallery_items.h"
 #include "views/pw_view_chart_gallery.h"
+#include "chart/chart_type_change.h"
+#include "chart/chart_regeneration.h"
+#include "chart/current_chart.h"
+#include "chart/chart_list.h"
+#include "model/canvas.h"
 
 namespace {
 
@@ -496,6 +501,38 @@ std::vector<int32_t> GalleryTypeList() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, GalleryTypeRows, ::testing::ValuesIn(GalleryTypeList()),
+                         [](const ::testing::TestParamInfo<int32_t>& i) { return "Type" + std::to_string(i.param); });
+
+}  // namespace
+
+namespace {
+
+// Types 12, 13, 15 and 37 have no operations: they are met only in a chart that an old document or
+// a library brings. Such a chart (a column chart given the type, as such a document holds it)
+// keeps the picture it came with, and a rebuild says with its status why it cannot be made.
+class GalleryUnlistedTypes : public GalleryTypeCases {};
+
+TEST_P(GalleryUnlistedTypes, AChartOfTheTypeKeepsItsPictureAndARebuildSaysWhyItFails) {
+  const int16_t type = int16_t(GetParam());
+  ASSERT_TRUE(StartWithSample());
+  MakeFromGallery(2);
+  const Measured before = Measure(type);
+  ASSERT_GT(before.chartId, 0);
+  boxes_.clear();
+  GrafPtr port = Wnd()->GetCanvas()->GetPort();
+  SetCurrentChartOfCanvas(GetCanvasDocRecord(Wnd()->GetCanvas()), before.chartId);
+  (void)ChangeChartType(before.chartId, type);
+  EXPECT_FALSE(RegenerateChart(port, before.chartId, 0));
+  for (int i = 0; i < 10; ++i) Pump();
+  const Measured m = Measure(type);
+  EXPECT_EQ(m.chartId, before.chartId);
+  EXPECT_EQ(m.objects, before.objects) << "the old objects stay";
+  EXPECT_GE(m.coloured, kMarkPixels);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_.front().find('['), std::string::npos) << boxes_.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, GalleryUnlistedTypes, ::testing::Values(12, 13, 15, 37),
                          [](const ::testing::TestParamInfo<int32_t>& i) { return "Type" + std::to_string(i.param); });
 
 }  // namespace
