@@ -144,8 +144,14 @@ Color* NewBlendStepGdipColor(const GdipColorContext& ctx, const BlendRecord* ble
 
 Color* NewFillGdipColor(const GdipColorContext& ctx, const GdipAttributeValues& a, bool alternate) {
   if (alternate) return Entry(ctx, a.gradientParameter, 255);
-  if ((a.blendFill & 1) || ctx.colorIndexOverride == kBlendOverride)
-    return NewBlendStepGdipColor(ctx, ctx.blend);
+  if (ctx.colorIndexOverride == kBlendOverride) return NewBlendStepGdipColor(ctx, ctx.blend);
+  if (a.blendFill & 1) {
+    // Without a blend set up by the text renderer, a shape's step is its own (a value band of a
+    // chart): from its fill colour to its back colour, as PostScript and PDF paint it.
+    if (ctx.blend && ctx.blend->steps != 0) return NewBlendStepGdipColor(ctx, ctx.blend);
+    const BlendRecord own{a.fillColor, a.fillBackColor, a.blendSteps, a.blendStep};
+    return NewBlendStepGdipColor(ctx, &own);
+  }
   return Entry(ctx, Override(ctx, a.fillColor), GdipAlpha(a, false));
 }
 

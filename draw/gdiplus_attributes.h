@@ -47,6 +47,7 @@ struct GdipAttributeValues {
   uint8_t gradientParameter = 0;  // low nibble x, high nibble y; also the alternate fill colour
   uint8_t alternateFillPattern = 0;
   uint8_t blendFill = 0;  // bit 0
+  uint8_t blendSteps = 0, blendStep = 0;  // a shape's own blend, from its fill to its back colour
   uint8_t transparency = 0;  // percent
   uint8_t alternateBackColor = 0;
   uint8_t alternateGradientKind = 0;

@@ -27,7 +27,7 @@ namespace {
 constexpr int kFillPatternAt = 0, kLinePatternAt = 1, kFillColorAt = 2, kLineColorAt = 3,
               kFillBackColorAt = 4, kLineBackColorAt = 5, kLineWidthAt = 6, kGradientKindAt = 8,
               kDashAt = 9, kGradientParameterAt = 10, kAlternatePatternAt = 11, kBlendFlagsAt = 12,
-              kTransparencyAt = 15, kAlternateBackColorAt = 25, kAlternateGradientAt = 26;
+              kBlendStepsAt = 11, kBlendStepAt = 13, kTransparencyAt = 15, kAlternateBackColorAt = 25, kAlternateGradientAt = 26;
 constexpr int kDashTableEntries = 15;
 
 GrafPtr CurrentPort() {
@@ -78,6 +78,8 @@ GdipAttributeValues GdipAttributesOf(const ObjectRecord* object) {
   v.gradientParameter = a[kGradientParameterAt];
   v.alternateFillPattern = a[kAlternatePatternAt];
   v.blendFill = a[kBlendFlagsAt] & 1;
+  v.blendSteps = a[kBlendStepsAt];
+  v.blendStep = a[kBlendStepAt];
   v.transparency = a[kTransparencyAt];
   v.alternateBackColor = a[kAlternateBackColorAt];
   v.alternateGradientKind = a[kAlternateGradientAt];

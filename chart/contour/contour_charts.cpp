@@ -572,8 +572,10 @@ PWStatus MakeBandLegendBar(BandLegendWork* w) {
     const int16_t band = ascending ? int16_t(box + 1) : int16_t(bands - box);
     uint8_t format[kLevelFillSize] = {};
     if (PWStatus s = GetChartRecord(element, 0, 0, format, sizeof format); s > kStatusOK) return s;
-    if (PWStatus s = GetLevelFill(element, format, &ramp, band, &restart, false); s > kStatusOK) return s;
-    if (MakeChartRect(rect(a, b), format, {kBandLegendBoxId, band, 0}) < 0) return kStatusNoObjectRecord;
+    // Record 21 of the density charts is their symbols' text style, no shape's format: their
+    // boxes start from the default band attributes.
+    if (PWStatus s = GetLevelShapeFill(element, format, &ramp, band, &restart, density); s > kStatusOK) return s;
+      if (MakeChartRect(rect(a, b), format, {kBandLegendBoxId, band, 0}) < 0) return kStatusNoObjectRecord;
   }
 
   // The outline: both long edges, the start edge, a stroke across at every major entry and at the

@@ -271,7 +271,7 @@ PWStatus MakeSurfaceBand(ContourControl* control, int16_t a) {
   if (read > 0) return read;
   LevelColourRecord ramp;
   std::memcpy(&ramp, control->ramp, sizeof ramp);
-  const PWStatus fill = GetLevelFill(kBandRecordId, format, &ramp, int16_t(a + 2), &control->bandRestart, false);
+  const PWStatus fill = GetLevelShapeFill(kBandRecordId, format, &ramp, int16_t(a + 2), &control->bandRestart, false);
   if (fill > 0) return fill;
   const int32_t group = NewPolygonGroup();
   if (group < 0) return kStatusOutOfMemory;

@@ -49,7 +49,7 @@ PWStatus BandFormat(ContourControl* control, int16_t band, uint8_t* format) {
   if (s > 0) return s;
   LevelColourRecord ramp;
   std::memcpy(&ramp, control->ramp, sizeof ramp);
-  const PWStatus f = GetLevelFill(kBandRecordId, format, &ramp, band, &control->bandRestart, false);
+  const PWStatus f = GetLevelShapeFill(kBandRecordId, format, &ramp, band, &control->bandRestart, false);
   return f > 0 ? f : kStatusOK;
 }
 

@@ -17,11 +17,13 @@ using namespace pwbytes;
 
 constexpr int32_t kLevelEntriesOffset = 8;
 constexpr int32_t kLevelEntrySize = 16;
+constexpr int32_t kShapeBlendSteps = 11, kShapeBlendFlags = 12, kShapeBlendStep = 13;
 
 struct BandState {
   int16_t levelCount = 0;
   int16_t splitBand = 0;
   bool firstBandSeen[2] = {false, false};  // lower and upper side
+  bool lastBlended = false;                // the last fill made was a blend
 };
 BandState gBands;
 
@@ -83,6 +85,7 @@ int16_t FindLevelIndex(double x) {
 PWStatus GetLevelFill(int16_t kind, void* fill, const LevelColourRecord* colours, int16_t level,
                       int16_t* firstCall, bool init) {
   uint8_t* f = static_cast<uint8_t*>(fill);
+  gBands.lastBlended = false;
   if (init) InitLevelFill(f);
   LevelColourRecord r;
   std::memcpy(&r, colours, sizeof r);
@@ -114,6 +117,7 @@ PWStatus GetLevelFill(int16_t kind, void* fill, const LevelColourRecord* colours
     gBands.firstBandSeen[lower ? 0 : 1] = true;
     flags |= kLevelFillFirstBand;
   }
+  gBands.lastBlended = true;
   PutU16LE(f + kLevelFillFlags, uint16_t(flags));
   PutU16LE(f + kLevelFillOffsetV, 0);
   PutU16LE(f + kLevelFillOffsetH, 0);
@@ -127,4 +131,17 @@ PWStatus GetLevelFill(int16_t kind, void* fill, const LevelColourRecord* colours
     PutU16LE(f + kLevelFillCount, uint16_t(c - split - 1));
   }
   return kStatusOK;
+}
+
+PWStatus GetLevelShapeFill(int16_t kind, void* fill, const LevelColourRecord* colours, int16_t level,
+                           int16_t* firstCall, bool init) {
+  const PWStatus s = GetLevelFill(kind, fill, colours, level, firstCall, init);
+  if (!gBands.lastBlended) return s;
+  uint8_t* f = static_cast<uint8_t*>(fill);
+  const int16_t position = GetI16LE(f + kLevelFillPosition), count = GetI16LE(f + kLevelFillCount);
+  std::memset(f + kLevelFillFlags, 0, size_t(kLevelFillCount + 2 - kLevelFillFlags));
+  f[kShapeBlendSteps] = uint8_t(std::clamp<int32_t>(count + 1, 1, 255));
+  f[kShapeBlendFlags] = 1;
+  f[kShapeBlendStep] = uint8_t(std::clamp<int32_t>(position + 1, 1, 255));
+  return s;
 }

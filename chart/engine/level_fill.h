@@ -59,5 +59,11 @@ int16_t LevelCount();
 // table sets it to -1, which keeps the state. 0 also when there is no level table.
 PWStatus GetLevelFill(int16_t kind, void* fill, const LevelColourRecord* colours, int16_t level,
                       int16_t* firstCall, bool init);
+// GetLevelFill for a band drawn as a shape: a blend becomes one step of it, from colour A (the
+// fill colour) to colour B (the back colour), position + 1 of count + 1 steps, in the shape's
+// blend fields (step count at 11, blend flag at 12, step at 13). Left at 8, the blend's flags
+// are a gradient kind, and every band paints the whole ramp.
+PWStatus GetLevelShapeFill(int16_t kind, void* fill, const LevelColourRecord* colours, int16_t level,
+                           int16_t* firstCall, bool init);
 // Back to a freshly started engine.
 void ResetLevelFillState();

@@ -132,8 +132,8 @@ PWStatus MakeWireframeRamps() {
     if (bands) {
       if (PWStatus st = Read3DFormat(kWireframeBandRecord, 1, 0, format, sizeof format)) return st;
       const int16_t band = int16_t(FindLevelIndex((z[0] + z[1] + z[2] + z[3]) / 4) + 2);
-      if (PWStatus st = GetLevelFill(-kWireframeBandRecord, format, &ramp, band, &restart, false); st > 0) return st;
-      key = ChartPartKey{kWireframeBandRecord, band, jKey};
+      if (PWStatus st = GetLevelShapeFill(-kWireframeBandRecord, format, &ramp, band, &restart, false); st > 0) return st;
+          key = ChartPartKey{kWireframeBandRecord, band, jKey};
     }
     if (Make3DFace(corners, format, key) < 0) return kStatusOutOfMemory;
   }

@@ -65,11 +65,9 @@ PWStatus MakeRingName(const DataParam& names, int16_t s, int16_t position, const
   const int16_t text = NewObject(kKindChartText);
   if (text < 0) return kStatusChartNoBlock;
   const bool right = position == 1 || position == 2;
-  // The format starts at byte 20 of a 48-byte record: its last bytes lie past the record's end
-  // and are read as zeros.
-  uint8_t format[32] = {};
-  std::memcpy(format, label + kRingNameFormatAt, sizeof label - kRingNameFormatAt);
-  if (PWStatus r = ApplyChartTextStyle(text, format, 0)) return r;
+  // The format leads the record, as in every label record and where its defaults write it; read
+  // from byte 20 it took the locale for the font and a size of 0, drawn as a hatched box.
+  if (PWStatus r = ApplyChartTextStyle(text, label + kRingNameFormatAt, 0)) return r;
   if (PWStatus r = SetObjectText(list, name.data(), text, 0)) return r;
   const int16_t leader = NewObject(kKindLine);
   if (leader < 0) return kStatusChartNoBlock;

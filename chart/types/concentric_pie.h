@@ -9,7 +9,7 @@
 inline constexpr int16_t kRingNameRecordId = 69;   // read as (-69, series, 0)
 inline constexpr int16_t kRingLeaderRecordId = 22; // read as (-22, series, 0)
 inline constexpr int32_t kRingNameRecordSize = 48;
-inline constexpr int32_t kRingNameFormatAt = 20;
+inline constexpr int32_t kRingNameFormatAt = 0;
 inline constexpr int32_t kRingNameGap = 512;
 
 PWStatus GenerateConcentricPieChart();

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "chart/axis_label_placement.h"
 #include "chart/chart_steps_seam.h"
@@ -21,6 +23,7 @@
 #include "chart/engine/plot_walls.h"
 #include "chart/error_bars.h"
 #include "chart/series_fill.h"
+#include "chart/threed/threed_objects.h"
 #include "chart/symbols.h"
 #include "chart/tick_labels.h"
 #include "chart/types/line_charts.h"
@@ -28,6 +31,7 @@
 #include "core/cell_record.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/line_shapes.h"
+#include "objects/kinds/point_pool.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 
@@ -72,6 +76,63 @@ void Axis(uint8_t* r, int16_t axis, bool variant) {
   PutU16LE(r + 174, uint16_t(axis));
   SetDefaultSeriesFill(r, 0);
   if (variant) r[3] = 112;
+}
+
+// The plot frame of the segments being built: the page span of both axes' ranges.
+LRect SpherePlotFrame(const SphereBuildState& st) {
+  const int32_t h0 = ValueToCoordinate(st.axis3.startValue, &st.axis3);
+  const int32_t h1 = ValueToCoordinate(st.axis3.endValue, &st.axis3);
+  const int32_t v0 = ValueToCoordinate(st.axis1.startValue, &st.axis1);
+  const int32_t v1 = ValueToCoordinate(st.axis1.endValue, &st.axis1);
+  return LRect{std::min(v0, v1), std::min(h0, h1), std::max(v0, v1), std::max(h0, h1)};
+}
+
+// The circle in the sphere's bounds as a polygon, cut by each edge of the plot frame in turn.
+std::vector<std::pair<double, double>> CutCircle(const LRect& b, const LRect& plot) {
+  constexpr int kSides = 96;
+  const double cv = (double(b.top) + b.bottom) / 2, ch = (double(b.left) + b.right) / 2;
+  const double rv = (double(b.bottom) - b.top) / 2, rh = (double(b.right) - b.left) / 2;
+  std::vector<std::pair<double, double>> poly;  // (v, h)
+  for (int k = 0; k < kSides; ++k) {
+    const double a = 2 * M_PI * k / kSides;
+    poly.push_back({cv - rv * std::cos(a), ch + rh * std::sin(a)});
+  }
+  // Edge e keeps the points with side(p) >= 0.
+  auto cut = [&](auto side, auto cross) {
+    std::vector<std::pair<double, double>> out;
+    for (size_t i = 0; i < poly.size(); ++i) {
+      const auto& p = poly[i];
+      const auto& q = poly[(i + 1) % poly.size()];
+      const bool pin = side(p) >= 0, qin = side(q) >= 0;
+      if (pin) out.push_back(p);
+      if (pin != qin) out.push_back(cross(p, q));
+    }
+    poly.swap(out);
+  };
+  auto at = [](const std::pair<double, double>& p, const std::pair<double, double>& q, double t) {
+    return std::pair<double, double>{p.first + (q.first - p.first) * t, p.second + (q.second - p.second) * t};
+  };
+  const double top = plot.top, left = plot.left, bottom = plot.bottom, right = plot.right;
+  cut([&](auto p) { return p.first - top; }, [&](auto p, auto q) { return at(p, q, (top - p.first) / (q.first - p.first)); });
+  cut([&](auto p) { return bottom - p.first; }, [&](auto p, auto q) { return at(p, q, (bottom - p.first) / (q.first - p.first)); });
+  cut([&](auto p) { return p.second - left; }, [&](auto p, auto q) { return at(p, q, (left - p.second) / (q.second - p.second)); });
+  cut([&](auto p) { return right - p.second; }, [&](auto p, auto q) { return at(p, q, (right - p.second) / (q.second - p.second)); });
+  return poly;
+}
+
+PWStatus CreateCutSphere(const SphereBuildState& st, const LRect& plot, const uint8_t* format) {
+  const std::vector<std::pair<double, double>> poly = CutCircle(st.bounds, plot);
+  if (poly.size() < 3) return kStatusOK;  // wholly beyond the frame
+  const int32_t offset = NewPointList();
+  if (offset < 0) return kStatusOutOfMemory;
+  bool failed = false;
+  for (const auto& [v, h] : poly) failed = failed || AddPointToList(LPoint{TruncToInt32(v), TruncToInt32(h)}) != 0;
+  failed = failed || AddPointToList(LPoint{TruncToInt32(poly.front().first), TruncToInt32(poly.front().second)}) != 0;
+  if (ClosePointList() == 0 || failed) return kStatusOutOfMemory;
+  const int16_t index = MakeChartPolygon(offset, format, ChartPartKey{kSphereFormatRecordId, st.series, st.point}, true);
+  if (index < 0) return kStatusChartNoBlock;
+  ObjectRecordAt(CurrentChart().objectList, index)->flags |= kSphereObjectFlag;
+  return kStatusOK;
 }
 
 }  // namespace
@@ -295,6 +356,13 @@ PWStatus CreateSphereObject(SphereBuildState* st) {
   uint8_t format[32] = {};
   if (PWStatus s = GetChartRecord(kSphereFormatRecordId, st->series, st->point, format, sizeof format); s > 0) return s;
   Handle list = CurrentChart().objectList;
+  // The centre test under the clip flag keeps no sphere whole: a large one near an edge, or one
+  // beyond an axis the user fixed, lay over the axes, the tick labels and the key. What the plot
+  // frame does not hold of it is cut away.
+  const LRect plot = SpherePlotFrame(*st);
+  const LRect& b = st->bounds;
+  if (b.top < plot.top || b.left < plot.left || b.bottom > plot.bottom || b.right > plot.right)
+    return CreateCutSphere(*st, plot, format);
   const int16_t index = SetObjectKindAndProc(nullptr, list, kKindOval, ObjectProcId(OvalObjectProc));
   if (index < 0) return kStatusChartNoBlock;
   ObjectRecord* r = ObjectRecordAt(list, index);

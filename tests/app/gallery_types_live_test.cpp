@@ -27,6 +27,11 @@
 #include "ui/gallery/chart_gallery.h"
 #include "ui/gallery/gallery_items.h"
 #include "views/pw_view_chart_gallery.h"
+#include "chart/chart_type_change.h"
+#include "chart/chart_regeneration.h"
+#include "chart/current_chart.h"
+#include "chart/chart_list.h"
+#include "model/canvas.h"
 
 namespace {
 
@@ -86,10 +91,12 @@ struct Measured {
   int bars = 0, barsOutsidePlot = 0;
   int parts = 0, blankParts = 0;  // the objects of the row's parts, and those not drawn
   int boxed = 0, outsideBox = 0;  // a 3D chart's objects that belong in its box, and those not in it
+  int marks = 0, marksOutsidePlot = 0;  // the row's marks, and those reaching out of the plot frame
   std::vector<int32_t> categoryLabels;  // the centres across of the category axis's labels
   std::vector<LRect> lines, lineLabels;  // series lines, and the labels of the control lines
   std::vector<LRect> barBounds, categoryLabelBounds;
   int shades = 0;  // the colours of filled marks (3 x 3 pixels of one colour, no line) in the plot
+  int frameShades = 0;  // and in the whole frame, its colour key included
 };
 
 bool Within(const LRect& inner, const LRect& outer, int32_t slack) {
@@ -171,13 +178,22 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
     const QImage shown = ExportPage();
     if (const QString out = qEnvironmentVariable("PW_GALLERY_TYPES_OUT"); !out.isEmpty())
       shown.save(QDir(out).filePath(QStringLiteral("type-%1.png").arg(type, 2, 10, QLatin1Char('0'))));
-    // A 3D chart keeps its objects in a sub-list as a 2D one does.
-    Handle sub = chart.kind == kKindChart || chart.kind == kKindChart3D ? pwbytes::FromSlot<char*>(chart.data) : nullptr;
-    const ObjectListHeader* sh = ObjectListHeaderOf(sub);
+    // A 3D chart keeps its objects in a sub-list as a 2D one does; a pair of charts (the X-R
+    // chart) keeps its two charts there, each with its own.
     std::vector<ObjectRecord> own;
-    for (int16_t k = sh ? sh->head : -1, n = 0; sh && k >= 0 && n < sh->capacity; ++n) {
-      own.push_back(*ObjectRecordAt(sub, k));
-      k = own.back().next;
+    std::vector<Handle> lists;
+    if (chart.kind == kKindChart || chart.kind == kKindChart3D || chart.kind == kKindChartMultiples)
+      lists.push_back(pwbytes::FromSlot<char*>(chart.data));
+    while (!lists.empty()) {
+      Handle sub = lists.back();
+      lists.pop_back();
+      const ObjectListHeader* sh = ObjectListHeaderOf(sub);
+      for (int16_t k = sh ? sh->head : -1, n = 0; sh && k >= 0 && n < sh->capacity; ++n) {
+        own.push_back(*ObjectRecordAt(sub, k));
+        if (chart.kind == kKindChartMultiples && own.back().kind == kKindChart)
+          lists.push_back(pwbytes::FromSlot<char*>(own.back().data));
+        k = own.back().next;
+      }
     }
     bool plotSeen = false;
     for (const ObjectRecord& o : own)
@@ -204,6 +220,10 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
         if (!boxSeen || !Within(o.bounds, box, kSlack)) ++m.outsideBox;
       }
       if (!Within(o.bounds, m.bounds, kSlack)) ++m.outside;
+      if (std::find(inPlot_.begin(), inPlot_.end(), o.elementId) != inPlot_.end()) {
+        ++m.marks;
+        if (!Within(o.bounds, m.plot, kSlack)) ++m.marksOutsidePlot;
+      }
       if ((o.kind == kKindText || o.kind == kKindChartText) && HasCharacters(o)) {
         ++m.texts;
         if (Count(shown, Pixels(o.bounds), Dark) == 0) ++m.blankTexts;
@@ -226,6 +246,7 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
     }
     m.coloured = Count(shown, Pixels(m.plot), Coloured);
     m.shades = Shades(shown, Pixels(m.plot));
+    m.frameShades = Shades(shown, Pixels(m.bounds));
     m.inked = Count(shown, Pixels(m.plot), Dark);
     return m;
   }
@@ -239,6 +260,7 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
   static constexpr int32_t kSlack = 2 * 256;
   std::vector<int16_t> parts_;
   std::vector<int16_t> inBox_;
+  std::vector<int16_t> inPlot_;
 };
 
 constexpr int kMarkPixels = 40;
@@ -259,7 +281,13 @@ struct TypeRow {
   std::vector<int16_t> parts = {};  // Shows::Parts: the element ids of the objects to be drawn
   int leastParts = 1;               // and how many of them at least
   std::vector<int16_t> inBox = {};  // 3D: the element ids of the objects that lie in the box
+  bool bands = false;               // value bands, each of one colour
+  std::vector<int16_t> inPlot = {};  // the element ids of the marks the plot frame holds
 };
+
+// Bands of one colour each fill blocks of their shade, one a level (a dozen here); a band that
+// paints the whole ramp changes shade every row or two and fills almost none.
+constexpr int kLeastBandShades = 8;
 
 const std::vector<TypeRow>& Rows() {
   static const std::vector<TypeRow> rows = [] {
@@ -276,13 +304,17 @@ const std::vector<TypeRow>& Rows() {
         case 65:
         case 66: row.shows = Shows::WideStacks; break;
         case 75:  // the density of each point by its shade
-        case 76: row.shows = Shows::Shades; break;
+        case 76: row.shows = Shows::Shades, row.bands = true; break;
         case 59: row = {r.chartType, Shows::LabelledLines, {}, 5}; break;  // the centre, warning and control limits
+        // The X-R pair: the five limits of the mean's chart, the upper three of the ranges' (its
+        // lower limits lie below zero, where a limit has no label).
+        case 56: row = {r.chartType, Shows::LabelledLines, {}, 8}; break;
         case 24:
         case 33: row = {r.chartType, Shows::Parts, {-122}}; break;  // the contour lines
         case 32:
-        case 36: row = {r.chartType, Shows::Parts, {-68}}; break;   // the colour bands
+        case 36: row = {r.chartType, Shows::Parts, {-68}, 1, {}, true}; break;   // the colour bands
         case 19: row = {r.chartType, Shows::Parts, {-33}, 12}; break;  // a ring of 4 slices a series
+        case 39: row.inPlot = {-152}; break;  // the spheres, cut where they cross the plot frame
         // 3D: the symbols (coloured) and drop lines; the net's lines, one a series and one a
         // point; the contour lines of a line surface over its faces; a filled one's colour bands.
         case 16: row = {r.chartType, Shows::Colour, {}, 1, {-21, -67}}; break;
@@ -290,7 +322,7 @@ const std::vector<TypeRow>& Rows() {
         case 25:
         case 34: row = {r.chartType, Shows::Parts, {-122, -123}, 8, {-134, -122, -123}}; break;
         case 29:
-        case 35: row = {r.chartType, Shows::Parts, {-68}, 6, {-68}}; break;
+        case 35: row = {r.chartType, Shows::Parts, {-68}, 6, {-68}, true}; break;
         default: break;
       }
       out.push_back(row);
@@ -325,6 +357,10 @@ std::vector<std::string> Faults(const TypeRow& row, const Measured& m) {
   if (m.outside) add(std::to_string(m.outside) + " objects reach out of the frame");
   if (!row.inBox.empty() && (m.boxed == 0 || m.outsideBox))
     add(std::to_string(m.outsideBox) + " of " + std::to_string(m.boxed) + " objects outside the 3D box");
+  if (!row.inPlot.empty() && (m.marks == 0 || m.marksOutsidePlot))
+    add(std::to_string(m.marksOutsidePlot) + " of " + std::to_string(m.marks) + " marks reach out of the plot frame");
+  if (row.bands && m.frameShades < kLeastBandShades)
+    add(std::to_string(m.frameShades) + " shades of filled blocks: the bands drawn as ramps");
   switch (row.shows) {
     case Shows::Colour:
       if (m.coloured < kMarkPixels) add("no marks drawn: " + std::to_string(m.coloured) + " coloured pixels");
@@ -355,6 +391,9 @@ std::vector<std::string> Faults(const TypeRow& row, const Measured& m) {
         loose += at ? 0 : 1;
       }
       if (loose) add(std::to_string(loose) + " line labels at no line");
+      const int outside = int(std::count_if(m.lineLabels.begin(), m.lineLabels.end(),
+                                            [&](const LRect& label) { return !Within(label, m.bounds, 0); }));
+      if (outside) add(std::to_string(outside) + " line labels outside the chart's frame");
       break;
     }
     case Shows::Shades:
@@ -441,6 +480,7 @@ TEST_P(GalleryTypeRows, TheTypeBuildsFromItsSampleDataOnItsPageAndShowsItsKind) 
   MakeFromGallery(row.type);
   parts_ = row.parts;
   inBox_ = row.inBox;
+  inPlot_ = row.inPlot;
   const Measured m = Measure(row.type);
   const std::vector<std::string> faults = Faults(row, m);
   std::string said;
@@ -461,6 +501,38 @@ std::vector<int32_t> GalleryTypeList() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, GalleryTypeRows, ::testing::ValuesIn(GalleryTypeList()),
+                         [](const ::testing::TestParamInfo<int32_t>& i) { return "Type" + std::to_string(i.param); });
+
+}  // namespace
+
+namespace {
+
+// Types 12, 13, 15 and 37 have no operations: they are met only in a chart that an old document or
+// a library brings. Such a chart (a column chart given the type, as such a document holds it)
+// keeps the picture it came with, and a rebuild says with its status why it cannot be made.
+class GalleryUnlistedTypes : public GalleryTypeCases {};
+
+TEST_P(GalleryUnlistedTypes, AChartOfTheTypeKeepsItsPictureAndARebuildSaysWhyItFails) {
+  const int16_t type = int16_t(GetParam());
+  ASSERT_TRUE(StartWithSample());
+  MakeFromGallery(2);
+  const Measured before = Measure(type);
+  ASSERT_GT(before.chartId, 0);
+  boxes_.clear();
+  GrafPtr port = Wnd()->GetCanvas()->GetPort();
+  SetCurrentChartOfCanvas(GetCanvasDocRecord(Wnd()->GetCanvas()), before.chartId);
+  (void)ChangeChartType(before.chartId, type);
+  EXPECT_FALSE(RegenerateChart(port, before.chartId, 0));
+  for (int i = 0; i < 10; ++i) Pump();
+  const Measured m = Measure(type);
+  EXPECT_EQ(m.chartId, before.chartId);
+  EXPECT_EQ(m.objects, before.objects) << "the old objects stay";
+  EXPECT_GE(m.coloured, kMarkPixels);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_.front().find('['), std::string::npos) << boxes_.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, GalleryUnlistedTypes, ::testing::Values(12, 13, 15, 37),
                          [](const ::testing::TestParamInfo<int32_t>& i) { return "Type" + std::to_string(i.param); });
 
 }  // namespace

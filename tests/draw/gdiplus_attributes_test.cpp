@@ -109,6 +109,31 @@ TEST(GdipAttributes, BlendSteps) {
   EXPECT_EQ(std::unique_ptr<Color>(NewBlendStepGdipColor(GdipColorContext{}, &blend)), nullptr);
 }
 
+// A shape with a blend step and no blend set up takes its own: from its fill colour to its back
+// colour (a chart's value band), one colour over the whole shape.
+TEST(GdipAttributes, AShapesOwnBlendStepWithoutABlendSetUp) {
+  GdipColorContext ctx = Ctx();
+  BlendRecord none{};
+  ctx.blend = &none;
+  GdipAttributeValues a = Attr();
+  a.blendFill = 1;
+  a.fillColor = 0, a.fillBackColor = 1;
+  struct Case {
+    uint8_t steps, step;
+    uint32_t expected;
+  } cases[] = {{5, 3, 0xFF7F7F7Fu}, {5, 1, 0xFF000000u}, {5, 5, 0xFFFFFFFFu}, {3, 2, 0xFF7F7F7Fu}};
+  for (const Case& c : cases) {
+    a.blendSteps = c.steps, a.blendStep = c.step;
+    std::unique_ptr<Color> step(NewFillGdipColor(ctx, a, false));
+    EXPECT_EQ(Value(step.get()), c.expected) << int(c.steps) << " " << int(c.step);
+  }
+  // One set up by the text renderer still holds.
+  BlendRecord set{1, 0, 2, 1};
+  ctx.blend = &set;
+  std::unique_ptr<Color> first(NewFillGdipColor(ctx, a, false));
+  EXPECT_EQ(Value(first.get()), 0xFFFFFFFFu);
+}
+
 TEST(GdipAttributes, FillBrushByPattern) {
   struct Case {
     int pattern;

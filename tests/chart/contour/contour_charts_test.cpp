@@ -357,6 +357,31 @@ TEST_F(BandLegend, WithoutARecordItIsUprightAndAsWideAsItsWidestLabelNeeds) {
   ASSERT_EQ(WithId(106).size(), 1u);
 }
 
+// Each box is one colour of the ramp: a blend step with no gradient kind. A density chart's boxes
+// start from the default band attributes, not from its symbols' text style (record 21), which
+// drew them in a hatch of the symbol font's number.
+TEST_F(BandLegend, BoxesAreOneStepOfTheRampEachAndSolidOnADensityChart) {
+  for (int16_t type : {int16_t(36), int16_t(76)}) {
+    SCOPED_TRACE(type);
+    Chart(type, kHill, 0x8, {{0}, {1}, {2}, {3}});
+    // The contour chart's boxes go on with the band state of its build.
+    if (type == 36) ASSERT_EQ(DrawContourChart(kFilledContourVariant), kStatusOK);
+    ASSERT_EQ(MakeBandLegend(), kStatusOK);
+    Handle list = CurrentChart().objectList;
+    std::vector<int> steps;
+    for (int16_t i = ObjectListHeaderOf(list)->head; i >= 0; i = ObjectRecordAt(list, i)->next) {
+      const ObjectRecord& r = *ObjectRecordAt(list, i);
+      if (r.elementId != -88) continue;
+      EXPECT_EQ(r.attributes[8], 0) << "no gradient kind, band " << r.chartId;
+      if (type == 76) EXPECT_EQ(r.attributes[0], 3) << "solid, band " << r.chartId;
+      if (r.attributes[12] & 1) steps.push_back(r.attributes[13]);
+    }
+    // Bands 2 to 4 of four levels blend; the two end bands take the end colours.
+    std::sort(steps.begin(), steps.end());
+    EXPECT_EQ(steps, (std::vector<int>{2, 3, 4}));
+  }
+}
+
 TEST_F(BandLegend, AscendingFlagRunsTheBandsFromTheLowest) {
   Chart(36, kHill, 0x8 | kChartFlagAscendingLegend, {{0}, {1}, {2}});
   ASSERT_EQ(MakeBandLegend(), kStatusOK);

@@ -102,6 +102,34 @@ TEST_F(LevelFill, BandsTakeTheEndColoursOrABlendOfTheUpperRamp) {
   EXPECT_EQ(first, -1);  // the table gave no explicit fill
 }
 
+// A band drawn as a shape is one colour: the blend's step in the shape's blend fields, no
+// gradient kind left at byte 8; an end band keeps its format's own bytes.
+TEST_F(LevelFill, ABandsShapeFillIsOneStepOfItsBlend) {
+  Levels({0, 10, 20, 30});
+  const LevelColourRecord colours = Colours();
+  int16_t first = 1;
+  struct Case {
+    int16_t level;
+    uint8_t steps, flag, step;
+  } cases[] = {{2, 4, 1, 2}, {3, 4, 1, 3}, {4, 4, 1, 4}, {5, 0xAB, 0xAB, 0xAB}, {1, 0xAB, 0xAB, 0xAB}};
+  for (const Case& c : cases) {
+    Fill f;
+    std::memset(f.bytes, 0xAB, sizeof f.bytes);
+    ASSERT_EQ(GetLevelShapeFill(0, f.bytes, &colours, c.level, &first, false), kStatusOK) << c.level;
+    EXPECT_EQ(f.bytes[11], c.steps) << c.level;
+    EXPECT_EQ(f.bytes[12], c.flag) << c.level;
+    EXPECT_EQ(f.bytes[13], c.step) << c.level;
+    if (c.flag == 1) {
+      EXPECT_EQ(f.bytes[8], 0) << "no gradient kind";
+      EXPECT_EQ(f.a(), 1);
+      EXPECT_EQ(f.b(), 0);
+      for (int k : {9, 10, 14, 15, 16, 17}) EXPECT_EQ(f.bytes[k], 0) << k;
+    } else {
+      EXPECT_EQ(f.bytes[8], 0xAB);
+    }
+  }
+}
+
 TEST_F(LevelFill, ASplitGivesEachSideItsRampAndItsFirstBand) {
   Levels({0, 10, 20, 30, 40});
   // 25 lies in band 2: the split band is 3.

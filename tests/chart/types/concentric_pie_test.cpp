@@ -16,6 +16,7 @@
 #include "chart/types/pie_chart.h"
 #include "chart/types/pie_labels.h"
 #include "objects/kinds/arc_shape.h"
+#include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "tests/fakes/chart/chart_harness.h"
@@ -149,6 +150,31 @@ TEST_F(ConcentricPie, RingNamesStandBesideTheDiscOnLeaderLinesFromTheCentre) {
     if (!c.right) EXPECT_EQ(made[0].geometry.right, -512);
     EXPECT_EQ(c.above, leaders[1].geometry.top < 25600);
   }
+}
+
+// A ring name takes the text format its record keeps, as every label record keeps it, at the
+// record's start: font, size, face, colour, shadow and locale as the defaults made them (read from
+// byte 20 the font was the locale and the size 0).
+TEST_F(ConcentricPie, RingNamesAreWrittenInTheTextFormatOfTheirRecord) {
+  Make();
+  uint8_t record[kRingNameRecordSize] = {};
+  ASSERT_LE(GetChartRecord(-kRingNameRecordId, 1, 0, record, sizeof record), kStatusOK);
+  ASSERT_EQ(GenerateConcentricPieChart(), kStatusOK);
+  Handle list = CurrentChart().objectList;
+  int named = 0;
+  for (int16_t i = ObjectListHeaderOf(list)->head; i >= 0; i = ObjectRecordAt(list, i)->next) {
+    const ObjectRecord& r = *ObjectRecordAt(list, i);
+    if (r.elementId != -kRingNameRecordId) continue;
+    ++named;
+    const TextStyle* style = reinterpret_cast<const TextStyle*>(r.attributes);
+    EXPECT_EQ(style->font, pwbytes::GetI16LE(record + 0));
+    EXPECT_EQ(style->size, int8_t(record[2]));
+    EXPECT_EQ(style->face, record[3]);
+    EXPECT_EQ(style->color, record[5]);
+    EXPECT_EQ(style->textShadowOn, record[19]);
+    EXPECT_EQ(style->locale, pwbytes::GetU32LE(record + 20));
+  }
+  EXPECT_EQ(named, 2);
 }
 
 TEST_F(ConcentricPie, OutsideLabelsGoToTheOuterRingCentredOnesToEveryRing) {

@@ -137,6 +137,47 @@ TEST_F(Spheres, WithABreakInAxisOneEachSphereIsMadeInItsOwnSegmentOnly) {
   EXPECT_FALSE(CurrentChartFlagsWord() & kChartFlagBrokenAxes) << "the clip flag ends as it began";
 }
 
+// The plot frame holds every sphere: one that crosses it is cut along it (a polygon of the
+// circle's part inside, its key and format kept), one wholly beyond it is not drawn.
+TEST_F(Spheres, ASphereCrossingThePlotFrameIsCutAlongIt) {
+  struct Case {
+    const char* what;
+    double x, y, size;
+    int made;  // 0 none, 4 the circle, 25 the cut polygon
+    LRect bounds;
+  } cases[] = {
+      {"inside", 5, 5, 10, 4, {23040, 35840, 28160, 40960}},
+      {"on the top right corner: its quarter inside", 10, 10, 10, 25, {0, 74240, 2560, 76800}},
+      {"across the left edge: its right half", 0, 5, 10, 25, {23040, 0, 28160, 2560}},
+      {"beyond the right edge", 12, 5, 2, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Make({c.x}, {c.y}, {c.size});
+    ASSERT_EQ(Build(), kStatusOK);
+    Handle list = harness().objectList();
+    std::vector<ObjectRecord> spheres;
+    for (int16_t i = ObjectListHeaderOf(list)->head; i >= 0; i = ObjectRecordAt(list, i)->next)
+      if (ObjectRecordAt(list, i)->elementId == kSphereFormatRecordId) spheres.push_back(*ObjectRecordAt(list, i));
+    ASSERT_EQ(spheres.size(), c.made ? 1u : 0u);
+    if (!c.made) continue;
+    const ObjectRecord& r = spheres.front();
+    EXPECT_EQ(r.kind, c.made);
+    EXPECT_EQ(r.chartId, 1);
+    EXPECT_EQ(r.chartPart, 1);
+    EXPECT_TRUE(r.flags & 0x10000000u);
+    // A polygon's bounds round out by a unit or two.
+    EXPECT_NEAR(r.bounds.top, c.bounds.top, 64);
+    EXPECT_NEAR(r.bounds.left, c.bounds.left, 64);
+    EXPECT_NEAR(r.bounds.bottom, c.bounds.bottom, 64);
+    EXPECT_NEAR(r.bounds.right, c.bounds.right, 64);
+    EXPECT_GE(r.bounds.top, 0);
+    EXPECT_GE(r.bounds.left, 0);
+    EXPECT_LE(r.bounds.bottom, 51200);
+    EXPECT_LE(r.bounds.right, 76800);
+  }
+}
+
 TEST_F(Spheres, AHorizontalChartPutsTheXValuesOnTheVerticalAxis) {
   Make({1, 2, 4}, {3, 2, 4}, {5, 10, 0}, 1, 0x20);
   ASSERT_EQ(Build(), kStatusOK);
