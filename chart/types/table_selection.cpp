@@ -15,6 +15,7 @@
 #include "draw/page_coords.h"
 #include "model/window_record.h"
 #include "objects/chart_elements.h"
+#include "objects/kinds/table_record_cache.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
@@ -165,7 +166,8 @@ void InvalidateBand(GrafPtr port, bool whole = false) {
   if (before != port && before) pwml_MacSetPort(before);
 }
 
-// The range framed 3 x 3 in not-exclusive-or, so a second frame removes the first.
+// The range framed 3 x 3 in not-exclusive-or with black, which inverts what lies under the frame:
+// a second frame removes the first.
 void FrameRangeXor(GrafPtr port, const TableCellRange& range) {
   const HDC dc = OutputDC(port);
   Handle h = GetTableSelection(port);
@@ -173,11 +175,12 @@ void FrameRangeXor(GrafPtr port, const TableCellRange& range) {
   if (!dc || !h || !TableFrame(port, &frame)) return;
   HRGN rgn = TableCellRangeRgn(port, h, frame, range);
   if (!rgn) return;
-  HBRUSH black = CreateSolidBrush(0x000000);
-  const int rop = SetROP2(dc, R2_NOTXORPEN);
-  FrameRgn(dc, rgn, black, 3, 3);
-  SetROP2(dc, rop);
-  DeleteObject(black);
+  RECT box{};
+  GetRgnBox(rgn, &box);
+  HRGN inside = CreateRectRgn(box.left + 3, box.top + 3, box.right - 3, box.bottom - 3);
+  CombineRgn(rgn, rgn, inside, RGN_DIFF);
+  InvertRgn(dc, rgn);
+  DeleteObject(inside);
   DeleteObject(rgn);
 }
 
@@ -269,8 +272,12 @@ void BandRecord(const TableSelection* s, bool rows, int16_t band, int16_t* id, i
   }
 }
 
+// The table's reads reach the chart's store even before its first draw.
+void UseChartStore() { SetTableRecordStore(GetChartRecord, SetChartRecord); }
+
 int16_t ChangeBandSize(TableSelection* s, const TableBandDrag* drag, bool rows, int16_t band) {
   if (!s || !drag) return 0;
+  UseChartStore();
   int16_t id = 0, sub = 0;
   BandRecord(s, rows, band, &id, &sub);
   BandInfo info{};
@@ -378,6 +385,7 @@ int16_t BuildTableSelection(GrafPtr port, Handle h, int16_t creating) {
   if (!h) return 0;
   const int16_t chartId = ChartIdOf(port);
   if (PWStatus s = SetCurrentChart(chartId); s > kStatusOK) return int16_t(s);
+  UseChartStore();
   TableOptions o{};
   if (PWStatus s = GetTableRecord(kTableOptionsId, 0, 0, &o, sizeof o); s > kStatusOK) return int16_t(s);
   const int16_t rows = std::max<int16_t>(o.lastRows, 0), columns = std::max<int16_t>(o.lastCols, 0);
