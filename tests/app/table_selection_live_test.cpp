@@ -9,6 +9,9 @@
 #include <QImage>
 #include <QScreen>
 #include <QTimer>
+#include <QToolBar>
+
+#include <map>
 
 #include "chart/chart_engine_services.h"
 #include "chart/chart_list.h"
@@ -21,6 +24,8 @@
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/messages/dispatch.h"
+#include "platform/mfc/command_actions.h"
+#include "core/commands.h"
 #include "tests/app/gallery_chart_live.h"
 
 namespace {
@@ -89,8 +94,59 @@ class TableSelectionLive : public pwtest::GalleryChartLive {
     ClickAt(At(LPoint{(f.top + f.bottom) / 2, (f.left + f.right) / 2}));
     return Selection() != nullptr;
   }
+  // The face of each text cell of the table, by the (row, column) its middle lies in.
+  std::map<std::pair<int, int>, uint8_t> CellFaces() {
+    std::map<std::pair<int, int>, uint8_t> out;
+    Handle page = List();
+    const ObjectListHeader* ph = ObjectListHeaderOf(page);
+    for (int16_t i = 0; ph && i < ph->capacity; ++i) {
+      const ObjectRecord* c = ObjectRecordAt(page, i);
+      if (!c || c->kind != kKindChart || c->chartId != chartId_) continue;
+      Handle sub = pwbytes::FromSlot<char*>(c->data);
+      LRect f = Frame();
+      Handle cells = GetTableSelection(Port());
+      for (int16_t j = ObjectListHeaderOf(sub)->head; j >= 0; j = ObjectRecordAt(sub, j)->next) {
+        const ObjectRecord* t = ObjectRecordAt(sub, j);
+        if (t->kind != kKindText) continue;
+        int16_t row = 0, column = 0;
+        FindTableCell(cells, f, (t->bounds.top + t->bounds.bottom) / 2, (t->bounds.left + t->bounds.right) / 2, &row,
+                      &column);
+        out[{row, column}] = reinterpret_cast<const TextStyle*>(t->attributes)->face;
+      }
+    }
+    return out;
+  }
+  bool ClickMainBarButton(UINT id) {
+    for (QToolBar* bar : Main()->Window()->findChildren<QToolBar*>())
+      for (QAction* action : bar->actions())
+        if (pwmfc::CommandId(action) == id)
+          if (QWidget* button = bar->widgetForAction(action); button && button->isVisible() && button->isEnabled()) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            Settle();
+            return true;
+          }
+    return false;
+  }
   int16_t chartId_ = -1;
 };
+
+// The format commands act on the cells the selection covers: bold on two data cells of one row
+// makes those two bold and no other.
+TEST_F(TableSelectionLive, BoldReachesOnlyTheSelectedCells) {
+  ASSERT_TRUE(MakeAndPickTable());
+  Drag(Cell(1, 1), Cell(1, 2));
+  ASSERT_EQ(Selection()->mode, kTableSelectCells);
+  const std::map<std::pair<int, int>, uint8_t> before = CellFaces();
+  ASSERT_GE(before.size(), 6u);
+  ASSERT_TRUE(ClickMainBarButton(ID_PW_TEXT_BOLD));
+  const std::map<std::pair<int, int>, uint8_t> after = CellFaces();
+  ASSERT_EQ(after.size(), before.size());
+  for (const auto& [cell, face] : after) {
+    const bool selected = cell.first == 1 && (cell.second == 1 || cell.second == 2);
+    EXPECT_EQ((face & 1) != 0, selected || (before.at(cell) & 1)) << cell.first << "," << cell.second;
+  }
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
 
 TEST_F(TableSelectionLive, ClickDragAndTicks) {
   ASSERT_TRUE(MakeAndPickTable());
