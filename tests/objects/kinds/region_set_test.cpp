@@ -251,6 +251,22 @@ TEST_F(RegionSets, ReshapingMapsEveryPoint) {
 
   ASSERT_EQ(RegionSetObjectProc(kObjMsgRefitBounds, port_, At(i)), 1);
   ExpectItsOwn(i, data, "refit");
+
+  // A move shifts the origin the points hang from.
+  const std::vector<LPoint> kept = Points(i);
+  const LPoint origin = At(i)->origin;
+  TrackData move;
+  InitTrackData(&move);
+  move.anchor = PxPt(0, 0);
+  move.current = PxPt(7, 9);
+  ReshapeBlock mb{&move, list_, i, {}};
+  ASSERT_EQ(RegionSetObjectProc(kObjMsgMove, port_, &mb), 1);
+  ExpectItsOwn(i, data, "move");
+  const std::vector<LPoint> now = Points(i);
+  ASSERT_EQ(now.size(), kept.size());
+  for (size_t k = 0; k < now.size(); ++k) EXPECT_TRUE(EqualLPt(now[k], kept[k])) << k << ": relative to the origin";
+  EXPECT_EQ(At(i)->origin.v, origin.v + 7 * kPx);
+  EXPECT_EQ(At(i)->origin.h, origin.h + 9 * kPx);
 }
 
 TEST_F(RegionSets, TrackingStepsMapFromTheStart) {
