@@ -11,6 +11,7 @@
 #include "chart/types/element_drag_seam.h"
 #include "chart/types/pie_chart.h"
 #include "chart/types/pie_labels.h"
+#include "chart/types/table_selection.h"
 #include "core/pwmessages.h"
 #include "objects/chart_elements.h"
 #include "objects/object_list.h"

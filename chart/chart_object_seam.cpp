@@ -84,12 +84,7 @@ void RefreshCurrentElementSelection(GrafPtr port) { ReselectCurrentParts(port); 
 // ---- table charts ----
 
 bool IsTableChartType(int16_t chartType) { return chartType == kTableTypeA || chartType == kTableTypeB; }
-int16_t SelectTableCellsInRect(GrafPtr, AttributeChangeBlock*, int16_t) { return 1; }
-int16_t UpdateTableSelection(GrafPtr, void*) { return 1; }
-int16_t RedrawTableSelection(GrafPtr) { return 1; }
-int16_t TableSelectionPointTest(GrafPtr, void*) { return 0; }
 void SetTableCellFlag(bool on) { gTableCellFlag = on; }
-int16_t TableChartClick(GrafPtr, LPoint) { return 0; }
 
 // ---- regeneration ----
 

@@ -28,15 +28,9 @@ void HiliteSelectedChartElements(GrafPtr port, Handle subList);
 void UnhiliteSelectedChartElements(GrafPtr port, Handle subList);
 void RefreshCurrentElementSelection(GrafPtr port);
 
-// ---- table charts (least: nothing; the point test answers 0) ----
+// ---- table charts (the table editor: chart/types/table_selection.h) ----
 bool IsTableChartType(int16_t chartType);
-int16_t SelectTableCellsInRect(GrafPtr port, AttributeChangeBlock* block, int16_t textVariant);
-int16_t UpdateTableSelection(GrafPtr port, void* data);
-int16_t RedrawTableSelection(GrafPtr port);
-int16_t TableSelectionPointTest(GrafPtr port, void* data);
 void SetTableCellFlag(bool on);
-// The click handling of a table chart at a page point; least: not taken (0).
-int16_t TableChartClick(GrafPtr port, LPoint p);
 
 // ---- regeneration (RegenerateChart, RegenerateChartNow: chart/chart_regeneration.h) ----
 // The one-entry cache of a chart's settings (its entry with a copy of its store).

@@ -12,6 +12,7 @@
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
 #include "chart/symbols.h"
+#include "chart/types/table_selection.h"
 #include "core/current_records.h"
 #include "core/dirty_units.h"
 #include "core/keyed_store.h"
@@ -499,7 +500,7 @@ int16_t SetTextStyle(GrafPtr port, AttributeChangeBlock* b) {
   const int16_t type = b->record->chartPart;
   const SelectionRecord* sel = SelectionOf(port);
   const bool current = sel && sel->chartId == b->record->chartId;
-  if (IsTableChartType(type) && current) return SelectTableCellsInRect(port, b, 1);
+  if (IsTableChartType(type) && current) return SelectTableCellsInRect(port, b->record, b, 1);
   const bool table = IsTableChartType(type);
   if (table) SetTableCellFlag(true);
   ApplyFormatToChartElements(port, b, 1);
@@ -522,7 +523,7 @@ int16_t SetAttributes(GrafPtr port, AttributeChangeBlock* b) {
   }
   const int16_t type = b->record->chartPart;
   if (IsTableChartType(type) && currentChart == b->record->chartId) {
-    SelectTableCellsInRect(port, b, 0);
+    SelectTableCellsInRect(port, b->record, b, 0);
     return 1;
   }
   if (type == kTypeTable && currentChart == -1) return 1;
@@ -1082,7 +1083,7 @@ int16_t ChartBaseObjectProc(int16_t message, GrafPtr port, void* data) {
     case kObjMsgTablePointTest:
       return TableSelectionPointTest(port, data);
     case kObjMsgTableSelection:
-      UpdateTableSelection(port, data);
+      UpdateTableSelection(port, data ? *static_cast<const int16_t*>(data) : int16_t(0));
       return 1;
     case kObjMsgSelectElement:
       return RegenerateNow(port, e);

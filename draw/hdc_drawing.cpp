@@ -210,7 +210,12 @@ struct ProcTarget {
   HDC dc = 0;
   explicit operator bool() const { return port && dc; }
 };
-ProcTarget Target() { return ProcTarget{CurrentPort(), gTarget.drawDC}; }
+// While a region is being recorded on the port, its outline goes to the recording, not the window.
+ProcTarget Target() {
+  const CGrafPtr port = CurrentPort();
+  if (port && port->rgnSave) return ProcTarget{port, HDC(port->rgnSave)};
+  return ProcTarget{port, gTarget.drawDC};
+}
 
 template <class Draw>
 void FramePen(const ProcTarget& t, Draw draw) {

@@ -24,6 +24,7 @@
 #include "objects/kinds/picture.h"
 #include "objects/kinds/placed_pdf.h"
 #include "objects/kinds/polygon_shapes.h"
+#include "objects/kinds/region_set.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/kinds/symbol_series.h"
 #include "objects/lock_marker_seam.h"
@@ -60,7 +61,7 @@ constexpr KindEntry kKinds[] = {
     {14, EPSFObjectProc, 2707},  {16, GroupObjectProc, 2708}, {17, nullptr, 0}, {18, nullptr, 0},
     {24, nullptr, 0},     {25, nullptr, 0},     {26, nullptr, 0},     {29, ArrowObjectProc, 2696},
     {30, nullptr, 0},     {31, SymbolObjectProc, 0}, {34, TextElementProc, 2702}, {35, nullptr, 0},
-    {41, EmptyChartObjectProc, 2721}, {42, EmptyChartObjectProc, 2721}, {48, nullptr, 0},
+    {41, EmptyChartObjectProc, 2721}, {42, EmptyChartObjectProc, 2721}, {48, RegionSetObjectProc, 0},
     {49, nullptr, 2702},  {50, nullptr, 0},     {51, EmptyChartObjectProc, 0}, {52, nullptr, 2722},
     {53, SymbolSeriesObjectProc, 0}, {54, PictureObjectProc, 2704},  {55, MetafileObjectProc, 0},  {75, PDFObjectProc, 2709},  {76, MetafileObjectProc, 2706},
     {77, nullptr, 0},     {78, nullptr, 0},     {100, nullptr, 2716}, {101, nullptr, 2717},
