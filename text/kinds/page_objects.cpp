@@ -50,7 +50,6 @@ constexpr uint8_t kShadowColour = 111;
 constexpr int8_t kTitleSize = 36, kBodySize = 24;
 constexpr uint8_t kAlignCentre = 2;
 constexpr uint16_t kKindFreeText = 34;
-constexpr uint32_t kGrayFrame = 0x808080;
 
 CommonBulletsState gBullets;
 GraphSlotRequest gGraphRequest;
