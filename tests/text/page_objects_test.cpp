@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -13,7 +14,10 @@
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "core/window_records.h"
+#include "draw/device_helpers.h"
 #include "draw/page_coords.h"
+#include "model/current_graphics.h"
+#include "platform/gdiplus/gdiplus.h"
 #include "model/canvas_engine_services.h"
 #include "model/doc_record.h"
 #include "model/document_bridge.h"
@@ -344,7 +348,7 @@ TEST_F(PageObjectsTest, ACommonObjectIsFramedInGrayDotsAndHiddenInADrawingWindow
   const Rect box = Local(At(i)->geometry);
   const auto grayOnTop = [&] {
     int gray = 0, white = 0;
-    for (int x = box.left + 4; x < box.right - 4; ++x) {
+    for (int x = box.left + 4; x < std::min<int>(box.right - 4, 300); ++x) {
       const uint32_t p = Px(x, box.top);
       gray += p == kGray;
       white += p == kWhite;
@@ -353,8 +357,9 @@ TEST_F(PageObjectsTest, ACommonObjectIsFramedInGrayDotsAndHiddenInADrawingWindow
   };
   EXPECT_EQ(Draw(i), 1);
   const auto [gray, white] = grayOnTop();
-  EXPECT_GT(gray, (box.right - box.left) / 3) << "dots along the top";
-  EXPECT_GT(white, (box.right - box.left) / 3) << "and gaps between them";
+  const int seen = std::min<int>(box.right, 300) - box.left;
+  EXPECT_GT(gray, seen / 3) << "dots along the top";
+  EXPECT_GT(white, seen / 3) << "and gaps between them";
   Fill(kWhite);
   At(i)->flags |= 0x4000;
   EXPECT_EQ(Draw(i), 1);
@@ -547,6 +552,50 @@ TEST_F(PageObjectsTest, AnEmptiedTitleSlotTakesItsPromptBack) {
   EXPECT_EQ(PlainOf(rtf).trimmed(), pwresources::LoadStringResource(2551).value_or(QString()));
   EXPECT_FALSE(rtf.contains("\\pn"));
   EXPECT_TRUE(StoredFlags(i) & kStyledRichText);
+}
+
+}  // namespace
+
+namespace {
+
+// A layout object draws on the current canvas port whatever port it is given; a common object's
+// creation track takes the tracked box, the plain-rectangle flag and the window's tool as kind.
+TEST_F(PageObjectsTest, LayoutObjectsDrawOnTheCanvasPortAndCreationTakesTheWindowsTool) {
+  const int16_t i = Slot(123);
+  At(i)->attributes[1] = 3;  // a solid frame, drawn by the rectangle procedure
+  const Rect box = Local(At(i)->geometry);
+  const int right = std::min<int>(box.right, 300);
+  // Given no port at all, it still draws on the canvas port, on the window's GDI+ output.
+  bool fromGetDC = false;
+  const HDC dc = GetPortDrawDC(port_, &fromGetDC);
+  ASSERT_NE(dc, HDC(0));
+  {
+    pwgdiplus::Graphics graphics(dc);
+    PushCurrentGraphics(&graphics);
+    const SInt8 state = pwml_HGetState(list_);
+    pwml_HLock(list_);  // as the drawing loop keeps it
+    EXPECT_EQ(CallProcIfValid(At(i)->proc, kObjMsgDraw, nullptr, At(i)), 1);
+    pwml_HSetState(list_, state);
+    PopCurrentGraphics();
+  }
+  if (fromGetDC) ReleasePortDrawDC(port_, dc);
+  pwml_MacSetPort(port_);
+  int ink = 0, outside = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 300; ++x) {
+      const bool in = x >= box.left - 2 && x <= right + 2 && y >= box.top - 2 && y <= box.bottom + 2;
+      (in ? ink : outside) += Px(x, y) != kWhite;
+    }
+  EXPECT_GT(ink, 50) << "the placeholder's frame and text";
+  EXPECT_EQ(outside, 0);
+
+  WindowRecordOf(GetPortWindowRecord(port_))->currentTool = 103;
+  TrackData td{};
+  td.trackedRect = LRect{1, 2, 3, 4};
+  EXPECT_EQ(CommonObjectProc(kObjMsgPrepareCreation, port_, &td), 1);
+  EXPECT_EQ(td.element.kind, 103);
+  EXPECT_EQ(td.element.geometry.right, 4);
+  EXPECT_TRUE(td.element.flags & kObjDrawnAsRect);
 }
 
 }  // namespace
