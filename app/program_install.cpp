@@ -91,6 +91,7 @@
 #include "app/user_guide.h"
 #include "ui/wizard/chart_wizard.h"
 #include "text/rtf/rich_text_object.h"
+#include "text/kinds/page_objects.h"
 #include "app/main_frame_services_seam.h"
 #include "ui/dialogs/startup_dlg.h"
 
@@ -300,6 +301,7 @@ void InstallProgramProcedures() {
   InstallCanvasTextEditing();  // text objects are typed in the rich text editor over the page
   SetChartWizardMaker(MakePWChartWizard);  // a chart frame's wizard command makes the chart wizard
   InstallRichTextObjects();    // rich text is drawn by the RTF text renderer
+  InstallPageObjects();        // the layout placeholders, their prompts and their double-click
   SetStartupDialogRunner(RunStartupDialogBox);  // the welcome dialog after the main window shows
 }
 

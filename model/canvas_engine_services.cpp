@@ -18,7 +18,14 @@ void ShowSelectionAttributes(GrafPtr port) {
   NotifyDocument(port, kNotifyStatusSize);
   pwml_MacSetPort(saved);
 }
-void OpenLayoutPlaceholder(GrafPtr, int16_t) {}
+namespace {
+LayoutPlaceholderOpener gPlaceholderOpener = nullptr;
+}
+void OpenLayoutPlaceholder(GrafPtr port, int16_t objectIndex) {
+  if (gPlaceholderOpener) gPlaceholderOpener(port, objectIndex);
+}
+void SetLayoutPlaceholderOpener(LayoutPlaceholderOpener opener) { gPlaceholderOpener = opener; }
+bool LayoutPlaceholderOpenerInstalled() { return gPlaceholderOpener != nullptr; }
 bool CanPictureFillElement(GrafPtr) { return false; }
 int32_t EditElementPictureFill(GrafPtr) { return 0; }
 int32_t ApplyElementPictureFill(GrafPtr, Handle, int16_t) { return 0; }

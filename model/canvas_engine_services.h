@@ -26,7 +26,12 @@ void ShowSelectionAttributes(GrafPtr port);
 
 // Double-clicks: a layout placeholder opens its service (the chart element's: OpenChartElementAt,
 // objects/chart_elements.h; the text object's: CPWCanvas::SelectTextObjectAt).
+// The text layer installs the conversion of a layout slot into its real object; without it the
+// double-click does nothing.
 void OpenLayoutPlaceholder(GrafPtr port, int16_t objectIndex);
+using LayoutPlaceholderOpener = void (*)(GrafPtr port, int16_t objectIndex);
+void SetLayoutPlaceholderOpener(LayoutPlaceholderOpener opener);
+bool LayoutPlaceholderOpenerInstalled();  // false while the least form stands
 
 // The picture-object services over the current element: whether it can take a picture fill,
 // handing its fill picture out for editing, and applying a fill (answers 1 when applied).

@@ -292,7 +292,8 @@ void CloseEmptyTextEdit(GrafPtr port) {
 void RestorePlaceholderText(GrafPtr port, Handle list, int16_t index) {
   ObjectRecord* r = ObjectRecordAt(list, index);
   if (!r) return;
-  const uint32_t kept = KeptLayoutKind(r);
+  // A slot made into its real object keeps its kind in the low byte, with 0x200 above it.
+  const uint32_t kept = KeptLayoutKind(r) & 0xFF;
   if (kept < 100 || kept > 105) return;
   std::u16string buffer;
   const char16_t* prompt = PromptOf(kept, &buffer);

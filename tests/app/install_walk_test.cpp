@@ -206,6 +206,10 @@ const Installable kInstallables[] = {
     {"SetRTFOutputRoute", [] { return Replaced<RTFOutputRoute>(SetRTFOutputRoute).record != nullptr; },
      Owner::kLanded, "output: the rich text records as PostScript and PDF text"},
     {"SetStartupDialogRunner", StartupDialogRunnerInstalled, Owner::kLanded, "ui/dialogs: the start-up dialog"},
+    {"SetPlaceholderPromptSetter", PlaceholderPromptSetterInstalled, Owner::kLanded,
+     "text/kinds: the layout placeholders' prompt text"},
+    {"SetLayoutPlaceholderOpener", LayoutPlaceholderOpenerInstalled, Owner::kLanded,
+     "text/kinds: a layout slot's double-click makes its real object"},
 
     // ---- stand-ins whose owners are still to be built ----
     {"SetCanvasActionViewProcs(background)",
@@ -218,7 +222,6 @@ const Installable kInstallables[] = {
     {"SetLayoutWindowTest", LayoutWindowTestInstalled, Owner::kWaiting, "the layout windows"},
     {"SetLayoutLayerDrawer", LayoutLayerDrawerInstalled, Owner::kWaiting, "the layout windows"},
     {"SetLayoutWindowProcs", LayoutWindowProcsInstalled, Owner::kWaiting, "the layout windows"},
-    {"SetPlaceholderPromptSetter", PlaceholderPromptSetterInstalled, Owner::kWaiting, "the layout placeholders' text"},
     {"SetFrontWindowServices", FrontWindowServicesInstalled, Owner::kWaiting, "the sheet windows' glue"},
     {"SetOutputPointScale", [] { return GetOutputPointScale() != 1.0; }, Owner::kWaiting,
      "the output's scale of points"},

@@ -405,3 +405,64 @@ TEST_F(ChartTexts, AFixedTextDrawsTheCharacterOfItsCodeAndTakesOnlyFontSizeAndCo
 }
 
 }  // namespace
+
+namespace {
+
+// Kind 11 keeps only the font, size and colour groups (and the text shadow) of a style change;
+// an attribute change, its double-click message, leaves it as it was.
+TEST_F(ChartTexts, AFixedTextTakesOnlyTheFontSizeColourAndShadowGroups) {
+  const int16_t i = SetObjectKindAndProc(port_, list_, kKindFixedChartText, ObjectProcId(FixedChartTextObjectProc));
+  TextStyle start{};
+  start.font = 3, start.size = 10, start.color = 2, start.styleWord8 = int16_t(u'W');
+  TextStyle next{};
+  next.font = 7, next.size = 30, next.color = 5, next.face = 3, next.align = 2, next.textShadowColor = 9;
+  next.locale = 0x0409;
+  struct Row {
+    const char* name;
+    uint32_t mask;
+    int16_t font;
+    int8_t size;
+    uint8_t color, face, align, shadow;
+  };
+  const Row rows[] = {
+      {"font", kStyleFont, 7, 10, 2, 0, 0, 0},
+      {"size", kStyleSize, 3, 30, 2, 0, 0, 0},
+      {"colour", kStyleColor, 3, 10, 5, 0, 0, 0},
+      {"all three", kStyleFont | kStyleSize | kStyleColor, 7, 30, 5, 0, 0, 0},
+      {"faces", kStyleFaceFirst | (kStyleFaceFirst << 1) | kStyleSetFaces, 3, 10, 2, 0, 0, 0},
+      {"alignment", kStyleAlign, 3, 10, 2, 0, 0, 0},
+      {"everything at once", kStyleAll | kStyleLocale | kStylePlain, 3, 10, 2, 0, 0, 0},
+      {"text shadow", kStyleTextShadow, 3, 10, 2, 0, 0, 9},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    std::memcpy(At(i)->attributes, &start, sizeof start);
+    AttributeChangeBlock change{};
+    std::memcpy(change.block, &next, sizeof next);
+    change.mask = kMaskIsTextStyle | row.mask;
+    change.record = At(i);
+    EXPECT_EQ(CallProcIfValid(At(i)->proc, kObjMsgSetTextStyle, port_, &change), 1);
+    const auto* s = reinterpret_cast<const TextStyle*>(At(i)->attributes);
+    EXPECT_EQ(s->font, row.font);
+    EXPECT_EQ(s->size, row.size);
+    EXPECT_EQ(s->color, row.color);
+    EXPECT_EQ(s->face, row.face);
+    EXPECT_EQ(s->align, row.align);
+    EXPECT_EQ(s->textShadowColor, row.shadow);
+    EXPECT_EQ(s->locale, 0u);
+    EXPECT_EQ(s->styleWord8, int16_t(u'W'));
+  }
+  // 57 answers 1 and changes nothing.
+  std::memcpy(At(i)->attributes, &start, sizeof start);
+  const ObjectRecord before = *At(i);
+  AttributeChangeBlock change{};
+  std::memset(change.block, 0x33, sizeof change.block);
+  change.mask = 0xFFFFFFFF;
+  change.invalidate = 1;
+  change.record = At(i);
+  EXPECT_EQ(CallProcIfValid(At(i)->proc, kObjMsgSetAttributes, port_, &change), 1);
+  EXPECT_EQ(std::memcmp(&before, At(i), sizeof before), 0);
+  FreeObjectRecord(list_, i);
+}
+
+}  // namespace

@@ -11,6 +11,19 @@
 #include "chart/threed/wireframe_chart_3d.h"
 #include "objects/object_attributes.h"
 #include "tests/chart/threed_chart_fixture.h"
+#include <QImage>
+
+#include "chart/chart_text_object.h"
+#include "core/current_records.h"
+#include "core/font_services.h"
+#include "core/plain_label_measure.h"
+#include "core/pwmessages.h"
+#include "draw/page_coords.h"
+#include "model/current_graphics.h"
+#include "model/doc_record.h"
+#include "model/window_record.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdiplus/gdiplus.h"
 
 using namespace pwbytes;
 using pwfake::RecordBytes;
@@ -157,6 +170,68 @@ TEST_F(Scatter3DTest, ASymbolIsAFixedChartTextLaidAlongItsDirections) {
   EXPECT_GE(r->bounds.bottom, centre.v);
   EXPECT_LT(r->bounds.left, r->bounds.right);
   EXPECT_EQ(r->origin.v >= r->bounds.top && r->origin.v <= r->bounds.bottom, true);
+}
+
+// Drawn on a page, each symbol shows its character inside its own box: kind 11 has its
+// procedure, which the builder finds by the kind's code.
+TEST_F(Scatter3DTest, TheSymbolsDrawWhereTheyStand) {
+  InstallChartTextObjects();  // as the start registers them (the harness clears the kinds)
+  Xyz(kScatter3DType, {{{2, 3, 4}, {8, 7, 6}}});
+  Put(kSymbolRecord3D, 1, 1, Symbol(65, 5, 7, 0));
+  View();
+  ASSERT_EQ(Make3DScatterSymbols(), kStatusOK);
+  std::vector<int16_t> symbols;
+  Handle list = harness().objectList();
+  for (int16_t i = ObjectListHeaderOf(list)->head; i >= 0; i = ObjectRecordAt(list, i)->next)
+    if (ObjectRecordAt(list, i)->kind == kKindFixedChartText) symbols.push_back(i);
+  ASSERT_EQ(symbols.size(), 2u);
+  // Measured as the start measures plain labels.
+  FontManagerOps ops = GetFontManagerOps();
+  ops.measureTextRuns = MeasurePlainTextRuns;
+  const FontManagerOps savedOps = SetFontManagerOps(ops);
+  QImage image(800, 800, QImage::Format_ARGB32);
+  const HDC dc = pwgdi::CreateImageDC(&image);
+  GrafPtr port = harness().port();
+  Handle window = pwml_NewHandleClear(sizeof(WindowRecord));
+  Handle palette = pwml_NewHandleClear(16);
+  Handle doc = GetCurrentDocRecord();
+  DocRecordOf(doc)->paletteTable = ToSlot(palette);
+  WindowRecordOf(window)->zoomNumerator = WindowRecordOf(window)->zoomDenominator = 1;
+  WindowRecordOf(window)->docRecord = ToSlot(doc);
+  WindowRecordOf(window)->currentDC = dc;
+  const Handle savedWindow = GetPortWindowRecord(port);
+  SetPortWindowRecord(port, window);
+  pwgdiplus::Graphics graphics(&image);
+  PushCurrentGraphics(&graphics);
+  gDrawingPort = port;
+  for (int16_t i : symbols) {
+    SCOPED_TRACE(i);
+    image.fill(Qt::white);
+    ObjectRecord* r = ObjectRecordAt(list, i);
+    const LRect bounds = r->bounds;
+    pwml_HLock(list);
+    EXPECT_EQ(CallProcIfValid(r->proc, kObjMsgDraw, port, r), 1);
+    pwml_HUnlock(list);
+    Rect box{};
+    LRectToRect(port, &bounds, &box, Point{0, 0});
+    int inside = 0, outside = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        if ((image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF) continue;
+        const bool in = x >= box.left - 2 && x <= box.right + 2 && y >= box.top - 2 && y <= box.bottom + 2;
+        (in ? inside : outside) += 1;
+      }
+    EXPECT_GT(inside, 0) << "the symbol's character shows in its box";
+    EXPECT_EQ(outside, 0);
+  }
+  gDrawingPort = nullptr;
+  PopCurrentGraphics();
+  SetFontManagerOps(savedOps);
+  SetPortWindowRecord(port, savedWindow);
+  DeleteDC(dc);
+  DocRecordOf(doc)->paletteTable = 0;
+  pwml_DisposeHandle(palette);
+  pwml_DisposeHandle(window);
 }
 
 TEST_F(Scatter3DTest, ClipToBox3D) {
