@@ -201,6 +201,11 @@ TEST_F(PictographFillLive, ADozenRectanglesDrawnWithTheToolEachShowTheirPictogra
   // Between the rectangles the page stays white.
   EXPECT_EQ(window.pixel(AtPoints(60 + 48, 40 + 112 + 10)), qRgb(255, 255, 255));
   Show(window, "pictograph-rectangles.png");
+  // And the page as a document, for a look at it in the program itself.
+  if (const QString shots = qEnvironmentVariable("PW_LIVE_SHOTS"); !shots.isEmpty()) {
+    const QString file = QDir(shots).filePath(QStringLiteral("pictograph-rectangles.pw7"));
+    EXPECT_TRUE(doc_->OnSaveDocument(&file));
+  }
 }
 
 TEST_F(PictographFillLive, AColumnSeriesWithABuiltInPictographDrawsItInEachBarOnScreenInTheEpsAndThePdf) {
