@@ -53,10 +53,19 @@ int16_t ErrorStringId(int16_t messageNumber, int32_t code) {
   // The exports' writers report file and library statuses, which have messages of their own.
   if (messageNumber == kErrorContextGraphicsExport) return GraphicsExportStatusString(code);
   if (messageNumber == 1000) {
-    if (code == 94) return 3851;
-    if (code == 8012) return 3706;
-    if (code == 6002) return 3852;  // our own text: the group made of a locked object is locked
-    return kUnknownErrorString;
+    switch (code) {
+      case 94: return 3851;
+      case 8012: return 3706;
+      // The pictograph commands' and the picture and EPSF kinds' alerts.
+      case 7: return 3703;
+      case 1006: return 3852;
+      case 8008: return 3853;
+      case 93: return 3854;
+      case 29: return 3855;
+      // Our own text: a group made of a locked object is locked.
+      case 6002: return 3856;
+      default: return kUnknownErrorString;
+    }
   }
   if (messageNumber >= 1000) return kUnknownErrorString;
   switch (messageNumber) {

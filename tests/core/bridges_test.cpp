@@ -68,7 +68,7 @@ struct ErrorCase {
 TEST_F(BridgesTest, ErrorMessageChoosesTheStringAndAppendsTheCode) {
   const ErrorCase cases[] = {
       {4027, 0, 3833}, {4035, 0, 3841}, {4043, 0, 3849}, {4026, 0, 3832}, {4044, 0, 3721},
-      {2102, 0, 3704}, {1000, 94, 3851}, {1000, 8012, 3706}, {1000, 6002, 3852}, {1000, 5, 3721}, {1001, 94, 3721},
+      {2102, 0, 3704}, {1000, 94, 3851}, {1000, 8012, 3706}, {1000, 6002, 3856}, {1000, 5, 3721}, {1001, 94, 3721},
       {5, 0, 3707},    {7, 0, 3703},     {8, 0, 3703},      {9, 0, 3703},    {74, 0, 3703},
       {10, 0, 3738},   {12, 0, 3708},    {17, 0, 3726},     {34, 0, 3730},   {39, 0, 3742},
       {41, 0, 3801},   {49, 0, 3722},    {51, 0, 3709},     {6, 0, 3721},    {999, 0, 3721},
@@ -76,6 +76,8 @@ TEST_F(BridgesTest, ErrorMessageChoosesTheStringAndAppendsTheCode) {
       {11, 4007, 3730}, {11, 4013, 3730}, {11, 4008, 3717}, {11, 4011, 3738}, {11, 4012, 3738},
       {11, 4015, 3703}, {11, 4016, 3703}, {11, 4022, 3703}, {11, 4023, 3716}, {11, 4024, 3850},
       {11, 4099, 3734}, {11, 0, 3734},
+      // The pictograph commands' and the picture and EPSF kinds' alerts.
+      {1000, 7, 3703}, {1000, 1006, 3852}, {1000, 8008, 3853}, {1000, 93, 3854}, {1000, 29, 3855},
   };
   for (const auto& c : cases) {
     bridge_.calls.clear();
@@ -153,16 +155,39 @@ TEST_F(BridgesTest, ErrorBoxesBelongToTheMainWindow) {
 
 TEST_F(BridgesTest, ErrorMessageWithoutStrings) {
   bridge_.refuseStrings = true;
-  ShowErrorMessage(1000, 7);
+  ShowErrorMessage(1000, 5);
   ASSERT_EQ(sink_.boxes.size(), 1u);
-  EXPECT_EQ(sink_.boxes[0].text, QStringLiteral("Severe error -- cannot load resources\n\n[7]"));
+  EXPECT_EQ(sink_.boxes[0].text, QStringLiteral("Severe error -- cannot load resources\n\n[5]"));
 
   // No document open: the tables are read directly rather than claiming they are gone.
   SetCurrentDocRecord(nullptr);
   sink_.boxes.clear();
-  ShowErrorMessage(1000, 7);
+  ShowErrorMessage(1000, 5);
   ASSERT_EQ(sink_.boxes.size(), 1u);
-  EXPECT_EQ(sink_.boxes[0].text, QStringLiteral("原因不明のエラーが発生しました : [7]\n\n[7]"));
+  EXPECT_EQ(sink_.boxes[0].text, QStringLiteral("原因不明のエラーが発生しました : [5]\n\n[5]"));
+}
+
+TEST_F(BridgesTest, ThePictographAndPictureAlertsShowTheirOwnTexts) {
+  // No document open, so the box shows the table's own text; no other sink, so alerts reach it.
+  SetCurrentDocRecord(nullptr);
+  SetErrorMessageSink(nullptr);
+  const struct {
+    int16_t code;
+    const char16_t* begins;
+  } cases[] = {
+      {7, u"メモリ不足です。"},
+      {1006, u"絵柄を付けるオブジェクトまたはグラフの要素が選択されていません。"},
+      {8008, u"絵柄をベクトル形式で出力しています。"},
+      {93, u"ピクチャを図形に変換できませんでした。"},
+      {29, u"この EPS ファイルにはバウンディングボックス (%%BoundingBox) がないため"},
+  };
+  for (const auto& c : cases) {
+    sink_.boxes.clear();
+    ErrorAlert(c.code);
+    ASSERT_EQ(sink_.boxes.size(), 1u) << c.code;
+    EXPECT_TRUE(sink_.boxes[0].text.startsWith(QString::fromUtf16(c.begins))) << sink_.boxes[0].text.toStdString();
+    EXPECT_TRUE(sink_.boxes[0].text.endsWith(QStringLiteral("\n\n[%1]").arg(c.code))) << c.code;
+  }
 }
 
 TEST_F(BridgesTest, ReportedErrorsReachTheBoxExceptSilentCodes) {

@@ -465,6 +465,8 @@ class BuiltinPictographs : public PictographFill {
     pwresources::SetResourceHook([this](const QString& type, int32_t number) -> std::optional<QByteArray> {
       ++loads_;
       if (type == "PICTOS" && (number == 2049 || number == 2072)) return stored_;
+      // The program ships the others: here they stand for a resource that is missing.
+      if (type == "PICTOS") return QByteArray();
       return std::nullopt;
     });
   }
