@@ -31,7 +31,7 @@
 #include "tests/fakes/model/recording_canvas.h"
 #include "text/styled/flattened_text.h"
 #include "text/styled/object_text.h"
-#include "text/styled/styled_edit_seam.h"
+#include "text/styled/styled_edit.h"
 #include "platform/input/input.h"
 #include "core/utilities.h"
 #include "model/canvas_text_services.h"
@@ -647,7 +647,7 @@ TEST_F(EditingTest, AnEditedChartTextRegeneratesItsChartWhenItsEditEnds) {
   }
 }
 
-TEST_F(EditingTest, ChartTextKeysAndTypedKeysChangeNothingButTheFlags) {
+TEST_F(EditingTest, ChartTextArrowsMoveTheCaretAndTypedKeysGoIn) {
   ASSERT_EQ(Begin(), 1);
   const int32_t length = Rec(Open()).textLength;
   const LRect frame = Bounds();
@@ -655,18 +655,24 @@ TEST_F(EditingTest, ChartTextKeysAndTypedKeysChangeNothingButTheFlags) {
     uint8_t character;
     int16_t result;
     bool edited;
-  } keys[] = {{28, 0, false}, {29, 0, false}, {30, 0, false}, {31, 0, false}, {'a', 1, true}};
+    int32_t added;
+  } keys[] = {{28, 0, false, 0}, {29, 0, false, 0}, {30, 0, false, 0}, {31, 0, false, 0}, {'a', 1, true, 1}};
+  int32_t expected = length;
   for (const auto& k : keys) {
     Object()->flags &= ~kObjTextEdited;
     TextKeyBlock key{k.character, 0, 0};
     EXPECT_EQ(TextElementMessage(kObjMsgTextQuery, port_, &key), k.result) << int(k.character);
     EXPECT_EQ((Object()->flags & kObjTextEdited) != 0, k.edited) << int(k.character);
-    EXPECT_EQ(Rec(Open()).textLength, length) << int(k.character);
+    expected += k.added;
+    EXPECT_EQ(Rec(Open()).textLength, expected) << int(k.character);
   }
-  // A key typed into a page text: taken, nothing inserted yet, the frame not shrunk.
+  // A key typed into a page text goes in at the caret; the frame is not shrunk.
+  const int32_t caret = Rec(Open()).selStart;
   TextKeyBlock key{'b', 0, 0};
   EXPECT_EQ(TextElementMessage(kObjMsgKey, port_, &key), 1);
-  EXPECT_EQ(Rec(Open()).textLength, length);
+  EXPECT_EQ(Rec(Open()).textLength, expected + 1);
+  EXPECT_EQ(Rec(Open()).selStart, caret + 1);
+  EXPECT_EQ((*SlotHandle(Rec(Open()).text))[caret], 'b');
   EXPECT_GE(Height(Bounds()), Height(frame));
   // Enter ends the chart text's edit and answers 0, as no element is current after it.
   TextKeyBlock enter{kEnterKey, 0, 0};
