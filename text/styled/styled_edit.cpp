@@ -574,8 +574,14 @@ void CopyStylesToScrap(Handle record, Handle handle) {
     const std::vector<uint8_t> bytes(*frmt, *frmt + pwml_GetHandleSize(frmt));
     PutScrap(int32_t(bytes.size()), kScrapTypeRuns, bytes.data());
   }
+  // The metrics are read on the text's own port.
+  GrafPtr port = PortOf(record), previous = nullptr;
+  pwml_GetPort(&previous);
+  if (port && port != previous) pwml_MacSetPort(port);
   Handle styl = handle ? handle : pwml_NewHandle(0);
-  if (styl && RunsToStylScrap(frmt, styl) == 0 && !handle) {
+  const bool made = styl && RunsToStylScrap(frmt, styl) == 0;
+  if (port && port != previous && previous) pwml_MacSetPort(previous);
+  if (made && !handle) {
     const std::vector<uint8_t> bytes(*styl, *styl + pwml_GetHandleSize(styl));
     PutScrap(int32_t(bytes.size()), kScrapTypeStyles, bytes.data());
   }
@@ -595,17 +601,21 @@ int16_t RunsToStylScrap(Handle frmt, Handle styl) {
   if (pwml_MemError() != noErr) return -1;
   std::vector<uint8_t> out(size_t(bytes), 0);
   pwbytes::PutU16LE(out.data(), uint16_t(count));
+  GrafPtr port = nullptr;
+  pwml_GetPort(&port);
   for (int32_t i = 0; i < count; ++i) {
     const StyleRun& run = runs[size_t(i)];
     pwml_TextFont(run.font);
     pwml_TextSize(run.size);
     pwml_TextFace(run.face);
-    FontInfo info{};
-    pwml_GetFontInfo(&info);
+    // The Toolbox's GetFontInfo gives no metrics here: the font manager's of the port do.
+    FontInfoRecord info{};
+    if (port) GetFontInfoForPort(&info, uint16_t(run.charset), port);
+    const int32_t ascent = info.ascent >> 16, descent = info.descent >> 16, leading = info.leading >> 16;
     uint8_t* e = out.data() + kStylHeader + i * kStylEntryBytes;
     pwbytes::PutU32LE(e, uint32_t(run.start));
-    pwbytes::PutU16LE(e + 4, uint16_t(info.ascent + info.descent + info.leading));
-    pwbytes::PutU16LE(e + 6, uint16_t(info.ascent));
+    pwbytes::PutU16LE(e + 4, uint16_t(ascent + descent + leading));
+    pwbytes::PutU16LE(e + 6, uint16_t(ascent));
     pwbytes::PutU16LE(e + 8, uint16_t(run.font));
     e[10] = run.face;
     pwbytes::PutU16LE(e + 12, uint16_t(run.size));
