@@ -61,6 +61,7 @@
 #include "platform/resources/string_table.h"
 #include "text/fonts/font_table.h"
 #include "text/styled/bullet_levels_seam.h"
+#include "text/styled/bullet_text.h"
 #include "text/styled/styled_edit.h"
 #include "views/canvas_text_edit_seam.h"
 #include "model/canvas_editor_services.h"
@@ -156,6 +157,12 @@ const Installable kInstallables[] = {
        return r.level != nullptr && r.drawing != nullptr && r.symbolProc != nullptr;
      },
      Owner::kLanded, "text: the bullet texts, drawn by the symbol objects"},
+    {"RegisterObjectKindProc(bullet text)",
+     [] {
+       ObjectProc proc = nullptr;
+       return ProcFromCode(int16_t(kKindBulletText), &proc) && proc == BulletTextObjectProc;
+     },
+     Owner::kLanded, "text: the bullet texts"},
     {"SetClipboardPasteServices(insert)", [] { return GetClipboardPasteServices().insertObjectsAtViewCentre != nullptr; },
      Owner::kLanded, "objects: the pasted objects' placing"},
     {"SetClipboardPasteServices(import)", [] { return GetClipboardPasteServices().importGraphicAsPicture != nullptr; },
