@@ -402,8 +402,7 @@ void ChangeParagraphLevels(Handle record, bool promote) {
   const int16_t lineCountNow = c->record.lineCount;
   ReleaseTextContext(c);
   RecordOf(record)->lineCount = lineCountNow;
-  const LRect box = RecordOf(record)->boxRect;
-  UpdateStyledText(record, &box);
+  UpdateStyledText(record, nullptr);
 }
 
 void RebuildLevelRuns(Handle record) {

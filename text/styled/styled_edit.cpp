@@ -333,9 +333,7 @@ void RelayoutAfterEdit(Handle record, int32_t line, int32_t) {
   if (!IsValidHandle(record)) return;
   RecordOf(record)->relayoutLine = int16_t(line);
   RecordOf(record)->highlightOn = 1;
-  // Erased (or invalidated) first: a text that lost lines leaves nothing of them behind.
-  const LRect box = RecordOf(record)->boxRect;
-  UpdateStyledText(record, &box);
+  UpdateStyledText(record, nullptr);
   RecordOf(record)->caretRectValid = 0;
   RecordOf(record)->highlightOn = 1;
 }
