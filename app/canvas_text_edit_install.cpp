@@ -3,7 +3,7 @@
 #include "core/bridges.h"
 #include "model/canvas_win.h"
 #include "text/editor/canvas_text_edit.h"
-#include "text/styled/styled_edit_seam.h"
+#include "text/styled/styled_edit.h"
 #include "views/canvas_text_edit_seam.h"
 
 namespace {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/paragraph_levels_seam.h"
 #include "core/styled_line_height.h"
 #include "core/utilities.h"
 #include "draw/page_coords.h"
 #include "model/canvas_text_services.h"
 #include "platform/bytes.h"
 #include "text/editor/editor_units.h"
+#include "text/styled/bullet_text.h"
 #include "text/styled/flattened_text.h"
 #include "text/styled/styled_text.h"
 
@@ -96,8 +96,13 @@ int32_t LargestLineHeight(GrafPtr port, Handle record) {
 }
 
 bool BulletsOn(GrafPtr port, Handle record) {
+  static_assert(sizeof(ParagraphLevels) == kParagraphLevelsBytes);
+  // The levels take the text's own style: its first run.
+  const StyleRun model = *reinterpret_cast<const StyleRun*>(*SlotHandle(Fields(record)->runs));
+  ParagraphLevels made;
+  InitParagraphLevels(&made, &model);
   uint8_t levels[kParagraphLevelsBytes];
-  InitParagraphLevels(levels, nullptr);
+  std::memcpy(levels, &made, sizeof made);
   PutU32LE(levels + kLargestHeightAt, uint32_t(LargestLineHeight(port, record)));
   PutU16LE(levels, 0);
   PutU16LE(levels + 2, 1);

@@ -62,6 +62,7 @@
 #include "platform/mfc/wnd.h"
 #include "platform/resources/string_table.h"
 #include "text/fonts/font_manager.h"
+#include "text/styled/bullet_text.h"
 #include "text/styled/flattened_text.h"
 #include "text/styled/styled_layout.h"
 #include "text/styled/rotated_frame.h"
@@ -194,6 +195,7 @@ void InstallProgramProcedures() {
   InstallFontManager();
   InstallStyledTextServices();
   InstallTextElementProc();
+  InstallBulletTexts();  // kind 49, and bullets drawn by the symbol objects
   InstallCanvasTextRoutines();  // the canvas's paragraph and bullet slots read the stored texts
   // An edited chart text regenerates its chart when its editing ends.
   SetTextChartRegenerator([](GrafPtr port, int16_t chartId) { return RegenerateChart(port, chartId, 0); });

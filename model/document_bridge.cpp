@@ -42,13 +42,11 @@ constexpr int32_t kFontTableNumbers = 640, kFontTableSizes = 728, kFontTableStyl
 constexpr int16_t kFontTableEntries = 21;
 constexpr uint8_t kFontTableSize = 10;
 
-// Puts the program's default font into the preferences' font tables: every entry when they were
-// never set, else the entries of the font they were last set for.
-void InstallDefaultFontTables(Handle prefs) {
-  if (!prefs || !*prefs || pwml_GetHandleSize(prefs) < kFontTableEnd) return;
+// The number of the program's symbol font, named by its string; -1 when the string is missing.
+int16_t ProgramSymbolFont() {
   char16_t face[64] = {};
   const int32_t length = GetWinString(kStringDefaultFont, face, 64);
-  if (length <= 0) return;
+  if (length <= 0) return -1;
   const QByteArray bytes =
       pwcodepage::FromUnicode(932, QStringView(face, length)).left(255);
   Str255 name{};
@@ -56,6 +54,15 @@ void InstallDefaultFontTables(Handle prefs) {
   std::memcpy(name + 1, bytes.constData(), size_t(bytes.size()));
   int16_t font = 0;
   pwml_GetFNum(name, &font);
+  return font;
+}
+
+// Puts the program's default font into the preferences' font tables: every entry when they were
+// never set, else the entries of the font they were last set for.
+void InstallDefaultFontTables(Handle prefs) {
+  if (!prefs || !*prefs || pwml_GetHandleSize(prefs) < kFontTableEnd) return;
+  const int16_t font = ProgramSymbolFont();
+  if (font < 0) return;
   TextStyle style{};
   style.font = font;
   style.size = kFontTableSize;
@@ -165,6 +172,8 @@ PWDocumentBridge::~PWDocumentBridge() {
 }
 
 int16_t PWDocumentBridge::Init(Handle record) {
+  // The texts' stored symbol font (-3, bullets among them) is this font from here on.
+  if (GetSymbolFontNumber() < 0) SetSymbolFontNumber(ProgramSymbolFont());
   if (!gTablesLoaded) {
     LoadDashTable();
     LoadPatternTable();

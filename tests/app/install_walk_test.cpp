@@ -61,7 +61,8 @@
 #include "platform/resources/string_table.h"
 #include "text/fonts/font_table.h"
 #include "text/styled/bullet_levels_seam.h"
-#include "text/styled/styled_edit_seam.h"
+#include "text/styled/bullet_text.h"
+#include "text/styled/styled_edit.h"
 #include "views/canvas_text_edit_seam.h"
 #include "model/canvas_editor_services.h"
 #include "ui/wizard/chart_wizard.h"
@@ -150,6 +151,18 @@ const Installable kInstallables[] = {
     {"SetCanvasTextRoutines",
      [] { return Replaced<CanvasTextRoutines>(SetCanvasTextRoutines).readParagraph != nullptr; }, Owner::kLanded,
      "app: the canvas's paragraphs and bullets in the stored texts"},
+    {"SetBulletLevelRoutines",
+     [] {
+       const BulletLevelRoutines r = Replaced<BulletLevelRoutines>(SetBulletLevelRoutines);
+       return r.level != nullptr && r.drawing != nullptr && r.symbolProc != nullptr;
+     },
+     Owner::kLanded, "text: the bullet texts, drawn by the symbol objects"},
+    {"RegisterObjectKindProc(bullet text)",
+     [] {
+       ObjectProc proc = nullptr;
+       return ProcFromCode(int16_t(kKindBulletText), &proc) && proc == BulletTextObjectProc;
+     },
+     Owner::kLanded, "text: the bullet texts"},
     {"SetClipboardPasteServices(insert)", [] { return GetClipboardPasteServices().insertObjectsAtViewCentre != nullptr; },
      Owner::kLanded, "objects: the pasted objects' placing"},
     {"SetClipboardPasteServices(import)", [] { return GetClipboardPasteServices().importGraphicAsPicture != nullptr; },
@@ -225,12 +238,6 @@ const Installable kInstallables[] = {
     {"SetFrontWindowServices", FrontWindowServicesInstalled, Owner::kWaiting, "the sheet windows' glue"},
     {"SetOutputPointScale", [] { return GetOutputPointScale() != 1.0; }, Owner::kWaiting,
      "the output's scale of points"},
-    {"SetBulletLevelRoutines",
-     [] {
-       const BulletLevelRoutines r = Replaced<BulletLevelRoutines>(SetBulletLevelRoutines);
-       return r.level != nullptr || r.drawing != nullptr || r.symbolProc != nullptr;
-     },
-     Owner::kWaiting, "the bullet texts and the symbol objects"},
     {"SetDataActionGridProcs(link display)",
      [] { return Replaced<DataActionGridProcs>(SetDataActionGridProcs).showLinkRange != nullptr; }, Owner::kWaiting,
      "the grid's marks of a linked range's cells"},

@@ -455,6 +455,28 @@ TEST_F(CanvasSlotsTest, KindTestsOfTheCurrentObject) {
   EXPECT_TRUE(canvas_.IsSelectionFillable()) << "no selected object";
 }
 
+TEST_F(CanvasSlotsTest, ATextSwitchedToBulletsGetsTheLevelsOfItsOwnStyle) {
+  Handle flat = NewFlatText({{0, 20}}, 4);
+  uint8_t* run = reinterpret_cast<uint8_t*>(*flat) + kFlattenedHeaderBytes + 24;
+  pwbytes::PutU16LE(run + 4, 41);  // font
+  run[8] = 1;                      // bold
+  AddText(flat);
+  ASSERT_TRUE(canvas_.SetSelectionBullets(List(port_), 1, 1));
+  uint8_t levels[kParagraphLevelsBytes] = {};
+  ASSERT_TRUE(canvas_.GetSelectionBulletLevels(List(port_), levels));
+  const uint8_t bullets[5] = {0x4A, 0x52, 0x33, 0x59, 0x6D};
+  for (int i = 0; i < 5; ++i) {
+    const uint8_t* level = levels + 8 + 64 * i;
+    EXPECT_EQ(GetU16LE(level), bullets[i]) << i;
+    EXPECT_EQ(int16_t(GetU16LE(level + 2)), -3) << i << ": the symbol font";
+    EXPECT_EQ(GetU16LE(level + 8), 41) << i << ": the text's font";
+    EXPECT_EQ(level[8 + 2], 20) << i << ": its size";
+    EXPECT_EQ(level[8 + 3], 1) << i << ": its face";
+    EXPECT_EQ(GetI32LE(level + 40), 3072 + 10240 * i) << i;
+    EXPECT_EQ(GetI32LE(level + 48), 7424 + 10240 * i) << i;
+  }
+}
+
 TEST_F(CanvasSlotsTest, BulletsSwitchTheLevelsRecordOfEachSelectedText) {
   const int16_t first = AddText(NewFlatText({{0, 0}, {4, 0}}, 8));
   const int16_t second = AddText(NewFlatText({{0, 0}}, 4));

@@ -11,6 +11,7 @@ namespace {
 
 using layouttest::Format;
 using layouttest::LayoutTest;
+using layouttest::LineStarts;
 using layouttest::Probe;
 using layouttest::Rec;
 using layouttest::RunSpec;
@@ -102,6 +103,53 @@ TEST_F(LayoutTest, DoubleByteCharactersAreNeverSplit) {
       {1, 2},  // one character at least, never half of one
   };
   for (const auto& c : cases) EXPECT_EQ(p.End(0, c.maxWidth), c.end) << c.maxWidth;
+}
+
+TEST_F(LayoutTest, DoubleByteCharactersOfASingleByteRunAreNeverSplit) {
+  // Japanese header labels stand in a single-byte run: each pair is one character all the same.
+  const std::string text = Sjis(u"項目名称売上高");
+  ASSERT_EQ(text.size(), 14u);
+  Handle h = Make(text);
+  Probe p(h, port_);
+  ASSERT_FALSE(p->runIsDoubleByte);
+  EXPECT_EQ(p.End(0, 1 << 20), 15);
+  const int32_t one = p.At(0).width;
+  ASSERT_GT(one, 0);
+  for (int i = 0; i < 14; i += 2) EXPECT_EQ(p.At(i + 1).width - p.At(i).width, 0) << i;
+  const struct {
+    int32_t maxWidth;
+    int32_t end;
+  } cases[] = {
+      {3 * one + 1, 6},
+      {2 * one + one / 2, 4},  // half a character's room takes neither byte
+      {2 * one + 1, 4},
+      {2 * one, 2},
+      {1, 2},  // one whole character at least
+  };
+  for (const auto& c : cases) EXPECT_EQ(p.End(0, c.maxWidth), c.end) << c.maxWidth;
+  for (const int32_t at : {2, 4, 6, 12})
+    for (const int32_t room : {one / 2, one + 1, 2 * one + one / 3}) {
+      const int32_t end = p.End(at, room);
+      if (end < 14) {  // 15: with the closing space
+        EXPECT_EQ((end - at) % 2, 0) << at << " " << room;
+      }
+    }
+}
+
+TEST_F(LayoutTest, WrappedJapaneseOfASingleByteRunStartsEveryLineOnACharacter) {
+  const std::string text = Sjis(u"日本語の見出しラベルです") + " ab " + Sjis(u"売上");
+  for (const int32_t width : {1, 9 * 256, 20 * 256, 31 * 256, 50 * 256, 72 * 256}) {
+    Handle h = Make(text, width);
+    const std::vector<int32_t> starts = LineStarts(h);
+    ASSERT_GE(starts.size(), 2u);
+    for (const int32_t start : starts) {
+      if (start <= 0 || start >= int32_t(text.size())) continue;
+      // A line that starts on a trail byte ended its predecessor on the lead byte.
+      int32_t at = 0;
+      while (at < start) at += pwcodepage::IsDBCSLeadByteEx(932, uint8_t(text[size_t(at)])) ? 2 : 1;
+      EXPECT_EQ(at, start) << "width " << width;
+    }
+  }
 }
 
 TEST_F(LayoutTest, ExtraLeadingOfDoubleByteFonts) {

@@ -178,8 +178,8 @@ TEST_F(ParagraphBulletTest, NothingOutsideLevelModeOrWithoutALevel) {
   Bullet(plain, 0, 2048, false, &runIndex);
   EXPECT_TRUE(gCalls.empty());
   EXPECT_EQ(runIndex, 0);
+  gLevels.clear();  // before the record is made: laying it out draws its lines' bullets
   Handle levels = Make("first", 72 * 256, {{0}}, kStyledLevelMode);
-  gLevels.clear();
   Bullet(levels, 0, 2048, false);
   EXPECT_TRUE(gCalls.empty());
 }

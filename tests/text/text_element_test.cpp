@@ -29,9 +29,11 @@
 #include "model/window_record.h"
 #include "tests/fakes/core/fake_ports.h"
 #include "tests/fakes/model/recording_canvas.h"
+#include "tests/text/bullet_fixture.h"
+#include "text/styled/bullet_text.h"
 #include "text/styled/flattened_text.h"
 #include "text/styled/object_text.h"
-#include "text/styled/styled_edit_seam.h"
+#include "text/styled/styled_edit.h"
 #include "platform/input/input.h"
 #include "core/utilities.h"
 #include "model/canvas_text_services.h"
@@ -647,7 +649,7 @@ TEST_F(EditingTest, AnEditedChartTextRegeneratesItsChartWhenItsEditEnds) {
   }
 }
 
-TEST_F(EditingTest, ChartTextKeysAndTypedKeysChangeNothingButTheFlags) {
+TEST_F(EditingTest, ChartTextArrowsMoveTheCaretAndTypedKeysGoIn) {
   ASSERT_EQ(Begin(), 1);
   const int32_t length = Rec(Open()).textLength;
   const LRect frame = Bounds();
@@ -655,18 +657,24 @@ TEST_F(EditingTest, ChartTextKeysAndTypedKeysChangeNothingButTheFlags) {
     uint8_t character;
     int16_t result;
     bool edited;
-  } keys[] = {{28, 0, false}, {29, 0, false}, {30, 0, false}, {31, 0, false}, {'a', 1, true}};
+    int32_t added;
+  } keys[] = {{28, 0, false, 0}, {29, 0, false, 0}, {30, 0, false, 0}, {31, 0, false, 0}, {'a', 1, true, 1}};
+  int32_t expected = length;
   for (const auto& k : keys) {
     Object()->flags &= ~kObjTextEdited;
     TextKeyBlock key{k.character, 0, 0};
     EXPECT_EQ(TextElementMessage(kObjMsgTextQuery, port_, &key), k.result) << int(k.character);
     EXPECT_EQ((Object()->flags & kObjTextEdited) != 0, k.edited) << int(k.character);
-    EXPECT_EQ(Rec(Open()).textLength, length) << int(k.character);
+    expected += k.added;
+    EXPECT_EQ(Rec(Open()).textLength, expected) << int(k.character);
   }
-  // A key typed into a page text: taken, nothing inserted yet, the frame not shrunk.
+  // A key typed into a page text goes in at the caret; the frame is not shrunk.
+  const int32_t caret = Rec(Open()).selStart;
   TextKeyBlock key{'b', 0, 0};
   EXPECT_EQ(TextElementMessage(kObjMsgKey, port_, &key), 1);
-  EXPECT_EQ(Rec(Open()).textLength, length);
+  EXPECT_EQ(Rec(Open()).textLength, expected + 1);
+  EXPECT_EQ(Rec(Open()).selStart, caret + 1);
+  EXPECT_EQ((*SlotHandle(Rec(Open()).text))[caret], 'b');
   EXPECT_GE(Height(Bounds()), Height(frame));
   // Enter ends the chart text's edit and answers 0, as no element is current after it.
   TextKeyBlock enter{kEnterKey, 0, 0};
@@ -1209,8 +1217,129 @@ TEST_F(EditingTest, HitTestsUseTheFrame) {
 
 TEST_F(TextElementTest, TextProceduresAreKnown) {
   EXPECT_TRUE(IsTextElementProc(TextElementProc));
+  EXPECT_TRUE(IsTextElementProc(BulletTextObjectProc));
   EXPECT_FALSE(IsTextElementProc(RectObjectProc));
   EXPECT_FALSE(IsTextElementProc(nullptr));
+}
+
+// The bullet texts hand what they do not take to the text procedure of the object engine.
+class BulletObjectTest : public EditingTest {
+ protected:
+  void SetUp() override {
+    EditingTest::SetUp();
+    savedHandler_ = SetTextElementHandler(TextElementMessage);
+  }
+  void TearDown() override {
+    SetTextElementHandler(savedHandler_);
+    EditingTest::TearDown();
+  }
+  int16_t Key(uint8_t character, uint16_t modifiers) {
+    TextKeyBlock key{character, 0, modifiers};
+    return BulletTextObjectProc(kObjMsgKey, port_, &key);
+  }
+  ObjectProc savedHandler_ = nullptr;
+};
+
+TEST_F(BulletObjectTest, CreateMakesABulletTextWithItsLevels) {
+  TrackData td{};
+  td.element.geometry = LRect{2560, 2560, 12800, 60000};
+  const int16_t made = BulletTextObjectProc(kObjMsgCreate, port_, &td);
+  ASSERT_GT(made, 0);
+  const int16_t index = int16_t(made - 1);
+  ObjectRecord* r = ObjectRecordAt(list_, index);
+  EXPECT_EQ(r->kind, kKindBulletText);
+  EXPECT_EQ(r->proc, ObjectProcId(BulletTextObjectProc));
+  Handle record = UnflattenStyledText(port_, pwbytes::FromSlot<char*>(r->data));
+  ASSERT_NE(record, nullptr);
+  EXPECT_TRUE(Rec(record).flags & kStyledLevelMode);
+  EXPECT_FALSE(Rec(record).flags & kStyledRichText);
+  Handle formats = SlotHandle(Rec(record).formats);
+  EXPECT_EQ(pwml_GetHandleSize(formats), 416);
+  const auto* header = reinterpret_cast<const TextFormatHeader*>(*formats);
+  EXPECT_EQ(header->tabCount, 0);
+  EXPECT_EQ(header->leftIndent, 7424);
+  EXPECT_EQ(bullettest::EntryLevels(record), (std::vector<int16_t>{0}));
+  EXPECT_EQ(layouttest::LinesOf(record)[0].lineFlags, 3) << "the first paragraph's line";
+  DisposeStyledText(record);
+  // The open text the create began editing is in level mode too.
+  Handle open = pwbytes::FromSlot<char*>(ObjectRecordAt(list_, index)->data2);
+  ASSERT_TRUE(IsValidHandle(open));
+  EXPECT_TRUE(Rec(open).flags & kStyledLevelMode);
+  DisposeStyledText(open);
+  r = ObjectRecordAt(list_, index);
+  pwml_DisposeHandle(pwbytes::FromSlot<char*>(r->data));
+  r->data = r->data2 = 0;
+}
+
+TEST_F(BulletObjectTest, TabsAtAParagraphStartChangeItsLevelAndArePassedOn) {
+  ASSERT_EQ(Begin(), 1);
+  Object()->proc = ObjectProcId(BulletTextObjectProc);
+  Handle open = Open();
+  SetStyledSelection(open, 4, 4);
+  StyledTextKey(open, 13);  // "HHHH\r HHHH": two paragraphs
+  bullettest::PutLevels(open, {4, 0});
+  const std::string text(*SlotHandle(Rec(open).text), size_t(Rec(open).textLength));
+  const struct {
+    const char* name;
+    int32_t caret;
+    uint16_t modifiers;
+    std::vector<int16_t> levels;
+  } cases[] = {
+      {"Tab at level 4", 0, 0, {4, 0}},
+      {"Shift+Tab at level 0", 5, 0x10, {4, 0}},
+      {"Tab mid-paragraph", 2, 0, {4, 0}},
+      {"Shift+Tab at level 4", 0, 0x10, {3, 0}},
+      {"Tab at level 0", 5, 0, {3, 1}},
+  };
+  for (const auto& c : cases) {
+    SetStyledSelection(Open(), c.caret, c.caret);
+    EXPECT_EQ(Key(9, c.modifiers), 0) << c.name;
+    EXPECT_EQ(bullettest::EntryLevels(Open()), c.levels) << c.name;
+    EXPECT_EQ(std::string(*SlotHandle(Rec(Open()).text), size_t(Rec(Open()).textLength)), text)
+        << c.name << ": a Tab inserts nothing in level mode";
+  }
+  // Any other key is the text procedure's.
+  EXPECT_EQ(Key('z', 0), 1);
+  EXPECT_EQ(Rec(Open()).textLength, int32_t(text.size()) + 1);
+}
+
+TEST_F(BulletObjectTest, ALevelsDrawingIsStoredAndReadBack) {
+  // The object's stored text in level mode, the caret in a level-2 paragraph.
+  Handle record = UnflattenStyledText(port_, pwbytes::FromSlot<char*>(Object()->data));
+  ASSERT_NE(record, nullptr);
+  RecordOf(record)->flags |= kStyledNoDraw;
+  bullettest::PutLevels(record, {2});
+  Handle flat = FlattenStyledText(record);
+  DisposeStyledText(record);
+  pwml_DisposeHandle(pwbytes::FromSlot<char*>(Object()->data));
+  Object()->data = pwbytes::ToSlot(flat);
+  Handle drawing = nullptr;
+  ASSERT_EQ(NewObjectList(&drawing), 1);
+  for (int i = 0; i < 2; ++i) {
+    const int16_t j = ObjectRecordAlloc(nullptr, drawing);
+    ObjectRecord* d = ObjectRecordAt(drawing, j);
+    d->kind = 3;
+    d->bounds = d->geometry = LRect{0, 0, 2560, 2560 * (i + 1)};
+  }
+  EXPECT_EQ(SetLevelDrawing(port_, list_, index_, drawing), 0);
+  DisposeObjectList(drawing, nullptr);
+  record = UnflattenStyledText(port_, pwbytes::FromSlot<char*>(Object()->data));
+  ASSERT_NE(record, nullptr);
+  Handle formats = SlotHandle(Rec(record).formats);
+  const ParagraphLevels levels = bullettest::LevelsOf(record);
+  EXPECT_EQ(levels.levels[2].bulletFont, -2);
+  EXPECT_EQ(levels.levels[2].bulletChar, 2);
+  EXPECT_GT(levels.drawingSize[2], 0);
+  EXPECT_EQ(levels.drawingBytes, levels.drawingSize[2]);
+  EXPECT_EQ(levels.drawingOffset[3], levels.drawingSize[2]) << "the higher levels' offsets grow";
+  EXPECT_EQ(pwml_GetHandleSize(formats), kBulletFormatsBytes + levels.drawingSize[2]);
+  Handle back = LevelDrawing(formats, 2, port_);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(CountObjects(back, false), 2);
+  EXPECT_EQ(ObjectRecordAt(back, 1)->geometry.right, 5120);
+  DisposeObjectList(back, nullptr);
+  EXPECT_EQ(LevelDrawing(formats, 0, port_), nullptr);
+  DisposeStyledText(record);
 }
 
 }  // namespace

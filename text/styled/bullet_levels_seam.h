@@ -1,9 +1,9 @@
 #pragma once
 // What the bullet of a paragraph in level mode reads: the level its paragraph entry names, that
 // level's bullet, the level's stored drawing and the symbol object procedure that draws it. The
-// bullet texts' own routines and the symbol objects come later; until they are installed the
-// level is read from its stored bytes, no level has a drawing and the symbol procedure is the
-// one the kind table holds for symbols (none yet), so nothing is drawn.
+// bullet texts install their routines at the program's start; a core started without them reads
+// the level from its stored bytes, finds no drawing and asks the kind table for the symbol
+// procedure.
 #include <cstdint>
 
 #include "objects/object_procs.h"

@@ -177,6 +177,17 @@ int32_t DBCSExtraLeading(const StyledTextContext* context, int32_t value) {
   return value + ExtraLeadingForHeight(pixels);
 }
 
+namespace {
+// The width of a system double-byte character in a single-byte run: the face that draws it gives
+// the width, the width table only when there is no device to ask.
+int32_t SingleRunPairWidth(StyledTextContext* c, const uint8_t* bytes, UINT systemPage) {
+  const QString drawn = pwcodepage::ToUnicode(systemPage, QByteArrayView(reinterpret_cast<const char*>(bytes), 2));
+  const int32_t width =
+      DrawnCharWidth(c, reinterpret_cast<const char16_t*>(drawn.utf16()), int32_t(drawn.size()));
+  return width >= 0 ? width : CharWidth(c, bytes[0], true);
+}
+}  // namespace
+
 int32_t MeasureLine(StyledTextContext* context, int32_t start, int32_t* runIndex, int32_t maxWidth) {
   StyledTextContext* c = context;
   const StyledTextRecord& r = c->record;
@@ -191,6 +202,10 @@ int32_t MeasureLine(StyledTextContext* context, int32_t start, int32_t* runIndex
   int32_t pos = start;
   int32_t sum = 0;
   bool afterLead = false;
+  // A single-byte run may hold the system code page's double-byte characters: the pair is
+  // measured as one character on its lead byte and never parted by the line's end.
+  const UINT systemPage = pwcodepage::GetACP();
+  bool pairTrail = false;
   while (pos < r.textLength) {
     // At a run's end the next run is selected.
     int32_t n = *runIndex;
@@ -202,7 +217,7 @@ int32_t MeasureLine(StyledTextContext* context, int32_t start, int32_t* runIndex
     }
     const uint8_t byte = text[pos];
     int32_t width;
-    bool lead = false;
+    bool lead = false, systemLead = false;
     if (byte == kReturn) {
       width = 0;
     } else if (c->runIsDoubleByte) {
@@ -214,11 +229,16 @@ int32_t MeasureLine(StyledTextContext* context, int32_t start, int32_t* runIndex
       } else {
         width = CharWidth(c, byte, false);
       }
+    } else if (pairTrail) {
+      width = 0;
+    } else if (pos + 1 < trailingSpace && pwcodepage::IsDBCSLeadByteEx(systemPage, byte)) {
+      width = SingleRunPairWidth(c, text + pos, systemPage);
+      systemLead = true;
     } else {
       width = pos == trailingSpace ? 0 : CharWidth(c, byte, false);
     }
     const bool first = pos == start;
-    if (!(sum + width < maxWidth || first || lead)) break;
+    if (!(sum + width < maxWidth || first || lead || pairTrail)) break;
     MeasuredChar entry{width, c->runAscent, c->runHeight, 0};
     const int32_t shift = c->run.baselineShift;
     if (shift > 0) {
@@ -240,6 +260,7 @@ int32_t MeasureLine(StyledTextContext* context, int32_t start, int32_t* runIndex
     if (AppendFillHandle(&c->characters, &entry, sizeof entry) != 0) break;
     sum += width;
     afterLead = lead;
+    pairTrail = systemLead;
     ++pos;
     if (byte == kReturn) break;
   }

@@ -226,6 +226,13 @@ void DrawStyledLine(StyledTextContext* context, int32_t runIndex) {
     if (r.flags & kStyledFirstLineOnly) break;
   }
   pwml_SpaceExtra(0);
+  // A paragraph's first line carries its bullet; the text writers of the output have none yet.
+  const int32_t start = c->line.start;
+  const bool paragraphStart = start == 0 || (start > 0 && c->textPtr[start - 1] == kReturn);
+  BulletLevel level;
+  if ((r.flags & kStyledLevelMode) && !(r.flags & (kStyledRichText | kStyledFirstLineOnly)) && paragraphStart &&
+      !c->outputHook && ParagraphBulletLevel(SlotHandle(r.formats), c->line.formatIndex, &level))
+    DrawParagraphBullet(c, int32_t(level.bulletSize) * kOnePoint, false);
 }
 
 void DrawLaidOutLine(StyledTextContext* context, const LRect& lineRect) {

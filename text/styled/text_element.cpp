@@ -25,11 +25,12 @@
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 #include "text/fonts/font_table.h"
+#include "text/styled/bullet_text.h"
 #include "text/styled/flattened_text.h"
 #include "text/styled/object_text.h"
 #include "text/styled/rotated_frame.h"
 #include "text/styled/styled_draw.h"
-#include "text/styled/styled_edit_seam.h"
+#include "text/styled/styled_edit.h"
 #include "text/styled/styled_layout.h"
 #include "text/styled/styled_text.h"
 
@@ -1186,7 +1187,14 @@ bool FitTextObjectHeight(GrafPtr port, ObjectRecord* object, bool always) {
   return FitFrame(port, ObjectRef(object), always);
 }
 
-bool IsTextElementProc(ObjectProc proc) { return proc && proc == TextElementProc; }
+bool IsTextElementProc(ObjectProc proc) {
+  return proc && (proc == TextElementProc || proc == BulletTextObjectProc);
+}
+
+Handle CurrentOpenText(GrafPtr port) {
+  Handle open = nullptr;
+  return CurrentOpenObject(port, &open) ? open : nullptr;
+}
 
 void InstallTextElementProc() { SetTextElementHandler(TextElementMessage); }
 

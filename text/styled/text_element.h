@@ -34,6 +34,8 @@ inline constexpr int16_t kTitleChangedMessage = 97;
 inline constexpr uint32_t kObjTextEdited = 0x4000000;
 
 int16_t TextElementMessage(int16_t message, GrafPtr port, void* data);
+// The open record of the port's current element; nil when none is open.
+Handle CurrentOpenText(GrafPtr port);
 bool IsTextElementProc(ObjectProc proc);
 void InstallTextElementProc();
 
