@@ -24,6 +24,13 @@ using namespace pwmetafile;
 using gditest::Canvas;
 using mftest::EmfBuilder;
 using mftest::Words;
+using mftest::F;
+using mftest::Bits32;
+using mftest::Mask1;
+using mftest::StretchLayout;
+using mftest::TextHead;
+using mftest::Utf16;
+using mftest::Bitmap16Of24;
 
 constexpr uint32_t kBlackBrush = 0x80000000u | BLACK_BRUSH, kBlackPen = 0x80000000u | BLACK_PEN;
 
@@ -41,12 +48,6 @@ void BlackPenAndBrush(HDC dc) {
   SelectObject(dc, GetStockObject(BLACK_BRUSH));
   SelectObject(dc, GetStockObject(BLACK_PEN));
 }
-uint32_t F(float v) {
-  uint32_t u;
-  std::memcpy(&u, &v, 4);
-  return u;
-}
-
 TEST(MetafileForeignRecords, WorldTransformsAndScaledExtentsPlaceShapesAsTheyWould) {
   struct Case {
     const char* name;
@@ -147,44 +148,6 @@ TEST(MetafileForeignRecords, ClipOffsetMovesTheClipInPictureUnits) {
               RECT r{5, 10, 9, 14};
               FillRect(dc, &r, HBRUSH(GetStockObject(BLACK_BRUSH)));
             }));
-}
-
-// A 32-bit top-down bitmap of w x h pixels (0x00RRGGBB each) as the header and bits of a record.
-std::vector<uint8_t> Bits32(int w, int h, const std::vector<uint32_t>& px) {
-  std::vector<uint8_t> out(40 + px.size() * 4, 0);
-  pwbytes::PutU32LE(out.data(), 40);
-  pwbytes::PutU32LE(out.data() + 4, uint32_t(w));
-  pwbytes::PutU32LE(out.data() + 8, uint32_t(-h));
-  pwbytes::PutU16LE(out.data() + 12, 1);
-  pwbytes::PutU16LE(out.data() + 14, 32);
-  for (size_t i = 0; i < px.size(); ++i) pwbytes::PutU32LE(out.data() + 40 + i * 4, px[i]);
-  return out;
-}
-// A one-bit top-down mask, rows given as strings of '1' and '0'.
-std::vector<uint8_t> Mask1(const std::vector<std::string>& rows) {
-  const int w = int(rows[0].size()), h = int(rows.size());
-  std::vector<uint8_t> out(40 + 8 + size_t(h) * 4, 0);
-  pwbytes::PutU32LE(out.data(), 40);
-  pwbytes::PutU32LE(out.data() + 4, uint32_t(w));
-  pwbytes::PutU32LE(out.data() + 8, uint32_t(-h));
-  pwbytes::PutU16LE(out.data() + 12, 1);
-  pwbytes::PutU16LE(out.data() + 14, 1);
-  pwbytes::PutU32LE(out.data() + 44, 0xFFFFFF);  // table: black, white
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if (rows[size_t(y)][size_t(x)] == '1') out[48 + size_t(y) * 4 + size_t(x) / 8] |= uint8_t(0x80 >> (x % 8));
-  return out;
-}
-
-// A blit record of the stretch layout (alpha, transparent): bitmap at 108.
-std::vector<uint32_t> StretchLayout(int x, int y, int w, int h, uint32_t op, int sw, int sh,
-                                    size_t bitmapBytes) {
-  std::vector<uint32_t> v(25, 0);  // from byte 8 to 108
-  v[4] = uint32_t(x), v[5] = uint32_t(y), v[6] = uint32_t(w), v[7] = uint32_t(h), v[8] = op;
-  v[11] = F(1), v[14] = F(1);  // source transform: identity
-  v[19] = 108, v[20] = 40, v[21] = 148, v[22] = uint32_t(bitmapBytes - 40);
-  v[23] = uint32_t(sw), v[24] = uint32_t(sh);
-  return v;
 }
 
 TEST(MetafileForeignRecords, BlendedKeyedMaskedAndParallelogramBlitsColourWhatTheyShould) {
@@ -397,17 +360,6 @@ void AddJapaneseFont(EmfBuilder& b) {
   b.Add(EMR_SELECTOBJECT, {1});
   b.Add(EMR_SETBKMODE, {uint32_t(TRANSPARENT)});
 }
-// The text part of a text record at byte 36: reference point, count, offsets, options, box.
-std::vector<uint32_t> TextHead(uint32_t chars, uint32_t options, RECT box) {
-  return {0, 0, 0, 0, 1, F(1), F(1), 2, 4, chars, 76, options, uint32_t(box.left), uint32_t(box.top),
-          uint32_t(box.right), uint32_t(box.bottom), 0};
-}
-std::vector<uint8_t> Utf16(const std::u16string& s) {
-  std::vector<uint8_t> out(s.size() * 2);
-  for (size_t i = 0; i < s.size(); ++i) pwbytes::PutU16LE(out.data() + i * 2, s[i]);
-  return out;
-}
-
 TEST(MetafileForeignRecords, NarrowAndSmallTextShowTheGlyphsOfTheWideForm) {
   const std::u16string text = u"日本語";
   bool ok = false;
@@ -559,21 +511,6 @@ TEST(MetafileForeignRecords, WindowsMetafileOffsetsScalesAndRegionsPlaceTheirDra
   }
 }
 
-// A 2 x 2 device bitmap of 24 bits: red, green over blue, black (rows padded to a word).
-std::vector<uint16_t> Bitmap16Of24() {
-  std::vector<uint8_t> b(10 + 2 * 6, 0);
-  pwbytes::PutU16LE(b.data() + 2, 2);
-  pwbytes::PutU16LE(b.data() + 4, 2);
-  pwbytes::PutU16LE(b.data() + 6, 6);
-  b[8] = 1, b[9] = 24;
-  const uint8_t px[2][2][3] = {{{0, 0, 255}, {0, 255, 0}}, {{255, 0, 0}, {0, 0, 0}}};  // BGR
-  for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 2; ++x) std::memcpy(b.data() + 10 + y * 6 + x * 3, px[y][x], 3);
-  std::vector<uint16_t> words(b.size() / 2);
-  for (size_t i = 0; i < words.size(); ++i) words[i] = pwbytes::GetU16LE(b.data() + i * 2);
-  return words;
-}
-
 TEST(MetafileForeignRecords, WindowsMetafileDeviceBitmapsStretchIntoPlace) {
   WmfWriter w;
   std::vector<uint16_t> p{0x0020, 0x00CC, 2, 2, 0, 0, 8, 8, 2, 2};  // SRCCOPY, src 2x2 at 0, dest 8x8 at (2, 2)
@@ -627,49 +564,11 @@ struct Family {
 };
 std::vector<Family> EmfFamilies() {
   std::vector<Family> out;
-  auto one = [&](const char* name, uint32_t type, const Words& v, const std::vector<uint8_t>& tail = {}) {
+  mftest::ForEachForeignRecord([&](const char* name, uint32_t type, const Words& v, const std::vector<uint8_t>& tail) {
     EmfBuilder b(8, 8);
     b.AddWithTail(type, v, tail);
     out.push_back(Family{name, b.Finish(), b.Starts()[0]});
-  };
-  one("set world", EMR_SETWORLDTRANSFORM, {F(1), 0, 0, F(1), 0, 0});
-  one("modify world", EMR_MODIFYWORLDTRANSFORM, {F(1), 0, 0, F(1), 0, 0, 2});
-  one("scale viewport", EMR_SCALEVIEWPORTEXTEX, {1, 2, 1, 2});
-  one("scale window", EMR_SCALEWINDOWEXTEX, {1, 2, 1, 2});
-  one("angle arc", EMR_ANGLEARC, {4, 4, 2, F(0), F(90)});
-  one("arc to", EMR_ARCTO, {0, 0, 8, 8, 8, 4, 4, 0});
-  one("poly draw", EMR_POLYDRAW, {0, 0, 0, 0, 2, 1, 1, 6, 6}, {PT_MOVETO, PT_LINETO, 0, 0});
-  one("poly draw 16", EMR_POLYDRAW16, {0, 0, 0, 0, 2, 0x00010001, 0x00060006}, {PT_MOVETO, PT_LINETO, 0, 0});
-  const std::vector<uint8_t> bm = Bits32(2, 2, {0, 0, 0, 0});
-  one("alpha blend", EMR_ALPHABLEND, StretchLayout(0, 0, 4, 4, 0x00800000u, 2, 2, bm.size()), bm);
-  one("transparent blit", EMR_TRANSPARENTBLT, StretchLayout(0, 0, 4, 4, 0xFF, 2, 2, bm.size()), bm);
-  {
-    const std::vector<uint8_t> mask = Mask1({"10", "01"});
-    Words v(30, 0);
-    v[6] = 2, v[7] = 2, v[8] = MAKEROP4(SRCCOPY, 0x00AA0029), v[11] = F(1), v[14] = F(1);
-    v[19] = 128, v[20] = 40, v[21] = 168, v[22] = uint32_t(bm.size() - 40);
-    v[26] = uint32_t(128 + bm.size()), v[27] = 48, v[28] = uint32_t(128 + bm.size() + 48), v[29] = 8;
-    std::vector<uint8_t> tail = bm;
-    tail.insert(tail.end(), mask.begin(), mask.end());
-    one("mask blit", EMR_MASKBLT, v, tail);
-  }
-  {
-    Words v(33, 0);
-    v[4] = 0, v[5] = 0, v[6] = 4, v[7] = 0, v[8] = 0, v[9] = 4, v[12] = 2, v[13] = 2;
-    v[14] = F(1), v[17] = F(1), v[22] = 140, v[23] = 40, v[24] = 180, v[25] = uint32_t(bm.size() - 40);
-    one("parallelogram blit", EMR_PLGBLT, v, bm);
-  }
-  {
-    Words v(17, 0);
-    v[8] = 2, v[9] = 2, v[10] = 76, v[11] = 40, v[12] = 116, v[13] = 16, v[15] = 0, v[16] = 2;
-    one("bits to device", EMR_SETDIBITSTODEVICE, v, bm);
-  }
-  one("gradient", EMR_GRADIENTFILL, {0, 0, 0, 0, 2, 1, 0, 0, 0, 0xFF00, 0, 8, 8, 0, 0xFF00, 0, 1});
-  one("triangles", EMR_GRADIENTFILL, {0, 0, 0, 0, 3, 1, 2, 0, 0, 0, 0, 8, 0, 0, 0, 0, 8, 0, 0, 0, 1, 2});
-  one("narrow text", EMR_EXTTEXTOUTA, TextHead(4, 0, RECT{}), {'a', 'b', 'c', 'd'});
-  one("small text", EMR_SMALLTEXTOUT, {0, 0, 2, 0x100, 1, F(1), F(1)}, Utf16(u"ab"));
-  one("small narrow text", EMR_SMALLTEXTOUT, {0, 0, 4, 0x300, 1, F(1), F(1)}, {'a', 'b', 'c', 'd'});
-  one("small text with box", EMR_SMALLTEXTOUT, {0, 0, 2, 0x004, 1, F(1), F(1), 0, 0, 4, 4}, Utf16(u"ab"));
+  });
   return out;
 }
 
@@ -722,6 +621,7 @@ TEST(MetafileForeignRecords, DamagedRecordsAreRefusedOrPlayWithinTheirBytes) {
       {"bits to device", 72, 3},       {"narrow text", 44, 5},        {"small text", 16, 3},
   };
   const std::vector<Family> families = EmfFamilies();
+  ASSERT_EQ(families.size(), 19u);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.family) + " @" + std::to_string(c.offset));
     const Family* f = nullptr;
