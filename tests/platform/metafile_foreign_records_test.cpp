@@ -16,7 +16,7 @@
 #include "platform/metafile/metafile.h"
 #include "platform/win32/mapmodes.h"
 #include "tests/platform/gdi_canvas.h"
-#include "tests/platform/metafile_byte_builder.h"
+#include "tests/support/metafile_byte_builder.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/gdi/text.h"
 #include "platform/metafile/metafile.h"
 #include "tests/platform/gdi_canvas.h"
-#include "tests/platform/metafile_byte_builder.h"
+#include "tests/support/metafile_byte_builder.h"
 
 namespace {
 
