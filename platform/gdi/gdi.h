@@ -151,7 +151,7 @@ BOOL PlgBlt(HDC dst, const POINT* points, HDC src, int xSrc, int ySrc, int width
             HBITMAP mask, int xMask, int yMask);
 // Rectangles shaded from one corner's colour to the other's across or down, or triangles shaded
 // between their corners' colours; mesh holds GRADIENT_RECT or GRADIENT_TRIANGLE entries, and one
-// that names a vertex past the list fails the call.
+// that names a vertex past the list fails the call. A recording context does not record it.
 BOOL GradientFill(HDC dc, const TRIVERTEX* vertices, ULONG vertexCount, const void* mesh,
                   ULONG meshCount, ULONG mode);
 
