@@ -3,6 +3,7 @@
 // by the drawing layer's own calls; then every damaged copy of each is refused.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -572,6 +573,15 @@ std::vector<Family> EmfFamilies() {
   return out;
 }
 
+// With PW_WRITE_DAMAGED set to a folder, each damaged copy is written there as well, for a run of
+// the sanitized fuzz target over them.
+void KeepDamaged(const std::vector<uint8_t>& bytes, const std::string& name) {
+  const QByteArray dir = qgetenv("PW_WRITE_DAMAGED");
+  if (dir.isEmpty()) return;
+  QFile f(QString::fromUtf8(dir) + QLatin1Char('/') + QString::fromStdString(name));
+  if (f.open(QIODevice::WriteOnly)) f.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+}
+
 // The file with its record at `at` cut to `size` bytes.
 std::vector<uint8_t> CutEmf(const std::vector<uint8_t>& f, size_t at, uint32_t size) {
   const uint32_t old = pwbytes::GetU32LE(f.data() + at + 4);
@@ -595,6 +605,7 @@ TEST(MetafileForeignRecords, DamagedRecordsAreRefusedOrPlayWithinTheirBytes) {
       SCOPED_TRACE(cut);
       // Each copy on the heap at its own length, so that a read past it is caught.
       const std::vector<uint8_t> damaged = CutEmf(f.bytes, f.at, cut);
+      KeepDamaged(damaged, std::string(f.name) + "-cut" + std::to_string(cut) + ".emf");
       EXPECT_EQ(PlayEmfBytes(c.dc, damaged.data(), damaged.size(), RECT{0, 0, 8, 8}),
                 MetafileStatus::BadRecord);
     }
@@ -603,6 +614,7 @@ TEST(MetafileForeignRecords, DamagedRecordsAreRefusedOrPlayWithinTheirBytes) {
       for (uint32_t v : {size, size + 4, 0x7FFFFFFFu, 0xFFFFFFFFu, 0x10000000u}) {
         std::vector<uint8_t> damaged = f.bytes;
         pwbytes::PutU32LE(damaged.data() + word, v);
+        KeepDamaged(damaged, std::string(f.name) + "-word" + std::to_string(word - f.at) + "-" + std::to_string(v) + ".emf");
         const MetafileStatus st = PlayEmfBytes(c.dc, damaged.data(), damaged.size(), RECT{0, 0, 8, 8});
         EXPECT_TRUE(st == MetafileStatus::Ok || st == MetafileStatus::BadRecord) << word - f.at;
       }
@@ -671,6 +683,7 @@ TEST(MetafileForeignRecords, DamagedWindowsMetafileRecordsAreRefused) {
       WmfWriter cut;
       cut.AddRaw(o.function, std::vector<uint16_t>(o.params.begin(), o.params.begin() + long(n)));
       const std::vector<uint8_t> damaged = cut.Finish();
+      KeepDamaged(damaged, std::string(o.name) + "-cut" + std::to_string(n) + ".wmf");
       Canvas c(8, 8);
       const MetafileStatus st = PlayWmfBytes(c.dc, damaged.data(), damaged.size());
       if (n + 3 == o.patternWords) EXPECT_EQ(st, MetafileStatus::Ok);
