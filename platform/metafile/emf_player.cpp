@@ -89,11 +89,17 @@ class Player {
   // arc direction, as mapped points.
   std::vector<POINT> ArcPoints(double l, double t, double r, double b, QPointF s, QPointF e,
                                bool clockwise) const;
+  // Any turn, a quarter one included: what a bitmap or a shading across its box must follow.
+  bool Rotates() const { return m_.world.m12() != 0 || m_.world.m21() != 0; }
   void Box(uint32_t type, const EmfRecord& r);
   void SetWorld(const QTransform& t);
   void OffsetClip(int dx, int dy);  // target device pixels
   // Blits whose source bitmap the record carries, at offBmi (and three words after it).
   void SourceBlit(const EmfRecord& r);
+  // A copying blit under a turning world transform, as the parallelogram its corners make; false
+  // when it is not one (another operation, or no transform that turns).
+  bool TurnedBlit(const EmfRecord& r, size_t bitmapAt, UINT usage, DWORD rop, double x, double y,
+                  double w, double h, int xs, int ys, int ws, int hs, bool fromBottom);
   void Gradient(const EmfRecord& r);
   void PolyDrawRecord(const EmfRecord& r, bool small);
   void AngleArcRecord(const EmfRecord& r);
@@ -422,6 +428,19 @@ void Player::SourceBlit(const EmfRecord& r) {
   }
 }
 
+bool Player::TurnedBlit(const EmfRecord& r, size_t at, UINT usage, DWORD rop, double x, double y,
+                        double w, double h, int xs, int ys, int ws, int hs, bool fromBottom) {
+  if (!Rotates() || rop != SRCCOPY) return false;
+  MemorySource src;
+  if (!MakeSource(r, at, usage, &src)) return true;
+  // A bottom-up bitmap's source rectangle is measured from its bottom row there.
+  const int32_t height = r.I32(r.U32(at) + 8);
+  if (fromBottom && height > 0) ys = int(int64_t(height) - ys - hs);
+  const POINT pts[3] = {P(x, y), P(x + w, y), P(x, y + h)};
+  PlgBlt(dc_, pts, src.dc, xs, ys, ws, hs, 0, 0, 0);
+  return true;
+}
+
 void Player::Gradient(const EmfRecord& r) {
   const uint32_t nv = r.U32(24), nm = r.U32(28), mode = r.U32(32);
   std::vector<TRIVERTEX> v(nv);
@@ -433,7 +452,7 @@ void Player::Gradient(const EmfRecord& r) {
   const size_t at = 36 + size_t(nv) * 16, corners = mode == GRADIENT_FILL_TRIANGLE ? 3 : 2;
   std::vector<ULONG> mesh(size_t(nm) * corners);
   for (size_t i = 0; i < mesh.size(); ++i) mesh[i] = r.U32(at + i * 4);
-  if (mode == GRADIENT_FILL_TRIANGLE || !Turned()) {
+  if (mode == GRADIENT_FILL_TRIANGLE || !Rotates()) {
     GradientFill(dc_, v.data(), nv, mesh.data(), nm, mode);
     return;
   }
@@ -788,6 +807,8 @@ bool Player::PlayEmf(const EmfRecord& r) {
       }
       const int sw = r.type == EMR_STRETCHBLT ? i32(100) : i32(32);
       const int sh = r.type == EMR_STRETCHBLT ? i32(104) : i32(36);
+      if (TurnedBlit(r, 84, r.U32(80), rop, i32(24), i32(28), i32(32), i32(36), i32(44), i32(48), sw, sh, false))
+        return true;
       StretchDIBits(dc_, a.x, a.y, b.x - a.x, b.y - a.y, i32(44), i32(48), sw, sh, r.bytes + offBits,
                     reinterpret_cast<const BITMAPINFO*>(r.bytes + offBmi), r.U32(80), rop);
       return true;
@@ -800,6 +821,9 @@ bool Player::PlayEmf(const EmfRecord& r) {
         PatBlt(dc_, a.x, a.y, b.x - a.x, b.y - a.y, r.U32(68));
         return true;
       }
+      if (TurnedBlit(r, 48, r.U32(64), r.U32(68), i32(24), i32(28), i32(72), i32(76), i32(32), i32(36), i32(40),
+                     i32(44), true))
+        return true;
       // The information header and its table are copied so that they are aligned for the blitter.
       std::vector<uint8_t> info(r.bytes + offBmi, r.bytes + offBmi + cbBmi);
       StretchDIBits(dc_, a.x, a.y, b.x - a.x, b.y - a.y, i32(32), i32(36), i32(40), i32(44),

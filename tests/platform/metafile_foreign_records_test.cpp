@@ -222,6 +222,26 @@ TEST(MetafileForeignRecords, BlendedKeyedMaskedAndParallelogramBlitsColourWhatTh
   }
 }
 
+TEST(MetafileForeignRecords, BitmapsCopiedUnderATurnTurnWithIt) {
+  // Red then green across, 4 x 2 at (2, 2), turned by 90 degrees: (x, y) -> (20 - y, x).
+  EmfBuilder b(20, 20);
+  b.Add(EMR_SETWORLDTRANSFORM, {F(0), F(1), F(-1), F(0), F(20), F(0)});
+  const std::vector<uint8_t> bm = Bits32(2, 1, {0xFF0000, 0x00FF00});
+  Words v(18, 0);  // bytes 8 to 80
+  v[4] = 2, v[5] = 2, v[6] = 0, v[7] = 0, v[8] = 2, v[9] = 1;
+  v[10] = 80, v[11] = 40, v[12] = 120, v[13] = 8, v[14] = DIB_RGB_COLORS, v[15] = SRCCOPY, v[16] = 4, v[17] = 2;
+  b.AddWithTail(EMR_STRETCHDIBITS, v, bm);
+  Canvas c(20, 20);
+  const std::vector<uint8_t> emf = b.Finish();
+  ASSERT_EQ(PlayEmfBytes(c.dc, emf.data(), emf.size(), RECT{0, 0, 20, 20}), MetafileStatus::Ok);
+  // The source's rows run down the picture now, its first column on top.
+  for (int y = 2; y < 6; ++y)
+    for (int x = 16; x < 18; ++x) EXPECT_EQ(c.At(x, y), y < 4 ? 0xFF0000u : 0x00FF00u) << x << "," << y;
+  EXPECT_EQ(c.At(15, 3), 0xFFFFFFu);
+  EXPECT_EQ(c.At(18, 3), 0xFFFFFFu);
+  EXPECT_EQ(c.At(16, 6), 0xFFFFFFu);
+}
+
 TEST(MetafileForeignRecords, BandOfBitsLandsAtItsRows) {
   // Two rows of a four-row bottom-up bitmap, rows 1 and 2 counted from the bottom.
   EmfBuilder b(4, 4);
@@ -262,6 +282,21 @@ TEST(MetafileForeignRecords, GradientsShadeBetweenTheirCorners) {
     EXPECT_EQ(c.At(11, 3), 0xFFFFFFu);
     EXPECT_EQ(c.At(5, 1), 0xFFFFFFu);
     EXPECT_EQ(c.At(5, 5), 0xFFFFFFu);
+  }
+  {
+    // Under a quarter turn the shading across runs down: (x, y) -> (12 - y, x).
+    EmfBuilder b(12, 12);
+    b.Add(EMR_SETWORLDTRANSFORM, {F(0), F(1), F(-1), F(0), F(12), F(0)});
+    b.Add(EMR_GRADIENTFILL, {0, 0, 0, 0, 2, 1, GRADIENT_FILL_RECT_H, 1, 2, 0x0000FF00, 0, 11, 6, 0, 0x0000FF00, 0, 1});
+    Canvas c(12, 12);
+    const std::vector<uint8_t> emf = b.Finish();
+    ASSERT_EQ(PlayEmfBytes(c.dc, emf.data(), emf.size(), RECT{0, 0, 12, 12}), MetafileStatus::Ok);
+    // Rows 1 to 10, columns 6 to 9: one colour along a row, redder at the top.
+    for (int y = 2; y < 10; ++y) {
+      EXPECT_EQ(c.At(7, y), c.At(8, y)) << y;
+      EXPECT_GT(c.At(7, y) >> 16, c.At(7, y + 1) >> 16) << y;
+    }
+    EXPECT_EQ(c.At(4, 5), 0xFFFFFFu);
   }
   {
     // One triangle of a single colour covers what the same polygon covers.
