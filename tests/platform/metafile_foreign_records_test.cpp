@@ -573,6 +573,25 @@ TEST(MetafileForeignRecords, WindowsMetafileDeviceBitmapsStretchIntoPlace) {
   EXPECT_EQ(c.At(15, 15), 0u);
 }
 
+// A device bitmap stretched over a billion pixels of which a canvas shows 20: the blit's work
+// and memory follow what shows.
+TEST(MetafileForeignRecords, AHugeStretchClippedToTheCanvasCostsWhatShows) {
+  WmfWriter w;
+  w.Add(META_SETMAPMODE, {uint16_t(MM_ANISOTROPIC)});
+  w.Add(META_SETWINDOWEXT, {1, 1});
+  w.Add(META_SETVIEWPORTEXT, {32767, 32767});
+  w.Add(META_SCALEVIEWPORTEXT, {1, 1, 1, 1});
+  std::vector<uint16_t> p{0x0020, 0x00CC, 2, 2, 0, 0, 32767, 32767, 0, 0};
+  const std::vector<uint16_t> bm = Bitmap16Of24();
+  p.insert(p.end(), bm.begin(), bm.end());
+  w.AddRaw(META_STRETCHBLT, p);
+  const std::vector<uint8_t> wmf = w.Finish();
+  Canvas c(20, 20);
+  ASSERT_EQ(PlayWmfBytes(c.dc, wmf.data(), wmf.size()), MetafileStatus::Ok);
+  EXPECT_EQ(c.At(0, 0), 0xFF0000u);
+  EXPECT_EQ(c.At(19, 19), 0xFF0000u);
+}
+
 TEST(MetafileForeignRecords, WindowsMetafileBandOfBitsLandsAtItsRows) {
   // A 2 x 2 bottom-up bitmap of one row given (its bottom row, black), set at (3, 3).
   WmfWriter w;
