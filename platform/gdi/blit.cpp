@@ -89,11 +89,14 @@ struct SrcRect {
 struct Span {
   int first = 0, last = -1;
 };
-std::vector<Span> AxisMap(int n, double s0, double extent, bool flip, int size, bool combine) {
+// Only the indices from..to - 1 are mapped (kept from 0), so that a huge destination clipped to a
+// small surface costs what is visible.
+std::vector<Span> AxisMap(int n, int from, int to, double s0, double extent, bool flip, int size,
+                          bool combine) {
   std::vector<Span> out;
-  out.resize(static_cast<size_t>(n));
+  out.resize(static_cast<size_t>(std::max(to - from, 0)));
   bool shrink = combine && extent > n;
-  for (int i = 0; i < n; ++i) {
+  for (int i = from; i < to; ++i) {
     Span sp;
     double c = (i + 0.5) / n;
     if (flip) c = 1 - c;
@@ -113,7 +116,7 @@ std::vector<Span> AxisMap(int n, double s0, double extent, bool flip, int size, 
     }
     sp.first = std::max(sp.first, 0);
     sp.last = std::min(sp.last, size - 1);
-    out[size_t(i)] = sp;
+    out[size_t(i - from)] = sp;
   }
   return out;
 }
@@ -151,35 +154,41 @@ BOOL Blit(DC* dst, QPoint d0, QPoint d1, const PixelView* src, SrcRect sr, const
       snapshot.assign(sv.bits, sv.bits + size_t(sv.stride) * size_t(sv.height));
       sv.bits = snapshot.data();
     }
-    cols = AxisMap(R - L, sx0, sw, flipX, sv.width, combine);
-    rows = AxisMap(B - T, sy0, sh, flipY, sv.height, combine);
+  }
+  QRegion area = QRegion(L, T, R - L, B - T) & DrawableArea(dst, dv);
+  const QRect seen = area.boundingRect();
+  if (area.isEmpty()) return TRUE;
+  // Map entries are kept from the visible box's corner.
+  const int cx0 = seen.left(), cy0 = seen.top();
+  if (src) {
+    cols = AxisMap(R - L, cx0 - L, seen.right() + 1 - L, sx0, sw, flipX, sv.width, combine);
+    rows = AxisMap(B - T, cy0 - T, seen.bottom() + 1 - T, sy0, sh, flipY, sv.height, combine);
   }
   Source pat;
   if (UsesPattern(code)) pat = BrushSource(dst, BrushOf(dst->st.brush), dv.format);
-  QRegion area = QRegion(L, T, R - L, B - T) & DrawableArea(dst, dv);
   uint32_t mask = dv.format.ValueMask();
   bool plainCopy = src && code == 0xCC && map->mode == SourceMap::Direct && sw == R - L &&
                    sh == B - T && !flipX && !flipY && dv.format.bpp >= 8 &&
                    sv.format.fill == dv.format.fill;
   for (const QRect& rc : area) {
     for (int y = rc.top(); y <= rc.bottom(); ++y) {
-      const Span* ry = src ? &rows[size_t(y - T)] : nullptr;
+      const Span* ry = src ? &rows[size_t(y - cy0)] : nullptr;
       if (ry && ry->first > ry->last) continue;
       if (plainCopy) {
         int x0 = rc.left(), x1 = rc.right();
-        while (x0 <= x1 && cols[size_t(x0 - L)].first > cols[size_t(x0 - L)].last) ++x0;
-        while (x1 >= x0 && cols[size_t(x1 - L)].first > cols[size_t(x1 - L)].last) --x1;
+        while (x0 <= x1 && cols[size_t(x0 - cx0)].first > cols[size_t(x0 - cx0)].last) ++x0;
+        while (x1 >= x0 && cols[size_t(x1 - cx0)].first > cols[size_t(x1 - cx0)].last) --x1;
         if (x0 > x1) continue;
         int bytes = dv.format.bpp / 8;
         std::memcpy(dv.Row(y) + size_t(x0) * bytes,
-                    sv.Row(ry->first) + size_t(cols[size_t(x0 - L)].first) * bytes,
+                    sv.Row(ry->first) + size_t(cols[size_t(x0 - cx0)].first) * bytes,
                     size_t(x1 - x0 + 1) * bytes);
         continue;
       }
       for (int x = rc.left(); x <= rc.right(); ++x) {
         uint32_t s = 0, p = 0;
         if (src) {
-          const Span& cx = cols[size_t(x - L)];
+          const Span& cx = cols[size_t(x - cx0)];
           if (cx.first > cx.last) continue;
           uint32_t v = sv.Get(cx.first, ry->first);
           // Shrinking a huge source, each pixel takes a bounded, evenly spread sample of those

@@ -617,6 +617,26 @@ BOOL SetWindowExtEx(HDC h, int x, int y, SIZE* old) {
 BOOL SetViewportExtEx(HDC h, int x, int y, SIZE* old) {
   return SetExt(h, &DCState::viewportExt, x, y, old, GdiCall::SetViewportExt);
 }
+namespace {
+BOOL ScaleExt(HDC h, bool viewport, int xNum, int xDenom, int yNum, int yDenom, SIZE* old) {
+  DC* dc = DCOf(h);
+  if (!dc) return FALSE;
+  const QSize e = viewport ? dc->st.viewportExt : dc->st.windowExt;
+  if (old) *old = SIZE{e.width(), e.height()};
+  if (!xDenom || !yDenom) return FALSE;
+  if (dc->st.mapMode != MM_ISOTROPIC && dc->st.mapMode != MM_ANISOTROPIC) return TRUE;
+  const int64_t x = int64_t(e.width()) * xNum / xDenom, y = int64_t(e.height()) * yNum / yDenom;
+  if (!x || !y || x != int32_t(x) || y != int32_t(y)) return FALSE;
+  return viewport ? SetViewportExtEx(h, int(x), int(y), nullptr) : SetWindowExtEx(h, int(x), int(y), nullptr);
+}
+}  // namespace
+
+BOOL ScaleViewportExtEx(HDC h, int xNum, int xDenom, int yNum, int yDenom, SIZE* old) {
+  return ScaleExt(h, true, xNum, xDenom, yNum, yDenom, old);
+}
+BOOL ScaleWindowExtEx(HDC h, int xNum, int xDenom, int yNum, int yDenom, SIZE* old) {
+  return ScaleExt(h, false, xNum, xDenom, yNum, yDenom, old);
+}
 BOOL GetWindowExtEx(HDC h, SIZE* out) {
   DC* dc = DCOf(h);
   if (!dc || !out) return FALSE;

@@ -740,3 +740,90 @@ COLORREF SetPixel(HDC h, int x, int y, COLORREF c) {
 }
 
 BOOL SetPixelV(HDC h, int x, int y, COLORREF c) { return SetPixel(h, x, y, c) != CLR_INVALID; }
+
+namespace {
+// Where the ray from the centre of the box through (x, y) meets the ellipse of the box.
+QPointF OnEllipse(double l, double t, double r, double b, double x, double y) {
+  const double cx = (l + r) / 2, cy = (t + b) / 2, a = std::fabs(r - l) / 2, c = std::fabs(b - t) / 2;
+  const double dx = x - cx, dy = y - cy;
+  if (a <= 0 || c <= 0 || (dx == 0 && dy == 0)) return QPointF(cx + a, cy);
+  const double k = 1.0 / std::sqrt(dx * dx / (a * a) + dy * dy / (c * c));
+  return QPointF(cx + k * dx, cy + k * dy);
+}
+int Round(double v) { return int(RoundHalfAway(std::clamp(v, -1073741824.0, 1073741823.0))); }
+}  // namespace
+
+BOOL ArcTo(HDC h, int l, int t, int r, int b, int x1, int y1, int x2, int y2) {
+  DC* dc = DCOf(h);
+  if (!dc) return FALSE;
+  const QPointF s = OnEllipse(l, t, r, b, x1, y1), e = OnEllipse(l, t, r, b, x2, y2);
+  LineTo(h, Round(s.x()), Round(s.y()));
+  Arc(h, l, t, r, b, x1, y1, x2, y2);
+  return MoveToEx(h, Round(e.x()), Round(e.y()), nullptr);
+}
+
+BOOL AngleArc(HDC h, int x, int y, DWORD radius, float startAngle, float sweepAngle) {
+  DC* dc = DCOf(h);
+  if (!dc || radius > 0x7FFFFFFFu || !std::isfinite(startAngle) || !std::isfinite(sweepAngle))
+    return FALSE;
+  const double rad = 3.14159265358979323846 / 180.0, r = double(radius);
+  const double a0 = startAngle * rad, a1 = (double(startAngle) + sweepAngle) * rad;
+  const QPointF s(x + r * std::cos(a0), y - r * std::sin(a0));
+  const QPointF e(x + r * std::cos(a1), y - r * std::sin(a1));
+  LineTo(h, Round(s.x()), Round(s.y()));
+  if (sweepAngle != 0 && radius) {
+    // Radial points far out, so that rounding them keeps their angle.
+    const double far = std::max(r, 4096.0);
+    const int sx = Round(x + far * std::cos(a0)), sy = Round(y - far * std::sin(a0));
+    int ex = Round(x + far * std::cos(a1)), ey = Round(y - far * std::sin(a1));
+    if (std::fabs(sweepAngle) >= 360.0f) ex = sx, ey = sy;  // the whole circle
+    const int saved = dc->st.arcDirection;
+    dc->st.arcDirection = sweepAngle > 0 ? AD_COUNTERCLOCKWISE : AD_CLOCKWISE;
+    const int L = Round(x - r), T = Round(y - r), R = Round(x + r), B = Round(y + r);
+    Arc(h, L, T, R, B, sx, sy, ex, ey);
+    dc->st.arcDirection = saved;
+  }
+  return MoveToEx(h, Round(e.x()), Round(e.y()), nullptr);
+}
+
+BOOL PolyDraw(HDC h, const POINT* pts, const BYTE* types, int n) {
+  DC* dc = DCOf(h);
+  if (!dc || n < 0 || (n && (!pts || !types))) return FALSE;
+  for (int i = 0; i < n; ++i) {
+    const BYTE kind = types[i] & ~PT_CLOSEFIGURE;
+    if (kind == PT_BEZIERTO) {
+      if (i + 2 >= n || (types[i + 1] & ~PT_CLOSEFIGURE) != PT_BEZIERTO ||
+          (types[i + 2] & ~PT_CLOSEFIGURE) != PT_BEZIERTO)
+        return FALSE;
+      i += 2;
+    } else if (kind != PT_MOVETO && kind != PT_LINETO) {
+      return FALSE;
+    }
+  }
+  QPoint start = dc->st.position;
+  for (int i = 0; i < n; ++i) {
+    const BYTE kind = types[i] & ~PT_CLOSEFIGURE;
+    bool close = types[i] & PT_CLOSEFIGURE;
+    if (kind == PT_MOVETO) {
+      MoveToEx(h, pts[i].x, pts[i].y, nullptr);
+      start = QPoint(pts[i].x, pts[i].y);
+      continue;
+    }
+    if (kind == PT_LINETO) {
+      LineTo(h, pts[i].x, pts[i].y);
+    } else {
+      PolyBezierTo(h, pts + i, 3);
+      close = types[i + 2] & PT_CLOSEFIGURE;
+      i += 2;
+    }
+    if (close) {
+      if (dc->pathOpen) {
+        CloseFigure(h);
+      } else {
+        LineTo(h, start.x(), start.y());
+      }
+      MoveToEx(h, start.x(), start.y(), nullptr);
+    }
+  }
+  return TRUE;
+}

@@ -80,6 +80,10 @@ BOOL SetWindowExtEx(HDC dc, int x, int y, SIZE* old);
 BOOL GetWindowExtEx(HDC dc, SIZE* out);
 BOOL SetViewportExtEx(HDC dc, int x, int y, SIZE* old);
 BOOL GetViewportExtEx(HDC dc, SIZE* out);
+// The extent times num over denom on each axis; FALSE when a denominator is 0. Only the
+// isotropic and anisotropic modes have extents to scale.
+BOOL ScaleViewportExtEx(HDC dc, int xNum, int xDenom, int yNum, int yDenom, SIZE* old);
+BOOL ScaleWindowExtEx(HDC dc, int xNum, int xDenom, int yNum, int yDenom, SIZE* old);
 BOOL LPtoDP(HDC dc, POINT* points, int count);
 BOOL DPtoLP(HDC dc, POINT* points, int count);
 
@@ -102,6 +106,15 @@ BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStar
          int yEnd);
 BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
            int yEnd);
+// A line from the current position to the arc's start, then the arc; the current position ends
+// at the arc's end. AngleArc's angles are degrees counter-clockwise from the x axis, and a
+// positive sweep turns counter-clockwise whatever the arc direction.
+BOOL ArcTo(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
+           int yEnd);
+BOOL AngleArc(HDC dc, int x, int y, DWORD radius, float startAngle, float sweepAngle);
+// Lines and curves from the current position by point type (PT_MOVETO, PT_LINETO, PT_BEZIERTO
+// in threes, each maybe with PT_CLOSEFIGURE); FALSE, drawing nothing, for a malformed list.
+BOOL PolyDraw(HDC dc, const POINT* points, const BYTE* types, int count);
 BOOL Polygon(HDC dc, const POINT* points, int count);
 BOOL PolyPolygon(HDC dc, const POINT* points, const INT* counts, int polygons);
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
@@ -119,6 +132,28 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc,
 int StretchDIBits(HDC dc, int xDst, int yDst, int widthDst, int heightDst, int xSrc, int ySrc,
                   int widthSrc, int heightSrc, const void* bits, const BITMAPINFO* info, UINT usage,
                   DWORD rop);
+
+// Blits that read the colours of their source: each destination pixel takes the source pixel
+// under its centre, as StretchBlt with COLORONCOLOR does. AlphaBlend mixes it over the
+// destination by the constant alpha, and with AC_SRC_ALPHA by the source's own premultiplied
+// alpha as well (32-bit sources only); TransparentBlt leaves the pixels of one source colour
+// alone; MaskBlt applies the fore operation where the mask bitmap (monochrome) is 1 and the back
+// one where it is 0; PlgBlt maps the source rectangle onto the parallelogram of its three points
+// (upper-left, upper-right, lower-left corners), through the mask when one is given. A
+// recording context does not record them.
+BOOL AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
+                int widthSrc, int heightSrc, BLENDFUNCTION blend);
+BOOL TransparentBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
+                    int widthSrc, int heightSrc, UINT transparent);
+BOOL MaskBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
+             HBITMAP mask, int xMask, int yMask, DWORD rop4);
+BOOL PlgBlt(HDC dst, const POINT* points, HDC src, int xSrc, int ySrc, int width, int height,
+            HBITMAP mask, int xMask, int yMask);
+// Rectangles shaded from one corner's colour to the other's across or down, or triangles shaded
+// between their corners' colours; mesh holds GRADIENT_RECT or GRADIENT_TRIANGLE entries, and one
+// that names a vertex past the list fails the call. A recording context does not record it.
+BOOL GradientFill(HDC dc, const TRIVERTEX* vertices, ULONG vertexCount, const void* mesh,
+                  ULONG meshCount, ULONG mode);
 
 // Bitmaps.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits);
@@ -282,6 +317,10 @@ BOOL SetRegion(HRGN rgn, const QRegion& region);
 // image goes to the printer at EndPage. The printer must outlive the context.
 HDC CreatePrinterDC(QPrinter* printer);
 QPrinter* PrinterOfDC(HDC dc);
+
+// MaskBlt with a source rectangle of its own size, for a player that scales what it plays.
+BOOL StretchMaskBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
+                    int widthSrc, int heightSrc, HBITMAP mask, int xMask, int yMask, DWORD rop4);
 
 // std::lround without the library call, which a chart's fills would make for every point.
 inline long RoundHalfAway(double v) {

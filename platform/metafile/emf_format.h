@@ -39,12 +39,17 @@ enum EmrType : uint32_t {
   EMR_MOVETOEX = 27,
   EMR_EXCLUDECLIPRECT = 29,
   EMR_INTERSECTCLIPRECT = 30,
+  EMR_SCALEVIEWPORTEXTEX = 31,
+  EMR_SCALEWINDOWEXTEX = 32,
   EMR_SAVEDC = 33,
   EMR_RESTOREDC = 34,
+  EMR_SETWORLDTRANSFORM = 35,
+  EMR_MODIFYWORLDTRANSFORM = 36,
   EMR_SELECTOBJECT = 37,
   EMR_CREATEPEN = 38,
   EMR_CREATEBRUSHINDIRECT = 39,
   EMR_DELETEOBJECT = 40,
+  EMR_ANGLEARC = 41,
   EMR_ELLIPSE = 42,
   EMR_RECTANGLE = 43,
   EMR_ROUNDRECT = 44,
@@ -54,6 +59,8 @@ enum EmrType : uint32_t {
   EMR_SELECTPALETTE = 48,
   EMR_CREATEPALETTE = 49,
   EMR_LINETO = 54,
+  EMR_ARCTO = 55,
+  EMR_POLYDRAW = 56,
   EMR_SETARCDIRECTION = 57,
   EMR_BEGINPATH = 59,
   EMR_ENDPATH = 60,
@@ -71,8 +78,12 @@ enum EmrType : uint32_t {
   EMR_EXTSELECTCLIPRGN = 75,
   EMR_BITBLT = 76,
   EMR_STRETCHBLT = 77,
+  EMR_MASKBLT = 78,
+  EMR_PLGBLT = 79,
+  EMR_SETDIBITSTODEVICE = 80,
   EMR_STRETCHDIBITS = 81,
   EMR_EXTCREATEFONTINDIRECTW = 82,
+  EMR_EXTTEXTOUTA = 83,
   EMR_EXTTEXTOUTW = 84,
   EMR_POLYBEZIER16 = 85,
   EMR_POLYGON16 = 86,
@@ -81,9 +92,14 @@ enum EmrType : uint32_t {
   EMR_POLYLINETO16 = 89,
   EMR_POLYPOLYLINE16 = 90,
   EMR_POLYPOLYGON16 = 91,
+  EMR_POLYDRAW16 = 92,
   EMR_CREATEMONOBRUSH = 93,
   EMR_CREATEDIBPATTERNBRUSHPT = 94,
   EMR_EXTCREATEPEN = 95,
+  EMR_SMALLTEXTOUT = 108,
+  EMR_ALPHABLEND = 114,
+  EMR_TRANSPARENTBLT = 116,
+  EMR_GRADIENTFILL = 118,
 };
 
 constexpr uint32_t kEmfSignature = 0x464D4520;  // " EMF"
@@ -159,6 +175,18 @@ struct EmfRecord {
 bool DibFits(const uint8_t* info, size_t infoBytes, size_t bitBytes, bool palIndices = false);
 // The same for a packed bitmap of size bytes: header, masks and table, then the pixels.
 bool PackedDibFits(const uint8_t* dib, size_t size, bool palIndices = false);
+// A band of scans rows of a bitmap, as a set-bits-to-device record holds it: the header as
+// DibFits wants it, the pixels only those rows.
+bool DibBandFits(const uint8_t* info, size_t infoBytes, size_t bitBytes, uint32_t scans,
+                 bool palIndices = false);
+// A device-dependent bitmap of a Windows metafile's old blit records (type, width, height,
+// bytes a row, planes, bits a pixel, then the rows top down): its fields read and checked against
+// the size bytes at bm.
+struct Bitmap16 {
+  int width = 0, height = 0, widthBytes = 0, bitsPixel = 0;
+  const uint8_t* bits = nullptr;
+};
+bool ReadBitmap16(const uint8_t* bm, size_t size, Bitmap16* out);
 
 // The one entry point of the enhanced-metafile reader: checks the header, walks every record
 // (each size and each inner count and offset bounded by the record and the data) and returns the

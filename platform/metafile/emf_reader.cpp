@@ -75,9 +75,31 @@ bool DibFits(const uint8_t* info, size_t infoBytes, size_t bitBytes, bool palInd
   return false;
 }
 
+bool DibBandFits(const uint8_t* info, size_t infoBytes, size_t bitBytes, uint32_t scans,
+                 bool palIndices) {
+  if (!info || infoBytes < 40 || scans == 0 || scans > 65535) return false;
+  std::vector<uint8_t> copy(info, info + infoBytes);
+  const int32_t height = pwbytes::GetI32LE(info + 8);
+  pwbytes::PutU32LE(copy.data() + 8, uint32_t(height < 0 ? -int32_t(scans) : int32_t(scans)));
+  return DibFits(copy.data(), infoBytes, bitBytes, palIndices);
+}
+
+bool ReadBitmap16(const uint8_t* bm, size_t size, Bitmap16* out) {
+  if (!bm || size < 10) return false;
+  const int width = pwbytes::GetI16LE(bm + 2), height = pwbytes::GetI16LE(bm + 4);
+  const int widthBytes = pwbytes::GetI16LE(bm + 6), planes = bm[8], bpp = bm[9];
+  if (width <= 0 || height <= 0 || planes != 1) return false;
+  if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32) return false;
+  if (uint64_t(widthBytes) < (uint64_t(width) * uint64_t(bpp) + 7) / 8) return false;
+  if (uint64_t(widthBytes) * uint64_t(height) > size - 10) return false;
+  if (out) *out = Bitmap16{width, height, widthBytes, bpp, bm + 10};
+  return true;
+}
+
 namespace {
 
 constexpr uint32_t kEtoPdy = 0x2000;
+constexpr uint32_t kEtoNoRect = 0x100, kEtoSmallChars = 0x200;
 
 // A block of `count` items of `item` bytes at `offset` fits in the record.
 bool Fits(const EmfRecord& r, uint64_t offset, uint64_t count, uint64_t item) {
@@ -161,6 +183,49 @@ bool RecordSound(const EmfRecord& r) {
     case EMR_EXTCREATEPEN:
       return min(52) && BitmapFits(r, 12) && Fits(r, 52, r.U32(48), 4);
     case EMR_EXTCREATEFONTINDIRECTW: return min(104);
+    case EMR_SCALEVIEWPORTEXTEX: case EMR_SCALEWINDOWEXTEX: return min(24);
+    case EMR_SETWORLDTRANSFORM: return min(32);
+    case EMR_MODIFYWORLDTRANSFORM: return min(36);
+    case EMR_ANGLEARC: return min(28);
+    case EMR_ARCTO: return min(40);
+    case EMR_POLYDRAW: return min(28) && Fits(r, 28, r.U32(24), 9);
+    case EMR_POLYDRAW16: return min(28) && Fits(r, 28, r.U32(24), 5);
+    case EMR_ALPHABLEND: case EMR_TRANSPARENTBLT:
+      return min(108) && BitmapFits(r, 84, r.U32(80) == 1);
+    case EMR_MASKBLT:
+      return min(128) && BitmapFits(r, 84, r.U32(80) == 1) && BitmapFits(r, 112, r.U32(108) == 1);
+    case EMR_PLGBLT:
+      return min(140) && BitmapFits(r, 96, r.U32(92) == 1) && BitmapFits(r, 124, r.U32(120) == 1);
+    case EMR_SETDIBITSTODEVICE: {
+      if (!min(76)) return false;
+      const uint64_t offBmi = r.U32(48), cbBmi = r.U32(52), offBits = r.U32(56), cbBits = r.U32(60);
+      if (!cbBmi || !cbBits || !r.U32(72)) return cbBmi == 0 || (cbBmi >= 40 && offBmi + cbBmi <= r.size);
+      if (cbBmi < 40 || offBmi + cbBmi > r.size || offBits + cbBits > r.size) return false;
+      return DibBandFits(r.bytes + offBmi, size_t(cbBmi), size_t(cbBits), r.U32(72), r.U32(64) == 1);
+    }
+    case EMR_GRADIENTFILL: {
+      if (!min(36)) return false;
+      const uint64_t vertices = r.U32(24), meshes = r.U32(28), mode = r.U32(32);
+      if (mode > 2) return false;
+      const uint64_t corners = mode == 2 ? 3 : 2;
+      if (!Fits(r, 36, vertices, 16) || !Fits(r, 36 + vertices * 16, meshes, corners * 4)) return false;
+      for (uint64_t i = 0; i < meshes * corners; ++i)
+        if (r.U32(size_t(36 + vertices * 16 + i * 4)) >= vertices) return false;
+      return true;
+    }
+    case EMR_EXTTEXTOUTA: {
+      if (!min(76)) return false;
+      const uint64_t chars = r.U32(44), offString = r.U32(48), offDx = r.U32(72);
+      if (!Fits(r, offString, chars, 1)) return false;
+      const uint64_t perChar = (r.U32(52) & kEtoPdy) ? 8 : 4;
+      return offDx == 0 || Fits(r, offDx, chars, perChar);
+    }
+    case EMR_SMALLTEXTOUT: {
+      if (!min(36)) return false;
+      const uint32_t options = r.U32(20);
+      const uint64_t at = 36 + ((options & kEtoNoRect) ? 0 : 16);
+      return Fits(r, at, r.U32(16), (options & kEtoSmallChars) ? 1 : 2);
+    }
     case EMR_EXTTEXTOUTW: {
       if (!min(76)) return false;
       const uint64_t chars = r.U32(44), offString = r.U32(48), offDx = r.U32(72);

@@ -45,6 +45,35 @@ uint16_t WmfRecord::Param(size_t i) const {
 
 namespace {
 
+// A region object: its 22-byte head, then ScanCount scans of a count, top, bottom, count
+// x values (left and right pairs) and the count again.
+bool RegionSound(const WmfRecord& r) {
+  if (r.ParamCount() < 11) return false;
+  const size_t end = r.size();
+  size_t at = 6 + 22;
+  const size_t scans = pwbytes::GetU16LE(r.bytes + 6 + 10);
+  for (size_t i = 0; i < scans; ++i) {
+    if (end < at + 6) return false;
+    const size_t count = pwbytes::GetU16LE(r.bytes + at);
+    if (count % 2 || end < at + 6 + count * 2 + 2) return false;
+    at += 6 + count * 2 + 2;
+  }
+  return true;
+}
+// The bytes behind a packed bitmap's header and table at offset at of the record; 0 when the
+// header cannot be read.
+size_t BitsAfterInfo(const WmfRecord& r, size_t at) {
+  if (r.size() < at + 40) return 0;
+  const uint8_t* info = r.bytes + at;
+  const uint32_t size = pwbytes::GetU32LE(info);
+  const uint16_t bpp = pwbytes::GetU16LE(info + 14);
+  uint64_t colours = pwbytes::GetU32LE(info + 32);
+  if (bpp <= 8 && !colours) colours = 1u << (bpp > 8 ? 0 : bpp);
+  const uint64_t need = uint64_t(size) + (pwbytes::GetU32LE(info + 16) == 3 && size == 40 ? 12 : 0) +
+                        colours * (r.Param(0) == 1 ? 2 : 4);
+  return need <= r.size() - at ? size_t(r.size() - at - need) : 0;
+}
+
 // Inner counts of the records whose parameters hold lists, strings or bitmaps.
 bool RecordSound(const WmfRecord& r) {
   const size_t n = r.ParamCount();
@@ -76,6 +105,19 @@ bool RecordSound(const WmfRecord& r) {
     case META_STRETCHDIB: return n >= 11 + 20 && PackedDibFits(r.bytes + 28, r.size() - 28, r.Param(2) == 1);
     case META_DIBSTRETCHBLT: return n < 10 + 20 || PackedDibFits(r.bytes + 26, r.size() - 26);
     case META_DIBBITBLT: return n < 8 + 20 || PackedDibFits(r.bytes + 22, r.size() - 22);
+    case META_OFFSETWINDOWORG: case META_OFFSETVIEWPORTORG: case META_OFFSETCLIPRGN: return n >= 2;
+    case META_SCALEWINDOWEXT: case META_SCALEVIEWPORTEXT: return n >= 4;
+    case META_SELECTCLIPREGION: return n >= 1;
+    case META_CREATEREGION: return RegionSound(r);
+    case META_BITBLT: case META_STRETCHBLT: {
+      // Without a bitmap the record is its parameters alone, a reserved word among them.
+      const size_t head = r.function == META_BITBLT ? 8 : 10;
+      if (r.words == uint32_t(r.function >> 8) + 3) return true;
+      return n >= head && ReadBitmap16(r.bytes + 6 + head * 2, r.size() - 6 - head * 2, nullptr);
+    }
+    case META_SETDIBTODEV:
+      return n >= 9 + 20 && (r.Param(1) == 0 ||
+                              DibBandFits(r.bytes + 24, r.size() - 24, BitsAfterInfo(r, 24), r.Param(1), r.Param(0) == 1));
     case META_SELECTOBJECT: case META_DELETEOBJECT: case META_SETBKMODE: case META_SETMAPMODE:
     case META_SETROP2: case META_SETPOLYFILLMODE: case META_SETSTRETCHBLTMODE:
     case META_RESTOREDC:

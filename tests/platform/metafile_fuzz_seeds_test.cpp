@@ -14,6 +14,7 @@
 #include "platform/gdi/text.h"
 #include "platform/metafile/metafile.h"
 #include "tests/platform/gdi_canvas.h"
+#include "tests/support/metafile_byte_builder.h"
 
 namespace {
 
@@ -127,6 +128,38 @@ Bytes Placeable() {
   return b;
 }
 
+// The records other programs write, all in one picture, after a black brush and pen.
+Bytes Foreign() {
+  mftest::EmfBuilder b(16, 12);
+  b.Add(EMR_SELECTOBJECT, {0x80000000u | BLACK_BRUSH});
+  b.Add(EMR_RECTANGLE, {1, 1, 6, 6});
+  mftest::ForEachForeignRecord(
+      [&](const char*, uint32_t type, const mftest::Words& v, const Bytes& tail) { b.AddWithTail(type, v, tail); });
+  return b.Finish();
+}
+
+Bytes ForeignWindows() {
+  WmfWriter w;
+  w.Add(META_CREATEREGION, {0, 6, 0, 0, 38, 1, 10, 0, 0, 16, 12, 2, 0, 12, 0, 16, 2});
+  w.NoteObjects(1);
+  w.Add(META_SELECTCLIPREGION, {0});
+  w.Add(META_OFFSETCLIPRGN, {1, 1});
+  w.Add(META_OFFSETWINDOWORG, {1, 1});
+  w.Add(META_OFFSETVIEWPORTORG, {1, 1});
+  w.Add(META_SETMAPMODE, {MM_ANISOTROPIC});
+  w.Add(META_SCALEWINDOWEXT, {1, 1, 1, 1});
+  w.Add(META_SCALEVIEWPORTEXT, {1, 1, 1, 1});
+  std::vector<uint16_t> stretch{0x0020, 0x00CC, 2, 2, 0, 0, 8, 8, 2, 2};
+  const std::vector<uint16_t> bm = mftest::Bitmap16Of24();
+  stretch.insert(stretch.end(), bm.begin(), bm.end());
+  w.AddRaw(META_STRETCHBLT, stretch);
+  w.Add(META_BITBLT, {0x0042, 0x0000, 0, 0, 0, 3, 5, 7, 1});
+  std::vector<uint16_t> band{0, 1, 0, 0, 0, 2, 2, 3, 3, 40, 0, 2, 0, 2, 0, 1, 32};
+  band.resize(9 + 20 + 4, 0);
+  w.AddRaw(META_SETDIBTODEV, band);
+  return w.Finish();
+}
+
 TEST(MetafileFuzzSeeds, TheSeedsReadAndPlay) {
   const std::string dir = std::string(PW_TEST_FIXTURES_DIR) + "/metafile-seeds/";
   struct Seed {
@@ -137,7 +170,9 @@ TEST(MetafileFuzzSeeds, TheSeedsReadAndPlay) {
   const Seed seeds[] = {{"everything.emf", true, Enhanced},
                         {"converted.wmf", false, ConvertedToWindows},
                         {"recorded.wmf", false, Recorded},
-                        {"placeable.wmf", false, Placeable}};
+                        {"placeable.wmf", false, Placeable},
+                        {"foreign.emf", true, Foreign},
+                        {"foreign.wmf", false, ForeignWindows}};
   for (const Seed& s : seeds) {
     SCOPED_TRACE(s.file);
     QFile file(QString::fromStdString(dir + s.file));

@@ -10,6 +10,7 @@
 #include "platform/metafile/metafile.h"
 #include "platform/win32/mapmodes.h"
 #include "tests/objects/kinds/picture_fixture.h"
+#include "tests/support/metafile_byte_builder.h"
 
 namespace {
 
@@ -128,6 +129,33 @@ TEST_F(MetafileObjects, ThePicturePlaysIntoTheBounds) {
     EXPECT_EQ(Red(140, 140), c.drawn) << c.name;
     EXPECT_TRUE(IsWhite(160, 100)) << c.name << ": the right half is white";
     EXPECT_TRUE(IsWhite(45, 100) && IsWhite(100, 45) && IsWhite(100, 155)) << c.name << ": nothing outside";
+    DeleteObjectAt(port_, list_, i, 0);
+  }
+}
+
+// Files of other programs that carry EMF+ records in comments: a dual one draws through its GDI
+// records, one of EMF+ records alone draws nothing, and the draw is done either way.
+TEST_F(MetafileObjects, PlusCommentsLeaveTheGdiRecordsToDraw) {
+  // The identifier and one EMF+ record (a header) in the comment.
+  const std::vector<uint8_t> plus{'E', 'M', 'F', '+', 0x01, 0x40, 0x01, 0x00, 0x1C, 0, 0, 0,
+                                  0x10, 0, 0, 0, 0x02, 0x10, 0xC0, 0xDB, 1, 0, 0, 0, 0x60, 0, 0, 0,
+                                  0x60, 0, 0, 0};
+  for (const bool dual : {true, false}) {
+    SCOPED_TRACE(dual ? "dual" : "EMF+ only");
+    mftest::EmfBuilder b(100, 100);
+    b.AddWithTail(pwmetafile::EMR_GDICOMMENT, {uint32_t(plus.size())}, plus);
+    if (dual) {
+      b.Add(pwmetafile::EMR_CREATEBRUSHINDIRECT, {1, BS_SOLID, RGB(255, 0, 0), 0});
+      b.Add(pwmetafile::EMR_SELECTOBJECT, {1});
+      b.Add(pwmetafile::EMR_SELECTOBJECT, {0x80000000u | NULL_PEN});
+      b.Add(pwmetafile::EMR_RECTANGLE, {0, 0, 51, 101});
+    }
+    image_.fill(Qt::white);
+    const int16_t i = AddMetafile(kKindMetafile, Px(50, 50, 150, 250), BytesHandle(b.Finish()), true);
+    EXPECT_EQ(Draw(i), 1);
+    EXPECT_EQ(Red(60, 100), dual);
+    EXPECT_EQ(Red(140, 140), dual);
+    EXPECT_TRUE(IsWhite(160, 100));
     DeleteObjectAt(port_, list_, i, 0);
   }
 }
