@@ -410,7 +410,7 @@ TEST_F(MetafileObjects, RecordsThatCannotBeConvertedKeepWhatCameBefore) {
     Wmf wmf;
     size_t kept;
   } cases[] = {
-      {"BitBlt after two rectangles", Wmf().Rect(0, 0, 10, 10).Rect(20, 20, 30, 30).Rec(META_BITBLT, {0x0020, 0xCC, 0, 0, 4, 4, 0, 0}).Rect(40, 40, 50, 50), 2},
+      {"BitBlt after two rectangles", Wmf().Rect(0, 0, 10, 10).Rect(20, 20, 30, 30).Rec(META_BITBLT, {0x0020, 0xCC, 0, 0, 0, 4, 4, 0, 0}).Rect(40, 40, 50, 50), 2},
       {"one object past the declared count", Wmf().Pen(PS_SOLID, 0, 0).Rect(0, 0, 10, 10).Pen(PS_DASH, 0, 0).Rect(20, 20, 30, 30).Objects(1), 1},
       {"CreateRegion", Wmf().Rect(0, 0, 10, 10).Rec(META_CREATEREGION, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}), 1},
   };
