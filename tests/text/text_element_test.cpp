@@ -1271,6 +1271,58 @@ TEST_F(BulletObjectTest, CreateMakesABulletTextWithItsLevels) {
   r->data = r->data2 = 0;
 }
 
+// A level's format set from its block: the bullet character becomes a plain one, the attribute
+// only when asked, the indents always; the stored text carries it and its runs follow the levels.
+TEST_F(BulletObjectTest, ALevelFormatIsStoredIntoTheObjectWithItsRunsRebuilt) {
+  TrackData td{};
+  td.element.geometry = LRect{2560, 2560, 12800, 60000};
+  const int16_t made = BulletTextObjectProc(kObjMsgCreate, port_, &td);
+  ASSERT_GT(made, 0);
+  const int16_t index = int16_t(made - 1);
+  // The create began editing: the test works on the stored text alone.
+  ObjectRecord* r = ObjectRecordAt(list_, index);
+  DisposeStyledText(pwbytes::FromSlot<char*>(r->data2));
+  r->data2 = 0;
+  auto stored = [&] {
+    Handle record = UnflattenStyledText(port_, pwbytes::FromSlot<char*>(ObjectRecordAt(list_, index)->data));
+    ParagraphLevels levels{};
+    std::memcpy(&levels, *SlotHandle(Rec(record).formats) + kParagraphLevelsAt, sizeof levels);
+    DisposeStyledText(record);
+    return levels;
+  };
+  const LevelFormat before = stored().levels[0];
+  int16_t bulletChar = before.bulletChar;
+  uint8_t bulletAttr = before.bulletAttr;
+  const struct {
+    const char* name;
+    int16_t which;
+  } cases[] = {{"character", kLevelFormatSetsChar}, {"attribute", kLevelFormatSetsAttribute}, {"indents only", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t k = int32_t(&c - cases);
+    LevelFormatBlock block{0, c.which, int16_t('o' + k), uint8_t(7 + k), 0, 1000 + k, 2000, 3000, 150, 4, 5};
+    ASSERT_EQ(SetLevelFormat(port_, list_, index, block), 1);
+    if (c.which & kLevelFormatSetsChar) bulletChar = block.bulletChar;
+    if (c.which & kLevelFormatSetsAttribute) bulletAttr = block.bulletAttr;
+    const ParagraphLevels levels = stored();
+    const LevelFormat& f = levels.levels[0];
+    EXPECT_EQ(f.bulletChar, bulletChar);
+    EXPECT_EQ(f.bulletFont, kBulletFontPlain) << "a character set makes the bullet a plain one";
+    EXPECT_EQ(f.bulletAttr, bulletAttr);
+    EXPECT_EQ((std::vector<int32_t>{f.bulletIndent, f.firstLineIndent, f.textIndent, f.lineSpacing, f.spaceBefore,
+                                    f.spaceAfter}),
+              (std::vector<int32_t>{1000 + k, 2000, 3000, 150, 4, 5}));
+    // The paragraph at the level carries the level's bullet bytes again.
+    EXPECT_EQ(0, std::memcmp(levels.first.bullet, &f, sizeof levels.first.bullet));
+  }
+  LevelFormatBlock outside{5, kLevelFormatSetsChar, 'x', 0, 0, 0, 0, 0, 100, 0, 0};
+  EXPECT_EQ(SetLevelFormat(port_, list_, index, outside), 0) << "there are five levels";
+  EXPECT_EQ(SetLevelFormat(port_, list_, int16_t(index + 40), LevelFormatBlock{}), 0) << "no such object";
+  r = ObjectRecordAt(list_, index);
+  pwml_DisposeHandle(pwbytes::FromSlot<char*>(r->data));
+  r->data = 0;
+}
+
 TEST_F(BulletObjectTest, TabsAtAParagraphStartChangeItsLevelAndArePassedOn) {
   ASSERT_EQ(Begin(), 1);
   Object()->proc = ObjectProcId(BulletTextObjectProc);

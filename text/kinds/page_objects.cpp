@@ -34,6 +34,7 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/resources/string_table.h"
 #include "text/rtf/gdiplus_rtf_renderer.h"
+#include "text/styled/bullet_text.h"
 #include "text/styled/flattened_text.h"
 #include "text/styled/object_text.h"
 #include "text/styled/styled_text.h"
@@ -408,6 +409,12 @@ int16_t CommonObjectProc(int16_t message, GrafPtr port, void* data) {
     }
     case kObjMsgOpenForEditing:
       return CommonBeginEditing(port, static_cast<ElementData*>(data));
+    case kObjMsgCommonQuery: {
+      // The level format goes to the bullets object last remembered, whichever object is asked.
+      const auto* block = static_cast<const LevelFormatBlock*>(data);
+      if (!block || !RememberedBullets()) return 0;
+      return SetLevelFormat(port, gBullets.list, gBullets.index, *block);
+    }
     case kObjMsgPrepareCreation: {
       auto* td = static_cast<TrackData*>(data);
       if (!td) return 0;

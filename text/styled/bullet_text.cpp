@@ -496,6 +496,42 @@ int16_t SetLevelDrawing(GrafPtr port, Handle list, int16_t index, Handle objectL
   return 0;
 }
 
+int16_t SetLevelFormat(GrafPtr port, Handle list, int16_t index, const LevelFormatBlock& block) {
+  ObjectRecord* r = list ? ObjectRecordAt(list, index) : nullptr;
+  if (!r || block.level < 0 || block.level >= kBulletLevelCount) return 0;
+  const LRect bounds = r->bounds;
+  bool owned = false;
+  Handle record = RecordOfObject(port, r, &owned);
+  if (!record) return 0;
+  Handle formats = SlotHandle(RecordOf(record)->formats);
+  ParagraphLevels levels;
+  int16_t done = 0;
+  if (InLevelMode(record) && ReadLevels(formats, &levels)) {
+    LevelFormat& f = levels.levels[block.level];
+    if (block.which & kLevelFormatSetsChar) {
+      f.bulletChar = block.bulletChar;
+      f.bulletFont = kBulletFontPlain;
+    }
+    if (block.which & kLevelFormatSetsAttribute) f.bulletAttr = block.bulletAttr;
+    f.bulletIndent = block.bulletIndent;
+    f.firstLineIndent = block.firstLineIndent;
+    f.textIndent = block.textIndent;
+    f.lineSpacing = block.lineSpacing;
+    f.spaceBefore = block.spaceBefore;
+    f.spaceAfter = block.spaceAfter;
+    WriteLevelsHead(formats, levels);
+    RebuildLevelRuns(record);
+    LayOutQuietly(record);
+    if (CloseIntoObject(list, index, record)) {
+      LRect area = bounds;
+      if (port) InvalLRectMargin(port, &area);
+      done = 1;
+    }
+  }
+  if (owned) DisposeStyledText(record);
+  return done;
+}
+
 Handle LevelDrawing(Handle formats, int16_t level, GrafPtr port) {
   ParagraphLevels levels;
   if (level < 0 || level >= kBulletLevelCount || !ReadLevels(formats, &levels)) return nullptr;

@@ -91,5 +91,26 @@ int16_t SetLevelDrawing(GrafPtr port, Handle list, int16_t index, Handle objectL
 // stored drawing does not lie inside the handle, or memory runs out.
 Handle LevelDrawing(Handle formats, int16_t level, GrafPtr port);
 
+// One level's format as a common bullets object's message sets it: with which bit 1 the bullet
+// character (then a plain character), with bit 2 the bullet attribute; indents and spacing always.
+struct LevelFormatBlock {
+  int16_t level;
+  int16_t which;
+  int16_t bulletChar;
+  uint8_t bulletAttr;
+  uint8_t reserved;
+  int32_t bulletIndent;
+  int32_t firstLineIndent;
+  int32_t textIndent;
+  int16_t lineSpacing;
+  int16_t spaceBefore;
+  int16_t spaceAfter;
+};
+inline constexpr int16_t kLevelFormatSetsChar = 1, kLevelFormatSetsAttribute = 2;
+// Sets the level's format on the bullet text at (list, index), rebuilds its runs from the levels,
+// lays it out again without drawing, stores it into the object and invalidates its frame. 1 when
+// done; 0 for no such text, a level outside 0 to 4 or a text without levels.
+int16_t SetLevelFormat(GrafPtr port, Handle list, int16_t index, const LevelFormatBlock& block);
+
 // Kind 49's procedure and the bullet drawing routines, with the symbol objects' procedure.
 void InstallBulletTexts();
