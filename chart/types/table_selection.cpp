@@ -15,10 +15,12 @@
 #include "draw/page_coords.h"
 #include "model/window_record.h"
 #include "objects/chart_elements.h"
+#include "objects/hit_test.h"
 #include "objects/kinds/table_record_cache.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
+#include "objects/selection.h"
 #include "objects/track_data.h"
 #include "objects/track_shape.h"
 #include "platform/bytes.h"
@@ -179,6 +181,13 @@ void FrameRangeXor(GrafPtr port, const TableCellRange& range) {
   GetRgnBox(rgn, &box);
   HRGN inside = CreateRectRgn(box.left + 3, box.top + 3, box.right - 3, box.bottom - 3);
   CombineRgn(rgn, rgn, inside, RGN_DIFF);
+  // Drawn outside an update too: never past the window's content.
+  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+  if (const Rect content = w ? w->contentRect : Rect{}; content.right > content.left && content.bottom > content.top) {
+    HRGN view = CreateRectRgn(content.left, content.top, content.right, content.bottom);
+    CombineRgn(rgn, rgn, view, RGN_AND);
+    DeleteObject(view);
+  }
   InvertRgn(dc, rgn);
   DeleteObject(inside);
   DeleteObject(rgn);
@@ -544,6 +553,18 @@ void TrackTableCellSelection(GrafPtr port, int32_t v, int32_t hh) {
   InvalidateBand(port, true);
 }
 
+// A click the table's band does not keep goes to the object under it, when there is one other
+// than the table chart itself: it is selected. 1 when an object took it.
+static int16_t OfferClickToObjectUnder(GrafPtr port, Point p) {
+  Handle list = GetPortObjectList(port);
+  LPoint at{};
+  PtToLPt(port, p, &at);
+  const int16_t index = list ? FindObjectAt(port, list, at) : -1;
+  const ObjectRecord* r = index >= 0 ? ObjectRecordAt(list, index) : nullptr;
+  if (!r || (IsChartObjectKind(int16_t(r->kind)) && r->chartId == GetCurrentChartId(port))) return 0;
+  return SelectSingleObject(port, list, index);
+}
+
 int16_t TableEditClick(GrafPtr port, Point* where) {
   Handle h = GetTableSelection(port);
   LRect frame{};
@@ -563,6 +584,7 @@ int16_t TableEditClick(GrafPtr port, Point* where) {
   if (const int16_t column = TickAt(h, f, port, frame, p, false)) return DragTick(port, h, frame, p, false, column);
   // 3. the icon toggles the whole table
   if (inCorner) {
+    if (OfferClickToObjectUnder(port, p)) return 1;
     TableSelection* s = Sel(h);
     DrawSelectionOnly(port);
     s = Sel(GetTableSelection(port));
@@ -574,7 +596,7 @@ int16_t TableEditClick(GrafPtr port, Point* where) {
     return 1;
   }
   // 4.
-  if (p.v > f.bottom || p.h > f.right) return 0;
+  if (p.v > f.bottom || p.h > f.right) return OfferClickToObjectUnder(port, p);
   LPoint at{};
   PtToLPt(port, p, &at);
   TrackTableCellSelection(port, at.v, at.h);

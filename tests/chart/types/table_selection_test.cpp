@@ -205,6 +205,12 @@ TEST_F(TableSelectionTest, DragsSelectColumnsRowsOrCellsAndTheIconTogglesTheTabl
   EXPECT_EQ(TableEditClick(port_, &outside), 0);
   Point inside{60, 100};
   EXPECT_EQ(TableEditClick(port_, &inside), 0) << "the table itself is not the band";
+  // An object lying over the icon is offered the click first and takes it, which ends the
+  // table's editing; the whole-table choice is not made.
+  const int16_t over = Add(LRect{25 * kPx, 45 * kPx, 35 * kPx, 55 * kPx});
+  ASSERT_EQ(TableEditClick(port_, &icon), 1);
+  EXPECT_TRUE(ObjectRecordAt(list_, over)->flags & kObjSelected);
+  EXPECT_TRUE(!Cells() || Sel()->mode == kTableSelectNone);
 }
 
 TEST_F(TableSelectionTest, ATickChangeNeverGoesBelowFourPoints) {
