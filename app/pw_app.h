@@ -90,6 +90,9 @@ class CPWApp : public CWinApp {
   // A length in thousandths of an inch in display units: 0 inches, 1 centimetres, 2 points,
   // 3 picas, 4 ciceros; any other unit gives 0.
   static double ConvertFromThousandths(double value, int units);
+  // The same through internal units (value / 1000 x 18432, then the unit's divisor), as the
+  // canvas size dialog shows paper and margins.
+  static double ThousandthsToUnits(double value, int units);
   // The string value named by valueInOut under subKey of root replaces it (at most 999 bytes);
   // false, and valueInOut unchanged, when the key or value cannot be read.
   static BOOL ReadRegistryString(RegistryRoot root, const QString& subKey, QString& valueInOut);

@@ -1036,6 +1036,22 @@ BOOL CDrawingWnd::OnCommandId(UINT id) {
   }
 }
 
+SIZE CDrawingWnd::GetPagesAcrossDown() const {
+  const WindowRecord* w = RecordOfCanvas(canvas_);
+  if (!w) return SIZE{1, 1};
+  return SIZE{std::max<LONG>(w->pagesAcross, 1), std::max<LONG>(w->pagesDown, 1)};
+}
+
+SIZE CDrawingWnd::SetPagesAcrossDown(int across, int down) {
+  SetPageGrid(across, down);
+  return GetPagesAcrossDown();
+}
+
+DrawingWndUnitsSize CDrawingWnd::GetSinglePageSize() const {
+  return DrawingWndUnitsSize{UnitsToDisplay(pageSize_.cx * kInternalPerInch / 1000),
+                             UnitsToDisplay(pageSize_.cy * kInternalPerInch / 1000)};
+}
+
 SIZE CDrawingWnd::GetDocumentSize() const {
   int across = 1, down = 1;
   if (const WindowRecord* w = RecordOfCanvas(canvas_)) {

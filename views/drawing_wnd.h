@@ -206,6 +206,13 @@ class CDrawingWnd : public CWnd {
   // The page at the current zoom in pixels (the canvas's page pixel size).
   virtual SIZE GetPagePixelSize();
   SIZE GetPageSize() const { return pageSize_; }
+  // The window record's pages across (cx) and down (cy); 1 by 1 without a canvas.
+  SIZE GetPagesAcrossDown() const;
+  // Both 1 to 10 and not the present ones: the window and its canvas take that many pages and the
+  // document's views are updated. The pages in force after it.
+  SIZE SetPagesAcrossDown(int across, int down);
+  // One page in display units, rounded to 1/10000 as every shown length is.
+  DrawingWndUnitsSize GetSinglePageSize() const;
   // The page size (thousandths of an inch) times the pages across and down.
   SIZE GetDocumentSize() const;
   // The right and bottom edges of the page's objects in display units; false without objects.

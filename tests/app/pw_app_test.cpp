@@ -108,6 +108,17 @@ TEST(ApplicationServices, ConvertFromThousandths) {
   EXPECT_DOUBLE_EQ(CPWApp::ConvertFromThousandths(1, 2), 0.072);
 }
 
+// Through internal units, by each unit's divisor; 8.5 inches of paper in each unit.
+TEST(ApplicationServices, ThousandthsToUnits) {
+  struct Case {
+    int units;
+    double expected;
+  };
+  const Case cases[] = {{0, 8.5}, {1, 8500 * 18.432 / 7257}, {2, 612.0}, {3, 51.0}, {4, 8500 * 18.432 / 3273.5}, {5, 0},
+                        {-1, 0}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(CPWApp::ThousandthsToUnits(8500, c.units), c.expected) << c.units;
+}
+
 TEST(ApplicationServices, OfficeDocumentKinds) {
   struct Case {
     const char* id;
