@@ -508,7 +508,8 @@ void PWMLMemMgr::SetHandleSize(Handle h, Size n) {
   if (!e || n < 0 || !e->masterPointer) return;
   auto it = memoryMap_.find(Addr(e->masterPointer));
   if (it == memoryMap_.end()) return;
-  // 2. In place when the next block leaves room; the highest block always moves.
+  // 2. In place when the next block leaves room; the highest block moves, unless it is large and
+  //    grows (below).
   auto next = std::next(it);
   if (next != memoryMap_.end() && next->first - it->first >= AlignBlockSize(uint32_t(n))) {
     ResizeBlockInPlace(it->first, n);
