@@ -210,6 +210,17 @@ void PWMLMemMgr::ResizeBlockInPlace(uint32_t address, int32_t size) {
   }
 }
 
+// A large highest block that grows stays where it is, taking the committed room behind it (and
+// committing pages for it as an allocation at the end would): copying it to the end on every
+// step would make a block grown step by step cost the square of its size. Small blocks, and any
+// block that shrinks, still move.
+bool PWMLMemMgr::GrowsHighestInPlace(uint32_t address, int32_t oldSize, int32_t n) {
+  if (oldSize < int32_t(kPageBytes) || n <= oldSize) return false;
+  const uint64_t span = uint64_t(address - ArenaStart()) + AlignBlockSize(uint32_t(n));
+  if (span < uint64_t(committedPages_) * kPageBytes) return true;
+  return span <= kArenaBytes && CommitUpTo(span);
+}
+
 void PWMLMemMgr::NoteUnlocked(Handle h) {
   MasterPointerEntry* e = EntryOf(h);
   if (e && e->masterPointer) Unsettle(Addr(e->masterPointer));
@@ -497,13 +508,18 @@ void PWMLMemMgr::SetHandleSize(Handle h, Size n) {
   if (!e || n < 0 || !e->masterPointer) return;
   auto it = memoryMap_.find(Addr(e->masterPointer));
   if (it == memoryMap_.end()) return;
-  // 2. In place when the next block leaves room; the highest block always moves.
+  // 2. In place when the next block leaves room; the highest block moves, unless it is large and
+  //    grows (below).
   auto next = std::next(it);
   if (next != memoryMap_.end() && next->first - it->first >= AlignBlockSize(uint32_t(n))) {
     ResizeBlockInPlace(it->first, n);
     return;
   }
   const int32_t oldSize = it->second.size;
+  if (next == memoryMap_.end() && GrowsHighestInPlace(it->first, oldSize, n)) {
+    ResizeBlockInPlace(it->first, n);
+    return;
+  }
   // 3. A compaction inside may move this block, so its address is read again afterwards. When it
   // is the highest block its bytes stay put in that compaction, nothing is moved onto them, and
   // they are copied once, straight to the new block.

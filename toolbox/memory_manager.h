@@ -113,6 +113,7 @@ class PWMLMemMgr {
   void InsertBlock(uint32_t address, int32_t size, uint32_t entry);
   void EraseBlock(uint32_t address);
   void ResizeBlockInPlace(uint32_t address, int32_t size);
+  bool GrowsHighestInPlace(uint32_t address, int32_t oldSize, int32_t n);
   uint32_t EndBefore(uint32_t address) const;
   // Below this address every unlocked block already lies where a compaction would put it.
   void Unsettle(uint32_t address) { settledEnd_ = std::min(settledEnd_, address); }

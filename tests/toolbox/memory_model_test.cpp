@@ -1,6 +1,7 @@
 // The heap against a direct model of its placement rules: first the end of the committed region,
 // then the first gap strictly larger than the footprint walking from the arena start, then a full
-// compaction, then growth; every 40th disposal compacts and gives back whole free pages.
+// compaction, then growth; a highest block of a page or more grows where it is; every 40th
+// disposal compacts and gives back whole free pages.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -74,6 +75,14 @@ struct Model {
       it->second.size = n;
       return;
     }
+    if (next == blocks.end() && it->second.size >= 65536 && n > it->second.size) {
+      const uint64_t span = uint64_t(it->first) + Align(uint32_t(n));
+      if (span <= 83886080) {
+        while (committed < span) committed += 65536;
+        it->second.size = n;
+        return;
+      }
+    }
     int64_t at = Allocate(n);
     if (at < 0) return;
     Block b = blocks[where[h]];
@@ -131,11 +140,14 @@ TEST(MemoryManagerModel, RandomSequencesPlaceEveryBlockWhereTheRulesSay) {
         model.Dispose(live[k]);
         live.erase(live.begin() + long(k));
       } else {
-        const int id = live[rng() % live.size()];
+        // Now and then the highest block, so that large highest blocks grow too.
+        const bool top = op >= 7 && rng() % 2 == 0;
+        const int id = top ? model.blocks.rbegin()->second.handle : live[rng() % live.size()];
         const Live& b = blocks[size_t(id)];
         if (b.pointer) continue;
         if (op < 9) {
-          const int32_t n = int32_t(rng() % 400);
+          const int32_t n = top ? model.blocks[model.where[id]].size + 40000 + int32_t(rng() % 30000)
+                                : int32_t(rng() % 400);
           pwml_SetHandleSize(b.handle, n);
           model.Resize(id, n);
         } else {

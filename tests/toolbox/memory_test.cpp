@@ -234,6 +234,41 @@ TEST_F(MemoryManager, TheHighestBlockKeepsItsBytesThroughTheCompactionOfItsResiz
   }
 }
 
+// A highest block of a page or more grows where it is, committing the pages it reaches; a smaller
+// one, one that shrinks, and one that would pass the arena's end keep the moving rules.
+TEST_F(MemoryManager, ALargeHighestBlockGrowsWhereItIs) {
+  struct Case {
+    Size from, to;
+    bool stays;
+    OSErr error;
+  } cases[] = {{65536, 65537, true, 0},     {65536, 200000, true, 0}, {300000, 5 << 20, true, 0},
+               {65535, 70000, false, 0},    {200000, 100000, false, 0},
+               {200000, 90 << 20, true, -108}};
+  for (const Case& c : cases) {
+    pwtest::RestartToolbox();
+    Handle low = pwml_NewHandle(100);
+    Handle top = pwml_NewHandle(c.from);
+    Fill(low, 'l');
+    Fill(top, 't');
+    const uintptr_t lowAt = At(low), topAt = At(top);
+    pwml_SetHandleSize(top, c.to);
+    EXPECT_EQ(pwml_MemError(), c.error) << c.from << " to " << c.to;
+    EXPECT_EQ(At(top) == topAt, c.stays) << c.from << " to " << c.to;
+    EXPECT_EQ(At(low), lowAt);
+    EXPECT_TRUE(Holds(low, 'l'));
+    const Size kept = c.error ? c.from : std::min(c.from, c.to);
+    EXPECT_EQ(pwml_GetHandleSize(top), c.error ? c.from : c.to);
+    EXPECT_EQ(std::string(*top, size_t(kept)), std::string(size_t(kept), 't')) << c.from;
+    // The pages reach the block's new end, and no page more than an allocation there would take.
+    const uintptr_t end = At(top) + uintptr_t(pwml_GetHandleSize(top)) - At(low);
+    EXPECT_GE(uintptr_t(pwml_CurrentHeapSize()), end) << c.from << " to " << c.to;
+    if (c.stays && !c.error && c.to > 131072) {
+      EXPECT_LT(uintptr_t(pwml_CurrentHeapSize()), end + 65536) << c.from << " to " << c.to;
+    }
+    std::memset(*top, 'u', size_t(pwml_GetHandleSize(top)));
+  }
+}
+
 TEST_F(MemoryManager, ResizeClearsPurgeableWhenItMoves) {
   Handle a = pwml_NewHandle(8);
   pwml_HSetState(a, SInt8(0xC0));

@@ -267,12 +267,14 @@ TEST_F(HandleStreams, CloseHandleRefusesOtherModesAndNoSubStream) {
 }
 
 TEST_F(HandleStreams, AHandleThatCannotGrowAnswersTheFailureAndCopiesWhatFits) {
-  // Bigger than half the Memory Manager's arena: growing it needs a second block that does not
-  // fit, so the resize fails.
+  // Bigger than half the Memory Manager's arena, with a block behind it: growing it needs a second
+  // block that does not fit, so the resize fails.
   const int32_t big = 50 * 1024 * 1024;
   std::vector<uint8_t> image(size_t(big), 0x5A);
   PWHandleStream s(kMemWrite, VPRInfo());
   s.WriteBytes(image.data(), big);
+  Handle behind = IONewHandle(8);
+  ASSERT_NE(behind, nullptr);
   const int32_t size = IOGetHandleSize(s.GetHandle());
   const std::vector<uint8_t> more(size_t(size - big + 10), 0x77);
   int32_t count = int32_t(more.size());
@@ -281,6 +283,7 @@ TEST_F(HandleStreams, AHandleThatCannotGrowAnswersTheFailureAndCopiesWhatFits) {
   EXPECT_EQ(s.GetPosition(), size);
   EXPECT_EQ(IOGetHandleSize(s.GetHandle()), size);
   EXPECT_EQ(Code([&] { s.WriteLong(1); }), kStatusIOMemFull);
+  IODisposeHandle(behind);
 }
 
 }  // namespace
