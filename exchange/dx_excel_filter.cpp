@@ -361,7 +361,8 @@ int DX_ExcelFilter::ScanWorkbookGlobals(DXRecordStream& stream) {
               name.resize(count);
               for (int32_t i = 0; i < count; ++i) name[i] = QChar(U16(body + 8 + 2 * i));
             } else {
-              name = DecodeNarrow(reinterpret_cast<const char*>(body + 8), count);
+              // Version-8 8-bit text is UTF-16 without its high bytes, whatever the code page.
+              name = QString::fromLatin1(reinterpret_cast<const char*>(body + 8), count);
             }
           }
         }
@@ -463,7 +464,7 @@ void DX_ExcelFilter::AddFormatRecord(int32_t length) {
       entry.text.resize(n);
       for (int32_t i = 0; i < n; ++i) entry.text[i] = QChar(U16(body + 5 + 2 * i));
     } else {
-      entry.text = pwcodepage::ToUnicode(CP_ACP, QByteArrayView(body + 5, n));
+      entry.text = QString::fromLatin1(reinterpret_cast<const char*>(body + 5), n);
     }
     entry.textLength = n;
   } else {
@@ -644,7 +645,8 @@ int DX_ExcelFilter::ReadSharedStrings(DXRecordStream& stream, int32_t firstLengt
       if (width == 2) {
         for (int32_t i = 0; i < n; ++i) text.append(QChar(U16(p + 2 * i)));
       } else {
-        text.append(pwcodepage::ToUnicode(CP_ACP, QByteArrayView(p, n)));
+        // The table is version-8 only: its 8-bit characters are UTF-16 without their high bytes.
+        text.append(QString::fromLatin1(reinterpret_cast<const char*>(p), n));
       }
       offset += n * width;
       characters -= n;

@@ -28,6 +28,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/storage/compound_file.h"
 #include "platform/uisink/uisink.h"
+#include "tests/support/fuzz_seed.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -223,10 +224,11 @@ QByteArray CommonFormats() {
          Xf(164) + Xf(49) + Xf(165);
 }
 
-TEST_F(ExcelFilterTest, EachCellRecordArrivesWithItsValueAndKind) {
+// A sheet of every cell record under a row of shared strings, one of them continued.
+QByteArray EveryCellRecordBook() {
   // The second string is cut inside its 8-bit characters.
   QByteArray sst = U32(3) + U32(3) + U16(2) + Wide(QStringLiteral("名前")) + U16(5) +
-                   QByteArray(1, '\0') + "ab";
+                   QByteArray(1, '\0') + "a\xE9";
   // The second string goes on in 16-bit characters, as its continuation's option byte says; the
   // last continuation begins a whole string, whose header comes first.
   const QByteArray strings = Record(0x00FC, sst) + Record(0x003C, Wide(QStringLiteral("cde"))) +
@@ -244,12 +246,16 @@ TEST_F(ExcelFilterTest, EachCellRecordArrivesWithItsValueAndKind) {
       Record(0x0006, formulaNumber) + Record(0x0205, Cell(4, 0, 0) + QByteArray("\x01\x00", 2)) +
       Record(0x0205, Cell(4, 1, 0) + QByteArray("\x07\x01", 2)) +
       Record(0x0201, Cell(4, 2, 0)) + Number(9, 0, 0, 7) + Number(1, 7, 0, 7);
+  return Workbook(CommonFormats() + strings, {{"データ", sheet}});
+}
+
+TEST_F(ExcelFilterTest, EachCellRecordArrivesWithItsValueAndKind) {
   RecordingJunction j;
-  ASSERT_EQ(Import(&j, Workbook(CommonFormats() + strings, {{"データ", sheet}}), 1), 0);
+  ASSERT_EQ(Import(&j, EveryCellRecordBook(), 1), 0);
   EXPECT_TRUE(boxes_.empty());
   // The top row is the headings.
   EXPECT_EQ(j.At(-1, 0).text, QStringLiteral("名前"));
-  EXPECT_EQ(j.At(-1, 1).text, QStringLiteral("abcde"));
+  EXPECT_EQ(j.At(-1, 1).text, QStringLiteral("aécde"));  // 8-bit characters are Latin-1
   EXPECT_EQ(j.At(-1, 2).text, QStringLiteral("Ω"));
   EXPECT_EQ(j.At(-1, 2).kind, kDXCellText);
   EXPECT_EQ(j.At(-1, 2).info.textIsWide, 1);
@@ -341,12 +347,17 @@ TEST_F(ExcelFilterTest, A1904WorkbooksDatesLandOnTheirDays) {
   EXPECT_DOUBLE_EQ(j.At(0, 2).number, 70);  // a plain number keeps its value
 }
 
-TEST_F(ExcelFilterTest, TheEmbeddedEntryReadsTheFirstOfTwoSheetsAtTheTarget) {
-  // The embedded records are in the older layout, without sheet records in the globals.
-  const QByteArray stream =
+// Embedded records in the older layout, without sheet records in the globals: two worksheets.
+QByteArray TwoEmbeddedSheets() {
+  return
       Bof(0x0005, false) + Eof() + Bof(0x0010, false) + Dimensions(1, 3, 2, 4, false) +
       Number(1, 2, 0, 11) + Number(2, 3, 0, 12) + Eof() + Bof(0x0010, false) +
       Dimensions(0, 1, 0, 1, false) + Number(0, 0, 0, 99) + Eof();
+}
+
+TEST_F(ExcelFilterTest, TheEmbeddedEntryReadsTheFirstOfTwoSheetsAtTheTarget) {
+  // The embedded records are in the older layout, without sheet records in the globals.
+  const QByteArray stream = TwoEmbeddedSheets();
   RecordingJunction j;
   DX_ExcelFilter measure;
   RECT area{10, 20, 10, 20};
@@ -503,6 +514,74 @@ TEST_F(ExcelFilterTest, ACancelledProgressKeepsTheCellsWrittenAndARefusedRowGoes
   EXPECT_EQ(f3.OpenForImport(kDXFileTypeBiff8, &failing, File(Workbook({}, {{"S", cells}})).c_str(), 0, 0),
             kDXErrWorkbookRead);
   EXPECT_EQ(failing.cells.size(), 1u);
+}
+
+// A workbook another writer made (the converter tests' own, written by POI at build time): its
+// texts, numbers and a formula's cached result arrive as it stored them.
+TEST_F(ExcelFilterTest, AWorkbookOfAnotherWriterArrivesAsStored) {
+  const std::u16string path = QStringLiteral(PW_TEST_WORKBOOK_DIR "/values.xls").toStdU16String();
+  RecordingJunction j;
+  DX_ExcelFilter filter;
+  ASSERT_EQ(filter.OpenForImport(kDXFileTypeBiff8, &j, path.c_str(), 0, 0), 0);
+  EXPECT_EQ(filter.sheetNames, std::vector<QString>{QStringLiteral("値")});
+  EXPECT_EQ(j.At(-1, 0).text, QStringLiteral("case"));
+  EXPECT_EQ(j.At(-1, 1).text, QStringLiteral("value"));
+  const double pi = 3.14159265358979;
+  struct Case {
+    const char* name;
+    double number;
+    const char* text;
+  };
+  const Case cases[] = {{"pi", pi, nullptr},           {"formula", pi - 3.5, nullptr},
+                        {"sum", 0.1 + 0.2, nullptr},   {"tiny", 1.5e-10, nullptr},
+                        {"huge", 1e20, nullptr},       {"whole", 32000.0, nullptr},
+                        {"negative", -7.25, nullptr},  {"iso", 45366.0, nullptr},
+                        {"last", 36525.0, nullptr},    {"stamp", 45366.0 + 18.5 / 24, nullptr},
+                        {"percent", 0.125, nullptr},   {"isotext", 0, "2024-03-15"},
+                        {"phone", 0, "123-456-7890"}};
+  for (int32_t row = 0; row < int32_t(std::size(cases)); ++row) {
+    const Case& c = cases[row];
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(j.At(row, 0).text, QString::fromLatin1(c.name));
+    const Put value = j.At(row, 1);
+    if (c.text) {
+      EXPECT_EQ(value.kind, kDXCellText);
+      EXPECT_EQ(value.text, QString::fromLatin1(c.text));
+    } else {
+      EXPECT_EQ(value.number, c.number);  // exactly
+    }
+  }
+}
+
+// The seed corpus of the workbook fuzz target, stored under the fixtures; with
+// PW_WRITE_FUZZ_SEEDS=1 the test writes it afresh. Each seed reads through the embedded entry.
+TEST(ExcelFilterFuzzSeeds, TheSeedsAreTheWorkbooksOfTheSuite) {
+  const QString dir = QString(PW_TEST_FIXTURES_DIR) + "/workbook-seeds/";
+  const QByteArray sheet = Dimensions(0, 2, 0, 2, false) + Number(0, 0, 0, 1) +
+                           Rk(1, 1, 0, (12345 << 2) | 3) + Record(0x0204, Cell(1, 0, 0) + U16(2) + "ab");
+  struct Seed {
+    const char* file;
+    QByteArray bytes;
+    // The embedded entry's result: version-8 dimensions read in the older layout are no range.
+    int32_t embedded;
+  };
+  const Seed seeds[] = {
+      {"every-cell.biff8", EveryCellRecordBook(), kDXErrCellRange},
+      {"two-sheets.biff5", TwoEmbeddedSheets(), 0},
+      {"older-layout.biff5", Bof(0x0005, false) + Record(0x0022, U16(1)) + Eof() +
+                                 Bof(0x0010, false) + sheet + Eof(), 0},
+      {"strings-beyond.biff8", Workbook(Sst({"x", "y"}, 0x7FFFFFFF), {{"S", Dimensions(0, 1, 0, 2) + LabelSst(0, 0, 0) + LabelSst(0, 1, 1)}}), kDXErrCellRange},
+  };
+  for (const Seed& s : seeds) {
+    SCOPED_TRACE(s.file);
+    QByteArray stored;
+    ASSERT_NO_FATAL_FAILURE(pwtest::ReadFuzzSeed(dir + s.file, s.bytes, &stored));
+    EXPECT_EQ(stored, s.bytes);
+    RecordingJunction j;
+    DX_ExcelFilter filter;
+    RECT area{0, 0, 0, 0};
+    EXPECT_EQ(filter.ReadEmbeddedWorkbook(&j, stored, &area), s.embedded);
+  }
 }
 
 TEST(CountryCodePages, TheCountriesOfTheTableGiveTheirLocalesCodePages) {
