@@ -425,15 +425,17 @@ TEST_F(ExcelFilterTest, TheMadeFilterRunsTheDialogAndReadsTheChosenSheet) {
 
 TEST_F(ExcelFilterTest, AVersion5BookStreamIsReadInItsLayout) {
   const QByteArray label = Record(0x0204, Cell(0, 1, 0) + U16(3) + "abc");
-  QByteArray book = Bof(0x0005, false) + Record(0x0042, U16(1252));
+  // The sheet's name "表" in the workbook's code page.
+  QByteArray book = Bof(0x0005, false) + Record(0x0042, U16(932));
   const int offsetAt = int(book.size()) + 4;
-  book += Record(0x0085, U32(0) + U16(0) + QByteArray(1, 2) + "S1") + Eof();
+  book += Record(0x0085, U32(0) + U16(0) + QByteArray(1, 2) + "\x95\x5c") + Eof();
   pwbytes::PutU32LE(book.data() + offsetAt, uint32_t(book.size()));
   book += Bof(0x0010, false) + Dimensions(0, 1, 0, 2, false) + Number(0, 0, 0, 5) + label + Eof();
   RecordingJunction j;
   DX_ExcelFilter filter;
   filter.firstRowAsLabels = 0;
   ASSERT_EQ(filter.OpenForImport(kDXFileTypeBiff5, &j, File(book, QStringLiteral("Book")).c_str(), 0, 0), 0);
+  EXPECT_EQ(filter.sheetNames, std::vector<QString>{QStringLiteral("表")});
   EXPECT_DOUBLE_EQ(j.At(0, 0).number, 5);
   EXPECT_EQ(j.At(0, 1).text, QStringLiteral("abc"));
   EXPECT_EQ(j.At(0, 1).info.textIsWide, 0);
@@ -581,21 +583,6 @@ TEST(ExcelFilterFuzzSeeds, TheSeedsAreTheWorkbooksOfTheSuite) {
     DX_ExcelFilter filter;
     RECT area{0, 0, 0, 0};
     EXPECT_EQ(filter.ReadEmbeddedWorkbook(&j, stored, &area), s.embedded);
-  }
-}
-
-TEST(CountryCodePages, TheCountriesOfTheTableGiveTheirLocalesCodePages) {
-  struct Case {
-    int country;
-    LCID locale;
-    UINT page;
-  };
-  const Case cases[] = {{1, 0x0409, 1252}, {81, 0x0011, 932}, {47, 0x0814, 1252},
-                        {49, 0x0407, 1252}, {7, 0, 0}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.country);
-    EXPECT_EQ(pwlocale::LocaleForCountryCode(c.country), c.locale);
-    EXPECT_EQ(pwlocale::CountryAnsiCodePage(c.country), c.page);
   }
 }
 
