@@ -35,6 +35,7 @@
 #include "document/file_command.h"
 #include "document/object_block_services.h"
 #include "document/ole_item_record_procs.h"
+#include "exchange/dx_excel_filter.h"
 #include "exchange/dx_range_dialogs.h"
 #include "exchange/dx_text_filter.h"
 #include "exchange/dx_xl2text_filter.h"
@@ -297,6 +298,7 @@ void InstallProgramProcedures() {
   });
   InstallDXTextFilter();     // delimited text files in and out of the data sheets
   InstallDXXL2TextFilter();  // workbooks through the Java converter
+  InstallDXExcelFilter();    // workbook records read directly, for the embedded data and direct callers
   InstallDXRangeDialogs();   // which part of a file an import takes, which range an export writes
   InstallDataActionFactory();     // a data-sheet edit becomes an action of the history
   InstallDataActionGridSteps();   // its undo and redo reach the grid's sheets, cells and rows

@@ -2,6 +2,7 @@
 
 #include <QCollator>
 
+#include <cstdint>
 #include <cstring>
 #include <map>
 
@@ -507,6 +508,42 @@ int CompareStringA(LCID lcid, DWORD flags, const char* a, int aLength, const cha
   const QString x = decode(a, aLength), y = decode(b, bLength);
   return CompareStringW(lcid, flags, reinterpret_cast<const WCHAR*>(x.utf16()), int(x.size()),
                         reinterpret_cast<const WCHAR*>(y.utf16()), int(y.size()));
+}
+
+namespace {
+
+struct CountryLocale {
+  int country;
+  uint16_t language;
+  uint16_t sublanguage;
+};
+
+constexpr CountryLocale kCountries[] = {
+    {1, 9, 1},    {2, 9, 4},    {3, 10, 3},   {31, 19, 1},  {32, 19, 2},  {33, 12, 1},
+    {34, 10, 1},  {39, 16, 1},  {41, 7, 2},   {43, 7, 3},   {44, 9, 2},   {45, 6, 0},
+    {46, 29, 1},  {47, 20, 2},  {49, 7, 1},   {52, 10, 2},  {55, 22, 1},  {61, 9, 3},
+    {64, 9, 5},   {81, 17, 0},  {82, 18, 0},  {351, 22, 2}, {354, 15, 0}, {358, 11, 0},
+    {785, 1, 1},  {886, 4, 1},  {972, 13, 0},
+};
+
+}  // namespace
+
+LCID LocaleForCountryCode(int country) {
+  for (const CountryLocale& c : kCountries)
+    if (c.country == country) return LCID(uint32_t(c.sublanguage) << 10 | c.language);
+  return 0;
+}
+
+UINT CountryAnsiCodePage(int country) {
+  const LCID lcid = LocaleForCountryCode(country);
+  if (!lcid) return 0;
+  bool ok = false;
+  UINT page = LocaleInfo(lcid, LOCALE_IDEFAULTANSICODEPAGE, &ok).toUInt();
+  // Neutral ids and sublanguages without locale data here take the language's first sublanguage,
+  // which shares its code page.
+  if (!ok || !page) page = LocaleInfo(LCID(1u << 10 | (lcid & 0x3FF)), LOCALE_IDEFAULTANSICODEPAGE, &ok).toUInt();
+  if (!ok || !page || !pwcodepage::IsValidCodePage(page)) return 0;
+  return page;
 }
 
 }  // namespace pwlocale

@@ -47,4 +47,12 @@ constexpr DWORD NORM_IGNOREWIDTH = 0x00020000;
 int CompareStringW(LCID lcid, DWORD flags, const WCHAR* a, int aLength, const WCHAR* b, int bLength);
 int CompareStringA(LCID lcid, DWORD flags, const char* a, int aLength, const char* b, int bLength);
 
+// The locale of a country by its telephone code, as a workbook's country record names the country
+// that saved it; 0 for a country not in the table. A language without a sublanguage is the
+// language's neutral id.
+LCID LocaleForCountryCode(int country);
+// The default ANSI code page of that locale; 0 for an unknown country or a code page that is not
+// valid. A neutral id answers for its language's first sublanguage, as neutral locales do.
+UINT CountryAnsiCodePage(int country);
+
 }  // namespace pwlocale

@@ -180,6 +180,8 @@ const Installable kInstallables[] = {
        return installed;
      },
      Owner::kLanded, "exchange: the Java converter's workbook import"},
+    {"SetDXFilterMaker(workbook records)", [] { return MakeDXFilter(DXFilterClass::kExcel) != nullptr; },
+     Owner::kLanded, "exchange: the workbook reader"},
     {"SetDXRangeDialogRunners", DXRangeDialogRunnersInstalled, Owner::kLanded, "exchange: the range dialogs"},
     {"SetActionFactory(data)", [] { return ActionFactoryInstalled(kActionKindData); }, Owner::kLanded,
      "document: the data-sheet actions"},

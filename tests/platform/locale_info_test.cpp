@@ -120,4 +120,21 @@ TEST(LocaleTest, CompareStrings) {
   EXPECT_EQ(CompareStringW(0x7777, 0, u"a", -1, u"a", -1), 0);
 }
 
+// A workbook names the country that saved it by its telephone code; neutral ids and locales
+// without data of their own answer for the language's first sublanguage.
+TEST(LocaleTest, CountryCodesGiveTheirLocalesAnsiCodePages) {
+  struct Case {
+    int country;
+    LCID locale;
+    UINT page;
+  };
+  const Case cases[] = {{1, 0x0409, 1252}, {81, 0x0011, 932}, {47, 0x0814, 1252},
+                        {49, 0x0407, 1252}, {7, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.country);
+    EXPECT_EQ(LocaleForCountryCode(c.country), c.locale);
+    EXPECT_EQ(CountryAnsiCodePage(c.country), c.page);
+  }
+}
+
 }  // namespace
