@@ -842,11 +842,11 @@ void CChildFrame::OnChartWizard() {
 }
 
 void CChildFrame::OnUpdateChartWizard(CCmdUI* cmdUI) {
-  cmdUI->Enable((GetDisabledUIFeatures() & 0xFF) == 0);
+  cmdUI->Enable(!GeneralCommandsLocked());
 }
 
 void CChildFrame::OnUpdateToggleData(CCmdUI* cmdUI) {
-  cmdUI->Enable((GetDisabledUIFeatures() & 0xFF) == 0);
+  cmdUI->Enable(!GeneralCommandsLocked());
   cmdUI->SetCheck(m_bDataShown ? 1 : 0);
 }
 

@@ -429,8 +429,7 @@ CTextBar* GetTextBar(const CDrawingWnd* wnd) {
 bool CanDeleteSelection(CDrawingWnd* wnd) {
   CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
   if (!canvas || !canvas->GetPort()) return false;
-  const uint32_t locks = GetDisabledUIFeatures();
-  if ((locks & 0xFFu) && (locks & 0xFF0000u)) return false;
+  if (BackgroundCommandsLocked()) return false;
   return canvas->HasSelection();
 }
 

@@ -685,13 +685,12 @@ double CPWView::FitToWindowZoom() {
 }
 
 void CPWView::OnUpdateZoomPreset(CCmdUI* cmdUI) {
-  const uint32_t locks = GetDisabledUIFeatures();
   CMainFrame* main = MainFrameOfApp();
   if (main && main->IsTextTargetDataWindow()) {
     cmdUI->Enable(FALSE);
     return;
   }
-  cmdUI->Enable(!((locks & 0xFFu) && (locks & 0xFF0000u)));
+  cmdUI->Enable(!BackgroundCommandsLocked());
 }
 
 int CPWView::SelectTool(int tool) {

@@ -392,8 +392,7 @@ LRESULT CPWView::OnTrackingRect(const void* start, const void* end) {
 LRESULT CPWView::OnUpdateThroughCanvas(void* cmdUIPointer, LPARAM command) {
   auto* cmdUI = static_cast<CCmdUI*>(cmdUIPointer);
   if (!cmdUI) return 0;
-  const uint32_t features = GetDisabledUIFeatures();
-  const bool disabled = (features & 0xFF) != 0 && (features & 0xFF0000) != 0;
+  const bool disabled = BackgroundCommandsLocked();
   int32_t answer = 0;
   CDrawingWnd* wnd = GetCurrentCanvasWnd();
   if (!disabled && wnd) answer = wnd->QuerySelection(reinterpret_cast<void*>(command));
