@@ -22,7 +22,7 @@
 #include "platform/resources/cursor_resource.h"
 #include "platform/win32/keys.h"
 #include "platform/win32/messages.h"
-#include "ui/controls/chart_toolbar_seam.h"
+#include "ui/controls/chart_toolbar.h"
 #include "ui/controls/text_bar_seam.h"
 #include "ui/format/palette_bar_seam.h"
 #include "views/drawing_wnd.h"

@@ -40,7 +40,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/input/input.h"
 #include "platform/win32/keys.h"
-#include "ui/controls/chart_toolbar_seam.h"
+#include "ui/controls/chart_toolbar.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/widget_window.h"
 #include "platform/messages/window.h"

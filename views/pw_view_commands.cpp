@@ -29,7 +29,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
-#include "ui/controls/chart_toolbar_seam.h"
+#include "ui/controls/chart_toolbar.h"
 #include "ui/controls/mdi_client_seam.h"
 #include "ui/controls/ruler_seam.h"
 #include "ui/controls/text_bar_seam.h"

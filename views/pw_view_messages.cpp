@@ -27,7 +27,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "ui/colour/color_edit_dlg_seam.h"
-#include "ui/controls/chart_toolbar_seam.h"
+#include "ui/controls/chart_toolbar.h"
 #include "ui/controls/ruler_seam.h"
 #include "ui/layout/bk_drawing_wnd_seam.h"
 #include "ui/layout/layout_pages_seam.h"

@@ -1,4 +1,4 @@
-#include "ui/controls/chart_toolbar_seam.h"
+#include "ui/controls/chart_toolbar.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,12 @@
 #include "core/pwmessages.h"
 #include "platform/messages/window.h"
 #include "tests/ui/controls/bars_fixture.h"
+#include "ui/controls/menu_button.h"
 
 namespace pwtest {
 namespace {
 
-class ChartToolBarSeam : public BarsFixture {
+class ChartToolBar : public BarsFixture {
  protected:
   void SetUp() override {
     BarsFixture::SetUp();
@@ -25,13 +26,20 @@ class ChartToolBarSeam : public BarsFixture {
   }
   void TearDown() override {
     bar_.DestroyWindow();
+    if (view_) pwmessages::DestroyWindow(view_);
     BarsFixture::TearDown();
   }
+  // A view that knows no canvas.
+  HWND View() {
+    if (!view_) view_ = MakePlainView();
+    return view_;
+  }
+  HWND view_ = 0;
   QAction* Button(UINT id) { return bar_.GetButtonAction(bar_.CommandToIndex(id)); }
   CChartToolBar bar_;
 };
 
-TEST_F(ChartToolBarSeam, TheZoomIsShownOnceTheFieldExists) {
+TEST_F(ChartToolBar, TheZoomIsShownOnceTheFieldExists) {
   EXPECT_EQ(bar_.SetBackgroundsVariant(TRUE), &bar_);
   EXPECT_TRUE(bar_.IsBackgroundsVariant());
   bar_.SetZoomPercentage(1.5);
@@ -41,7 +49,7 @@ TEST_F(ChartToolBarSeam, TheZoomIsShownOnceTheFieldExists) {
   EXPECT_EQ(bar_.GetZoomText(), "150%");
   EXPECT_EQ(bar_.GetZoomField(), nullptr);
 
-  bar_.LayoutEmbeddedControls(0, SIZE{640, 30});
+  bar_.LayoutEmbeddedControls(View(), SIZE{640, 30});
   EXPECT_EQ(bar_.GetAvailableSize().cx, 640);
   ASSERT_NE(bar_.GetZoomField(), nullptr);
   ASSERT_NE(bar_.GetCanvasList(), nullptr);
@@ -59,11 +67,11 @@ TEST_F(ChartToolBarSeam, TheZoomIsShownOnceTheFieldExists) {
   }
   // A second layout keeps the controls.
   QLineEdit* field = bar_.GetZoomField();
-  bar_.LayoutEmbeddedControls(0, SIZE{500, 30});
+  bar_.LayoutEmbeddedControls(View(), SIZE{500, 30});
   EXPECT_EQ(bar_.GetZoomField(), field);
 }
 
-TEST_F(ChartToolBarSeam, DataAndZoomButtonsShowTheirState) {
+TEST_F(ChartToolBar, DataAndZoomButtonsShowTheirState) {
   QAction* data = Button(kChartBarData);
   bar_.SetDataButtonState(TRUE, FALSE);
   EXPECT_TRUE(data->isChecked());
@@ -84,7 +92,7 @@ TEST_F(ChartToolBarSeam, DataAndZoomButtonsShowTheirState) {
   EXPECT_FALSE(Button(kChartBarZoom)->isChecked());
 }
 
-TEST_F(ChartToolBarSeam, TheCanvasListShowsTheViewsCanvasName) {
+TEST_F(ChartToolBar, TheCanvasListShowsTheViewsCanvasName) {
   const char16_t name[] = u"キャンバス 1";
   pwmessages::WindowSpec spec;
   spec.proc = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
