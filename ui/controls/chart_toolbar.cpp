@@ -130,6 +130,7 @@ CChartToolBar* CChartToolBar::SetBackgroundsVariant(BOOL backgrounds) {
 }
 
 void CChartToolBar::SetDataButtonState(BOOL shown, BOOL force) {
+  if (backgrounds_) return;
   if (!force && dataStateShown_ && bool(shown) == bool(dataShown_)) return;
   dataShown_ = shown ? TRUE : FALSE;
   dataStateShown_ = true;

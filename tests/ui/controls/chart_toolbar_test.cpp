@@ -7,9 +7,14 @@
 #include <QAction>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QSpinBox>
+
+#include <vector>
 
 #include "core/pwmessages.h"
 #include "platform/messages/window.h"
+#include "platform/mfc/document.h"
+#include "views/pw_view_messages.h"
 #include "tests/ui/controls/bars_fixture.h"
 #include "ui/controls/menu_button.h"
 
@@ -107,6 +112,115 @@ TEST_F(ChartToolBar, TheCanvasListShowsTheViewsCanvasName) {
   // A view that is gone gives no name.
   bar_.RefreshCanvasList();
   EXPECT_EQ(bar_.GetCanvasList()->text(), QString());
+}
+
+TEST_F(ChartToolBar, WithoutCanvasesTheListIsAsWideAsADummyName) {
+  bar_.LayoutEmbeddedControls(View(), SIZE{640, 30});
+  CMenuButton* list = bar_.GetCanvasList();
+  ASSERT_NE(list, nullptr);
+  const int expected = QFontMetrics(list->font()).horizontalAdvance(QStringLiteral("Dummy Slide 1")) + 48;
+  EXPECT_EQ(bar_.GetCanvasListWidth(), expected);
+  EXPECT_EQ(list->width(), expected);
+  EXPECT_EQ(list->GetMenu().GetMaxTextWidth(), int(expected * 1.33));
+  // The field and the spinner take their own widths at 96 pixels an inch.
+  EXPECT_EQ(bar_.GetZoomField()->width(), 40);
+  EXPECT_EQ(bar_.GetZoomSpinner()->width(), 24);
+}
+
+TEST_F(ChartToolBar, DockedAtASideThePlaceholderShrinksAndTheOwnerIsAskedForALayout) {
+  CWnd owner;
+  owner.m_hWnd = MakePlainView();
+  bar_.SetOwner(&owner);
+  bar_.EnableDocking(CBRS_ALIGN_ANY);
+  frame_.DockControlBar(&bar_, AFX_IDW_DOCKBAR_TOP);
+  bar_.LayoutEmbeddedControls(View(), SIZE{640, 30});
+  ASSERT_NE(bar_.GetFiller(), nullptr);
+  bar_.GetFiller()->setText(QStringLiteral("x"));
+  EXPECT_GT(bar_.GetPlaceholderWidth(), 1);
+  MSG msg{};
+  while (pwmessages::PeekMessage(&msg, bar_.m_hWnd, PWM_RELAYOUTBAR, PWM_RELAYOUTBAR, PM_REMOVE)) {}
+  const auto asked = [&] {
+    int count = 0;
+    while (pwmessages::PeekMessage(&msg, bar_.m_hWnd, PWM_RELAYOUTBAR, PWM_RELAYOUTBAR, PM_REMOVE)) ++count;
+    return count;
+  };
+  frame_.DockControlBar(&bar_, AFX_IDW_DOCKBAR_LEFT);
+  EXPECT_EQ(asked(), 1);
+  bar_.LayoutEmbeddedControls(View(), SIZE{30, 400});
+  EXPECT_EQ(bar_.GetPlaceholderWidth(), 1);
+  EXPECT_EQ(bar_.GetFiller()->width(), 1);
+  EXPECT_TRUE(bar_.GetFiller()->text().isEmpty());
+  frame_.DockControlBar(&bar_, AFX_IDW_DOCKBAR_TOP);
+  EXPECT_EQ(asked(), 1);
+  // Buttons that leave less than the margin still leave a placeholder of 1.
+  bar_.LayoutEmbeddedControls(View(), SIZE{10, 30});
+  EXPECT_EQ(bar_.GetPlaceholderWidth(), 1);
+  bar_.SetOwner(nullptr);
+  pwmessages::DestroyWindow(owner.m_hWnd);
+}
+
+TEST_F(ChartToolBar, TheBackgroundsBarIgnoresTheDataState) {
+  bar_.SetBackgroundsVariant(TRUE);
+  QAction* data = Button(kChartBarData);
+  const bool before = data->isChecked();
+  bar_.SetDataButtonState(TRUE, TRUE);
+  bar_.SetDataButtonState(!before, TRUE);
+  EXPECT_EQ(data->isChecked(), before);
+  EXPECT_FALSE(bar_.GetDataButtonState());
+}
+
+// The up-down control steps from the view's zoom through the owner frame.
+TEST_F(ChartToolBar, TheSpinnerStepsFromTheViewsZoom) {
+  double zoom = 1.0;
+  std::vector<std::pair<int, int>> asked;
+  pwmessages::WindowSpec viewSpec;
+  viewSpec.proc = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message != PWM_VIEWZOOM) return pwmessages::DefWindowProc(hwnd, message, wParam, lParam);
+    *reinterpret_cast<double*>(lParam) = zoom;
+    return 1;
+  };
+  pwmessages::WindowSpec frameSpec;
+  frameSpec.proc = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == PWM_ZOOMCHANGE) asked.push_back({int(wParam), int(lParam)});
+    return pwmessages::DefWindowProc(hwnd, message, wParam, lParam);
+  };
+  CView view;
+  view.m_hWnd = pwmessages::CreateNativeWindow(viewSpec);
+  CFrameWnd owner;
+  owner.m_hWnd = pwmessages::CreateNativeWindow(frameSpec);
+  owner.SetActiveView(&view);
+  bar_.SetOwner(&owner);
+  struct Row {
+    double zoom;
+    int delta;
+    BOOL stepped;
+    int to, from;
+  } rows[] = {{1.0, 1, TRUE, 150, 100},  {1.0, -1, TRUE, 75, 100}, {0.9, 1, TRUE, 150, 100},
+              {0.9, -1, TRUE, 75, 100},  {4.0, 1, FALSE, 0, 0},    {0.25, -1, FALSE, 0, 0},
+              {8.0, 1, FALSE, 0, 0},     {8.0, -1, TRUE, 200, 400}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.zoom * r.delta);
+    zoom = r.zoom;
+    asked.clear();
+    EXPECT_EQ(bar_.StepZoom(r.delta), r.stepped);
+    if (r.stepped) {
+      EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{r.to, r.from}}));
+    } else {
+      EXPECT_TRUE(asked.empty());
+    }
+  }
+  bar_.SetOwner(nullptr);
+  owner.SetActiveView(nullptr);
+  pwmessages::DestroyWindow(view.m_hWnd);
+  pwmessages::DestroyWindow(owner.m_hWnd);
+  view.m_hWnd = owner.m_hWnd = 0;
+}
+
+TEST(ZoomPresets, BothAccessorsReadTheNineSteps) {
+  const std::vector<uint32_t> expected{25, 33, 50, 66, 75, 100, 150, 200, 400};
+  EXPECT_EQ(std::vector<uint32_t>(ZoomSteps().begin(), ZoomSteps().end()), expected);
+  EXPECT_EQ(std::vector<uint32_t>(GetZoomPresetTable(), GetZoomPresetTable() + kZoomPresetCount), expected);
+  EXPECT_EQ(GetZoomPresetTable(), ZoomSteps().data());
 }
 
 }  // namespace
