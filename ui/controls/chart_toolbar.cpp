@@ -301,7 +301,8 @@ void CChartToolBar::LayoutEmbeddedControls(HWND view, SIZE size) {
       delete filler;
     }
   }
-  if (filler_ && !zoomField_) {
+  // A bar without a placeholder has no filler; the zoom controls still come.
+  if (canvasList_ && !zoomField_) {
     auto* field = new CPWZoomEdit;
     field->setFixedWidth(GetScreenDpiX() >= 100 ? 52 : 40);
     field->setAlignment(Qt::AlignCenter);

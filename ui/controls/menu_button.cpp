@@ -1,5 +1,6 @@
 #include "ui/controls/menu_button.h"
 
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -226,6 +227,8 @@ void CMenuButton::mousePressEvent(QMouseEvent* event) {
 }
 
 void CMenuButton::mouseReleaseEvent(QMouseEvent* event) {
+  // The context menu follows the right button's release, as the system sends it.
+  if (event->button() == Qt::RightButton) return ShowTitleMenu();
   if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
   face_ = kHot;
   RedrawNow();
@@ -235,7 +238,10 @@ void CMenuButton::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) ShowTitleMenu();
 }
 
-void CMenuButton::contextMenuEvent(QContextMenuEvent*) { ShowTitleMenu(); }
+void CMenuButton::contextMenuEvent(QContextMenuEvent* event) {
+  // The mouse's comes with the right button's release; this one is the keyboard's.
+  if (event->reason() != QContextMenuEvent::Mouse) ShowTitleMenu();
+}
 
 void CMenuButton::SetPrompt(const QString& text, UINT id) {
   const HWND main = pwmessages::MainFrameWindow();
