@@ -288,6 +288,8 @@ void CChartToolBar::LayoutEmbeddedControls(HWND view, SIZE size) {
       if (name.isEmpty()) name = QStringLiteral("Dummy Slide 1");
       if (const QFont* font = pwfonts::QFontOf(list->GetMenu().GetMenuFont())) list->setFont(*font);
       listWidth_ = QFontMetrics(list->font()).horizontalAdvance(name) + 48;
+      // The button's tip is its place's.
+      if (QAction* place = GetButtonAction(CommandToIndex(kChartBarCanvasList))) list->setToolTip(place->toolTip());
       list->setFixedWidth(listWidth_);
     } else {
       delete list;
