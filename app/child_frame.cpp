@@ -42,7 +42,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/screen/screen.h"
 #include "platform/uisink/uisink.h"
-#include "ui/controls/chart_toolbar_seam.h"
+#include "ui/controls/chart_toolbar.h"
 #include "ui/format/obj_edit_caller.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
@@ -842,11 +842,11 @@ void CChildFrame::OnChartWizard() {
 }
 
 void CChildFrame::OnUpdateChartWizard(CCmdUI* cmdUI) {
-  cmdUI->Enable((GetDisabledUIFeatures() & 0xFF) == 0);
+  cmdUI->Enable(!GeneralCommandsLocked());
 }
 
 void CChildFrame::OnUpdateToggleData(CCmdUI* cmdUI) {
-  cmdUI->Enable((GetDisabledUIFeatures() & 0xFF) == 0);
+  cmdUI->Enable(!GeneralCommandsLocked());
   cmdUI->SetCheck(m_bDataShown ? 1 : 0);
 }
 

@@ -1104,6 +1104,10 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         OnSize(UINT(wParam), LOWORD(DWORD(lParam)), HIWORD(DWORD(lParam)));
         return r;
       }
+      case WM_SETMESSAGESTRING:
+        if (wParam) SetMessageText(GetMessageString(UINT(wParam)));
+        else if (lParam) SetMessageText(QString::fromUtf16(reinterpret_cast<const char16_t*>(lParam)));
+        return 0;
       case WM_KEYDOWN:
         OnKeyDown(UINT(wParam));
         return pwmessages::DefWindowProc(m_hWnd, message, wParam, lParam);

@@ -62,7 +62,6 @@ constexpr int kStrHomePage = 2503, kStrSupportPage = 909;
 constexpr int kStrChartGuideFile = 4605, kStrReleaseNotesFile = 4607, kStrManualError = 4603;
 constexpr int kCascadeStep = 22;
 constexpr int kTipLength = 80;  // characters, the end included
-constexpr uint32_t kLockStartupDialog = 0x10000000;
 const char kTutorialFile[] = "PWTut.chm";
 
 QString gProgramFolder;
@@ -347,8 +346,7 @@ void CMainFrame::OnPreferences() {
 }
 
 void CMainFrame::OnUpdatePreferences(CCmdUI* cmdUI) {
-  const uint32_t locks = GetDisabledUIFeatures();
-  cmdUI->Enable(!((locks & 0xFFu) && (locks & 0xFF0000u) && (locks & kLockStartupDialog)));
+  cmdUI->Enable(!PreferencesLocked());
 }
 
 BOOL CMainFrame::OpenWebPage(const QString& address) {
@@ -439,7 +437,7 @@ void CMainFrame::OnLayoutWindow() {
 }
 
 void CMainFrame::OnUpdateLayoutWindow(CCmdUI* cmdUI) {
-  cmdUI->Enable((GetDisabledUIFeatures() & 0xFFu) == 0);
+  cmdUI->Enable(!GeneralCommandsLocked());
   cmdUI->SetCheck(IsLayoutWindowVisible() ? 1 : 0);
 }
 
@@ -459,9 +457,8 @@ void CMainFrame::OnOpenLibrary() {
 }
 
 void CMainFrame::OnUpdateLibraryCommand(CCmdUI* cmdUI) {
-  const uint32_t locks = GetDisabledUIFeatures();
   LibMgrBar* bar = libraryMgrBar_;
-  cmdUI->Enable(bar && bar->IsWindow() && !((locks & 0xFFu) && (locks & 0xFF0000u)));
+  cmdUI->Enable(bar && bar->IsWindow() && !BackgroundCommandsLocked());
 }
 
 // ---- Tips and drops ----

@@ -439,13 +439,11 @@ void CPWApp::OnUpdateLanguageLimited(CCmdUI* cmdUI) {
 }
 
 void CPWApp::OnUpdateFileNew(CCmdUI* cmdUI) {
-  const uint32_t mask = GetDisabledUIFeatures();
-  const bool locked = (mask & kLockDocumentCommands) && (mask & kLockStartupPending);
-  cmdUI->Enable(!locked && !m_bEmbedded);
+  cmdUI->Enable(!NewDocumentLocked() && !m_bEmbedded);
 }
 
 void CPWApp::OnUpdateFileOpen(CCmdUI* cmdUI) {
-  cmdUI->Enable(!(GetDisabledUIFeatures() & kLockDocumentCommands) && !m_bEmbedded);
+  cmdUI->Enable(!GeneralCommandsLocked() && !m_bEmbedded);
 }
 
 void CPWApp::OnFileNew() {

@@ -194,6 +194,8 @@ inline constexpr UINT PWM_RENDERCANVAS = 39257;  // canvas window: render at onc
 
 // Owner of a context menu, after an enabled item's image is drawn: wParam a PWMenuImageDrawInfo*.
 inline constexpr UINT PWM_MENUDRAWIMAGE = 33868;
+inline constexpr UINT WM_PWMENUBUTTON_TITLEDONE = 33828; // title edit to its menu button: the edited text
+inline constexpr UINT WM_PWMENUEDIT_END = 47695;      // title edit to itself (posted): end the edit
 // Document view: a palette file of kind wParam (0 or 1) read or written through a file dialog.
 inline constexpr UINT PWM_LOADPALETTEFILE = 35959;
 inline constexpr UINT PWM_SAVEPALETTEFILE = 35960;

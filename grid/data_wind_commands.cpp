@@ -88,7 +88,7 @@ BOOL DataWind::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* p
   return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
-bool DataWind::FeaturesDisabled() const { return (GetDisabledUIFeatures() & 0xFF00) != 0; }
+bool DataWind::FeaturesDisabled() const { return DataSheetCommandsLocked(); }
 
 bool DataWind::IsTextTarget() const {
   CMainFrame* main = GetMainFrameWindow();

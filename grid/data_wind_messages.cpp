@@ -452,7 +452,7 @@ LRESULT DataWind::OnSetActive(LPARAM lParam) {
 
 LRESULT DataWind::OnTextBarEnableQuery(WPARAM wParam, LPARAM lParam) {
   if (auto* ui = reinterpret_cast<CCmdUI*>(wParam))
-    ui->Enable(lParam < 10 && (GetDisabledUIFeatures() & 0xFF) == 0 ? TRUE : FALSE);
+    ui->Enable(lParam < 10 && !GeneralCommandsLocked() ? TRUE : FALSE);
   return 1;
 }
 

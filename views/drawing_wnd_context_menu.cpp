@@ -63,8 +63,7 @@ int32_t SelectionChartKind(CPWCanvas* canvas) {
 void CDrawingWnd::OnContextMenu(int x, int y) {
   CPWCanvas* canvas = canvas_;
   if (!canvas) return;
-  const uint32_t locks = GetDisabledUIFeatures();
-  if ((locks & 0xFFu) && (locks & 0xFF0000u)) return;
+  if (BackgroundCommandsLocked()) return;
   PWContextMenu menu;
   menu.SetMaxTextWidth(kContextMenuTextWidth);
   canvas->RefreshSelectionInfo();

@@ -42,7 +42,6 @@ namespace {
 constexpr uint32_t kChartHorizontalBars = 0x20;
 constexpr int32_t kNoteFirstRead = 30720;  // bytes
 constexpr int32_t kChartNameLength = 256;
-constexpr uint32_t kLockByte0 = 0xFFu, kLockByte2 = 0xFF0000u;
 
 struct SheetRow {
   int first, last;
@@ -288,8 +287,7 @@ int32_t CDrawingWnd::OnChartNotes() {
 
 BOOL CDrawingWnd::CanCutOrCopy() {
   if (!canvas_) return FALSE;
-  const uint32_t locks = GetDisabledUIFeatures();
-  if ((locks & kLockByte0) && (locks & kLockByte2)) return FALSE;
+  if (BackgroundCommandsLocked()) return FALSE;
   // No item is ever active in place here, so an active item counts on its own.
   return canvas_->HasSelection() || activeItem_ ? TRUE : FALSE;
 }

@@ -22,7 +22,7 @@
 #include "platform/resources/cursor_resource.h"
 #include "platform/win32/keys.h"
 #include "platform/win32/messages.h"
-#include "ui/controls/chart_toolbar_seam.h"
+#include "ui/controls/chart_toolbar.h"
 #include "ui/controls/text_bar_seam.h"
 #include "ui/format/palette_bar_seam.h"
 #include "views/drawing_wnd.h"
@@ -429,8 +429,7 @@ CTextBar* GetTextBar(const CDrawingWnd* wnd) {
 bool CanDeleteSelection(CDrawingWnd* wnd) {
   CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
   if (!canvas || !canvas->GetPort()) return false;
-  const uint32_t locks = GetDisabledUIFeatures();
-  if ((locks & 0xFFu) && (locks & 0xFF0000u)) return false;
+  if (BackgroundCommandsLocked()) return false;
   return canvas->HasSelection();
 }
 

@@ -40,7 +40,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/input/input.h"
 #include "platform/win32/keys.h"
-#include "ui/controls/chart_toolbar_seam.h"
+#include "ui/controls/chart_toolbar.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/widget_window.h"
 #include "platform/messages/window.h"
@@ -685,13 +685,12 @@ double CPWView::FitToWindowZoom() {
 }
 
 void CPWView::OnUpdateZoomPreset(CCmdUI* cmdUI) {
-  const uint32_t locks = GetDisabledUIFeatures();
   CMainFrame* main = MainFrameOfApp();
   if (main && main->IsTextTargetDataWindow()) {
     cmdUI->Enable(FALSE);
     return;
   }
-  cmdUI->Enable(!((locks & 0xFFu) && (locks & 0xFF0000u)));
+  cmdUI->Enable(!BackgroundCommandsLocked());
 }
 
 int CPWView::SelectTool(int tool) {

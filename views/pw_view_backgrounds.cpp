@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr uint32_t kLockByte0 = 0xFFu, kLockByte2 = 0xFF0000u;
 constexpr UINT kCmdBackgroundItemFirst = 34085;
 constexpr UINT kCmdBackgroundItemLast = 34341;
 constexpr uint32_t kNotBackgroundList = 0x300000;
@@ -42,11 +41,8 @@ constexpr int kNavNotifyBackgroundChanged = 8;
 constexpr int32_t kSelectionBackgroundId = 156;  // i32 of the port's selection record
 constexpr int kPictureLibrary = 0, kChartLibrary = 1;
 
-bool Byte0Locked() { return (GetDisabledUIFeatures() & kLockByte0) != 0; }
-bool Bytes0And2Locked() {
-  const uint32_t locks = GetDisabledUIFeatures();
-  return (locks & kLockByte0) && (locks & kLockByte2);
-}
+bool Byte0Locked() { return GeneralCommandsLocked(); }
+bool Bytes0And2Locked() { return BackgroundCommandsLocked(); }
 CMainFrame* MainFrame() {
   const CPWApp* app = GetPWApp();
   return app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;

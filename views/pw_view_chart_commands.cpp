@@ -32,7 +32,6 @@
 
 namespace {
 
-constexpr uint32_t kLockByte0 = 0xFFu, kLockByte1 = 0xFF00u, kLockByte2 = 0xFF0000u;
 constexpr int kStrResetChart = 4413;
 constexpr UINT kCmdUpdateAllCharts = 32867;
 constexpr int16_t kKindDataTable = 41, kKindDataTable2 = 42, kKindLinkedTable = 51;
@@ -61,11 +60,8 @@ bool DataWindowTarget() {
   CMainFrame* main = MainFrame();
   return main && main->IsTextTargetDataWindow();
 }
-bool Byte0Locked() { return (GetDisabledUIFeatures() & kLockByte0) != 0; }
-bool Bytes0And2Locked() {
-  const uint32_t locks = GetDisabledUIFeatures();
-  return (locks & kLockByte0) && (locks & kLockByte2);
-}
+bool Byte0Locked() { return GeneralCommandsLocked(); }
+bool Bytes0And2Locked() { return BackgroundCommandsLocked(); }
 
 int32_t PositionOfDirection(int32_t direction) { return direction == 8 ? 1 : direction == 9 ? 5 : 3; }
 int32_t Swapped(int32_t position, bool horizontal) {
@@ -452,5 +448,5 @@ void CPWView::OnUpdateAllCharts() {
 }
 
 void CPWView::OnUpdateUpdateAllCharts(CCmdUI* cmdUI) {
-  cmdUI->Enable(!(GetDisabledUIFeatures() & kLockByte1) && DataWindowTarget());
+  cmdUI->Enable(!DataSheetCommandsLocked() && DataWindowTarget());
 }

@@ -44,7 +44,6 @@ constexpr UINT kDataPickerTemplate = 192;
 constexpr int kStrCannotCreatePicker = 3447;
 constexpr int kStrCannotCreateTitles = 3446;
 constexpr int kStrChartErrorGeneric = 3445;
-constexpr uint32_t kLockByte0 = 0xFFu;
 
 struct ErrorRow {
   int code;
@@ -143,7 +142,7 @@ void CPWView::OnChartGallery() { OpenChartGallery(0); }
 void CPWView::OnUpdateChartGallery(CCmdUI* cmdUI) {
   const CPWApp* app = GetPWApp();
   const bool embedded = app && app->IsRunEmbedded();
-  cmdUI->Enable((GetDisabledUIFeatures() & kLockByte0) && !embedded ? FALSE : TRUE);
+  cmdUI->Enable(GeneralCommandsLocked() && !embedded ? FALSE : TRUE);
 }
 
 void CPWView::OpenChartGallery(int mode) {

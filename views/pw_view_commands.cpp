@@ -29,7 +29,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
-#include "ui/controls/chart_toolbar_seam.h"
+#include "ui/controls/chart_toolbar.h"
 #include "ui/controls/mdi_client_seam.h"
 #include "ui/controls/ruler_seam.h"
 #include "ui/controls/text_bar_seam.h"
@@ -48,8 +48,6 @@
 
 namespace {
 
-constexpr uint32_t kLockByte0 = 0xFFu;
-constexpr uint32_t kLockByte2 = 0xFF0000u;
 constexpr uint32_t kHideBackground = 0x04;
 constexpr uint32_t kHidePlaceholders = 0x20;
 constexpr uint32_t kInvertedChartData = 0x400;
@@ -78,11 +76,8 @@ bool RunEmbedded() {
   return app && app->IsRunEmbedded();
 }
 
-bool Byte0Locked() { return (GetDisabledUIFeatures() & kLockByte0) != 0; }
-bool Bytes0And2Locked() {
-  const uint32_t locks = GetDisabledUIFeatures();
-  return (locks & kLockByte0) && (locks & kLockByte2);
-}
+bool Byte0Locked() { return GeneralCommandsLocked(); }
+bool Bytes0And2Locked() { return BackgroundCommandsLocked(); }
 
 bool DataWindowTarget() {
   CMainFrame* main = MainFrame();

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr uint32_t kLockDataCommands = 0xFF00u;
-constexpr uint32_t kLockByte0 = 0xFFu, kLockByte2 = 0xFF0000u;
 
 // The frame itself, whichever window the application names as its main one at the moment.
 CMainFrame* MainFrameOf() { return GetMainFrameWindow(); }
@@ -49,7 +47,7 @@ void CPWView::OnUpdateEditCutCopy(CCmdUI* cmdUI) {
     cmdUI->Enable(FALSE);
     return;
   }
-  if (DataWindowTakesText() && !(GetDisabledUIFeatures() & kLockDataCommands)) {
+  if (DataWindowTakesText() && !DataSheetCommandsLocked()) {
     // Cut stays on for the sheet; copy is the sheet's own update, which runs before this one.
     cmdUI->Enable(copy ? FALSE : TRUE);
     return;
@@ -60,7 +58,7 @@ void CPWView::OnUpdateEditCutCopy(CCmdUI* cmdUI) {
 
 void CPWView::OnUpdateEditPaste(CCmdUI* cmdUI) {
   // The sheet's own paste update runs before this one when it takes the text commands.
-  if (!HasTextTarget() || DataWindowTakesText() || (GetDisabledUIFeatures() & kLockDocumentCommands)) {
+  if (!HasTextTarget() || DataWindowTakesText() || GeneralCommandsLocked()) {
     cmdUI->Enable(FALSE);
     return;
   }
@@ -73,7 +71,7 @@ void CPWView::OnEditPasteSpecial() {
 }
 
 void CPWView::OnUpdateEditPasteSpecial(CCmdUI* cmdUI) {
-  if (DataWindowTakesText() || (GetDisabledUIFeatures() & kLockDocumentCommands)) {
+  if (DataWindowTakesText() || GeneralCommandsLocked()) {
     cmdUI->Enable(FALSE);
     return;
   }
@@ -86,9 +84,8 @@ void CPWView::OnPasteAsPicture() {
 }
 
 void CPWView::OnUpdatePasteAsPicture(CCmdUI* cmdUI) {
-  const uint32_t locks = GetDisabledUIFeatures();
   CDrawingWnd* wnd = GetCurrentCanvasWnd();
-  cmdUI->Enable(wnd && !((locks & kLockByte0) && (locks & kLockByte2)) && IsCanvasCommandAvailable() &&
+  cmdUI->Enable(wnd && !BackgroundCommandsLocked() && IsCanvasCommandAvailable() &&
                 wnd->CanPasteAsPicture());
 }
 
@@ -113,7 +110,7 @@ void CPWView::OnUpdateChartNotes(CCmdUI* cmdUI) {
 namespace {
 
 // The sheets are searched while the data window is active and its commands are not locked.
-bool FindsInSheets() { return DataWindowTakesText() && !(GetDisabledUIFeatures() & kLockDataCommands); }
+bool FindsInSheets() { return DataWindowTakesText() && !DataSheetCommandsLocked(); }
 
 PWGridCtl* DocumentGrid(CPWView* view) {
   auto* frame = dynamic_cast<CChildFrame*>(view->GetParentFrame());
@@ -135,4 +132,4 @@ void CPWView::OnEditReplace() {
   dialog.DoModal();
 }
 
-void CPWView::OnUpdateEditReplace(CCmdUI* cmdUI) { cmdUI->Enable(!(GetDisabledUIFeatures() & kLockDataCommands)); }
+void CPWView::OnUpdateEditReplace(CCmdUI* cmdUI) { cmdUI->Enable(!DataSheetCommandsLocked()); }

@@ -27,7 +27,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "ui/colour/color_edit_dlg_seam.h"
-#include "ui/controls/chart_toolbar_seam.h"
+#include "ui/controls/chart_toolbar.h"
 #include "ui/controls/ruler_seam.h"
 #include "ui/layout/bk_drawing_wnd_seam.h"
 #include "ui/layout/layout_pages_seam.h"
@@ -392,8 +392,7 @@ LRESULT CPWView::OnTrackingRect(const void* start, const void* end) {
 LRESULT CPWView::OnUpdateThroughCanvas(void* cmdUIPointer, LPARAM command) {
   auto* cmdUI = static_cast<CCmdUI*>(cmdUIPointer);
   if (!cmdUI) return 0;
-  const uint32_t features = GetDisabledUIFeatures();
-  const bool disabled = (features & 0xFF) != 0 && (features & 0xFF0000) != 0;
+  const bool disabled = BackgroundCommandsLocked();
   int32_t answer = 0;
   CDrawingWnd* wnd = GetCurrentCanvasWnd();
   if (!disabled && wnd) answer = wnd->QuerySelection(reinterpret_cast<void*>(command));

@@ -72,8 +72,7 @@ bool DataWindowIsTarget() {
   return main && main->IsTextTargetDataWindow();
 }
 
-uint32_t Locks() { return GetDisabledUIFeatures(); }
-bool Bytes0And2() { return (Locks() & 0xFFu) && (Locks() & 0xFF0000u); }
+bool Bytes0And2() { return BackgroundCommandsLocked(); }
 
 QString Text(int id) { return pwresources::LoadStringResource(id).value_or(QString()); }
 
@@ -97,7 +96,7 @@ void CPWView::OnSelectAll() {
 }
 
 void CPWView::OnUpdateSelectAll(CCmdUI* cmdUI) {
-  if (DataWindowIsTarget() && !(Locks() & 0xFF00u)) {
+  if (DataWindowIsTarget() && !DataSheetCommandsLocked()) {
     cmdUI->Enable(TRUE);
     return;
   }
@@ -261,7 +260,7 @@ void CPWView::OnColorPalette() {
 }
 
 void CPWView::OnUpdateColorPalette(CCmdUI* cmdUI) {
-  cmdUI->Enable(!(Locks() & 0xFFu));
+  cmdUI->Enable(!GeneralCommandsLocked());
   // The links submenu three items below: no data window has linked items on this system.
   if (cmdUI->m_pMenu)
     if (QAction* links = cmdUI->m_pMenu->actions().value(int(cmdUI->m_nIndex) + 3)) links->setEnabled(false);

@@ -84,7 +84,7 @@ void Say(HWND owner, int id, UINT type = MB_OK | MB_ICONEXCLAMATION) {
   pwui::MessageBox(owner, Text(id), QString(), type);
 }
 
-bool Byte0Locked() { return (GetDisabledUIFeatures() & kLockByte0) != 0; }
+bool Byte0Locked() { return GeneralCommandsLocked(); }
 
 void EnableMainWindow(bool enable) {
   if (CMainFrame* main = MainFrame())
@@ -202,9 +202,8 @@ void CPWView::OnFilePageSetup() {
 }
 
 void CPWView::OnUpdateFilePageSetup(CCmdUI* cmdUI) {
-  const uint32_t locks = GetDisabledUIFeatures();
   CMainFrame* main = MainFrame();
-  cmdUI->Enable(!((locks & kLockByte0) && (locks & kLockByte2)) && !(main && main->IsTextTargetDataWindow()));
+  cmdUI->Enable(!BackgroundCommandsLocked() && !(main && main->IsTextTargetDataWindow()));
 }
 
 // ---- the print job ----

@@ -30,8 +30,7 @@ CMainFrame* MainFrameOfApp() {
 }
 
 bool UiFeaturesDisabled() {
-  const uint32_t locks = GetDisabledUIFeatures();
-  return (locks & 0xFFu) && (locks & 0xFF0000u);
+  return BackgroundCommandsLocked();
 }
 
 bool DataWindowIsTarget() {
@@ -143,7 +142,7 @@ void CPWView::OnImportData() {
     pwmessages::SendMessage(data->m_hWnd, WM_COMMAND, WPARAM(kCmdImportData), 0);
 }
 
-void CPWView::OnUpdateImportData(CCmdUI* cmdUI) { cmdUI->Enable(!(GetDisabledUIFeatures() & 0xFF00u)); }
+void CPWView::OnUpdateImportData(CCmdUI* cmdUI) { cmdUI->Enable(!DataSheetCommandsLocked()); }
 
 BOOL CPWView::OnKeyDown(UINT key, UINT, UINT) {
   const bool ctrl = KeyDown(VK_CONTROL);

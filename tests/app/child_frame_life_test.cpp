@@ -18,7 +18,7 @@
 #include "platform/mfc/image_list.h"
 #include "platform/win32/dialogs.h"
 #include "tests/app/main_frame_fixture.h"
-#include "ui/controls/chart_toolbar_seam.h"
+#include "ui/controls/chart_toolbar.h"
 #include "app/command_locks.h"
 #include "ui/format/palette_bar_seam.h"
 #include "ui/layout/layout_seam.h"

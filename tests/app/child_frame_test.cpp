@@ -21,7 +21,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/screen/screen.h"
 #include "tests/app/main_frame_fixture.h"
-#include "ui/controls/chart_toolbar_seam.h"
+#include "ui/controls/chart_toolbar.h"
 #include "ui/controls/ruler_seam.h"
 #include "ui/format/tab_button_seam.h"
 #include "views/drawing_wnd.h"

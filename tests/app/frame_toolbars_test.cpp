@@ -18,7 +18,7 @@
 #include "platform/mfc/image_list.h"
 #include "platform/mfc/tool_bar.h"
 #include "platform/resources/resources.h"
-#include "ui/controls/chart_toolbar_seam.h"
+#include "ui/controls/chart_toolbar.h"
 
 namespace {
 

@@ -38,7 +38,7 @@
 #include "tests/support/object_dump.h"
 #include "tests/support/sample_document.h"
 #include "text/fonts/font_map.h"
-#include "ui/controls/chart_toolbar_seam.h"
+#include "ui/controls/chart_toolbar.h"
 #include "ui/format/palette_bar_seam.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"

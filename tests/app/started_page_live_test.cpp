@@ -59,7 +59,7 @@
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
 #include "tests/support/sample_document.h"
-#include "ui/controls/chart_toolbar_seam.h"
+#include "ui/controls/chart_toolbar.h"
 #include "ui/controls/pw_context_menu.h"
 #include "ui/format/palette_bar_seam.h"
 #include "views/drawing_wnd.h"

@@ -30,7 +30,8 @@
 #include "views/rulers_grid_dlg_seam.h"
 #include "app/command_locks.h"
 #include "ui/controls/mdi_client_seam.h"
-#include "ui/controls/chart_toolbar_seam.h"
+#include "ui/controls/chart_toolbar.h"
+#include "ui/controls/menu_button.h"
 
 #include <QContextMenuEvent>
 #include <QTimer>

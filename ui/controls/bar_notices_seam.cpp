@@ -25,7 +25,11 @@ class DockingWatcher : public QObject {
     const bool floating = toolBar->isWindow();
     if (floating != floating_) {
       floating_ = floating;
-      if (bar_->m_hWnd) pwmessages::PostMessage(bar_->m_hWnd, floating ? PWM_BARFLOATING : PWM_RELAYOUTBAR, 0, 0);
+      const UINT notice = floating ? PWM_BARFLOATING : PWM_RELAYOUTBAR;
+      // A bar that noticed its own new side has asked for the layout already.
+      MSG queued{};
+      if (bar_->m_hWnd && !pwmessages::PeekMessage(&queued, bar_->m_hWnd, notice, notice, PM_NOREMOVE))
+        pwmessages::PostMessage(bar_->m_hWnd, notice, 0, 0);
     }
     return false;
   }

@@ -184,6 +184,8 @@ void ApplyFlags(QAction* action, UINT flags) {
   action->setEnabled(!(flags & (MF_GRAYED | MF_DISABLED)));
   action->setCheckable(flags & MF_CHECKED);
   action->setChecked(flags & MF_CHECKED);
+  // A new column starts at this item.
+  action->setProperty("pwColumnBreak", (flags & 0x0020) != 0);
 }
 
 // A context menu's own action for a command, with its record as item data.
@@ -641,6 +643,7 @@ UINT PWContextMenu::GetMenuState(QMenu* level, UINT item, UINT flags) {
   if (action->isChecked()) state |= MF_CHECKED;
   if (action->menu()) state |= MF_POPUP;
   if (RecordOf(action)) state |= MF_OWNERDRAW;
+  if (action->property("pwColumnBreak").toBool()) state |= 0x0020;
   return state;
 }
 

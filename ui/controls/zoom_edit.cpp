@@ -61,6 +61,7 @@ QString PercentText(int percent) {
 }  // namespace
 
 const std::array<uint32_t, 9>& ZoomSteps() { return kZoomSteps; }
+const uint32_t* GetZoomPresetTable() { return kZoomSteps.data(); }
 
 BOOL GetNextZoomStep(double factor, BOOL larger, double* result) {
   if (!result) return FALSE;

@@ -16,6 +16,9 @@ inline constexpr int kZoomEditTextLimit = 4;
 
 // Percentages in increasing order.
 const std::array<uint32_t, 9>& ZoomSteps();
+// The same nine presets for the callers that walk them by address.
+const uint32_t* GetZoomPresetTable();
+inline constexpr int kZoomPresetCount = 9;
 // The step after (larger) or before factor; FALSE with *result left at factor when there is none.
 BOOL GetNextZoomStep(double factor, BOOL larger, double* result);
 

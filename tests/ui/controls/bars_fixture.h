@@ -14,6 +14,7 @@
 
 #include "app/pw_app.h"
 #include "platform/messages/queue.h"
+#include "platform/messages/window.h"
 #include "platform/mfc/control_bar.h"
 #include "platform/mfc/frame_wnd.h"
 #include "platform/resources/resources.h"
@@ -22,6 +23,14 @@ namespace pwtest {
 
 class BarsFixture : public ::testing::Test {
  protected:
+  // A window that answers every message with the default, as a view without canvases.
+  static HWND MakePlainView() {
+    pwmessages::WindowSpec spec;
+    spec.proc = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+      return pwmessages::DefWindowProc(hwnd, message, wParam, lParam);
+    };
+    return pwmessages::CreateNativeWindow(spec);
+  }
   void SetUp() override {
     pwresources::SetResourceHook([this](const QString& type, int32_t number) -> std::optional<QByteArray> {
       auto it = resources_.find({type, number});

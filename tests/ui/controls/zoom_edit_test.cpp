@@ -13,7 +13,7 @@
 #include "platform/messages/window.h"
 #include "platform/uisink/uisink.h"
 #include "tests/ui/controls/bars_fixture.h"
-#include "ui/controls/chart_toolbar_seam.h"
+#include "ui/controls/chart_toolbar.h"
 
 namespace pwtest {
 namespace {
@@ -210,14 +210,17 @@ class ChartBarZoomField : public BarsFixture {
     ASSERT_TRUE(bar_.LoadToolBar(45));
     bar_.SetOwner(&owner_);
     bar_.SetZoomPercentage(1.5);
-    bar_.LayoutEmbeddedControls(0, SIZE{640, 30});
+    view_ = MakePlainView();
+    bar_.LayoutEmbeddedControls(view_, SIZE{640, 30});
     ASSERT_NE(bar_.GetZoomField(), nullptr);
   }
   void TearDown() override {
     bar_.DestroyWindow();
     pwmessages::DestroyWindow(owner_.m_hWnd);
+    pwmessages::DestroyWindow(view_);
     BarsFixture::TearDown();
   }
+  HWND view_ = 0;
   CChartToolBar bar_;
   CWnd owner_;
   std::vector<std::pair<int, int>> heard_;

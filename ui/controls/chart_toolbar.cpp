@@ -1,4 +1,4 @@
-#include "ui/controls/chart_toolbar_seam.h"
+#include "ui/controls/chart_toolbar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,10 +14,14 @@
 #include <QToolButton>
 
 #include "core/pwmessages.h"
+#include "platform/fonts/fonts.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/frame_wnd.h"
 #include "ui/controls/bar_notices_seam.h"
 #include "ui/controls/bar_tips_seam.h"
+#include "ui/controls/menu_button.h"
+#include "draw/screen_dpi.h"
+#include "platform/messages/queue.h"
 #include "ui/controls/pw_context_menu.h"
 #include "ui/controls/zoom_edit.h"
 #include "model/canvas.h"
@@ -28,12 +32,22 @@
 #include "views/pw_view_messages.h"
 
 IMPLEMENT_DYNAMIC(CChartToolBar, CFlatToolBar)
+IMPLEMENT_DYNAMIC(CTBStatic, CObject)
+
+CTBStatic::CTBStatic(QWidget* parent) : QLabel(parent) { setAlignment(Qt::AlignCenter); }
+
+// Ignored, the events go on to the bar under the filler.
+void CTBStatic::mousePressEvent(QMouseEvent* event) { event->ignore(); }
+void CTBStatic::mouseReleaseEvent(QMouseEvent* event) { event->ignore(); }
+void CTBStatic::mouseMoveEvent(QMouseEvent* event) { event->ignore(); }
+void CTBStatic::mouseDoubleClickEvent(QMouseEvent* event) { event->ignore(); }
 
 namespace {
 
 constexpr int kCanvasNameLength = 256;
-constexpr int kCanvasListWidth = 120;
-constexpr int kZoomFieldWidth = 48;
+constexpr int kSpinnerWidth = 24;
+constexpr DWORD kSides = CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT;
+constexpr DWORD kTopOrBottom = CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM;
 
 // Puts widget over the placeholder button id; false when the bar has no such button.
 bool Cover(CToolBar* bar, UINT id, QWidget* widget) {
@@ -116,6 +130,7 @@ CChartToolBar* CChartToolBar::SetBackgroundsVariant(BOOL backgrounds) {
 }
 
 void CChartToolBar::SetDataButtonState(BOOL shown, BOOL force) {
+  if (backgrounds_) return;
   if (!force && dataStateShown_ && bool(shown) == bool(dataShown_)) return;
   dataShown_ = shown ? TRUE : FALSE;
   dataStateShown_ = true;
@@ -228,7 +243,8 @@ BOOL CChartToolBar::StepZoom(int delta) {
   const auto percent = uint32_t(std::max(0.0, factor * 100.0));
   int current = 0;
   while (current < int(steps.size()) && steps[size_t(current)] < percent) ++current;
-  if (current == int(steps.size())) current = 0;
+  // Above the last step (fit to window) the zoom counts as the last one.
+  if (current == int(steps.size())) current = int(steps.size()) - 1;
   const int next = current + delta;
   if (next < 0 || next >= int(steps.size())) return FALSE;
   pwmessages::SendMessage(frame->m_hWnd, PWM_ZOOMCHANGE, WPARAM(steps[size_t(next)]), LPARAM(steps[size_t(current)]));
@@ -238,41 +254,60 @@ BOOL CChartToolBar::StepZoom(int delta) {
   return TRUE;
 }
 
-void CChartToolBar::UpdateZoomDisplay(int canvas, double factor) {
-  // Told whenever the view shows another canvas: the list names that one.
-  canvasIndex_ = std::max(0, canvas);
+void CChartToolBar::UpdateZoomDisplay(int, double factor) {
   if (!canvasList_) return;
   RefreshCanvasList();
   SetZoomPercentage(factor);
 }
 
+void CChartToolBar::OnBarStyleChanged(DWORD oldStyle, DWORD newStyle) {
+  CFlatToolBar::OnBarStyleChanged(oldStyle, newStyle);
+  const bool wasSide = (oldStyle & kSides) != 0, isSide = (newStyle & kSides) != 0;
+  const bool wasTop = (oldStyle & kTopOrBottom) != 0, isTop = (newStyle & kTopOrBottom) != 0;
+  // The bar's window sends it on to the owner with the bar and its parent.
+  if (!((wasSide && isTop) || (wasTop && isSide)) || !m_hWnd) return;
+  MSG queued{};
+  if (!pwmessages::PeekMessage(&queued, m_hWnd, PWM_RELAYOUTBAR, PWM_RELAYOUTBAR, PM_NOREMOVE))
+    pwmessages::PostMessage(m_hWnd, PWM_RELAYOUTBAR, 0, 0);
+}
+
 void CChartToolBar::LayoutEmbeddedControls(HWND view, SIZE size) {
+  // 1.
   available_ = size;
   view_ = view;
-  if (!GetToolBar()) return;
+  if (!GetToolBar() || !view || !pwmessages::IsWindow(view) || CommandToIndex(kChartBarCanvasList) < 0) return;
+  // 2. The canvas list, as wide as the first canvas's name and its arrow.
   if (!canvasList_) {
-    auto* list = new QToolButton;
-    list->setPopupMode(QToolButton::InstantPopup);
-    list->setMinimumWidth(kCanvasListWidth);
-    list->setProperty("pwCommandId", kChartBarCanvasList);
-    if (Cover(this, kChartBarCanvasList, list)) {
+    auto* list = new CMenuButton;
+    if (list->Create(nullptr, kChartBarCanvasList, view) && Cover(this, kChartBarCanvasList, list)) {
       canvasList_ = list;
+      char16_t buffer[kCanvasNameLength] = {};
+      pwmessages::SendMessage(view, PWM_GETCANVASNAME, 0, reinterpret_cast<LPARAM>(buffer));
+      buffer[kCanvasNameLength - 1] = 0;
+      QString name = QString::fromUtf16(buffer);
+      if (name.isEmpty()) name = QStringLiteral("Dummy Slide 1");
+      if (const QFont* font = pwfonts::QFontOf(list->GetMenu().GetMenuFont())) list->setFont(*font);
+      listWidth_ = QFontMetrics(list->font()).horizontalAdvance(name) + 48;
+      // The button's tip is its place's.
+      if (QAction* place = GetButtonAction(CommandToIndex(kChartBarCanvasList))) list->setToolTip(place->toolTip());
+      list->setFixedWidth(listWidth_);
     } else {
       delete list;
     }
   }
-  if (!filler_) {
-    auto* filler = new QWidget;
-    filler->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  if (canvasList_ && !filler_) {
+    auto* filler = new CTBStatic;
     if (Cover(this, kChartBarFiller, filler)) {
       filler_ = filler;
     } else {
       delete filler;
     }
   }
-  if (!zoomField_) {
+  // A bar without a placeholder has no filler; the zoom controls still come.
+  if (canvasList_ && !zoomField_) {
     auto* field = new CPWZoomEdit;
-    field->setFixedWidth(kZoomFieldWidth);
+    field->setFixedWidth(GetScreenDpiX() >= 100 ? 52 : 40);
+    field->setAlignment(Qt::AlignCenter);
     field->setProperty("pwCommandId", kChartBarZoomField);
     field->SetOwner(m_hWnd);
     if (Cover(this, kChartBarZoomField, field)) {
@@ -283,10 +318,10 @@ void CChartToolBar::LayoutEmbeddedControls(HWND view, SIZE size) {
       delete field;
     }
   }
-  if (!zoomSpin_) {
+  if (zoomField_ && !zoomSpin_) {
     auto* spin = new QSpinBox;
     spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    spin->setFixedWidth(18);
+    spin->setFixedWidth(kSpinnerWidth);
     spin->setProperty("pwCommandId", kChartBarZoomSpin);
     // The control rests in the middle of its range so that each arrow press is a change of one.
     spin->setRange(0, 9);
@@ -305,22 +340,43 @@ void CChartToolBar::LayoutEmbeddedControls(HWND view, SIZE size) {
       delete spin;
     }
   }
+  if (canvasList_) {
+    canvasList_->SetOwnerWindow(view);
+    // 4.
+    canvasList_->GetMenu().SetMaxTextWidth(int(listWidth_ * 1.33));
+  }
+  // 3., 5. The placeholder takes what the other buttons leave; on a side or floating, nothing.
+  const bool horizontal = (GetBarStyle() & kTopOrBottom) != 0 && !IsFloating();
+  int used = 0;
+  if (QToolBar* tools = GetToolBar())
+    for (QAction* action : tools->actions()) {
+      if (!action->isVisible() || (filler_ && tools->widgetForAction(action) == filler_)) continue;
+      if (QWidget* w = tools->widgetForAction(action)) used += horizontal ? w->sizeHint().width() : w->sizeHint().height();
+    }
+  placeholderWidth_ = horizontal ? std::max(1, int(size.cx) - used - 6) : 1;
+  if (filler_) {
+    if (horizontal) {
+      // The tool bar gives the filler the room the others leave, which is that width.
+      filler_->setMinimumWidth(1);
+      filler_->setMaximumWidth(QWIDGETSIZE_MAX);
+      filler_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    } else {
+      // 7.
+      filler_->setFixedWidth(1);
+      filler_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+      filler_->clear();
+    }
+    filler_->show();
+  }
+  // 6.
+  if (zoomSpin_) zoomSpin_->show();
   RefreshCanvasList();
+  // 8.
   if (m_pDockSite) m_pDockSite->RecalcLayout(TRUE);
 }
 
 void CChartToolBar::RefreshCanvasList() {
-  if (!canvasList_) return;
-  QString name;
-  if (view_ && pwmessages::IsWindow(view_)) {
-    char16_t buffer[kCanvasNameLength] = {};
-    if (pwmessages::SendMessage(view_, PWM_GETCANVASNAME, WPARAM(canvasIndex_), reinterpret_cast<LPARAM>(buffer)) != 0) {
-      buffer[kCanvasNameLength - 1] = 0;
-      name = QString::fromUtf16(buffer);
-    }
-  }
-  canvasList_->setText(name);
-  canvasList_->update();
+  if (canvasList_) canvasList_->update();
 }
 
 void CChartToolBar::InvalidateCanvasList() {

@@ -1,15 +1,30 @@
 #pragma once
-// The chart tool bar until the controls subsystem's own exists: a flat tool bar filled from its
-// resource whose placeholders carry the canvas list (32897), the blank filler (32844), the zoom
-// field (32882, the real field) and its up-down control (32883). The same class serves as the backgrounds bar.
+// The chart tool bar: a flat tool bar filled from its resource whose placeholders carry the
+// canvas menu button (32897), the blank filler (32844), the zoom field (32882) and its up-down
+// control (32883). The same class serves as the backgrounds bar.
+#include <QLabel>
 #include <QString>
 
 #include "platform/mfc/tool_bar.h"
 #include "ui/controls/zoom_edit.h"
 
+class CMenuButton;
 class PWContextMenu;
 class QSpinBox;
-class QToolButton;
+
+// The blank filler over the placeholder: its mouse input belongs to the bar.
+class CTBStatic : public QLabel, public CObject {
+ public:
+  DECLARE_DYNAMIC(CTBStatic)
+  explicit CTBStatic(QWidget* parent = nullptr);
+  QWidget* GetInputWindow() const { return parentWidget(); }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
 
 inline constexpr UINT kChartBarData = 32858;
 inline constexpr UINT kChartBarZoom = 32835;
@@ -64,7 +79,7 @@ class CChartToolBar : public CFlatToolBar {
   // first), then lays the parent frame out. view is asked for the canvas name (0 for none).
   void LayoutEmbeddedControls(HWND view, SIZE size);
   SIZE GetAvailableSize() const { return available_; }
-  // Reloads the canvas name from the view (its first canvas's name), and repaints the list.
+  // Repaints the canvas list, which asks the view for the current canvas's name.
   void RefreshCanvasList();
   void InvalidateCanvasList();
 
@@ -79,7 +94,11 @@ class CChartToolBar : public CFlatToolBar {
   // when asked.
   BOOL BuildZoomMenu(PWContextMenu* menu, BOOL withZoomOff);
 
-  QToolButton* GetCanvasList() const { return canvasList_; }
+  CMenuButton* GetCanvasList() const { return canvasList_; }
+  CTBStatic* GetFiller() const { return filler_; }
+  // The widths the layout gave the canvas list's and the placeholder's separators.
+  int GetCanvasListWidth() const { return listWidth_; }
+  int GetPlaceholderWidth() const { return placeholderWidth_; }
   CPWZoomEdit* GetZoomField() const { return zoomField_; }
   QSpinBox* GetZoomSpinner() const { return zoomSpin_; }
 
@@ -90,17 +109,22 @@ class CChartToolBar : public CFlatToolBar {
   // A zoom typed in the field goes on to the owner frame.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+ protected:
+  // Docked at a side instead of the top or bottom, or back: the owner lays the bar out again.
+  void OnBarStyleChanged(DWORD oldStyle, DWORD newStyle) override;
+
  private:
   BOOL backgrounds_ = FALSE;
   BOOL dataShown_ = FALSE;
   bool dataStateShown_ = false;  // a state was shown at least once
   SIZE available_{0, 0};
   HWND view_ = 0;
-  int canvasIndex_ = 0;  // the view's canvas the list names
+  int listWidth_ = 0;
+  int placeholderWidth_ = 0;
   QString zoomText_;
   int current_ = 100;
-  QToolButton* canvasList_ = nullptr;  // children of the bar's tool bar
-  QWidget* filler_ = nullptr;
+  CMenuButton* canvasList_ = nullptr;  // children of the bar's tool bar
+  CTBStatic* filler_ = nullptr;
   CPWZoomEdit* zoomField_ = nullptr;
   QSpinBox* zoomSpin_ = nullptr;
   QObject* pressFilter_ = nullptr;
