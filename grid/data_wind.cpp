@@ -176,6 +176,7 @@ DataWind::DataWind() {
 DataWind::~DataWind() {
   DestroyWindow();
   DeleteLinkedItems();
+  ClearPrintBags();
 }
 
 void DataWind::DeleteLinkedItems() {
@@ -337,6 +338,7 @@ void DataWind::OnDestroy() {
   }
   changedSheets_.clear();
   if (CMainFrame* main = GetMainFrameWindow()) main->SetTextTarget(nullptr);
+  ClearPrintBags();
   DeleteLinkedItems();
   if (GridIsLive()) grid_->ctl.RefreshAllCells();
 }

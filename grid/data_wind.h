@@ -18,6 +18,8 @@
 #include "platform/win32/types.h"
 
 class CCmdUI;
+class CDC;
+class CPrintInfo;
 class CDocument;
 class CFrameWnd;
 class CChildFrame;
@@ -58,6 +60,20 @@ inline constexpr int kLinkMenuResource = 197;
 inline constexpr UINT kOpenLinkCommandBase = 26000;
 inline constexpr int kStrLinkOverlap = 3630;
 inline constexpr int kStrLinkNoName = 3631;
+
+// The invalid print information message.
+inline constexpr int kStrInvalidPrintInfo = 3512;
+// The margins of printed data sheets, in millimetres.
+inline constexpr int kDataPrintMargin = 15;
+
+// One part of a data print job: a sheet's cell range (first column, first row, last column, last
+// row, inclusive) and the numbers of its first and last page in the job.
+struct DataPrintBag {
+  int32_t sheet = 0;
+  RECT range{};
+  int32_t firstPage = 0;
+  int32_t lastPage = 0;
+};
 
 // The undo name of a data action kind (0 to 14); 0 for any other kind.
 int DataActionNameId(int kind);
@@ -154,6 +170,20 @@ class DataWind : public CWnd {
   void RefreshAfterTranspose();
   const std::vector<int>& ChangedSheets() const { return changedSheets_; }
   BOOL IsChangeTimerRunning() const { return changeTimer_ != 0; }
+
+  // Printing the data sheets: the bags of the job from the print dialog's choice, numbered
+  // consecutively from page 1 (the dialog's page range set to them); each page through the bag
+  // that holds it. A dialog of another kind, or a sheet that cannot be made current, ends the
+  // job with the user exception after string 3512.
+  void BeginPrintData(CDC* dc, CPrintInfo* info, const RECT* area);
+  void PrintDataPage(CDC* dc, CPrintInfo* info, const RECT* area);
+  void EndPrintData();
+  void ClearPrintBags();
+  // Makes bag index of a sheet's used area (or its selection) from first; the page after its
+  // last, 0 when it failed.
+  int AddPrintBag(CDC* dc, CPrintInfo* info, int bagIndex, int sheet, int firstPage, BOOL selectionOnly);
+  const std::vector<DataPrintBag*>& GetPrintBags() const { return printBags_; }
+  const DataPrintBag* GetCurrentPrintBag() const { return currentPrintBag_; }
 
   // Linked data-sheet ranges.
   int NextFreeLinkId() const;
@@ -287,4 +317,6 @@ class DataWind : public CWnd {
   std::vector<int> changedSheets_;
   UINT id_ = 0;
   int refreshes_ = 0;
+  std::vector<DataPrintBag*> printBags_;  // owned
+  DataPrintBag* currentPrintBag_ = nullptr;
 };

@@ -35,9 +35,33 @@ class CUGCnrBtn;
 class CUGTab;
 class CUGScroll;
 class CUGEdit;
+class CDC;
+class CPrintDialog;
 class PWGridServices;
 class COleDataObject;
 class QWidget;
+
+// The printing options: headings repeated on every page, the four margins in millimetres, frame
+// lines round the printed cells.
+inline constexpr int UG_PRINT_TOPHEADING = 1;
+inline constexpr int UG_PRINT_SIDEHEADING = 2;
+inline constexpr int UG_PRINT_LEFTMARGIN = 3;
+inline constexpr int UG_PRINT_TOPMARGIN = 4;
+inline constexpr int UG_PRINT_RIGHTMARGIN = 5;
+inline constexpr int UG_PRINT_BOTTOMMARGIN = 6;
+inline constexpr int UG_PRINT_FRAME = 10;
+
+// How a printed range falls into pages: the first column and row of each band of columns
+// across and of rows down, in printer pixels.
+struct CUGPrintLayout {
+  int startCol = 0, endCol = -1;
+  int32_t startRow = 0, endRow = -1;
+  std::vector<int> colBands;      // first column of each band across
+  std::vector<int32_t> rowBands;  // first row of each band down
+  int dpiX = 0, dpiY = 0;
+  // Pages go down the rows first, then across.
+  int PageCount() const { return int(colBands.size() * rowBands.size()); }
+};
 
 // A font of the control's font list, shared by the cells that name its index.
 struct CUGFontEntry {
@@ -243,6 +267,22 @@ class CUGCtrl {
   int SetWEResizeCursor(HCURSOR cursor);
   int SetNSResizeCursor(HCURSOR cursor);
 
+  // Printing of a range of the current sheet. PrintSetOption answers 0, 1 for an unknown option.
+  // PrintInit lays the range out for the printer (its columns and rows scaled from the screen's
+  // resolution to the printer's, into the printable area less the margins) and answers the
+  // number of pages, 0 when nothing can be laid out. PrintPage draws a page of it (from 1): the
+  // headings when asked, the cells through their cell types, the frame lines; 1 for a page
+  // outside the layout.
+  virtual int PrintSetOption(int option, long value);
+  int PrintGetOption(int option, long* value) const;
+  virtual int PrintInit(CDC* dc, CPrintDialog* pd, int startCol, int32_t startRow, int endCol, int32_t endRow);
+  virtual int PrintPage(CDC* dc, int pageNum);
+  const CUGPrintLayout& GetPrintLayout() const { return m_printLayout; }
+  // The layout alone, from the printer's resolution and printable size in pixels; for PrintInit
+  // and the benchmarks.
+  CUGPrintLayout LayoutPrintRange(int dpiX, int dpiY, int pageWidth, int pageHeight, int startCol,
+                                  int32_t startRow, int endCol, int32_t endRow) const;
+
   // Notifications, with the kit's own answers.
   virtual void OnSetup();
   virtual void OnSheetSetup(int sheetNumber);
@@ -347,6 +387,12 @@ class CUGCtrl {
 
   HWND m_hWnd = 0;
   std::unique_ptr<CUGCellType> m_standardCellType;
+  // The printing options (millimetres for the margins) and the range last set up.
+  BOOL m_printTopHeading = FALSE;
+  BOOL m_printSideHeading = FALSE;
+  BOOL m_printFrame = FALSE;
+  int m_printMargins[4] = {0, 0, 0, 0};  // left, top, right, bottom
+  CUGPrintLayout m_printLayout;
   CUGEdit* m_editClass = nullptr;
   QWidget* m_hostWidget = nullptr;
   int m_editCol = -1;

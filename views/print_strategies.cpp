@@ -8,10 +8,12 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include "app/child_frame.h"
 #include "app/pw_app.h"
 #include "core/intl_data_mgr.h"
 #include "document/pw_doc.h"
 #include "draw/screen_dpi.h"
+#include "grid/data_wind.h"
 #include "model/canvas.h"
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
@@ -555,11 +557,36 @@ RECT CPrintStrategyNormal::GetPrintedArea(CDC* dc, int index) const {
 
 // ---- CPrintStrategyData ----
 
-void CPrintStrategyData::BeginPrinting(CDC*, CPrintInfo* info) {
-  // The data window lays out no sheets yet: the job has no pages.
+DataWind* CPrintStrategyData::GetDataWind() const {
+  auto* frame = GetView() ? dynamic_cast<CChildFrame*>(GetView()->GetParentFrame()) : nullptr;
+  return frame ? frame->GetDataWindow() : nullptr;
+}
+
+void CPrintStrategyData::BeginPrinting(CDC* dc, CPrintInfo* info) {
   pageCount_ = 0;
-  if (info && info->m_pPD) {
-    PRINTDLG& pd = info->m_pPD->m_pd;
-    pd.nFromPage = pd.nToPage = pd.nMinPage = pd.nMaxPage = 0xFFFF;
+  DataWind* data = GetDataWind();
+  if (!data || !info || !info->m_pPD) {
+    // No sheets to lay out: the job has no pages.
+    if (info && info->m_pPD) {
+      PRINTDLG& pd = info->m_pPD->m_pd;
+      pd.nFromPage = pd.nToPage = pd.nMinPage = pd.nMaxPage = 0xFFFF;
+    }
+    return;
   }
+  const RECT r = GetContentRect(dc, true);
+  data->BeginPrintData(dc, info, &r);
+  const PRINTDLG& pd = info->m_pPD->m_pd;
+  pageCount_ = int(pd.nToPage) - int(pd.nFromPage) + 1;
+}
+
+int16_t CPrintStrategyData::PrintPage(CDC* dc, CPrintInfo* info) {
+  if (DataWind* data = GetDataWind()) {
+    const RECT r = GetContentRect(dc, true);
+    data->PrintDataPage(dc, info, &r);
+  }
+  return 0;
+}
+
+void CPrintStrategyData::EndPrinting(CDC*, CPrintInfo*) {
+  if (DataWind* data = GetDataWind()) data->EndPrintData();
 }

@@ -17,6 +17,7 @@ class CPrintInfo;
 class CPWCanvas;
 class CPWDoc;
 class CPWView;
+class DataWind;
 struct WindowRecord;
 
 // The process-wide printing flag the canvases read while they draw: set around every printed
@@ -191,9 +192,11 @@ class CPrintStrategyData : public CPrintStrategy {
  public:
   using CPrintStrategy::CPrintStrategy;
   void BeginPrinting(CDC* dc, CPrintInfo* info) override;
-  void EndPrinting(CDC*, CPrintInfo*) override {}
+  void EndPrinting(CDC* dc, CPrintInfo* info) override;
   int GetPageCount() override { return pageCount_; }
-  int16_t PrintPage(CDC*, CPrintInfo*) override { return 0; }
+  int16_t PrintPage(CDC* dc, CPrintInfo* info) override;
+  // The data window of the view's chart frame; null without one.
+  DataWind* GetDataWind() const;
 
  private:
   int pageCount_ = 0;

@@ -280,7 +280,14 @@ BOOL CPWView::RunPrintJob(BOOL direct) {
     dc.Detach();
     DeleteDC(hdc);
   };
-  OnBeginPrinting(&dc, &info);
+  // A strategy that has already told the user why ends the job with the user exception.
+  try {
+    OnBeginPrinting(&dc, &info);
+  } catch (const CUserException&) {
+    OnEndPrinting(&dc, &info);
+    detach();
+    return FALSE;
+  }
   // 6.
   if (!printStrategy_ || !printStrategy_->IsReadyToPrint()) {
     OnEndPrinting(&dc, &info);
@@ -428,7 +435,14 @@ void CPWView::PaintPreview(QPrinter* printer) {
   }
   CDC dc;
   dc.Attach(hdc);
-  OnBeginPrinting(&dc, &info);
+  try {
+    OnBeginPrinting(&dc, &info);
+  } catch (const CUserException&) {
+    OnEndPrinting(&dc, &info);
+    dc.Detach();
+    DeleteDC(hdc);
+    return;
+  }
   DOCINFOW doc;
   const QString name = GetDocument() ? GetDocument()->GetTitle().left(kDocNameChars) : QString();
   doc.lpszDocName = reinterpret_cast<const WCHAR*>(name.utf16());

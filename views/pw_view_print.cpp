@@ -130,8 +130,11 @@ CPWView::PrintStrategyMaker CPWView::SetPrintStrategyMaker_seam(PrintStrategyMak
 std::unique_ptr<CPrintStrategy> CPWView::CreatePrintStrategy(CPrintInfo* info) {
   if (gStrategyMaker)
     if (std::unique_ptr<CPrintStrategy> made = gStrategyMaker(this, info)) return made;
+  // The dialog was chosen while the data window was in front; showing it may have moved the
+  // text target back to the chart frame since.
   CMainFrame* frame = MainFrame();
-  if (frame && frame->IsTextTargetDataWindow()) return std::make_unique<CPrintStrategyData>(this);
+  const bool dataDialog = info && dynamic_cast<CPrintDataDlg*>(info->m_pPD);
+  if (dataDialog || (frame && frame->IsTextTargetDataWindow())) return std::make_unique<CPrintStrategyData>(this);
   auto* slides = info ? dynamic_cast<CPrintSlidesDlg*>(info->m_pPD) : nullptr;
   if (slides && slides->GetPrintWhat() == 1) return std::make_unique<CPrintStrategyChartsAndNotes>(this);
   return std::make_unique<CPrintStrategyNormal>(this);
