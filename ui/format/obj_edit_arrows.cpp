@@ -6,11 +6,11 @@
 
 #include <QWidget>
 
+#include "core/core_vars.h"
 #include "core/port_links.h"
 #include "core/pwmessages.h"
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
-#include "draw/screen_dpi.h"
 #include "model/current_graphics.h"
 #include "model/window_record.h"
 #include "objects/kinds/line_shapes.h"
@@ -63,16 +63,16 @@ void RegisterArrowsTemplate() {
       Label(A::kIdPlaceLabel, "矢尻の位置 :", 8, 8, 80),
       {DialogItemClass::Button, A::kIdAtEnd, T("終点(&E)"), 14, 40, 70, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
       {DialogItemClass::Button, A::kIdAtStart, T("始点(&S)"), 14, 66, 70, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-      Label(A::kIdHeightLabel, "高さ(&H):", 96, 110, 34),
-      {DialogItemClass::Edit, A::kIdHeight, QString(), 132, 108, 28, 12, WS_TABSTOP},
-      {DialogItemClass::UpDown, A::kIdHeightSpin, QString(), 160, 108, 10, 12,
+      Label(A::kIdHeightLabel, "高さ(&H):", 92, 110, 30),
+      {DialogItemClass::Edit, A::kIdHeight, QString(), 122, 108, 26, 12, WS_TABSTOP},
+      {DialogItemClass::UpDown, A::kIdHeightSpin, QString(), 148, 108, 10, 12,
        UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_NOTHOUSANDS},
-      Label(A::kIdHeightUnit, "ポイント", 172, 110, 32),
-      Label(A::kIdWidthLabel, "幅(&W):", 210, 110, 26),
-      {DialogItemClass::Edit, A::kIdWidth, QString(), 236, 108, 28, 12, WS_TABSTOP},
-      {DialogItemClass::UpDown, A::kIdWidthSpin, QString(), 264, 108, 10, 12,
+      Label(A::kIdHeightUnit, "ポイント", 160, 110, 34),
+      Label(A::kIdWidthLabel, "幅(&W):", 200, 110, 24),
+      {DialogItemClass::Edit, A::kIdWidth, QString(), 224, 108, 26, 12, WS_TABSTOP},
+      {DialogItemClass::UpDown, A::kIdWidthSpin, QString(), 250, 108, 10, 12,
        UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_NOTHOUSANDS},
-      Label(A::kIdWidthUnit, "ポイント", 276, 110, 20),
+      Label(A::kIdWidthUnit, "ポイント", 262, 110, 34),
   };
   RegisterDialogTemplate(kArrowsPageId, std::move(t));
 }
@@ -108,8 +108,7 @@ bool CObjEditArrows::MakePort() {
   // The samples are drawn at the preview's own pixels: no scroll, no palette or ruler area.
   w->scrollOrigin = LPoint{0, 0};
   w->paletteSize = w->subViewSize = Point{0, 0};
-  // A point of the samples is a pixel of the preview, as the sample object draws it.
-  w->resolution = w->resolutionV = int16_t(GetScreenDpiY());
+  w->mapRectsOn = 0;
   w->currentDC = 0;
   m_port = pwml_CreatePortAssociation(reinterpret_cast<void*>(uintptr_t(m_hWnd)), nullptr, 2);
   if (!m_port) {
@@ -331,11 +330,18 @@ void CObjEditArrows::DrawPreview(HDC dc, POINT origin) {
   GrafPtr savedPort = nullptr;
   pwml_GetPort(&savedPort);
   pwml_MacSetPort(m_port);
+  // The samples' drawing reads the current canvas's record: the page's copy stands in for it.
+  const GrafPtr savedCanvas = SetCurrentCanvasPort(m_port);
   RgnHandle savedClip = pwml_NewRgn();
   if (savedClip) pwml_GetClip(savedClip);
   const Rect whole{0, 0, int16_t(preview.bottom), int16_t(preview.right)};
   pwml_ClipRect(&whole);
   const LRect savedArea = gDrawingLRect;
+  // The drawing places page points through the drawing port: the samples' own.
+  const GrafPtr savedDrawingPort = gDrawingPort;
+  const Point savedOrigin = gDrawingOrigin;
+  gDrawingPort = m_port;
+  gDrawingOrigin = Point{0, 0};
   // 3.
   for (const auto& [on, row, flags] :
        {std::tuple{m_atEnd != 0, &m_endRow, uint32_t(kEndHead) | (m_atStart ? uint32_t(kStartHead) : 0)},
@@ -355,6 +361,8 @@ void CObjEditArrows::DrawPreview(HDC dc, POINT origin) {
   }
   // 4.
   gDrawingLRect = savedArea;
+  gDrawingPort = savedDrawingPort;
+  gDrawingOrigin = savedOrigin;
   if (savedClip) {
     pwml_SetClip(savedClip);
     pwml_DisposeRgn(savedClip);
@@ -362,6 +370,7 @@ void CObjEditArrows::DrawPreview(HDC dc, POINT origin) {
   g->Flush();
   if ((w = WindowRecordOf(m_windowRecord)) != nullptr) w->currentDC = 0;
   PenNormalAndColors();
+  SetCurrentCanvasPort(savedCanvas);
   pwml_MacSetPort(savedPort);
   PopCurrentGraphics();
 }

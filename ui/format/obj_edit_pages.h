@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <memory>
 
+#include <QFrame>
+#include <QPointer>
+
 #include "objects/object_attributes.h"
 #include "platform/mfc/dialog_template.h"
 #include "platform/mfc/image_list.h"
@@ -341,6 +344,7 @@ class CObjEditShadows : public CObjEditPage {
   POINT m_lastMouse{0, 0};
   bool m_loading = false;
   ColorSetInfo m_colorSet{};
+  QPointer<QFrame> m_frame;
   // The frame and preview are a child window of their own: the page's area cannot be painted into.
   pwpalette::FramedWindow m_previewWindow;
 };

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 
 #include "core/port_links.h"
 #include "core/pwmessages.h"
-#include "core/shared_routines.h"
 #include "draw/gdiplus_objects.h"
 #include "model/current_graphics.h"
 #include "platform/gdiplus/gdiplus.h"
@@ -101,7 +101,7 @@ void RegisterShadowsTemplate() {
       {DialogItemClass::UpDown, S::kIdVertSpin, QString(), 62, 116, 10, 12,
        UDS_ARROWKEYS | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | UDS_NOTHOUSANDS},
       Label(S::kIdVertUnit, "ポイント", 76, 118, 40),
-      Label(S::kIdHint, "白い四角形をドラッグして影の位置を決めてください。", 150, 6, 144, 40, SS_CENTER),
+      Label(S::kIdHint, "白い四角形をドラッグして影の位置を決めてください。", 146, 4, 150, 50, SS_CENTER),
       {DialogItemClass::Button, S::kIdPreviewFrame, QString(), 150, 46, 144, 80, BS_GROUPBOX},
   };
   RegisterDialogTemplate(kShadowsPageId, std::move(t));
@@ -175,7 +175,9 @@ BOOL CObjEditShadows::OnInitDialog() {
   m_horzSpin.SetBuddy(kIdHorz);
   m_attributes = sheet->GetObjectAttributes();
   m_colorSet = ColorSetInfo{};
-  AskMainWindowColorSet(&m_colorSet, nullptr, nullptr);
+  std::vector<UINT> separators;
+  std::vector<QString> titles;
+  AskMainWindowColorSet(&m_colorSet, &separators, &titles);
   // 2.
   if (QWidget* frame = GetDlgItem(kIdPreviewFrame)) {
     m_frameRect = RectOf(frame);
@@ -185,9 +187,22 @@ BOOL CObjEditShadows::OnInitDialog() {
   }
   if (QWidget* hint = GetDlgItem(kIdHint)) {
     m_hintRect = RectOf(hint);
-    if (auto* label = qobject_cast<QLabel*>(hint)) label->setWordWrap(true);
+    if (auto* label = qobject_cast<QLabel*>(hint)) {
+      label->setWordWrap(true);
+    }
   }
-  m_previewOrigin = POINT{m_frameRect.left, m_frameRect.top};
+  // The frame is a widget of its own under the preview's window, which covers the preview alone;
+  // its top line keeps below the hint, which reaches into the frame's top.
+  if (!m_frame) {
+    m_frame = new QFrame(page);
+    m_frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    const int top = m_previewRect.top - 8;
+    m_frame->setGeometry(m_frameRect.left, top, m_frameRect.right - m_frameRect.left, m_frameRect.bottom - top);
+    m_frame->lower();
+    m_frame->show();
+  }
+  const RECT around = Grown(m_previewRect, 2, 2);
+  m_previewOrigin = POINT{around.left, around.top};
   if (!m_previewWindow.Exists()) {
     pwmessages::WindowSpec spec;
     spec.className = QStringLiteral("PWShadowSample");
@@ -196,7 +211,7 @@ BOOL CObjEditShadows::OnInitDialog() {
     spec.proc = [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return PreviewProc(this, hwnd, message, wParam, lParam);
     };
-    m_previewWindow.Create(spec, WS_CHILD | WS_VISIBLE, 0, m_frameRect, false, page);
+    m_previewWindow.Create(spec, WS_CHILD | WS_VISIBLE, 0, around, false, page);
   }
   // 3.
   ObjectAttributes& a = *m_attributes;
@@ -228,6 +243,7 @@ void CObjEditShadows::EnableShadowControls() {
     EnableDlgItem(id, outside);
   const BOOL any = m_shadowStyle != 0;
   for (int id : {kIdForeLabel, kIdBackLabel, kIdPatternLabel, kIdPreviewFrame, kIdHint}) EnableDlgItem(id, any);
+  if (m_frame) m_frame->setEnabled(any);
   m_foreColorButton.EnableWindow(any);
   m_backColorButton.EnableWindow(any);
   m_patternButton.EnableWindow(any);
@@ -403,13 +419,10 @@ void CObjEditShadows::OnLButtonUp() {
 
 void CObjEditShadows::DrawPreview(HDC dc) {
   const POINT o = m_previewOrigin;
-  const RECT frame = Offset(m_frameRect, -o.x, -o.y);
   const RECT preview = Offset(m_previewRect, -o.x, -o.y);
   const RECT square = Offset(m_squareRect, -o.x, -o.y);
-  // 1.
-  pwpalette::FillSolidRect(dc, frame, GetSysColor(COLOR_BTNFACE));
-  DrawEtchedGroupFrame(dc, &frame, nullptr, 0);
-  pwpalette::FillSolidRect(dc, preview, GetSysColor(COLOR_BTNFACE));
+  // 1. The etched frame is the frame widget's.
+  pwpalette::FillSolidRect(dc, Grown(preview, 2, 2), GetSysColor(COLOR_BTNFACE));
   // 2.
   if (m_port && m_attributes) {
     const ObjectAttributes& a = *m_attributes;

@@ -49,10 +49,10 @@ TEST_F(FormatPagesTest, DraggingTheSquareMovesItAgainstTheShadowOnePointAPixelCl
     const RECT& sq = p.SquareRect();
     const POINT from{(sq.left + sq.right) / 2, (sq.top + sq.bottom) / 2};
     // Outside the preview nothing is taken.
-    QTest::mousePress(w, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mousePress(w, Qt::LeftButton, {}, QPoint(1, 1));
     Pump();
     EXPECT_FALSE(p.IsDragging());
-    QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(1, 1));
     QTest::mousePress(w, Qt::LeftButton, {}, InPreview(p, from));
     Pump();
     EXPECT_TRUE(p.IsDragging());
