@@ -831,3 +831,60 @@ TEST_F(ObjectFormatLiveTest, AStartHeadTickedOnTheArrowsPageIsDrawnAndUndone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A typed text's sheet has its 間隔 page: the four line spacing choices, one of them chosen, and the
+// sentence of the text's size; Cancel leaves the text as it was.
+TEST_F(ObjectFormatLiveTest, ATextOpensTheSpacingPageWithItsChoices) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  CPaletteBar* bar = frame_->GetPaletteBar();
+  QAction* action = bar->GetButtonAction(bar->CommandToIndex(CPaletteBar::ToolToCommand(kToolText)));
+  ASSERT_NE(action, nullptr);
+  QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
+  Settle();
+  QWidget* widget = Wnd()->GetWidget();
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, AtPoints(120, 120));
+  Settle();
+  QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : widget, QStringLiteral("Ab"));
+  Settle();
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : widget, Qt::Key_Escape);
+  Settle();
+  QAction* item = MenuAction(ID_PW_FORMAT_OBJECT);
+  if (!item || !item->isEnabled()) GTEST_SKIP() << "the typed text is not left selected";
+  const ObjectRecord* text = Rectangle();
+  ASSERT_NE(text, nullptr);
+  const std::vector<uint8_t> before(text->attributes, text->attributes + 32);
+  QStringList tabs, choices;
+  QString chosen, sentence;
+  work_ = [&](CObjEditSheet& sheet) {
+    QTabBar* tabBar = sheet.GetTabControl()->tabBar();
+    for (int i = 0; i < tabBar->count(); ++i) tabs << tabBar->tabText(i);
+    const int tab = TabOf(sheet, "間隔");
+    if (tab >= 0) {
+      ClickTab(sheet, tab);
+      Settle();
+      CObjEditSpacing& page = sheet.m_spacingPage;
+      if (auto* combo = qobject_cast<QComboBox*>(page.GetDlgItem(CObjEditSpacing::kIdSpacing))) {
+        for (int i = 0; i < combo->count(); ++i) choices << combo->itemText(i);
+        chosen = combo->currentText();
+      }
+      sentence = page.GetDlgItemText(CObjEditSpacing::kIdSizeText);
+      ShootSheet(sheet, "format-spacing.png");
+    }
+    QTest::mouseClick(sheet.GetButton(IDCANCEL), Qt::LeftButton);
+  };
+  item->trigger();
+  Settle();
+  ASSERT_EQ(shown_, 1);
+  ASSERT_TRUE(tabs.contains(QStringLiteral("間隔"))) << tabs.join(',').toStdString();
+  EXPECT_EQ(choices, (QStringList{QStringLiteral("1行"), QStringLiteral("1.5行"), QStringLiteral("2行"), QStringLiteral("指定")}));
+  EXPECT_FALSE(chosen.isEmpty());
+  EXPECT_TRUE(sentence.startsWith(QStringLiteral("テキストボックス内のテキストは、"))) << sentence.toStdString();
+  text = Rectangle();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::vector<uint8_t>(text->attributes, text->attributes + 32), before) << "Cancel";
+}
+
+}  // namespace
