@@ -792,6 +792,28 @@ TEST_F(ObjectFormatLiveTest, AStartHeadTickedOnTheArrowsPageIsDrawnAndUndone) {
     return n;
   };
   const int plain = wings();
+  // 始点 ticked and applied, then Cancel: the sheet's caller takes the applied head back.
+  work_ = [&](CObjEditSheet& sheet) {
+    const int tab = TabOf(sheet, "矢印");
+    ASSERT_GE(tab, 0);
+    ClickTab(sheet, tab);
+    Settle();
+    QWidget* start = sheet.m_arrowsPage.GetDlgItem(CObjEditArrows::kIdAtStart);
+    QTest::mouseClick(start, Qt::LeftButton, {}, QPoint(6, start->height() / 2));
+    QTest::mouseClick(sheet.GetButton(ID_APPLY_NOW), Qt::LeftButton);
+    Settle();
+    EXPECT_TRUE(Rectangle()->flags & 0x40000) << "applied";
+    QTest::mouseClick(sheet.GetButton(IDCANCEL), Qt::LeftButton);
+  };
+  MenuAction(ID_PW_FORMAT_OBJECT)->trigger();
+  Settle();
+  ASSERT_EQ(shown_, 1);
+  arrow = Rectangle();
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(arrow->flags & 0xC0000, flagsBefore) << "Cancel took the applied head back";
+  EXPECT_EQ(wings(), plain);
+  shown_ = 0;
+
   QStringList tabs;
   bool endChecked = false;
   work_ = [&](CObjEditSheet& sheet) {

@@ -1,7 +1,8 @@
 #pragma once
 // The seven pages of the object format sheet. Each is a page of its own template and caption;
-// the sheet reaches them through these classes. The lines and colours pages edit the sheet's
-// graphic record in place and apply their groups of it to the canvas.
+// the sheet reaches them through these classes. The lines, colours, shadows and arrows pages edit
+// the sheet's graphic record in place and apply their groups of it to the canvas; the spacing page
+// reads and writes the canvas's text boxes themselves.
 #include <cstdint>
 #include <memory>
 
