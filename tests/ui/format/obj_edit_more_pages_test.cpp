@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QLabel>
+#include <QTimer>
 
 #include "platform/messages/window.h"
 #include "platform/screen/screen.h"
@@ -181,6 +182,44 @@ TEST_F(FormatPagesTest, ApplySendsTheShadowGroupsOfTheRecord) {
     Apply(s);
   });
   EXPECT_EQ(canvas_.masks, (std::vector<uint32_t>{0x580u}));
+}
+
+// Alt+F and Alt+B open the foreground and background palettes, only while the buttons are enabled.
+TEST_F(FormatPagesTest, AltFAndAltBOpenTheColourPalettesOfEnabledButtons) {
+  const struct {
+    uint8_t style;
+    Qt::Key key;
+    bool fore, back;
+  } cases[] = {{1, Qt::Key_F, true, false}, {1, Qt::Key_B, false, true}, {0, Qt::Key_F, false, false}};
+  for (const auto& c : cases) {
+    attributes.shadowOn = c.style;
+    RunPage(kObjEditShadows, [&](CObjEditSheet& s) {
+      CObjEditShadows& p = s.m_shadowsPage;
+      bool foreOpened = false, backOpened = false;
+      QTimer poll;
+      poll.setInterval(1);
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (p.ForeColorButton().Palette().IsTracking()) {
+          foreOpened = true;
+          p.ForeColorButton().Palette().Cancel();
+        }
+        if (p.BackColorButton().Palette().IsTracking()) {
+          backOpened = true;
+          p.BackColorButton().Palette().Cancel();
+        }
+      });
+      poll.start();
+      QWidget* radio = p.GetDlgItem(S::kIdNone);
+      radio->setFocus(Qt::OtherFocusReason);
+      QTest::keyClick(radio, c.key, Qt::AltModifier);
+      Pump();
+      QTest::qWait(20);
+      poll.stop();
+      EXPECT_EQ(foreOpened, c.fore) << int(c.style) << " " << c.key;
+      EXPECT_EQ(backOpened, c.back) << int(c.style) << " " << c.key;
+      EXPECT_EQ(s.GetObjectAttributes()->shadowOn, c.style) << "the radios keep their style";
+    });
+  }
 }
 
 // ---- arrows ----
