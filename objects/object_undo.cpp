@@ -34,6 +34,9 @@ using namespace pwbytes;
 
 namespace {
 
+// The arrowhead bits of an arrow's flags, which an attribute step keeps beside its attributes.
+constexpr uint32_t kUndoArrowHeads = 0xC0000;
+
 constexpr int32_t kInvalMargin = 6144;  // 24 points
 constexpr uint32_t kReshapeEditing = 0x10000;
 
@@ -504,6 +507,12 @@ void SwapAttributes(GrafPtr port, Handle record) {
     std::memcpy(block, r->attributes, 32);
     std::memcpy(r->attributes, e.savedBlock, 32);
     std::memcpy(e.savedBlock, block, 32);
+    if (r->kind == kKindArrow) {
+      const uint32_t heads = r->flags & kUndoArrowHeads;
+      r->flags = (r->flags & ~kUndoArrowHeads) | (e.savedHeads & kUndoArrowHeads);
+      e.savedHeads = heads;
+      PutEntry(record, k, e);
+    }
     const uint16_t kind = r->kind;
     const int16_t chartId = r->chartId;
     Handle savedData = FromSlot<char*>(e.savedData);
@@ -1024,6 +1033,7 @@ void SaveObjectsForUndo(GrafPtr port, Handle record, int16_t action) {
     Handle data = (copy.flags & kObjHasSubList) ? nullptr : FromSlot<char*>(copy.data);
     if (attributes) {
       std::memcpy(e.savedBlock, copy.attributes, 32);
+      if (copy.kind == kKindArrow) e.savedHeads = copy.flags & kUndoArrowHeads;
       if (IsChartKind(copy.kind)) {
         e.savedData = ToSlot(CopyChartSettingsStore(port, copy.chartId));
       } else if (IsTextLike(&copy) && data) {

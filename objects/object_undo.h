@@ -20,6 +20,7 @@ struct UndoEntry {
   uint32_t list;          // 2: the list holding the object
   uint32_t savedData;     // 6: handle
   uint8_t savedBlock[32];  // 10: attributes, bounds, or geometry and the kept attribute word
+  uint32_t savedHeads;     // 42: an arrow's head bits beside its attributes (its ends are object flags)
 };
 
 struct UndoRecord {
@@ -40,7 +41,7 @@ struct UndoRecord {
   uint8_t reserved55;       // 55
 };
 #pragma pack(pop)
-static_assert(sizeof(UndoEntry) == 42 && offsetof(UndoEntry, savedBlock) == 10);
+static_assert(sizeof(UndoEntry) == 46 && offsetof(UndoEntry, savedBlock) == 10);
 static_assert(sizeof(UndoRecord) == 56);
 static_assert(offsetof(UndoRecord, action) == kToolTrackingState &&
               offsetof(UndoRecord, disposeRoutine) == kToolTrackingProc &&

@@ -666,3 +666,247 @@ TEST_F(ObjectFormatLiveTest, TheTextSizeForAWholeChartReachesItsTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sheet's widget as the person sees it, to a file of the shots folder when one is given.
+void ShootSheet(CObjEditSheet& sheet, const char* name) {
+  const QByteArray shots = qgetenv("PW_FORMAT_SHEET_SHOTS");
+  if (shots.isEmpty()) return;
+  QTest::qWait(200);
+  sheet.GetDialogWidget()->grab().save(QDir(QString::fromLocal8Bit(shots)).filePath(QString::fromLatin1(name)));
+}
+
+int TabOf(CObjEditSheet& sheet, const char* caption) {
+  QTabBar* bar = sheet.GetTabControl()->tabBar();
+  for (int i = 0; i < bar->count(); ++i)
+    if (bar->tabText(i) == QString::fromUtf8(caption)) return i;
+  return -1;
+}
+
+void ClickTab(CObjEditSheet& sheet, int index) {
+  QTabBar* bar = sheet.GetTabControl()->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+void TypeInto(QWidget* field, const QString& text) {
+  field->setFocus(Qt::MouseFocusReason);
+  if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+  QTest::keyClicks(field, text);
+  QTest::keyClick(field, Qt::Key_Tab);
+}
+
+// An offset typed on 影 and OK: the rectangle takes the outside shadow, the window draws it beside
+// the rectangle, Cancel changes nothing and undo takes it back.
+TEST_F(ObjectFormatLiveTest, AShadowTypedOnTheShadowsPageIsDrawnAndUndone) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  DrawRectangle();
+  ASSERT_NE(Rectangle(), nullptr);
+  std::vector<uint8_t> before(Rectangle()->attributes + 24, Rectangle()->attributes + 30);
+  // Beside the rectangle's bottom right corner, where an offset of 8 points puts the shadow.
+  const QPoint beside = AtPoints(160 + 4, 190 + 4);
+  const QRgb empty = pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->pixel(beside);
+  const auto work = [&](int button) {
+    return [this, button](CObjEditSheet& sheet) {
+      const int tab = TabOf(sheet, "影");
+      ASSERT_GE(tab, 0);
+      ClickTab(sheet, tab);
+      Settle();
+      CObjEditShadows& page = sheet.m_shadowsPage;
+      QWidget* outside = page.GetDlgItem(CObjEditShadows::kIdOutside);
+      QTest::mouseClick(outside, Qt::LeftButton, {}, QPoint(6, outside->height() / 2));
+      Settle();
+      TypeInto(page.GetDlgItem(CObjEditShadows::kIdHorz), QStringLiteral("8"));
+      TypeInto(page.GetDlgItem(CObjEditShadows::kIdVert), QStringLiteral("8"));
+      Settle();
+      if (button == IDOK) ShootSheet(sheet, "format-shadows.png");
+      QTest::mouseClick(sheet.GetButton(button), Qt::LeftButton);
+    };
+  };
+  work_ = work(IDCANCEL);
+  MenuAction(ID_PW_FORMAT_OBJECT)->trigger();
+  Settle();
+  ASSERT_EQ(shown_, 1);
+  ASSERT_NE(Rectangle(), nullptr);
+  EXPECT_EQ(std::vector<uint8_t>(Rectangle()->attributes + 24, Rectangle()->attributes + 30), before) << "Cancel";
+
+  work_ = work(IDOK);
+  MenuAction(ID_PW_FORMAT_OBJECT)->trigger();
+  Settle();
+  ASSERT_EQ(shown_, 2);
+  ASSERT_NE(Rectangle(), nullptr);
+  const uint8_t* a = Rectangle()->attributes;
+  EXPECT_EQ(int8_t(a[27]), 8);
+  EXPECT_EQ(int8_t(a[28]), 8);
+  EXPECT_EQ(a[29], 1) << "outside";
+  pwmessages::UpdateWindow(Wnd()->m_hWnd);
+  Settle();
+  EXPECT_NE(pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->pixel(beside), empty) << "the shadow is drawn";
+
+  QAction* undo = MenuAction(ID_EDIT_UNDO);
+  ASSERT_TRUE(undo && undo->isEnabled());
+  undo->trigger();
+  Settle();
+  ASSERT_NE(Rectangle(), nullptr);
+  EXPECT_EQ(std::vector<uint8_t>(Rectangle()->attributes + 24, Rectangle()->attributes + 30), before) << "undone";
+  pwmessages::UpdateWindow(Wnd()->m_hWnd);
+  Settle();
+  EXPECT_EQ(pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->pixel(beside), empty) << "the shadow is gone";
+}
+
+// 始点 ticked on 矢印 and OK: the drawn arrow gets a head at its start as well, drawn by the window;
+// undo takes it back.
+TEST_F(ObjectFormatLiveTest, AStartHeadTickedOnTheArrowsPageIsDrawnAndUndone) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  CPaletteBar* bar = frame_->GetPaletteBar();
+  QAction* tool = bar->GetButtonAction(bar->CommandToIndex(CPaletteBar::ToolToCommand(kToolArrow)));
+  ASSERT_NE(tool, nullptr);
+  QTest::mouseClick(bar->GetToolBar()->widgetForAction(tool), Qt::LeftButton);
+  Settle();
+  QWidget* widget = Wnd()->GetWidget();
+  const QPoint from = AtPoints(120, 100), to = AtPoints(120, 220);
+  QTest::mouseMove(widget, from);
+  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+  for (int i = 1; i <= 4; ++i)
+    QTimer::singleShot(20 * i, widget, [=] { QTest::mouseMove(widget, from + (to - from) * i / 4); });
+  QTimer::singleShot(120, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+  pwmessages::DispatchWaiting();
+  Settle();
+  const ObjectRecord* arrow = Rectangle();
+  ASSERT_NE(arrow, nullptr);
+  ASSERT_EQ(arrow->kind, kKindArrow);
+  const uint32_t flagsBefore = arrow->flags & 0xC0000;
+  ASSERT_FALSE(flagsBefore & 0x40000) << "a new arrow has no start head";
+  // The window's pixels a little above and below the line near its start, where a head's wings lie.
+  const auto wings = [&] {
+    pwmessages::UpdateWindow(Wnd()->m_hWnd);
+    Settle();
+    const QImage* image = pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
+    const QPoint start = AtPoints(120, 100);
+    int n = 0;
+    for (int dy = 2; dy <= 4; ++dy)
+      for (int dx = 0; dx <= 6; ++dx)
+        for (int side : {-1, 1}) n += qGray(image->pixel(start + QPoint(dx, side * dy))) < 160;
+    return n;
+  };
+  const int plain = wings();
+  // 始点 ticked and applied, then Cancel: the sheet's caller takes the applied head back.
+  work_ = [&](CObjEditSheet& sheet) {
+    const int tab = TabOf(sheet, "矢印");
+    ASSERT_GE(tab, 0);
+    ClickTab(sheet, tab);
+    Settle();
+    QWidget* start = sheet.m_arrowsPage.GetDlgItem(CObjEditArrows::kIdAtStart);
+    QTest::mouseClick(start, Qt::LeftButton, {}, QPoint(6, start->height() / 2));
+    QTest::mouseClick(sheet.GetButton(ID_APPLY_NOW), Qt::LeftButton);
+    Settle();
+    EXPECT_TRUE(Rectangle()->flags & 0x40000) << "applied";
+    QTest::mouseClick(sheet.GetButton(IDCANCEL), Qt::LeftButton);
+  };
+  MenuAction(ID_PW_FORMAT_OBJECT)->trigger();
+  Settle();
+  ASSERT_EQ(shown_, 1);
+  arrow = Rectangle();
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(arrow->flags & 0xC0000, flagsBefore) << "Cancel took the applied head back";
+  EXPECT_EQ(wings(), plain);
+  shown_ = 0;
+
+  QStringList tabs;
+  bool endChecked = false;
+  work_ = [&](CObjEditSheet& sheet) {
+    QTabBar* tabBar = sheet.GetTabControl()->tabBar();
+    for (int i = 0; i < tabBar->count(); ++i) tabs << tabBar->tabText(i);
+    const int tab = TabOf(sheet, "矢印");
+    ASSERT_GE(tab, 0);
+    ClickTab(sheet, tab);
+    Settle();
+    CObjEditArrows& page = sheet.m_arrowsPage;
+    endChecked = page.IsDlgButtonChecked(CObjEditArrows::kIdAtEnd);
+    QWidget* start = page.GetDlgItem(CObjEditArrows::kIdAtStart);
+    QTest::mouseClick(start, Qt::LeftButton, {}, QPoint(6, start->height() / 2));
+    Settle();
+    ShootSheet(sheet, "format-arrows.png");
+    QTest::mouseClick(sheet.GetButton(IDOK), Qt::LeftButton);
+  };
+  MenuAction(ID_PW_FORMAT_OBJECT)->trigger();
+  Settle();
+  ASSERT_EQ(shown_, 1);
+  EXPECT_TRUE(tabs.contains(QStringLiteral("影"))) << tabs.join(',').toStdString();
+  EXPECT_TRUE(tabs.contains(QStringLiteral("矢印"))) << tabs.join(',').toStdString();
+  EXPECT_EQ(endChecked, (flagsBefore & 0x80000) != 0);
+  arrow = Rectangle();
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(arrow->flags & 0xC0000, flagsBefore | 0x40000u);
+  EXPECT_GT(wings(), plain) << "a head at the start";
+
+  QAction* undo = MenuAction(ID_EDIT_UNDO);
+  ASSERT_TRUE(undo && undo->isEnabled());
+  undo->trigger();
+  Settle();
+  arrow = Rectangle();
+  ASSERT_NE(arrow, nullptr);
+  EXPECT_EQ(arrow->flags & 0xC0000, flagsBefore) << "undone";
+  EXPECT_EQ(wings(), plain);
+}
+
+}  // namespace
+
+namespace {
+
+// A typed text's sheet has its 間隔 page: the four line spacing choices, one of them chosen, and the
+// sentence of the text's size; Cancel leaves the text as it was.
+TEST_F(ObjectFormatLiveTest, ATextOpensTheSpacingPageWithItsChoices) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  CPaletteBar* bar = frame_->GetPaletteBar();
+  QAction* action = bar->GetButtonAction(bar->CommandToIndex(CPaletteBar::ToolToCommand(kToolText)));
+  ASSERT_NE(action, nullptr);
+  QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
+  Settle();
+  QWidget* widget = Wnd()->GetWidget();
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, AtPoints(120, 120));
+  Settle();
+  QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : widget, QStringLiteral("Ab"));
+  Settle();
+  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : widget, Qt::Key_Escape);
+  Settle();
+  QAction* item = MenuAction(ID_PW_FORMAT_OBJECT);
+  if (!item || !item->isEnabled()) GTEST_SKIP() << "the typed text is not left selected";
+  const ObjectRecord* text = Rectangle();
+  ASSERT_NE(text, nullptr);
+  const std::vector<uint8_t> before(text->attributes, text->attributes + 32);
+  QStringList tabs, choices;
+  QString chosen, sentence;
+  work_ = [&](CObjEditSheet& sheet) {
+    QTabBar* tabBar = sheet.GetTabControl()->tabBar();
+    for (int i = 0; i < tabBar->count(); ++i) tabs << tabBar->tabText(i);
+    const int tab = TabOf(sheet, "間隔");
+    if (tab >= 0) {
+      ClickTab(sheet, tab);
+      Settle();
+      CObjEditSpacing& page = sheet.m_spacingPage;
+      if (auto* combo = qobject_cast<QComboBox*>(page.GetDlgItem(CObjEditSpacing::kIdSpacing))) {
+        for (int i = 0; i < combo->count(); ++i) choices << combo->itemText(i);
+        chosen = combo->currentText();
+      }
+      sentence = page.GetDlgItemText(CObjEditSpacing::kIdSizeText);
+      ShootSheet(sheet, "format-spacing.png");
+    }
+    QTest::mouseClick(sheet.GetButton(IDCANCEL), Qt::LeftButton);
+  };
+  item->trigger();
+  Settle();
+  ASSERT_EQ(shown_, 1);
+  ASSERT_TRUE(tabs.contains(QStringLiteral("間隔"))) << tabs.join(',').toStdString();
+  EXPECT_EQ(choices, (QStringList{QStringLiteral("1行"), QStringLiteral("1.5行"), QStringLiteral("2行"), QStringLiteral("指定")}));
+  EXPECT_FALSE(chosen.isEmpty());
+  EXPECT_TRUE(sentence.startsWith(QStringLiteral("テキストボックス内のテキストは、"))) << sentence.toStdString();
+  text = Rectangle();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::vector<uint8_t>(text->attributes, text->attributes + 32), before) << "Cancel";
+}
+
+}  // namespace

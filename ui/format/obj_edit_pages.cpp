@@ -6,9 +6,6 @@
 
 #include "platform/mfc/dialog_template.h"
 
-IMPLEMENT_DYNAMIC(CObjEditArrows, CPropertyPage)
-IMPLEMENT_DYNAMIC(CObjEditShadows, CPropertyPage)
-IMPLEMENT_DYNAMIC(CObjEditSpacing, CPropertyPage)
 IMPLEMENT_DYNAMIC(CObjEditData, CPropertyPage)
 
 void RegisterObjEditTemplates() {
@@ -28,6 +25,9 @@ void RegisterObjEditTemplates() {
     RegisterLinesTemplate();
     RegisterColorsTemplate();
     RegisterFontsTemplate();
+    RegisterShadowsTemplate();
+    RegisterArrowsTemplate();
+    RegisterSpacingTemplate();
     return true;
   }();
   (void)registered;
@@ -35,9 +35,6 @@ void RegisterObjEditTemplates() {
 
 CObjEditPage::CObjEditPage(UINT templateId) : CPropertyPage(templateId) { RegisterObjEditTemplates(); }
 
-CObjEditArrows::CObjEditArrows() : CObjEditPage(kArrowsPageId) {}
-CObjEditShadows::CObjEditShadows() : CObjEditPage(kShadowsPageId) {}
-CObjEditSpacing::CObjEditSpacing() : CObjEditPage(kSpacingPageId) {}
 CObjEditData::CObjEditData() : CObjEditPage(kDataPageId) {}
 
 void CObjEditPage::ShapeTemplateControls() {

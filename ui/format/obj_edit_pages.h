@@ -1,9 +1,13 @@
 #pragma once
 // The seven pages of the object format sheet. Each is a page of its own template and caption;
-// the sheet reaches them through these classes. The lines and colours pages edit the sheet's
-// graphic record in place and apply their groups of it to the canvas.
+// the sheet reaches them through these classes. The lines, colours, shadows and arrows pages edit
+// the sheet's graphic record in place and apply their groups of it to the canvas; the spacing page
+// reads and writes the canvas's text boxes themselves.
 #include <cstdint>
 #include <memory>
+
+#include <QFrame>
+#include <QPointer>
 
 #include "objects/object_attributes.h"
 #include "platform/mfc/dialog_template.h"
@@ -38,6 +42,9 @@ void RegisterObjEditTemplates();
 void RegisterLinesTemplate();
 void RegisterColorsTemplate();
 void RegisterFontsTemplate();
+void RegisterShadowsTemplate();
+void RegisterArrowsTemplate();
+void RegisterSpacingTemplate();
 
 class CObjEditPage : public CPropertyPage {
  public:
@@ -52,13 +59,66 @@ class CObjEditPage : public CPropertyPage {
 class CObjEditArrows : public CObjEditPage {
  public:
   DECLARE_DYNAMIC(CObjEditArrows)
+  enum : int {
+    kIdPlaceLabel = 601, kIdAtEnd = 604, kIdHeightLabel = 606, kIdHeight = 608, kIdHeightSpin = 610,
+    kIdWidthLabel = 612, kIdWidth = 614, kIdWidthSpin = 616, kIdHeightUnit = 618, kIdWidthUnit = 620,
+    kIdAtStart = 623,
+  };
+  static constexpr UINT kSizeMessage = 3502;
+  static constexpr int32_t kFixedArrow = 0x8000, kStartHead = 0x40000, kEndHead = 0x80000;
   CObjEditArrows();
+  ~CObjEditArrows() override;
   // The arrow state of the selection: bits 0x8000, 0x40000 and 0x80000 of the sheet's hide mask.
-  void SetArrowFlags(int32_t flags) { arrowFlags_ = flags; }
-  int32_t GetArrowFlags() const { return arrowFlags_; }
+  void SetArrowFlags(int32_t flags) { m_arrowFlags = flags; }
+  int32_t GetArrowFlags() const { return m_arrowFlags; }
+
+  BOOL OnInitDialog() override;
+  BOOL OnApply() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnVScroll(UINT code, UINT pos, int controlId) override;
+  void DoDataExchange(CDataExchange* dx) override;
+  void SetModified(BOOL changed = TRUE);
+  void EnableSizeControls(BOOL enable);
+
+  // State, for tests.
+  int AtEnd() const { return m_atEnd; }
+  int AtStart() const { return m_atStart; }
+  bool IsModifiedByPage() const { return m_modified != 0; }
+  GrafPtr Port() const { return m_port; }
+  const RECT& PreviewRect() const { return m_previewRect; }
+  const RECT& EndRow() const { return m_endRow; }
+  const RECT& StartRow() const { return m_startRow; }
+  HWND PreviewWindow() const { return m_previewWindow.Hwnd(); }
+  QWidget* PreviewWidget() const { return m_previewWindow.Client(); }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  int32_t arrowFlags_ = 0;
+  CObjEditSheet* Sheet() const;
+  // The page's port on a copy of the canvas's window record at 1:1; false without a canvas.
+  bool MakePort();
+  void DestroyPort();
+  void OnEndClicked(bool end);
+  void OnSizeChange(bool height);
+  void OnSizeKillFocus(bool height);
+  void RedrawRows(bool end, bool start, bool now);
+  void DrawPreview(HDC dc, POINT origin);
+  static LRESULT PreviewProc(CObjEditArrows* page, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+  CSpinButtonCtrl m_heightSpin, m_widthSpin;
+  CEdit m_widthEdit, m_heightEdit;
+  int m_atEnd = 0;
+  int m_atStart = 0;
+  GrafPtr m_port = nullptr;
+  Handle m_windowRecord = nullptr;
+  ObjectAttributes* m_attributes = nullptr;
+  int m_modified = 0;
+  RECT m_previewRect{0, 0, 0, 0}, m_endRow{0, 0, 0, 0}, m_startRow{0, 0, 0, 0};
+  int32_t m_arrowFlags = 0;
+  bool m_loading = false;
+  // The preview lies in a child window of its own: the page's area cannot be painted into.
+  pwpalette::FramedWindow m_previewWindow;
 };
 
 class CObjEditColors : public CObjEditPage {
@@ -212,7 +272,82 @@ class CObjEditLines : public CObjEditPage {
 class CObjEditShadows : public CObjEditPage {
  public:
   DECLARE_DYNAMIC(CObjEditShadows)
+  enum : int {
+    kIdNone = 621, kIdOutside = 624, kIdInset = 628, kIdBackLabel = 630, kIdForeLabel = 632, kIdForeColor = 634,
+    kIdBackColor = 636, kIdHint = 638, kIdPatternLabel = 640, kIdPatternButton = 1234, kIdHorzLabel = 1235,
+    kIdVertLabel = 1236, kIdHorz = 1237, kIdHorzSpin = 1238, kIdVert = 1239, kIdVertSpin = 1240,
+    kIdHorzUnit = 1241, kIdVertUnit = 1242, kIdPreviewFrame = 1196,
+  };
+  static constexpr UINT kOffsetMessage = 3501;
+  static constexpr UINT kOutsideHint = 2510, kInsetHint = 2511;
   CObjEditShadows();
+  ~CObjEditShadows() override;
+
+  BOOL OnInitDialog() override;
+  BOOL OnApply() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnVScroll(UINT code, UINT pos, int controlId) override;
+  BOOL PreTranslateMessage(MSG* msg) override;
+  void DoDataExchange(CDataExchange* dx) override;
+  void SetModified(BOOL changed = TRUE);
+
+  void EnableShadowControls();
+  void SwapShadowColors();
+  // The square's drag, in the page's client coordinates.
+  void OnLButtonDown(POINT pt);
+  void OnMouseMove(POINT pt);
+  void OnLButtonUp();
+
+  // State, for tests.
+  CPatternButton& PatternButton() { return m_patternButton; }
+  CColorButton& ForeColorButton() { return m_foreColorButton; }
+  CColorButton& BackColorButton() { return m_backColorButton; }
+  int ShadowStyle() const { return m_shadowStyle; }
+  bool IsModifiedByPage() const { return m_modified != 0; }
+  bool IsDragging() const { return m_dragging != 0; }
+  GrafPtr Port() const { return m_port; }
+  const RECT& PreviewRect() const { return m_previewRect; }
+  const RECT& SquareRect() const { return m_squareRect; }
+  HWND PreviewWindow() const { return m_previewWindow.Hwnd(); }
+  QWidget* PreviewWidget() const { return m_previewWindow.Client(); }
+  // Where the preview window's client area starts, in the page's client coordinates.
+  POINT PreviewOrigin() const { return m_previewOrigin; }
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  CObjEditSheet* Sheet() const;
+  void MakePort();
+  void DestroyPort();
+  void OnStyle(int style);
+  void OnOffsetChange(bool horizontal);
+  void OnOffsetKillFocus(bool horizontal);
+  void RedrawPreview(bool now);
+  void DrawPreview(HDC dc);
+  LRESULT OnColorChoice(LPARAM id);
+  static LRESULT PreviewProc(CObjEditShadows* page, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+  int m_shadowStyle = 0;
+  CColorButton m_foreColorButton, m_backColorButton;
+  CPatternButton m_patternButton;
+  CSpinButtonCtrl m_vertSpin, m_horzSpin;
+  CEdit m_vertEdit, m_horzEdit;
+  GrafPtr m_port = nullptr;
+  ObjectAttributes* m_attributes = nullptr;
+  RECT m_squareRect{0, 0, 0, 0};
+  RECT m_previewRect{0, 0, 0, 0};
+  RECT m_frameRect{0, 0, 0, 0};
+  RECT m_hintRect{0, 0, 0, 0};
+  POINT m_previewOrigin{0, 0};
+  int m_modified = 0;
+  int m_dragging = 0;
+  POINT m_lastMouse{0, 0};
+  bool m_loading = false;
+  ColorSetInfo m_colorSet{};
+  QPointer<QFrame> m_frame;
+  // The frame and preview are a child window of their own: the page's area cannot be painted into.
+  pwpalette::FramedWindow m_previewWindow;
 };
 
 class CObjEditFonts : public CObjEditPage {
@@ -314,7 +449,47 @@ class CObjEditFonts : public CObjEditPage {
 class CObjEditSpacing : public CObjEditPage {
  public:
   DECLARE_DYNAMIC(CObjEditSpacing)
+  enum : int {
+    kIdSizeText = 834, kIdSpacing = 836, kIdLineLabel = 838, kIdLine = 840, kIdLineSpin = 842, kIdPara = 845,
+    kIdParaSpin = 847, kIdHint = 849, kIdLineUnit = 2144,
+  };
+  static constexpr int kCustom = 0x8000;
+  static constexpr int kDefaultLineHeight = 16;
   CObjEditSpacing();
+
+  BOOL OnInitDialog() override;
+  BOOL OnApply() override;
+  BOOL OnSetActive() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  void DoDataExchange(CDataExchange* dx) override;
+  void SetModified(BOOL changed = TRUE);
+
+  void UpdateSizeText();
+  int ComputeLineHeight();
+  void EnableCustomSpacing(int data);
+
+  // State, for tests.
+  int LineHeight() const { return m_lineHeight; }
+  int LineSpacing() const { return m_lineSpacing; }
+  int ParaSpacing() const { return m_paraSpacing; }
+  const QString& SizeText() const { return m_sizeText; }
+  bool IsModifiedByPage() const { return m_modified != 0; }
+
+ private:
+  void OnSpacingSelChange();
+  void OnEditKillFocus(bool line);
+
+  CSpinButtonCtrl m_paraSpin, m_lineSpin;
+  CComboBox m_spacingCombo;
+  int m_lineSpacing = 0;
+  int m_paraSpacing = 0;
+  QString m_hint;
+  QString m_sizeText;
+  CObjEditSheet* m_sheet = nullptr;
+  TextStyle* m_textStyle = nullptr;
+  int m_modified = 0;
+  int m_lineHeight = 0;
 };
 
 class CObjEditData : public CObjEditPage {

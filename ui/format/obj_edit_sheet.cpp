@@ -8,6 +8,7 @@
 #include "app/user_guide.h"
 #include "document/pw_doc.h"
 #include "model/canvas.h"
+#include "objects/object_list.h"
 #include "objects/object_undo.h"
 #include "platform/messages/window.h"
 #include "platform/profile/profile.h"
@@ -39,6 +40,10 @@ class ProgramCanvasCalls : public ObjEditCanvasCalls {
   int GetTextSpacing(int*, int*) override { return 0; }
   int SetTextSpacing(int, int) override { return 0; }
   GrafPtr GetPort() override { return canvas_->GetPort(); }
+  bool SetArrowEnds(int32_t flags) override {
+    GrafPtr port = canvas_->GetPort();
+    return port && canvas_->SetSelectionArrowheads(GetPortObjectList(port), flags, 1);
+  }
   void SetTextFont(const QString& face, uint8_t charSet, uint8_t pitchAndFamily) override {
     const std::u16string name = face.toStdU16String();
     canvas_->SetSelectionFont(name.c_str(), charSet, pitchAndFamily);

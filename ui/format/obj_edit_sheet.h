@@ -37,6 +37,11 @@ class ObjEditCanvasCalls {
   virtual void SetTextFace(uint32_t mask, uint8_t face, uint8_t script) { (void)mask, (void)face, (void)script; }
   virtual void SetTextShadow(const uint8_t shadow[8]) { (void)shadow; }
   virtual void SetTextAlignment(int code) { (void)code; }
+  // Sets or clears the arrowheads (0x40000 start, 0x80000 end) of the selected arrows; whether
+  // an object changed.
+  virtual bool SetArrowEnds(int32_t flags) { (void)flags; return false; }
+  // Passes a change (14: the paragraphs) to the open in-place text editor; 0 when none is open.
+  virtual int SyncInPlaceEditor(int code) { (void)code; return 0; }
   // The canvas's port, whose window record the colours page shares; nil when there is none.
   virtual GrafPtr GetPort() { return nullptr; }
 };

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QAbstractButton>
@@ -45,10 +46,37 @@ class ApplyingCanvas : public ObjEditCanvasCalls {
     applied.push_back(*attributes);
     return true;
   }
-  int GetBulletInfo(void*) override { return 0; }
-  int GetTextSizeRange(int*, int*) override { return 0; }
-  int GetTextSpacing(int*, int*) override { return 0; }
-  int SetTextSpacing(int, int) override { return 0; }
+  int GetBulletInfo(void* record) override {
+    if (!bullets) return 0;
+    auto* words = static_cast<uint16_t*>(record);
+    words[1] = 0x4000;
+    return 1;
+  }
+  // Answers only once a test gave sizes or spacings.
+  int GetTextSizeRange(int* smallest, int* largest) override {
+    if (largestSize <= 0) return 0;
+    *smallest = smallestSize;
+    *largest = largestSize;
+    return 1;
+  }
+  int GetTextSpacing(int* line, int* paragraph) override {
+    if (lineSpacing < 0) return 0;
+    *line = lineSpacing;
+    *paragraph = paraSpacing;
+    return 1;
+  }
+  int SetTextSpacing(int line, int paragraph) override {
+    spacings.emplace_back(line, paragraph);
+    return 1;
+  }
+  bool SetArrowEnds(int32_t flags) override {
+    arrowEnds.push_back(flags);
+    return true;
+  }
+  int SyncInPlaceEditor(int code) override {
+    syncs.push_back(code);
+    return 0;
+  }
   GrafPtr GetPort() override { return port; }
   void SetTextFont(const QString& face, uint8_t charSet, uint8_t pitch) override {
     text.push_back("font " + face.toStdString() + " " + std::to_string(charSet) + " " + std::to_string(pitch));
@@ -68,6 +96,12 @@ class ApplyingCanvas : public ObjEditCanvasCalls {
   }
   void SetTextAlignment(int code) override { text.push_back("align " + std::to_string(code)); }
   GrafPtr port = nullptr;
+  bool bullets = false;
+  int smallestSize = 0, largestSize = 0;
+  int lineSpacing = -1, paraSpacing = 0;
+  std::vector<std::pair<int, int>> spacings;
+  std::vector<int32_t> arrowEnds;
+  std::vector<int> syncs;
   std::vector<std::string> text;
   std::vector<uint32_t> masks;
   std::vector<ObjectAttributes> applied;

@@ -126,7 +126,11 @@ TEST_F(ObjEditSheetTest, OnlyTextPagesGiveUndoCode17) {
       Click(s, ID_APPLY_NOW);
       Click(s, IDCANCEL);
     });
-    EXPECT_EQ(canvas.log, std::vector<std::string>{"step " + std::to_string(c.code)}) << std::hex << c.pageMask;
+    // The spacing page asks for sizes, bullets and spacings as it opens: only the steps count here.
+    std::vector<std::string> steps;
+    for (const std::string& line : canvas.log)
+      if (line.rfind("step ", 0) == 0 || line.rfind("apply ", 0) == 0) steps.push_back(line);
+    EXPECT_EQ(steps, std::vector<std::string>{"step " + std::to_string(c.code)}) << std::hex << c.pageMask;
   }
 }
 
