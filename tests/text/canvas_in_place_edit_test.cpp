@@ -108,7 +108,8 @@ TEST_F(CanvasEditTest, BeginShowsTheEditorOverTheObjectAndEndStoresItsRichText) 
   EXPECT_EQ(ruler.left, box.left);
   EXPECT_EQ(ruler.bottom, box.bottom);
 
-  QTest::keyClick(Control(), Qt::Key_End, Qt::ControlModifier);
+  // A styled record keeps navigation keys from the control: the caret goes to the end by hand.
+  Control()->moveCursor(QTextCursor::End);
   QTest::keyClicks(Control(), "Hello");
   EXPECT_TRUE(EditorText().contains("Hello"));
   canvas_->BeginInlineTextEdit(h, 0);
