@@ -798,12 +798,23 @@ bool WinCoreRichEdit::SetParagraphFormat(const PARAFORMAT2& paraFormat, bool syn
   const bool done = pwmessages::SendMessage(Hwnd(), EM_SETPARAFORMAT, 0, LPARAM(&pf)) != 0;
   pwmessages::InvalidateRect(Hwnd(), nullptr, true);
   if (done && sync && textRecord && *textRecord && (pf.dwMask & PFM_ALIGNMENT)) {
-    // The selection's text style carries the control's alignment as 1 left, 2 centre, 4 right.
-    PARAFORMAT2 now{};
-    now.cbSize = sizeof now;
-    pwmessages::SendMessage(Hwnd(), EM_GETPARAFORMAT, 0, LPARAM(&now));
+    // The canvas's text style of the selection carries the control's alignment as 1 left, 2
+    // centre, 4 right; while the canvas does not know the edit, the control's own is read.
     TextStyle style{};
-    style.align = now.wAlignment == PFA_CENTER ? 2 : now.wAlignment == PFA_RIGHT ? 4 : 1;
+    bool asked = false;
+    if (canvas) {
+      if (Handle h = pwml_NewHandleClear(int32_t(sizeof(TextStyle)))) {
+        asked = canvas->GetInlineTextFormat(h) != 0;
+        if (asked) std::memcpy(&style, *h, sizeof style);
+        pwml_DisposeHandle(h);
+      }
+    }
+    if (!asked) {
+      PARAFORMAT2 now{};
+      now.cbSize = sizeof now;
+      pwmessages::SendMessage(Hwnd(), EM_GETPARAFORMAT, 0, LPARAM(&now));
+      style.align = now.wAlignment == PFA_CENTER ? 2 : now.wAlignment == PFA_RIGHT ? 4 : 1;
+    }
     StyledTextRecord& r = Rec(textRecord);
     r.flags = uint16_t((r.flags | kStyledChanged) & ~kStyledEraseOnRedraw);
     if (!(r.flags & kStyledRichText)) SetTextAlignment(textRecord, &style);
