@@ -223,6 +223,22 @@ TEST_F(CanvasEditTest, CharacterCommandsChangeTheEditorsSelectionOnlyOnTheCurren
   EXPECT_EQ(cf.yHeight, 360);
 }
 
+// A styled text's runs follow the commands over the editor's selection.
+TEST_F(CanvasEditTest, CharacterCommandsReachAStyledTextsRunsOverTheSelection) {
+  Handle h = EditableText("abcd");
+  Begin(h);
+  pwmessages::SendMessage(Editor(), EM_SETSEL, 0, 2);
+  canvas_->SetSelectionTextFace(0x800, 0x01, 0);
+  canvas_->SetSelectionTextSize(18);
+  const auto* runs = reinterpret_cast<const StyleRun*>(*SlotHandle(RecordOf(h)->runs));
+  const StyleRun in = runs[FindStyleRunIndex(h, 1)], out = runs[FindStyleRunIndex(h, 3)];
+  EXPECT_TRUE(in.face & kFaceBold);
+  EXPECT_EQ(in.size, 18);
+  EXPECT_FALSE(out.face & kFaceBold);
+  EXPECT_EQ(out.size, 12);
+  EXPECT_EQ(RecordOf(h)->flags & kStyledRichText, 0);
+}
+
 TEST_F(CanvasEditTest, TheEditedTextsLevelsAreHandedOutOnlyForABulletedStyledText) {
   Handle h = EditableText("abc");
   Begin(h);

@@ -327,6 +327,16 @@ TEST_F(EditorSyncTest, AFormatAppliedWithSyncReachesTheRecordsRunsOverTheRange) 
   EXPECT_FALSE(reinterpret_cast<const StyleRun*>(*SlotHandle(RecordOf(h)->runs))[0].face & kFaceItalic);
 }
 
+TEST_F(EditorSyncTest, AChangedTextIsToldToTheCanvasWithTheRecordFlaggedForTheCall) {
+  Handle h = TextObject("abc", LRect{36 * 256, 72 * 256, 108 * 256, 288 * 256});
+  Start(h);
+  RecordOf(h)->flags = uint16_t(RecordOf(h)->flags & ~kStyledChanged);
+  editortest::gObjectMessages.clear();
+  E().NotifyTextChanged();
+  EXPECT_EQ(editortest::gObjectMessages, (std::vector<int16_t>{kObjMsgBeginReshape, kObjMsgEndReshape}));
+  EXPECT_FALSE(RecordOf(h)->flags & kStyledChanged);
+}
+
 // ---- links ----
 
 TEST_F(EditorSyncTest, SchemesAreFoundInTableOrderAnywhereInTheText) {

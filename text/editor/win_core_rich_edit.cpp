@@ -60,8 +60,6 @@ constexpr int16_t kLinkColorIndex = 70;
 constexpr uint16_t kStyledHasLinks = 0x1000;
 // Face, script byte and colour of a run.
 constexpr uint32_t kLinkStyleMask = 0x80214;
-// The object message of a text that changed while it is edited.
-constexpr int16_t kObjMsgTextChanged = 72;
 
 bool BulletMode(const StyledTextRecord& r) {
   return (r.flags & kStyledLevelMode) && !(r.flags & kStyledRichText);
@@ -428,7 +426,7 @@ LRESULT WinCoreRichEdit::OnSelChange(HWND hwnd, WPARAM, LPARAM lParam) {
     return 0;
   const int32_t start = change->chrg.cpMin;
   // The run at the new start gives the character set.
-  const int32_t byteStart = CharIndexToByteOffset(textRecord, 0, start);
+  const int32_t byteStart = CharIndexToByteOffset(textRecord, 1, start);
   const int32_t run = FindStyleRunIndex(textRecord, byteStart);
   Handle runs = SlotHandle(Rec(textRecord).runs);
   int16_t charset = 0;
@@ -671,8 +669,8 @@ bool WinCoreRichEdit::SetSelectionCharset(int32_t charset) {
 void WinCoreRichEdit::NotifyTextChanged() {
   if (!canvas || !textRecord || !*textRecord) return;
   Rec(textRecord).flags |= kStyledChanged;
-  GrafPtr port = canvas->GetPort();
-  if (Handle list = PortObjectList(port)) SendObjectMessage(port, list, int16_t(objectIndex), kObjMsgTextChanged);
+  // The canvas's object-changed operation fits the object to the changed text.
+  canvas->RefitObject(int16_t(objectIndex));
   if (textRecord && *textRecord) Rec(textRecord).flags &= uint16_t(~kStyledChanged);
 }
 
