@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include "core/font_services.h"
 #include "draw/screen_dpi.h"
 #include "platform/codepage/codepage.h"
 #include "platform/locale/locale.h"
@@ -325,6 +326,27 @@ TEST_F(EditorSyncTest, AFormatAppliedWithSyncReachesTheRecordsRunsOverTheRange) 
   cf.dwEffects = CFE_ITALIC;
   ASSERT_TRUE(E().ApplySelectionFormat(cf, false));
   EXPECT_FALSE(reinterpret_cast<const StyleRun*>(*SlotHandle(RecordOf(h)->runs))[0].face & kFaceItalic);
+}
+
+TEST_F(EditorSyncTest, AnInputLanguageSwitchGivesTheRecordsSelectionTheControlsFaceAndSet) {
+  Handle h = TextObject("abcd", LRect{36 * 256, 72 * 256, 108 * 256, 288 * 256});
+  Start(h);
+  Select(1, 3);
+  CHARFORMAT2W cf{};
+  cf.cbSize = sizeof cf;
+  cf.dwMask = CFM_FACE | CFM_CHARSET;
+  std::u16string face = u"Times New Roman";
+  std::copy(face.begin(), face.end(), cf.szFaceName);
+  cf.bCharSet = 128;
+  pwmessages::SendMessage(Editor(), EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&cf));
+  EXPECT_EQ(pwmessages::SendMessage(Editor(), WM_INPUTLANGCHANGE, 128, 0x0411), 1);
+  const auto* runs = reinterpret_cast<const StyleRun*>(*SlotHandle(RecordOf(h)->runs));
+  const StyleRun in = runs[FindStyleRunIndex(h, 1)], before = runs[FindStyleRunIndex(h, 0)];
+  EXPECT_EQ(in.start, 1);
+  EXPECT_EQ(in.font, GetFontNumberForName(face.c_str()));
+  EXPECT_EQ(in.charset & 0xFF, 128);
+  EXPECT_EQ(before.font, kArialFontNumber);
+  EXPECT_EQ(runs[FindStyleRunIndex(h, 3)].font, kArialFontNumber);
 }
 
 TEST_F(EditorSyncTest, AChangedTextIsToldToTheCanvasWithTheRecordFlaggedForTheCall) {
