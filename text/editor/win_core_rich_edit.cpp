@@ -537,7 +537,7 @@ void WinCoreRichEdit::ApplyFormatToRecord(const CHARFORMAT2W& charFormat, Handle
   if (m & CFM_LINK) change |= 2;
   // 3.
   StyledTextRecord& r = Rec(record);
-  r.flags = uint16_t((r.flags | 0x30) & ~kStyledEraseOnRedraw);
+  r.flags = uint16_t((r.flags | kStyledChanged | kStyledPortPrepared) & ~kStyledEraseOnRedraw);
   StyleRun run = DefaultStyleRun();
   uint32_t applyMask = 0;
   TextStyleToRun(&style, change, &run, &applyMask);
@@ -690,7 +690,7 @@ void WinCoreRichEdit::TagLinks() {
   Rec(textRecord).flags &= uint16_t(~kStyledHasLinks);
   const int32_t selStart = Rec(textRecord).selStart, selEnd = Rec(textRecord).selEnd;
   uint16_t flags = Rec(textRecord).flags;
-  Rec(textRecord).flags = uint16_t((flags | 0x30) & ~kStyledEraseOnRedraw);
+  Rec(textRecord).flags = uint16_t((flags | kStyledChanged | kStyledPortPrepared) & ~kStyledEraseOnRedraw);
   // 2.
   std::vector<std::pair<int32_t, int32_t>> tagged;
   {
