@@ -29,6 +29,8 @@ struct CanvasEditorServices {
   void (*storeText)() = nullptr;
   // A paragraph format for the editor's selection; with sync the open text's alignment follows.
   bool (*setParagraphFormat)(const PARAFORMAT2& format, bool sync) = nullptr;
+  // A character format for the editor's selection; with sync the open text's runs follow.
+  bool (*applySelectionFormat)(const CHARFORMAT2W& format, bool sync) = nullptr;
   // Tells the canvas window the edit area (message 39258 with the flag and a ruler record made
   // of the rectangle and, for 1 and 2, the edited paragraph); the window's answer.
   LRESULT (*announceEditRect)(HWND window, WPARAM flag, const RECT& rect) = nullptr;

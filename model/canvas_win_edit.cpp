@@ -148,6 +148,13 @@ CHARFORMAT2W CharFormat(DWORD mask) {
   return cf;
 }
 
+// A text command's format for the editor's selection, which the open text follows.
+LRESULT FormatEditorSelection(const CHARFORMAT2W& cf) {
+  if (Ed().applySelectionFormat) return Ed().applySelectionFormat(cf, true) ? 1 : 0;
+  CHARFORMAT2W copy = cf;
+  return ToEditor(EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&copy));
+}
+
 }  // namespace
 
 // ---- state ----
@@ -455,7 +462,7 @@ void CPWCanvasWin::SetSelectionFont(const char16_t* faceName, uint8_t charSet, u
     CHARFORMAT2W cf = CharFormat(CFM_FACE | (flag ? CFM_CHARSET : 0));
     for (int i = 0; i < kFaceNameChars - 1 && faceName[i]; ++i) cf.szFaceName[i] = faceName[i];
     cf.bCharSet = charSet;
-    ToEditor(EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&cf));
+    FormatEditorSelection(cf);
   } else {
     WithWindowDC([&] { CPWCanvas::SetSelectionFont(faceName, charSet, flag); });
   }
@@ -466,7 +473,7 @@ void CPWCanvasWin::SetSelectionTextSize(int32_t size) {
   if (RoutesToEditor()) {
     CHARFORMAT2W cf = CharFormat(CFM_SIZE);
     cf.yHeight = LONG(size * 20);
-    ToEditor(EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&cf));
+    FormatEditorSelection(cf);
   } else {
     WithWindowDC([&] { CPWCanvas::SetSelectionTextSize(size); });
   }
@@ -483,7 +490,7 @@ void CPWCanvasWin::SetSelectionTextColor(int32_t colour) {
       CHARFORMAT2W cf = CharFormat(CFM_COLOR);
       cf.crTextColor = 0x02000000u | COLORREF(rgb.red >> 8) | (COLORREF(rgb.green >> 8) << 8) |
                        (COLORREF(rgb.blue >> 8) << 16);
-      ToEditor(EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&cf));
+      FormatEditorSelection(cf);
       UpdateSelectionInfo(port);
       ShowSelectionAttributes(port);
     }
@@ -531,7 +538,7 @@ void CPWCanvasWin::SetSelectionTextFace(int32_t mask, uint8_t face, int32_t scri
       if ((mask & kChangeSuperscript) && (script & kScriptSuperBit)) cf.dwEffects |= CFE_SUPERSCRIPT;
       if ((mask & kChangeSubscript) && (script & kScriptSubBit)) cf.dwEffects |= CFE_SUBSCRIPT;
     }
-    ToEditor(EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&cf));
+    FormatEditorSelection(cf);
     return;
   }
   WithWindowDC([&] { CPWCanvas::SetSelectionTextFace(mask, face, script); });
@@ -543,7 +550,7 @@ int16_t CPWCanvasWin::SetSelectionTextOption(int32_t value) {
     CHARFORMAT2W cf = CharFormat(CFM_CHARSET);
     cf.bCharSet = uint8_t(value & 0xFF);
     cf.bPitchAndFamily = uint8_t((value >> 8) & 0xFF);
-    return int16_t(ToEditor(EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&cf)) != 0);
+    return int16_t(FormatEditorSelection(cf) != 0);
   }
   const int16_t answer = WithWindowDC([&] { return CPWCanvas::SetSelectionTextOption(value); });
   SetDocDirty(1);

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "platform/clipboard/clipboard.h"
 #include "platform/globalmem/globalmem.h"
@@ -32,6 +33,11 @@ namespace pwrichedit {
 namespace {
 
 constexpr LONG kStreamBlock = 4096;
+// The schemes the control detects as links, as the system's control knows them.
+const char* const kLinkSchemes[] = {"http:", "file:", "mailto:", "ftp:", "https:", "gopher:",
+                                    "nntp:", "prospero:", "telnet:", "news:", "wais:"};
+// Marks a range the detection made a link, so that it can take it back.
+constexpr int kAutoLinkProperty = QTextFormat::UserProperty + 0x4C4B;
 // The fields the older 156-byte paragraph record has.
 constexpr DWORD kParaFormatOneMask = PFM_STARTINDENT | PFM_RIGHTINDENT | PFM_OFFSET | PFM_ALIGNMENT |
                                      PFM_TABSTOPS | PFM_NUMBERING | PFM_OFFSETINDENT;
@@ -265,6 +271,12 @@ RichEditControl::RichEditControl(QWidget* parent) : QTextEdit(parent) {
   document()->setDocumentMargin(0);
   viewport()->setMouseTracking(true);
   SetBackground(background_);
+  connect(document(), &QTextDocument::contentsChanged, this, [this] { DetectUrls(); });
+  // A switch of the input language reaches the window as the system's message.
+  if (QInputMethod* im = QGuiApplication::inputMethod())
+    connect(im, &QInputMethod::localeChanged, this, [this] {
+      if (hwnd_) pwmessages::SendMessage(hwnd_, WM_INPUTLANGCHANGE, 0, 0);
+    });
   connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
     if (!(eventMask_ & ENM_SELCHANGE) || !hwnd_) return;
     SELCHANGE change{};
@@ -274,6 +286,92 @@ RichEditControl::RichEditControl(QWidget* parent) : QTextEdit(parent) {
     change.seltyp = WORD(n <= 0 ? SEL_EMPTY : n > 1 ? (SEL_TEXT | SEL_MULTICHAR) : SEL_TEXT);
     Notify(&change.nmhdr);
   });
+}
+
+void RichEditControl::SetAutoUrlDetect(bool on) {
+  autoUrl_ = on;
+  if (on) DetectUrls();
+}
+
+void RichEditControl::DetectUrls() {
+  if (!autoUrl_ || detecting_) return;
+  detecting_ = true;
+  const QString text = Doc(this)->toPlainText();
+  std::vector<std::pair<int, int>> links;
+  for (const char* scheme : kLinkSchemes) {
+    const QString s = QString::fromLatin1(scheme);
+    for (int at = text.indexOf(s, 0, Qt::CaseInsensitive); at >= 0; at = text.indexOf(s, at + 1, Qt::CaseInsensitive)) {
+      int end = at;
+      while (end < text.size() && !text.at(end).isSpace()) ++end;
+      links.emplace_back(at, end);
+    }
+  }
+  QTextCursor cursor(Doc(this));
+  cursor.joinPreviousEditBlock();
+  // What the detection marked before and is no link now goes back to plain text.
+  for (QTextBlock b = Doc(this)->begin(); b.isValid(); b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      if (!f.charFormat().boolProperty(kAutoLinkProperty)) continue;
+      for (int p = f.position(); p < f.position() + f.length(); ++p) {
+        const bool inLink = std::any_of(links.begin(), links.end(), [p](auto l) { return p >= l.first && p < l.second; });
+        if (inLink) continue;
+        QTextCursor one(Doc(this));
+        one.setPosition(p);
+        one.setPosition(p + 1, QTextCursor::KeepAnchor);
+        QTextCharFormat plain = one.charFormat();
+        plain.clearProperty(kAutoLinkProperty);
+        plain.setAnchor(false);
+        plain.clearProperty(QTextFormat::AnchorHref);
+        plain.setFontUnderline(false);
+        one.setCharFormat(plain);
+      }
+    }
+  for (const auto& [start, end] : links) {
+    QTextCursor range(Doc(this));
+    range.setPosition(start);
+    range.setPosition(end, QTextCursor::KeepAnchor);
+    const QString href = text.mid(start, end - start);
+    QTextCharFormat link;
+    link.setAnchor(true);
+    link.setAnchorHref(href);
+    link.setFontUnderline(true);
+    link.setProperty(kAutoLinkProperty, true);
+    range.mergeCharFormat(link);
+  }
+  cursor.endEditBlock();
+  detecting_ = false;
+}
+
+bool RichEditControl::LinkRangeAt(int position, CHARRANGE* range) const {
+  const QTextBlock b = Doc(const_cast<RichEditControl*>(this))->findBlock(position);
+  for (auto it = b.begin(); b.isValid() && !it.atEnd(); ++it) {
+    const QTextFragment f = it.fragment();
+    if (position < f.position() || position >= f.position() + f.length() || !f.charFormat().isAnchor()) continue;
+    // Neighbouring fragments of the same link belong to it.
+    const QString href = f.charFormat().anchorHref();
+    int start = f.position(), end = f.position() + f.length();
+    for (auto back = it; back != b.begin();) {
+      --back;
+      if (back.fragment().charFormat().anchorHref() != href) break;
+      start = back.fragment().position();
+    }
+    for (auto next = it; !(++next).atEnd() && next.fragment().charFormat().anchorHref() == href;)
+      end = next.fragment().position() + next.fragment().length();
+    if (range) *range = CHARRANGE{start, end};
+    return true;
+  }
+  return false;
+}
+
+bool RichEditControl::FilterKey(UINT message, WPARAM key) {
+  if (!(eventMask_ & ENM_KEYEVENTS) || !hwnd_) return false;
+  MSGFILTER filter{};
+  filter.nmhdr.code = EN_MSGFILTER;
+  filter.msg = message;
+  filter.wParam = key;
+  filter.lParam = 1;
+  return Notify(&filter.nmhdr) != 0;
 }
 
 LRESULT RichEditControl::Notify(NMHDR* header) {
@@ -295,6 +393,7 @@ void RichEditControl::mousePressEvent(QMouseEvent* event) {
     const QPoint p = viewport()->mapTo(this, at);
     link.lParam = MAKELPARAM(p.x(), p.y());
     link.chrg = CHARRANGE{c.position(), c.position()};
+    LinkRangeAt(c.position(), &link.chrg);
     if (Notify(&link.nmhdr)) return;
   }
   QTextEdit::mousePressEvent(event);
@@ -324,21 +423,41 @@ void RichEditControl::PrepareTypingFormat() {
 }
 
 void RichEditControl::keyPressEvent(QKeyEvent* event) {
-  if (eventMask_ & ENM_KEYEVENTS) {
-    MSGFILTER filter{};
-    filter.nmhdr.code = EN_MSGFILTER;
-    filter.msg = WM_KEYDOWN;
-    filter.wParam = WPARAM(pwinput::VirtualKeyFromQt(*event));
-    filter.lParam = 1;
-    if (Notify(&filter.nmhdr)) return;  // the owner took the key
-  }
   const QString text = event->text();
+  // The key goes down first, then its characters come, as translated keys do; a printable
+  // character or a tab is the character's work, every other key the key's.
+  const bool typed = !text.isEmpty() && (text.at(0).isPrint() || text.at(0) == QLatin1Char('\t')) &&
+                     !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+  const bool keyKept = FilterKey(WM_KEYDOWN, WPARAM(pwinput::VirtualKeyFromQt(*event)));
+  if (typed) {
+    bool charKept = false;
+    for (const QChar ch : text) charKept = FilterKey(WM_CHAR, WPARAM(ch.unicode())) || charKept;
+    if (charKept) return;
+  } else if (keyKept) {
+    return;  // the owner took the key
+  }
   if (!text.isEmpty() && text.at(0).isPrint() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
     PrepareTypingFormat();
   QTextEdit::keyPressEvent(event);
 }
 
 void RichEditControl::inputMethodEvent(QInputMethodEvent* event) {
+  // Composing is the input method's key; the control shows the composition whatever the owner
+  // answers. A commit comes as characters, each of which the owner may keep from the control.
+  if (!event->preeditString().isEmpty() && composition_.isEmpty()) FilterKey(WM_KEYDOWN, VK_PROCESSKEY);
+  if (!event->commitString().isEmpty() && (eventMask_ & ENM_KEYEVENTS)) {
+    QString passed;
+    for (const QChar ch : event->commitString())
+      if (!FilterKey(WM_CHAR, WPARAM(ch.unicode()))) passed += ch;
+    if (passed != event->commitString()) {
+      QInputMethodEvent reduced(event->preeditString(), event->attributes());
+      reduced.setCommitString(passed, event->replacementStart(), event->replacementLength());
+      if (!passed.isEmpty() || !composition_.isEmpty()) PrepareTypingFormat();
+      composition_ = reduced.preeditString();
+      QTextEdit::inputMethodEvent(&reduced);
+      return;
+    }
+  }
   if (!event->commitString().isEmpty() || (!event->preeditString().isEmpty() && composition_.isEmpty()))
     PrepareTypingFormat();
   composition_ = event->preeditString();
@@ -490,6 +609,8 @@ LRESULT RichEditWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       PasteFromClipboard(c);
       return 0;
     case EM_AUTOURLDETECT:
+      c->SetAutoUrlDetect(wParam != 0);
+      return 0;
     case EM_SETLANGOPTIONS:
       return 0;
     case WM_SETTEXT: {

@@ -33,6 +33,11 @@ class RichEditControl : public QTextEdit {
   // Types an open composition as it stands and closes it, as completing it through the input
   // method does; false when none was open.
   bool CompleteComposition();
+  // With detection on, text of a link scheme up to white space is marked as a link (underlined,
+  // with its text as the anchor) as it is typed or loaded.
+  void SetAutoUrlDetect(bool on);
+  // The character range of the link at a position; false when none is there.
+  bool LinkRangeAt(int position, CHARRANGE* range) const;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -46,6 +51,12 @@ class RichEditControl : public QTextEdit {
  private:
   // Typed text takes the format before the caret, less what only the RTF reader put there.
   void PrepareTypingFormat();
+  // The filter of the key and input-method events: true when the owner keeps the event.
+  bool FilterKey(UINT message, WPARAM key);
+  void DetectUrls();
+
+  bool autoUrl_ = false;
+  bool detecting_ = false;
 
   HWND hwnd_ = 0;
   UINT id_ = 0;

@@ -157,6 +157,8 @@ struct NMHDR {
   UINT code;
 };
 constexpr UINT EN_MSGFILTER = 0x0700;
+// The key the input method takes for its composition.
+constexpr WPARAM VK_PROCESSKEY = 229;
 constexpr UINT EN_REQUESTRESIZE = 0x0701;
 struct MSGFILTER {
   NMHDR nmhdr;
@@ -196,6 +198,7 @@ constexpr UINT EN_LINK = 0x070B;
 
 constexpr WPARAM SF_TEXT = 0x0001;
 constexpr WPARAM SF_RTF = 0x0002;
+constexpr WPARAM SF_RTFNOOBJS = 0x0003;
 constexpr WPARAM SFF_SELECTION = 0x8000;
 constexpr WPARAM SCF_DEFAULT = 0x0000;
 constexpr WPARAM SCF_SELECTION = 0x0001;

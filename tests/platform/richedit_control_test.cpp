@@ -223,7 +223,7 @@ TEST_F(RichEditControlTest, TypingAfterAKeptGroupDoesNotWriteTheGroupAgain) {
 }
 
 TEST_F(RichEditControlTest, NotificationsAreReflectedToTheControlAsItsMaskAsks) {
-  std::vector<UINT> codes;
+  std::vector<UINT> codes, filtered;
   bool takeKeys = false;
   pwmessages::SetWindowProc(hwnd_, [&](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
     if (m == WM_REFLECT_NOTIFY) {
@@ -231,6 +231,7 @@ TEST_F(RichEditControlTest, NotificationsAreReflectedToTheControlAsItsMaskAsks) 
       EXPECT_EQ(header->hwndFrom, hwnd_);
       EXPECT_EQ(header->idFrom, 7u);
       codes.push_back(header->code);
+      if (header->code == EN_MSGFILTER) filtered.push_back(reinterpret_cast<const MSGFILTER*>(l)->msg);
       return header->code == EN_MSGFILTER && takeKeys ? 1 : 0;
     }
     return RichEditWindowProc(h, m, w, l);
@@ -240,13 +241,48 @@ TEST_F(RichEditControlTest, NotificationsAreReflectedToTheControlAsItsMaskAsks) 
   EXPECT_TRUE(codes.empty());  // nothing asked
   Send(EM_SETEVENTMASK, 0, LPARAM(ENM_KEYEVENTS | ENM_SELCHANGE));
   QTest::keyClicks(Control(), "b");
-  EXPECT_EQ(codes, (std::vector<UINT>{EN_MSGFILTER, EN_SELCHANGE}));
+  // The key goes down, then its character comes, each through the filter.
+  EXPECT_EQ(codes, (std::vector<UINT>{EN_MSGFILTER, EN_MSGFILTER, EN_SELCHANGE}));
+  EXPECT_EQ(filtered, (std::vector<UINT>{WM_KEYDOWN, WM_CHAR}));
   // An owner that answers the filter keeps the key from the control.
   takeKeys = true;
   codes.clear();
   QTest::keyClicks(Control(), "c");
-  EXPECT_EQ(codes, std::vector<UINT>{EN_MSGFILTER});
+  EXPECT_EQ(codes, (std::vector<UINT>{EN_MSGFILTER, EN_MSGFILTER}));
   EXPECT_EQ(Control()->toPlainText(), "ab");
+}
+
+TEST_F(RichEditControlTest, DetectedLinksFollowTheTextAsItIsTyped) {
+  Control()->setFocus();
+  QTest::keyClicks(Control(), "go http:");
+  Send(EM_AUTOURLDETECT, 1, 0);
+  QTest::keyClicks(Control(), "//a/b x");
+  const auto formatAt = [this](int position) {
+    QTextCursor c(Control()->document());
+    c.setPosition(position);
+    c.setPosition(position + 1, QTextCursor::KeepAnchor);
+    return c.charFormat();
+  };
+  // From the scheme to the white space, and no further.
+  for (int p = 0; p < 15; ++p) {
+    const bool link = p >= 3 && p < 13;
+    EXPECT_EQ(formatAt(p).isAnchor(), link) << p;
+    EXPECT_EQ(formatAt(p).fontUnderline(), link) << p;
+  }
+  EXPECT_EQ(formatAt(5).anchorHref(), QStringLiteral("http://a/b"));
+  CHARRANGE range{};
+  ASSERT_TRUE(Control()->LinkRangeAt(8, &range));
+  EXPECT_EQ(range.cpMin, 3);
+  EXPECT_EQ(range.cpMax, 13);
+  EXPECT_FALSE(Control()->LinkRangeAt(1, &range));
+  // Without its colon the text is no link any more.
+  QTextCursor colon(Control()->document());
+  colon.setPosition(7);
+  colon.deleteChar();
+  for (int p = 0; p < 14; ++p) {
+    EXPECT_FALSE(formatAt(p).isAnchor()) << p;
+    EXPECT_FALSE(formatAt(p).fontUnderline()) << p;
+  }
 }
 
 TEST(RichEditBulletIndents, ABulletedParagraphKeepsItsIndentsWhenItsBulletComesAndGoes) {

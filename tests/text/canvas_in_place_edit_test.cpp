@@ -108,7 +108,8 @@ TEST_F(CanvasEditTest, BeginShowsTheEditorOverTheObjectAndEndStoresItsRichText) 
   EXPECT_EQ(ruler.left, box.left);
   EXPECT_EQ(ruler.bottom, box.bottom);
 
-  QTest::keyClick(Control(), Qt::Key_End, Qt::ControlModifier);
+  // A styled record keeps navigation keys from the control: the caret goes to the end by hand.
+  Control()->moveCursor(QTextCursor::End);
   QTest::keyClicks(Control(), "Hello");
   EXPECT_TRUE(EditorText().contains("Hello"));
   canvas_->BeginInlineTextEdit(h, 0);
@@ -220,6 +221,22 @@ TEST_F(CanvasEditTest, CharacterCommandsChangeTheEditorsSelectionOnlyOnTheCurren
   cf.cbSize = sizeof cf;
   pwmessages::SendMessage(Editor(), EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&cf));
   EXPECT_EQ(cf.yHeight, 360);
+}
+
+// A styled text's runs follow the commands over the editor's selection.
+TEST_F(CanvasEditTest, CharacterCommandsReachAStyledTextsRunsOverTheSelection) {
+  Handle h = EditableText("abcd");
+  Begin(h);
+  pwmessages::SendMessage(Editor(), EM_SETSEL, 0, 2);
+  canvas_->SetSelectionTextFace(0x800, 0x01, 0);
+  canvas_->SetSelectionTextSize(18);
+  const auto* runs = reinterpret_cast<const StyleRun*>(*SlotHandle(RecordOf(h)->runs));
+  const StyleRun in = runs[FindStyleRunIndex(h, 1)], out = runs[FindStyleRunIndex(h, 3)];
+  EXPECT_TRUE(in.face & kFaceBold);
+  EXPECT_EQ(in.size, 18);
+  EXPECT_FALSE(out.face & kFaceBold);
+  EXPECT_EQ(out.size, 12);
+  EXPECT_EQ(RecordOf(h)->flags & kStyledRichText, 0);
 }
 
 TEST_F(CanvasEditTest, TheEditedTextsLevelsAreHandedOutOnlyForABulletedStyledText) {

@@ -88,11 +88,18 @@ inline CTabHandle gColorTable = nullptr;
 inline bool gNoColorTable = false;
 inline CTabHandle TestColorTable(GrafPtr) { return gNoColorTable ? nullptr : gColorTable; }
 
-// What the edited objects' procedure was sent.
+// What the edited objects' procedure was sent; the keys it took, as a text procedure takes a
+// key typed into its open text (answering 1) unless gKeyAnswer says otherwise.
 inline std::vector<int16_t> gObjectMessages;
+inline std::vector<EditorKeyBlock> gObjectKeys;
+inline int16_t gKeyAnswer = 1;
 inline int16_t RecordingTextProc(int16_t message, GrafPtr port, void* data) {
   gObjectMessages.push_back(message);
-  (void)port, (void)data;
+  (void)port;
+  if (message == kObjMsgKey) {
+    if (data) gObjectKeys.push_back(*static_cast<const EditorKeyBlock*>(data));
+    return gKeyAnswer;
+  }
   return 0;
 }
 
@@ -112,6 +119,8 @@ class EditorTest : public ::testing::Test {
     procs.drawing = PageWindowProc;
     SetStandardWindowProcs(procs);
     gObjectMessages.clear();
+    gObjectKeys.clear();
+    gKeyAnswer = 1;
     gNoColorTable = false;
     gColorTable = reinterpret_cast<CTabHandle>(pwml_NewHandleClear(8 + 4 * sizeof(ColorSpec)));
     (*gColorTable)->ctSize = 3;

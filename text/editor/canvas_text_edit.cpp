@@ -214,6 +214,7 @@ const CanvasEditorServices kEditorServices = [] {
   s.takeEditorRTF = TakeEditorRTF;
   s.storeText = [] { E().TagLinks(); };
   s.setParagraphFormat = [](const PARAFORMAT2& format, bool sync) { return E().SetParagraphFormat(format, sync); };
+  s.applySelectionFormat = [](const CHARFORMAT2W& format, bool sync) { return E().ApplySelectionFormat(format, sync); };
   s.announceEditRect = AnnounceEditRect;
   s.openObjectText = [](GrafPtr port, const ObjectRecord* object) { return OpenObjectText(port, object, true); };
   s.disposeText = [](Handle text) { DisposeStyledText(text); };

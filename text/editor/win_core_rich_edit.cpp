@@ -1,6 +1,7 @@
 #include "text/editor/win_core_rich_edit.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QBuffer>
 #include <QMenu>
 #include <QTextEdit>
@@ -24,7 +25,14 @@
 #include "platform/messages/window.h"
 #include "platform/resources/menu_resource.h"
 #include "platform/richedit/rich_edit_control.h"
+#include "model/canvas_services.h"
+#include "platform/codepage/codepage.h"
+#include "platform/win32/keys.h"
+#include "core/intl_data_mgr.h"
+#include "platform/locale/locale.h"
 #include "text/editor/editor_units.h"
+#include "text/fonts/font_manager.h"
+#include "text/styled/styled_edit.h"
 #include "text/styled/styled_layout.h"
 
 namespace {
@@ -44,6 +52,14 @@ const char16_t* const kUrlSchemes[11] = {u"http:",   u"file:", u"mailto:", u"ftp
                                          u"nntp:",   u"prospero:", u"telnet:", u"news:", u"wais:"};
 
 StyledTextRecord& Rec(Handle record) { return *RecordOf(record); }
+
+constexpr uint8_t kReturn = 13;
+constexpr uint16_t kKeyShift = 16;
+constexpr uint8_t kHighestColorIndex = 122;
+constexpr int16_t kLinkColorIndex = 70;
+constexpr uint16_t kStyledHasLinks = 0x1000;
+// Face, script byte and colour of a run.
+constexpr uint32_t kLinkStyleMask = 0x80214;
 
 bool BulletMode(const StyledTextRecord& r) {
   return (r.flags & kStyledLevelMode) && !(r.flags & kStyledRichText);
@@ -288,14 +304,438 @@ LRESULT WinCoreRichEdit::OnSetFocus(HWND hwnd, WPARAM wParam, LPARAM lParam) {
   return Default(hwnd, WM_SETFOCUS, wParam, lParam);
 }
 
-LRESULT WinCoreRichEdit::OnMsgFilter(HWND, WPARAM, LPARAM) { return 0; }
-LRESULT WinCoreRichEdit::OnSelChange(HWND, WPARAM, LPARAM) { return 0; }
-LRESULT WinCoreRichEdit::OnLink(HWND, WPARAM, LPARAM) { return 0; }
-LRESULT WinCoreRichEdit::OnInputLangChange(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-  return Default(hwnd, WM_INPUTLANGCHANGE, wParam, lParam);
+// ---- keeping the record in step ----
+
+QString WinCoreRichEdit::WindowText() const {
+  const auto* control = pwrichedit::RichEditOf(Hwnd());
+  if (!control) return QString();
+  QString text = control->document()->toPlainText();
+  text.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+  return text;
 }
 
-void WinCoreRichEdit::TagLinks() {}
+int16_t WinCoreRichEdit::SelectionCharset() const {
+  if (!textRecord || !*textRecord) return 0;
+  const int32_t run = FindStyleRunIndex(textRecord, Rec(textRecord).selStart);
+  Handle runs = SlotHandle(Rec(textRecord).runs);
+  if (run < 0 || !runs || !*runs || (run + 1) * int32_t(sizeof(StyleRun)) > pwml_GetHandleSize(runs)) return 0;
+  return reinterpret_cast<const StyleRun*>(*runs)[run].charset;
+}
+
+int32_t WinCoreRichEdit::CharIndexToByteOffset(Handle record, int16_t charset, int32_t position) {
+  if (!record || !*record) return 0;
+  const UINT codePage = UINT(CodePageForCharset(charset));
+  Handle text = SlotHandle(Rec(record).text);
+  const int32_t length = Rec(record).textLength;
+  if (!text || !*text) return length;
+  const int32_t size = std::min(length, pwml_GetHandleSize(text));
+  const auto* bytes = reinterpret_cast<const uint8_t*>(*text);
+  int32_t count = 0;
+  for (int32_t i = 0; i < size; ++count) {
+    if (count >= position) return i;
+    i += pwcodepage::IsDBCSLeadByteEx(codePage, bytes[i]) ? 2 : 1;
+  }
+  return length;
+}
+
+void WinCoreRichEdit::SetRecordSelection(Handle record, int16_t charset, int32_t start, int32_t end) {
+  if (!record || !*record) return;
+  const int32_t from = CharIndexToByteOffset(record, charset, start);
+  const int32_t to = CharIndexToByteOffset(record, charset, end);
+  SetStyledSelection(record, from, to);
+}
+
+int16_t WinCoreRichEdit::RepeatKeyOver(uint8_t character, uint16_t modifiers, CHARRANGE range, bool select) {
+  if (select) SetRecordSelection(textRecord, SelectionCharset(), range.cpMin, range.cpMax);
+  StyledTextRecord& r = Rec(textRecord);
+  r.flags = uint16_t((r.flags | kStyledChanged) & ~kStyledEraseOnRedraw);
+  EditorKeyBlock key{};
+  key.character = character;
+  key.modifiers = modifiers;
+  GrafPtr port = canvas ? canvas->GetPort() : pwbytes::FromSlot<GrafPort>(r.port);
+  key.port = pwbytes::ToSlot(port);
+  Handle list = PortObjectList(port);
+  const ObjectRecord* object = list && *list ? ObjectRecordAt(list, int16_t(objectIndex)) : nullptr;
+  if (!object) return 0;
+  return CallProcIfValid(object->proc, kObjMsgKey, port, &key);
+}
+
+LRESULT WinCoreRichEdit::OnMsgFilter(HWND hwnd, WPARAM, LPARAM lParam) {
+  const auto* filter = reinterpret_cast<const MSGFILTER*>(lParam);
+  if (!filter || !textRecord || !*textRecord || (Rec(textRecord).flags & kStyledRichText)) return 0;
+  // 1.
+  CHARRANGE range{};
+  pwmessages::SendMessage(hwnd, EM_EXGETSEL, 0, LPARAM(&range));
+  int32_t repeated = -1;
+  if (filter->msg == WM_CHAR && filter->wParam != WPARAM(kReturn) && filter->wParam != WPARAM(VK_BACK)) {
+    repeated = int32_t(filter->wParam);
+  } else if (filter->msg == WM_KEYDOWN && (filter->wParam == WPARAM(VK_BACK) || filter->wParam == WPARAM(VK_RETURN))) {
+    repeated = int32_t(filter->wParam);
+  } else if (filter->msg == WM_KEYDOWN && filter->wParam == WPARAM(VK_DELETE)) {
+    const int32_t end = int32_t(WindowText().size());
+    if (range.cpMin == range.cpMax) {
+      if (range.cpMin >= end) return 1;
+      range.cpMin += 1;
+      range.cpMax += 1;
+    }
+    repeated = VK_BACK;
+  } else if (filter->msg == WM_KEYDOWN && filter->wParam == VK_PROCESSKEY) {
+    if (Rec(textRecord).selStart != Rec(textRecord).selEnd) StyledTextEditCommand(textRecord, kStyledClear);
+    return 1;
+  }
+  if (repeated < 0) return 1;
+  // 2. A character beyond one byte goes over as the bytes of the record's code page, the way the
+  // record takes a double-byte pair.
+  const uint16_t modifiers = (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) ? kKeyShift : 0;
+  int16_t answer = 0;
+  if (repeated < 0x80) {
+    answer = RepeatKeyOver(uint8_t(repeated), modifiers, range, true);
+  } else {
+    const char16_t wide = char16_t(repeated);
+    // The record keeps its text in the system's code page.
+    const QByteArray bytes = pwcodepage::FromUnicode(pwcodepage::GetACP(), QStringView(&wide, 1));
+    for (qsizetype i = 0; i < bytes.size(); ++i) answer = RepeatKeyOver(uint8_t(bytes[i]), modifiers, range, i == 0);
+  }
+  // 3.
+  if (repeated == '\t' && textRecord && *textRecord && BulletMode(Rec(textRecord))) {
+    const StyledTextRecord& r = Rec(textRecord);
+    Handle text = SlotHandle(r.text);
+    const int32_t s = r.selStart;
+    const bool atStart = s == 0 || (text && *text && s > 0 && s <= r.textLength && uint8_t((*text)[s - 1]) == kReturn);
+    if (atStart) {
+      const int32_t count = ParagraphCountOf(r);
+      const int32_t paragraph = std::clamp(ParagraphAt(-1), 0, std::max(0, count - 1));
+      const int32_t level = ParagraphLevel(Rec(textRecord), paragraph);
+      const int32_t bullet = LevelValue(Rec(textRecord), level, kLevelBulletIndent);
+      GrafPtr port = pwbytes::FromSlot<GrafPort>(Rec(textRecord).port);
+      PARAFORMAT2 pf{};
+      pf.cbSize = 156;
+      pf.dwMask = PFM_STARTINDENT;
+      pf.dxStartIndent = LToTwips(port, bullet, GetScreenDpiX());
+      pwmessages::SendMessage(hwnd, EM_SETPARAFORMAT, 0, LPARAM(&pf));
+      pwmessages::InvalidateRect(hwnd, nullptr, true);
+    }
+  }
+  // 4.
+  return answer != 0 ? 0 : 1;
+}
+LRESULT WinCoreRichEdit::OnSelChange(HWND hwnd, WPARAM, LPARAM lParam) {
+  const auto* change = reinterpret_cast<const SELCHANGE*>(lParam);
+  if (!change || !canvas || !textRecord || !*textRecord || (Rec(textRecord).flags & kStyledRichText) ||
+      !pwmessages::IsWindowVisible(hwnd))
+    return 0;
+  const int32_t start = change->chrg.cpMin;
+  // The run at the new start gives the character set.
+  const int32_t byteStart = CharIndexToByteOffset(textRecord, 1, start);
+  const int32_t run = FindStyleRunIndex(textRecord, byteStart);
+  Handle runs = SlotHandle(Rec(textRecord).runs);
+  int16_t charset = 0;
+  if (run >= 0 && runs && *runs && (run + 1) * int32_t(sizeof(StyleRun)) <= pwml_GetHandleSize(runs))
+    charset = reinterpret_cast<const StyleRun*>(*runs)[run].charset;
+  SetRecordSelection(textRecord, charset, start, change->chrg.cpMax);
+  canvas->RefreshSelectionInfo();
+  if (BulletMode(Rec(textRecord))) {
+    const LRect textRect = Rec(textRecord).textRect;
+    GrafPtr port = pwbytes::FromSlot<GrafPort>(Rec(textRecord).port);
+    if (!port) port = canvas->GetPort();
+    Rect box{};
+    LRectToRect(port, &textRect, &box, Point{0, 0});
+    RulerInfo ruler{};
+    ruler.left = box.left;
+    ruler.top = box.top;
+    ruler.right = box.right;
+    ruler.bottom = box.bottom;
+    FillRulerRecord(&ruler);
+    pwmessages::SendMessage(canvas->GetWindowHandle(), PWM_VIEWRULERTEXTMODE, 1, LPARAM(&ruler));
+  }
+  return 0;
+}
+
+LRESULT WinCoreRichEdit::OnLink(HWND hwnd, WPARAM, LPARAM lParam) {
+  const auto* link = reinterpret_cast<const ENLINK*>(lParam);
+  if (!link || link->msg != WM_LBUTTONDOWN) return 0;
+  CHARRANGE before{};
+  pwmessages::SendMessage(hwnd, EM_EXGETSEL, 0, LPARAM(&before));
+  CHARRANGE range = link->chrg;
+  pwmessages::SendMessage(hwnd, EM_EXSETSEL, 0, LPARAM(&range));
+  const QString text = WindowText().mid(range.cpMin, std::max<LONG>(0, range.cpMax - range.cpMin));
+  const std::u16string url = text.toStdU16String();
+  // Only a text of a known scheme is handed on to be opened.
+  if (canvas && FindURLScheme(url.c_str()) >= 0) canvas->OpenURL(url.c_str());
+  pwmessages::SendMessage(hwnd, EM_EXSETSEL, 0, LPARAM(&before));
+  if (textRecord && *textRecord) {
+    StyledTextRecord& r = Rec(textRecord);
+    r.flags = uint16_t((r.flags | kStyledChanged) & ~kStyledEraseOnRedraw);
+  }
+  return 0;
+}
+
+LRESULT WinCoreRichEdit::OnInputLangChange(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+  Default(hwnd, WM_INPUTLANGCHANGE, wParam, lParam);
+  if (!textRecord || !*textRecord) return 1;
+  CHARFORMAT2W cf{};
+  cf.cbSize = sizeof cf;
+  pwmessages::SendMessage(hwnd, EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&cf));
+  char16_t face[LF_FACESIZE + 1] = {};
+  std::copy(cf.szFaceName, cf.szFaceName + LF_FACESIZE, face);
+  TextStyle style{};
+  style.font = GetFontNumberForName(face);
+  style.size = 8;
+  const uint16_t word = TheFontManager().GetCharsetAndPitch(&style, int16_t(cf.bCharSet));
+  cf.bPitchAndFamily = BYTE(word >> 8);
+  cf.dwMask = CFM_FACE | CFM_CHARSET;
+  CHARRANGE range{};
+  pwmessages::SendMessage(hwnd, EM_EXGETSEL, 0, LPARAM(&range));
+  ApplyFormatToRecord(cf, textRecord, range.cpMin, range.cpMax);
+  return 1;
+}
+
+bool WinCoreRichEdit::ApplySelectionFormat(const CHARFORMAT2W& charFormat, bool sync) {
+  // 1.
+  CHARRANGE range{};
+  pwmessages::SendMessage(Hwnd(), EM_EXGETSEL, 0, LPARAM(&range));
+  // 2.
+  CHARFORMAT2W cf = charFormat;
+  cf.cbSize = usesRichEdit20 ? sizeof(CHARFORMAT2W) : 92;
+  bool done = pwmessages::SendMessage(Hwnd(), EM_SETCHARFORMAT, SCF_SELECTION, LPARAM(&cf)) != 0;
+  if (done && usesRichEdit20 && (cf.dwMask & CFM_CHARSET)) done = SetSelectionCharset(cf.bCharSet);
+  // 3.
+  if (done && sync) {
+    CHARFORMAT2W now{};
+    now.cbSize = sizeof now;
+    pwmessages::SendMessage(Hwnd(), EM_GETCHARFORMAT, SCF_SELECTION, LPARAM(&now));
+    now.dwMask = charFormat.dwMask;
+    ApplyFormatToRecord(now, textRecord, range.cpMin, range.cpMax);
+  }
+  return done;
+}
+
+void WinCoreRichEdit::ApplyFormatToRecord(const CHARFORMAT2W& charFormat, Handle record, int32_t start, int32_t end) {
+  if (!record || !*record || (Rec(record).flags & kStyledRichText)) return;
+  // 1.
+  CHARFORMAT2W cf = charFormat;
+  cf.cbSize = sizeof cf;
+  TextStyle style{};
+  ApplyCharFormatToStyle(canvas, &cf, &style);
+  if (style.size < 2) style.size = 9;
+  if (style.color > kHighestColorIndex) style.color = 1;
+  if (style.styleByte10 > kHighestColorIndex) style.styleByte10 = 0;
+  if (style.styleByte25 > kHighestColorIndex) style.styleByte25 = 1;
+  if (style.styleByte11 == 0 || style.styleByte11 > 64) style.styleByte11 = 1;
+  // 2.
+  const DWORD m = cf.dwMask;
+  uint32_t change = 0;
+  if (m & CFM_FACE) change |= 0x100;
+  if (m & CFM_SIZE) change |= 0x200;
+  if (m & CFM_COLOR) change |= 0x400;
+  if (m & CFM_BOLD) change |= 0x800;
+  if (m & CFM_ITALIC) change |= 0x1000;
+  if (m & CFM_UNDERLINE) change |= 0x2000;
+  if (m & CFM_STRIKEOUT) change |= 0x20000;
+  if (m & CFM_SUBSCRIPT) change |= 0xC000000;
+  if (m & CFM_CHARSET) change |= 0x10;
+  if (m & CFM_LINK) change |= 2;
+  // 3.
+  StyledTextRecord& r = Rec(record);
+  r.flags = uint16_t((r.flags | kStyledChanged | kStyledPortPrepared) & ~kStyledEraseOnRedraw);
+  StyleRun run = DefaultStyleRun();
+  uint32_t applyMask = 0;
+  TextStyleToRun(&style, change, &run, &applyMask);
+  SetRecordSelection(record, int16_t(cf.bCharSet), start, end);
+  SetStyledTextStyle(record, &run, applyMask | 4);
+}
+
+int32_t WinCoreRichEdit::LanguageForCharset(int32_t charset) {
+  switch (charset) {
+    case 0: case 1: case 2: case 77: case 255: return 1024;
+    case 128: return 1041;
+    case 129: case 130: return 1042;
+    case 134: return 2052;
+    case 136: return 1028;
+    case 161: return 1032;
+    case 162: return 1055;
+    case 163: return 1066;
+    case 178: return 1025;
+    case 186: return 1061;
+    case 204: return 1049;
+    case 222: return 1054;
+    case 238: return 1045;
+    default: return int32_t(pwlocale::GetUserDefaultLCID());
+  }
+}
+
+QByteArray WinCoreRichEdit::ConvertUnicodeEscapes(const QByteArray& rtf, int32_t charset) {
+  const UINT codePage = UINT(CodePageForCharset(charset));
+  QByteArray out;
+  out.reserve(rtf.size());
+  int uc = 1;
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  for (qsizetype i = 0; i < rtf.size();) {
+    if (rtf[i] == '\\' && i + 1 < rtf.size() && rtf[i + 1] == '\\') {
+      out += "\\\\";
+      i += 2;
+      continue;
+    }
+    if (rtf.mid(i, 3) == "\\uc" && i + 3 < rtf.size() && isDigit(rtf[i + 3])) {
+      qsizetype j = i + 3;
+      int n = 0;
+      while (j < rtf.size() && isDigit(rtf[j])) n = n * 10 + (rtf[j++] - '0');
+      uc = n;
+      out += rtf.mid(i, j - i);
+      i = j;
+      continue;
+    }
+    if (rtf.mid(i, 2) != "\\u" || i + 2 >= rtf.size() || !isDigit(rtf[i + 2])) {
+      out += rtf[i++];
+      continue;
+    }
+    qsizetype j = i + 2;
+    uint32_t code = 0;
+    while (j < rtf.size() && isDigit(rtf[j])) code = code * 10 + uint32_t(rtf[j++] - '0');
+    const char16_t wide = char16_t(code);
+    char bytes[8] = {};
+    const int n = pwcodepage::WideCharToMultiByte(codePage, 0, &wide, 1, bytes, 8, nullptr, nullptr);
+    for (int k = 0; k < n; ++k) out += QByteArray("\\'") + QByteArray::number(uint8_t(bytes[k]), 16).rightJustified(2, '0');
+    // The fallback goes: "?" as written, else the \uc count of characters after the digits.
+    if (j < rtf.size() && rtf[j] == ' ') ++j;
+    if (j < rtf.size() && rtf[j] == '?') {
+      ++j;
+    } else {
+      for (int k = 0; k < uc && j < rtf.size(); ++k) {
+        if (rtf.mid(j, 2) == "\\'") j = std::min(rtf.size(), j + 4);
+        else if (rtf[j] == '\\' || rtf[j] == '{' || rtf[j] == '}') break;
+        else ++j;
+      }
+    }
+    i = j;
+  }
+  return out;
+}
+
+bool WinCoreRichEdit::SetSelectionCharset(int32_t charset) {
+  const HWND hwnd = Hwnd();
+  // 1.
+  CHARRANGE range{};
+  pwmessages::SendMessage(hwnd, EM_EXGETSEL, 0, LPARAM(&range));
+  if (range.cpMax - range.cpMin <= 0) return true;
+  // 2.
+  QByteArray rtf;
+  EDITSTREAM out{reinterpret_cast<uintptr_t>(&rtf), 0, &AppendBlock};
+  pwmessages::SendMessage(hwnd, EM_STREAMOUT, SFF_SELECTION | SF_RTFNOOBJS, LPARAM(&out));
+  if (out.dwError != 0 || rtf.isEmpty()) return false;
+  // 3.
+  bool changed = false;
+  const QByteArray number = QByteArray::number(charset);
+  QByteArray step;
+  for (qsizetype i = 0; i < rtf.size();) {
+    if (rtf.mid(i, 9) == "\\fcharset" && i + 9 < rtf.size() && rtf[i + 9] >= '0' && rtf[i + 9] <= '9') {
+      qsizetype j = i + 9;
+      while (j < rtf.size() && rtf[j] >= '0' && rtf[j] <= '9') ++j;
+      if (rtf.mid(i + 9, j - i - 9) != number) changed = true;
+      step += "\\fcharset" + number;
+      i = j;
+    } else {
+      step += rtf[i++];
+    }
+  }
+  // 4.
+  step = ConvertUnicodeEscapes(step, charset);
+  // 5.
+  const QByteArray language = QByteArray::number(LanguageForCharset(charset));
+  QByteArray done;
+  for (qsizetype i = 0; i < step.size();) {
+    if (step.mid(i, 5) == "\\lang") {
+      qsizetype j = i + 5;
+      while (j < step.size() && step[j] >= '0' && step[j] <= '9') ++j;
+      done += "\\lang" + language;
+      changed = true;
+      i = j;
+    } else {
+      done += step[i++];
+    }
+  }
+  if (done != rtf) changed = true;
+  if (!changed) return true;
+  // 6.
+  QByteArray block = done;
+  QBuffer file(&block);
+  file.open(QIODevice::ReadOnly);
+  EDITSTREAM in{reinterpret_cast<uintptr_t>(&file), 0, &ReadMemoryFile};
+  pwmessages::SendMessage(hwnd, EM_STREAMIN, SFF_SELECTION | SF_RTF, LPARAM(&in));
+  pwmessages::SendMessage(hwnd, EM_EXSETSEL, 0, LPARAM(&range));
+  return in.dwError == 0;
+}
+
+void WinCoreRichEdit::NotifyTextChanged() {
+  if (!canvas || !textRecord || !*textRecord) return;
+  Rec(textRecord).flags |= kStyledChanged;
+  // The canvas's object-changed operation fits the object to the changed text.
+  canvas->RefitObject(int16_t(objectIndex));
+  if (textRecord && *textRecord) Rec(textRecord).flags &= uint16_t(~kStyledChanged);
+}
+
+// ---- links ----
+
+int32_t WinCoreRichEdit::FindURLScheme(const char16_t* text) const {
+  if (!text) return -1;
+  const std::u16string_view whole(text);
+  for (int32_t i = 0; i < 11; ++i)
+    if (urlSchemes[i][0] && whole.find(std::u16string_view(urlSchemes[i])) != std::u16string_view::npos) return i;
+  return -1;
+}
+
+void WinCoreRichEdit::TagLinks() {
+  if (!textRecord || !*textRecord || (Rec(textRecord).flags & kStyledRichText)) return;
+  // 1.
+  Rec(textRecord).flags &= uint16_t(~kStyledHasLinks);
+  const int32_t selStart = Rec(textRecord).selStart, selEnd = Rec(textRecord).selEnd;
+  uint16_t flags = Rec(textRecord).flags;
+  Rec(textRecord).flags = uint16_t((flags | kStyledChanged | kStyledPortPrepared) & ~kStyledEraseOnRedraw);
+  // 2.
+  std::vector<std::pair<int32_t, int32_t>> tagged;
+  {
+    Handle runs = SlotHandle(Rec(textRecord).runs);
+    const int32_t count = runs && *runs ? std::min<int32_t>(Rec(textRecord).runCount - 1,
+                                                            pwml_GetHandleSize(runs) / int32_t(sizeof(StyleRun)) - 1)
+                                        : 0;
+    for (int32_t i = 0; i < count; ++i) {
+      const StyleRun* run = reinterpret_cast<const StyleRun*>(*SlotHandle(Rec(textRecord).runs));
+      if (run[i].scriptFlags & kScriptTagged) tagged.emplace_back(run[i].start, run[i + 1].start);
+    }
+  }
+  StyleRun plain{};
+  plain.colorIndex = 1;
+  for (const auto& [from, to] : tagged) {
+    SetStyledSelection(textRecord, from, to);
+    SetStyledTextStyle(textRecord, &plain, kLinkStyleMask);
+  }
+  // 3.
+  const QString text = WindowText();
+  const std::u16string wide = text.toStdU16String();
+  // 4. Window positions become record offsets through the code page, so that double-byte text
+  // is tagged on whole characters.
+  StyleRun link{};
+  link.face = kFaceUnderline;
+  link.scriptFlags = kScriptTagged;
+  link.colorIndex = kLinkColorIndex;
+  for (int32_t i = 0; i < 11; ++i) {
+    const std::u16string_view scheme(urlSchemes[i]);
+    if (scheme.empty()) continue;
+    for (size_t at = wide.find(scheme); at != std::u16string::npos; at = wide.find(scheme, at + 1)) {
+      size_t end = at;
+      while (end < wide.size() && !QChar(wide[end]).isSpace()) ++end;
+      const int16_t charset = 1;  // the ANSI code page the record keeps
+      const int32_t from = CharIndexToByteOffset(textRecord, charset, int32_t(at));
+      const int32_t to = CharIndexToByteOffset(textRecord, charset, int32_t(end));
+      SetStyledSelection(textRecord, from, to);
+      SetStyledTextStyle(textRecord, &link, kLinkStyleMask);
+      flags |= kStyledHasLinks;
+    }
+  }
+  // 5.
+  SetStyledSelection(textRecord, selStart, selEnd);
+  Rec(textRecord).flags = flags;
+}
 
 QString WinCoreRichEdit::ReplaceInEditor(const QString&) { return QString(); }
 
@@ -356,12 +796,23 @@ bool WinCoreRichEdit::SetParagraphFormat(const PARAFORMAT2& paraFormat, bool syn
   const bool done = pwmessages::SendMessage(Hwnd(), EM_SETPARAFORMAT, 0, LPARAM(&pf)) != 0;
   pwmessages::InvalidateRect(Hwnd(), nullptr, true);
   if (done && sync && textRecord && *textRecord && (pf.dwMask & PFM_ALIGNMENT)) {
-    // The selection's text style carries the control's alignment as 1 left, 2 centre, 4 right.
-    PARAFORMAT2 now{};
-    now.cbSize = sizeof now;
-    pwmessages::SendMessage(Hwnd(), EM_GETPARAFORMAT, 0, LPARAM(&now));
+    // The canvas's text style of the selection carries the control's alignment as 1 left, 2
+    // centre, 4 right; while the canvas does not know the edit, the control's own is read.
     TextStyle style{};
-    style.align = now.wAlignment == PFA_CENTER ? 2 : now.wAlignment == PFA_RIGHT ? 4 : 1;
+    bool asked = false;
+    if (canvas) {
+      if (Handle h = pwml_NewHandleClear(int32_t(sizeof(TextStyle)))) {
+        asked = canvas->GetInlineTextFormat(h) != 0;
+        if (asked) std::memcpy(&style, *h, sizeof style);
+        pwml_DisposeHandle(h);
+      }
+    }
+    if (!asked) {
+      PARAFORMAT2 now{};
+      now.cbSize = sizeof now;
+      pwmessages::SendMessage(Hwnd(), EM_GETPARAFORMAT, 0, LPARAM(&now));
+      style.align = now.wAlignment == PFA_CENTER ? 2 : now.wAlignment == PFA_RIGHT ? 4 : 1;
+    }
     StyledTextRecord& r = Rec(textRecord);
     r.flags = uint16_t((r.flags | kStyledChanged) & ~kStyledEraseOnRedraw);
     if (!(r.flags & kStyledRichText)) SetTextAlignment(textRecord, &style);

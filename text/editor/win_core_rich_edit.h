@@ -34,6 +34,15 @@ struct RulerInfo {
   const TabStop* tabStops;           // null in bullet mode
 };
 
+// The block of a key repeated on the edited object (its key message), cleared before it is filled.
+struct EditorKeyBlock {
+  uint8_t character;
+  uint8_t pad;
+  uint16_t modifiers;  // 16 with Shift
+  uint32_t port;       // the canvas's port
+};
+static_assert(sizeof(EditorKeyBlock) == 8);
+
 // The editor's control id and the one object message it sends.
 inline constexpr UINT kEditorControlId = 9038;
 inline constexpr int16_t kObjMsgEndTextEdit = 50;
@@ -75,8 +84,21 @@ class WinCoreRichEdit {
   int32_t ParagraphAt(int32_t offset);
   void FillRulerRecord(RulerInfo* ruler);
   QString ReplaceInEditor(const QString& text);
-  // Links in edited text: the record and control keep their links as they are for now.
+  // A styled record's links take the link style over each scheme's text up to white space.
   void TagLinks();
+  // The index of the first scheme of the table found anywhere in the text; -1 when none.
+  int32_t FindURLScheme(const char16_t* text) const;
+
+  // Keeping the record in step with the control.
+  bool ApplySelectionFormat(const CHARFORMAT2W& charFormat, bool sync);
+  void ApplyFormatToRecord(const CHARFORMAT2W& charFormat, Handle record, int32_t start, int32_t end);
+  void SetRecordSelection(Handle record, int16_t charset, int32_t start, int32_t end);
+  // A control position (UTF-16 units, one per paragraph end) as a byte offset of the record.
+  static int32_t CharIndexToByteOffset(Handle record, int16_t charset, int32_t position);
+  bool SetSelectionCharset(int32_t charset);
+  static QByteArray ConvertUnicodeEscapes(const QByteArray& rtf, int32_t charset);
+  static int32_t LanguageForCharset(int32_t charset);
+  void NotifyTextChanged();
 
   // The colours of the canvas's document by colour index (palette-relative references); empty
   // without a colour table.
@@ -103,12 +125,18 @@ class WinCoreRichEdit {
   LRESULT OnKeyDown(HWND hwnd, WPARAM wParam, LPARAM lParam);
   LRESULT OnContextMenu(HWND hwnd, WPARAM wParam, LPARAM lParam);
   LRESULT OnSetFocus(HWND hwnd, WPARAM wParam, LPARAM lParam);
-  // Keeping the record in step with typing, the input language and links come later.
   LRESULT OnMsgFilter(HWND hwnd, WPARAM wParam, LPARAM lParam);
   LRESULT OnSelChange(HWND hwnd, WPARAM wParam, LPARAM lParam);
   LRESULT OnLink(HWND hwnd, WPARAM wParam, LPARAM lParam);
   LRESULT OnInputLangChange(HWND hwnd, WPARAM wParam, LPARAM lParam);
   void ApplyLoadParagraphFormat(GrafPtr port, bool emptyRich);
+  // The control's text as positions count it: one character per paragraph end.
+  QString WindowText() const;
+  // The character set of the record's run at its selection start.
+  int16_t SelectionCharset() const;
+  // Sends the key to the object's procedure over the control's range (the record's selection
+  // set to it first when select); the procedure's answer.
+  int16_t RepeatKeyOver(uint8_t character, uint16_t modifiers, CHARRANGE range, bool select);
   LRESULT Default(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
   HWND hwnd_ = 0;
