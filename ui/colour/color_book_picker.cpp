@@ -24,7 +24,7 @@ const DialogTemplate& PickerTemplate() {
     d.cy = 196;
     d.caption = QStringLiteral("色見本帳");
     d.items = {
-        {DialogItemClass::ComboBox, kPickerBookList, QString(), 7, 7, 144, 120, CBS_DROPDOWN | WS_TABSTOP},
+        {DialogItemClass::ComboBox, kPickerBookList, QString(), 7, 7, 144, 12, CBS_DROPDOWN | WS_TABSTOP},
         {DialogItemClass::ListBox, kPickerColorList, QString(), 7, 25, 144, 164, LBS_NOTIFY | WS_TABSTOP},
         {DialogItemClass::Button, IDOK, QStringLiteral("OK"), 157, 7, 50, 14,
          BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP | WS_DISABLED},

@@ -157,7 +157,7 @@ const DialogTemplate& EditorTemplate() {
         {C::Button, kEditLoad, QStringLiteral("読み込み(&L)..."), 7, 174, 80, 14, WS_TABSTOP},
         {C::Button, kEditSave, QStringLiteral("保存(&A)..."), 97, 174, 80, 14, WS_TABSTOP},
         {C::Button, kEditGroup, QStringLiteral("色の編集"), 184, 7, 150, 140, BS_GROUPBOX},
-        {C::ComboBox, kEditModelList, QString(), 192, 20, 60, 80, CBS_DROPDOWNLIST | WS_TABSTOP},
+        {C::ComboBox, kEditModelList, QString(), 192, 20, 60, 12, CBS_DROPDOWNLIST | WS_TABSTOP},
         {C::Static, kEditChannelLabel1, QStringLiteral("赤"), 192, 40, 42, 8, SS_RIGHT},
         {C::Edit, kEditChannel1, QString(), 238, 38, 44, 12, WS_TABSTOP},
         {C::UpDown, kEditSpin1, QString(), 282, 38, 10, 12, UDS_ALIGNRIGHT | UDS_ARROWKEYS},
@@ -722,7 +722,7 @@ void CColorEditDlg::DrawSwatches(QPainter& painter) {
     m_manager->ToRGBColor(&record, &rgb);
   }
   RGBColor printed{};
-  if (m_manager->CMYKToRGB(&cmyk, &printed) != 0) return ShowColorError(m_hWnd, 5);
+  if (!m_manager->CMYKToRGB(&cmyk, &printed)) return ShowColorError(m_hWnd, 5);
   swatch(m_cmykSwatch, DisplayColorOf(printed));
   if (!m_rgbSwatch.isEmpty()) swatch(m_rgbSwatch, DisplayColorOf(rgb));
 }

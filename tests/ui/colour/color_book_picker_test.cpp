@@ -56,7 +56,9 @@ TEST_F(ColorBookPickerTest, APlainColourOpensTheFirstBookUnchosenAndOKTakesTheCl
   bool okAtStart = true, okAfterClick = false;
   int rows = 0, selected = 99;
   QStringList books;
+  QString caption;
   work_ = [&](CPantoneColorPicker& p) {
+    caption = p.GetDialogWidget()->windowTitle();
     rows = List(p)->count();
     selected = List(p)->currentRow();
     for (int i = 0; i < Books(p)->count(); ++i) books << Books(p)->itemText(i);
@@ -68,6 +70,7 @@ TEST_F(ColorBookPickerTest, APlainColourOpensTheFirstBookUnchosenAndOKTakesTheCl
   };
   ColorBookInfo info{};
   ASSERT_EQ(PickPantoneColor(&info), 0);
+  EXPECT_EQ(caption, QStringLiteral("色見本帳"));
   EXPECT_EQ(rows, 9) << "the registration colour and the book's eight";
   EXPECT_EQ(selected, -1);
   EXPECT_EQ(books, (QStringList{GetColorBookName(0), GetColorBookName(1)}));
