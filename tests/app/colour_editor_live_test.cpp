@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -74,6 +75,10 @@ class ColourEditorLiveTest : public pwcolortest::ColourTest {
         auto* picker = static_cast<CPantoneColorPicker*>(r.dialog);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(picker->GetDialogWidget()));
         return pickerWork_ ? pickerWork_(*picker) : IDCANCEL;
+      }
+      if (r.name == QLatin1String("CColorDialog")) {
+        auto* dialog = static_cast<QColorDialog*>(r.dialog);
+        return colourWork_ ? colourWork_(*dialog) : IDCANCEL;
       }
       if (r.name == QLatin1String("CFileDialog")) {
         static_cast<CFileDialog*>(r.dialog)->m_fileName = filePath_;
@@ -201,6 +206,7 @@ class ColourEditorLiveTest : public pwcolortest::ColourTest {
   int editorsShown_ = 0;
   std::function<int(CColorEditDlg&)> editorWork_;
   std::function<int(CPantoneColorPicker&)> pickerWork_;
+  std::function<int(QColorDialog&)> colourWork_;
   QString filePath_;
   std::vector<QString> boxes_;
   pwui::ModalHook previousModal_;
@@ -419,6 +425,50 @@ TEST_F(ColourEditorLiveTest, ASavedSetLoadsBackAndADamagedFileChangesNothing) {
   // The bridge reports through the core's general alert, which names the message by its number.
   EXPECT_TRUE(boxesAfterDamaged[0].contains(QStringLiteral("3440"))) << boxesAfterDamaged[0].toStdString();
   EXPECT_EQ(std::memcmp(&afterDamaged, &beforeLoad, sizeof afterDamaged), 0);
+}
+
+TEST_F(ColourEditorLiveTest, TheSystemColourReplacesTheCellAndTheRGBSwatchShowsBesideTheCMYKOne) {
+  InstallProfiles();
+  pwprofile::WriteProfileInt(QStringLiteral("Preferences"), QStringLiteral("Show RGB Swatch"), 1);
+  ASSERT_TRUE(StartWithNewDocument());
+  QColor initial;
+  QString addButton;
+  colourWork_ = [&](QColorDialog& d) {
+    initial = d.currentColor();
+    for (QPushButton* b : d.findChildren<QPushButton*>())
+      if (b->text() == QStringLiteral("基本色に追加(&A)")) addButton = b->text();
+    d.setCurrentColor(QColor(0, 128, 255));
+    return IDOK;
+  };
+  bool bothSwatches = false;
+  ColorRecord chosen{};
+  QString cellTip, monitorTip;
+  COLORREF shown = 0;
+  editorWork_ = [&](CColorEditDlg& e) {
+    bothSwatches = !e.RGBSwatch().isEmpty() && !e.CMYKSwatch().isEmpty() && e.GetDlgItem(kEditRGBCaption)->isVisible() &&
+                   e.RGBSwatch().right() < e.CMYKSwatch().left();
+    ClickCell(e, 9);
+    Click(e, kEditSystemColor);
+    chosen = e.GetRecord(9);
+    shown = e.GetDisplayColor(9);
+    cellTip = e.GetToolTipText(9);
+    monitorTip = e.GetToolTipText(kItemMonitorSwatch);
+    Shoot(e.GetDialogWidget(), "colour_editor_rgb_swatch.png");
+    Click(e, IDCANCEL);
+    return IDCANCEL;
+  };
+  ChooseColorPalette();
+  pwprofile::DeleteProfileSection(QStringLiteral("Preferences"));
+  EXPECT_TRUE(bothSwatches);
+  EXPECT_TRUE(initial.isValid());
+  EXPECT_EQ(addButton, QStringLiteral("基本色に追加(&A)")) << "the scheme set renames the dialog's add button";
+  EXPECT_EQ(shown & 0xFFFFFFu, COLORREF(255 << 16 | 128 << 8));
+  EXPECT_EQ(chosen.kind, 0);
+  EXPECT_EQ(chosen.red, 0);
+  EXPECT_EQ(chosen.green, int16_t(std::trunc(128 * 257 / 6.5535 + 0.5)));
+  EXPECT_EQ(chosen.blue, 10000);
+  EXPECT_EQ(cellTip, QStringLiteral("RGB: (0, 128, 255)"));
+  EXPECT_EQ(monitorTip, cellTip);
 }
 
 TEST_F(ColourEditorLiveTest, TheMainFramesSpotColourPickIsTheBookPicker) {

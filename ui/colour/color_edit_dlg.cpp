@@ -732,7 +732,18 @@ void CColorEditDlg::OnSystemColor() {
   QColorDialog dialog(ColorOf(current), GetSafeWidget());
   dialog.setOption(QColorDialog::DontUseNativeDialog, true);
   for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, ColorOf(GetDisplayColor(i)));
-  if (m_colorSet == 0) dialog.setWindowTitle(Text(2132).remove(u'&').remove(u':'));
+  if (m_colorSet == 0) {
+    // The dialog's custom boxes stand for the scheme colours here.
+    for (QPushButton* button : dialog.findChildren<QPushButton*>())
+      if (button->text().remove(u'&').startsWith(QLatin1String("Add to Custom Colors"), Qt::CaseInsensitive))
+        button->setText(Text(2128));
+    for (QLabel* label : dialog.findChildren<QLabel*>())
+      if (label->text().compare(QLatin1String("&Custom colors:"), Qt::CaseInsensitive) == 0 ||
+          label->text().compare(QLatin1String("&Custom colors"), Qt::CaseInsensitive) == 0) {
+        label->setText(Text(2132));
+        break;
+      }
+  }
   dialog.move(dialog.pos() + QPoint(0, 40));
   pwui::ModalRequest request{QStringLiteral("CColorDialog"), 0, &dialog};
   std::optional<int> answer = pwui::AnswerModal(request);
