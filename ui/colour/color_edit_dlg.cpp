@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolTip>
 #include <QWheelEvent>
 
@@ -716,15 +717,21 @@ void CColorEditDlg::DrawSwatches(QPainter& painter) {
   if (record.kind == 0xF000 && KeyOfCell(m_currentCell, &key)) {
     rgb = key.rgb;
     const int16_t status = m_manager->GetNamedColorCMYK(m_infos, RecordIndex(m_currentCell) - 90, &cmyk);
-    if (status != 0) return ShowColorError(m_hWnd, status);
+    if (status != 0) return ReportColorError(status);
   } else {
     m_manager->ToCMYKColor(&record, &cmyk);
     m_manager->ToRGBColor(&record, &rgb);
   }
   RGBColor printed{};
-  if (!m_manager->CMYKToRGB(&cmyk, &printed)) return ShowColorError(m_hWnd, 5);
+  if (!m_manager->CMYKToRGB(&cmyk, &printed)) return ReportColorError(5);
   swatch(m_cmykSwatch, DisplayColorOf(printed));
   if (!m_rgbSwatch.isEmpty()) swatch(m_rgbSwatch, DisplayColorOf(rgb));
+}
+
+void CColorEditDlg::ReportColorError(int code) {
+  // Painting shows no modal box of its own: the box comes once the paint is over.
+  const HWND window = m_hWnd;
+  QTimer::singleShot(0, m_canvas.data(), [window, code] { ShowColorError(window, code); });
 }
 
 void CColorEditDlg::OnSystemColor() {

@@ -110,6 +110,7 @@ class CColorEditDlg : public CDialog {
   void DrawCell(QPainter& painter, int cell);
   void DrawSchemeLabels(QPainter& painter);
   void DrawSwatches(QPainter& painter);
+  void ReportColorError(int code);
   bool KeyOfCell(int cell, NamedColorKey* key) const;
   void CreateDisplayPalette();
   void FreeCopies();
