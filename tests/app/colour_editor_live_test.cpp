@@ -31,6 +31,7 @@
 #include "app/child_frame.h"
 #include "app/main_frame.h"
 #include "app/pw_app.h"
+#include "app/user_guide.h"
 #include "core/commands.h"
 #include "core/pwmessages.h"
 #include "document/pw_doc.h"
@@ -220,6 +221,7 @@ TEST_F(ColourEditorLiveTest, FirstStartShowsTheSchemeAndTypedChannelsReachTheDoc
   bool schemeChecked = false, blackEnabled = true, swatchesShown = false;
   int cellAtStart = -1, modelAtStart = -1;
   QStringList startFields, typedFields, afterLeave;
+  QString afterDropped;
   editorWork_ = [&](CColorEditDlg& e) {
     boxes_.clear();  // the new document's own reports came before
     caption = e.GetDialogWidget()->windowTitle();
@@ -238,6 +240,7 @@ TEST_F(ColourEditorLiveTest, FirstStartShowsTheSchemeAndTypedChannelsReachTheDoc
     // Backspace and the minus sign are no characters of a channel.
     QTest::keyClick(Field(e, 2), Qt::Key_Backspace);
     QTest::keyClick(Field(e, 2), Qt::Key_Minus);
+    afterDropped = Field(e, 2)->text();
     TypeInto(Field(e, 1), QStringLiteral("150"));
     afterLeave << Field(e, 1)->text();
     Field(e, 0)->setFocus();  // leaving the field
@@ -258,6 +261,7 @@ TEST_F(ColourEditorLiveTest, FirstStartShowsTheSchemeAndTypedChannelsReachTheDoc
   EXPECT_FALSE(blackEnabled) << "RGB has no black channel";
   EXPECT_TRUE(swatchesShown);
   EXPECT_EQ(typedFields.mid(0, 3), (QStringList{"100", "0", "0"}));
+  EXPECT_EQ(afterDropped, QStringLiteral("0")) << "Backspace and '-' are dropped";
   EXPECT_EQ(afterLeave, (QStringList{"150", "100.00"}));
   EXPECT_EQ(nameShown, QStringLiteral("(なし)"));
 
@@ -444,7 +448,12 @@ TEST_F(ColourEditorLiveTest, TheSystemColourReplacesTheCellAndTheRGBSwatchShowsB
   ColorRecord chosen{};
   QString cellTip, monitorTip;
   COLORREF shown = 0;
+  std::vector<int> topics;
+  const auto oldWatcher = SetUserGuideWatcher([&](int topic) { topics.push_back(topic); });
   editorWork_ = [&](CColorEditDlg& e) {
+    QTest::keyClick(Field(e, 0), Qt::Key_F1);
+    QTest::keyClick(Field(e, 0), Qt::Key_F1, Qt::ShiftModifier);
+    Click(e, kEditHelp);
     bothSwatches = !e.RGBSwatch().isEmpty() && !e.CMYKSwatch().isEmpty() && e.GetDlgItem(kEditRGBCaption)->isVisible() &&
                    e.RGBSwatch().right() < e.CMYKSwatch().left();
     ClickCell(e, 9);
@@ -458,6 +467,8 @@ TEST_F(ColourEditorLiveTest, TheSystemColourReplacesTheCellAndTheRGBSwatchShowsB
     return IDCANCEL;
   };
   ChooseColorPalette();
+  SetUserGuideWatcher(oldWatcher);
+  EXPECT_EQ(topics, (std::vector<int>{178, 178})) << "F1 and the help button; not Shift+F1";
   pwprofile::DeleteProfileSection(QStringLiteral("Preferences"));
   EXPECT_TRUE(bothSwatches);
   EXPECT_TRUE(initial.isValid());

@@ -27,6 +27,7 @@
 #include "platform/bytes.h"
 #include "platform/codepage/codepage.h"
 #include "platform/win32/dialogs.h"
+#include "platform/win32/keys.h"
 #include "platform/mfc/exceptions.h"
 #include "platform/mfc/file_dialog.h"
 #include "platform/mfc/wait_cursor.h"
@@ -857,6 +858,17 @@ void CColorEditDlg::OnSavePalette() {
 }
 
 void CColorEditDlg::OnHelp() { OpenUserGuide(kColorEditHelpTopic); }
+
+BOOL CColorEditDlg::PreTranslateMessage(MSG* msg) {
+  // F1 opens the guide unless a modifier is held (the default processing then runs).
+  constexpr UINT kKeyDown = 0x0100;
+  if (msg && msg->message == kKeyDown && msg->wParam == WPARAM(VK_F1) &&
+      !(QApplication::keyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+    OnHelp();
+    return TRUE;
+  }
+  return CDialog::PreTranslateMessage(msg);
+}
 
 void CColorEditDlg::OnOK() {
   if (!UpdateData(TRUE)) return;
