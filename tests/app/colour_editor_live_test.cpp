@@ -394,6 +394,7 @@ TEST_F(ColourEditorLiveTest, ASavedSetLoadsBackAndADamagedFileChangesNothing) {
     QTest::mouseClick(qobject_cast<QPushButton*>(p.GetDlgItem(IDOK)), Qt::LeftButton);
     return IDCANCEL;
   };
+  const QByteArray records = DocBytes(0), keys = DocBytes(1), infos = DocBytes(2);
   ColorRecord beforeLoad{}, afterLoad{}, afterDamaged{}, edited{};
   QString nameAfterLoad;
   std::vector<QString> boxesAfterSave, boxesAfterDamaged;
@@ -429,6 +430,9 @@ TEST_F(ColourEditorLiveTest, ASavedSetLoadsBackAndADamagedFileChangesNothing) {
   // The bridge reports through the core's general alert, which names the message by its number.
   EXPECT_TRUE(boxesAfterDamaged[0].contains(QStringLiteral("3440"))) << boxesAfterDamaged[0].toStdString();
   EXPECT_EQ(std::memcmp(&afterDamaged, &beforeLoad, sizeof afterDamaged), 0);
+  EXPECT_EQ(DocBytes(0), records) << "Cancel after loads leaves the document's colours";
+  EXPECT_EQ(DocBytes(1), keys);
+  EXPECT_EQ(DocBytes(2), infos);
 }
 
 TEST_F(ColourEditorLiveTest, TheSystemColourReplacesTheCellAndTheRGBSwatchShowsBesideTheCMYKOne) {
