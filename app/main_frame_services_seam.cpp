@@ -19,6 +19,7 @@ int RunStartupDialog(HWND parent, int* choice, QString* path) {
 
 void SetSpotColorPickerRunner(SpotColorPickerRunner runner) { gSpotColorPicker = std::move(runner); }
 bool SpotColorPickerRunnerInstalled() { return bool(gSpotColorPicker); }
+SpotColorPickerRunner GetSpotColorPickerRunner() { return gSpotColorPicker; }
 
 int RunSpotColorPicker(RGBColor* colour) { return gSpotColorPicker ? gSpotColorPicker(colour) : -1; }
 

@@ -24,6 +24,7 @@ int RunStartupDialog(HWND parent, int* choice, QString* path);
 // Unset, it is cancelled.
 using SpotColorPickerRunner = std::function<int(RGBColor* colour)>;
 void SetSpotColorPickerRunner(SpotColorPickerRunner runner);
+SpotColorPickerRunner GetSpotColorPickerRunner();
 bool SpotColorPickerRunnerInstalled();  // false while the least form stands
 int RunSpotColorPicker(RGBColor* colour);
 

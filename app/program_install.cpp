@@ -81,6 +81,7 @@
 #include "output/ps_glyph_outlines.h"
 #include "output/ps_pictograph.h"
 #include "output/ps_styled_text.h"
+#include "ui/colour/color_book_picker.h"
 #include "ui/colour/color_install.h"
 #include "ui/library/library_scrap_adapters.h"
 #include "ui/library/library_window.h"
@@ -307,5 +308,6 @@ void InstallProgramProcedures() {
   InstallRichTextObjects();    // rich text is drawn by the RTF text renderer
   InstallPageObjects();        // the layout placeholders, their prompts and their double-click
   SetStartupDialogRunner(RunStartupDialogBox);  // the welcome dialog after the main window shows
+  SetSpotColorPickerRunner(PickSpotColor);      // a document colour from the colour books
 }
 

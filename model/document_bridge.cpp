@@ -403,9 +403,12 @@ QByteArray EncodePaletteFile(int16_t bank, Handle colorTable, Handle customList,
     QByteArray block(kPaletteNamesSize, '\0');
     for (int32_t k = 0; k < 16; ++k) {
       const char* name = names + (first - kFixedColorCount + k) * kCustomNameSize;
-      const size_t length = strnlen(name, kCustomNameSize - 1);
+      const size_t length = strnlen(name, kCustomNameNameSize - 1);
       block[k * kCustomNameSize] = char(length);
       std::memcpy(block.data() + k * kCustomNameSize + 1, name, length);
+      // The colour, inks, book and number after the name travel with it.
+      std::memcpy(block.data() + k * kCustomNameSize + kCustomNameNameSize, name + kCustomNameNameSize,
+                  kCustomNameSize - kCustomNameNameSize);
     }
     out += block;
   }
@@ -440,6 +443,9 @@ PWStatus DecodePaletteFile(const QByteArray& bytes, int16_t bank, Handle colorTa
       char* name = names + (first - kFixedColorCount + k) * kCustomNameSize;
       std::memset(name, 0, kCustomNameSize);
       std::memcpy(name, slot + 1, length);
+      // A name that fits its part is followed by the colour, inks, book and number.
+      if (length < size_t(kCustomNameNameSize))
+        std::memcpy(name + kCustomNameNameSize, slot + kCustomNameNameSize, kCustomNameSize - kCustomNameNameSize);
     }
   }
   return kStatusOK;

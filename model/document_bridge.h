@@ -18,6 +18,7 @@ inline constexpr int32_t kDocColorEntrySize = 16;
 inline constexpr int32_t kCustomRGBEntrySize = 8;
 inline constexpr int32_t kCustomRGBListSize = 256;
 inline constexpr int32_t kCustomNameSize = 82;
+inline constexpr int32_t kCustomNameNameSize = 64;  // the name's part of an entry
 inline constexpr int32_t kCustomNamesSize = 2624;
 inline constexpr uint16_t kCustomRGBColorFlag = 0xF000;
 

@@ -26,7 +26,7 @@
 #include "platform/mfc/cmd_target.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
-#include "ui/colour/color_edit_dlg_seam.h"
+#include "ui/colour/color_edit_dlg.h"
 #include "ui/controls/chart_toolbar.h"
 #include "ui/controls/ruler_seam.h"
 #include "ui/layout/bk_drawing_wnd_seam.h"

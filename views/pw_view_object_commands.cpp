@@ -25,7 +25,7 @@
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
 #include "toolbox/memory.h"
-#include "ui/colour/color_edit_dlg_seam.h"
+#include "ui/colour/color_edit_dlg.h"
 #include "ui/format/obj_edit_caller.h"
 #include "ui/format/obj_edit_sheet.h"
 #include "ui/format/palette_bar_seam.h"

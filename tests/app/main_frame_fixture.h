@@ -153,6 +153,7 @@ class MainFrameTest : public ::testing::Test {
       return pwui::DefaultMessageBoxAnswer(r.type);
     });
     oldStartupDialog_ = GetStartupDialogRunner();
+    oldSpotColorPicker_ = GetSpotColorPickerRunner();
     app = std::make_unique<FrameTestApp>();
     frame = std::make_unique<TestFrame>();
     ASSERT_TRUE(frame->LoadFrame());
@@ -166,7 +167,7 @@ class MainFrameTest : public ::testing::Test {
     pwui::SetMessageBoxHook(oldBoxHook_);
     // The program's own runner, installed once for the process, serves the tests after this one.
     SetStartupDialogRunner(oldStartupDialog_);
-    SetSpotColorPickerRunner(nullptr);
+    SetSpotColorPickerRunner(oldSpotColorPicker_);
     UnlockCommands(0xFFFFFFFFu);
     pwmessages::ResetThreadQueue();
   }
@@ -182,6 +183,7 @@ class MainFrameTest : public ::testing::Test {
  private:
   pwui::MessageBoxHook oldBoxHook_;
   StartupDialogRunner oldStartupDialog_;
+  SpotColorPickerRunner oldSpotColorPicker_;
 };
 
 }  // namespace pwframetest
