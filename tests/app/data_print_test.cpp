@@ -157,6 +157,7 @@ class DataPrintTest : public LivePageTest {
 TEST_F(DataPrintTest, AllOfThreeSheetsNumberTheirPagesOnAndPrintSixPagesInOrder) {
   MakeThreeSheets();
   CPrintInfo info;
+  delete info.m_pPD;  // the default dialog gives way to the test's
   info.m_pPD = Dialog(0).release();
   EXPECT_EQ(PrintThroughStrategy(&info), 6);
   EXPECT_TRUE(Bags().empty()) << "the end of the job frees its bags";
@@ -213,6 +214,7 @@ TEST_F(DataPrintTest, TheDialogsChoiceMakesTheBags) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CPrintInfo info;
+    delete info.m_pPD;  // the default dialog gives way to the test's
     info.m_pPD = Dialog(c.flags, c.checks, c.selectedPart).release();
     info.m_bPreview = c.preview;
     data_->BeginPrintData(&dc_, &info, nullptr);
@@ -242,6 +244,7 @@ TEST_F(DataPrintTest, TheDialogsChoiceMakesTheBags) {
 
 TEST_F(DataPrintTest, AnEmptySheetPrintsTenByTenCells) {
   CPrintInfo info;
+  delete info.m_pPD;  // the default dialog gives way to the test's
   info.m_pPD = Dialog(PD_SELECTION).release();
   data_->BeginPrintData(&dc_, &info, nullptr);
   // Ten columns are wider than A4 less its margins.
@@ -252,6 +255,7 @@ TEST_F(DataPrintTest, AnEmptySheetPrintsTenByTenCells) {
 TEST_F(DataPrintTest, APageOfAnotherBagSetsThePrintingUpAgain) {
   MakeThreeSheets();
   CPrintInfo info;
+  delete info.m_pPD;  // the default dialog gives way to the test's
   info.m_pPD = Dialog(0).release();
   data_->BeginPrintData(&dc_, &info, nullptr);
   const std::vector<DataPrintBag*> bags = data_->GetPrintBags();
@@ -285,6 +289,7 @@ TEST_F(DataPrintTest, APageOfAnotherBagSetsThePrintingUpAgain) {
 TEST_F(DataPrintTest, ADialogOfAnotherClassEndsTheJobWithTheUserException) {
   MakeThreeSheets();
   CPrintInfo info;
+  delete info.m_pPD;  // the default dialog gives way to the test's
   info.m_pPD = new CPrintSlidesDlg(FALSE, kViewPrintFlags, view_);
   CPrintStrategyData strategy(view_);
   EXPECT_THROW(strategy.BeginPrinting(&dc_, &info), CUserException);
@@ -299,6 +304,7 @@ TEST_F(DataPrintTest, ABagWhoseSelectionCannotBeHadIsSkipped) {
   // With the multiple selection off the grid gives no selection.
   grid_->m_GI->m_multiSelectFlag = 0;
   CPrintInfo info;
+  delete info.m_pPD;  // the default dialog gives way to the test's
   info.m_pPD = Dialog(0, {}, 1).release();
   data_->BeginPrintData(&dc_, &info, nullptr);
   EXPECT_TRUE(Bags().empty());
