@@ -287,12 +287,16 @@ LPoint TurnByCode(LPoint p, const LRect& ref, int16_t code) {
 int16_t RotateRegionSet(GrafPtr port, ElementData* e) {
   ObjectRecord* r = ElementRecord(e);
   if (!r) return 0;
+  // A record of the list is found anew after the points' scratch handle, which may move the list.
+  const bool inList = e->list && r == ObjectRecordAt(e->list, e->index);
+  auto again = [&] { return inList ? ObjectRecordAt(e->list, e->index) : ElementRecord(e); };
   const int16_t code = e->word;
   if (code < 0 || code > 3) return BaseObjectProc(kObjMsgRotate, port, e);
   const LRect ref{e->words[3], e->words[4], e->words[5], e->words[6]};
   Invalidate(port, r->bounds);
   MapGroupPoints(r, [&](LPoint* p) { *p = TurnByCode(*p, ref, code); });
-  r = ElementRecord(e);
+  r = again();
+  if (!r) return 0;
   // The points now hold the origin; moving it to zero keeps them where they are.
   const LPoint origin = r->origin;
   r->origin = LPoint{0, 0};
@@ -346,6 +350,8 @@ RgnHandle MakePolygonRgn(GrafPtr port, Handle points, int32_t originV, int32_t o
 
 RgnHandle MakeRegionSetRgn(GrafPtr port, const ObjectRecord* record) {
   Handle group = GroupOf(record);
+  // The record may lie in a list that the allocations below move.
+  const LPoint origin = record->origin;
   const std::vector<PolygonSpan> spans = GroupSpans(group);
   if (spans.empty()) return nullptr;
   Handle points = pwml_NewHandle(kRegionSetScratchInitial);
@@ -356,7 +362,7 @@ RgnHandle MakeRegionSetRgn(GrafPtr port, const ObjectRecord* record) {
   RgnHandle result = nullptr;
   for (const PolygonSpan& s : spans) {
     if (!LendPolygon(group, s, points)) continue;
-    RgnHandle one = MakePolygonRgn(port, points, record->origin.v, record->origin.h);
+    RgnHandle one = MakePolygonRgn(port, points, origin.v, origin.h);
     if (!one) continue;
     if (!result) {
       result = one;

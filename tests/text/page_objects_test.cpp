@@ -91,6 +91,8 @@ class PageObjectsTest : public layouttest::LayoutTest {
       r = At(i);
       r->data = r->data2 = 0;
     }
+    // The disposals above may have moved the window record's block.
+    w = WindowRecordOf(GetPortWindowRecord(port_));
     w->objectList = w->selectionRecord = w->windowProc = w->docRecord = 0;
     DisposeObjectList(list_, nullptr);
     pwml_DisposeHandle(selection_);

@@ -1266,8 +1266,8 @@ TEST_F(BulletObjectTest, CreateMakesABulletTextWithItsLevels) {
   ASSERT_TRUE(IsValidHandle(open));
   EXPECT_TRUE(Rec(open).flags & kStyledLevelMode);
   DisposeStyledText(open);
+  pwml_DisposeHandle(pwbytes::FromSlot<char*>(ObjectRecordAt(list_, index)->data));
   r = ObjectRecordAt(list_, index);
-  pwml_DisposeHandle(pwbytes::FromSlot<char*>(r->data));
   r->data = r->data2 = 0;
 }
 
@@ -1280,8 +1280,8 @@ TEST_F(BulletObjectTest, ALevelFormatIsStoredIntoTheObjectWithItsRunsRebuilt) {
   ASSERT_GT(made, 0);
   const int16_t index = int16_t(made - 1);
   // The create began editing: the test works on the stored text alone.
+  DisposeStyledText(pwbytes::FromSlot<char*>(ObjectRecordAt(list_, index)->data2));
   ObjectRecord* r = ObjectRecordAt(list_, index);
-  DisposeStyledText(pwbytes::FromSlot<char*>(r->data2));
   r->data2 = 0;
   auto stored = [&] {
     Handle record = UnflattenStyledText(port_, pwbytes::FromSlot<char*>(ObjectRecordAt(list_, index)->data));
@@ -1318,8 +1318,8 @@ TEST_F(BulletObjectTest, ALevelFormatIsStoredIntoTheObjectWithItsRunsRebuilt) {
   LevelFormatBlock outside{5, kLevelFormatSetsChar, 'x', 0, 0, 0, 0, 0, 100, 0, 0};
   EXPECT_EQ(SetLevelFormat(port_, list_, index, outside), 0) << "there are five levels";
   EXPECT_EQ(SetLevelFormat(port_, list_, int16_t(index + 40), LevelFormatBlock{}), 0) << "no such object";
+  pwml_DisposeHandle(pwbytes::FromSlot<char*>(ObjectRecordAt(list_, index)->data));
   r = ObjectRecordAt(list_, index);
-  pwml_DisposeHandle(pwbytes::FromSlot<char*>(r->data));
   r->data = 0;
 }
 

@@ -880,8 +880,11 @@ void CColorEditDlg::OnOK() {
         if (CDrawingWnd* wnd = view->GetCurrentCanvasWnd())
           if (CPWCanvas* canvas = wnd->GetCanvas()) port = canvas->GetPort();
     if (m_bridge) {
-      const char* names = m_infos && *m_infos && pwml_GetHandleSize(m_infos) >= kCustomNamesSize ? *m_infos : nullptr;
-      m_bridge->InstallColors(port, m_records, m_keys, names, 0);
+      // A copy: the install resizes the document's handles, which may move the infos' block.
+      std::vector<char> names;
+      if (m_infos && *m_infos && pwml_GetHandleSize(m_infos) >= kCustomNamesSize)
+        names.assign(*m_infos, *m_infos + kCustomNamesSize);
+      m_bridge->InstallColors(port, m_records, m_keys, names.empty() ? nullptr : names.data(), 0);
     }
     SaveSettings();
     if (m_doc) m_doc->SetModifiedFlag(TRUE);

@@ -77,11 +77,13 @@ class RegionSets : public pwtest::ShapeFixture {
   std::vector<LPoint> Points(int16_t i) {
     Handle h = pwbytes::FromSlot<char*>(At(i)->data);
     std::vector<LPoint> out;
+    const int32_t size = pwml_GetHandleSize(h);
     int32_t at = kPolygonGroupHeaderSize;
-    for (int16_t k = 0; k < pwbytes::GetI16LE(*h + 4); ++k) {
+    for (int16_t k = 0; k < pwbytes::GetI16LE(*h + 4) && at + kPointListHeaderSize <= size; ++k) {
       const int n = pwbytes::GetU16LE(*h + at);
       at += kPointListHeaderSize;
-      for (int j = 0; j < n; ++j, at += 8) out.push_back({pwbytes::GetI32LE(*h + at), pwbytes::GetI32LE(*h + at + 4)});
+      for (int j = 0; j < n && at + 8 <= size; ++j, at += 8)
+        out.push_back({pwbytes::GetI32LE(*h + at), pwbytes::GetI32LE(*h + at + 4)});
     }
     return out;
   }
@@ -201,7 +203,7 @@ TEST_F(RegionSets, AGroupLongerThanItsHandleIsCut) {
   Handle h = pwbytes::FromSlot<char*>(At(i)->data);
   pwbytes::PutU32LE(*h, 100000);
   pwbytes::PutU16LE(*h + kPolygonGroupHeaderSize + 40, 5000);  // the second list's count
-  EXPECT_EQ(Points(i).size(), 4u + 5000u) << "the fixture's reader is naive";
+  EXPECT_LT(Points(i).size(), 4u + 5000u) << "the handle holds fewer points than the group claims";
   ComputeRegionSetBounds(list_, i);
   EXPECT_EQ(At(i)->bounds.bottom, 50 * kPx);
   ASSERT_EQ(Draw(i), 1);
@@ -214,6 +216,9 @@ TEST_F(RegionSets, AGroupLongerThanItsHandleIsCut) {
 TEST_F(RegionSets, ReshapingMapsEveryPoint) {
   const int16_t i = Set({Square(0, 0, 100, 100), Square(25, 25, 50, 50)}, kRed, kBlue, 1);
   Handle data = pwbytes::FromSlot<char*>(At(i)->data);
+  // The messages below get the record itself, as the engine's loops send them: those hold the
+  // list locked meanwhile.
+  pwml_HLock(list_);
 
   TrackData td;
   InitTrackData(&td);
@@ -267,6 +272,7 @@ TEST_F(RegionSets, ReshapingMapsEveryPoint) {
   for (size_t k = 0; k < now.size(); ++k) EXPECT_TRUE(EqualLPt(now[k], kept[k])) << k << ": relative to the origin";
   EXPECT_EQ(At(i)->origin.v, origin.v + 7 * kPx);
   EXPECT_EQ(At(i)->origin.h, origin.h + 9 * kPx);
+  pwml_HUnlock(list_);
 }
 
 TEST_F(RegionSets, TrackingStepsMapFromTheStart) {
