@@ -4,6 +4,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "grid/grid_ctl.h"
@@ -98,32 +99,14 @@ std::optional<QString> WordAt(const QString& text, qsizetype at) {
 }
 
 // The plain text of a text object's stored (flattened) styled text; a rich text is read as the
-// editor reads it. Sizes that do not fit the bytes give no text.
+// editor reads it. Bytes that do not hold a text give none.
 QString StoredPlainText(Handle stored) {
   if (!stored || !*stored) return QString();
   const auto* bytes = reinterpret_cast<const uint8_t*>(*stored);
-  const int32_t size = pwml_GetHandleSize(stored);
-  if (size < 1) return QString();
-  const int version = bytes[0];
-  const bool old = version < 3;
-  const int32_t header = old ? kOldFlattenedHeaderBytes : kFlattenedHeaderBytes;
-  if (version > kFlattenedVersion || size < header) return QString();
-  const int32_t recordAt = old ? 24 : 28;
-  int64_t at = header;
-  for (int32_t field : old ? std::vector<int32_t>{8, 12, 16} : std::vector<int32_t>{8, 12, 16, 20}) {
-    const int32_t length = pwbytes::GetI32LE(bytes + field);
-    if (length < 0) return QString();
-    at += length;
-  }
-  const int32_t textBytes = pwbytes::GetI32LE(bytes + (old ? 20 : 24));
-  if (textBytes < 0 || at + textBytes > size) return QString();
-  const auto* record = reinterpret_cast<const StyledTextRecord*>(bytes + recordAt);
-  int32_t length = textBytes;
-  // The closing space the record counts is not the text's.
-  if (recordAt + int32_t(sizeof(StyledTextRecord)) <= size && record->textLength > 0)
-    length = std::min(length, record->textLength - 1);
-  const QByteArrayView text(reinterpret_cast<const char*>(bytes + at), std::max(length, 0));
-  const uint16_t flags = pwbytes::GetU16LE(bytes + recordAt + 4);
+  int32_t at = 0, length = 0;
+  uint16_t flags = 0;
+  if (!FlattenedTextOf(bytes, pwml_GetHandleSize(stored), &at, &length, &flags)) return QString();
+  const QByteArrayView text(reinterpret_cast<const char*>(bytes + at), length);
   if ((flags & kStyledRichText) || text.startsWith("{\\rtf")) {
     QTextDocument document;
     pwrichedit::ReadRtf(text, &document);

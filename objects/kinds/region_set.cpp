@@ -33,6 +33,7 @@ namespace {
 
 using pwkinds::AttributesOf;
 using pwkinds::ElementRecord;
+using pwkinds::TurnByCode;
 
 constexpr int32_t kInvalMargin = 6144;  // 24 points
 constexpr uint8_t kNoFill = 1;
@@ -269,18 +270,6 @@ int16_t ResizeRegionSet(ReshapeBlock* b) {
   ComputeRegionSetBounds(r);
   r->geometry = r->bounds;
   return 1;
-}
-
-LPoint TurnByCode(LPoint p, const LRect& ref, int16_t code) {
-  const double cy = (double(ref.top) + ref.bottom) / 2, cx = (double(ref.left) + ref.right) / 2;
-  const double dy = p.v - cy, dx = p.h - cx;
-  switch (code) {
-    case 0: return LPoint{int32_t(std::lround(cy - dx)), int32_t(std::lround(cx + dy))};
-    case 1: return LPoint{int32_t(std::lround(cy + dx)), int32_t(std::lround(cx - dy))};
-    case 2: return LPoint{int32_t(std::lround(cy - dy)), p.h};
-    case 3: return LPoint{p.v, int32_t(std::lround(cx - dx))};
-  }
-  return p;
 }
 
 // Quarter turns and flips move every point; the origin is folded into them.

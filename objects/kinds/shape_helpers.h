@@ -1,5 +1,6 @@
 #pragma once
 // Small pieces every shape kind's message handlers share.
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -47,6 +48,20 @@ inline void Op(int16_t op, PSElement* el, LPoint p) {
 template <class Body>
 int16_t OnCopy(ElementData* e, Body body) {
   return OnRecordCopy(e, body);
+}
+
+// A point under the rotate message's quarter turns (0 right, 1 left) and flips (2 vertical,
+// 3 horizontal) about the centre of ref; other codes leave it.
+inline LPoint TurnByCode(LPoint p, const LRect& ref, int16_t code) {
+  const double cy = (double(ref.top) + ref.bottom) / 2, cx = (double(ref.left) + ref.right) / 2;
+  const double dy = p.v - cy, dx = p.h - cx;
+  switch (code) {
+    case 0: return LPoint{int32_t(std::lround(cy - dx)), int32_t(std::lround(cx + dy))};
+    case 1: return LPoint{int32_t(std::lround(cy + dx)), int32_t(std::lround(cx - dy))};
+    case 2: return LPoint{int32_t(std::lround(cy - dy)), p.h};
+    case 3: return LPoint{p.v, int32_t(std::lround(cx - dx))};
+  }
+  return p;
 }
 
 }  // namespace pwkinds

@@ -180,30 +180,51 @@ Handle FlattenStyledText(Handle record) {
   return out;
 }
 
-bool FlattenedRunsOf(const uint8_t* bytes, int32_t size, int32_t* offset, int32_t* count) {
+namespace {
+
+// The blocks and the record copy of a flattened text of version 2 to 4, once the header and every
+// block lie within size; false for anything else.
+bool ReadFlattenedBlocks(const uint8_t* bytes, int32_t size, Blocks* b, StyledTextRecord* r) {
   if (!bytes || size < 1) return false;
   const int32_t version = bytes[0];
   if (version < 2 || version > kFlattenedVersion) return false;
   const bool old = version < 3;
   if (size < (old ? kOldFlattenedHeaderBytes : kFlattenedHeaderBytes)) return false;
-  Blocks b;
-  b.formats = GetI32LE(bytes + 8);
-  b.runs = GetI32LE(bytes + 12);
-  b.lines = GetI32LE(bytes + 16);
-  StyledTextRecord r{};
+  b->formats = GetI32LE(bytes + 8);
+  b->runs = GetI32LE(bytes + 12);
+  b->lines = GetI32LE(bytes + 16);
+  *r = StyledTextRecord{};
   if (old) {
-    b.text = GetI32LE(bytes + 20);
-    b.base = kOldFlattenedHeaderBytes;
-    std::memcpy(&r, bytes + 24, kOldRecordBytes);
+    b->text = GetI32LE(bytes + 20);
+    b->base = kOldFlattenedHeaderBytes;
+    std::memcpy(r, bytes + 24, kOldRecordBytes);
   } else {
-    b.extra = GetI32LE(bytes + 20);
-    b.text = GetI32LE(bytes + 24);
-    b.base = kFlattenedHeaderBytes;
-    std::memcpy(&r, bytes + 28, sizeof r);
+    b->extra = GetI32LE(bytes + 20);
+    b->text = GetI32LE(bytes + 24);
+    b->base = kFlattenedHeaderBytes;
+    std::memcpy(r, bytes + 28, sizeof *r);
   }
-  if (!b.Valid(size) || !CountsFit(r, kRunBytes, b)) return false;
+  return b->Valid(size) && CountsFit(*r, kRunBytes, *b);
+}
+
+}  // namespace
+
+bool FlattenedRunsOf(const uint8_t* bytes, int32_t size, int32_t* offset, int32_t* count) {
+  Blocks b;
+  StyledTextRecord r{};
+  if (!ReadFlattenedBlocks(bytes, size, &b, &r)) return false;
   if (offset) *offset = b.base + b.formats;
   if (count) *count = std::max(0, r.runCount - 1);
+  return true;
+}
+
+bool FlattenedTextOf(const uint8_t* bytes, int32_t size, int32_t* offset, int32_t* length, uint16_t* flags) {
+  Blocks b;
+  StyledTextRecord r{};
+  if (!ReadFlattenedBlocks(bytes, size, &b, &r)) return false;
+  if (offset) *offset = b.base + b.formats + b.runs + b.lines + b.extra;
+  if (length) *length = std::max(0, r.textLength - 1);
+  if (flags) *flags = r.flags;
   return true;
 }
 

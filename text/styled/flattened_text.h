@@ -26,6 +26,9 @@ Handle UnflattenStyledTextBytes(GrafPtr port, const uint8_t* bytes, int32_t size
 // block are found within size and the runs within their block: offset, count (without the
 // closing run) and 24 bytes each. False for anything else.
 bool FlattenedRunsOf(const uint8_t* bytes, int32_t size, int32_t* offset, int32_t* count);
+// Where the characters of such a text lie: offset, length (without the closing space) and the
+// record's flags. False for anything else.
+bool FlattenedTextOf(const uint8_t* bytes, int32_t size, int32_t* offset, int32_t* length, uint16_t* flags);
 
 // A new record from the packed text of an old object list; the port is the current canvas port.
 Handle UnflattenPackedText(Handle packed);
