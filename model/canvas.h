@@ -345,6 +345,19 @@ class CPWCanvas : public CPWGraphic {
   // chart's make-current or of the first write that failed.
   static int16_t GetChartAttributesStatus();
 
+  // ---- the spacing page's text queries (canvas_selection_slots.cpp) ----
+  // The line and paragraph spacing (page units) of the first selected text box; false and both 0
+  // when there is none.
+  bool GetTextSpacing(int32_t* line, int32_t* paragraph);
+  // The smallest and largest text sizes (points) over the selected text boxes; false when none.
+  bool GetTextSizeRange(uint8_t* smallest, uint8_t* largest);
+  // Both spacings stored in every selected text box, its rich text told, and the box refitted;
+  // false when no text box is selected.
+  bool SetTextSpacing(int32_t line, int32_t paragraph);
+  // Passes a paragraph change (14: the spacings of the first selected text box) to the open
+  // in-place editor; 0 when none is open.
+  virtual int32_t SyncInPlaceEditor(int32_t code);
+
   // Before the port exists and after it is gone: nil.
   void SetPort(GrafPtr newPort) { port = newPort; }
   // The record's pictograph fill laid out in the rectangle and clipped to it, drawn on the

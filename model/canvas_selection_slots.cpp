@@ -48,6 +48,7 @@ constexpr uint16_t kRotatedAbove = 100;
 constexpr int16_t kRefitOption = 10;
 constexpr DWORD kParaLineSpacing = 0x100;
 constexpr BYTE kRuleInTwips = 3;
+constexpr BYTE kRuleExact = 4;
 constexpr uint8_t kNoLevel = 255;
 
 const WindowRecord* WindowOf(GrafPtr port) {
@@ -514,6 +515,79 @@ bool CPWCanvas::SetSelectionLineSpacing(int32_t spacing, int32_t rule) {
   }
   return true;
 }
+
+// ---- the spacing page ----
+
+bool CPWCanvas::GetTextSpacing(int32_t* line, int32_t* paragraph) {
+  if (line) *line = 0;
+  if (paragraph) *paragraph = 0;
+  ParagraphValues v;
+  if (!ReadParagraphValues(FirstSelectedText(port, GetPortObjectList(port)), &v)) return false;
+  // The stored header keeps the paragraph spacing in the word before the line spacing.
+  if (line) *line = v.spacing;
+  if (paragraph) *paragraph = v.rule;
+  return true;
+}
+
+bool CPWCanvas::GetTextSizeRange(uint8_t* smallest, uint8_t* largest) {
+  int32_t low = INT32_MAX, high = 0;
+  bool found = false;
+  Handle list = GetPortObjectList(port);
+  for (int16_t index : SelectedTextIndices(port, list)) {
+    const ObjectRecord* r = ObjectRecordAt(list, index);
+    Handle flat = r ? FromSlot<char*>(r->data) : nullptr;
+    int32_t offset = 0, runCount = 0, length = 0;
+    if (!StoredRunsOf(flat, &offset, &runCount, &length)) continue;
+    found = true;
+    const int32_t size = pwml_GetHandleSize(flat);
+    // The closing run carries no characters of its own.
+    for (int32_t i = 0; i < std::max(runCount - 1, 1); ++i) {
+      const int64_t at = int64_t(offset) + int64_t(i) * 24;
+      if (at + 24 > size) break;
+      const uint8_t* run = reinterpret_cast<const uint8_t*>(*flat) + at;
+      const int32_t points = std::clamp<int32_t>(pwbytes::GetI16LE(run + 6), 0, 255);
+      low = std::min(low, points);
+      high = std::max(high, points);
+    }
+  }
+  if (smallest) *smallest = uint8_t(found && low != INT32_MAX ? low : 0);
+  if (largest) *largest = uint8_t(high);
+  return found;
+}
+
+bool CPWCanvas::SetTextSpacing(int32_t line, int32_t paragraph) {
+  Handle list = GetPortObjectList(port);
+  const std::vector<int16_t> texts = SelectedTextIndices(port, list);
+  if (texts.empty()) return false;
+  const int32_t dpi = GetScreenDpiY();
+  for (int16_t index : texts) {
+    const ObjectRecord* r = ObjectRecordAt(list, index);
+    if (!r || !WriteParagraphValues(FromSlot<char*>(r->data), line, paragraph)) continue;
+    // A rich text draws from its own paragraph format: it takes both spacings too, or a page
+    // that set the paragraph spacing would leave it as it was.
+    ParagraphFormatMessage message{};
+    message.element.port = port;
+    message.element.list = list;
+    message.element.index = index;
+    message.format.cbSize = sizeof(PARAFORMAT2);
+    message.format.dwMask = kParaLineSpacing | PFM_SPACEAFTER;
+    message.format.dyLineSpacing = PageUnitsToTwips(port, line, dpi);
+    message.format.bLineSpacingRule = kRuleExact;
+    message.format.dySpaceAfter = PageUnitsToTwips(port, paragraph, dpi);
+    const uint32_t proc = ObjectRecordAt(list, index)->proc;
+    message.element.proc = ObjectProcById(proc);
+    const SInt8 state = pwml_HGetState(list);
+    pwml_HLock(list);
+    message.element.record = ObjectRecordAt(list, index);
+    CallProcIfValid(proc, kObjMsgRichText, port, &message);
+    pwml_HSetState(list, state);
+    RefitObject(index);
+  }
+  SetDocDirty(1);
+  return true;
+}
+
+int32_t CPWCanvas::SyncInPlaceEditor(int32_t) { return 0; }
 
 // ---- bullets ----
 

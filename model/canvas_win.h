@@ -190,6 +190,7 @@ class CPWCanvasWin : public CPWCanvas {
   int32_t ApplyParagraphCommand(int16_t command) override;
   int32_t CanApplyParagraphCommand(int16_t command) override;
   int32_t SetParagraphFormat(int32_t a, int32_t b) override;
+  int32_t SyncInPlaceEditor(int32_t code) override;
   void DrawEditorGuideLine(int32_t position) override;
   int32_t TextObjectCommand(int16_t kind, int32_t a, int32_t b) override;
   bool SetSelectionBullets(Handle list, int32_t enable, int16_t on) override;

@@ -367,6 +367,10 @@ int32_t CPWCanvasWin::SetParagraphFormat(int32_t a, int32_t b) {
   return IsTextEditorShown() && Ed().paragraphValues ? Ed().paragraphValues(a, b) : 0;
 }
 
+int32_t CPWCanvasWin::SyncInPlaceEditor(int32_t code) {
+  return IsTextEditorShown() && Ed().paragraphCommand ? Ed().paragraphCommand(int16_t(code)) : 0;
+}
+
 void CPWCanvasWin::DrawEditorGuideLine(int32_t position) {
   if (IsTextEditorShown() && Ed().guideLine) Ed().guideLine(position);
 }

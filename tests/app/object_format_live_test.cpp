@@ -910,3 +910,68 @@ TEST_F(ObjectFormatLiveTest, ATextOpensTheSpacingPageWithItsChoices) {
 }
 
 }  // namespace
+
+namespace {
+
+// "2行" chosen on 間隔 and OK: the typed text stores twice its line height as its line spacing,
+// and its box grows to hold the taller line.
+TEST_F(ObjectFormatLiveTest, TwoLinesChosenOnTheSpacingPageSpaceTheTextsLines) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  CPaletteBar* bar = frame_->GetPaletteBar();
+  QAction* action = bar->GetButtonAction(bar->CommandToIndex(CPaletteBar::ToolToCommand(kToolText)));
+  ASSERT_NE(action, nullptr);
+  QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
+  Settle();
+  QWidget* widget = Wnd()->GetWidget();
+  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, AtPoints(120, 120));
+  Settle();
+  auto typing = [&] { return QApplication::focusWidget() ? QApplication::focusWidget() : widget; };
+  QTest::keyClicks(typing(), QStringLiteral("Ab"));
+  Settle();
+  QTest::keyClick(typing(), Qt::Key_Escape);
+  Settle();
+  QAction* item = MenuAction(ID_PW_FORMAT_OBJECT);
+  if (!item || !item->isEnabled()) GTEST_SKIP() << "the typed text is not left selected";
+  ASSERT_NE(Rectangle(), nullptr);
+  const LRect before = Rectangle()->bounds;
+  int32_t line = -1, paragraph = -1;
+  ASSERT_TRUE(Wnd()->GetCanvas()->GetTextSpacing(&line, &paragraph));
+  uint8_t smallest = 0, largest = 0;
+  ASSERT_TRUE(Wnd()->GetCanvas()->GetTextSizeRange(&smallest, &largest));
+  EXPECT_GT(smallest, 0);
+  EXPECT_EQ(smallest, largest) << "one size typed";
+  int chosenSpacing = 0;
+  QString sentence;
+  work_ = [&](CObjEditSheet& sheet) {
+    const int tab = TabOf(sheet, "間隔");
+    ASSERT_GE(tab, 0);
+    ClickTab(sheet, tab);
+    Settle();
+    CObjEditSpacing& page = sheet.m_spacingPage;
+    sentence = page.GetDlgItemText(CObjEditSpacing::kIdSizeText);
+    auto* combo = qobject_cast<QComboBox*>(page.GetDlgItem(CObjEditSpacing::kIdSpacing));
+    ASSERT_NE(combo, nullptr);
+    combo->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(combo, Qt::Key_Home);
+    QTest::keyClick(combo, Qt::Key_Down);
+    QTest::keyClick(combo, Qt::Key_Down);
+    Settle();
+    EXPECT_EQ(combo->currentText(), QStringLiteral("2行"));
+    chosenSpacing = page.LineSpacing();
+    ShootSheet(sheet, "format-spacing-two.png");
+    QTest::mouseClick(sheet.GetButton(IDOK), Qt::LeftButton);
+  };
+  item->trigger();
+  Settle();
+  ASSERT_EQ(shown_, 1);
+  EXPECT_EQ(sentence, QStringLiteral("テキストボックス内のテキストは、%1 ポイントです。").arg(largest));
+  ASSERT_GT(chosenSpacing, 0);
+  ASSERT_TRUE(Wnd()->GetCanvas()->GetTextSpacing(&line, &paragraph));
+  EXPECT_EQ(line, chosenSpacing * 256);
+  ASSERT_NE(Rectangle(), nullptr);
+  const LRect after = Rectangle()->bounds;
+  EXPECT_GT(after.bottom - after.top, before.bottom - before.top) << "the box follows its text";
+}
+
+}  // namespace

@@ -200,6 +200,25 @@ void FitRichTextHeight(Handle record, const QByteArray& rtf) {
   t->textRect.bottom = t->textRect.top + height;
 }
 
+// The object's frame follows its refitted text box: the box is what the text needs, and a frame
+// left at the old height would clip or pad the text.
+void FollowBoxHeight(GrafPtr port, ObjectRecord* r, int32_t oldBoxHeight, Handle record) {
+  const StyledTextRecord* t = RecordOf(record);
+  const int32_t step = (t->boxRect.bottom - t->boxRect.top) - oldBoxHeight;
+  if (step == 0) return;
+  const LRect old = r->bounds;
+  r->bounds.bottom += step;
+  r->geometry.bottom += step;
+  if (port) {
+    LRect area = old;
+    InvalLRectMargin(port, &area);
+    area = r->bounds;
+    InvalLRectMargin(port, &area);
+  }
+}
+
+int32_t BoxHeight(Handle record) { return RecordOf(record)->boxRect.bottom - RecordOf(record)->boxRect.top; }
+
 // A paragraph format over the whole text, stored back (126).
 int16_t ApplyParagraphFormat(GrafPtr port, ParagraphFormatMessage* message) {
   if (!message || !message->element.record) return 0;
@@ -215,10 +234,12 @@ int16_t ApplyParagraphFormat(GrafPtr port, ParagraphFormatMessage* message) {
     rtf = renderer->SaveRTFText();
   }
   StoreRtf(record, rtf);
+  const int32_t before = BoxHeight(record);
   FitRichTextHeight(record, rtf);
   if (!open) {
     LRect place = r->bounds;
     GetElementTextRect(r, &place);
+    FollowBoxHeight(port, r, before, record);
     Handle flat = CloseStyledText(record, LPoint{place.top, place.left}, r->origin.v);
     if (!flat) return 0;
     Handle old = pwbytes::FromSlot<char*>(r->data);
@@ -281,8 +302,10 @@ int16_t ApplyTextStyle(GrafPtr port, AttributeChangeBlock* b) {
     ApplyRTFParaFormat(pf, &rtf);
   }
   StoreRtf(record, rtf);
+  const int32_t before = BoxHeight(record);
   FitRichTextHeight(record, rtf);
   if (!open) {
+    FollowBoxHeight(port, r, before, record);
     Handle flat = CloseStyledText(record, LPoint{place.top, place.left}, r->origin.v);
     if (!flat) return 0;
     Handle old = pwbytes::FromSlot<char*>(r->data);

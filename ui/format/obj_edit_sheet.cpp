@@ -34,11 +34,26 @@ class ProgramCanvasCalls : public ObjEditCanvasCalls {
   bool ApplyObjectAttributes(uint32_t mask, const ObjectAttributes* attributes) override {
     return canvas_->ApplyAttributesToSelection(mask, attributes);
   }
-  // The canvas answers no bullet, size or spacing queries yet: callers take their defaults.
-  int GetBulletInfo(void*) override { return 0; }
-  int GetTextSizeRange(int*, int*) override { return 0; }
-  int GetTextSpacing(int*, int*) override { return 0; }
-  int SetTextSpacing(int, int) override { return 0; }
+  int GetBulletInfo(void* record) override {
+    GrafPtr port = canvas_->GetPort();
+    return port && canvas_->GetSelectionBulletLevels(GetPortObjectList(port), record) ? 1 : 0;
+  }
+  int GetTextSizeRange(int* smallest, int* largest) override {
+    uint8_t low = 0, high = 0;
+    if (!canvas_->GetTextSizeRange(&low, &high)) return 0;
+    if (smallest) *smallest = low;
+    if (largest) *largest = high;
+    return 1;
+  }
+  int GetTextSpacing(int* line, int* paragraph) override {
+    int32_t l = 0, p = 0;
+    const bool found = canvas_->GetTextSpacing(&l, &p);
+    if (line) *line = l;
+    if (paragraph) *paragraph = p;
+    return found ? 1 : 0;
+  }
+  int SetTextSpacing(int line, int paragraph) override { return canvas_->SetTextSpacing(line, paragraph) ? 1 : 0; }
+  int SyncInPlaceEditor(int code) override { return canvas_->SyncInPlaceEditor(code); }
   GrafPtr GetPort() override { return canvas_->GetPort(); }
   bool SetArrowEnds(int32_t flags) override {
     GrafPtr port = canvas_->GetPort();
