@@ -1035,8 +1035,18 @@ int16_t CPWCanvas::ResetChart(const void*) {
 
 int16_t CPWCanvas::GetSelectedChartId() {
   const SelectionRecord* sel = SelectionOf(port);
-  if (!sel || sel->singleIndex < 0) return -1;
-  const ObjectRecord* r = ObjectRecordAt(GetPortObjectList(port), sel->singleIndex);
+  if (!sel) return -1;
+  Handle list = GetPortObjectList(port);
+  // The current chart, while it is among the selected objects, is the one the person works on;
+  // the first selected object stands for it otherwise.
+  if (sel->chartId > 0 && sel->chartIndex >= 0) {
+    const ObjectRecord* current = ObjectRecordAt(list, sel->chartIndex);
+    if (current && (current->kind == kKindChart || current->kind == kKindChart3D) &&
+        current->chartId == sel->chartId && (current->flags & kObjSelected))
+      return sel->chartId;
+  }
+  if (sel->singleIndex < 0) return -1;
+  const ObjectRecord* r = ObjectRecordAt(list, sel->singleIndex);
   if (!r || (r->kind != kKindChart && r->kind != kKindChart3D)) return -1;
   return r->chartId > 0 ? r->chartId : int16_t(-1);
 }

@@ -107,6 +107,17 @@ bool IsAttributeAction(int16_t a) {
 bool IsPositionAction(int16_t a) { return a == 9 || a == 10 || (a >= 38 && a <= 44) || a == 61; }
 bool IsChartKind(uint16_t kind) { return kind == kKindChart || kind == kKindChart3D || kind == kKindChartMultiples; }
 
+// The chart a chart command works on, as the canvas names it: the current chart while it is
+// selected, else the first selected object's chart; the step keeps that chart's settings.
+int16_t CommandChartId(GrafPtr port, const SelectionRecord& s) {
+  Handle list = GetPortObjectList(port);
+  const ObjectRecord* current = s.chartId > 0 && s.chartIndex >= 0 ? ObjectRecordAt(list, s.chartIndex) : nullptr;
+  if (current && current->chartId == s.chartId && (current->flags & kObjSelected)) return s.chartId;
+  const ObjectRecord* first = s.singleIndex >= 0 ? ObjectRecordAt(list, s.singleIndex) : nullptr;
+  if (first && (first->kind == kKindChart || first->kind == kKindChart3D) && first->chartId > 0) return first->chartId;
+  return s.chartId;
+}
+
 bool IsTextLike(const ObjectRecord* r) {
   if (!r || r->kind >= 200) return false;
   return ObjectProcById(r->proc) == TextElementProc || (r->kind >= 100 && r->kind <= 105);
@@ -946,7 +957,7 @@ int16_t PrepareObjectUndo(GrafPtr port, int16_t action) {
     case UndoGroup::kChartSettings: {
       Handle sel = GetPortSelectionRecord(port);
       const SelectionRecord s = sel && *sel ? *reinterpret_cast<const SelectionRecord*>(*sel) : SelectionRecord{};
-      const int16_t chartId = sel && *sel ? s.chartId : -1;
+      const int16_t chartId = sel && *sel ? CommandChartId(port, s) : int16_t(-1);
       LRect frame{};
       GetInstalledChartFrame(port, chartId, &frame);
       Handle copy = chartId > 0 ? CopyChartSettingsStore(port, chartId) : nullptr;

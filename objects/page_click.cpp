@@ -163,6 +163,17 @@ int16_t ClickInPage(GrafPtr port, Point local, uint16_t modifiers) {
   } else if (!text || open) {
     const uint16_t kind = r->kind;
     if (r->flags & kObjSelected) {
+      // Among several selected objects (as a file reopens them), a drag on a chart moves them
+      // all and a click picks that chart out of them: the chart commands and their undo then
+      // name the chart the person clicked.
+      if (IsChartKind(kind) && reinterpret_cast<const SelectionRecord*>(*sel)->severalSelected && tool >= 0) {
+        ClearToolTracking(port);
+        if (!DragSelectionAt(port, p.v, p.h)) {
+          SelectSingleObject(port, list, i);
+          if (DocHighlightsChartData(port)) SelectChartDataRegion(port);
+        }
+        return 1;
+      }
       if (IsEmptyChartKind(kind) || GetCurrentChartId(port) < 0) {
         if (tool >= 0) {
           ClearToolTracking(port);

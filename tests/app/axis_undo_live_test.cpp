@@ -189,3 +189,59 @@ TEST_F(AxisUndoLive, CtrlZGivesTheValueAxisBackAsItWasBeforeTheSheet) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opened as saved, the sample's charts are all selected; a click on the second one and the value
+// axis changed through the sheet change that chart, and Ctrl+Z gives that chart back: the sheet
+// and the undo step name the same chart.
+class AxisUndoOfSelections : public AxisUndoLive {
+ protected:
+  // The value page's maximum set to 50 with OK.
+  bool SetMaximum50() {
+    return WithValuePage([&](CAxisDialogPropSheet* sheet, CAxisValue* value) {
+      if (value->IsDlgButtonChecked(CAxisValue::kIdAutoMaximum)) {
+        QWidget* box = value->GetDlgItem(CAxisValue::kIdAutoMaximum);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+      }
+      QLineEdit* maximum = Edit(value, CAxisValue::kIdMaximum);
+      ASSERT_NE(maximum, nullptr);
+      QTest::mouseClick(maximum, Qt::LeftButton);
+      maximum->selectAll();
+      QTest::keyClicks(maximum, QStringLiteral("50"));
+      QTest::keyClick(maximum, Qt::Key_Tab);
+      QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
+      Pump();
+    });
+  }
+  // The sample's charts in list order, with their bounds.
+  void Charts(std::vector<int16_t>* ids, std::vector<LRect>* bounds) {
+    for (int16_t i = 0; const ObjectRecord* r = ObjectRecordAt(List(), i); ++i)
+      if ((r->kind == kKindChart || r->kind == kKindChart3D) && r->chartId > 0) {
+        ids->push_back(r->chartId);
+        bounds->push_back(r->bounds);
+      }
+  }
+};
+
+TEST_F(AxisUndoOfSelections, TheClickedChartOfASelectionIsTheOneChangedAndUndone) {
+  ASSERT_TRUE(StartWithSample());
+  std::vector<int16_t> charts;
+  std::vector<LRect> bounds;
+  Charts(&charts, &bounds);
+  if (charts.size() < 2) GTEST_SKIP() << "the sample has one chart";
+  const LRect b = bounds[1];
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, At(LPoint{b.top + (b.bottom - b.top) / 3, (b.left + b.right) / 2}));
+  Pump();
+  const std::vector<uint8_t> first = ValueAxis(charts[0]), second = ValueAxis(charts[1]);
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  ASSERT_TRUE(SetMaximum50());
+  EXPECT_EQ(At8(ValueAxis(charts[1]), 40), 50.0) << "the clicked chart";
+  EXPECT_EQ(ValueAxis(charts[0]), first) << "the other chart is left alone";
+  Key(Qt::Key_Z);
+  EXPECT_EQ(ValueAxis(charts[1]), second) << "undo gives the clicked chart back";
+  EXPECT_EQ(ValueAxis(charts[0]), first);
+}
+
+}  // namespace
