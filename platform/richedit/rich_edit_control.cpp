@@ -509,7 +509,7 @@ void RichEditControl::paintEvent(QPaintEvent* event) {
     painter.setPen(c.foreground().style() == Qt::NoBrush ? palette().color(QPalette::Text) : c.foreground().color());
     const QPointF at(document()->documentMargin() + double(start) / kTwipsPerPixel,
                      box.top() + line.y() + line.ascent());
-    painter.drawText(at - scroll, QString(QChar(0x2022)));
+    painter.drawText(at - scroll, QString(BulletCharOf(f)));
   }
 }
 

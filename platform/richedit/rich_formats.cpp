@@ -234,6 +234,11 @@ bool IsBullet(const QTextBlockFormat& f) { return f.intProperty(kNumberingProper
 
 }  // namespace
 
+QChar BulletCharOf(const QTextBlockFormat& f) {
+  const int c = f.hasProperty(kBulletCharProperty) ? f.intProperty(kBulletCharProperty) : 0;
+  return c > 0 && c < 0x10000 ? QChar(char16_t(c)) : QChar(0x2022);
+}
+
 void IndentsOf(const QTextBlockFormat& f, LONG* start, LONG* offset) {
   *offset = f.hasProperty(kBulletOffsetProperty) ? LONG(f.intProperty(kBulletOffsetProperty))
                                                  : -ToTwips(f.textIndent());

@@ -55,7 +55,12 @@ enum BlockProperty {
   kKeptEndGroupsProperty,      // QByteArray: unknown RTF groups at the end of the paragraph
   kBulletOffsetProperty,       // int: dxOffset of a bulleted paragraph, whose lines all start at
                                // start + offset (the bullet stands at the start indent)
+  kBulletCharProperty,         // int: a bulleted paragraph's own bullet character (UTF-16); absent:
+                               // the standard bullet
 };
+
+// The bullet a bulleted paragraph shows.
+QChar BulletCharOf(const QTextBlockFormat& f);
 
 // The character format's fields under its mask go into format; the rest of format stays.
 void ApplyCharFormat(const CHARFORMAT2W& cf, QTextCharFormat* format);

@@ -42,7 +42,8 @@ constexpr DWORD kStandardParaMask = PFM_STARTINDENT | PFM_RIGHTINDENT | PFM_OFFS
                                     PFM_TABSTOPS | PFM_NUMBERING | PFM_SPACEBEFORE | PFM_SPACEAFTER |
                                     PFM_LINESPACING;
 
-enum class Dest { Text, FontTable, ColorTable, Skip, Keep, Bullet };
+// Bullet is the \*\pn group; BulletGroup a group inside it, BulletText its \pntxtb text.
+enum class Dest { Text, FontTable, ColorTable, Skip, Keep, Bullet, BulletGroup, BulletText };
 
 // Destinations whose content is no text of the document: kept whole where they stand.
 const QSet<QByteArray>& KeptDestinations() {
@@ -82,6 +83,7 @@ PARAFORMAT2 DefaultPara() {
 struct Group {
   CharState chr;
   PARAFORMAT2 para = DefaultPara();
+  int bulletChar = 0;  // the paragraph's own bullet, 0 for the standard one
   DWORD pendingTabKind = 0;
   int uc = 1;
   Dest dest = Dest::Text;
@@ -163,7 +165,9 @@ class Reader {
     cur_.starred = false;
     cur_.keepRoot = false;
     cur_.picture = false;
-    if (cur_.dest == Dest::Keep || cur_.dest == Dest::Bullet) cur_.dest = Dest::Skip;
+    if (cur_.dest == Dest::Bullet) cur_.dest = Dest::BulletGroup;
+    else if (cur_.dest == Dest::Keep || cur_.dest == Dest::BulletGroup || cur_.dest == Dest::BulletText)
+      cur_.dest = Dest::Skip;
   }
 
   // True when the document's own group closed.
@@ -186,7 +190,10 @@ class Reader {
       const QByteArray group = in_.sliced(closing.start, pos_ - closing.start).toByteArray();
       if (!closing.picture || !InsertPicture(group)) kept_ += group;
     }
-    if (closing.dest == Dest::Bullet) cur_.para.wNumbering = PFN_BULLET;
+    if (closing.dest == Dest::Bullet) {
+      cur_.para.wNumbering = PFN_BULLET;
+      cur_.bulletChar = BulletOfGroup();
+    }
     return stack_.empty();
   }
 
@@ -216,6 +223,10 @@ class Reader {
   void EnterDestination(const QByteArray& word) {
     const Dest outer = cur_.dest;
     if (outer == Dest::Skip) return;  // nothing inside a group that is not read opens a table
+    if (outer == Dest::BulletGroup) {
+      cur_.dest = word == "pntxtb" ? Dest::BulletText : Dest::Skip;
+      return;
+    }
     if (word == "fonttbl") {
       cur_.dest = Dest::FontTable;
     } else if (word == "colortbl") {
@@ -226,6 +237,8 @@ class Reader {
       cur_.dest = Dest::Skip;  // the bullet the control draws itself
     } else if (cur_.starred && word == "pn") {
       cur_.dest = outer == Dest::Text ? Dest::Bullet : Dest::Skip;
+      bulletText_.clear();
+      bulletBytes_.clear();
     } else if (cur_.starred || KeptDestinations().contains(word)) {
       if (outer == Dest::Text) {
         FlushText();
@@ -336,6 +349,12 @@ class Reader {
         else if (w == "blue") blue_ = n & 0xFF;
         return;
       case Dest::Text: break;
+      case Dest::BulletText:
+        if (w == "u" && hasParam && value >= -32768 && value <= 65535) {
+          bulletText_ += QChar(char16_t(value < 0 ? value + 65536 : value));
+          skip_ = cur_.uc;
+        }
+        return;
       default: return;
     }
     // Document words, taken wherever they stand.
@@ -413,6 +432,7 @@ class Reader {
     else if (w == "lang") charWord([&] { ch.lang = hasParam ? n : -1; });
     else if (w == "pard") {
       pf = DefaultPara();
+      cur_.bulletChar = 0;
       cur_.pendingTabKind = 0;
     } else if (w == "ql") pf.wAlignment = PFA_LEFT;
     else if (w == "qc") pf.wAlignment = PFA_CENTER;
@@ -528,6 +548,10 @@ class Reader {
       else fontBytes_ += char(b);
       return;
     }
+    if (cur_.dest == Dest::BulletText) {
+      if (!Skipped()) bulletBytes_ += char(b);
+      return;
+    }
     if (cur_.dest != Dest::Text) return;
     if (Skipped()) return;
     if (b == '\t') {
@@ -552,6 +576,18 @@ class Reader {
     FlushBytes();
     if (cur_.dest != Dest::Text) return;
     Append(QString(QChar(u)));
+  }
+
+  // The character the bullet group gave; 0 for none or the standard bullet.
+  int BulletOfGroup() const {
+    QString t = bulletText_;
+    if (t.isEmpty() && !bulletBytes_.isEmpty()) {
+      if (bulletBytes_ == QByteArray("\xb7")) return 0;
+      t = pwcodepage::ToUnicode(CurrentCodePage(), bulletBytes_);
+    }
+    if (t.isEmpty()) return 0;
+    const char16_t c = t.at(0).unicode();
+    return c == 0x00B7 || c == 0x2022 || c < 0x20 ? 0 : int(c);
   }
 
   UINT CurrentCodePage() const {
@@ -639,6 +675,7 @@ class Reader {
   QTextBlockFormat BlockFormat() {
     QTextBlockFormat bf;
     ApplyParaFormat(cur_.para, &bf);
+    if (cur_.bulletChar > 0 && cur_.para.wNumbering == PFN_BULLET) bf.setProperty(kBulletCharProperty, cur_.bulletChar);
     if (!kept_.isEmpty()) {
       bf.setProperty(kKeptEndGroupsProperty, kept_);
       kept_.clear();
@@ -692,6 +729,9 @@ class Reader {
   QByteArray bytes_;
   UINT bytesCodePage_ = 1252;
   QString text_;
+  // The text of the bullet group being read.
+  QString bulletText_;
+  QByteArray bulletBytes_;
   QTextCharFormat textFormat_;
   QTextCharFormat format_;
   bool formatDirty_ = true;

@@ -78,15 +78,8 @@ struct ListBuilder {
   bool haveColor = false;
   COLORREF color = 0;
 
-  void Run(const QTextBlock& block, const QTextLine& line, const QPointF& origin, int start, int length,
-           const QTextCharFormat& format) {
-    QString text = block.text().mid(start, length);
-    // Line and paragraph ends are not drawn.
-    while (!text.isEmpty() && (text.back() == QChar::LineSeparator || text.back() == QChar::ParagraphSeparator)) {
-      text.chop(1);
-      --length;
-    }
-    if (text.isEmpty()) return;
+  // The font and colour of the format made current in the list.
+  QFont Select(const QTextCharFormat& format) {
     const QFont qfont = ResolvedFont(format, document);
     const LOGFONTW lf = LogFontOf(format, qfont, dpi);
     if (!haveFont || std::memcmp(&lf, &font, sizeof lf) != 0) {
@@ -111,6 +104,46 @@ struct ListBuilder {
       color = c;
       haveColor = true;
     }
+    return qfont;
+  }
+
+  // A bulleted paragraph's bullet, at the start indent of its first line in the font and colour
+  // of its first character, as the editor shows it.
+  void Bullet(const QTextBlock& block, const QPointF& origin) {
+    const QTextBlockFormat f = block.blockFormat();
+    const QTextLayout* lines = block.layout();
+    if (f.intProperty(kNumberingProperty) != PFN_BULLET || !lines || lines->lineCount() == 0) return;
+    const QTextCharFormat format = block.begin() != block.end() ? block.begin().fragment().charFormat() : block.charFormat();
+    const QFont qfont = Select(format);
+    LONG start = 0, offset = 0;
+    IndentsOf(f, &start, &offset);
+    const QTextLine line = lines->lineAt(0);
+    // The first line's text stands at start + offset: the bullet an offset before it.
+    const double x = origin.x() + line.x() - double(offset) / kTwipsPerPixel;
+    const QString text(BulletCharOf(f));
+    const QFontMetricsF metrics(qfont, LayoutDevice(dpi));
+    const double baselineY = origin.y() + line.y() + line.ascent();
+    RenderItem out;
+    out.type = kItemTextOut;
+    out.text.assign(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+    const int x0 = int(std::lround(x));
+    const int width = int(std::lround(metrics.horizontalAdvance(text)));
+    out.dx.assign(size_t(text.size()), width);
+    out.bounds = RECT{x0, int(std::lround(baselineY - metrics.ascent())), x0 + width, int(std::lround(baselineY + metrics.descent()))};
+    out.reference = POINT{x0, int(std::lround(baselineY))};
+    list.push_back(out);
+  }
+
+  void Run(const QTextBlock& block, const QTextLine& line, const QPointF& origin, int start, int length,
+           const QTextCharFormat& format) {
+    QString text = block.text().mid(start, length);
+    // Line and paragraph ends are not drawn.
+    while (!text.isEmpty() && (text.back() == QChar::LineSeparator || text.back() == QChar::ParagraphSeparator)) {
+      text.chop(1);
+      --length;
+    }
+    if (text.isEmpty()) return;
+    const QFont qfont = Select(format);
     // Advances from the layout's own positions, rounded where each character starts, so that a
     // run starts where the one before it ended.
     RenderItem out;
@@ -227,6 +260,7 @@ RenderList BuildRenderList(QTextDocument* document) {
     const QTextLayout* lines = block.layout();
     if (!lines) continue;
     const QPointF origin = layout->blockBoundingRect(block).topLeft();
+    b.Bullet(block, origin);
     for (int i = 0; i < lines->lineCount(); ++i) {
       const QTextLine line = lines->lineAt(i);
       const int lineStart = line.textStart(), lineEnd = lineStart + line.textLength();

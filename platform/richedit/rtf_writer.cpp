@@ -27,6 +27,7 @@ struct Run {
 
 struct Para {
   PARAFORMAT2 pf;
+  int bulletChar = 0;
   QByteArray keptEnd;
   std::vector<Run> runs;
 };
@@ -62,7 +63,7 @@ class Writer {
     bool wordOpen = true;
     for (size_t p = 0; p < paras_.size(); ++p) {
       const Para& para = paras_[p];
-      const QByteArray words = ParaWords(para.pf);
+      const QByteArray words = ParaWords(para.pf, para.bulletChar);
       if (firstPara || words != lastParaWords) {
         body += "\\pard" + words;
         wordOpen = !words.endsWith('}');
@@ -124,6 +125,7 @@ class Writer {
       Para para;
       para.pf = ParaFormatOf(block.blockFormat());
       const QTextBlockFormat bf = block.blockFormat();
+      if (bf.hasProperty(kBulletCharProperty)) para.bulletChar = bf.intProperty(kBulletCharProperty);
       if (bf.hasProperty(kKeptEndGroupsProperty) && block.position() + block.length() - 1 <= end)
         para.keptEnd = bf.property(kKeptEndGroupsProperty).toByteArray();
       for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
@@ -226,9 +228,13 @@ class Writer {
     return w;
   }
 
-  static QByteArray ParaWords(const PARAFORMAT2& pf) {
+  static QByteArray ParaWords(const PARAFORMAT2& pf, int bulletChar) {
     QByteArray w;
-    if (pf.wNumbering == PFN_BULLET) w += "{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'b7}}";
+    if (pf.wNumbering == PFN_BULLET) {
+      // A bullet of its own goes as a Unicode escape with a plain fallback.
+      const QByteArray bullet = bulletChar > 0 ? Printf("\\u%lld?", int16_t(bulletChar)) : QByteArray("\\'b7");
+      w += "{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb" + bullet + "}}";
+    }
     for (int i = 0; i < std::clamp<int>(pf.cTabCount, 0, MAX_TAB_STOPS); ++i) {
       const DWORD v = DWORD(pf.rgxTabs[i]);
       static const char* const kAlign[] = {"", "\\tqc", "\\tqr", "\\tqdec"};

@@ -3,6 +3,7 @@
 // RTF gets a status.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QString>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -12,6 +13,7 @@
 
 #include "platform/richedit/rich_formats.h"
 #include "platform/richedit/rtf_reader.h"
+#include "platform/richedit/rtf_render.h"
 #include "platform/richedit/rtf_writer.h"
 #include "tests/platform/richedit_docs.h"
 
@@ -317,6 +319,50 @@ TEST(RtfReader, RtfCutAtEveryLengthGetsAStatus) {
     const RtfStatus status = ReadRtf(QByteArrayView(rtf.constData(), n), &cut);
     if (n <= closing) EXPECT_NE(status, RtfStatus::Ok) << n;
     else EXPECT_EQ(status, RtfStatus::Ok) << n;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A bullet of its own character survives a read and a write, the standard one stays \'b7 with
+// no character of its own, and a page's display list draws each bullet before its text.
+TEST(RtfBullets, ABulletsOwnCharacterReadsWritesAndDraws) {
+  const struct {
+    const char* bullet;
+    int character;  // 0: the standard bullet
+    const char* written;
+  } cases[] = {{"\\'b7", 0, "{\\pntxtb\\'b7}"}, {"\\u9830?", 9830, "{\\pntxtb\\u9830?}"}, {"\\'6f", 'o', "{\\pntxtb\\u111?}"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bullet);
+    const QByteArray rtf = QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb") +
+                           c.bullet + "}}\\fi-360\\li720\\f0\\fs24 one\\par\\pard plain}";
+    QTextDocument doc;
+    ASSERT_EQ(ReadRtf(rtf, &doc), RtfStatus::Ok);
+    const QTextBlockFormat first = doc.begin().blockFormat(), second = doc.begin().next().blockFormat();
+    EXPECT_EQ(first.intProperty(kNumberingProperty), PFN_BULLET);
+    EXPECT_EQ(first.hasProperty(kBulletCharProperty) ? first.intProperty(kBulletCharProperty) : 0, c.character);
+    EXPECT_EQ(BulletCharOf(first), c.character ? QChar(char16_t(c.character)) : QChar(0x2022));
+    EXPECT_FALSE(second.hasProperty(kBulletCharProperty)) << "\\pard ends it";
+    const QByteArray written = WriteRtf(doc);
+    EXPECT_TRUE(written.contains(c.written)) << written.toStdString();
+    QTextDocument back;
+    ASSERT_EQ(ReadRtf(written, &back), RtfStatus::Ok);
+    EXPECT_EQ(BulletCharOf(back.begin().blockFormat()), BulletCharOf(first));
+
+    doc.setTextWidth(400);
+    SetLayoutResolution(&doc, 96);
+    doc.documentLayout()->documentSize();
+    const RenderList list = BuildRenderList(&doc);
+    std::vector<std::pair<std::u16string, LONG>> texts;
+    for (const RenderItem& item : list)
+      if (item.type == kItemTextOut) texts.emplace_back(item.text, item.reference.x);
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[0].first, std::u16string(1, BulletCharOf(first).unicode())) << "the bullet first";
+    EXPECT_EQ(texts[1].first, u"one");
+    EXPECT_NEAR(double(texts[1].second - texts[0].second), 360.0 / kTwipsPerPixel, 1.5) << "an offset before its text";
+    EXPECT_EQ(texts[2].first, u"plain") << "no bullet for the plain paragraph";
   }
 }
 

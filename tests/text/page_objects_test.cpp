@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <cstring>
@@ -30,7 +32,9 @@
 #include "objects/page_click.h"
 #include "objects/track_data.h"
 #include "platform/bytes.h"
+#include "platform/richedit/rich_formats.h"
 #include "platform/messages/window.h"
+#include "text/styled/bullet_text.h"
 #include "text/styled/flattened_text.h"
 #include "platform/resources/string_table.h"
 #include "tests/fakes/core/fake_ports.h"
@@ -598,6 +602,50 @@ TEST_F(PageObjectsTest, LayoutObjectsDrawOnTheCanvasPortAndCreationTakesTheWindo
   EXPECT_EQ(td.element.kind, 103);
   EXPECT_EQ(td.element.geometry.right, 4);
   EXPECT_TRUE(td.element.flags & kObjDrawnAsRect);
+}
+
+}  // namespace
+
+namespace {
+
+// 111 on the remembered bullets object, whose rich text shows one paragraph a level: flag 1 puts
+// the level's own bullet character on its paragraph, the indents and spacing go there always,
+// and the other paragraphs keep theirs; without a remembered object nothing is done.
+TEST_F(PageObjectsTest, ALevelFormatGoesOntoItsParagraphOfTheRichBulletsText) {
+  const int16_t i = FiveLevels();
+  LevelFormatBlock block{1, kLevelFormatSetsChar, int16_t(0x25C6), 0, 0, 18 * kPt, 0, 36 * kPt, 150, 0, 50};
+  ASSERT_EQ(Send(i, kObjMsgOpenForEditing), 1);
+  const QByteArray before = StoredRtf(i);
+  ASSERT_EQ(CommonObjectProc(kObjMsgCommonQuery, port_, &block), 1);
+  const QByteArray after = StoredRtf(i);
+  ASSERT_NE(after, before);
+  CGdiplusRTFTextRenderer* r = GetRTFTextRenderer();
+  ASSERT_NE(r, nullptr);
+  r->LoadRTFText(after);
+  const QTextDocument* doc = r->Document();
+  ASSERT_EQ(doc->blockCount(), 5);
+  for (int p = 0; p < 5; ++p) {
+    SCOPED_TRACE(p);
+    const QTextBlockFormat f = doc->findBlockByNumber(p).blockFormat();
+    EXPECT_EQ(f.intProperty(pwrichedit::kNumberingProperty), PFN_BULLET);
+    EXPECT_EQ(pwrichedit::BulletCharOf(f), p == 1 ? QChar(0x25C6) : QChar(0x2022));
+  }
+  const QTextBlockFormat level = doc->findBlockByNumber(1).blockFormat(), other = doc->findBlockByNumber(2).blockFormat();
+  EXPECT_GT(level.leftMargin(), other.leftMargin()) << "the text indent of 36 points";
+  EXPECT_GT(level.bottomMargin(), other.bottomMargin()) << "space after";
+  EXPECT_EQ(PlainOf(after), PlainOf(before)) << "the text stays";
+
+  // Without flag 1 the character stays as it is.
+  block.which = 0;
+  block.bulletChar = 'x';
+  ASSERT_EQ(CommonObjectProc(kObjMsgCommonQuery, port_, &block), 1);
+  r->LoadRTFText(StoredRtf(i));
+  EXPECT_EQ(pwrichedit::BulletCharOf(r->Document()->findBlockByNumber(1).blockFormat()), QChar(0x25C6));
+  block.level = 5;
+  EXPECT_EQ(CommonObjectProc(kObjMsgCommonQuery, port_, &block), 0) << "there are five levels";
+  EXPECT_GE(Send(i, kObjMsgUnhilite), 0);
+  block.level = 1;
+  EXPECT_EQ(CommonObjectProc(kObjMsgCommonQuery, port_, &block), 0) << "no object is being formatted";
 }
 
 }  // namespace

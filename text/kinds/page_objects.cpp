@@ -19,6 +19,7 @@
 #include "draw/gdiplus_objects.h"
 #include "draw/output_flags.h"
 #include "draw/page_coords.h"
+#include "draw/screen_dpi.h"
 #include "model/canvas_engine_services.h"
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
@@ -33,6 +34,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/resources/string_table.h"
+#include "text/editor/editor_units.h"
 #include "text/rtf/gdiplus_rtf_renderer.h"
 #include "text/styled/bullet_text.h"
 #include "text/styled/flattened_text.h"
@@ -218,6 +220,76 @@ int16_t LevelAtPoint(GrafPtr port, const ObjectRecord* object, LPoint p) {
   for (const LevelLine& line : LevelLinesOf(port, object))
     if (LPtInLRect(&line.rect, p)) return int16_t(line.paragraph);
   return 0;
+}
+
+// The common bullets object's text is rich, one paragraph a level: the level's format goes onto
+// its paragraph. -1 when the text is not rich (its levels then take the format), else whether
+// it was done.
+int16_t SetRichLevelFormat(GrafPtr port, Handle list, int16_t index, const LevelFormatBlock& block) {
+  ObjectRecord* r = RecordAt(list, index);
+  if (!r) return 0;
+  Handle record = OpenObjectText(port, r, false);
+  if (!record) return 0;
+  if (!(RecordOf(record)->flags & kStyledRichText)) {
+    DisposeStyledText(record);
+    return -1;
+  }
+  CGdiplusRTFTextRenderer* renderer = GetRTFTextRenderer();
+  Handle text = SlotHandle(RecordOf(record)->text);
+  QTextDocument* document = renderer ? renderer->Document() : nullptr;
+  if (!renderer || !text || !*text || block.level < 0 || block.level >= kBulletLevelCount) {
+    DisposeStyledText(record);
+    return 0;
+  }
+  renderer->LoadRTFText(QByteArray(*text, std::min(RecordOf(record)->textLength, pwml_GetHandleSize(text))));
+  document = renderer->Document();
+  const QTextBlock paragraph = document ? document->findBlockByNumber(block.level) : QTextBlock();
+  if (!paragraph.isValid()) {
+    DisposeStyledText(record);
+    return 0;
+  }
+  renderer->SetSelection(paragraph.position(), paragraph.position() + paragraph.length() - 1);
+  CHARFORMAT2W character{};
+  character.cbSize = sizeof character;
+  renderer->GetCharFormat(&character);
+  const int32_t dpi = GetScreenDpiX();
+  PARAFORMAT2 pf{};
+  pf.cbSize = sizeof pf;
+  pf.dwMask = PFM_NUMBERING | PFM_STARTINDENT | PFM_OFFSET | PFM_LINESPACING | PFM_SPACEBEFORE | PFM_SPACEAFTER;
+  pf.wNumbering = PFN_BULLET;
+  pf.dxStartIndent = LToTwips(port, block.bulletIndent, dpi);
+  pf.dxOffset = LToTwips(port, block.textIndent - block.bulletIndent, dpi);
+  // The levels' spacings are percents of the line; the text's own size stands for the line.
+  const int32_t line = (character.dwMask & CFM_SIZE) && character.yHeight > 0 ? character.yHeight : 240;
+  pf.bLineSpacingRule = 5;
+  pf.dyLineSpacing = std::max<int32_t>(block.lineSpacing, 0) * 20 / 100;
+  pf.dySpaceBefore = line * std::max<int32_t>(block.spaceBefore, 0) / 100;
+  pf.dySpaceAfter = line * std::max<int32_t>(block.spaceAfter, 0) / 100;
+  renderer->SetParaFormat(pf);
+  if (block.which & kLevelFormatSetsChar) renderer->SetBulletChar(char16_t(block.bulletChar));
+  const QByteArray rtf = renderer->SaveRTFText();
+  text = SlotHandle(RecordOf(record)->text);
+  pwml_SetHandleSize(text, int32_t(rtf.size()));
+  if (pwml_MemError() != noErr) {
+    DisposeStyledText(record);
+    return 0;
+  }
+  std::memcpy(*text, rtf.constData(), size_t(rtf.size()));
+  RecordOf(record)->textLength = int32_t(rtf.size());
+  Handle flat = FlattenStyledText(record);
+  DisposeStyledText(record);
+  if (!flat) return 0;
+  r = RecordAt(list, index);
+  if (!r) {
+    pwml_DisposeHandle(flat);
+    return 0;
+  }
+  Handle old = pwbytes::FromSlot<char*>(r->data);
+  r->data = pwbytes::ToSlot(flat);
+  if (IsValidHandle(old)) pwml_DisposeHandle(old);
+  LRect area = r->bounds;
+  if (port) InvalLRectMargin(port, &area);
+  return 1;
 }
 
 ObjectRecord* RememberedBullets() {
@@ -413,7 +485,8 @@ int16_t CommonObjectProc(int16_t message, GrafPtr port, void* data) {
       // The level format goes to the bullets object last remembered, whichever object is asked.
       const auto* block = static_cast<const LevelFormatBlock*>(data);
       if (!block || !RememberedBullets()) return 0;
-      return SetLevelFormat(port, gBullets.list, gBullets.index, *block);
+      const int16_t rich = SetRichLevelFormat(port, gBullets.list, gBullets.index, *block);
+      return rich >= 0 ? rich : SetLevelFormat(port, gBullets.list, gBullets.index, *block);
     }
     case kObjMsgPrepareCreation: {
       auto* td = static_cast<TrackData*>(data);

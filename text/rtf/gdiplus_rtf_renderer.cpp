@@ -219,6 +219,20 @@ LRESULT CGdiplusRTFTextRenderer::SetParaFormat(const PARAFORMAT2& format) {
   return 1;
 }
 
+void CGdiplusRTFTextRenderer::SetBulletChar(char16_t character) {
+  if (!document_) return;
+  const int first = std::min(selStart_, selEnd_), last = std::max(selStart_, selEnd_);
+  QTextCursor edit(document_.get());
+  for (QTextBlock b = document_->findBlock(first); b.isValid(); b = b.next()) {
+    QTextBlockFormat f = b.blockFormat();
+    if (character) f.setProperty(pwrichedit::kBulletCharProperty, int(character));
+    else f.clearProperty(pwrichedit::kBulletCharProperty);
+    edit.setPosition(b.position());
+    edit.setBlockFormat(f);
+    if (b.position() + b.length() > last) break;
+  }
+}
+
 LRESULT CGdiplusRTFTextRenderer::GetParaFormat(PARAFORMAT2* format) {
   if (!document_ || !format) return 0;
   *format = pwrichedit::ParaFormatOf(document_->findBlock(selEnd_).blockFormat());

@@ -69,6 +69,8 @@ class CGdiplusRTFTextRenderer {
   LRESULT GetCharFormat(CHARFORMAT2W* format);
   LRESULT SetParaFormat(const PARAFORMAT2& format);
   LRESULT GetParaFormat(PARAFORMAT2* format);
+  // The selected paragraphs' own bullet character; 0 gives them the standard bullet.
+  void SetBulletChar(char16_t character);
   void SetSelection(LONG start, LONG end);
 
   // The device whose resolution the draw lays out at (a printer's while printing); 0: the screen.
