@@ -43,7 +43,11 @@ int16_t SetChartCurrentElement(GrafPtr port, Handle list, int16_t index) {
   s->chartIndex = index;
   s->chartList = pwbytes::ToSlot(list);
   s->elementIndex = -1;
+  // The table selection belongs to the chart that was current; the new one builds its own.
+  Handle cells = pwbytes::FromSlot<char*>(s->tableCells);
   s->tableCells = 0;
+  if (cells) pwml_DisposeHandle(cells);
+  s = SelectionOfPort(port);
   int16_t reportedIndex = index;
   if (IsTableChart(chartType) && kind != kKindEmptyChart) {
     s->editIndex = index;
