@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -48,7 +47,7 @@
 #include "toolbox/gworld.h"
 #include "toolbox/pictures.h"
 #include "ui/controls/pw_context_menu.h"
-#include "ui/controls/tab_wind_3d_seam.h"
+#include "ui/controls/tab_wind_3d.h"
 #include "ui/layout/bk_menu_button_seam.h"
 #include "toolbox/ports.h"
 #include "ui/library/chart_library.h"
@@ -336,14 +335,16 @@ TEST_F(LibraryBarLive, ExpandingShowsTheLabelAndTheChosenTabsList) {
   MakeLibrary(path);
   ASSERT_TRUE(bar->OpenLibrary(path, false));
   pwtest::PumpProgramLoop();
-  QTabBar* tabs = bar->GetTabWindow()->tabBar();
+  PWTabCtl3D* strip = bar->GetTabWindow()->GetStrip3D();
   QListWidget* charts = bar->GetChartList()->GetList();
   QListWidget* pictures = bar->GetPictureList()->GetList();
   for (int tab : {1, 0}) {
     SCOPED_TRACE(tab);
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    RECT r{};
+    ASSERT_TRUE(strip->GetTabRect(tab, &r));
+    QTest::mouseClick(strip->GetWidget(), Qt::LeftButton, {}, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
     pwtest::PumpProgramLoop();
-    ASSERT_EQ(bar->GetTabWindow()->GetCurSel(), tab);
+    ASSERT_EQ(bar->CurrentTab(), tab);
     EXPECT_EQ(bar->GetCurrentLibraryKind(), tab);
     bar->Collapse(TRUE);
     pwtest::PumpProgramLoop();
@@ -374,9 +375,19 @@ TEST_F(LibraryBarLive, TheMenuButtonAndTheTabsShowTheirTips) {
   EXPECT_EQ(QToolTip::text(), QStringLiteral("ライブラリの選択"));
   QToolTip::hideText();
   EXPECT_EQ(bar->OnToolTipText(1493), QString()) << "the label has no string";
-  QTabBar* tabs = bar->GetTabWindow()->tabBar();
-  EXPECT_EQ(tabs->tabToolTip(0), QStringLiteral("ライブラリの絵柄の選択と管理"));
-  EXPECT_EQ(tabs->tabToolTip(1), QStringLiteral("グラフテンプレートの選択と管理"));
+  PWTabCtl3D* strip = bar->GetTabWindow()->GetStrip3D();
+  const QString tips[2] = {QStringLiteral("ライブラリの絵柄の選択と管理"), QStringLiteral("グラフテンプレートの選択と管理")};
+  for (int tab : {0, 1}) {
+    SCOPED_TRACE(tab);
+    RECT r{};
+    ASSERT_TRUE(strip->GetTabRect(tab, &r));
+    const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    QHelpEvent tabHover(QEvent::ToolTip, centre, strip->GetWidget()->mapToGlobal(centre));
+    QApplication::sendEvent(strip->GetWidget(), &tabHover);
+    pwtest::PumpProgramLoop();
+    EXPECT_EQ(QToolTip::text(), tips[tab]);
+    QToolTip::hideText();
+  }
 }
 
 // 適用 of the list's context menu places the selected item on the current canvas while that
