@@ -14,12 +14,6 @@
 
 class QWidget;
 
-// The strip's notifications to its parent (wParam the tab index, lParam 0).
-inline constexpr UINT PWM_TABSELECTED = 2224;    // a tab became the selection
-inline constexpr UINT PWM_TABDBLCLK = 2225;      // a tab was double-clicked
-inline constexpr UINT PWM_TABSELCLEARED = 2226;  // the selection was removed
-inline constexpr UINT PWM_TABRECLICKED = 2227;   // the selected tab was clicked again
-
 // The strip's child id in its page window, and the first id of pages made without one.
 inline constexpr UINT kTabStripId = 59952;
 inline constexpr UINT kFirstTabPageId = 60160;

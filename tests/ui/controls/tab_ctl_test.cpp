@@ -10,6 +10,8 @@
 #include "platform/messages/window.h"
 #include "platform/messages/window_style.h"
 #include "platform/mfc/exceptions.h"
+#include "platform/screen/screen.h"
+#include "platform/win32/metrics.h"
 #include "platform/uisink/uisink.h"
 #include "ui/controls/tab_ctl_3d.h"
 #include "ui/controls/tab_wind_3d.h"
@@ -497,6 +499,144 @@ TEST(PageWindowCreation, PagesAreMadeFromTheirRunTimeClassOrNotAtAll) {
   EXPECT_EQ(window.GetPageCount(), 1) << "no tab without a page";
   EXPECT_EQ(boxes, (std::vector<QString>{QStringLiteral("メモリが不足しています。"), QStringLiteral("メモリが不足しています。")}));
   pwui::SetMessageBoxHook(old);
+}
+
+}  // namespace
+}  // namespace pwtest
+
+namespace pwtest {
+namespace {
+
+// --- What the strip draws ---
+
+QRgb Colour(COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); }
+
+// The strip's back buffer after a full paint.
+QImage Painted(PWTabCtl3D& strip) {
+  pwmessages::InvalidateRect(strip.m_hWnd, nullptr, true);
+  pwmessages::UpdateWindow(strip.m_hWnd);
+  return pwmessages::WindowBackBuffer(strip.m_hWnd)->copy().convertToFormat(QImage::Format_RGB32);
+}
+
+// Compares with tests/fixtures/tabs/<name>.png; PW_UPDATE_GOLDEN=1 writes the file instead.
+void ExpectImageGolden(const QImage& image, const QString& name) {
+  const QString path = QStringLiteral(PW_TEST_FIXTURES_DIR) + QStringLiteral("/tabs/") + name + QStringLiteral(".png");
+  if (qgetenv("PW_UPDATE_GOLDEN") == "1") {
+    EXPECT_TRUE(image.save(path)) << path.toStdString();
+    return;
+  }
+  const QImage expected(path);
+  ASSERT_FALSE(expected.isNull()) << "no golden image " << path.toStdString() << " (PW_UPDATE_GOLDEN=1 writes it)";
+  ASSERT_EQ(expected.size(), image.size());
+  const QImage want = expected.convertToFormat(QImage::Format_RGB32);
+  int differing = 0;
+  QPoint first;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (want.pixel(x, y) != image.pixel(x, y) && differing++ == 0) first = QPoint(x, y);
+  EXPECT_EQ(differing, 0) << "first at (" << first.x() << ", " << first.y() << ") in " << name.toStdString();
+}
+
+// The box of the pixels of one colour inside a rectangle.
+QRect InkBox(const QImage& image, const RECT& r, QRgb ink) {
+  QRect box;
+  for (int y = std::max(0, int(r.top)); y < std::min(image.height(), int(r.bottom)); ++y)
+    for (int x = std::max(0, int(r.left)); x < std::min(image.width(), int(r.right)); ++x)
+      if (image.pixel(x, y) == ink) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+class StripPixelsTest : public ::testing::Test {
+ protected:
+  void Make(DWORD style, int width, int height) {
+    ASSERT_TRUE(strip_.CreateStrip(style | WS_VISIBLE, RECT{0, 0, width, height}, &parent_, kTabStripId));
+    for (const char* name : {"一", "二", "三"}) strip_.AddTab(QString::fromUtf8(name), 0, 0, nullptr);
+    strip_.SelectTab(1);
+  }
+  RECT Rect(int i) {
+    RECT r{};
+    strip_.GetTabRect(i, &r);
+    return r;
+  }
+  RecordingParent parent_;
+  PWTabCtl3D strip_;
+};
+
+TEST_F(StripPixelsTest, ThreeTabsInEachPlacementMatchTheirPictures) {
+  const struct {
+    DWORD style;
+    int width, height;
+    const char* name;
+  } rows[] = {{TabStyleBottom | TabStyle3DBorder, 120, 30, "bottom"},
+              {TabStyleTop | TabStyle3DBorder, 120, 30, "top"},
+              {TabStyleLeft | TabStyle3DBorder, 30, 120, "left"},
+              {TabStyleRight, 30, 120, "right"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    RecordingParent parent;
+    PWTabCtl3D strip;
+    ASSERT_TRUE(strip.CreateStrip(row.style | WS_VISIBLE, RECT{0, 0, row.width, row.height}, &parent, kTabStripId));
+    for (const char* name : {"一", "二", "三"}) strip.AddTab(QString::fromUtf8(name), 0, 0, nullptr);
+    strip.SelectTab(1);
+    ExpectImageGolden(Painted(strip), QString::fromUtf8(row.name));
+  }
+}
+
+TEST_F(StripPixelsTest, TheSelectedTabIsDrawnRaisedOverItsNeighbours) {
+  Make(TabStyleBottom | TabStyle3DBorder, 120, 30);
+  const QImage image = Painted(strip_);
+  const RECT a = Rect(0), b = Rect(1), c = Rect(2);
+  const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
+  const QRgb face = Colour(pwscreen::GetSysColor(COLOR_BTNFACE)), shadow = Colour(pwscreen::GetSysColor(COLOR_BTNSHADOW));
+  const int y = a.top + 8;
+  // The first tab's own edges: light at its left, shadow and black at its right.
+  EXPECT_EQ(image.pixel(a.left, y), white);
+  EXPECT_EQ(image.pixel(c.right - 1, c.bottom - 4), shadow);
+  EXPECT_EQ(image.pixel(c.right, c.bottom - 4), black);
+  // The selection starts three pixels into its neighbour and hides the neighbour's right edge.
+  ASSERT_EQ(b.left, a.right - 3);
+  EXPECT_EQ(image.pixel(b.left, y), white);
+  EXPECT_EQ(image.pixel(a.right, y), face);
+  EXPECT_EQ(image.pixel(b.right, y), black);
+  // The page-side border runs across the top, broken by the selection only.
+  EXPECT_EQ(image.pixel(a.left + 3, 0), white);
+  EXPECT_EQ(image.pixel(a.left + 3, 3), black);
+  EXPECT_EQ(image.pixel(b.left + 5, 3), face) << "the selected tab joins the page";
+}
+
+TEST_F(StripPixelsTest, LabelsAtTheSidesRunAlongTheTabs) {
+  for (DWORD side : {TabStyleLeft, TabStyleRight}) {
+    SCOPED_TRACE(side);
+    RecordingParent parent;
+    PWTabCtl3D strip;
+    ASSERT_TRUE(strip.CreateStrip(side | WS_VISIBLE, RECT{0, 0, 30, 200}, &parent, kTabStripId));
+    strip.AddTab(QStringLiteral("グラフ"), 0, 0, nullptr);
+    ASSERT_TRUE(strip.ShowsLabels());
+    RECT r{};
+    strip.GetTabRect(0, &r);
+    const QRect ink = InkBox(Painted(strip), RECT{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3}, qRgb(0, 0, 0));
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_GT(ink.height(), 2 * ink.width()) << "three characters one above the other";
+  }
+}
+
+TEST_F(StripPixelsTest, ADisabledTabIsEtched) {
+  Make(TabStyleBottom, 160, 30);
+  const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+  const QRgb shadow = Colour(pwscreen::GetSysColor(COLOR_BTNSHADOW));
+  const RECT r = Rect(2);
+  // Clear of the edges, and of the selection's edge that lies over this tab's left.
+  const RECT inside{r.left + 5, r.top + 3, r.right - 3, r.bottom - 3};
+  ASSERT_FALSE(InkBox(Painted(strip_), inside, black).isEmpty()) << "an enabled label is black";
+  strip_.EnableTab(2, false);
+  const QImage image = Painted(strip_);
+  ExpectImageGolden(image, QStringLiteral("bottom-disabled"));
+  EXPECT_TRUE(InkBox(image, inside, black).isEmpty());
+  const QRect dark = InkBox(image, inside, shadow), light = InkBox(image, inside, white);
+  ASSERT_FALSE(dark.isEmpty());
+  ASSERT_FALSE(light.isEmpty());
+  // The highlight lies one pixel below and to the right of the shadow.
+  EXPECT_EQ(light.bottomRight(), dark.bottomRight() + QPoint(1, 1));
 }
 
 }  // namespace
