@@ -598,3 +598,71 @@ TEST_F(LibraryBarLive, OpeningAFileThatHoldsNoLibrarySaysWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bar's tab window: a strip down one side of the page, its tabs the two lists. A click on the
+// second tab shows the chart list; docked at the left the strip moves to the page's other side,
+// and back again at the right.
+TEST_F(LibraryBarLive, TheTabStripShowsItsPagesAndMovesWithTheDock) {
+  ASSERT_TRUE(Start());
+  LibMgrBar* bar = Main()->GetLibraryMgrBar();
+  ASSERT_TRUE(Choose(QStringLiteral("表示"), ID_PW_LIBRARY_WINDOW));
+  PWTabWind3D* window = bar->GetTabWindow();
+  ASSERT_NE(window, nullptr);
+  PWTabCtl3D* strip = window->GetStrip3D();
+  QWidget* stripWidget = strip->GetWidget();
+  QWidget* pageWindow = window->GetWidget();
+  ASSERT_TRUE(stripWidget->isVisible());
+  QListWidget* charts = bar->GetChartList()->GetList();
+  QListWidget* pictures = bar->GetPictureList()->GetList();
+  ASSERT_TRUE(pictures->isVisible());
+  EXPECT_FALSE(charts->isVisible());
+  // Along the left of the page, as tall as the page and a strip's thickness wide.
+  EXPECT_EQ(window->GetTabFlags() & kTabPlacementBits, UINT(TabStyleLeft));
+  EXPECT_EQ(stripWidget->x(), 0);
+  EXPECT_EQ(stripWidget->width(), 31);
+  EXPECT_GT(stripWidget->height(), 100);
+  EXPECT_EQ(pictures->x(), stripWidget->width());
+  ASSERT_EQ(strip->GetTabCount(), 2);
+
+  RECT second{};
+  ASSERT_TRUE(strip->GetTabRect(1, &second));
+  QTest::mouseClick(stripWidget, Qt::LeftButton, {}, QPoint((second.left + second.right) / 2, (second.top + second.bottom) / 2));
+  pwtest::PumpProgramLoop();
+  EXPECT_EQ(bar->CurrentTab(), 1);
+  EXPECT_TRUE(charts->isVisible());
+  EXPECT_FALSE(pictures->isVisible());
+  RECT page{};
+  window->GetPageRect(&page);
+  EXPECT_EQ(charts->geometry(), QRect(page.left, page.top, page.right - page.left - 1, page.bottom - page.top))
+      << "the page fills the frame";
+  // The strip shows it: the second tab is the raised one.
+  const QImage shown = *pwmessages::WindowBackBuffer(strip->m_hWnd);
+  RECT first{};
+  strip->GetTabRect(0, &first);
+  ASSERT_TRUE(strip->GetTabRect(1, &second));
+  EXPECT_EQ(second.left, first.left - 3) << "the selection stands out towards the frame's edge";
+  // Its light edge stands three pixels out, where the first tab leaves the strip's face.
+  EXPECT_EQ(shown.pixel(second.left, (second.top + second.bottom) / 2) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_NE(shown.pixel(second.left, (first.top + first.bottom) / 2) & 0xFFFFFF, 0xFFFFFFu);
+
+  Main()->DockControlBar(bar, AFX_IDW_DOCKBAR_LEFT);
+  pwtest::PumpProgramLoop();
+  ASSERT_EQ(bar->GetDockBarId(), UINT(AFX_IDW_DOCKBAR_LEFT));
+  EXPECT_EQ(window->GetTabFlags() & kTabPlacementBits, UINT(TabStyleRight));
+  EXPECT_EQ(stripWidget->x() + stripWidget->width(), pageWindow->width());
+  EXPECT_EQ(charts->x(), 6);
+  LOGFONTW lf{};
+  ASSERT_TRUE(pwfonts::GetFontLogFont(window->GetTabFont(), &lf));
+  EXPECT_EQ(lf.lfEscapement, -900);
+  EXPECT_EQ(bar->CurrentTab(), 1) << "the shown page stays";
+
+  Main()->DockControlBar(bar, AFX_IDW_DOCKBAR_RIGHT);
+  pwtest::PumpProgramLoop();
+  EXPECT_EQ(window->GetTabFlags() & kTabPlacementBits, UINT(TabStyleLeft));
+  EXPECT_EQ(stripWidget->x(), 0);
+  EXPECT_TRUE(boxes_.empty());
+}
+
+}  // namespace

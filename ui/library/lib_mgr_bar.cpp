@@ -526,6 +526,9 @@ BOOL LibMgrBar::Create(const QString& title, CWnd* parent, QSize defaultSize, BO
   if (!tabs_->CreateTabWindow(this, WS_CHILD | WS_VISIBLE | TabStyleLeft, kLibraryTabWindowId, content)) return FALSE;
   QWidget* tabWidget = tabs_->GetWidget();
   tabWidget->setObjectName(QStringLiteral("LibraryTabs"));
+  // The window has no size of its own to ask for: room for the strip's tabs and a few items.
+  tabWidget->setMinimumSize(120, 160);
+  tabWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   layout->addWidget(tabWidget, 1);
   // The lists are the tab window's pages.
   for (CLibListCtrl* list : {&chartList_, &pictureList_}) {
