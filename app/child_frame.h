@@ -44,12 +44,6 @@ inline constexpr UINT kChartBarDisabledImages = 2897;
 // The view's command that leaves background mode.
 inline constexpr UINT kCommandLeaveBackgroundMode = 33068;
 
-// A window or bar that could not be made.
-class CResourceException : public CException {
- public:
-  const char* what() const noexcept override { return "resource exception"; }
-};
-
 // Where the data window first goes: start (the frame's inner client area on the screen) moved
 // right by three fifths of its width and down by a fifth of its height, half its new width (at
 // least 200) by a quarter of its new height, kept inside the work area when there is one and cut

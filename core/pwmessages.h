@@ -199,3 +199,9 @@ inline constexpr UINT WM_PWMENUEDIT_END = 47695;      // title edit to itself (p
 // Document view: a palette file of kind wParam (0 or 1) read or written through a file dialog.
 inline constexpr UINT PWM_LOADPALETTEFILE = 35959;
 inline constexpr UINT PWM_SAVEPALETTEFILE = 35960;
+
+// --- Tab strips to their parents (wParam the tab index, lParam 0) ---
+inline constexpr UINT PWM_TABSELECTED = 2224;    // a tab became the selection
+inline constexpr UINT PWM_TABDBLCLK = 2225;      // a tab was double-clicked
+inline constexpr UINT PWM_TABSELCLEARED = 2226;  // the selection was removed
+inline constexpr UINT PWM_TABRECLICKED = 2227;   // the selected tab was clicked again

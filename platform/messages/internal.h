@@ -2,6 +2,7 @@
 // What the files of the message layer share with each other and with nobody else.
 #include <QPointer>
 #include <QWidget>
+#include <vector>
 
 #include "platform/messages/window.h"
 
@@ -13,6 +14,7 @@ struct NativeWindow {
   QString className;
   QString title;
   DWORD style = 0;
+  DWORD exStyle = 0;
   HWND parent = 0;
   std::thread::id thread;
   int x = 0, y = 0, width = 0, height = 0;  // client area in parent client (or screen) coordinates
@@ -31,6 +33,8 @@ struct NativeWindow {
 
 // The live window of a handle, for the owning thread; null when gone.
 NativeWindow* Find(HWND hwnd);
+// The live children of a window, in creation order.
+std::vector<NativeWindow*> ChildrenOf(HWND parent);
 // The first visible window of the thread, matching the filter, whose update region is not empty.
 HWND WindowNeedingPaint(std::thread::id thread, HWND filter);
 // After a WM_PAINT was dispatched: validates what the procedure left (so a handler that never

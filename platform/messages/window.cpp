@@ -44,15 +44,6 @@ void SizeBackBuffer(NativeWindow& w) {
   w.backBuffer = std::move(next);
 }
 
-std::vector<NativeWindow*> ChildrenOf(HWND parent) {
-  std::vector<NativeWindow*> out;
-  std::lock_guard lock(W().mutex);
-  for (auto& [h, w] : W().table)
-    if (w->parent == parent) out.push_back(w);
-  std::sort(out.begin(), out.end(),
-            [](const NativeWindow* a, const NativeWindow* b) { return a->order < b->order; });
-  return out;
-}
 
 HWND Register(NativeWindow* w) {
   auto& ws = W();
@@ -70,6 +61,16 @@ WindowProc ClassProc(const QString& name) {
 }
 
 }  // namespace
+
+std::vector<NativeWindow*> ChildrenOf(HWND parent) {
+  std::vector<NativeWindow*> out;
+  std::lock_guard lock(W().mutex);
+  for (auto& [h, w] : W().table)
+    if (w->parent == parent) out.push_back(w);
+  std::sort(out.begin(), out.end(),
+            [](const NativeWindow* a, const NativeWindow* b) { return a->order < b->order; });
+  return out;
+}
 
 NativeWindow* Find(HWND hwnd) {
   if (hwnd == 0) return nullptr;

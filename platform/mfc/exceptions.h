@@ -23,6 +23,13 @@ class CInvalidArgException : public CException {
   const char* what() const noexcept override { return "invalid argument exception"; }
 };
 
+// A window or bar that could not be made.
+class CResourceException : public CException {
+ public:
+  const char* what() const noexcept override { return "resource exception"; }
+};
+
 [[noreturn]] inline void AfxThrowMemoryException() { throw CMemoryException(); }
 [[noreturn]] inline void AfxThrowUserException() { throw CUserException(); }
 [[noreturn]] inline void AfxThrowInvalidArgException() { throw CInvalidArgException(); }
+[[noreturn]] inline void AfxThrowResourceException() { throw CResourceException(); }

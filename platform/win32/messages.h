@@ -133,6 +133,12 @@ constexpr int SW_SHOW = 5;
 constexpr DWORD WS_CHILD = 0x40000000;
 constexpr DWORD WS_VISIBLE = 0x10000000;
 constexpr DWORD WS_POPUP = 0x80000000;
+constexpr DWORD WS_MINIMIZE = 0x20000000;
+constexpr DWORD WS_VSCROLL = 0x00200000;
+constexpr DWORD WS_HSCROLL = 0x00100000;
+// Extended styles.
+constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
+constexpr UINT WM_NCCREATE = 0x0081;
 
 // A queued message as the queue hands it out: pt is the cursor in screen coordinates and time the
 // tick count when it was posted.

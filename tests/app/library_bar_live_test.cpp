@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -48,7 +47,7 @@
 #include "toolbox/gworld.h"
 #include "toolbox/pictures.h"
 #include "ui/controls/pw_context_menu.h"
-#include "ui/controls/tab_wind_3d_seam.h"
+#include "ui/controls/tab_wind_3d.h"
 #include "ui/layout/bk_menu_button_seam.h"
 #include "toolbox/ports.h"
 #include "ui/library/chart_library.h"
@@ -336,14 +335,16 @@ TEST_F(LibraryBarLive, ExpandingShowsTheLabelAndTheChosenTabsList) {
   MakeLibrary(path);
   ASSERT_TRUE(bar->OpenLibrary(path, false));
   pwtest::PumpProgramLoop();
-  QTabBar* tabs = bar->GetTabWindow()->tabBar();
+  PWTabCtl3D* strip = bar->GetTabWindow()->GetStrip3D();
   QListWidget* charts = bar->GetChartList()->GetList();
   QListWidget* pictures = bar->GetPictureList()->GetList();
   for (int tab : {1, 0}) {
     SCOPED_TRACE(tab);
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    RECT r{};
+    ASSERT_TRUE(strip->GetTabRect(tab, &r));
+    QTest::mouseClick(strip->GetWidget(), Qt::LeftButton, {}, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
     pwtest::PumpProgramLoop();
-    ASSERT_EQ(bar->GetTabWindow()->GetCurSel(), tab);
+    ASSERT_EQ(bar->CurrentTab(), tab);
     EXPECT_EQ(bar->GetCurrentLibraryKind(), tab);
     bar->Collapse(TRUE);
     pwtest::PumpProgramLoop();
@@ -374,9 +375,19 @@ TEST_F(LibraryBarLive, TheMenuButtonAndTheTabsShowTheirTips) {
   EXPECT_EQ(QToolTip::text(), QStringLiteral("ライブラリの選択"));
   QToolTip::hideText();
   EXPECT_EQ(bar->OnToolTipText(1493), QString()) << "the label has no string";
-  QTabBar* tabs = bar->GetTabWindow()->tabBar();
-  EXPECT_EQ(tabs->tabToolTip(0), QStringLiteral("ライブラリの絵柄の選択と管理"));
-  EXPECT_EQ(tabs->tabToolTip(1), QStringLiteral("グラフテンプレートの選択と管理"));
+  PWTabCtl3D* strip = bar->GetTabWindow()->GetStrip3D();
+  const QString tips[2] = {QStringLiteral("ライブラリの絵柄の選択と管理"), QStringLiteral("グラフテンプレートの選択と管理")};
+  for (int tab : {0, 1}) {
+    SCOPED_TRACE(tab);
+    RECT r{};
+    ASSERT_TRUE(strip->GetTabRect(tab, &r));
+    const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    QHelpEvent tabHover(QEvent::ToolTip, centre, strip->GetWidget()->mapToGlobal(centre));
+    QApplication::sendEvent(strip->GetWidget(), &tabHover);
+    pwtest::PumpProgramLoop();
+    EXPECT_EQ(QToolTip::text(), tips[tab]);
+    QToolTip::hideText();
+  }
 }
 
 // 適用 of the list's context menu places the selected item on the current canvas while that
@@ -584,6 +595,74 @@ TEST_F(LibraryBarLive, OpeningAFileThatHoldsNoLibrarySaysWhy) {
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   EXPECT_EQ(bar->GetOpenLibraryCount(), 1);
   EXPECT_EQ(bar->GetLastOpenedLibrary()->GetPath(), shapes);
+}
+
+}  // namespace
+
+namespace {
+
+// The bar's tab window: a strip down one side of the page, its tabs the two lists. A click on the
+// second tab shows the chart list; docked at the left the strip moves to the page's other side,
+// and back again at the right.
+TEST_F(LibraryBarLive, TheTabStripShowsItsPagesAndMovesWithTheDock) {
+  ASSERT_TRUE(Start());
+  LibMgrBar* bar = Main()->GetLibraryMgrBar();
+  ASSERT_TRUE(Choose(QStringLiteral("表示"), ID_PW_LIBRARY_WINDOW));
+  PWTabWind3D* window = bar->GetTabWindow();
+  ASSERT_NE(window, nullptr);
+  PWTabCtl3D* strip = window->GetStrip3D();
+  QWidget* stripWidget = strip->GetWidget();
+  QWidget* pageWindow = window->GetWidget();
+  ASSERT_TRUE(stripWidget->isVisible());
+  QListWidget* charts = bar->GetChartList()->GetList();
+  QListWidget* pictures = bar->GetPictureList()->GetList();
+  ASSERT_TRUE(pictures->isVisible());
+  EXPECT_FALSE(charts->isVisible());
+  // Along the left of the page, as tall as the page and a strip's thickness wide.
+  EXPECT_EQ(window->GetTabFlags() & kTabPlacementBits, UINT(TabStyleLeft));
+  EXPECT_EQ(stripWidget->x(), 0);
+  EXPECT_EQ(stripWidget->width(), 31);
+  EXPECT_GT(stripWidget->height(), 100);
+  EXPECT_EQ(pictures->x(), stripWidget->width());
+  ASSERT_EQ(strip->GetTabCount(), 2);
+
+  RECT second{};
+  ASSERT_TRUE(strip->GetTabRect(1, &second));
+  QTest::mouseClick(stripWidget, Qt::LeftButton, {}, QPoint((second.left + second.right) / 2, (second.top + second.bottom) / 2));
+  pwtest::PumpProgramLoop();
+  EXPECT_EQ(bar->CurrentTab(), 1);
+  EXPECT_TRUE(charts->isVisible());
+  EXPECT_FALSE(pictures->isVisible());
+  RECT page{};
+  window->GetPageRect(&page);
+  EXPECT_EQ(charts->geometry(), QRect(page.left, page.top, page.right - page.left - 1, page.bottom - page.top))
+      << "the page fills the frame";
+  // The strip shows it: the second tab is the raised one.
+  const QImage shown = *pwmessages::WindowBackBuffer(strip->m_hWnd);
+  RECT first{};
+  strip->GetTabRect(0, &first);
+  ASSERT_TRUE(strip->GetTabRect(1, &second));
+  EXPECT_EQ(second.left, first.left - 3) << "the selection stands out towards the frame's edge";
+  // Its light edge stands three pixels out, where the first tab leaves the strip's face.
+  EXPECT_EQ(shown.pixel(second.left, (second.top + second.bottom) / 2) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_NE(shown.pixel(second.left, (first.top + first.bottom) / 2) & 0xFFFFFF, 0xFFFFFFu);
+
+  Main()->DockControlBar(bar, AFX_IDW_DOCKBAR_LEFT);
+  pwtest::PumpProgramLoop();
+  ASSERT_EQ(bar->GetDockBarId(), UINT(AFX_IDW_DOCKBAR_LEFT));
+  EXPECT_EQ(window->GetTabFlags() & kTabPlacementBits, UINT(TabStyleRight));
+  EXPECT_EQ(stripWidget->x() + stripWidget->width(), pageWindow->width());
+  EXPECT_EQ(charts->x(), 6);
+  LOGFONTW lf{};
+  ASSERT_TRUE(pwfonts::GetFontLogFont(window->GetTabFont(), &lf));
+  EXPECT_EQ(lf.lfEscapement, -900);
+  EXPECT_EQ(bar->CurrentTab(), 1) << "the shown page stays";
+
+  Main()->DockControlBar(bar, AFX_IDW_DOCKBAR_RIGHT);
+  pwtest::PumpProgramLoop();
+  EXPECT_EQ(window->GetTabFlags() & kTabPlacementBits, UINT(TabStyleLeft));
+  EXPECT_EQ(stripWidget->x(), 0);
+  EXPECT_TRUE(boxes_.empty());
 }
 
 }  // namespace

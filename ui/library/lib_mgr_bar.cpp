@@ -28,6 +28,7 @@
 #include "platform/file/data_folder.h"
 #include "platform/fonts/fonts.h"
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/icon.h"
 #include "platform/messages/control_window.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
@@ -42,7 +43,7 @@
 #include "toolbox/ports.h"
 #include "toolbox/utilities.h"
 #include "ui/controls/pw_context_menu.h"
-#include "ui/controls/tab_wind_3d_seam.h"
+#include "ui/controls/tab_wind_3d.h"
 #include "ui/layout/bk_menu_button_seam.h"
 #include "ui/library/library_file_list.h"
 #include "ui/library/library_placement.h"
@@ -473,6 +474,10 @@ Rect FitPictureInRect(const Rect& frame, const Rect& rect) {
 
 // --- The bar ---
 
+namespace {
+constexpr UINT kLibraryTabWindowId = 1001;
+}  // namespace
+
 LibMgrBar::LibMgrBar(CFrameWnd* frame) : frame_(frame) {
   chartList_.SetOwnerBar(this);
   pictureList_.SetOwnerBar(this);
@@ -481,10 +486,23 @@ LibMgrBar::LibMgrBar(CFrameWnd* frame) : frame_(frame) {
 LibMgrBar::~LibMgrBar() {
   CloseAllLibraries();
   DeleteCaptionFonts();
+  delete tabs_;
+  for (HICON& icon : tabIcons_) {
+    if (icon) DestroyIcon(icon);
+    icon = 0;
+  }
+}
+
+int LibMgrBar::CurrentTab() const {
+  int index = 0;
+  return tabs_ && tabs_->GetSelectedTab(&index) ? index : -1;
 }
 
 BOOL LibMgrBar::Create(const QString& title, CWnd* parent, QSize defaultSize, BOOL gripper, UINT id, DWORD style) {
   if (!CSizingControlBar::Create(title, parent, defaultSize, gripper, id, style)) return FALSE;
+  // A tab window of an earlier window of the bar goes, with the lists it held.
+  delete tabs_;
+  tabs_ = nullptr;
   for (CLibListCtrl* list : {&chartList_, &pictureList_}) {
     if (!list->list_) {
       // The list went with an earlier window of the bar.
@@ -504,19 +522,37 @@ BOOL LibMgrBar::Create(const QString& title, CWnd* parent, QSize defaultSize, BO
   top->addWidget(label_);
   top->addWidget(menuButton_, 1);
   layout->addLayout(top);
-  tabs_ = new PWTabWind3D(content);
-  tabs_->setObjectName(QStringLiteral("LibraryTabs"));
-  layout->addWidget(tabs_, 1);
-  // Tab 0 the pictures, tab 1 the chart templates.
-  tabs_->AddTab(pictureList_.list_, Text(3558, "絵柄"), Text(3562, ""),
-                QIcon(QPixmap::fromImage(pwresources::LoadBitmapResource(322))));
-  tabs_->AddTab(chartList_.list_, Text(3550, "グラフテンプレート"), Text(3554, ""),
-                QIcon(QPixmap::fromImage(pwresources::LoadBitmapResource(320))));
+  tabs_ = new PWTabWind3D;
+  if (!tabs_->CreateTabWindow(this, WS_CHILD | WS_VISIBLE | TabStyleLeft, kLibraryTabWindowId, content)) return FALSE;
+  QWidget* tabWidget = tabs_->GetWidget();
+  tabWidget->setObjectName(QStringLiteral("LibraryTabs"));
+  // The window has no size of its own to ask for: room for the strip's tabs and a few items.
+  tabWidget->setMinimumSize(120, 160);
+  tabWidget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  layout->addWidget(tabWidget, 1);
+  // The lists are the tab window's pages.
+  for (CLibListCtrl* list : {&chartList_, &pictureList_}) {
+    list->list_->setParent(tabWidget);
+    list->list_->hide();
+  }
   chartList_.placed_ = pictureList_.placed_ = true;
   chartList_.list_->setObjectName(QStringLiteral("LibraryChartList"));
   pictureList_.list_->setObjectName(QStringLiteral("LibraryPictureList"));
   SetContentWidget(content);
   if (!chartList_.OnCreate() || !pictureList_.OnCreate()) return FALSE;
+  // Tab 0 the pictures, tab 1 the chart templates.
+  const struct {
+    CLibListCtrl* list;
+    int name, tip, bitmap;
+    const char* fallback;
+  } pages[2] = {{&pictureList_, 3558, 3562, 322, "絵柄"}, {&chartList_, 3550, 3554, 320, "グラフテンプレート"}};
+  for (int i = 0; i < 2; ++i) {
+    pwmessages::SetParent(pages[i].list->m_hWnd, tabs_->m_hWnd);
+    tabs_->AddPageWindow(pages[i].list, Text(pages[i].name, pages[i].fallback), Text(pages[i].tip, ""));
+    if (!tabIcons_[i]) tabIcons_[i] = CreateIconFromImage(pwresources::LoadBitmapResource(pages[i].bitmap));
+    tabs_->SetPageIcon(i, tabIcons_[i]);
+  }
+  tabs_->ShowPageAt(0);
   for (CLibListCtrl* list : {&chartList_, &pictureList_}) {
     const HWND hwnd = list->m_hWnd;
     auto previous = std::make_shared<pwmessages::WindowProc>();
@@ -531,7 +567,6 @@ BOOL LibMgrBar::Create(const QString& title, CWnd* parent, QSize defaultSize, BO
       return (*previous) ? (*previous)(h, message, w, l) : pwmessages::DefWindowProc(h, message, w, l);
     });
   }
-  tabs_->SetOwnerWindow(m_hWnd);
   // The menu button and its library menu.
   libraryMenu_ = new PWContextMenu(menuButton_);
   if (libraryMenu_->LoadPopup(328, 275)) {
@@ -592,6 +627,9 @@ QString LibMgrBar::OnToolTipText(UINT controlId) {
 void LibMgrBar::OnDockStateChanged() {
   if (IsFloating()) return;
   const UINT side = GetDockBarId();
+  // The tabs go to the side away from the frame's edge.
+  if (tabs_ && (tabs_->GetTabFlags() & (TabStyleLeft | TabStyleRight)))
+    tabs_->SetTabFlags(side == AFX_IDW_DOCKBAR_LEFT ? TabStyleRight : TabStyleLeft);
   DWORD style = GetBarStyle();
   if (side == AFX_IDW_DOCKBAR_LEFT)
     style = (style & ~DWORD(CBRS_ALIGN_LEFT)) | CBRS_ALIGN_RIGHT;
@@ -609,7 +647,7 @@ void LibMgrBar::OnCollapse(BOOL collapsed) {
     label_->update();
   }
   if (!collapsed && tabs_) {
-    const bool charts = tabs_->GetCurSel() == 1;
+    const bool charts = CurrentTab() == 1;
     if (chartList_.list_) chartList_.list_->setVisible(charts);
     if (pictureList_.list_) pictureList_.list_->setVisible(!charts);
   }
@@ -618,7 +656,7 @@ void LibMgrBar::OnCollapse(BOOL collapsed) {
 
 LRESULT LibMgrBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case kTabWndSelChanged:
+    case PWM_TABSELECTED:
       OnTabChanged(int(wParam));
       return 0;
     case PWM_REBUILDLIBRARYMENU:
@@ -861,7 +899,7 @@ void LibMgrBar::ShowLibrary(CPWWinLibrary* library) {
     if (WindowRecord* w = WindowRecordOf(GetPortWindowRecord(list->port_))) w->objectList = record;
   }
   UpdateTitle();
-  if (tabs_ && library) tabs_->SetCurSel((library->GetViewFlags() & 1) ? 1 : 0);
+  if (tabs_ && library) tabs_->ShowPageAt((library->GetViewFlags() & 1) ? 1 : 0);
   FillLibraryLists();
 }
 
@@ -938,7 +976,7 @@ void LibMgrBar::CloseAllLibraries() {
 
 GrafPtr LibMgrBar::GetLibraryListPort(bool charts, bool activate) {
   CLibListCtrl& list = charts ? chartList_ : pictureList_;
-  if (activate && tabs_) tabs_->SetCurSel(charts ? 1 : 0);
+  if (activate && tabs_) tabs_->ShowPageAt(charts ? 1 : 0);
   GrafPtr port = list.port_;
   if (!port || !list.list_) return port;
   // The port follows its window, whose client area is the list's.
@@ -995,7 +1033,7 @@ bool LibMgrBar::AddLibraryItem(LibraryTemplate* t, LibraryItemData* data) {
   if (!current_ || !t || !data) return false;
   if (!current_->AddItem(t, data)) return false;
   InsertListItem(t, data->picture);
-  if (tabs_) tabs_->SetCurSel(t->kind == 3 || t->kind == 4 ? 1 : 0);
+  if (tabs_) tabs_->ShowPageAt(t->kind == 3 || t->kind == 4 ? 1 : 0);
   return true;
 }
 

@@ -113,6 +113,8 @@ class LibMgrBar : public CSizingControlBar {
   CLibListCtrl* GetChartList() { return &chartList_; }
   CLibListCtrl* GetPictureList() { return &pictureList_; }
   PWTabWind3D* GetTabWindow() const { return tabs_; }
+  // The selected tab of the tab window, -1 when none.
+  int CurrentTab() const;
   CBkMenuButton* GetMenuButton() const { return menuButton_; }
   PWContextMenu* GetLibraryMenu() const { return libraryMenu_; }
   CFrameWnd* GetFrame() const { return frame_; }
@@ -181,6 +183,7 @@ class LibMgrBar : public CSizingControlBar {
 
   CFrameWnd* frame_;
   PWTabWind3D* tabs_ = nullptr;
+  HICON tabIcons_[2] = {0, 0};
   QLabel* label_ = nullptr;
   CLibListCtrl chartList_;
   CLibListCtrl pictureList_;

@@ -28,7 +28,7 @@
 #include "tests/ui/controls/bars_fixture.h"
 #include "tests/ui/library/library_fixture.h"
 #include "ui/controls/pw_context_menu.h"
-#include "ui/controls/tab_wind_3d_seam.h"
+#include "ui/controls/tab_wind_3d.h"
 #include "ui/library/lib_mgr_bar.h"
 #include "ui/library/library_file_list.h"
 #include "ui/library/name_lib_item_dlg.h"
@@ -371,7 +371,7 @@ TEST_F(LibraryBar, TheMenuChoosesEveryLibraryByItsPlaceAndTheButtonShowsItsName)
   // A writable library gives the core a port; a read-only one or none does not.
   EXPECT_EQ(bar->NewWindowPort(0, 0), bar->GetPictureList()->GetPort());
   EXPECT_EQ(bar->NewWindowPort(1, 1), bar->GetChartList()->GetPort());
-  EXPECT_EQ(bar->GetTabWindow()->GetCurSel(), 1);
+  EXPECT_EQ(bar->CurrentTab(), 1);
 }
 
 TEST(FitPictureInRectTest, NeverEnlargesScalesDownAndCentres) {
@@ -458,12 +458,12 @@ TEST_F(LibraryBar, AnUnnamedPictureOpensItsLabelAndAnEmptyOneIsNumbered) {
   MakeLibrary(Path("a.lb7"), {"無題 1"});
   LibMgrBar* bar = MakeBar();
   ASSERT_TRUE(bar->OpenLibrary(Path("a.lb7"), false));
-  bar->GetTabWindow()->SetCurSel(1);
+  bar->GetTabWindow()->ShowPageAt(1);
   SampleItem item(3);
   LibraryTemplate t = NewTemplate("");
   ASSERT_TRUE(bar->AddLibraryItem(&t, &item.data));
   // No chart in it: the picture list and its tab.
-  EXPECT_EQ(bar->GetTabWindow()->GetCurSel(), 0);
+  EXPECT_EQ(bar->CurrentTab(), 0);
   QListWidget* list = bar->GetPictureList()->GetList();
   ASSERT_EQ(list->count(), 2);
   const HWND hwnd = bar->GetPictureList()->m_hWnd;

@@ -9,7 +9,7 @@
 #include "core/pwmessages.h"
 #include "platform/messages/window.h"
 #include "platform/uisink/uisink.h"
-#include "ui/controls/tab_wind_3d_seam.h"
+#include "ui/controls/tab_wind_3d.h"
 #include "tests/ui/controls/bars_fixture.h"
 #include "ui/layout/navigator_bar_seam.h"
 
@@ -34,8 +34,13 @@ TEST_F(SizingBarSeams, TheLibraryManagerWithoutALibraryRefuses) {
   QListWidget* charts = bar.GetChartList()->GetList();
   ASSERT_NE(pictures, nullptr);
   ASSERT_NE(bar.GetTabWindow(), nullptr);
-  EXPECT_EQ(bar.GetTabWindow()->widget(0), pictures);
-  EXPECT_EQ(bar.GetTabWindow()->widget(1), charts);
+  CWnd* pages[2] = {nullptr, nullptr};
+  ASSERT_TRUE(bar.GetTabWindow()->GetPageInfo(0, nullptr, nullptr, &pages[0], nullptr));
+  ASSERT_TRUE(bar.GetTabWindow()->GetPageInfo(1, nullptr, nullptr, &pages[1], nullptr));
+  EXPECT_EQ(pages[0], bar.GetPictureList());
+  EXPECT_EQ(pages[1], bar.GetChartList());
+  EXPECT_EQ(pictures->parentWidget(), bar.GetTabWindow()->GetWidget());
+  EXPECT_EQ(charts->parentWidget(), bar.GetTabWindow()->GetWidget());
   EXPECT_EQ(CLibListCtrl::FromWidget(pictures), bar.GetPictureList());
   EXPECT_EQ(CLibListCtrl::FromWidget(charts->viewport()), bar.GetChartList());
   EXPECT_EQ(CLibListCtrl::FromWidget(frame_.GetMainWindow()), nullptr);
