@@ -198,6 +198,11 @@ LRESULT SetParaFormat(RichEditControl* c, const PARAFORMAT2* pf) {
     if (b.position() + b.length() > last) break;
   }
   edit.endEditBlock();
+  // A format change of the blocks alone leaves their laid-out lines as they were: spacing and
+  // indents would show only after the next typed character.
+  const QTextBlock from = Doc(c)->findBlock(first), to = Doc(c)->findBlock(last);
+  const int end = to.isValid() ? to.position() + to.length() : Doc(c)->characterCount();
+  if (from.isValid()) Doc(c)->markContentsDirty(from.position(), end - from.position());
   return 1;
 }
 

@@ -1,7 +1,11 @@
 // The in-place editor's paragraph commands, bullets, indents and tab stops, sent as the canvas
 // sends them while a styled text object is edited: what the record holds afterwards and what the
 // control shows.
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <cmath>
 #include <QTest>
 #include <QTextDocument>
 
@@ -256,31 +260,38 @@ TEST_F(ParagraphTest, IndentsOutsideBulletsKeepTheFirstLineInPlace) {
   EXPECT_EQ(canvas_->SetParagraphFormat(4, 0), 0);
 }
 
-TEST_F(ParagraphTest, BulletsPaintAtTheirLevelsIndents) {
+TEST_F(ParagraphTest, BulletsPaintAtTheirLevelsIndentsBesideTheirParagraphs) {
   Handle h = Edited("one\rtwo");
+  pwmessages::SendMessage(Editor(), EM_SETSEL, 0, LPARAM(-1));
   ASSERT_EQ(canvas_->ApplyParagraphCommand(16), 1);
+  pwmessages::SendMessage(Editor(), EM_SETSEL, 5, 5);
   RecordOf(h)->selStart = RecordOf(h)->selEnd = 5;
   ASSERT_EQ(canvas_->SetParagraphFormat(1, 40 * kPoint), 1);
+  QApplication::processEvents();
   QImage image(400, 200, QImage::Format_ARGB32);
   image.fill(Qt::white);
   const HDC dc = pwgdi::CreateImageDC(&image);
   ASSERT_NE(dc, HDC(0));
   WinCoreRichEdit::Editor().PaintBullets(dc);
   DeleteDC(dc);
-  // The dark pixels of each line's band lie in its bullet square.
-  const auto* lines = reinterpret_cast<const StyledLine*>(*SlotHandle(RecordOf(h)->lines));
-  int32_t top = 0;
-  for (int line = 0; line < 2; ++line) {
-    const int32_t height = LToPix(port_, lines[line].height);
-    const int32_t left = LToPix(port_, line == 0 ? 12 * kPoint : 40 * kPoint);
-    const int32_t right = left + height / 2;
+  // The dark pixels of each paragraph's line lie in the square at its level's bullet indent, as
+  // the control shows the paragraph.
+  QTextDocument* doc = Control()->document();
+  const int32_t indents[2] = {12 * kPoint, 40 * kPoint};
+  for (int paragraph = 0; paragraph < 2; ++paragraph) {
+    const QTextBlock block = doc->findBlockByNumber(paragraph);
+    ASSERT_TRUE(block.isValid() && block.layout() && block.layout()->lineCount() > 0);
+    const QRectF box = doc->documentLayout()->blockBoundingRect(block);
+    const int top = int(std::lround(box.top() + block.layout()->lineAt(0).y()));
+    const int height = int(std::lround(block.layout()->lineAt(0).height()));
+    const int left = int(std::lround(doc->documentMargin() + TwipsX(indents[paragraph]) / 15.0));
+    const int right = left + height / 2;
     int dark = 0, outside = 0;
     for (int y = top; y < top + height; ++y)
       for (int x = 0; x < image.width(); ++x)
-        if (qGray(image.pixel(x, y)) < 128) (x >= left && x < right + 2 ? dark : outside)++;
-    EXPECT_GT(dark, 0) << "line " << line;
-    EXPECT_EQ(outside, 0) << "line " << line;
-    top += height;
+        if (qGray(image.pixel(x, y)) < 160) (x >= left && x < right + 2 ? dark : outside)++;
+    EXPECT_GT(dark, 0) << "paragraph " << paragraph;
+    EXPECT_EQ(outside, 0) << "paragraph " << paragraph;
   }
 }
 

@@ -2,7 +2,13 @@
 // paragraph record first and then gives the control the matching paragraph format, so that what
 // the canvas draws and measures and what the control shows agree. The editor paints the record's
 // bullets itself and measures lines the way the record lays them out.
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -22,6 +28,7 @@
 #include "platform/messages/window.h"
 #include "platform/messages/window_dc.h"
 #include "platform/richedit/rich_edit_control.h"
+#include "platform/richedit/rich_formats.h"
 #include "platform/win32/muldiv.h"
 #include "text/editor/editor_units.h"
 #include "text/editor/win_core_rich_edit.h"
@@ -456,6 +463,31 @@ int32_t WinCoreRichEdit::SetParagraphIndent(int32_t kind, int32_t value) {
   return 1;
 }
 
+namespace {
+
+// Where the control shows a paragraph's first line: its top, height and the start indent, in
+// client pixels. The control's indents and spacing come in through LToTwips, whose page point is
+// one pixel, while LToPix follows the port's resolution; the bullets stand where the text is.
+bool ControlParagraphLine(HWND hwnd, int32_t paragraph, RECT* line) {
+  auto* control = pwrichedit::RichEditOf(hwnd);
+  if (!control) return false;
+  QTextDocument* doc = control->document();
+  const QTextBlock block = doc->findBlockByNumber(paragraph);
+  if (!block.isValid() || !block.layout() || block.layout()->lineCount() == 0) return false;
+  const QTextLine first = block.layout()->lineAt(0);
+  const QRectF box = doc->documentLayout()->blockBoundingRect(block);
+  LONG start = 0, offset = 0;
+  pwrichedit::IndentsOf(block.blockFormat(), &start, &offset);
+  const int dy = control->verticalScrollBar()->value(), dx = control->horizontalScrollBar()->value();
+  line->left = LONG(std::lround(doc->documentMargin() + double(start) / pwrichedit::kTwipsPerPixel)) - dx;
+  line->top = LONG(std::lround(box.top() + first.y())) - dy;
+  line->bottom = line->top + LONG(std::lround(first.height()));
+  line->right = line->left;
+  return true;
+}
+
+}  // namespace
+
 void WinCoreRichEdit::PaintBullets(HDC dc) {
   if (!dc || !Held(textRecord) || !BulletMode(Rec(textRecord))) return;
   GrafPtr port = EditorPort(canvas);
@@ -489,7 +521,13 @@ void WinCoreRichEdit::PaintBullets(HDC dc) {
     square.left = LToPix(port, R.bulletIndent);
     square.top = top;
     square.bottom = top + LToPix(port, line.height);
-    square.right = square.left + LToPix(port, line.height) / 2;
+    RECT shown{};
+    if (ControlParagraphLine(Hwnd(), paragraph, &shown)) {
+      square.left = shown.left;
+      square.top = shown.top;
+      square.bottom = shown.bottom;
+    }
+    square.right = square.left + (square.bottom - square.top) / 2;
     FillRect(dc, &square, background);
     // 1.
     const int16_t number = R.bulletFont < 0 ? GetSymbolFontNumber() : R.bulletFont;
