@@ -109,6 +109,7 @@ struct LineHeightCache {
   int16_t font = 0, size = 0;
   uint8_t face = 0;
   int16_t script = 0;
+  WCHAR faceName[LF_FACESIZE] = {};
   TEXTMETRICW metrics{};
   int32_t height = 0;
 };
@@ -176,12 +177,15 @@ int32_t WinCoreRichEdit::LineHeightPixels(int32_t lineIndex, TEXTMETRICW* metric
   for (++i; i < runCount && runs[i].start < end; ++i)
     if (runs[i].size > largest.size) largest = runs[i];
   LineHeightCache& c = gLineCache;
+  // The face behind the number is compared too: a core started again numbers its fonts anew.
+  const LOGFONTW lf = FontForRun(largest.font, -largest.size, largest.face, largest.charset);
   if (!c.valid || c.font != largest.font || c.size != largest.size || c.face != largest.face ||
-      c.script != largest.charset) {
+      c.script != largest.charset || std::memcmp(c.faceName, lf.lfFaceName, sizeof c.faceName) != 0) {
     TEXTMETRICW tm{};
-    if (!Measure(Hwnd(), FontForRun(largest.font, -largest.size, largest.face, largest.charset), &tm)) return 0;
-    c = LineHeightCache{true, largest.font, largest.size, largest.face, largest.charset, tm,
+    if (!Measure(Hwnd(), lf, &tm)) return 0;
+    c = LineHeightCache{true, largest.font, largest.size, largest.face, largest.charset, {}, tm,
                         tm.tmAscent + tm.tmDescent + tm.tmExternalLeading};
+    std::memcpy(c.faceName, lf.lfFaceName, sizeof c.faceName);
   }
   if (metrics) *metrics = c.metrics;
   return c.height + (BulletMode(Rec(textRecord)) ? kBulletLinePad : 0);
