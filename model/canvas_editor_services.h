@@ -49,9 +49,13 @@ struct CanvasEditorServices {
   // pass them on while it edits); without them the canvas gives the base answers.
   int32_t (*paragraphCommand)(int16_t command) = nullptr;
   int32_t (*canParagraphCommand)(int16_t command) = nullptr;
+  // A ruler handle dragged: a = 1 first-line (bullet), 2 left (text), 3 right; b the page position.
   int32_t (*paragraphValues)(int32_t a, int32_t b) = nullptr;
+  // The tab tracking line at a screen x; a negative x only takes the shown line away.
   void (*guideLine)(int32_t position) = nullptr;
-  // True when the editor takes the text command; the canvas then runs it on the edited text.
+  // A tab stop edited in the editor: kind 0 insert, 1 delete, 2 move, 3 retype; a the stop's
+  // index in its low half and its kind byte above; b the page position. True when the editor
+  // took it; the canvas then runs it on the edited text.
   bool (*textObjectCommand)(int16_t kind, int32_t a, int32_t b) = nullptr;
   // The open text emptied (its length 0).
   void (*emptyText)(Handle text) = nullptr;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/clipboard/clipboard.h"
+#include "platform/gdi/gdi.h"
 #include "platform/globalmem/globalmem.h"
 #include "platform/input/qt_input.h"
 #include "platform/messages/control_window.h"
@@ -197,6 +198,11 @@ LRESULT SetParaFormat(RichEditControl* c, const PARAFORMAT2* pf) {
     if (b.position() + b.length() > last) break;
   }
   edit.endEditBlock();
+  // A format change of the blocks alone leaves their laid-out lines as they were: spacing and
+  // indents would show only after the next typed character.
+  const QTextBlock from = Doc(c)->findBlock(first), to = Doc(c)->findBlock(last);
+  const int end = to.isValid() ? to.position() + to.length() : Doc(c)->characterCount();
+  if (from.isValid()) Doc(c)->markContentsDirty(from.position(), end - from.position());
   return 1;
 }
 
@@ -511,6 +517,26 @@ void RichEditControl::paintEvent(QPaintEvent* event) {
                      box.top() + line.y() + line.ascent());
     painter.drawText(at - scroll, QString(BulletCharOf(f)));
   }
+  if (overlay_) {
+    QImage layer(viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    if (const HDC dc = pwgdi::CreateImageDC(&layer)) {
+      const QRect r = event->rect();
+      overlay_(hwnd_, dc, RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+      DeleteDC(dc);
+      painter.drawImage(0, 0, layer);
+    }
+  }
+  painter.setCompositionMode(QPainter::CompositionMode_Difference);
+  for (const int x : inverted_) painter.fillRect(QRect(x, 0, 1, viewport()->height()), Qt::white);
+}
+
+void RichEditControl::InvertColumn(int x) {
+  const auto at = std::find(inverted_.begin(), inverted_.end(), x);
+  if (at != inverted_.end()) inverted_.erase(at);
+  else inverted_.push_back(x);
+  // Only that column is painted again, so the paint does not count as covering the line.
+  viewport()->repaint(QRect(x, 0, 1, viewport()->height()));
 }
 
 void RichEditControl::focusInEvent(QFocusEvent* event) {

@@ -7,6 +7,7 @@
 // to the control's own procedure.
 #include <QString>
 #include <QTextEdit>
+#include <vector>
 
 #include "platform/win32/richedit.h"
 #include "platform/win32/types.h"
@@ -38,6 +39,16 @@ class RichEditControl : public QTextEdit {
   void SetAutoUrlDetect(bool on);
   // The character range of the link at a position; false when none is there.
   bool LinkRangeAt(int position, CHARRANGE* range) const;
+  // The owner's drawing over the control's own, through a context over the client area: called
+  // at the end of every paint with the update rectangle.
+  using PaintOverlay = void (*)(HWND hwnd, HDC dc, const RECT& update);
+  void SetPaintOverlay(PaintOverlay overlay) { overlay_ = overlay; }
+  // A client column drawn as a line with R2_NOT would be: inverted over whatever is painted,
+  // and gone when drawn a second time. Painted at once.
+  void InvertColumn(int x);
+  // The columns shown inverted, as a paint that covers them forgets them.
+  void ForgetInvertedColumns() { inverted_.clear(); }
+  const std::vector<int>& InvertedColumns() const { return inverted_; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -64,6 +75,8 @@ class RichEditControl : public QTextEdit {
   COLORREF background_ = 0x00FFFFFF;
   DWORD style_ = 0;
   QString composition_;  // the open composition's text
+  PaintOverlay overlay_ = nullptr;
+  std::vector<int> inverted_;
 };
 
 // Makes the control as a child of a widget-backed window: its client rectangle in the parent,

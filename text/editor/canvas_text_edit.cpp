@@ -240,6 +240,16 @@ const CanvasEditorServices kEditorServices = [] {
   s.emptyText = [](Handle text) {
     if (Valid(text)) RecordOf(text)->textLength = 0;
   };
+  s.paragraphCommand = [](int16_t command) { return E().DoParagraphCommand(command); };
+  s.canParagraphCommand = [](int16_t command) {
+    CPWCanvas* canvas = E().canvas ? E().canvas : GetCurrentCanvas();
+    return E().CanDoParagraphCommand(canvas ? canvas->GetPort() : nullptr, command);
+  };
+  s.paragraphValues = [](int32_t kind, int32_t value) { return E().SetParagraphIndent(kind, value); };
+  s.guideLine = [](int32_t screenX) { E().TrackTabLine(screenX, screenX < 0); };
+  s.textObjectCommand = [](int16_t operation, int32_t stop, int32_t position) {
+    return E().EditTabStop(int16_t(stop & 0xFFFF), uint8_t(uint32_t(stop) >> 16), operation, position) != 0;
+  };
   s.linkAtPoint = LinkAtPoint;
   s.linkText = LinkText;
   return s;

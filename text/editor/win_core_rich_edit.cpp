@@ -143,6 +143,7 @@ void WinCoreRichEdit::Reset() {
   }
   bulletLogFont = LOGFONTW{};
   tabLineShown = tabLineX = 0;
+  ResetLineHeightCache();
 }
 
 HWND WinCoreRichEdit::Hwnd() const { return pwmessages::IsWindow(hwnd_) ? hwnd_ : 0; }
@@ -157,6 +158,8 @@ bool WinCoreRichEdit::CreateEditor(DWORD style, const RECT& rect, HWND parent, U
   const HWND hwnd = pwrichedit::CreateRichEditWindow(QStringLiteral("RichEdit20W"), style, rect, parent, id);
   if (!hwnd) return false;
   hwnd_ = hwnd;
+  if (auto* control = pwrichedit::RichEditOf(hwnd))
+    control->SetPaintOverlay([](HWND, HDC dc, const RECT& update) { Editor().OnPaintOverlay(dc, update); });
   static pwmessages::MessageMap map = [] {
     pwmessages::MessageMap m;
     auto& e = Editor();

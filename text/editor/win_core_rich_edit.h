@@ -100,6 +100,29 @@ class WinCoreRichEdit {
   static int32_t LanguageForCharset(int32_t charset);
   void NotifyTextChanged();
 
+  // The paragraph commands of the text menus: 10 and 11 line spacing up and down a point, 12 and
+  // 13 paragraph spacing, 14 the spacing of the canvas's selected text, 16 bullets on or off, 17
+  // and 18 the start indent to the next or previous tab stop. 1 when something was done.
+  int32_t DoParagraphCommand(int16_t command);
+  int32_t CanDoParagraphCommand(GrafPtr port, int16_t command);
+  int32_t SetBullets(bool on);
+  // The ruler's handles in page units: 1 first-line (bullet) position, 2 left (text) position,
+  // 3 right indent.
+  int32_t SetParagraphIndent(int32_t kind, int32_t value);
+  // The line's height in pixels as the record lays it out; the metrics of its largest run.
+  int32_t LineHeightPixels(int32_t lineIndex, TEXTMETRICW* metrics);
+  void PaintBullets(HDC dc);
+  // The editor's painting over the control's (bullets; a paint across the tab line forgets it).
+  void OnPaintOverlay(HDC dc, const RECT& update);
+
+  // Tab stops of the whole content: operation 0 insert, 1 delete, 2 move, 3 change kind; the
+  // position in page units. Non-zero when done.
+  int32_t EditTabStop(int32_t index, uint8_t kind, int32_t operation, int32_t position);
+  void FixTabStopRTF();
+  // Draws the tracking line at a screen x, first taking away the one shown; erase only takes
+  // it away.
+  void TrackTabLine(int32_t screenX, bool erase);
+
   // The colours of the canvas's document by colour index (palette-relative references); empty
   // without a colour table.
   std::vector<COLORREF> CanvasColors() const;
@@ -141,6 +164,16 @@ class WinCoreRichEdit {
 
   HWND hwnd_ = 0;
 };
+
+// A paragraph format's tab list; 1 when done, 0 otherwise (the list left as it was).
+int32_t InsertTabStop(PARAFORMAT2* format, int32_t index, uint8_t kind, int32_t twips);
+int32_t DeleteTabStop(PARAFORMAT2* format, int32_t index);
+int32_t MoveTabStop(PARAFORMAT2* format, int32_t index, uint8_t kind, int32_t twips);
+int32_t SetTabStopKind(PARAFORMAT2* format, int32_t index, uint8_t kind);
+// The RTF text with the run control word put after the first tab position's word.
+QByteArray InsertTabRunWord(const QByteArray& rtf);
+// Forgets the measured font of LineHeightPixels (the core starts again).
+void ResetLineHeightCache();
 
 // The editor's context menu (menu 570's first submenu), with the states the selection gives.
 QMenu* NewEditorContextMenu(bool textSelected, bool canPaste);

@@ -125,8 +125,11 @@ void RaiseLinesToTallest(Handle record) {
     auto* line = reinterpret_cast<StyledLine*>(*lines) + i;
     line->height = std::max(line->height, tallest);
   }
-  if (IsValidHandle(formats) && pwml_GetHandleSize(formats) >= int32_t(sizeof(TextFormatHeader)))
-    reinterpret_cast<TextFormatHeader*>(*formats)->defaultLineHeight = tallest;
+  // Raised only: a line spacing set above the tallest line stays.
+  if (IsValidHandle(formats) && pwml_GetHandleSize(formats) >= int32_t(sizeof(TextFormatHeader))) {
+    int32_t& spacing = reinterpret_cast<TextFormatHeader*>(*formats)->defaultLineHeight;
+    spacing = std::max(spacing, tallest);
+  }
 }
 
 }  // namespace
