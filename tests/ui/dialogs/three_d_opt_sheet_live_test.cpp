@@ -76,7 +76,9 @@ class ThreeDOptSheetLive : public pwframetest::LivePageTest {
   // The sample's first chart, its 3D column chart.
   int16_t FirstChartId() {
     const ObjectListHeader* h = ObjectListHeaderOf(List());
-    for (int16_t i = h ? h->head : -1, n = 0; i >= 0 && n < h->capacity; ++n) {
+    // Asking a chart's type may move the list: only copies are kept across it.
+    const int16_t head = h ? h->head : -1, capacity = h ? h->capacity : 0;
+    for (int16_t i = head, n = 0; i >= 0 && n < capacity; ++n) {
       const ObjectRecord r = *ObjectRecordAt(List(), i);
       if ((r.kind == kKindChart || r.kind == kKindChart3D) && r.chartId > 0 &&
           Wnd()->GetCanvas()->GetChartTypeOfChart(r.chartId) == k3DColumnType)
