@@ -28,9 +28,9 @@ constexpr int16_t k3DColumnType = 5;
 class ThreeDOptionsLive : public pwtest::StartedProgramMenus {
  protected:
   // The program started with a sample whose first chart is a 3D column chart.
-  bool StartWith3DSample() {
+  bool StartWith3DSample(int16_t type = k3DColumnType) {
     const QString path = dir_.filePath(QStringLiteral("sample3d.pw7"));
-    pwtest::SaveSampleAsAnotherRun(path, {}, k3DColumnType);
+    pwtest::SaveSampleAsAnotherRun(path, {}, type);
     // The file too, for a person to open in the program.
     if (qEnvironmentVariableIsSet("PW_SHOT_DIR")) QFile::copy(path, qEnvironmentVariable("PW_SHOT_DIR") + "/sample3d.pw7");
     if (!pwtest::StartProgramWithFile(app_, dir_.filePath(QStringLiteral("instance")), path)) return false;
@@ -47,7 +47,7 @@ class ThreeDOptionsLive : public pwtest::StartedProgramMenus {
     WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
     return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
   }
-  int16_t ThreeDColumnChart(LRect* bounds) {
+  int16_t ThreeDColumnChart(LRect* bounds, int16_t type = k3DColumnType) {
     CPWCanvas* canvas = Wnd()->GetCanvas();
     const ObjectListHeader* h = ObjectListHeaderOf(List());
     const int16_t capacity = h ? h->capacity : 0;
@@ -56,7 +56,7 @@ class ThreeDOptionsLive : public pwtest::StartedProgramMenus {
       const ObjectRecord* at = ObjectRecordAt(List(), i);
       if (!at || (at->kind != kKindChart && at->kind != kKindChart3D) || at->chartId <= 0) continue;
       const ObjectRecord r = *at;
-      if (canvas->GetChartTypeOfChart(r.chartId) != k3DColumnType) continue;
+      if (canvas->GetChartTypeOfChart(r.chartId) != type) continue;
       *bounds = r.bounds;
       return r.chartId;
     }
@@ -132,6 +132,37 @@ TEST_F(ThreeDOptionsLive, TheChartOptionsCommandOpensThe3DSheetAndItsChangeReach
   Pump();
   EXPECT_TRUE(shown);
   EXPECT_EQ(OptionsFlags(chartId), before | 0x60) << "3D off: both flat-display flags";
+}
+
+TEST_F(ThreeDOptionsLive, AreaChartsOpenTheSheetWithTheWidthPage) {
+  // The chart chosen with a click is the window's current object, a chart object: the 2D area
+  // chart takes the 3D sheet too.
+  for (int16_t type : {int16_t(6), int16_t(4)}) {
+    SCOPED_TRACE(type);
+    ASSERT_TRUE(StartWith3DSample(type));
+    LRect bounds{};
+    const int16_t chartId = ThreeDColumnChart(&bounds, type);
+    ASSERT_GT(chartId, 0);
+    ClickChart(bounds);
+    QString opened;
+    int32_t kind = -1;
+    QStringList names;
+    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      opened = r.name;
+      if (r.name != QStringLiteral("C3DOptionsSheet")) return IDCANCEL;
+      auto* sheet = static_cast<C3DOptionsSheet*>(static_cast<CDialog*>(r.dialog));
+      kind = sheet->m_nKind;
+      for (int i = 0; i < sheet->GetTabControl()->count(); ++i) names << sheet->GetTabControl()->tabText(i);
+      return IDCANCEL;
+    };
+    EXPECT_TRUE(Choose(kChart, kCmdChartOptions));
+    modal_ = nullptr;
+    Pump();
+    EXPECT_EQ(opened, QStringLiteral("C3DOptionsSheet"));
+    EXPECT_EQ(kind, 4);
+    EXPECT_EQ(names, (QStringList{"全般", "グリッド", "幅"}));
+    pwtest::ExitProgram(app_);
+  }
 }
 
 }  // namespace

@@ -299,7 +299,8 @@ BOOL C3DOptionsSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
       }
       pwprofile::WriteProfileInt(kProfileSection, kProfileEntry, int(number));
     }
-  } else if (id == kHelpCommand) {
+  } else if (id == kHelpCommand || id == kIdHelp) {
+    // F1 asks as the Help command does.
     if (GetActivePage()) {
       OpenUserGuide(GetHelpTopic());
       return TRUE;

@@ -166,8 +166,11 @@ TEST_F(ThreeDOptPagesTest, EachKindShowsItsPagesAndHelpOpensTheGuideAtThePagesTo
         EXPECT_TRUE(sheet.OnCommand(9, 0));
       }
       EXPECT_TRUE(sheet.GetSafeWidget()->isVisible()) << "help leaves the sheet open";
+      // F1 on the last page asks the same.
+      QTest::keyClick(sheet.GetTabControl()->tabBar(), Qt::Key_F1);
     });
     std::vector<int> want(row.topics, row.topics + row.tabs.size());
+    want.push_back(want.back());
     EXPECT_EQ(asked, want);
   }
   SetUserGuideWatcher(oldWatcher);
