@@ -316,6 +316,9 @@ TEST_F(ThreeDOptPagesTest, TheElementSamplesFollowTheChoices) {
       EXPECT_EQ(e.ShownSymbolSample(), row.symbol) << row.id;
     }
     EXPECT_EQ(e.GetDirty(), 0x3u);
+    // A picture of the page when PW_SHOT_DIR names a folder.
+    if (qEnvironmentVariableIsSet("PW_SHOT_DIR"))
+      sheet.GetSafeWidget()->grab().save(qEnvironmentVariable("PW_SHOT_DIR") + "/three_d_elements.png");
     Press(ID_APPLY_NOW);
   });
   EXPECT_EQ(sheet.steps, (std::vector<std::string>{"elements 3: 2 1"}));
