@@ -3,6 +3,12 @@
 // that enable them for the selected chart.
 #include "model/canvas.h"
 #include "platform/win32/dialogs.h"
+#include "core/port_links.h"
+#include "model/window_record.h"
+#include "objects/object_attributes.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+#include "ui/dialogs/three_d_opt_sheet.h"
 #include "ui/dialogs/two_d_opt_sheet.h"
 #include "views/chart_dialogs_seam.h"
 #include "platform/messages/window.h"
@@ -24,6 +30,21 @@ bool TakesErrorBars(int32_t type) {
          type == 76;
 }
 
+// The 2D area chart of type 4 takes the 3D sheet when the window's current object is a chart
+// object of either chart kind; the 3D area chart, which has no 2D sheet, takes it always.
+constexpr int32_t kAreaChartType = 4;
+constexpr int32_t k3DAreaKind = 4;
+
+bool CurrentObjectIsChart(CPWCanvas* canvas) {
+  GrafPtr port = canvas ? canvas->GetPort() : nullptr;
+  const WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+  Handle sel = w ? pwbytes::FromSlot<char*>(w->selectionRecord) : nullptr;
+  if (!sel || !*sel) return false;
+  const int16_t index = reinterpret_cast<const SelectionRecord*>(*sel)->singleIndex;
+  const ObjectRecord* r = index >= 0 ? ObjectRecordAt(GetPortObjectList(port), index) : nullptr;
+  return r && (r->kind == kKindChart || r->kind == kKindChart3D);
+}
+
 }  // namespace
 
 int32_t CDrawingWnd::GetSelectedChartType() {
@@ -40,20 +61,16 @@ int32_t CDrawingWnd::OpenChartOptions(BOOL overlay) {
   // The pages read which part they edit from these two.
   gOverlayOptionsMode = overlay ? 1 : 0;
   gGeneralPageOverlayMode = overlay ? 1 : 0;
-  const ChartOptionsSheetChoice choice = ChartOptionsSheetFor(type);
+  ChartOptionsSheetChoice choice = ChartOptionsSheetFor(type);
+  if (type == kAreaChartType && CurrentObjectIsChart(canvas_)) choice = {ChartOptionsSheetClass::kThreeD, k3DAreaKind};
   if (choice.sheet == ChartOptionsSheetClass::kNone) return 0;
   const QString title = ChartOptionsSheetTitle(type, overlay != 0);
   if (choice.sheet == ChartOptionsSheetClass::kTwoD) {
     C2DOptSheet sheet(choice.kind, this, title, type, chartId, 0);
     return sheet.DoModal() == IDOK ? 1 : 0;
   }
-  ChartDialogCall call{ChartDialog::kChartOptions};
-  call.chartType = type;
-  call.chartId = chartId;
-  call.overlay = overlay != 0;
-  call.sheetKind = choice.kind;
-  call.title = title;
-  return RunChartDialog_seam(call) == IDOK ? 1 : 0;
+  C3DOptionsSheet sheet(choice.kind, this, title, type, chartId, 0);
+  return sheet.DoModal() == IDOK ? 1 : 0;
 }
 
 BOOL CDrawingWnd::CanOpenErrorBars() { return IsChartSelected() && TakesErrorBars(GetSelectedChartType()); }
