@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "app/pw_app.h"
+#include "platform/mfc/cmd_target.h"
 #include "platform/profile/profile.h"
 #include "platform/win32/messages.h"
 
@@ -13,6 +14,29 @@ CLayoutWindow* gLayoutWindow = nullptr;
 IMPLEMENT_DYNAMIC(CLayoutWindow, CWnd)
 
 CDocument* GetLayoutDocument() { return nullptr; }
+
+namespace {
+constexpr UINT kCmdRulers = 32916, kCmdGrid = 32804, kCmdSnap = 32805, kCmdCommonBackground = 32791;
+constexpr UINT kFirstBackground = 11000, kLastBackground = 11128;
+}  // namespace
+
+BOOL CLytEditView::OnCommand(UINT id) {
+  switch (id) {
+    case kCmdRulers: m_bRulersShown = !m_bRulersShown; return TRUE;
+    case kCmdGrid: m_bGridShown = !m_bGridShown; return TRUE;
+    case kCmdSnap: m_bSnapToGrid = !m_bSnapToGrid; return TRUE;
+    default: break;
+  }
+  if (id == kCmdCommonBackground || (id >= kFirstBackground && id <= kLastBackground)) {
+    m_lastBackgroundCommand = id;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void CLytEditView::OnUpdateCommonBackground(CCmdUI* cmdUI) {
+  if (cmdUI) cmdUI->Enable(m_bHasLayout);
+}
 
 CLayoutWindow::CLayoutWindow() : widget_(std::make_unique<QWidget>(nullptr, Qt::Tool)) {}
 
