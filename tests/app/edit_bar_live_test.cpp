@@ -3,6 +3,7 @@
 // bars menu, whose document items work while a document is open.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 #include <QAction>
@@ -33,6 +34,14 @@
 #include "ui/controls/mdi_client.h"
 
 namespace {
+
+// PW_SHOT_DIR asks for a picture of a window at this point, for a person to look at.
+void Shot(const char* name, QWidget* window) {
+  const QString dir = qEnvironmentVariable("PW_SHOT_DIR");
+  if (dir.isEmpty() || !window) return;
+  QTest::qWait(100);
+  EXPECT_TRUE(window->grab().save(dir + u'/' + QString::fromLatin1(name) + QStringLiteral(".png")));
+}
 
 class EditBarLiveTest : public ::testing::Test {
  protected:
@@ -94,6 +103,7 @@ TEST_F(EditBarLiveTest, ReturnInTheEditBarStoresTheTextInTheCurrentCell) {
   field->setFocus();
   Settle();
   QTest::keyClicks(field, QStringLiteral("north"));
+  Shot("edit_bar", data_->GetWidget() ? data_->GetWidget()->window() : nullptr);
   QTest::keyClick(field, Qt::Key_Return);
   Settle();
   EXPECT_EQ(CellText(2, 3), QStringLiteral("north"));
@@ -136,6 +146,11 @@ TEST_F(EditBarLiveTest, TheBarsMenuOfTheClientAreaShowsAndHidesTheDocumentBars) 
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       if (!menu) return;
       seen = Seen{};
+      if (choose == kToggleDocumentBar) {
+        Shot("bars_menu", menu);
+        auto* frame = dynamic_cast<CFrameWnd*>(app_->m_pMainWnd);
+        Shot("main_window", frame ? frame->GetMainWindow() : nullptr);
+      }
       QAction* chosen = nullptr;
       for (QAction* a : menu->actions()) {
         if (a->isSeparator()) continue;

@@ -3,8 +3,8 @@
 // (menu 103) on a right click and carries the commands that show or hide the application's bars.
 // It finds the bars through the frame (by their window ids), the application's tool bar slots and
 // the active child frame; the frame offers it every command first (OnCmdMsg). Nothing is ever
-// active in place on Linux, so the in-place branches never run; they are kept as the frame has
-// them.
+// active in place in another program on Linux, so the items an in-place frame greys (standard
+// bar, document manager) follow their bars here.
 #include <memory>
 
 #include <QPoint>

@@ -4,6 +4,7 @@
 
 #include "app/pw_app.h"
 #include "platform/mfc/cmd_target.h"
+#include "ui/controls/edit_layout_bar.h"
 #include "platform/profile/profile.h"
 #include "platform/win32/messages.h"
 
@@ -62,6 +63,17 @@ void CLayoutWindow::SavePlacement(BOOL edit, BOOL saveVisibility) {
                                widget_->isVisible() ? 1 : 0);
   }
   widget_->hide();
+}
+
+void CLayoutWindow::OnSetZoom(int newPercent, int) {
+  if (layoutBar_) layoutBar_->SetZoomPercentage(newPercent / 100.0);
+  if (editView_) editView_->m_zoomFactor = newPercent / 100.0;
+}
+
+BOOL CLayoutWindow::OnGetZoom(double* factor) const {
+  if (!editView_ || !factor) return FALSE;
+  *factor = editView_->m_zoomFactor;
+  return TRUE;
 }
 
 CLayoutWindow* GetLayoutWindow() { return gLayoutWindow; }

@@ -34,6 +34,8 @@ class CLytEditView {
   UINT m_lastBackgroundCommand = 0;
   // The focus the bar hands back after a zoom change.
   QWidget* m_focusWidget = nullptr;
+  // The view's zoom factor (1.0 is 100 per cent).
+  double m_zoomFactor = 1.0;
 
   // Commands 32916, 32804 and 32805 switch the rulers, grid and snapping; 32791 and 11000 to
   // 11128 apply a background. TRUE when the command is the view's.
@@ -71,6 +73,11 @@ class CLayoutWindow : public CWnd {
   // The active layout editing view of the window's active layout document; null for none.
   CLytEditView* GetActiveEditView() const { return editView_; }
   void SetActiveEditView_seam(CLytEditView* view) { editView_ = view; }
+  // A zoom change (new and previous percentage): the layout bar shows it, the active view takes
+  // it.
+  void OnSetZoom(int newPercent, int previousPercent);
+  // The active view's zoom; FALSE without a view.
+  BOOL OnGetZoom(double* factor) const;
   // SW_SHOW or SW_HIDE, the window with its bar (which it has none of yet).
   void ShowWithBar(int command);
 

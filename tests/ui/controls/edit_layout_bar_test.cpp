@@ -27,6 +27,7 @@
 #include "platform/uisink/uisink.h"
 #include "tests/ui/controls/bars_fixture.h"
 #include "ui/controls/flat_combo.h"
+#include "ui/layout/bk_menu_button_seam.h"
 #include "ui/layout/layout_seam.h"
 
 namespace pwtest {
@@ -70,13 +71,16 @@ class EditLayoutBarTest : public BarsFixture {
     pwmessages::WindowSpec viewSpec;
     viewSpec.proc = [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
       if (message != PWM_GETZOOM || !answerZoom_) return pwmessages::DefWindowProc(hwnd, message, wParam, lParam);
+      if (throughLayout_) return layout_.OnGetZoom(reinterpret_cast<double*>(lParam));
       *reinterpret_cast<double*>(lParam) = zoom_;
       return 1;
     };
     pwmessages::WindowSpec ownerSpec;
     ownerSpec.proc = [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
       if (message == PWM_SETZOOM) zooms_.push_back({int(wParam), int(lParam)});
+      if (message == PWM_SETZOOM && throughLayout_) layout_.OnSetZoom(int(wParam), int(lParam));
       if (message == WM_COMMAND) commands_.push_back(wParam);
+      if (message == PWM_RELAYOUTBAR || message == PWM_BARFLOATING) notices_.push_back({message, wParam});
       return pwmessages::DefWindowProc(hwnd, message, wParam, lParam);
     };
     view_.m_hWnd = pwmessages::CreateNativeWindow(viewSpec);
@@ -129,8 +133,10 @@ class EditLayoutBarTest : public BarsFixture {
   CEditLayoutBar bar_;
   double zoom_ = 1.0;
   bool answerZoom_ = true;
+  bool throughLayout_ = false;  // the owner and view pass the zoom on to the layout window
   std::vector<std::pair<int, int>> zooms_;
   std::vector<WPARAM> commands_;
+  std::vector<std::pair<UINT, WPARAM>> notices_;
 };
 
 TEST_F(EditLayoutBarTest, TheSpinnerStepsFromTheViewsZoom) {
@@ -156,6 +162,27 @@ TEST_F(EditLayoutBarTest, TheSpinnerStepsFromTheViewsZoom) {
   zooms_.clear();
   EXPECT_FALSE(bar_.OnSpinDelta(1));
   EXPECT_TRUE(zooms_.empty());
+}
+
+// The whole round: the spinner asks the view, the layout window takes the new zoom, the bar shows
+// it and the next step starts from there.
+TEST_F(EditLayoutBarTest, EachStepStartsFromTheZoomTheLayoutWindowTook) {
+  throughLayout_ = true;
+  editView_.m_zoomFactor = 1.0;
+  struct Row {
+    int steps;
+    double factor;
+    const char* text;
+    int spin;
+  } rows[] = {{1, 1.5, "150%", 6}, {1, 2.0, "200%", 7}, {1, 4.0, "400%", 8}, {1, 4.0, "400%", 8},
+              {-1, 2.0, "200%", 7}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.text);
+    bar_.GetZoomSpinner()->stepBy(r.steps);
+    EXPECT_DOUBLE_EQ(editView_.m_zoomFactor, r.factor);
+    EXPECT_EQ(bar_.GetZoomField()->text(), QString::fromLatin1(r.text));
+    EXPECT_EQ(bar_.GetZoomSpinner()->value(), r.spin);
+  }
 }
 
 TEST_F(EditLayoutBarTest, ATypedZoomMovesTheSpinnerAndGoesToTheOwner) {
@@ -310,6 +337,26 @@ TEST_F(EditLayoutBarTest, TheLabelTakesTheRestOnlyWhenDockedAcross) {
   EXPECT_EQ(bar_.GetLabelWidth(), 1);
 }
 
+TEST_F(EditLayoutBarTest, FloatingAndDockingAgainTellTheOwner) {
+  pwmessages::DispatchWaiting();
+  notices_.clear();
+  const DWORD docked = bar_.GetBarStyle() & ~DWORD(CBRS_FLOATING);
+  const auto self = reinterpret_cast<WPARAM>(static_cast<CControlBar*>(&bar_));
+  struct Row {
+    DWORD style;
+    std::vector<std::pair<UINT, WPARAM>> told;
+  } rows[] = {{docked | CBRS_FLOATING, {{PWM_BARFLOATING, self}}},
+              {docked, {{PWM_RELAYOUTBAR, self}}},
+              {(docked & ~DWORD(CBRS_ALIGN_TOP)) | CBRS_ALIGN_LEFT, {}}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.style);
+    bar_.SetBarStyle(r.style);
+    pwmessages::DispatchWaiting();
+    EXPECT_EQ(notices_, r.told);
+    notices_.clear();
+  }
+}
+
 TEST_F(EditLayoutBarTest, TheBackgroundNameIsCopiedUpTo255Characters) {
   struct Row {
     int length;
@@ -362,16 +409,16 @@ TEST_F(EditLayoutBarTest, AListChoicePostsTheLayoutToEdit) {
 TEST_F(EditLayoutBarTest, ShownInAWindow) {
   bar_.SetZoomPercentage(1.5);
   bar_.GetLayoutList()->addItem(QStringLiteral("タイトルとグラフ"), 1);
+  editView_.m_backgroundName = QStringLiteral("共通の背景");
+  bar_.GetBackgroundButton()->RefreshTitle();
+  EXPECT_EQ(bar_.GetBackgroundButton()->text(), QStringLiteral("共通の背景"));
   QWidget* window = bar_.GetToolBar()->window();
   window->show();
   QApplication::processEvents();
-  if (const char* path = std::getenv("PW_SHOT_LAYOUT_BAR")) {
-    // A person's look at it: the window stays on the screen for a while.
-    QTest::qWait(1500);
-    bar_.GetToolBar()->grab().save(QString::fromLocal8Bit(path));
-  }
+  // PW_SHOT_DIR asks for a picture of the bar for a person to look at.
+  if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty())
+    EXPECT_TRUE(window->grab().save(dir + QStringLiteral("/layout_bar.png")));
   EXPECT_TRUE(bar_.GetLayoutList()->isVisible());
-  EXPECT_TRUE(bar_.GetBackgroundButton() != nullptr);
 }
 
 }  // namespace
