@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include "platform/messages/dispatch.h"
+#include "core/pwmessages.h"
 #include "platform/messages/window.h"
 
 namespace {
@@ -32,6 +33,7 @@ class EditToolBarTest : public ::testing::Test {
   void SetUp() override {
     pwmessages::WindowSpec spec;
     spec.proc = [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+      if (message == PWM_BARSCONTEXTMENU) menuAt_.push_back(QPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
       if (message != PWM_EDITBARTEXT) return pwmessages::DefWindowProc(hwnd, message, wParam, lParam);
       reports_.push_back({QString::fromUtf16(reinterpret_cast<const char16_t*>(wParam)), int(lParam)});
       return 1;
@@ -74,6 +76,7 @@ class EditToolBarTest : public ::testing::Test {
   QLineEdit* other_ = nullptr;
   CMBCSEdit* field_ = nullptr;
   std::vector<Report> reports_;
+  std::vector<QPoint> menuAt_;
 };
 
 TEST_F(EditToolBarTest, ANarrowBarKeepsAFieldOf150Pixels) {
@@ -169,6 +172,15 @@ TEST_F(EditToolBarTest, PinningPressesTheButtonWithThePinnedStrip) {
   EXPECT_FALSE(pin->isChecked());
   EXPECT_EQ(bar_.LoadedBitmap(), kDataBarBitmapClosed);
   EXPECT_EQ(bar_.BitmapLoads(), loads + 1);
+}
+
+TEST_F(EditToolBarTest, ARightClickOnTheBarAsksTheOwnerForTheBarsMenu) {
+  QToolBar* tools = bar_.GetToolBar();
+  const QPoint at(tools->width() - 3, 3);
+  ASSERT_EQ(tools->childAt(at), nullptr) << "a place of the bar itself";
+  QTest::mousePress(tools, Qt::RightButton, Qt::NoModifier, at);
+  QTest::mouseRelease(tools, Qt::RightButton, Qt::NoModifier, at);
+  EXPECT_EQ(menuAt_, (std::vector<QPoint>{tools->mapToGlobal(at)})) << "in screen coordinates";
 }
 
 TEST_F(EditToolBarTest, FlyByHelpNeedsAStatusWindow) {
