@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QHelpEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLayout>
@@ -124,9 +123,11 @@ LRESULT CEditBarFrameHook::HandleMessage(UINT message, WPARAM wParam, LPARAM lPa
   auto* field = qobject_cast<QLineEdit*>(edit_);
   int reason = 0;
   switch (message) {
+    // The focus reaches the hook from the field's own events (its window carries no focus
+    // messages), so there is nothing to pass on.
     case WM_SETFOCUS:
       start_ = field ? field->text() : QString();
-      return IsHooked() && wParam ? CSubclassWnd2::HandleMessage(message, wParam, lParam) : 0;
+      return 0;
     case WM_KILLFOCUS:
       Finish(kEditBarFocusLost);
       return 0;
