@@ -365,17 +365,16 @@ BOOL CEditToolBar::LayoutEditField() {
 
 BOOL CEditToolBar::SetEditFont(const LOGFONTW* description) {
   if (!description || !entry_) return FALSE;
-  const bool had = hasFont_;
   font_ = *description;
   hasFont_ = true;
-  const BOOL result = entry_->SetEditFont(description);
   if (!entry_->GetFilter().IsHooked()) entry_->GetFilter().HookEdit(entry_);
+  const BOOL result = entry_->SetEditFont(description);
   // The bar's height follows the field's font at once, so that its window lays out to it.
   if (bar_ && bar_->layout()) {
     bar_->layout()->invalidate();
     bar_->layout()->activate();
   }
-  if (!had) LayoutEditField();
+  if (!entry_->GetFilter().GetFilterFont()) LayoutEditField();
   return result;
 }
 
