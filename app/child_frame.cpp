@@ -46,7 +46,7 @@
 #include "ui/format/obj_edit_caller.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
-#include "ui/controls/mdi_client_seam.h"
+#include "ui/controls/mdi_client.h"
 #include "ui/format/palette_bar_seam.h"
 #include "views/pw_view.h"
 #include "platform/file/data_folder.h"

@@ -12,7 +12,7 @@
 
 #include <QString>
 
-#include "grid/edit_tool_bar_seam.h"
+#include "ui/controls/edit_tool_bar.h"
 #include "grid/pw_status_bar_seam.h"
 #include "platform/mfc/wnd.h"
 #include "platform/win32/types.h"

@@ -345,6 +345,9 @@ LRESULT DataWind::OnMoveCurrentCell(WPARAM wParam, LPARAM lParam) {
     return GridIsLive() ? pwmessages::SendMessage(grid->GetSafeHwnd(), kGridMsgMoveCurrentCell, wParam, 0) : 0;
   }
   if (!grid) return answer;
+  // The entry finished by a key goes into the cell it was typed for before the move: the grid
+  // keeps only what reaches it, and the move alone would drop the text.
+  if (wParam && GridIsLive()) pwmessages::SendMessage(grid->GetSafeHwnd(), kGridMsgMoveCurrentCell, wParam, 0);
   // 2.
   POINT cell{};
   grid->GetCurrentCell(&cell, -1);

@@ -55,7 +55,7 @@
 #include "platform/win32/muldiv.h"
 #include "platform/win32/richedit.h"
 #include "text/fonts/font_map.h"
-#include "ui/controls/mdi_client_seam.h"
+#include "ui/controls/mdi_client.h"
 #include "ui/controls/ruler_seam.h"
 #include "ui/format/palette_bar_seam.h"
 #include "ui/format/tab_button_seam.h"

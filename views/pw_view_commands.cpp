@@ -30,7 +30,8 @@
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
 #include "ui/controls/chart_toolbar.h"
-#include "ui/controls/mdi_client_seam.h"
+#include "ui/controls/edit_layout_bar.h"
+#include "ui/controls/mdi_client.h"
 #include "ui/controls/ruler_seam.h"
 #include "ui/controls/text_bar_seam.h"
 #include "ui/dialogs/canvas_multiples.h"
@@ -334,7 +335,7 @@ void CPWView::OnUpdateToggleBar(CCmdUI* cmdUI) {
     case kCmdToggleLayout: {
       CLayoutWindow* layout = GetLayoutWindow();
       enable = layout && IsLayoutWindowVisible();
-      bar = layout ? dynamic_cast<CControlBar*>(layout->GetLayoutBar()) : nullptr;
+      bar = layout ? layout->GetLayoutBar() : nullptr;
       break;
     }
     case kCmdTogglePalette: bar = main ? main->GetPaletteBar() : nullptr; break;

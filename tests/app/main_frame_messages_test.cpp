@@ -13,7 +13,7 @@
 #include "document/pw_doc.h"
 #include "platform/mfc/command_actions.h"
 #include "platform/mfc/status_bar.h"
-#include "ui/controls/menu_bar_seam.h"
+#include "ui/controls/menu_bar.h"
 #include "platform/resources/string_table.h"
 #include "platform/win32/dialogs.h"
 #include "tests/app/main_frame_fixture.h"

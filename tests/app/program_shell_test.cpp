@@ -57,7 +57,7 @@
 #include "tests/support/sample_document.h"
 #include "text/fonts/font_map.h"
 #include "toolbox/memory.h"
-#include "ui/controls/menu_bar_seam.h"
+#include "ui/controls/menu_bar.h"
 #include "ui/library/chart_notes.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"

@@ -29,7 +29,7 @@
 #include "views/pw_view_messages.h"
 #include "views/rulers_grid_dlg_seam.h"
 #include "app/command_locks.h"
-#include "ui/controls/mdi_client_seam.h"
+#include "ui/controls/mdi_client.h"
 #include "ui/controls/chart_toolbar.h"
 #include "ui/controls/menu_button.h"
 

@@ -3,6 +3,8 @@
 #include <QWidget>
 
 #include "app/pw_app.h"
+#include "platform/mfc/cmd_target.h"
+#include "ui/controls/edit_layout_bar.h"
 #include "platform/profile/profile.h"
 #include "platform/win32/messages.h"
 
@@ -13,6 +15,29 @@ CLayoutWindow* gLayoutWindow = nullptr;
 IMPLEMENT_DYNAMIC(CLayoutWindow, CWnd)
 
 CDocument* GetLayoutDocument() { return nullptr; }
+
+namespace {
+constexpr UINT kCmdRulers = 32916, kCmdGrid = 32804, kCmdSnap = 32805, kCmdCommonBackground = 32791;
+constexpr UINT kFirstBackground = 11000, kLastBackground = 11128;
+}  // namespace
+
+BOOL CLytEditView::OnCommand(UINT id) {
+  switch (id) {
+    case kCmdRulers: m_bRulersShown = !m_bRulersShown; return TRUE;
+    case kCmdGrid: m_bGridShown = !m_bGridShown; return TRUE;
+    case kCmdSnap: m_bSnapToGrid = !m_bSnapToGrid; return TRUE;
+    default: break;
+  }
+  if (id == kCmdCommonBackground || (id >= kFirstBackground && id <= kLastBackground)) {
+    m_lastBackgroundCommand = id;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void CLytEditView::OnUpdateCommonBackground(CCmdUI* cmdUI) {
+  if (cmdUI) cmdUI->Enable(m_bHasLayout);
+}
 
 CLayoutWindow::CLayoutWindow() : widget_(std::make_unique<QWidget>(nullptr, Qt::Tool)) {}
 
@@ -38,6 +63,17 @@ void CLayoutWindow::SavePlacement(BOOL edit, BOOL saveVisibility) {
                                widget_->isVisible() ? 1 : 0);
   }
   widget_->hide();
+}
+
+void CLayoutWindow::OnSetZoom(int newPercent, int) {
+  if (layoutBar_) layoutBar_->SetZoomPercentage(newPercent / 100.0);
+  if (editView_) editView_->m_zoomFactor = newPercent / 100.0;
+}
+
+BOOL CLayoutWindow::OnGetZoom(double* factor) const {
+  if (!editView_ || !factor) return FALSE;
+  *factor = editView_->m_zoomFactor;
+  return TRUE;
 }
 
 CLayoutWindow* GetLayoutWindow() { return gLayoutWindow; }

@@ -2,12 +2,47 @@
 // What the shell uses of the layouts subsystem before that subsystem exists: no layout template
 // is registered yet, so there is no layout document and no layout window. A layout window made by
 // a caller (tests, the subsystem later) can be registered and keeps its placement in the profile.
+#include <cstdint>
 #include <memory>
+
+#include <QString>
 
 #include "platform/mfc/wnd.h"
 
 class QWidget;
 class CDocument;
+class CCmdUI;
+class CEditLayoutBar;
+
+// The layout editing view as the layout bar sees it until the layouts subsystem builds it: the
+// zoom tool, the three layout window flags, the edited layout with its current background. The
+// commands the bar passes on switch the flags and record the background chosen.
+class CLytEditView {
+ public:
+  virtual ~CLytEditView() = default;
+  // 0 off, 1 on, 2 on with Ctrl held.
+  int m_nZoomTool = 0;
+  BOOL m_bRulersShown = FALSE;
+  BOOL m_bGridShown = FALSE;
+  BOOL m_bSnapToGrid = FALSE;
+  // Whether a layout is edited, its current background (the item data of the background menu's
+  // items) and that background's name.
+  BOOL m_bHasLayout = FALSE;
+  uintptr_t m_currentBackground = 0;
+  QString m_backgroundName;
+  // The background commands that reached the view, last first.
+  UINT m_lastBackgroundCommand = 0;
+  // The focus the bar hands back after a zoom change.
+  QWidget* m_focusWidget = nullptr;
+  // The view's zoom factor (1.0 is 100 per cent).
+  double m_zoomFactor = 1.0;
+
+  // Commands 32916, 32804 and 32805 switch the rulers, grid and snapping; 32791 and 11000 to
+  // 11128 apply a background. TRUE when the command is the view's.
+  virtual BOOL OnCommand(UINT id);
+  // The update handler of 32791: enabled while a layout is edited.
+  virtual void OnUpdateCommonBackground(CCmdUI* cmdUI);
+};
 
 // The layout document: the first document of the layout template, or a new one opened through
 // it. Null: no layout template exists yet.
@@ -32,8 +67,17 @@ class CLayoutWindow : public CWnd {
   // then hides the window.
   void SavePlacement(BOOL edit, BOOL saveVisibility);
 
-  // The layout tool bar; none yet.
-  CWnd* GetLayoutBar() const { return nullptr; }
+  // The layout edit bar; null until the window makes one (tests register theirs).
+  CEditLayoutBar* GetLayoutBar() const { return layoutBar_; }
+  void SetLayoutBar_seam(CEditLayoutBar* bar) { layoutBar_ = bar; }
+  // The active layout editing view of the window's active layout document; null for none.
+  CLytEditView* GetActiveEditView() const { return editView_; }
+  void SetActiveEditView_seam(CLytEditView* view) { editView_ = view; }
+  // A zoom change (new and previous percentage): the layout bar shows it, the active view takes
+  // it.
+  void OnSetZoom(int newPercent, int previousPercent);
+  // The active view's zoom; FALSE without a view.
+  BOOL OnGetZoom(double* factor) const;
   // SW_SHOW or SW_HIDE, the window with its bar (which it has none of yet).
   void ShowWithBar(int command);
 
@@ -44,6 +88,8 @@ class CLayoutWindow : public CWnd {
  private:
   std::unique_ptr<QWidget> widget_;
   void* shownLayoutDoc_ = nullptr;
+  CEditLayoutBar* layoutBar_ = nullptr;
+  CLytEditView* editView_ = nullptr;
 };
 
 // The layout window when one exists; null until the layouts subsystem makes one.

@@ -1,4 +1,4 @@
-#include "ui/controls/mdi_client_seam.h"
+#include "ui/controls/mdi_client.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 namespace pwtest {
 namespace {
 
-class MDIClientSeam : public BarsFixture {
+class MDIClientTest : public BarsFixture {
  protected:
   void SetUp() override {
     BarsFixture::SetUp();
@@ -39,7 +39,7 @@ class MDIClientSeam : public BarsFixture {
   CPWMDIClient client_;
 };
 
-TEST_F(MDIClientSeam, TheTextBarCommandTogglesTheFontBar) {
+TEST_F(MDIClientTest, TheTextBarCommandTogglesTheFontBar) {
   EXPECT_EQ(client_.BarMenuState(kToggleTextBar), kBarItemShown);
   Command(kToggleTextBar);
   EXPECT_FALSE(fontBar_.IsWindowVisible());
@@ -51,7 +51,7 @@ TEST_F(MDIClientSeam, TheTextBarCommandTogglesTheFontBar) {
   EXPECT_TRUE(fontBar_.IsWindowVisible());
 }
 
-TEST_F(MDIClientSeam, AClientThatGoesGivesTheWindowItsProcedureBack) {
+TEST_F(MDIClientTest, AClientThatGoesGivesTheWindowItsProcedureBack) {
   EXPECT_EQ(CPWMDIClient::FromFrame(&frame_), &client_);
   {
     CPWMDIClient second;
@@ -70,7 +70,7 @@ TEST_F(MDIClientSeam, AClientThatGoesGivesTheWindowItsProcedureBack) {
   EXPECT_EQ(CPWMDIClient::FromFrame(&frame_), nullptr);
 }
 
-TEST_F(MDIClientSeam, BarsThatDoNotExistAreGrey) {
+TEST_F(MDIClientTest, BarsThatDoNotExistAreGrey) {
   for (UINT id : {kToggleDrawingTools, kToggleDocumentBar, kToggleDataBar, kToggleDataWindow, kToggleLayoutBar}) {
     EXPECT_EQ(client_.BarMenuState(id), kBarItemGrey) << id;
     Command(id);  // nothing to act on
@@ -78,7 +78,7 @@ TEST_F(MDIClientSeam, BarsThatDoNotExistAreGrey) {
   EXPECT_EQ(client_.BarMenuState(kToggleDocManager), 0u);
 }
 
-TEST_F(MDIClientSeam, TheStandardBarIsMadeWhenAskedAboutAndToggled) {
+TEST_F(MDIClientTest, TheStandardBarIsMadeWhenAskedAboutAndToggled) {
   ASSERT_EQ(app_->GetFloatingBar(0), nullptr);
   EXPECT_NE(client_.BarMenuState(kToggleStandardBar), kBarItemGrey);
   CFlatToolBar* standard = app_->GetFloatingBar(0);
@@ -92,7 +92,7 @@ TEST_F(MDIClientSeam, TheStandardBarIsMadeWhenAskedAboutAndToggled) {
   EXPECT_TRUE(standard->IsWindowVisible());
 }
 
-TEST_F(MDIClientSeam, ThePaletteCommandEnablesTheTools) {
+TEST_F(MDIClientTest, ThePaletteCommandEnablesTheTools) {
   SetResource("TOOLBAR", 51, "16 15\n2082\n2104\n");
   CPaletteBar palette;
   ASSERT_TRUE(palette.CreateEx(&frame_, TBSTYLE_FLAT, 0x4040283A, RECT{}, kPaletteBarId));
@@ -109,7 +109,7 @@ TEST_F(MDIClientSeam, ThePaletteCommandEnablesTheTools) {
   palette.DestroyWindow();
 }
 
-TEST_F(MDIClientSeam, TheBarsMenuIsCheckedAndGreyedByState) {
+TEST_F(MDIClientTest, TheBarsMenuIsCheckedAndGreyedByState) {
   SetResource("MENU", 103,
               "popup\tbars\n  item\t32826\tdoc\n  item\t32914\ttext\n  separator\n  item\t32915\tdraw\n");
   CMenu menu;
@@ -137,6 +137,71 @@ TEST_F(MDIClientSeam, TheBarsMenuIsCheckedAndGreyedByState) {
       EXPECT_TRUE(a->isChecked());
     }
   }
+}
+
+// A bar that can say it is not visible while its window is shown (a bar of a hidden frame).
+class ReportingBar : public CFlatToolBar {
+ public:
+  BOOL IsVisible() const override { return reportsVisible ? CFlatToolBar::IsVisible() : FALSE; }
+  bool reportsVisible = true;
+};
+
+TEST_F(MDIClientTest, ToggleBarFollowsTheTemporaryHideFlag) {
+  ReportingBar bar;
+  ASSERT_TRUE(bar.Create(&frame_, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, 4711));
+  bar.EnableDocking(CBRS_ALIGN_ANY);
+  frame_.DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+  struct Row {
+    const char* what;
+    bool shown;
+    UINT flags;
+    bool reportsVisible;
+    BOOL answer;
+    bool shownAfter;
+    UINT flagsAfter;
+  } rows[] = {
+      {"hidden", false, 0, true, FALSE, true, 0},
+      {"hidden for a while", true, kBarTempHide, true, FALSE, true, 0},
+      {"hidden with the flag", false, kBarTempHide | 0x1, true, FALSE, true, 0x1},
+      {"shown", true, 0, true, TRUE, false, kBarTempHide},
+      {"shown, not reporting itself visible", true, 0, false, TRUE, true, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    frame_.ShowControlBar(&bar, r.shown, FALSE);
+    SetBarStateFlags(&bar, r.flags);
+    bar.reportsVisible = r.reportsVisible;
+    EXPECT_EQ(client_.BarMenuState(kToggleTextBar), kBarItemShown) << "another bar is not touched";
+    EXPECT_EQ(CPWMDIClient::ToggleBar(&bar), r.answer);
+    EXPECT_EQ(bool(bar.IsWindowVisible()), r.shownAfter);
+    EXPECT_EQ(GetBarStateFlags(&bar), r.flagsAfter);
+    EXPECT_EQ(bool(IsBarHidden(&bar)), !r.shownAfter || (r.flagsAfter & kBarTempHide));
+  }
+  EXPECT_FALSE(CPWMDIClient::ToggleBar(nullptr));
+  bar.DestroyWindow();
+}
+
+TEST_F(MDIClientTest, TheFloatingBarStateMakesTheBarOnAWindowFrame) {
+  // Without a frame no bar is made: grey.
+  EXPECT_EQ(CPWMDIClient::GetFloatingBarState(nullptr, 1), kBarItemGrey);
+  EXPECT_EQ(app_->GetFloatingBar(1), nullptr);
+  EXPECT_EQ(CPWMDIClient::GetFloatingBarState(&frame_, 7), kBarItemGrey) << "no such bar";
+  const UINT made = CPWMDIClient::GetFloatingBarState(&frame_, 0);
+  CFlatToolBar* bar = app_->GetFloatingBar(0);
+  ASSERT_NE(bar, nullptr);
+  ASSERT_TRUE(bar->IsWindow());
+  EXPECT_EQ(made, bar->IsWindowVisible() ? kBarItemShown : 0u);
+  frame_.DockControlBar(bar, AFX_IDW_DOCKBAR_TOP);
+  frame_.ShowControlBar(bar, TRUE, FALSE);
+  EXPECT_EQ(CPWMDIClient::GetFloatingBarState(&frame_, 0), kBarItemShown);
+  SetBarStateFlags(bar, kBarTempHide);
+  EXPECT_EQ(CPWMDIClient::GetFloatingBarState(&frame_, 0), 0u) << "hidden for a while counts as hidden";
+  EXPECT_EQ(client_.BarMenuState(kToggleStandardBar), 0u);
+  // Its command shows it again and clears the flag.
+  Command(kToggleStandardBar);
+  EXPECT_TRUE(bar->IsWindowVisible());
+  EXPECT_EQ(GetBarStateFlags(bar), 0u);
+  EXPECT_EQ(client_.BarMenuState(kToggleStandardBar), kBarItemShown);
 }
 
 }  // namespace

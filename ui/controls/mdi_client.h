@@ -1,9 +1,10 @@
 #pragma once
-// The main frame's MDI client until the controls subsystem's own exists: it takes over the
-// frame's MDI client window, shows the bars menu (menu 103) on a right click and carries the
-// commands that show or hide the application's bars. It finds the bars through the frame (by
-// their window ids) and the application's tool bar slots; the frame offers it every command
-// first (OnCmdMsg).
+// The main frame's MDI client: it takes over the frame's MDI client window, shows the bars menu
+// (menu 103) on a right click and carries the commands that show or hide the application's bars.
+// It finds the bars through the frame (by their window ids), the application's tool bar slots and
+// the active child frame; the frame offers it every command first (OnCmdMsg). Nothing is ever
+// active in place in another program on Linux, so the items an in-place frame greys (standard
+// bar, document manager) follow their bars here.
 #include <memory>
 
 #include <QPoint>
@@ -13,6 +14,7 @@
 
 #include "platform/mfc/wnd.h"
 
+class CChildFrame;
 class CControlBar;
 class CFrameWnd;
 class CMDIFrameWnd;
@@ -40,6 +42,14 @@ inline constexpr UINT kTextBoxBarId = 92;
 inline constexpr UINT kPaletteBarId = 51;
 inline constexpr UINT kNavigatorBarId = 193;
 inline constexpr UINT kLibraryMgrBarId = 326;
+
+// The control bar's state flag of a bar hidden for a while (with its frame, or by the bars menu),
+// kept on the bar's widget.
+inline constexpr UINT kBarTempHide = 0x4;
+UINT GetBarStateFlags(const CControlBar* bar);
+void SetBarStateFlags(CControlBar* bar, UINT flags);
+// Hidden: the temporary-hide flag set, or the window not shown.
+BOOL IsBarHidden(const CControlBar* bar);
 
 // The item states of the bars menu.
 inline constexpr UINT kBarItemShown = 8;  // checked
@@ -73,9 +83,13 @@ class CPWMDIClient : public CWnd {
 
   // The toggle of the text bar: nothing while active in place.
   void ToggleTextBar(BOOL inPlace);
-  // A bar shown is hidden, a hidden one shown (delayed, through its dock site); FALSE without a
-  // window. Whether it was shown.
+  // A hidden bar loses its temporary-hide flag and is shown, a shown one that reports itself
+  // visible gets the flag and is hidden (delayed, through its dock site); one that does not is
+  // left alone. FALSE without a window. Whether it was shown.
   static BOOL ToggleBar(CControlBar* bar);
+  // The state word of the application's floating bar index, made on frame when it has no window
+  // yet: kBarItemGrey without the bar or the frame, 0 hidden, kBarItemShown shown.
+  static UINT GetFloatingBarState(CFrameWnd* frame, int index);
 
  protected:
   const CommandMap* GetCommandMap() const override;
@@ -88,9 +102,13 @@ class CPWMDIClient : public CWnd {
   void OnViewTextBar();
   void OnViewDrawingTools();
   void OnViewDocManager();
-  void OnViewNothing();
+  void OnViewDocumentBar();
+  void OnViewDataBar();
+  void OnViewDataWindow();
+  void OnViewLayoutBar();
   void OnUpdateBarItem(CCmdUI* cmdUI);
   CControlBar* FrameBar(UINT id) const;
+  CChildFrame* ActiveChild() const;
 
   CMDIFrameWnd* frame_ = nullptr;
   QPointer<QMdiArea> area_;

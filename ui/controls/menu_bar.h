@@ -1,7 +1,8 @@
 #pragma once
-// The frame's menu shown as a dockable bar until the controls subsystem's own menu bar exists: a
-// flat tool bar holding a QMenuBar with the popups of the menu it was given. The bar's items are
-// the menu's top-level popups.
+// The frame's menu shown as a dockable bar: a flat tool bar holding a QMenuBar with the popups of
+// the menu it was given. The bar's items are the menu's top-level popups; a right click shows the
+// MDI client's bars menu, and a floating bar has no close box. Qt draws the bar without the
+// erase-time flicker the system's tool bars had, so nothing is kept for it.
 #include "platform/mfc/tool_bar.h"
 #include "platform/win32/messages.h"
 

@@ -1,4 +1,4 @@
-#include "ui/controls/mdi_client_seam.h"
+#include "ui/controls/mdi_client.h"
 
 #include <algorithm>
 #include <vector>
@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMenu>
 
+#include "app/child_frame.h"
 #include "app/command_locks.h"
 #include "app/pw_app.h"
 #include "platform/messages/window.h"
@@ -15,6 +16,9 @@
 #include "platform/mfc/frame_wnd.h"
 #include "platform/mfc/menu.h"
 #include "platform/mfc/tool_bar.h"
+#include "grid/data_wind.h"
+#include "ui/controls/chart_toolbar.h"
+#include "ui/controls/edit_layout_bar.h"
 #include "ui/format/palette_bar_seam.h"
 #include "ui/layout/layout_seam.h"
 
@@ -29,12 +33,27 @@ std::vector<CPWMDIClient*>& Clients() {
   return clients;
 }
 
-bool Shown(const CControlBar* bar) { return bar && bar->IsWindow() && bar->IsWindowVisible(); }
+constexpr char kStateFlagsProperty[] = "pwBarStateFlags";
+
+bool Shown(const CControlBar* bar) { return bar && bar->IsWindow() && !IsBarHidden(bar); }
 
 // The dock site of a bar, else the frame it was found in.
 CFrameWnd* SiteOf(CControlBar* bar, CFrameWnd* frame) { return bar->m_pDockSite ? bar->m_pDockSite : frame; }
 
 }  // namespace
+
+UINT GetBarStateFlags(const CControlBar* bar) {
+  QWidget* widget = bar ? bar->GetWidget() : nullptr;
+  return widget ? widget->property(kStateFlagsProperty).toUInt() : 0;
+}
+
+void SetBarStateFlags(CControlBar* bar, UINT flags) {
+  if (QWidget* widget = bar ? bar->GetWidget() : nullptr) widget->setProperty(kStateFlagsProperty, flags);
+}
+
+BOOL IsBarHidden(const CControlBar* bar) {
+  return !bar || (GetBarStateFlags(bar) & kBarTempHide) || !bar->IsWindowVisible();
+}
 
 CPWMDIClient::CPWMDIClient() = default;
 
@@ -87,8 +106,20 @@ CPWMDIClient* CPWMDIClient::FromFrame(const CFrameWnd* frame) {
 
 CControlBar* CPWMDIClient::FrameBar(UINT id) const { return frame_ ? frame_->GetControlBar(id) : nullptr; }
 
-UINT CPWMDIClient::BarMenuState(UINT id) {
+CChildFrame* CPWMDIClient::ActiveChild() const {
+  return frame_ ? dynamic_cast<CChildFrame*>(frame_->MDIGetActive()) : nullptr;
+}
+
+UINT CPWMDIClient::GetFloatingBarState(CFrameWnd* frame, int index) {
   CPWApp* app = GetPWApp();
+  CFlatToolBar* bar = app ? app->GetFloatingBar(index) : nullptr;
+  const bool frameIsWindow = frame && frame->IsWindow();
+  if (app && (!bar || !bar->IsWindow()) && frameIsWindow) bar = app->CreateFrameToolBar(frame, index, nullptr);
+  if (!bar || !frame) return kBarItemGrey;
+  return IsBarHidden(bar) ? 0 : kBarItemShown;
+}
+
+UINT CPWMDIClient::BarMenuState(UINT id) {
   switch (id) {
     case kToggleMenuBar:
       return Shown(FrameBar(kMenuBarId)) ? kBarItemShown : 0;
@@ -101,24 +132,36 @@ UINT CPWMDIClient::BarMenuState(UINT id) {
       return Shown(bar) ? kBarItemShown : 0;
     }
     case kToggleStandardBar:
-    case kToggleChartBar: {
-      const int slot = id == kToggleStandardBar ? 0 : 1;
-      if (!app || !frame_) return kBarItemGrey;
-      CFlatToolBar* bar = app->GetFloatingBar(slot);
-      if ((!bar || !bar->IsWindow()) && frame_->IsWindow()) bar = app->CreateFrameToolBar(frame_, slot, nullptr);
-      if (!bar) return kBarItemGrey;
-      return Shown(bar) ? kBarItemShown : 0;
-    }
+      // Nothing is active in place here; the in-place frame would grey it.
+      return GetFloatingBarState(frame_, 0);
+    case kToggleChartBar:
+      return GetFloatingBarState(frame_, 1);
     case kToggleDocManager:
       return Shown(FrameBar(kNavigatorBarId)) ? kBarItemShown : 0;
-    case kToggleLayoutBar:
-      // Without a layout window there is no layout bar.
-      return GetLayoutWindow() && GetLayoutWindow()->GetLayoutBar() ? 0 : kBarItemGrey;
-    case kToggleDocumentBar:
-    case kToggleDataWindow:
-    case kToggleDataBar:
-      // The child frames' bars and data windows are not made by these frames yet.
-      return kBarItemGrey;
+    case kToggleLayoutBar: {
+      CLayoutWindow* layout = GetLayoutWindow();
+      CControlBar* bar = layout ? layout->GetLayoutBar() : nullptr;
+      if (!bar) return kBarItemGrey;
+      if (!IsLayoutWindowVisible()) return kBarItemGrey;
+      return Shown(bar) ? kBarItemShown : 0;
+    }
+    case kToggleDocumentBar: {
+      CChildFrame* child = ActiveChild();
+      if (!child) return kBarItemGrey;
+      return Shown(child->GetCurrentToolBar()) ? kBarItemShown : 0;
+    }
+    case kToggleDataWindow: {
+      CChildFrame* child = ActiveChild();
+      if (!child) return kBarItemGrey;
+      // Checked while the frame's data window is there to see.
+      return child->GetDataWindow() && child->IsDataShown() ? kBarItemShown : 0;
+    }
+    case kToggleDataBar: {
+      CChildFrame* child = ActiveChild();
+      DataWind* data = child ? child->GetDataWindow() : nullptr;
+      if (!data || !data->GetToolBar().IsWindow()) return kBarItemGrey;
+      return data->GetToolBar().IsVisible() ? kBarItemShown : 0;
+    }
     default:
       return kBarItemGrey;
   }
@@ -149,10 +192,12 @@ void CPWMDIClient::ApplyBarStates(QMenu* menu) {
 BOOL CPWMDIClient::ToggleBar(CControlBar* bar) {
   if (!bar || !bar->IsWindow()) return FALSE;
   CFrameWnd* site = bar->m_pDockSite;
-  const BOOL shown = bar->IsWindowVisible();
+  const BOOL shown = IsBarHidden(bar) ? FALSE : TRUE;
   if (!shown) {
+    SetBarStateFlags(bar, GetBarStateFlags(bar) & ~kBarTempHide);
     if (site) site->ShowControlBar(bar, TRUE, TRUE);
   } else if (bar->IsVisible()) {
+    SetBarStateFlags(bar, GetBarStateFlags(bar) | kBarTempHide);
     if (site) site->ShowControlBar(bar, FALSE, TRUE);
   }
   return shown;
@@ -173,9 +218,11 @@ void CPWMDIClient::OnViewChartBar() {
   if (!bar || !bar->IsWindow()) return;
   CFrameWnd* site = SiteOf(bar, frame_);
   if (!site) return;
-  if (!bar->IsWindowVisible()) {
+  if (IsBarHidden(bar)) {
+    SetBarStateFlags(bar, GetBarStateFlags(bar) & ~kBarTempHide);
     site->ShowControlBar(bar, TRUE, TRUE);
   } else if (bar->IsVisible()) {
+    SetBarStateFlags(bar, GetBarStateFlags(bar) | kBarTempHide);
     site->ShowControlBar(bar, FALSE, FALSE);
   }
 }
@@ -205,7 +252,49 @@ void CPWMDIClient::OnViewDocManager() {
   SiteOf(bar, frame_)->ShowControlBar(bar, !bar->IsWindowVisible(), TRUE);
 }
 
-void CPWMDIClient::OnViewNothing() {}
+void CPWMDIClient::OnViewDocumentBar() {
+  CChildFrame* child = ActiveChild();
+  CControlBar* bar = child ? child->GetCurrentToolBar() : nullptr;
+  CPWApp* app = GetPWApp();
+  if (!bar || !bar->IsWindow() || !app) return;
+  // Toggled as ToggleBar does, through the application so that the view keeps its place.
+  if (IsBarHidden(bar)) {
+    SetBarStateFlags(bar, GetBarStateFlags(bar) & ~kBarTempHide);
+    app->ShowFrameBar(child, bar, TRUE, TRUE);
+  } else if (bar->IsVisible()) {
+    SetBarStateFlags(bar, GetBarStateFlags(bar) | kBarTempHide);
+    app->ShowFrameBar(child, bar, FALSE, TRUE);
+  }
+}
+
+void CPWMDIClient::OnViewDataBar() {
+  CChildFrame* child = ActiveChild();
+  DataWind* data = child ? child->GetDataWindow() : nullptr;
+  if (!data || !data->GetToolBar().IsWindow()) return;
+  CEditToolBar& bar = data->GetToolBar();
+  QWidget* window = data->GetWidget();
+  if (window) window->setUpdatesEnabled(false);
+  bar.Show(!bar.IsVisible());
+  if (window) window->setUpdatesEnabled(true);
+  data->LayoutGrid();
+}
+
+void CPWMDIClient::OnViewDataWindow() {
+  if (CChildFrame* child = ActiveChild()) child->OnToggleDataWindow();
+}
+
+void CPWMDIClient::OnViewLayoutBar() {
+  CLayoutWindow* layout = GetLayoutWindow();
+  CControlBar* bar = layout ? layout->GetLayoutBar() : nullptr;
+  if (!bar || !bar->IsWindow()) return;
+  CFrameWnd* site = bar->m_pDockSite;
+  const BOOL show = IsBarHidden(bar) ? TRUE : FALSE;
+  if (site) {
+    site->ShowControlBar(bar, show, FALSE);
+  } else if (QWidget* widget = bar->GetWidget()) {
+    widget->setVisible(show != FALSE);
+  }
+}
 
 void CPWMDIClient::OnUpdateBarItem(CCmdUI* cmdUI) {
   const UINT state = BarMenuState(cmdUI->m_nID);
@@ -223,11 +312,10 @@ const CommandMap* CPWMDIClient::GetCommandMap() const {
         .OnCommand(kToggleTextBar, &CPWMDIClient::OnViewTextBar)
         .OnCommand(kToggleDrawingTools, &CPWMDIClient::OnViewDrawingTools)
         .OnCommand(kToggleDocManager, &CPWMDIClient::OnViewDocManager)
-        // The child frame's bars, its data window and the layout bar do not exist yet.
-        .OnCommand(kToggleDocumentBar, &CPWMDIClient::OnViewNothing)
-        .OnCommand(kToggleDataBar, &CPWMDIClient::OnViewNothing)
-        .OnCommand(kToggleDataWindow, &CPWMDIClient::OnViewNothing)
-        .OnCommand(kToggleLayoutBar, &CPWMDIClient::OnViewNothing);
+        .OnCommand(kToggleDocumentBar, &CPWMDIClient::OnViewDocumentBar)
+        .OnCommand(kToggleDataBar, &CPWMDIClient::OnViewDataBar)
+        .OnCommand(kToggleDataWindow, &CPWMDIClient::OnViewDataWindow)
+        .OnCommand(kToggleLayoutBar, &CPWMDIClient::OnViewLayoutBar);
     for (UINT id : {kToggleStandardBar, kToggleChartBar, kToggleMenuBar, kToggleStatusBar, kToggleTextBar,
                     kToggleDrawingTools, kToggleDocManager, kToggleDocumentBar, kToggleDataBar,
                     kToggleDataWindow, kToggleLayoutBar}) {

@@ -1,4 +1,4 @@
-#include "ui/controls/menu_bar_seam.h"
+#include "ui/controls/menu_bar.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 namespace pwtest {
 namespace {
 
-class MenuBarSeam : public BarsFixture {
+class MenuBarTest : public BarsFixture {
  protected:
   void SetUp() override {
     BarsFixture::SetUp();
@@ -42,7 +42,7 @@ class MenuBarSeam : public BarsFixture {
   CPWMenuBar bar_;
 };
 
-TEST_F(MenuBarSeam, LoadMenuShowsItsPopupsAndGivesBackTheMenuHeldBefore) {
+TEST_F(MenuBarTest, LoadMenuShowsItsPopupsAndGivesBackTheMenuHeldBefore) {
   ASSERT_NE(bar_.GetMenuBar(), nullptr);
   EXPECT_EQ(bar_.LoadMenu(first_.m_hMenu, 0), 0u);
   EXPECT_EQ(Titles(), (QStringList{"&File", "&Edit"}));
@@ -56,7 +56,7 @@ TEST_F(MenuBarSeam, LoadMenuShowsItsPopupsAndGivesBackTheMenuHeldBefore) {
   EXPECT_NE(second_.GetQMenu(), nullptr);
 }
 
-TEST_F(MenuBarSeam, AFloatingBarLosesItsCloseBox) {
+TEST_F(MenuBarTest, AFloatingBarLosesItsCloseBox) {
   bar_.LoadMenu(first_.m_hMenu, 0);
   // Docked, nothing changes.
   bar_.HideFloatingCloseBox();
@@ -69,7 +69,7 @@ TEST_F(MenuBarSeam, AFloatingBarLosesItsCloseBox) {
   EXPECT_EQ(Titles(), (QStringList{"&File", "&Edit"}));
 }
 
-TEST_F(MenuBarSeam, TheFirstItemGivesTheBarItsHeight) {
+TEST_F(MenuBarTest, TheFirstItemGivesTheBarItsHeight) {
   bar_.LoadMenu(first_.m_hMenu, 0);
   RECT r{};
   bar_.GetItemRect(0, &r);
@@ -78,7 +78,7 @@ TEST_F(MenuBarSeam, TheFirstItemGivesTheBarItsHeight) {
   EXPECT_EQ(r.bottom - r.top, 0);
 }
 
-TEST_F(MenuBarSeam, TheWindowPopupListsTheOpenWindows) {
+TEST_F(MenuBarTest, TheWindowPopupListsTheOpenWindows) {
   QMdiArea* area = frame_.GetMdiArea();
   ASSERT_NE(area, nullptr);
   area->addSubWindow(new QWidget)->setWindowTitle(QStringLiteral("Chart 1"));
@@ -95,7 +95,7 @@ TEST_F(MenuBarSeam, TheWindowPopupListsTheOpenWindows) {
   }
 }
 
-TEST_F(MenuBarSeam, KeyboardAccessConsumesAltF10AndMnemonics) {
+TEST_F(MenuBarTest, KeyboardAccessConsumesAltF10AndMnemonics) {
   bar_.LoadMenu(first_.m_hMenu, 0);
   struct Case {
     const char* name;

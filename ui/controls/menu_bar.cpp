@@ -1,4 +1,4 @@
-#include "ui/controls/menu_bar_seam.h"
+#include "ui/controls/menu_bar.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -11,7 +11,7 @@
 #include "platform/mfc/menu.h"
 #include "platform/win32/keys.h"
 #include "ui/controls/bar_notices_seam.h"
-#include "ui/controls/mdi_client_seam.h"
+#include "ui/controls/mdi_client.h"
 
 IMPLEMENT_DYNAMIC(CPWMenuBar, CFlatToolBar)
 
