@@ -12,6 +12,9 @@
 #include "chart/current_chart.h"
 #include "chart/curve_fit.h"
 #include "core/current_records.h"
+#include "core/keyed_store.h"
+#include "objects/doc_chart_list.h"
+#include "platform/bytes.h"
 #include "tests/chart/line_chart_fixture.h"
 #include "tests/fakes/model/windowless_canvas.h"
 
@@ -137,6 +140,31 @@ TEST_F(CanvasCurveFit, TheCustomSettingsAndTheValueLabelRecordsReadAsStored) {
   ASSERT_TRUE(canvas_->GetCustomFitSettings(1, read));
   EXPECT_EQ(std::memcmp(read, block, sizeof block), 0);
   EXPECT_FALSE(canvas_->GetCustomFitSettings(1, nullptr));
+}
+
+// The data-changed bit of the chart's range list head, set or cleared in place.
+void SetDataChanged(bool changed) {
+  Handle store = GetDocSettingsStore();
+  ASSERT_NE(store, nullptr);
+  const int32_t block = KeyedStoreFind(store, 0, int16_t(-GetCurrentChartId()));
+  const int32_t at = block ? KeyedStoreFind(store, block, 1) : 0;
+  ASSERT_NE(at, 0);
+  uint8_t* word = reinterpret_cast<uint8_t*>(*store + block + at + 2);
+  pwbytes::PutU16LE(word, uint16_t((pwbytes::GetU16LE(word) & ~1u) | (changed ? 1u : 0u)));
+}
+
+TEST_F(CanvasCurveFit, TheResultValidBitIsClearedOnlyWhenTheDataChanged) {
+  for (bool changed : {false, true}) {
+    Make();
+    FitSettings f = Fit(kFitCustom);
+    f.flags = 0x7;
+    ASSERT_LE(SetChartRecord(kFitSettingsRecord, 1, 0, &f, sizeof f), 0);
+    SetDataChanged(changed);
+    EXPECT_LE(canvas_->ClearCustomFitFlag(1), 0) << changed;
+    FitSettings stored{};
+    ASSERT_EQ(GetChartRecord(kFitSettingsRecord, 1, 0, &stored, sizeof stored), kStatusOK);
+    EXPECT_EQ(stored.flags, changed ? 0x3u : 0x7u) << changed;
+  }
 }
 
 }  // namespace
