@@ -16,6 +16,7 @@
 #include "platform/bytes.h"
 #include "tests/fakes/model/windowless_canvas.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/fuzz_seed.h"
 
 namespace {
 
@@ -216,6 +217,29 @@ TEST_F(CurveFitFile, AnOldStoreOfTheOtherByteOrderGivesItsFiveTexts) {
   EXPECT_STREQ(read.texts[4], "\x82\xa0 = 1\r");
   // The old form has no settings block.
   EXPECT_TRUE(std::memcmp(read.block, Buffers('Z').block, 24) == 0);
+}
+
+// The reader's fuzz target starts from one file of each form, as the writers make them.
+TEST_F(CurveFitFile, TheFuzzSeedsAreFilesOfBothForms) {
+  Buffers sample = Sample();
+  const QByteArray current = EncodeCurveFitFile(sample.block, sample.Out());
+  Handle store = OldStore({{1, std::string("\x64\x20\xfd\xb9\x00\x01", 6)},
+                           {2, std::string("y = a*x + b")},
+                           {3, std::string("\x01x", 2)},
+                           {5, std::string("a = 1; b = 0")}});
+  const Bytes otherOrder = ToOtherOrder(store);
+  pwml_DisposeHandle(store);
+  const QByteArray old(reinterpret_cast<const char*>(otherOrder.data()), qsizetype(otherOrder.size()));
+  const QString dir = QString(PW_TEST_FIXTURES_DIR) + "/curve_fit_file-seeds/";
+  for (const auto& [file, bytes] : {std::pair{"current.wcf", current}, std::pair{"old.wcf", old}}) {
+    SCOPED_TRACE(file);
+    QByteArray stored;
+    ASSERT_NO_FATAL_FAILURE(pwtest::ReadFuzzSeed(dir + file, bytes, &stored));
+    EXPECT_EQ(stored, bytes);
+    Buffers read('Z');
+    EXPECT_TRUE(DecodeCurveFitFile(reinterpret_cast<const uint8_t*>(stored.constData()), size_t(stored.size()),
+                                   read.block, read.Out()));
+  }
 }
 
 }  // namespace
