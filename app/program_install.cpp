@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "chart/chart_element_services.h"
+#include "chart/custom_fit_definitions.h"
 #include "chart/chart_engine_services.h"
 #include "chart/chart_list.h"
 #include "chart/chart_object_info.h"
@@ -33,6 +34,7 @@
 #include "document/canvas_action.h"
 #include "document/doc_windows_seam.h"
 #include "document/file_command.h"
+#include "document/fit_file_store.h"
 #include "document/object_block_services.h"
 #include "document/ole_item_record_procs.h"
 #include "exchange/dx_excel_filter.h"
@@ -205,6 +207,8 @@ void InstallProgramProcedures() {
   InstallDocumentDataServices();
   InstallDocumentChartServices();
   InstallNewChartPrefs();
+  InstallCurveFitEngineServices();  // the curve-fit dialogs' fits and custom definitions
+  InstallFitFileStoreServices();    // old curve-fit definition files
   InstallChartObjectProcs();
   InstallChartElementServices();
   SetCurrentElementSetter(SetPortChartCurrentElement);  // a selected chart becomes the page's current chart

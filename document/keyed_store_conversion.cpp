@@ -566,4 +566,14 @@ int16_t ConvertKeyedStoreKind(int16_t kind, Handle handle, int32_t count, int16_
   }
 }
 
+namespace {
+
+int16_t PlainRecord(void*, int32_t, int16_t, int16_t, int16_t, int16_t) { return 1; }
+
+}  // namespace
+
+int16_t SwapOffsetTableRecord(Handle handle, int16_t direction, char layout) {
+  return WalkKeyedStore(handle, 0, 0, &PlainRecord, direction == 1 ? 1 : 0, int16_t(layout));
+}
+
 }  // namespace pwbyteorder

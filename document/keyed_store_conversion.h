@@ -37,4 +37,9 @@ int16_t ConvertChartSettingsStore(Handle handle, int16_t version);
 // The keyed-store kinds 3, 4, 5, 13, 15 and 28.
 int16_t ConvertKeyedStoreKind(int16_t kind, Handle handle, int32_t count, int16_t version);
 
+// A whole keyed store image of the other byte order in place, its records as plain bytes. The
+// layout character is the stored layout's version ('$' the packed layout of version-4 files);
+// direction 1 converts from the stored order. 1 on success, 0 when a table reaches outside.
+int16_t SwapOffsetTableRecord(Handle handle, int16_t direction, char layout);
+
 }  // namespace pwbyteorder

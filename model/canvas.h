@@ -18,6 +18,8 @@ struct ObjectAttributes;
 struct TextStyle;
 struct ObjectRecord;
 class PWDocumentBridge;
+struct CustomFitEditData;
+struct FillHandleControl;
 
 class CPWGraphic {
  public:
@@ -328,6 +330,46 @@ class CPWCanvas : public CPWGraphic {
   // record cannot be read.
   bool GetSeriesRecord(int32_t chart, void* record, int32_t series);
   bool GetSeriesKind(int32_t chart, int32_t series, int16_t* kind);
+
+  // ---- the curve-fit and value-label services (canvas_curve_fit.cpp) ----
+  // The curve fit (record -100, 20 bytes) and its text (-102, 1000 bytes) of a series of the
+  // canvas's current chart; false when the chart cannot be made current.
+  bool GetSeriesCurveFit(int16_t seriesKey, void* fit20, char* text1000);
+  // Writes the fit, switches the curve step of the chart's script, fits the series and, when
+  // asked, regenerates the chart (a failed regeneration puts the settings back and answers false).
+  bool ApplySeriesCurveFit(int16_t seriesKey, const void* fit20, bool regenerate);
+  // Step 13 stays on while any series of the part has a fit; header: record 1 of the chart.
+  bool UpdateCurveFitStep(int16_t seriesKey, const void* fit20, const void* header);
+  // A copy of the engine's current settings store (nil when it is empty or memory fails) and the
+  // current chart's id.
+  Handle SnapshotChartSettings(int16_t* chartId);
+  // The snapshot's bytes back into the chart's store; 0 or the status of making it current.
+  int16_t RestoreChartSettings(int16_t chartId, Handle snapshot, bool setDirty);
+  // Clears bit 0x4 of the series' fit flags while the chart's data changed; the write's status.
+  int16_t ClearCustomFitFlag(int16_t seriesKey);
+  bool GetCustomFitSettings(int16_t seriesKey, void* block24);
+  bool GetValueLabelSettings(int16_t recordId, void* out60);
+  bool SetValueLabels(int16_t chartId, int16_t recordId, const void* in60);
+  // Saves (load false) or reads a curve-fit definition file. A read that fails changes nothing;
+  // a save goes to a temporary file that replaces the old one only when whole. The owner window
+  // is not used: the dialog shows the failure.
+  bool ReadOrWriteCurveFitFile(void* owner, bool load, const char* path, void* block24, char* independentVariable,
+                               char* constants, char* parameters, char* formula, char* statistics);
+
+  // ---- the user-defined fit's definition, for the custom fit dialog ----
+  // tableOnly 0 stores the codes and the report, else the name table; the variable name always.
+  int16_t CompileCustomFit(CustomFitEditData* data, int16_t tableOnly);
+  int16_t CompileCustomText(int16_t series, const char* text, FillHandleControl* builder, int16_t kind,
+                            int16_t recordId, int16_t tableOnly);
+  int16_t LoadCustomFitTexts(CustomFitEditData* data);
+  int16_t LoadCustomFitText(CustomFitEditData* data, int16_t which, Handle nameTable);
+  // The series' name table with its constants computed, or nil; the caller disposes of it.
+  Handle EvaluateCustomConstants(CustomFitEditData* data, int16_t dataSheet);
+  bool EstimateCustomFit(CustomFitEditData* data);
+  int16_t ComputeCustomFit(CustomFitEditData* data, int16_t checkOnly);
+  int16_t PrepareCustomFit(CustomFitEditData* data, int16_t checkOnly);
+  bool CustomFitChanged(int16_t series);
+  int16_t ReinitialiseParameterText(CustomFitEditData* data);
 
   // ---- the options sheet's chart operations (canvas_chart_options.cpp) ----
   // Percent plotting: the value axis (the overlay's with an overlay type) is read into the

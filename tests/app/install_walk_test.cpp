@@ -42,6 +42,7 @@
 #include "model/canvas_text_services.h"
 #include "core/window_palette.h"
 #include "model/canvas_win_services.h"
+#include "model/curve_fit_services.h"
 #include "model/front_sheet.h"
 #include "model/front_window_seam.h"
 #include "objects/canvas_window_seam.h"
@@ -227,6 +228,11 @@ const Installable kInstallables[] = {
      "text/kinds: the layout placeholders' prompt text"},
     {"SetLayoutPlaceholderOpener", LayoutPlaceholderOpenerInstalled, Owner::kLanded,
      "text/kinds: a layout slot's double-click makes its real object"},
+
+    {"SetCurveFitEngineServices", CurveFitEngineServicesInstalled, Owner::kLanded,
+     "chart: the series fits and the custom fit definitions of the curve-fit dialogs"},
+    {"SetFitFileStoreServices", FitFileStoreServicesInstalled, Owner::kLanded,
+     "document: the old curve-fit definition files"},
 
     // ---- stand-ins whose owners are still to be built ----
     {"SetCanvasActionViewProcs(background)",

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "chart/custom_fit.h"
+#include "chart/custom_fit_definitions.h"
 #include "chart/types/series_curve_fits.h"
 #include "core/keyword_tables.h"
 #include "data/entry_text.h"
@@ -108,6 +110,32 @@ TEST_F(SeriesCustomFit, ARebuildReusesTheSolutionUntilTheDataChange) {
   const std::string refitted = Rebuild();
   EXPECT_NE(refitted, first);
   EXPECT_NE(Equation(1), equation);
+}
+
+// The custom fit dialog's estimate: its texts compiled, the series fitted, the texts read back,
+// and the parameter text rewritten from the fitted values.
+TEST_F(SeriesCustomFit, AnEstimateFromTheDialogsTextsFitsAndGivesTheFittedParametersBack) {
+  MakeChart();
+  Fit(1, {.kind = kFitCustom});
+  ASSERT_EQ(ScaleAxes(), kStatusOK);
+  auto data = std::make_unique<CustomFitEditData>();
+  CustomFitHeader header{};
+  header.maxIterations = 30;
+  data->series = 1;
+  data->header = reinterpret_cast<uint8_t*>(&header);
+  std::strcpy(data->variable, "x");
+  std::strcpy(data->parameters, "a = 1; b = 0");
+  std::strcpy(data->model, "y = a*x + b");
+  ASSERT_TRUE(EstimateCustomFit(data.get()));
+  // Series 1 is 1, 1, 2 at 1, 2, 3: y = x/2 + 1/3.
+  EXPECT_NE(std::string(data->report), "");
+  EXPECT_STREQ(data->variable, "x");
+  ASSERT_EQ(ReinitialiseParameterText(data.get()), kStatusOK);
+  // In the coefficient format of the fit's ten decimals.
+  EXPECT_STREQ(data->parameters, "a=5.0000000000E-1;\rb=3.3333333333E-1;\r");
+  // Nothing changed since the fit: the next one only copies the saved equation.
+  ASSERT_EQ(PrepareCustomFit(data.get(), 0), kStatusOK);
+  EXPECT_TRUE(Stored(1).flags & kFitDefinitionUnchanged);
 }
 
 }  // namespace
