@@ -193,31 +193,27 @@ TEST_F(PictureEps, AnEpsFileIsPlacedOnItsBounds) {
   EXPECT_TRUE(White(page.pixelColor(48, 21)) && White(page.pixelColor(48, 51)));
 }
 
-// Poppler stands in for the platform converter: a PDF file becomes a TIFF file that QImage reads;
-// a file that is no PDF gives a non-zero answer and no image.
-TEST(PictureRaster, APdfFileBecomesAnImageFile) {
-  const QString folder = pwtest::TempRoot() + "/picture-raster";
-  QDir().mkpath(folder);
-  const std::string pdf = (folder + "/in.pdf").toStdString(), tif = (folder + "/out.tif").toStdString();
+// Poppler renders the first page of PDF bytes in memory at the resolution asked, which the image
+// records; bytes that are no PDF give a non-zero answer and leave the image alone.
+TEST(PictureRaster, ThePdfBytesRenderInMemory) {
   const std::string body = SmallPdf();
-  QFile f(QString::fromStdString(pdf));
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(body.data(), qint64(body.size()));
-  f.close();
-  QFile::remove(QString::fromStdString(tif));
-  ASSERT_EQ(RasterisePDFToImageFile(pdf.c_str(), tif.c_str()), 0);
-  const QImage image(QString::fromStdString(tif));
-  ASSERT_EQ(image.size(), QSize(96, 48));
-  EXPECT_TRUE(Reddish(image.pixelColor(20, 24)));
-  EXPECT_TRUE(White(image.pixelColor(70, 24)));
-
-  const std::string junk = (folder + "/junk.pdf").toStdString(), none = (folder + "/none.tif").toStdString();
-  QFile j(QString::fromStdString(junk));
-  ASSERT_TRUE(j.open(QIODevice::WriteOnly));
-  j.write("not a pdf");
-  j.close();
-  EXPECT_NE(RasterisePDFToImageFile(junk.c_str(), none.c_str()), 0);
-  EXPECT_FALSE(QFile::exists(QString::fromStdString(none)));
+  const auto* bytes = reinterpret_cast<const uint8_t*>(body.data());
+  struct Row {
+    double dpi;
+    QSize size;
+  };
+  for (const Row& row : {Row{96, QSize(96, 48)}, Row{192, QSize(192, 96)}}) {
+    QImage image;
+    ASSERT_EQ(RenderPDFPage(bytes, int32_t(body.size()), row.dpi, &image), 0) << row.dpi;
+    ASSERT_EQ(image.size(), row.size);
+    EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, row.dpi, 0.1);
+    EXPECT_TRUE(Reddish(image.pixelColor(row.size.width() / 5, row.size.height() / 2)));
+    EXPECT_TRUE(White(image.pixelColor(row.size.width() * 3 / 4, row.size.height() / 2)));
+  }
+  QImage untouched(3, 3, QImage::Format_RGB32);
+  const std::string junk = "not a pdf";
+  EXPECT_NE(RenderPDFPage(reinterpret_cast<const uint8_t*>(junk.data()), int32_t(junk.size()), 96, &untouched), 0);
+  EXPECT_EQ(untouched.size(), QSize(3, 3));
 }
 
 // A placed PDF object draws its first page through Poppler over its rectangle at 96 dpi.
@@ -225,6 +221,8 @@ class PlacedPdfDrawing : public pwtest::PageFixture {
  protected:
   void SetUp() override {
     PageFixture::SetUp();
+    tempFiles_ = QDir::temp().entryList(QDir::Files);
+    ResetPlacedPDFImages();
     SetScreenDpiX(96);
     gDrawingPort = port_;
     graphics_ = new pwgdiplus::Graphics(&image_);
@@ -238,6 +236,7 @@ class PlacedPdfDrawing : public pwtest::PageFixture {
     PageFixture::TearDown();
   }
   pwgdiplus::Graphics* graphics_ = nullptr;
+  QStringList tempFiles_;
 };
 
 TEST_F(PlacedPdfDrawing, TheFirstPageIsDrawnOverTheObject) {
@@ -252,7 +251,7 @@ TEST_F(PlacedPdfDrawing, TheFirstPageIsDrawnOverTheObject) {
   EXPECT_TRUE(Reddish(image_.pixelColor(62, 42)) && Reddish(image_.pixelColor(105, 85)));
   EXPECT_TRUE(White(image_.pixelColor(115, 60)) && White(image_.pixelColor(150, 80)));
   EXPECT_TRUE(White(image_.pixelColor(56, 60)) && White(image_.pixelColor(80, 92)));
-  EXPECT_FALSE(QFile::exists(PlacedPDFTempPath()) || QFile::exists(PlacedPDFImagePath()));
+  EXPECT_EQ(QDir::temp().entryList(QDir::Files), tempFiles_) << "nothing was written to the temporary folder";
 }
 
 // The object takes the first page's size in points, at the point or centred in the window, with

@@ -9,6 +9,7 @@
 #include "draw/screen_dpi.h"
 #include "objects/kinds/picture.h"
 #include "objects/kinds/picture_services.h"
+#include "objects/kinds/placed_pdf.h"
 #include "tests/objects/kinds/shape_fixture.h"
 
 namespace pwtest {
@@ -21,8 +22,10 @@ struct PictureServiceLog {
   std::vector<uint8_t> jpeg;
   float place[4] = {};
   int32_t rasteriseAnswer = -1;
-  std::string rasterisedFrom;
-  std::function<void(const char* imagePath)> writeRaster;
+  std::string rasterisedFrom;  // the bytes the page renderer was given last
+  double renderedDpi = 0;
+  // The page's picture at a resolution (dots per inch).
+  std::function<QImage(double dpi)> makeRaster;
 };
 
 inline PictureServiceLog& PictureLog() {
@@ -57,16 +60,19 @@ class PictureFixture : public ShapeFixture {
       return int16_t(0);
     };
     s.staggerPasteRect = [](GrafPtr, LRect*, int16_t) { return int16_t(1); };
-    s.rasterisePDF = [](const char* pdf, const char* image) {
+    s.renderPDF = [](const uint8_t* bytes, int32_t size, double dpi, QImage* out) {
       PictureServiceLog& log = PictureLog();
-      log.rasterisedFrom = pdf;
-      if (log.writeRaster) log.writeRaster(image);
+      log.rasterisedFrom.assign(reinterpret_cast<const char*>(bytes), size_t(size));
+      log.renderedDpi = dpi;
+      if (log.rasteriseAnswer == 0 && log.makeRaster) *out = log.makeRaster(dpi);
       return log.rasteriseAnswer;
     };
+    ResetPlacedPDFImages();
     saved_ = SetPictureKindServices(s);
   }
   void TearDown() override {
     SetPictureKindServices(saved_);
+    ResetPlacedPDFImages();
     SetPlaceholderFillIndex(-1);
     SetScreenDpiX(0);
     ShapeFixture::TearDown();
