@@ -23,6 +23,8 @@
 #include "output/pdf_driver.h"
 #include "output/picture_output.h"
 #include "tests/output/pdf_job_fixture.h"
+#include "tests/output/two_page_pdf.h"
+#include "platform/uisink/uisink.h"
 #include "tests/output/eps_render.h"
 #include "tests/output/ps_job_fixture.h"
 #include "tests/support/test_support.h"
@@ -291,6 +293,107 @@ TEST_F(PlacedPdfDrawing, NewPDFObjectTakesThePagesSize) {
   EXPECT_EQ(NewPDFObject(port_, junk, nullptr, nullptr), 0);
   EXPECT_EQ(CountObjects(GetPortObjectList(port_), false), 2);
   pwml_DisposeHandle(junk);
+}
+
+Handle HandleOf(const QByteArray& bytes) {
+  Handle h = pwml_NewHandle(Size(bytes.size()));
+  std::memcpy(*h, bytes.constData(), size_t(bytes.size()));
+  return h;
+}
+
+// The import's record of the two-page file: its bytes and page 1's media box, 200 x 100 points.
+PdfImportRecord ImportRecordOf(const QByteArray& bytes) {
+  PdfImportRecord record;
+  record.data = HandleOf(bytes);
+  record.length = int32_t(bytes.size());
+  record.frame = record.bounds = LRect{0, 0, 100 * 256, 200 * 256};
+  return record;
+}
+
+// A position puts the top-left corner there in points; a named placeholder is reused, keeping its
+// geometry, taking the import's frame as its bounds.
+TEST_F(PlacedPdfDrawing, PlacingAtAPointOrIntoAPlaceholder) {
+  const QByteArray pdf = pwtest::TwoPagePdf();
+  ASSERT_FALSE(pdf.isEmpty());
+  PdfImportRecord record = ImportRecordOf(pdf);
+  const Point at{100, 50};  // v, h
+  ASSERT_EQ(PlacePdfObject(port_, &record, nullptr, &at), 1);
+  ASSERT_EQ(CountObjects(list_, false), 1);
+  const ObjectRecord* r = At(0);
+  const LRect want{100 * 256, 50 * 256, 200 * 256, 250 * 256};
+  EXPECT_EQ(std::memcmp(&r->bounds, &want, sizeof want), 0);
+  EXPECT_EQ(r->flags, kObjSelected);
+  EXPECT_EQ(r->data2, 0u);
+
+  const LRect geometry{10 * 256, 20 * 256, 60 * 256, 90 * 256};
+  const int16_t holder = Add(geometry);
+  SetPlaceholderFillIndex(holder);
+  record = ImportRecordOf(pdf);
+  EXPECT_EQ(PlacePdfObject(port_, &record, nullptr, nullptr), 1);
+  SetPlaceholderFillIndex(-1);
+  EXPECT_EQ(CountObjects(list_, false), 2) << "no object was added";
+  r = At(holder);
+  EXPECT_EQ(r->kind, kKindPlacedPDF);
+  EXPECT_EQ(std::memcmp(&r->geometry, &geometry, sizeof geometry), 0);
+  EXPECT_EQ(std::memcmp(&r->bounds, &record.frame, sizeof record.frame), 0);
+  EXPECT_TRUE(r->flags & 0x20000u);
+  Handle data = pwbytes::FromSlot<char*>(r->data);
+  EXPECT_EQ(QByteArray(*data, qsizetype(pwml_GetHandleSize(data))), pdf);
+}
+
+// A placing that finds no record shows alert 7 and disposes every handle it was given: the
+// Memory Manager holds as many handles as before.
+TEST_F(PlacedPdfDrawing, AFailedPlacingLeavesNoHandleBehind) {
+  const QByteArray pdf = pwtest::TwoPagePdf();
+  pwui::RecordingSink sink;
+  for (const bool withPrefix : {false, true}) {
+    const int32_t handles = pwml_AllocatedHandleCount();
+    PdfImportRecord record = ImportRecordOf(pdf);
+    Handle prefix = withPrefix ? HandleOf("PREVIEW") : nullptr;
+    SetPlaceholderFillIndex(40);  // names no record
+    EXPECT_EQ(PlacePdfObject(port_, &record, prefix, nullptr), 0);
+    SetPlaceholderFillIndex(-1);
+    EXPECT_EQ(pwml_AllocatedHandleCount(), handles) << withPrefix;
+    EXPECT_EQ(CountObjects(list_, false), 0);
+  }
+  EXPECT_EQ(sink.boxes.size(), 2u) << "alert 7 each time";
+}
+
+// Page 1 is drawn at the object's origin, twice as large at 2:1; a damaged file draws nothing and
+// can still be hit.
+TEST_F(PlacedPdfDrawing, PageOneIsDrawnAtTheZoomAndADamagedFileDrawsNothing) {
+  const QByteArray pdf = pwtest::TwoPagePdf();
+  // Page 1 is 266 x 133 pixels at 96 dpi, its left 133 red: at 2:1 the red reaches twice as far.
+  for (const int16_t z : {1, 2}) {
+    image_.fill(Qt::white);
+    ResetPlacedPDFImages();
+    Record()->zoomNumerator = z;
+    Record()->zoomDenominator = 1;
+    const int16_t i = Add(pwtest::Px(40 / z, 60 / z, 100, 200), kKindPlacedPDF, PDFObjectProc, nullptr, 1);
+    At(i)->data = pwbytes::ToSlot(HandleOf(pdf));
+    ObjectRecord copy = *At(i);
+    ASSERT_EQ(CallProcIfValid(copy.proc, kObjMsgDraw, port_, &copy), 1);
+    EXPECT_TRUE(Reddish(image_.pixelColor(62, 42))) << z;
+    EXPECT_TRUE(Reddish(image_.pixelColor(60 + 125 * z, 40 + 60 * z))) << z;
+    EXPECT_TRUE(White(image_.pixelColor(60 + 140 * z, 40 + 60 * z))) << z;
+    EXPECT_TRUE(White(image_.pixelColor(57, 60))) << z;
+    if (z == 1) {
+      EXPECT_TRUE(White(image_.pixelColor(62, 40 + 137))) << "below the page";
+      EXPECT_FALSE(Reddish(image_.pixelColor(60 + 250, 40 + 120)));
+    }
+    DeleteObjectAt(port_, list_, i, 0);
+  }
+  Record()->zoomNumerator = Record()->zoomDenominator = 1;
+
+  image_.fill(Qt::white);
+  const int16_t damaged = Add(pwtest::Px(40, 60, 100, 200), kKindPlacedPDF, PDFObjectProc, nullptr, 1);
+  At(damaged)->data = pwbytes::ToSlot(HandleOf(pdf.left(pdf.size() / 3)));
+  ObjectRecord copy = *At(damaged);
+  ASSERT_EQ(CallProcIfValid(copy.proc, kObjMsgDraw, port_, &copy), 1);
+  EXPECT_EQ(ChangedPixels(), 0);
+  At(damaged)->attributes[0] = 2;
+  EXPECT_GT(HitAt(damaged, pwtest::PxPt(60, 100)), 0) << "it can still be selected";
+  EXPECT_EQ(QDir::temp().entryList(QDir::Files), tempFiles_) << "nothing was written to the temporary folder";
 }
 
 }  // namespace
