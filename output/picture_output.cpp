@@ -16,6 +16,7 @@
 #include "objects/object_attributes.h"
 #include "core/window_records.h"
 #include "draw/page_coords.h"
+#include "model/window_record.h"
 #include "objects/kinds/placed_pdf.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
@@ -134,7 +135,13 @@ int16_t PlacePdf(GrafPtr port, const PdfImportRecord* record, Handle prefix, con
     } else {
       Rect visible{};
       LRect area{};
-      if (GetSubViewRect(port, &visible, true)) RectToLRect(port, &visible, &area);
+      if (GetSubViewRect(port, &visible, true) && visible.right > visible.left && visible.bottom > visible.top) {
+        RectToLRect(port, &visible, &area);
+      } else {
+        // A window whose sub-view was never laid out shows its port rectangle.
+        visible = port->portRect;
+        RectToLRect(port, &visible, &area);
+      }
       OffsetLRect(&rect, (area.left + area.right) / 2 - width / 2, (area.top + area.bottom) / 2 - height / 2);
     }
     if (list) index = ObjectRecordAlloc(port, list);

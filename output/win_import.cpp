@@ -16,6 +16,7 @@
 #include "core/utilities.h"
 #include "document/file_command.h"
 #include "draw/metafile_objects.h"
+#include "draw/offscreen.h"
 #include "draw/page_coords.h"
 #include "draw/screen_dpi.h"
 #include "model/canvas.h"
@@ -39,7 +40,6 @@
 #include "platform/uisink/uisink.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/muldiv.h"
-#include "toolbox/diagnostics.h"
 
 namespace {
 
@@ -275,10 +275,35 @@ PicHandle BitmapToPicture(const QImage& image, const Rect& frame) {
   }
   HDC source = pwgdi::CreateImageDC(&ground);
   if (!source) return nullptr;
-  PicHandle picture = pwml_OpenPicture(&frame);
-  if (picture) {
-    BitBlt(PWML_GetDrawingDC(), 0, 0, frame.right - frame.left, frame.bottom - frame.top, source, 0, 0, SRCCOPY);
-    pwml_ClosePicture();
+  // The bitmap is copied into a world of the frame, and the world's pixels into the open
+  // picture through the current port, whose drawing the picture records.
+  OffscreenRecord world;
+  PicHandle picture = nullptr;
+  if (NewOffscreen(&world, &frame, 32, nullptr, 0)) {
+    const HDC target = HDC(reinterpret_cast<uintptr_t>(pwml_GetPortHDC(reinterpret_cast<GrafPtr>(world.world))));
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    if (target && BitBlt(target, 0, 0, width, height, source, 0, 0, SRCCOPY)) {
+      const PixMapHandle bits = pwml_GetGWorldPixMap(world.world);
+      GrafPtr port = nullptr;
+      pwml_GetPort(&port);
+      RgnHandle clip = pwml_NewRgn();
+      picture = bits && port && clip ? pwml_OpenPicture(&frame) : nullptr;
+      if (picture) {
+        pwml_GetClip(clip);
+        pwml_ClipRect(&frame);
+        // Black on white leaves the colours as they are.
+        const RGBColor black{0, 0, 0}, white{0xFFFF, 0xFFFF, 0xFFFF};
+        pwml_RGBForeColor(&black);
+        pwml_RGBBackColor(&white);
+        pwml_LockPixels(bits);
+        pwml_CopyBits(reinterpret_cast<const BitMap*>(*bits), &port->portBits, &frame, &frame, srcCopy, nullptr);
+        pwml_UnlockPixels(bits);
+        pwml_SetClip(clip);
+        pwml_ClosePicture();
+      }
+      if (clip) pwml_DisposeRgn(clip);
+    }
+    DisposeOffscreen(&world, 0);
   }
   DeleteDC(source);
   if (picture && (!*picture || pwml_GetHandleSize(reinterpret_cast<Handle>(picture)) <= Size(sizeof(Picture)))) {
@@ -455,9 +480,14 @@ bool PWWinImport::ImportBitmapFile(int32_t, const QString& path) {
     return false;
   }
   const Rect frame{0, 0, int16_t(image.height()), int16_t(image.width())};
-  PicHandle picture = BitmapToPicture(image, frame);
-  if (!picture) return false;
   GrafPtr port = m_Canvas ? m_Canvas->GetPort() : nullptr;
+  // The picture records what the current port draws: the canvas's, whatever was current before.
+  GrafPtr saved = nullptr;
+  pwml_GetPort(&saved);
+  if (port) pwml_MacSetPort(port);
+  PicHandle picture = BitmapToPicture(image, frame);
+  pwml_MacSetPort(saved);
+  if (!picture) return false;
   return ImportPicture(port, picture, nullptr, dpi > 0 ? dpi : GetScreenDpiX()) != 0;
 }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -223,6 +224,10 @@ class PlacedPdfDrawing : public pwtest::PageFixture {
  protected:
   void SetUp() override {
     PageFixture::SetUp();
+    // A temporary folder of the test's own, which nothing else writes to meanwhile.
+    savedTmp_ = qgetenv("TMPDIR");
+    ASSERT_TRUE(tmp_.isValid());
+    qputenv("TMPDIR", tmp_.path().toUtf8());
     tempFiles_ = QDir::temp().entryList(QDir::Files);
     ResetPlacedPDFImages();
     SetScreenDpiX(96);
@@ -235,9 +240,13 @@ class PlacedPdfDrawing : public pwtest::PageFixture {
     delete graphics_;
     gDrawingPort = nullptr;
     SetScreenDpiX(0);
+    if (savedTmp_.isNull()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", savedTmp_);
     PageFixture::TearDown();
   }
   pwgdiplus::Graphics* graphics_ = nullptr;
+  QTemporaryDir tmp_;
+  QByteArray savedTmp_;
   QStringList tempFiles_;
 };
 
@@ -278,20 +287,35 @@ TEST_F(PlacedPdfDrawing, NewPDFObjectTakesThePagesSize) {
   Handle data = pwbytes::FromSlot<char*>(r->data);
   EXPECT_EQ(std::string(*data, size_t(pwml_GetHandleSize(data))), "PREVIEW" + pdf);
 
-  const int16_t centred = NewPDFObject(port_, bytes(pdf), nullptr, nullptr);
+  int16_t centred = NewPDFObject(port_, bytes(pdf), nullptr, nullptr);
   ASSERT_GT(centred, 0);
   r = At(int16_t(centred - 1));
   EXPECT_EQ(r->data2, 0u);
-  Rect visible{};
-  ASSERT_TRUE(GetSubViewRect(port_, &visible, true));
-  LRect area{};
-  RectToLRect(port_, &visible, &area);
-  EXPECT_NEAR((r->bounds.left + r->bounds.right) / 2, (area.left + area.right) / 2, 1);
-  EXPECT_NEAR((r->bounds.top + r->bounds.bottom) / 2, (area.top + area.bottom) / 2, 1);
+  // Centred in the sub-view, or in the port's rectangle while no sub-view is laid out.
+  for (const bool laidOut : {false, true}) {
+    if (laidOut) {
+      Record()->subViewRect = Rect{20, 30, 120, 230};
+      centred = NewPDFObject(port_, bytes(pdf), nullptr, nullptr);
+      ASSERT_GT(centred, 0);
+      r = At(int16_t(centred - 1));
+    }
+    Rect visible{};
+    ASSERT_TRUE(GetSubViewRect(port_, &visible, true));
+    if (!laidOut) {
+      EXPECT_EQ(visible.right - visible.left, 0);
+      visible = port_->portRect;
+    }
+    LRect area{};
+    RectToLRect(port_, &visible, &area);
+    EXPECT_GT(area.right, 0);
+    EXPECT_NEAR((r->bounds.left + r->bounds.right) / 2, (area.left + area.right) / 2, 1) << laidOut;
+    EXPECT_NEAR((r->bounds.top + r->bounds.bottom) / 2, (area.top + area.bottom) / 2, 1) << laidOut;
+  }
+  Record()->subViewRect = Rect{0, 0, 0, 0};
 
   Handle junk = bytes("not a pdf");
   EXPECT_EQ(NewPDFObject(port_, junk, nullptr, nullptr), 0);
-  EXPECT_EQ(CountObjects(GetPortObjectList(port_), false), 2);
+  EXPECT_EQ(CountObjects(GetPortObjectList(port_), false), 3);
   pwml_DisposeHandle(junk);
 }
 

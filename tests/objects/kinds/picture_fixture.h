@@ -1,7 +1,9 @@
 #pragma once
 // The shape page with the picture kinds' services replaced by a recorder that writes into the
 // transcript, and small raster pictures made byte by byte.
+#include <QByteArray>
 #include <QColor>
+#include <QTemporaryDir>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +39,10 @@ class PictureFixture : public ShapeFixture {
  protected:
   void SetUp() override {
     ShapeFixture::SetUp();
+    // A temporary folder of the test's own, which nothing else writes to meanwhile.
+    savedTmp_ = qgetenv("TMPDIR");
+    ASSERT_TRUE(tmp_.isValid());
+    qputenv("TMPDIR", tmp_.path().toUtf8());
     SetScreenDpiX(96);
     PictureLog() = PictureServiceLog{};
     PictureLog().lines = &sink_.lines;
@@ -75,8 +81,12 @@ class PictureFixture : public ShapeFixture {
     ResetPlacedPDFImages();
     SetPlaceholderFillIndex(-1);
     SetScreenDpiX(0);
+    if (savedTmp_.isNull()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", savedTmp_);
     ShapeFixture::TearDown();
   }
+  QTemporaryDir tmp_;
+  QByteArray savedTmp_;
 
   // A raster picture of the frame's size whose pixel colours the function gives.
   static PicHandle MakePicture(Rect frame, const std::function<QColor(int x, int y)>& colour) {
