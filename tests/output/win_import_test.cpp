@@ -31,6 +31,8 @@
 #include "output/picture_conversion.h"
 #include "platform/bytes.h"
 #include "platform/messages/window.h"
+#include "platform/gdi/gdi.h"
+#include "platform/metafile/metafile.h"
 #include "platform/metafile/wmf_format.h"
 #include "platform/profile/profile.h"
 #include "platform/uisink/uisink.h"
@@ -522,6 +524,54 @@ TEST_F(ImportTest, APdfFileIsPlacedWithItsFirstMediaBox) {
   missing.setCurrentFile(dir_.filePath("none.pdf"));
   const int before = Objects();
   EXPECT_FALSE(missing.ImportVectorFile(kImportFormatPDF, dir_.filePath("none.pdf")));
+  EXPECT_EQ(Objects(), before);
+}
+
+// An enhanced metafile is one metafile object of the size its header gives, or with the
+// preference its drawing objects; a file of other bytes answers false.
+TEST_F(ImportTest, AnEnhancedMetafileIsOneObjectOrItsDrawing) {
+  const RECT frame{0, 0, 2540, 1270};  // one inch by half an inch
+  HDC dc = CreateEnhMetaFileW(0, nullptr, &frame, nullptr);
+  ASSERT_NE(dc, 0u);
+  Rectangle(dc, 10, 10, 60, 40);
+  HENHMETAFILE emf = CloseEnhMetaFile(dc);
+  ASSERT_NE(emf, 0u);
+  pwmetafile::ENHMETAHEADER header{};
+  ASSERT_NE(GetEnhMetaFileHeader(emf, sizeof header, &header), 0u);
+  const QString path = Write("shape.emf", pwmetafile::EnhBytes(emf));
+  DeleteEnhMetaFile(emf);
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray head = f.read(4096);
+    EXPECT_EQ(DetectFormatOfBytes(reinterpret_cast<const uint8_t*>(head.constData()), size_t(head.size())),
+              kImportFormatEMF);
+  }
+
+  PWWinImport importer;
+  Ready(&importer);
+  ASSERT_TRUE(importer.ImportVectorFile(kImportFormatEMF, path));
+  const ObjectRecord* r = Last();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->kind, kKindMetafile);
+  EXPECT_TRUE(r->flags & kObjEnhancedMetafile);
+  const Rect want = EnhMetafileObjectFrame(header, nullptr, nullptr);
+  EXPECT_EQ((r->bounds.right - r->bounds.left) >> 8, want.right);
+  EXPECT_EQ((r->bounds.bottom - r->bounds.top) >> 8, want.bottom);
+
+  PWWinImport decomposing;
+  Ready(&decomposing);
+  decomposing.setPrefsFlags(kPrefsDecomposeMetafiles);
+  sink_->boxes.clear();
+  ASSERT_TRUE(decomposing.ImportVectorFile(kImportFormatEMF, path));
+  EXPECT_NE(Last()->kind, kKindMetafile);
+  EXPECT_TRUE(sink_->boxes.empty());
+
+  PWWinImport damaged;
+  Ready(&damaged);
+  const int before = Objects();
+  EXPECT_FALSE(damaged.ImportVectorFile(kImportFormatEMF, Write("junk.emf", QByteArray(100, 'x'))));
+  EXPECT_NE(damaged.lastStatus(), 0);
   EXPECT_EQ(Objects(), before);
 }
 
