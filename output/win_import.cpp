@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QColorSpace>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -53,7 +52,6 @@ constexpr int16_t kEPSOpenFailed = 2, kEPSNoPostScript = 31, kEPSNoMemory = 8;
 constexpr int16_t kPreviewTIFF = 1, kPreviewWMF = 2;
 constexpr int16_t kFileTypeTIFF = 1;
 
-ImportDialogRunner gRunner = nullptr;
 ImportHookProc gKeptHook = nullptr;
 
 QString Section() { return QString::fromLatin1(kImportSection); }
@@ -118,49 +116,9 @@ QImage ConvertEmbeddedProfile(QImage image) {
 
 // ---- the file dialog
 
-ImportDialogRunner SetImportDialogRunner(ImportDialogRunner runner) {
-  const ImportDialogRunner old = gRunner;
-  gRunner = runner;
-  return old;
-}
-
 uint32_t ImportDialogFlags() {
   return OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_SHOWHELP | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE |
          OFN_PATHMUSTEXIST | OFN_EXPLORER | OFN_LONGNAMES | OFN_ENABLESIZING;
-}
-
-int RunImportFileDialog(ImportDialogRequest* request) {
-  if (!request) return IDCANCEL;
-  if (const std::optional<int> answer =
-          pwui::AnswerModal({QStringLiteral("CImportDlg"), request->templateId, request})) {
-    return *answer == IDOK && !request->path.isEmpty() ? IDOK : IDCANCEL;
-  }
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return IDCANCEL;
-  QFileDialog dialog(pwmessages::WindowWidget(pwoutput::ExportMainWindow()), request->title,
-                     FileDialogStartFolder(request->initialFolder));
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  dialog.setAcceptMode(QFileDialog::AcceptOpen);
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  QStringList names;
-  for (const CFileFilter& f : ParseFilterString(request->filter)) {
-    QString name = f.name;
-    // Qt reads a pattern list separated by blanks.
-    const QString blanks = QString(f.pattern).replace(u';', u' ');
-    if (name.contains(f.pattern)) name.replace(f.pattern, blanks);
-    else name += QStringLiteral(" (") + blanks + u')';
-    names << name;
-  }
-  if (!names.isEmpty()) {
-    dialog.setNameFilters(names);
-    if (request->filterIndex >= 1 && request->filterIndex <= names.size())
-      dialog.selectNameFilter(names[request->filterIndex - 1]);
-  }
-  dialog.setWindowModality(Qt::ApplicationModal);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return IDCANCEL;
-  request->path = dialog.selectedFiles().front();
-  const qsizetype index = names.indexOf(dialog.selectedNameFilter());
-  if (index >= 0) request->filterIndex = int32_t(index) + 1;
-  return request->path.isEmpty() ? IDCANCEL : IDOK;
 }
 
 ImportHookProc SetKeptImportDialogHook(ImportHookProc hook) {
@@ -401,7 +359,7 @@ int32_t PWWinImport::Import(CPWCanvas* canvas) {
   request.templateId = kImportDialogTemplate;
   const ImportHookProc previousHook = gKeptHook;
   // 5.
-  const int chosen = (gRunner ? gRunner : RunImportFileDialog)(&request);
+  const int chosen = RunImportDialog(&request);
   gKeptHook = previousHook;
   bool answer = false;
   if (chosen == IDOK) {

@@ -5,16 +5,14 @@
 // for raster images, a metafile object (or separate drawing objects when the preference asks for
 // it), an EPS object or a placed PDF object. One object lives on the stack for one canvas command;
 // the last type and folder live in the profile section "Import_Export".
-//
-// The file dialog is reached through SetImportDialogRunner: the program's import dialog is
-// installed over the stand-in, which asks the modal hook of platform/uisink (name "CImportDlg",
-// template 650, the ImportDialogRequest given) and otherwise runs Qt's open-file dialog.
+// The file dialog is reached through output/import_dialog_seam.h.
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
 
 #include "output/base_import_export.h"
+#include "output/import_dialog_seam.h"
 #include "platform/metafile/emf_format.h"
 #include "platform/win32/types.h"
 #include "core/page_point_rect.h"
@@ -29,35 +27,13 @@ inline constexpr int32_t kImportFormatEPS = 1, kImportFormatPDF = 2, kImportForm
 inline constexpr uint32_t kPrefsDecomposeMetafiles = 0x4000;
 // The file size above which the user is asked first.
 inline constexpr int64_t kLargeImportBytes = 20000000;
-// The dialog's template and its help button, which the hook takes for itself.
-inline constexpr int kImportDialogTemplate = 650;
+// The dialog's help button, which the hook takes for itself.
 inline constexpr int kImportHelpCommand = 285;
 
 // Strings of the import.
 inline constexpr int32_t kImportTitleString = 2064, kImportAllFilesString = 2204, kImportResultTitle = 2240,
                          kImportErrorString = 2241, kImportNotDecomposedString = 3705,
                          kImportLargeFileString = 3718;
-
-class PWWinImport;
-
-// What the import dialog is given and answers. The dialog may call back into the importer for its
-// preview (the importer's current file and preview members).
-struct ImportDialogRequest {
-  PWWinImport* importer = nullptr;
-  QString title;
-  QString filter;  // "name|pattern|...|"
-  QString initialFolder;
-  int32_t filterIndex = 1;  // 1-based; the dialog's choice on IDOK
-  uint32_t flags = 0;       // the OFN_ flags of the open-file record
-  int templateId = kImportDialogTemplate;
-  QString path;             // on IDOK the chosen file
-};
-// IDOK with path and filterIndex set, else IDCANCEL.
-using ImportDialogRunner = int (*)(ImportDialogRequest* request);
-// Returns the runner replaced; nil puts the stand-in back.
-ImportDialogRunner SetImportDialogRunner(ImportDialogRunner runner);
-// The stand-in: the modal hook's answer, or Qt's open-file dialog (not the desktop's).
-int RunImportFileDialog(ImportDialogRequest* request);
 
 // The open-file record's flags the import dialog is made with.
 uint32_t ImportDialogFlags();

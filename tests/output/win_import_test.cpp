@@ -353,12 +353,16 @@ TEST_F(ImportTest, ALargeFileIsImportedOnlyWhenTheUserSaysYes) {
     const int before = Objects();
     EXPECT_EQ(ImportChoosing(&importer, path, filter), row.imported) << row.size;
     EXPECT_EQ(sink_->boxes.size(), row.asked ? 1u : 0u) << row.size;
-    if (row.asked) EXPECT_TRUE(sink_->boxes[0].text.contains(QString::number(row.size))) << row.size;
+    if (row.asked) {
+      EXPECT_TRUE(sink_->boxes[0].text.contains(QString::number(row.size))) << row.size;
+    }
     EXPECT_EQ(Objects(), before + row.imported) << row.size;
     EXPECT_EQ(pwprofile::GetProfileInt(QString::fromLatin1(kImportSection), "Last_Import", 0),
               row.imported ? filter : 0)
         << row.size;
-    if (!row.imported) EXPECT_EQ(importer.lastStatus(), kStatusCancelled);
+    if (!row.imported) {
+      EXPECT_EQ(importer.lastStatus(), kStatusCancelled);
+    }
   }
 }
 
@@ -437,7 +441,9 @@ TEST_F(ImportTest, EPSFilesKeepTheirPostScriptAndTheMetafilePreview) {
     Handle data = FromSlot<char*>(r->data);
     const QByteArray held(*data, qsizetype(pwml_GetHandleSize(data)));
     EXPECT_TRUE(held.contains("%%BoundingBox: 0 0 100 50")) << row.name;
-    if (row.metafilePreview) EXPECT_EQ(held.left(wmf.size()), wmf) << row.name;
+    if (row.metafilePreview) {
+      EXPECT_EQ(held.left(wmf.size()), wmf) << row.name;
+    }
   }
 }
 
