@@ -79,6 +79,7 @@
 #include "output/picture_conversion.h"
 #include "output/print_record.h"
 #include "output/win_export.h"
+#include "output/win_import.h"
 #include "output/ps_chart_labels.h"
 #include "output/ps_glyph_outlines.h"
 #include "output/ps_pictograph.h"
@@ -125,6 +126,11 @@ const CanvasWinServices kCanvasWinServices = [] {
   s.exportDialog = [](CPWCanvas* canvas) -> int32_t {
     PWWinExport exporter;
     return exporter.ExportCanvas(canvas) ? 1 : 0;
+  };
+  // The canvas's insert-image command: the import dialog and the file it chooses.
+  s.importDialog = [](CPWCanvas* canvas) -> int32_t {
+    PWWinImport importer;
+    return importer.Import(canvas) ? 1 : 0;
   };
   // The canvas picture copied to the clipboard is exported as a whole file.
   s.exportToData = [](CPWCanvas* canvas, int16_t fileType, Handle out) {

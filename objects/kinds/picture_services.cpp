@@ -37,8 +37,8 @@ int16_t PictureStaggerPasteRect(GrafPtr port, LRect* r, int16_t keepOrigin) {
                                     : StaggerPasteRect(port, r, keepOrigin);
 }
 
-int32_t PictureRasterisePDF(const char* pdfPath, const char* imagePath) {
-  return gServices.rasterisePDF && pdfPath && imagePath ? gServices.rasterisePDF(pdfPath, imagePath) : -1;
+int32_t PictureRenderPDF(const uint8_t* bytes, int32_t size, double dpi, QImage* out) {
+  return gServices.renderPDF && bytes && size > 0 && out ? gServices.renderPDF(bytes, size, dpi, out) : -1;
 }
 
 bool PictureFindFontByPSName(const uint8_t* name, int16_t* number, uint8_t* face) {

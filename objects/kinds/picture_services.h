@@ -1,9 +1,10 @@
 #pragma once
 // What the picture kinds (pictures, metafiles, EPS files, placed PDF pages) ask of the layers
 // above them: which PostScript road is active and its pass-through, the PostScript numbers, the
-// PDF image placement, the paste staggering of the object engine's chart side, and the raster of
-// a placed PDF file. The output layer installs them at start-up (InstallPictureKindServices);
+// PDF image placement, the paste staggering of the object engine's chart side, and the picture
+// of a placed PDF page. The output layer installs them at start-up (InstallPictureKindServices);
 // without them each does its least, said at each line.
+#include <QImage>
 #include <cstdint>
 
 #include "core/page_point_rect.h"
@@ -26,9 +27,9 @@ struct PictureKindServices {
                               float h) = nullptr;
   // Moves a pasted rectangle on by the paste count (least: 1, the rectangle kept).
   int16_t (*staggerPasteRect)(GrafPtr port, LRect* r, int16_t keepOrigin) = nullptr;
-  // Rasterises the first page of a PDF file into an image file that QImage reads; 0 when the
-  // image file was written (least: -1).
-  int32_t (*rasterisePDF)(const char* pdfPath, const char* imagePath) = nullptr;
+  // The first page of PDF bytes rendered at the resolution (dots per inch, recorded in the image);
+  // 0 and the image, else non-zero (least: -1, no image).
+  int32_t (*renderPDF)(const uint8_t* bytes, int32_t size, double dpi, QImage* out) = nullptr;
   // The font number and face of a PostScript name (length-prefixed) among the font families'
   // names; false when none has it (least: false).
   bool (*findFontByPSName)(const uint8_t* name, int16_t* number, uint8_t* face) = nullptr;
@@ -45,5 +46,5 @@ void PicturePSEmitLValues(const int32_t* values, int count);
 int16_t PicturePdfDrawJpegImage(uint32_t page, const uint8_t* bytes, uint32_t size, float x, float y, float w,
                                 float h);
 int16_t PictureStaggerPasteRect(GrafPtr port, LRect* r, int16_t keepOrigin);
-int32_t PictureRasterisePDF(const char* pdfPath, const char* imagePath);
+int32_t PictureRenderPDF(const uint8_t* bytes, int32_t size, double dpi, QImage* out);
 bool PictureFindFontByPSName(const uint8_t* name, int16_t* number, uint8_t* face);

@@ -1,8 +1,8 @@
 #include "objects/kinds/placed_pdf.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include <QHash>
 #include <cstring>
+#include <deque>
 
 #include "core/pwmessages.h"
 #include "core/utilities.h"
@@ -10,6 +10,7 @@
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/page_device.h"
 #include "objects/kinds/picture.h"
+#include "objects/kinds/picture_services.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
@@ -18,10 +19,20 @@ using namespace pwgdiplus;
 
 namespace {
 
-// Named for the process: two instances drawing at once must not share the files.
-QString TempFile(const char* suffix) {
-  return QDir::temp().filePath(QStringLiteral("pw7-%1-temp.%2").arg(QCoreApplication::applicationPid()).arg(suffix));
-}
+constexpr double kPageDpi = 96;
+constexpr size_t kKeptImages = 16;
+
+// An object is known by its data handle, which it alone owns; the length and a hash of the bytes
+// tell a handle made again at the same place from the one the picture was made of.
+struct KeptImage {
+  uint32_t data = 0;
+  int32_t size = 0;
+  size_t hash = 0;
+  double zoom = 0;
+  QImage image;
+};
+std::deque<KeptImage> gKept;
+int32_t gRenders = 0;
 
 bool PaintPlacedPDF(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
   d.PlacedPDF("PDF", r, pwbytes::FromSlot<char*>(r->data), int32_t(r->data2));
@@ -38,9 +49,29 @@ int16_t DrawPlacedPDF(GrafPtr port, ObjectRecord* source) {
 
 }  // namespace
 
-QString PlacedPDFTempPath() { return TempFile("pdf"); }
+QImage PlacedPDFImage(const ObjectRecord* object, const uint8_t* bytes, int32_t size, double zoom) {
+  if (!object || !bytes || size <= 0 || !(zoom > 0)) return QImage();
+  const size_t hash = qHashBits(bytes, size_t(size));
+  for (auto it = gKept.begin(); it != gKept.end(); ++it)
+    if (it->data == object->data && it->size == size && it->hash == hash && it->zoom == zoom) return it->image;
+  // The image is made before anything is dropped: the bytes may not be read after a render.
+  QImage image;
+  ++gRenders;
+  if (PictureRenderPDF(bytes, size, kPageDpi * zoom, &image) != 0) image = QImage();
+  // One picture per object: another zoom or other bytes replace the one kept.
+  for (auto it = gKept.begin(); it != gKept.end();)
+    it = it->data == object->data ? gKept.erase(it) : it + 1;
+  if (gKept.size() >= kKeptImages) gKept.pop_front();
+  gKept.push_back(KeptImage{object->data, size, hash, zoom, image});
+  return image;
+}
 
-QString PlacedPDFImagePath() { return TempFile("tif"); }
+int32_t ResetPlacedPDFImages() {
+  gKept.clear();
+  const int32_t renders = gRenders;
+  gRenders = 0;
+  return renders;
+}
 
 void DrawPDFObjectFallback(GrafPtr port, const ObjectRecord* object) {
   if (!port || !object) return;

@@ -1,6 +1,5 @@
 // The screen device's placed files: an EPS file's preview or placeholder, a metafile played into
-// its bounds, a placed PDF page rasterised and drawn at its own size.
-#include <QFile>
+// its bounds, a placed PDF page rendered in memory and drawn at its own size.
 #include <QImage>
 #include <algorithm>
 #include <cstring>
@@ -125,14 +124,6 @@ bool DrawPicturePreview(Graphics* on, HDC dc, Handle file, int32_t length, const
   return true;
 }
 
-bool WriteBytes(const QString& path, const char* bytes, qint64 size) {
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  const bool written = f.write(bytes, size) == size;
-  f.close();
-  return written;
-}
-
 }  // namespace
 
 void ScreenDevice::PlacedEPS(const char*, const ObjectRecord* record, Handle file, int32_t offset) {
@@ -173,19 +164,15 @@ void ScreenDevice::PlacedPDF(const char*, const ObjectRecord* record, Handle fil
     return;
   }
   const int32_t size = int32_t(pwml_GetHandleSize(file));
-  const QString pdf = PlacedPDFTempPath(), image = PlacedPDFImagePath();
-  if (from < 0 || from >= size || !WriteBytes(pdf, *file + from, size - from)) {
-    QFile::remove(pdf);
-    return;
-  }
-  if (PictureRasterisePDF(pdf.toUtf8().constData(), image.toUtf8().constData()) != 0) {
-    QFile::remove(pdf);
-    return;
-  }
+  if (from < 0 || from >= size) return;
+  const double zoom = w->zoomNumerator > 0 && w->zoomDenominator > 0
+                          ? double(w->zoomNumerator) / double(w->zoomDenominator)
+                          : 1.0;
+  // Rendering allocates nothing of the heap, so the bytes stay where they are for the call.
+  const QImage raster =
+      PlacedPDFImage(record, reinterpret_cast<const uint8_t*>(*file) + from, size - from, zoom);
+  if (raster.isNull()) return;
   if (!g_ || g_->GetLastStatus() != Ok) {
-    // Nothing is left behind for a drawing that could not start.
-    QFile::remove(image);
-    QFile::remove(pdf);
     Note(paramErr);
     return;
   }
@@ -195,20 +182,12 @@ void ScreenDevice::PlacedPDF(const char*, const ObjectRecord* record, Handle fil
   RectF rf;
   GetObjectRectF(record, &rf);
   g_->TranslateTransform(rf.X, rf.Y, MatrixOrderAppend);
-  if (w->zoomNumerator > 0 && w->zoomDenominator > 0) {
-    const float zoom = float(w->zoomNumerator) / float(w->zoomDenominator);
-    g_->ScaleTransform(zoom, zoom, MatrixOrderPrepend);
-  }
-  const QImage raster(image);
-  if (!raster.isNull()) {
-    // At its own size and resolution: pixels of the image's dots per inch in the 96 of the world.
-    const double dpiX = raster.dotsPerMeterX() > 0 ? raster.dotsPerMeterX() * 0.0254 : 96;
-    const double dpiY = raster.dotsPerMeterY() > 0 ? raster.dotsPerMeterY() * 0.0254 : 96;
-    g_->DrawImage(raster, 0, 0, float(raster.width() * 96 / dpiX), float(raster.height() * 96 / dpiY));
-  }
-  QFile::remove(image);
+  g_->ScaleTransform(float(zoom), float(zoom), MatrixOrderPrepend);
+  // At its own size and resolution: pixels of the image's dots per inch in the 96 of the world.
+  const double dpiX = raster.dotsPerMeterX() > 0 ? raster.dotsPerMeterX() * 0.0254 : 96;
+  const double dpiY = raster.dotsPerMeterY() > 0 ? raster.dotsPerMeterY() * 0.0254 : 96;
+  g_->DrawImage(raster, 0, 0, float(raster.width() * 96 / dpiX), float(raster.height() * 96 / dpiY));
   g_->Restore(state);
-  QFile::remove(pdf);
 }
 
 }  // namespace pwkinds

@@ -105,4 +105,29 @@ QStringList EnumerateProfiles(const QString& folder, uint32_t dataColorSpace) {
   return names;
 }
 
+bool ConvertImageToStandardRGB(QImage* image, const QByteArray& profile) {
+  if (!image || image->isNull() || profile.isEmpty()) return false;
+  if (image->format() != QImage::Format_ARGB32 && image->format() != QImage::Format_RGB32) return false;
+  cmsHPROFILE source = cmsOpenProfileFromMem(profile.constData(), cmsUInt32Number(profile.size()));
+  if (!source) return false;
+  if (cmsGetColorSpace(source) != cmsSigRgbData) {
+    cmsCloseProfile(source);
+    return false;
+  }
+  cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+  // Qt's 32-bit pixels lie in memory as blue, green, red, alpha.
+  cmsHTRANSFORM transform = srgb ? cmsCreateTransform(source, TYPE_BGRA_8, srgb, TYPE_BGRA_8, INTENT_PERCEPTUAL,
+                                                      cmsFLAGS_COPY_ALPHA)
+                                 : nullptr;
+  if (srgb) cmsCloseProfile(srgb);
+  cmsCloseProfile(source);
+  if (!transform) return false;
+  for (int y = 0; y < image->height(); ++y) {
+    uchar* row = image->scanLine(y);
+    cmsDoTransform(transform, row, row, cmsUInt32Number(image->width()));
+  }
+  cmsDeleteTransform(transform);
+  return true;
+}
+
 }  // namespace pwicm

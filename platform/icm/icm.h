@@ -5,6 +5,8 @@
 // colour folder is ICC/ of the data folder unless one is set.
 #include <cstdint>
 
+#include <QByteArray>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -54,6 +56,11 @@ int32_t ReadRawElement(HPROFILE profile, uint32_t signature, void* buffer, int32
 // false, out untouched, when it cannot be made.
 bool TranslateColor(HPROFILE source, HPROFILE destination, int32_t intent, const uint16_t* in,
                     uint16_t* out);
+
+// The pixels of a 32-bit image (ARGB32 or RGB32) from the colours of an embedded RGB profile's
+// bytes to sRGB, perceptual, alpha kept; false, image untouched, for bytes that are no RGB
+// profile or a transform that cannot be made.
+bool ConvertImageToStandardRGB(QImage* image, const QByteArray& profile);
 
 // The file names of the folder's valid profiles of that data colour space (0: any), sorted.
 QStringList EnumerateProfiles(const QString& folder, uint32_t dataColorSpace);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -23,6 +24,8 @@
 #include "output/pdf_driver.h"
 #include "output/picture_output.h"
 #include "tests/output/pdf_job_fixture.h"
+#include "tests/output/two_page_pdf.h"
+#include "platform/uisink/uisink.h"
 #include "tests/output/eps_render.h"
 #include "tests/output/ps_job_fixture.h"
 #include "tests/support/test_support.h"
@@ -193,31 +196,27 @@ TEST_F(PictureEps, AnEpsFileIsPlacedOnItsBounds) {
   EXPECT_TRUE(White(page.pixelColor(48, 21)) && White(page.pixelColor(48, 51)));
 }
 
-// Poppler stands in for the platform converter: a PDF file becomes a TIFF file that QImage reads;
-// a file that is no PDF gives a non-zero answer and no image.
-TEST(PictureRaster, APdfFileBecomesAnImageFile) {
-  const QString folder = pwtest::TempRoot() + "/picture-raster";
-  QDir().mkpath(folder);
-  const std::string pdf = (folder + "/in.pdf").toStdString(), tif = (folder + "/out.tif").toStdString();
+// Poppler renders the first page of PDF bytes in memory at the resolution asked, which the image
+// records; bytes that are no PDF give a non-zero answer and leave the image alone.
+TEST(PictureRaster, ThePdfBytesRenderInMemory) {
   const std::string body = SmallPdf();
-  QFile f(QString::fromStdString(pdf));
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(body.data(), qint64(body.size()));
-  f.close();
-  QFile::remove(QString::fromStdString(tif));
-  ASSERT_EQ(RasterisePDFToImageFile(pdf.c_str(), tif.c_str()), 0);
-  const QImage image(QString::fromStdString(tif));
-  ASSERT_EQ(image.size(), QSize(96, 48));
-  EXPECT_TRUE(Reddish(image.pixelColor(20, 24)));
-  EXPECT_TRUE(White(image.pixelColor(70, 24)));
-
-  const std::string junk = (folder + "/junk.pdf").toStdString(), none = (folder + "/none.tif").toStdString();
-  QFile j(QString::fromStdString(junk));
-  ASSERT_TRUE(j.open(QIODevice::WriteOnly));
-  j.write("not a pdf");
-  j.close();
-  EXPECT_NE(RasterisePDFToImageFile(junk.c_str(), none.c_str()), 0);
-  EXPECT_FALSE(QFile::exists(QString::fromStdString(none)));
+  const auto* bytes = reinterpret_cast<const uint8_t*>(body.data());
+  struct Row {
+    double dpi;
+    QSize size;
+  };
+  for (const Row& row : {Row{96, QSize(96, 48)}, Row{192, QSize(192, 96)}}) {
+    QImage image;
+    ASSERT_EQ(RenderPDFPage(bytes, int32_t(body.size()), row.dpi, &image), 0) << row.dpi;
+    ASSERT_EQ(image.size(), row.size);
+    EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, row.dpi, 0.1);
+    EXPECT_TRUE(Reddish(image.pixelColor(row.size.width() / 5, row.size.height() / 2)));
+    EXPECT_TRUE(White(image.pixelColor(row.size.width() * 3 / 4, row.size.height() / 2)));
+  }
+  QImage untouched(3, 3, QImage::Format_RGB32);
+  const std::string junk = "not a pdf";
+  EXPECT_NE(RenderPDFPage(reinterpret_cast<const uint8_t*>(junk.data()), int32_t(junk.size()), 96, &untouched), 0);
+  EXPECT_EQ(untouched.size(), QSize(3, 3));
 }
 
 // A placed PDF object draws its first page through Poppler over its rectangle at 96 dpi.
@@ -225,6 +224,12 @@ class PlacedPdfDrawing : public pwtest::PageFixture {
  protected:
   void SetUp() override {
     PageFixture::SetUp();
+    // A temporary folder of the test's own, which nothing else writes to meanwhile.
+    savedTmp_ = qgetenv("TMPDIR");
+    ASSERT_TRUE(tmp_.isValid());
+    qputenv("TMPDIR", tmp_.path().toUtf8());
+    tempFiles_ = QDir::temp().entryList(QDir::Files);
+    ResetPlacedPDFImages();
     SetScreenDpiX(96);
     gDrawingPort = port_;
     graphics_ = new pwgdiplus::Graphics(&image_);
@@ -235,9 +240,14 @@ class PlacedPdfDrawing : public pwtest::PageFixture {
     delete graphics_;
     gDrawingPort = nullptr;
     SetScreenDpiX(0);
+    if (savedTmp_.isNull()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", savedTmp_);
     PageFixture::TearDown();
   }
   pwgdiplus::Graphics* graphics_ = nullptr;
+  QTemporaryDir tmp_;
+  QByteArray savedTmp_;
+  QStringList tempFiles_;
 };
 
 TEST_F(PlacedPdfDrawing, TheFirstPageIsDrawnOverTheObject) {
@@ -252,7 +262,7 @@ TEST_F(PlacedPdfDrawing, TheFirstPageIsDrawnOverTheObject) {
   EXPECT_TRUE(Reddish(image_.pixelColor(62, 42)) && Reddish(image_.pixelColor(105, 85)));
   EXPECT_TRUE(White(image_.pixelColor(115, 60)) && White(image_.pixelColor(150, 80)));
   EXPECT_TRUE(White(image_.pixelColor(56, 60)) && White(image_.pixelColor(80, 92)));
-  EXPECT_FALSE(QFile::exists(PlacedPDFTempPath()) || QFile::exists(PlacedPDFImagePath()));
+  EXPECT_EQ(QDir::temp().entryList(QDir::Files), tempFiles_) << "nothing was written to the temporary folder";
 }
 
 // The object takes the first page's size in points, at the point or centred in the window, with
@@ -277,21 +287,137 @@ TEST_F(PlacedPdfDrawing, NewPDFObjectTakesThePagesSize) {
   Handle data = pwbytes::FromSlot<char*>(r->data);
   EXPECT_EQ(std::string(*data, size_t(pwml_GetHandleSize(data))), "PREVIEW" + pdf);
 
-  const int16_t centred = NewPDFObject(port_, bytes(pdf), nullptr, nullptr);
+  int16_t centred = NewPDFObject(port_, bytes(pdf), nullptr, nullptr);
   ASSERT_GT(centred, 0);
   r = At(int16_t(centred - 1));
   EXPECT_EQ(r->data2, 0u);
-  Rect visible{};
-  ASSERT_TRUE(GetSubViewRect(port_, &visible, true));
-  LRect area{};
-  RectToLRect(port_, &visible, &area);
-  EXPECT_NEAR((r->bounds.left + r->bounds.right) / 2, (area.left + area.right) / 2, 1);
-  EXPECT_NEAR((r->bounds.top + r->bounds.bottom) / 2, (area.top + area.bottom) / 2, 1);
+  // Centred in the sub-view, or in the port's rectangle while no sub-view is laid out.
+  for (const bool laidOut : {false, true}) {
+    if (laidOut) {
+      Record()->subViewRect = Rect{20, 30, 120, 230};
+      centred = NewPDFObject(port_, bytes(pdf), nullptr, nullptr);
+      ASSERT_GT(centred, 0);
+      r = At(int16_t(centred - 1));
+    }
+    Rect visible{};
+    ASSERT_TRUE(GetSubViewRect(port_, &visible, true));
+    if (!laidOut) {
+      EXPECT_EQ(visible.right - visible.left, 0);
+      visible = port_->portRect;
+    }
+    LRect area{};
+    RectToLRect(port_, &visible, &area);
+    EXPECT_GT(area.right, 0);
+    EXPECT_NEAR((r->bounds.left + r->bounds.right) / 2, (area.left + area.right) / 2, 1) << laidOut;
+    EXPECT_NEAR((r->bounds.top + r->bounds.bottom) / 2, (area.top + area.bottom) / 2, 1) << laidOut;
+  }
+  Record()->subViewRect = Rect{0, 0, 0, 0};
 
   Handle junk = bytes("not a pdf");
   EXPECT_EQ(NewPDFObject(port_, junk, nullptr, nullptr), 0);
-  EXPECT_EQ(CountObjects(GetPortObjectList(port_), false), 2);
+  EXPECT_EQ(CountObjects(GetPortObjectList(port_), false), 3);
   pwml_DisposeHandle(junk);
+}
+
+Handle HandleOf(const QByteArray& bytes) {
+  Handle h = pwml_NewHandle(Size(bytes.size()));
+  std::memcpy(*h, bytes.constData(), size_t(bytes.size()));
+  return h;
+}
+
+// The import's record of the two-page file: its bytes and page 1's media box, 200 x 100 points.
+PdfImportRecord ImportRecordOf(const QByteArray& bytes) {
+  PdfImportRecord record;
+  record.data = HandleOf(bytes);
+  record.length = int32_t(bytes.size());
+  record.frame = record.bounds = LRect{0, 0, 100 * 256, 200 * 256};
+  return record;
+}
+
+// A position puts the top-left corner there in points; a named placeholder is reused, keeping its
+// geometry, taking the import's frame as its bounds.
+TEST_F(PlacedPdfDrawing, PlacingAtAPointOrIntoAPlaceholder) {
+  const QByteArray pdf = pwtest::TwoPagePdf();
+  ASSERT_FALSE(pdf.isEmpty());
+  PdfImportRecord record = ImportRecordOf(pdf);
+  const Point at{100, 50};  // v, h
+  ASSERT_EQ(PlacePdfObject(port_, &record, nullptr, &at), 1);
+  ASSERT_EQ(CountObjects(list_, false), 1);
+  const ObjectRecord* r = At(0);
+  const LRect want{100 * 256, 50 * 256, 200 * 256, 250 * 256};
+  EXPECT_EQ(std::memcmp(&r->bounds, &want, sizeof want), 0);
+  EXPECT_EQ(r->flags, kObjSelected);
+  EXPECT_EQ(r->data2, 0u);
+
+  const LRect geometry{10 * 256, 20 * 256, 60 * 256, 90 * 256};
+  const int16_t holder = Add(geometry);
+  SetPlaceholderFillIndex(holder);
+  record = ImportRecordOf(pdf);
+  EXPECT_EQ(PlacePdfObject(port_, &record, nullptr, nullptr), 1);
+  SetPlaceholderFillIndex(-1);
+  EXPECT_EQ(CountObjects(list_, false), 2) << "no object was added";
+  r = At(holder);
+  EXPECT_EQ(r->kind, kKindPlacedPDF);
+  EXPECT_EQ(std::memcmp(&r->geometry, &geometry, sizeof geometry), 0);
+  EXPECT_EQ(std::memcmp(&r->bounds, &record.frame, sizeof record.frame), 0);
+  EXPECT_TRUE(r->flags & 0x20000u);
+  Handle data = pwbytes::FromSlot<char*>(r->data);
+  EXPECT_EQ(QByteArray(*data, qsizetype(pwml_GetHandleSize(data))), pdf);
+}
+
+// A placing that finds no record shows alert 7 and disposes every handle it was given: the
+// Memory Manager holds as many handles as before.
+TEST_F(PlacedPdfDrawing, AFailedPlacingLeavesNoHandleBehind) {
+  const QByteArray pdf = pwtest::TwoPagePdf();
+  pwui::RecordingSink sink;
+  for (const bool withPrefix : {false, true}) {
+    const int32_t handles = pwml_AllocatedHandleCount();
+    PdfImportRecord record = ImportRecordOf(pdf);
+    Handle prefix = withPrefix ? HandleOf("PREVIEW") : nullptr;
+    SetPlaceholderFillIndex(40);  // names no record
+    EXPECT_EQ(PlacePdfObject(port_, &record, prefix, nullptr), 0);
+    SetPlaceholderFillIndex(-1);
+    EXPECT_EQ(pwml_AllocatedHandleCount(), handles) << withPrefix;
+    EXPECT_EQ(CountObjects(list_, false), 0);
+  }
+  EXPECT_EQ(sink.boxes.size(), 2u) << "alert 7 each time";
+}
+
+// Page 1 is drawn at the object's origin, twice as large at 2:1; a damaged file draws nothing and
+// can still be hit.
+TEST_F(PlacedPdfDrawing, PageOneIsDrawnAtTheZoomAndADamagedFileDrawsNothing) {
+  const QByteArray pdf = pwtest::TwoPagePdf();
+  // Page 1 is 266 x 133 pixels at 96 dpi, its left 133 red: at 2:1 the red reaches twice as far.
+  for (const int16_t z : {1, 2}) {
+    image_.fill(Qt::white);
+    ResetPlacedPDFImages();
+    Record()->zoomNumerator = z;
+    Record()->zoomDenominator = 1;
+    const int16_t i = Add(pwtest::Px(40 / z, 60 / z, 100, 200), kKindPlacedPDF, PDFObjectProc, nullptr, 1);
+    At(i)->data = pwbytes::ToSlot(HandleOf(pdf));
+    ObjectRecord copy = *At(i);
+    ASSERT_EQ(CallProcIfValid(copy.proc, kObjMsgDraw, port_, &copy), 1);
+    EXPECT_TRUE(Reddish(image_.pixelColor(62, 42))) << z;
+    EXPECT_TRUE(Reddish(image_.pixelColor(60 + 125 * z, 40 + 60 * z))) << z;
+    EXPECT_TRUE(White(image_.pixelColor(60 + 140 * z, 40 + 60 * z))) << z;
+    EXPECT_TRUE(White(image_.pixelColor(57, 60))) << z;
+    if (z == 1) {
+      EXPECT_TRUE(White(image_.pixelColor(62, 40 + 137))) << "below the page";
+      EXPECT_FALSE(Reddish(image_.pixelColor(60 + 250, 40 + 120)));
+    }
+    DeleteObjectAt(port_, list_, i, 0);
+  }
+  Record()->zoomNumerator = Record()->zoomDenominator = 1;
+
+  image_.fill(Qt::white);
+  const int16_t damaged = Add(pwtest::Px(40, 60, 100, 200), kKindPlacedPDF, PDFObjectProc, nullptr, 1);
+  At(damaged)->data = pwbytes::ToSlot(HandleOf(pdf.left(pdf.size() / 3)));
+  ObjectRecord copy = *At(damaged);
+  ASSERT_EQ(CallProcIfValid(copy.proc, kObjMsgDraw, port_, &copy), 1);
+  EXPECT_EQ(ChangedPixels(), 0);
+  At(damaged)->attributes[0] = 2;
+  EXPECT_GT(HitAt(damaged, pwtest::PxPt(60, 100)), 0) << "it can still be selected";
+  EXPECT_EQ(QDir::temp().entryList(QDir::Files), tempFiles_) << "nothing was written to the temporary folder";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #pragma once
 // The shape page with the picture kinds' services replaced by a recorder that writes into the
 // transcript, and small raster pictures made byte by byte.
+#include <QByteArray>
 #include <QColor>
+#include <QTemporaryDir>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "draw/screen_dpi.h"
 #include "objects/kinds/picture.h"
 #include "objects/kinds/picture_services.h"
+#include "objects/kinds/placed_pdf.h"
 #include "tests/objects/kinds/shape_fixture.h"
 
 namespace pwtest {
@@ -21,8 +24,10 @@ struct PictureServiceLog {
   std::vector<uint8_t> jpeg;
   float place[4] = {};
   int32_t rasteriseAnswer = -1;
-  std::string rasterisedFrom;
-  std::function<void(const char* imagePath)> writeRaster;
+  std::string rasterisedFrom;  // the bytes the page renderer was given last
+  double renderedDpi = 0;
+  // The page's picture at a resolution (dots per inch).
+  std::function<QImage(double dpi)> makeRaster;
 };
 
 inline PictureServiceLog& PictureLog() {
@@ -34,6 +39,10 @@ class PictureFixture : public ShapeFixture {
  protected:
   void SetUp() override {
     ShapeFixture::SetUp();
+    // A temporary folder of the test's own, which nothing else writes to meanwhile.
+    savedTmp_ = qgetenv("TMPDIR");
+    ASSERT_TRUE(tmp_.isValid());
+    qputenv("TMPDIR", tmp_.path().toUtf8());
     SetScreenDpiX(96);
     PictureLog() = PictureServiceLog{};
     PictureLog().lines = &sink_.lines;
@@ -57,20 +66,27 @@ class PictureFixture : public ShapeFixture {
       return int16_t(0);
     };
     s.staggerPasteRect = [](GrafPtr, LRect*, int16_t) { return int16_t(1); };
-    s.rasterisePDF = [](const char* pdf, const char* image) {
+    s.renderPDF = [](const uint8_t* bytes, int32_t size, double dpi, QImage* out) {
       PictureServiceLog& log = PictureLog();
-      log.rasterisedFrom = pdf;
-      if (log.writeRaster) log.writeRaster(image);
+      log.rasterisedFrom.assign(reinterpret_cast<const char*>(bytes), size_t(size));
+      log.renderedDpi = dpi;
+      if (log.rasteriseAnswer == 0 && log.makeRaster) *out = log.makeRaster(dpi);
       return log.rasteriseAnswer;
     };
+    ResetPlacedPDFImages();
     saved_ = SetPictureKindServices(s);
   }
   void TearDown() override {
     SetPictureKindServices(saved_);
+    ResetPlacedPDFImages();
     SetPlaceholderFillIndex(-1);
     SetScreenDpiX(0);
+    if (savedTmp_.isNull()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", savedTmp_);
     ShapeFixture::TearDown();
   }
+  QTemporaryDir tmp_;
+  QByteArray savedTmp_;
 
   // A raster picture of the frame's size whose pixel colours the function gives.
   static PicHandle MakePicture(Rect frame, const std::function<QColor(int x, int y)>& colour) {

@@ -3,6 +3,7 @@
 // before.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
@@ -83,13 +84,13 @@ const std::string kSquare =
     "%!PS-Adobe-3.0 EPSF-3.0\r%%BoundingBox: 10 20 82 56\r%%EndComments\r1 0 0 setrgbcolor 10 20 72 36 rectfill\r";
 
 // The rasteriser's stand-in: a 40 x 20 image, red on the left, blue on the right, at 96 dpi.
-void WriteHalves(const char* imagePath) {
+QImage MakeHalves(double) {
   QImage image(40, 20, QImage::Format_RGB32);
   for (int x = 0; x < 40; ++x)
     for (int y = 0; y < 20; ++y) image.setPixelColor(x, y, x < 20 ? QColor(Qt::red) : QColor(Qt::blue));
   image.setDotsPerMeterX(3780);
   image.setDotsPerMeterY(3780);
-  QImageWriter(QString::fromUtf8(imagePath), "tiff").write(image);
+  return image;
 }
 
 enum class Placed { EPS, EPSMetafile, EPSPicture, EMF, WMF, PDF, PDFNoData };
@@ -106,9 +107,11 @@ class PlacedKindsOnScreen : public pwtest::PictureFixture {
  protected:
   void SetUp() override {
     PictureFixture::SetUp();
-    PictureLog().writeRaster = WriteHalves;
+    tempFiles_ = QDir::temp().entryList(QDir::Files);
+    PictureLog().makeRaster = MakeHalves;
     PictureLog().rasteriseAnswer = 0;
   }
+  QStringList tempFiles_;
   static uint64_t Digest(const QImage& image) {
     uint64_t h = 1469598103934665603ull;
     for (int y = 0; y < image.height(); ++y) {
@@ -243,7 +246,7 @@ TEST_F(PlacedKindsOnScreen, EveryPlacedKindDrawsThePixelsItDrewBefore) {
   }
   // The digests drawn now, to read what changed.
   if (HasFailure()) std::printf("%s", table.c_str());
-  EXPECT_FALSE(QFile::exists(PlacedPDFTempPath()) || QFile::exists(PlacedPDFImagePath()));
+  EXPECT_EQ(QDir::temp().entryList(QDir::Files), tempFiles_) << "nothing was written to the temporary folder";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
@@ -17,17 +18,19 @@ using pwtest::Px;
 
 std::string gPdfBytes;
 
-// The rasteriser's stand-in: keeps what the PDF file held and writes a 40 x 20 image, red on the
-// left, blue on the right, at 96 dpi.
-void WriteHalves(const char* imagePath) {
-  QFile pdf(QString::fromStdString(PictureLog().rasterisedFrom));
-  gPdfBytes = pdf.open(QIODevice::ReadOnly) ? pdf.readAll().toStdString() : std::string();
-  QImage image(40, 20, QImage::Format_RGB32);
-  for (int x = 0; x < 40; ++x)
-    for (int y = 0; y < 20; ++y) image.setPixelColor(x, y, x < 20 ? QColor(Qt::red) : QColor(Qt::blue));
-  image.setDotsPerMeterX(3780);
-  image.setDotsPerMeterY(3780);
-  QImageWriter(QString::fromUtf8(imagePath), "tiff").write(image);
+// The renderer's stand-in: keeps the bytes it was given and makes the page's picture, 40 x 20
+// pixels at 96 dpi, red on the left, blue on the right, at the resolution asked.
+int gRenders = 0;
+QImage MakeHalves(double dpi) {
+  ++gRenders;
+  gPdfBytes = PictureLog().rasterisedFrom;
+  const int w = int(40 * dpi / 96 + 0.5), h = int(20 * dpi / 96 + 0.5);
+  QImage image(w, h, QImage::Format_RGB32);
+  for (int x = 0; x < w; ++x)
+    for (int y = 0; y < h; ++y) image.setPixelColor(x, y, x < w / 2 ? QColor(Qt::red) : QColor(Qt::blue));
+  image.setDotsPerMeterX(int(dpi / 0.0254 + 0.5));
+  image.setDotsPerMeterY(int(dpi / 0.0254 + 0.5));
+  return image;
 }
 
 class PlacedPDF : public pwtest::PictureFixture {
@@ -35,7 +38,9 @@ class PlacedPDF : public pwtest::PictureFixture {
   void SetUp() override {
     PictureFixture::SetUp();
     gPdfBytes.clear();
-    PictureLog().writeRaster = WriteHalves;
+    gRenders = 0;
+    tempFiles_ = QDir::temp().entryList(QDir::Files);
+    PictureLog().makeRaster = MakeHalves;
     PictureLog().rasteriseAnswer = 0;
   }
   // A kind 75 object of a preview and PDF bytes.
@@ -50,11 +55,13 @@ class PlacedPDF : public pwtest::PictureFixture {
   }
   bool Red(int x, int y) const { return At(x, y).red() > 200 && At(x, y).blue() < 60; }
   bool Blue(int x, int y) const { return At(x, y).blue() > 200 && At(x, y).red() < 60; }
-  bool NoTempFiles() const { return !QFile::exists(PlacedPDFTempPath()) && !QFile::exists(PlacedPDFImagePath()); }
+  bool NoTempFiles() const { return QDir::temp().entryList(QDir::Files) == tempFiles_; }
+  QStringList tempFiles_;
 };
 
-// The PDF bytes after the preview go to the converter; its image is drawn at the object's origin
-// at its own size, times the zoom; both temporary files are gone afterwards.
+// The PDF bytes after the preview are rendered at 96 dpi times the zoom; the picture is drawn at
+// the object's origin at its own size, so twice as large at 2:1; a repaint at the same zoom
+// renders nothing again, and nothing is written to the temporary folder.
 TEST_F(PlacedPDF, TheRasterIsDrawnAtItsOwnSizeTimesTheZoom) {
   const struct {
     int16_t numerator, denominator;
@@ -66,8 +73,12 @@ TEST_F(PlacedPDF, TheRasterIsDrawnAtItsOwnSizeTimesTheZoom) {
     Record()->zoomDenominator = c.denominator;
     // At 2:1 the page's 30 pixels are 60 on the window.
     const int16_t i = AddPDF(Px(30 / c.numerator, 50 / c.numerator, 100, 200), "PREVIEW", "%PDF-1.4 body");
+    gRenders = 0;
     ASSERT_EQ(Draw(i), 1);
     EXPECT_EQ(gPdfBytes, "%PDF-1.4 body");
+    EXPECT_DOUBLE_EQ(PictureLog().renderedDpi, 96.0 * c.numerator / c.denominator);
+    ASSERT_EQ(Draw(i), 1);
+    EXPECT_EQ(gRenders, 1) << "the kept picture is drawn again";
     const int left = 50, top = 30;
     EXPECT_TRUE(Red(left + 2, top + 2)) << c.width;
     EXPECT_TRUE(Blue(left + c.width - 3, top + c.width / 2 - 3)) << c.width;
@@ -82,10 +93,10 @@ TEST_F(PlacedPDF, TheRasterIsDrawnAtItsOwnSizeTimesTheZoom) {
 // A failed conversion draws nothing, leaves no temporary file, and the object can still be hit.
 TEST_F(PlacedPDF, AFailedConversionDrawsNothing) {
   PictureLog().rasteriseAnswer = -1;
-  PictureLog().writeRaster = nullptr;
+  PictureLog().makeRaster = nullptr;
   const int16_t i = AddPDF(Px(30, 50, 100, 200), "", "%PDF-1.4 body");
   ASSERT_EQ(Draw(i), 1);
-  EXPECT_EQ(PictureLog().rasterisedFrom, PlacedPDFTempPath().toStdString());
+  EXPECT_EQ(PictureLog().rasterisedFrom, "%PDF-1.4 body");
   EXPECT_EQ(ChangedPixels(), 0);
   EXPECT_TRUE(NoTempFiles());
   At(i)->attributes[0] = 2;

@@ -1,0 +1,141 @@
+// The Insert menu's image import, started as pw7 starts: 挿入 › イメージ(&I)... clicked on the real
+// menu bar, the open-file dialog worked with keys and the mouse (the all-files type, the name
+// typed, Open), and the picture placed on the page and drawn in the window: a PNG, then a PDF.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "model/canvas.h"
+#include "objects/kinds/placed_pdf.h"
+#include "objects/object_list.h"
+#include "output/win_import.h"
+#include "platform/profile/profile.h"
+#include "tests/app/started_program_menus.h"
+#include "tests/output/two_page_pdf.h"
+#include "views/drawing_wnd.h"
+
+namespace {
+
+constexpr UINT kCmdInsertImage = 33002;
+
+class InsertImageLive : public pwtest::StartedProgramMenus {
+ protected:
+  Handle List() const { return GetPortObjectList(Wnd()->GetCanvas()->GetPort()); }
+  const ObjectRecord* Last() const {
+    Handle list = List();
+    const int16_t n = list ? reinterpret_cast<const ObjectListHeader*>(*list)->count : 0;
+    for (int16_t i = int16_t(n - 1); i >= 0; --i)
+      if (const ObjectRecord* r = ObjectRecordAt(list, i); r && r->kind != kKindFreeSlot) return r;
+    return nullptr;
+  }
+  // Chooses 挿入 › イメージ and works the dialog that opens: the last type (all files) by keys, the
+  // path typed, Open clicked.
+  bool ImportThroughTheMenu(const QString& path, const char* shot) {
+    modal_ = [](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name == QLatin1String("CImportDlg")) return std::nullopt;  // the real dialog runs
+      return IDCANCEL;
+    };
+    bool worked = false;
+    QTimer poll;
+    poll.setInterval(30);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog || worked) return;
+      worked = true;
+      poll.stop();
+      auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (!types || !name) {
+        dialog->reject();
+        return;
+      }
+      title_ = dialog->windowTitle();
+      typesShown_.clear();
+      for (int i = 0; i < types->count(); ++i) typesShown_ << types->itemText(i);
+      types->setFocus();
+      while (types->currentIndex() + 1 < types->count()) QTest::keyClick(types, Qt::Key_Down);
+      name->setFocus();
+      QTest::keyClicks(name, path);
+      const QByteArray shots = qgetenv("PW_LIVE_SHOTS");
+      if (!shots.isEmpty()) dialog->grab().save(QString::fromUtf8(shots + "/" + shot));
+      auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+      QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+      if (open) QTest::mouseClick(open, Qt::LeftButton);
+      else QTest::keyClick(name, Qt::Key_Return);
+    });
+    poll.start();
+    const bool chosen = Choose(QStringLiteral("挿入"), kCmdInsertImage);
+    for (int i = 0; i < 20 && !worked; ++i) Pump();
+    poll.stop();
+    modal_ = nullptr;
+    Pump();
+    return chosen && worked;
+  }
+  // How many pixels of the window look like the colour.
+  int PixelsLike(QColor colour) {
+    const QImage shown = Wnd()->GetWidget()->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) {
+        const QColor c = shown.pixelColor(x, y);
+        n += std::abs(c.red() - colour.red()) < 30 && std::abs(c.green() - colour.green()) < 30 &&
+             std::abs(c.blue() - colour.blue()) < 30;
+      }
+    return n;
+  }
+
+  QString title_;
+  QStringList typesShown_;
+};
+
+TEST_F(InsertImageLive, APngAndThenAPdfChosenInTheDialogArePlacedAndDrawn) {
+  ASSERT_TRUE(StartWithSample());
+  pwprofile::DeleteProfileSection(QString::fromLatin1(kImportSection));
+  const QColor green(0, 160, 0), red(255, 0, 0);
+  ASSERT_EQ(PixelsLike(green), 0);
+  QImage picture(60, 40, QImage::Format_RGB32);
+  picture.fill(green);
+  const QString png = dir_.filePath(QStringLiteral("leaf.png"));
+  ASSERT_TRUE(picture.save(png, "PNG"));
+
+  ASSERT_TRUE(ImportThroughTheMenu(png, "i204-import-dialog.png"));
+  EXPECT_EQ(title_, QStringLiteral("イメージの挿入"));
+  ASSERT_GE(typesShown_.size(), 6);
+  EXPECT_TRUE(typesShown_.last().startsWith(QStringLiteral("全てのファイル"))) << typesShown_.last().toStdString();
+  const ObjectRecord* r = Last();
+  ASSERT_NE(r, nullptr) << ::testing::PrintToString(boxes_);
+  EXPECT_EQ(r->kind, kKindImage);
+  EXPECT_GT(PixelsLike(green), 60 * 40 / 2) << "the picture is drawn in the window";
+  EXPECT_TRUE(doc_->IsModified());
+  EXPECT_EQ(pwprofile::GetProfileString(QString::fromLatin1(kImportSection), "Import_Path", QString()),
+            dir_.path() + u'/');
+
+  const QString pdf = dir_.filePath(QStringLiteral("two.pdf"));
+  {
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(pwtest::TwoPagePdf());
+  }
+  const int redBefore = PixelsLike(red);
+  ASSERT_TRUE(ImportThroughTheMenu(pdf, "i204-import-dialog-pdf.png"));
+  const QByteArray shots = qgetenv("PW_LIVE_SHOTS");
+  if (!shots.isEmpty()) Wnd()->GetWidget()->window()->grab().save(QString::fromUtf8(shots + "/i204-placed.png"));
+  r = Last();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->kind, kKindPlacedPDF) << ::testing::PrintToString(boxes_);
+  EXPECT_EQ(r->bounds.right - r->bounds.left, 200 * 256);
+  // Page 1's red half, 100 x 100 points, at the window's zoom.
+  EXPECT_GT(PixelsLike(red) - redBefore, 2000) << "page 1 is drawn ";
+  EXPECT_TRUE(boxes_.empty()) << ::testing::PrintToString(boxes_);
+}
+
+}  // namespace
