@@ -32,7 +32,7 @@
 #include "ui/controls/chart_toolbar.h"
 #include "ui/controls/mdi_client_seam.h"
 #include "ui/controls/ruler_seam.h"
-#include "ui/controls/text_bar_seam.h"
+#include "ui/controls/text_bar.h"
 #include "ui/dialogs/canvas_multiples.h"
 #include "ui/dialogs/slide_title_dlg.h"
 #include "ui/format/palette_bar_seam.h"
