@@ -659,7 +659,9 @@ void CTextBar::WarnMissingFont(const QString& face, int, bool* alternating) {
   if (pwui::MessageBox(owner, text, QStringLiteral("Whoops!"), MB_OKCANCEL) == IDCANCEL) noFontWarning_ = TRUE;
 }
 
-void CTextBar::RefreshSelectionAttributes(const void*) { ShowObjectFormat(nullptr); }
+void CTextBar::RefreshSelectionAttributes(const void* record) {
+  ShowObjectFormat(static_cast<const ObjectRecord*>(record));
+}
 
 void CTextBar::UpdateCommand(CCmdUI* cmdUI, int number) {
   if (!cmdUI) return;
