@@ -212,6 +212,10 @@ class TextBarInput : public QObject {
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
       return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (textBar_ && mouse->button() == Qt::RightButton && type == QEvent::MouseButtonPress) {
+      textBar_->ShowBarsMenu(mouse->globalPosition().toPoint());
+      return true;
+    }
     if (mouse->button() != Qt::LeftButton) return false;
     QToolButton* button = qobject_cast<QToolButton*>(watched);
     if (!button && watched == toolBar_) {
@@ -817,6 +821,14 @@ void CTextBar::PickColor() {
 }
 
 void CTextBar::SetStatusText(const QString& text) { ShowStatusOnMainWindow(text); }
+
+void CTextBar::ShowBarsMenu(QPoint screen) {
+  // The target's frame shows the bars menu when it has an active view.
+  const HWND target = FormatTarget();
+  if (!target) return;
+  const int32_t point[2] = {screen.x(), screen.y()};
+  pwmessages::SendMessage(target, PWM_BARSCONTEXTMENU, 0, reinterpret_cast<LPARAM>(point));
+}
 
 LRESULT CTextBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

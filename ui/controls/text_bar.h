@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include <QPoint>
 #include <QString>
 
 #include "platform/mfc/image_list.h"
@@ -128,6 +129,8 @@ class CTextBar : public CFlatToolBar {
 
   // The fly-by help of the buttons goes to the main window's status line.
   void SetStatusText(const QString& text);
+  // A right press: the control-bar menu of the text target's view at the screen point.
+  void ShowBarsMenu(QPoint screen);
 
   // PWM_REBUILDFONTS, the close box and the display change.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -475,6 +475,32 @@ TEST_F(TextBarTest, ACellFormatIsShownWithMixedAttributesLeftOut) {
   EXPECT_EQ(bar.GetFontNameList()->currentIndex(), -1);
 }
 
+TEST_F(TextBarTest, ARightPressAsksTheTargetForTheBarsMenu) {
+  CTextBar bar;
+  Make(bar);
+  std::vector<std::pair<int32_t, int32_t>> asked;
+  pwmessages::WindowSpec spec;
+  spec.proc = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message == PWM_BARSCONTEXTMENU) {
+      const auto* p = reinterpret_cast<const int32_t*>(lParam);
+      asked.emplace_back(p[0], p[1]);
+      return 1;
+    }
+    return pwmessages::DefWindowProc(hwnd, message, wParam, lParam);
+  };
+  const HWND frameWindow = pwmessages::CreateNativeWindow(spec);
+  bar.SetFormatTargetLookup([&] { return frameWindow; });
+  QToolButton* italic = Button(bar, 32902);
+  QTest::mousePress(italic, Qt::RightButton, Qt::NoModifier, QPoint(3, 4));
+  QTest::mouseRelease(italic, Qt::RightButton, Qt::NoModifier, QPoint(3, 4));
+  ASSERT_EQ(asked.size(), 1u);
+  const QPoint screen = italic->mapToGlobal(QPoint(3, 4));
+  EXPECT_EQ(asked[0], std::make_pair(int32_t(screen.x()), int32_t(screen.y())));
+  EXPECT_TRUE(chars_.empty());
+  EXPECT_FALSE(Checked(bar, 32902));
+  pwmessages::DestroyWindow(frameWindow);
+}
+
 TEST_F(TextBarTest, TheCloseBoxHidesTheBar) {
   CTextBar bar;
   Make(bar);
