@@ -506,15 +506,18 @@ void CTextBar::ShowObjectFormat(const ObjectRecord* object) {
   if (gShowingFormat || !fontNames_ || !fontSizes_ || fontSizes_->count() == 0) return;
   gShowingFormat = true;
   if (fromRichText) {
-    const QString face = FaceOf(charFormat_.szFaceName);
-    const int item = FindFontItem(face, charFormat_.bCharSet, TRUE);
+    // A text of several faces names none: nothing is missing then.
+    const QString face = (charFormat_.dwMask & CFM_FACE) ? FaceOf(charFormat_.szFaceName) : QString();
+    const int item = face.isEmpty() ? -1 : FindFontItem(face, charFormat_.bCharSet, TRUE);
     if (item >= 0)
       fontNames_->setCurrentIndex(item);
+    else if (face.isEmpty())
+      fontNames_->setCurrentIndex(-1);
     else
       WarnMissingFont(face, charFormat_.bCharSet, &gWarnedFromRichText);
   } else {
     char16_t name[LF_FACESIZE] = {};
-    if (GetFontNameForNumber(style.font, name)) {
+    if (GetFontNameForNumber(style.font, name) && name[0]) {
       const QString face = QString::fromUtf16(name);
       SetFace(charFormat_.szFaceName, face);
       const int charSet = uint16_t(style.styleKey) & 0xFF;
@@ -783,11 +786,19 @@ void CTextBar::SetColorSet(CWnd* window) {
   if (!window || !window->m_hWnd) return;
   PaletteRequest request;
   if (!pwmessages::SendMessage(window->m_hWnd, WM_GET_COLOR_SET, 0, reinterpret_cast<LPARAM>(&request))) return;
+  std::vector<UINT> separators;
+  std::vector<QString> titles;
+  for (int i = 0; i < 3; ++i) {
+    if (request.swatchSizes) separators.push_back(UINT(request.swatchSizes[i]));
+    if (request.bankNames) titles.push_back(request.bankNames[i]);
+  }
   ColorSetInfo set;
   set.count = request.colorCount;
   set.colors = request.colors;
   set.columns = request.columns;
   set.firstRowCount = request.rows;
+  set.rowSeparators = request.swatchSizes ? &separators : nullptr;
+  set.sectionTitles = request.bankNames ? &titles : nullptr;
   set.identity = uintptr_t(request.document);
   GetColorPalette()->SetColorSet(&set);
 }

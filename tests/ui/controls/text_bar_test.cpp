@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/command_locks.h"
+#include "app/main_frame.h"
 #include "core/pwmessages.h"
 #include "data/cell_info.h"
 #include "objects/object_attributes.h"
@@ -499,6 +500,33 @@ TEST_F(TextBarTest, ARightPressAsksTheTargetForTheBarsMenu) {
   EXPECT_TRUE(chars_.empty());
   EXPECT_FALSE(Checked(bar, 32902));
   pwmessages::DestroyWindow(frameWindow);
+}
+
+TEST_F(TextBarTest, TheColourSetOfAWindowGoesToThePalette) {
+  CTextBar bar;
+  Make(bar);
+  const uint32_t colours[4] = {0x000000, 0xFFFFFF, 0x0000FF, 0x00FF00};
+  bool answer = false;
+  pwmessages::WindowSpec spec;
+  spec.proc = [&](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (message != WM_GET_COLOR_SET) return pwmessages::DefWindowProc(hwnd, message, wParam, lParam);
+    if (!answer) return 0;
+    auto* request = reinterpret_cast<PaletteRequest*>(lParam);
+    request->colorCount = 4;
+    request->colors = colours;
+    request->columns = 2;
+    return 1;
+  };
+  CWnd window;
+  window.m_hWnd = pwmessages::CreateNativeWindow(spec);
+  const int cells = bar.GetColorPalette()->GetCellCount();
+  bar.SetColorSet(&window);
+  EXPECT_EQ(bar.GetColorPalette()->GetCellCount(), cells) << "no answer, no change";
+  answer = true;
+  bar.SetColorSet(&window);
+  EXPECT_EQ(bar.GetColorPalette()->GetCellCount(), 4);
+  EXPECT_EQ(bar.GetColorPalette()->GetCellColor(2), 0x0000FFu);
+  pwmessages::DestroyWindow(window.m_hWnd);
 }
 
 TEST_F(TextBarTest, TheCloseBoxHidesTheBar) {
