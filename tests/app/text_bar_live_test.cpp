@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QProcess>
+#include <QStatusTipEvent>
 #include <QTest>
 #include <QTextCursor>
 #include <QToolBar>
@@ -14,6 +15,7 @@
 #include "model/canvas_win.h"
 #include "objects/object_list.h"
 #include "platform/mfc/command_actions.h"
+#include "platform/mfc/status_bar.h"
 #include "platform/richedit/rich_edit_control.h"
 #include "platform/uisink/uisink.h"
 #include "tests/app/live_page_fixture.h"
@@ -125,6 +127,13 @@ TEST_F(TextBarLiveTest, ASelectedTextBoxShowsItsFormatAndTheBarChangesIt) {
   EXPECT_TRUE(Checked(32906));
   EXPECT_FALSE(Checked(32904));
   EXPECT_TRUE(sink_.boxes.empty()) << "the face is installed: no warning";
+
+  // The pointer over a button puts its prompt in the main window's status line.
+  QStatusTipEvent tip(QStringLiteral("現在選択している文字を太字にします。"));
+  QCoreApplication::sendEvent(Button(32899), &tip);
+  EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), QStringLiteral("現在選択している文字を太字にします。"));
+  EXPECT_EQ(bar->GetButtonAction(bar->CommandToIndex(32899))->statusTip(),
+            QStringLiteral("現在選択している文字を太字にします。"));
 
   // 24 from the size list, then bold: the page shows the text larger and heavier.
   const int before = InkAround(index);
