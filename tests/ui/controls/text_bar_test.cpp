@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "app/command_locks.h"
@@ -190,6 +191,23 @@ TEST_F(TextBarTest, FacesAreFoundByNameAndCharacterSet) {
   for (const Case& c : cases) {
     EXPECT_EQ(bar.FindFontItem(QString::fromUtf8(c.face), c.charSet, c.any), c.item) << c.face << c.charSet;
     EXPECT_EQ(bar.FindFontRecord(QString::fromUtf8(c.face), c.charSet, c.any), c.record) << c.face << c.charSet;
+  }
+}
+
+TEST_F(TextBarTest, TheFirstMatchingFaceIsCopiedAndAMissOfLeavesTheBuffer) {
+  SetTextBarFontEnumerator(nullptr);  // the installed fonts
+  struct Case {
+    const char16_t* asked;
+    const char16_t* answer;
+  } cases[] = {{u"DejaVu Sans", u"DejaVu Sans"}, {u"No Such Face", u"kept"}};
+  for (const Case& c : cases) {
+    LOGFONTW lf{};
+    lf.lfCharSet = DEFAULT_CHARSET;
+    std::u16string asked(c.asked);
+    std::copy(asked.begin(), asked.end(), lf.lfFaceName);
+    WCHAR face[LF_FACESIZE] = u"kept";
+    FindFirstFaceName(&lf, face);
+    EXPECT_EQ(QString::fromUtf16(face), QString::fromUtf16(c.answer));
   }
 }
 
