@@ -58,7 +58,7 @@
 #include "platform/win32/metrics.h"
 #include "ui/controls/mdi_client.h"
 #include "ui/controls/menu_bar.h"
-#include "ui/controls/text_bar_seam.h"
+#include "ui/controls/text_bar.h"
 #include "ui/format/palette_bar_seam.h"
 #include "ui/layout/layout_seam.h"
 #include "ui/layout/navigator_bar_seam.h"
@@ -552,12 +552,22 @@ CTextBar* CMainFrame::GetTextBar() {
       CFrameWnd* target = GetTextTarget();
       return target ? target->m_hWnd : 0;
     });
+    textBar_->SetDataTargetQuery([this] { return IsTextTargetDataWindow() != FALSE; });
   }
   return textBar_;
 }
 
 CTextEditBar* CMainFrame::GetTextEditBar() {
-  if (!textEditBar_) textEditBar_ = new CTextEditBar;
+  if (!textEditBar_) {
+    textEditBar_ = new CTextEditBar;
+    // Embedded, the numbering goes to the main window; else to the text target.
+    textEditBar_->SetFormatTargetLookup([this]() -> HWND {
+      CPWApp* app = GetPWApp();
+      if (app && app->IsRunEmbedded()) return m_hWnd;
+      CFrameWnd* target = GetTextTarget();
+      return target ? target->m_hWnd : 0;
+    });
+  }
   return textEditBar_;
 }
 

@@ -36,7 +36,7 @@
 #include "views/pw_view.h"
 #include "text/fonts/font_map.h"
 #include "ui/controls/menu_bar.h"
-#include "ui/controls/text_bar_seam.h"
+#include "ui/controls/text_bar.h"
 #include "ui/format/palette_bar_seam.h"
 #include "ui/library/lib_mgr_bar.h"
 #include "views/drawing_wnd.h"

@@ -23,6 +23,7 @@
 #include "grid/kit_widgets.h"
 #include "grid/pw_grid.h"
 #include "grid/win_cell.h"
+#include "data/cell_info.h"
 #include "model/canvas.h"
 #include "model/data_link.h"
 #include "objects/doc_chart_list.h"
@@ -34,6 +35,7 @@
 #include "platform/mfc/cmd_target.h"
 #include "platform/profile/profile.h"
 #include "platform/win32/messages.h"
+#include "ui/controls/text_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 
@@ -259,9 +261,13 @@ LRESULT DataWind::OnUpdateCellPane() {
   return 1;
 }
 
-LRESULT DataWind::OnShowCellFormat(LPARAM) {
+LRESULT DataWind::OnShowCellFormat(LPARAM lParam) {
   if (!document_) return 0;
-  // The text bar shows a cell's font once it can; until then there is nothing to show.
+  // Documents are shown in the program's own frame here, so the main frame's bar shows it.
+  const auto* cell = reinterpret_cast<const PWCellInfo*>(lParam);
+  CMainFrame* main = GetMainFrameWindow();
+  CTextBar* bar = main ? main->GetTextBar() : nullptr;
+  if (cell && bar && bar->IsWindow()) bar->ShowCellFormat(*cell);
   return 1;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/bridges.h"
 #include "core/keyed_store.h"
+#include "model/canvas.h"
 #include "objects/doc_chart_list.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
@@ -16,6 +17,13 @@ void ShowSelectionAttributes(GrafPtr port) {
   // The status panes: what is selected and how large it is.
   NotifyDocument(port, kNotifyStatusName);
   NotifyDocument(port, kNotifyStatusSize);
+  // The palettes and the text bar show the selection's attributes.
+  CPWCanvas* canvas = GetPortCanvas(port);
+  if (!canvas) canvas = GetCurrentCanvas();
+  if (canvas) {
+    canvas->ApplyTextStyle162(0);
+    canvas->ApplyTextStyle163(0);
+  }
   pwml_MacSetPort(saved);
 }
 namespace {

@@ -557,16 +557,23 @@ int32_t CPWCanvasWin::CenterView(const Point* values, const int32_t* pair) {
   return int32_t(answer);
 }
 
-int32_t CPWCanvasWin::ApplyTextStyle162(int16_t which) {
+// The selection's shared attributes go out in an object record's shape, the graphic attributes
+// to the tool palette and the text style to the text bar; the 16-bit slot value cannot carry the
+// block, so the block is made here from the port's selection record, which is what it holds.
+int32_t CPWCanvasWin::ApplyTextStyle162(int16_t) {
   SelectionRecord s{};
   if (!IsCanvasValid(this) || !WindowAlive() || !ReadSelection(port, &s)) return 0;
-  return int32_t(Send(PWM_APPLYTEXTSTYLE, WPARAM(uint16_t(which)), LPARAM(s.severalSelected)));
+  ObjectRecord block{};
+  std::memcpy(block.attributes, &s.selAttributes, sizeof block.attributes);
+  return int32_t(Send(PWM_APPLYTEXTSTYLE, reinterpret_cast<WPARAM>(&block), LPARAM(s.severalSelected)));
 }
 
-int32_t CPWCanvasWin::ApplyTextStyle163(int16_t which) {
+int32_t CPWCanvasWin::ApplyTextStyle163(int16_t) {
   SelectionRecord s{};
   if (!IsCanvasValid(this) || !WindowAlive() || !ReadSelection(port, &s)) return 0;
-  return int32_t(Send(PWM_APPLYTEXTSTYLE, WPARAM(uint16_t(which)), LPARAM(s.severalSelected) + 0x10000));
+  ObjectRecord block{};
+  std::memcpy(block.attributes, &s.selTextStyle, sizeof block.attributes);
+  return int32_t(Send(PWM_APPLYTEXTSTYLE, reinterpret_cast<WPARAM>(&block), LPARAM(s.severalSelected) + 0x10000));
 }
 
 // ---- links ----

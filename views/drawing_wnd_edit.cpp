@@ -31,7 +31,7 @@
 #include "ui/library/chart_notes.h"
 #include "platform/messages/window.h"
 #include "platform/win32/messages.h"
-#include "ui/controls/text_bar_seam.h"
+#include "ui/controls/text_bar.h"
 #include "ui/format/palette_bar_seam.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"

@@ -23,7 +23,7 @@
 #include "platform/win32/keys.h"
 #include "platform/win32/messages.h"
 #include "ui/controls/chart_toolbar.h"
-#include "ui/controls/text_bar_seam.h"
+#include "ui/controls/text_bar.h"
 #include "ui/format/palette_bar_seam.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input_seam.h"

@@ -33,7 +33,7 @@
 #include "ui/controls/edit_layout_bar.h"
 #include "ui/controls/mdi_client.h"
 #include "ui/controls/ruler_seam.h"
-#include "ui/controls/text_bar_seam.h"
+#include "ui/controls/text_bar.h"
 #include "ui/dialogs/canvas_multiples.h"
 #include "ui/dialogs/slide_title_dlg.h"
 #include "ui/format/palette_bar_seam.h"

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCursor>
 #include <QFile>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 
 #include "app/command_locks.h"
 #include "core/commands.h"
+#include "data/cell_info.h"
 #include "document/grid_cntr_item.h"
 #include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
@@ -38,6 +40,7 @@
 #include "platform/mfc/file_dialog.h"
 #include "platform/win32/messages.h"
 #include "tests/app/started_program_menus.h"
+#include "ui/controls/text_bar.h"
 
 namespace {
 
@@ -214,6 +217,24 @@ TEST_F(DataWindowPartsLiveTest, MovingTheCurrentCell) {
     EXPECT_EQ(at.y - 1, c.endRow) << c.what;
     EXPECT_TRUE(doc_->IsModified()) << c.what;
   }
+}
+
+TEST_F(DataWindowPartsLiveTest, TheCurrentCellsFormatIsShownInTheTextBar) {
+  MakeTextTarget();
+  ASSERT_TRUE(Main()->IsTextTargetDataWindow());
+  CTextBar* bar = Main()->GetTextBar();
+  ASSERT_TRUE(bar && bar->IsWindow() && bar->GetFontSizeList());
+  PWCellValue cell;
+  cell.SetFontSize(32);                   // pixels: 24 points
+  cell.SetFontStyle(0x1 | 0x200 | 0x4);   // bold, italic mixed, underline
+  EXPECT_EQ(pwmessages::SendMessage(data_->m_hWnd, PWM_DATA_SHOWCELLFORMAT, 0, reinterpret_cast<LPARAM>(&cell)), 1);
+  EXPECT_EQ(bar->GetFontSizeList()->currentText(), "24");
+  EXPECT_EQ(bar->GetCharFormat().yHeight, 480);
+  auto checked = [bar](UINT id) { return bar->GetButtonAction(bar->CommandToIndex(id))->isChecked(); };
+  EXPECT_TRUE(checked(32899));
+  EXPECT_FALSE(checked(32902));
+  EXPECT_TRUE(checked(32903));
+  EXPECT_EQ(bar->GetCharFormat().dwMask & CFM_ITALIC, 0u) << "mixed italic is left out";
 }
 
 TEST_F(DataWindowPartsLiveTest, TheCommandsEnableRules) {

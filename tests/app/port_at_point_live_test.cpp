@@ -8,7 +8,7 @@
 #include "app/program_install.h"
 #include "app/child_frame.h"
 #include "objects/mouse_editing_seam.h"
-#include "ui/controls/text_bar_seam.h"
+#include "ui/controls/text_bar.h"
 #include "tests/app/live_page_fixture.h"
 #include "tests/app/main_frame_fixture.h"
 

@@ -24,7 +24,7 @@
 #include "text/editor/win_core_rich_edit.h"
 #include "text/styled/flattened_text.h"
 #include "text/styled/styled_text.h"
-#include "ui/controls/text_bar_seam.h"
+#include "ui/controls/text_bar.h"
 #include "ui/format/palette_bar_seam.h"
 
 namespace pwframetest {

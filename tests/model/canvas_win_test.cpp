@@ -1092,8 +1092,10 @@ TEST_F(CanvasWinTest, ExportImportAndActivationGoThroughTheirServices) {
   EXPECT_EQ(canvas_->ImportIntoCanvas(), 1);
   EXPECT_TRUE(Dirty());
   EXPECT_EQ(canvas_->ActivateCanvasWindow(), 1);
-  // The import's undo record is offered to the window before the activation.
-  EXPECT_EQ(window_->Codes(), (std::vector<UINT>{PWM_WINDOWCOMMAND2, PWM_ACTIVATECANVAS}));
+  // The import's undo record is offered to the window before the activation; the selection it
+  // leaves reports its attributes to the palettes and the text bar.
+  EXPECT_EQ(window_->Codes(),
+            (std::vector<UINT>{PWM_WINDOWCOMMAND2, PWM_APPLYTEXTSTYLE, PWM_APPLYTEXTSTYLE, PWM_ACTIVATECANVAS}));
   Record()->pageId = 9;
   EXPECT_EQ(canvas_->GetPageIdOfWindow(), 9);
   SetCanvasWinServices(nullptr);

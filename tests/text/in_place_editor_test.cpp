@@ -137,9 +137,12 @@ TEST_F(EditorTest, TheEditorLiesOverTheObjectAtItsHundredPercentSize) {
     EXPECT_EQ(g.height(), full.bottom - full.top + 2);
     EndCanvasTextEdit(canvas_.get());
   }
-  ASSERT_NE(window_->received.size(), 0u);
-  // The ruler record names the editor's rectangle in the window.
-  const auto& start = window_->received.front();
+  // The ruler record names the editor's rectangle in the window (the selection's attributes
+  // may be reported before it).
+  auto first = std::find_if(window_->received.begin(), window_->received.end(),
+                            [](const auto& r) { return r.message == PWM_VIEWRULERTEXTMODE; });
+  ASSERT_NE(first, window_->received.end());
+  const auto& start = *first;
   EXPECT_EQ(start.message, PWM_VIEWRULERTEXTMODE);
   EXPECT_EQ(start.wParam, 1u);
   const QRect g = Control()->geometry();

@@ -10,7 +10,7 @@
 #include "tests/ui/controls/bars_fixture.h"
 #include "ui/controls/chart_toolbar.h"
 #include "ui/controls/menu_bar.h"
-#include "ui/controls/text_bar_seam.h"
+#include "ui/controls/text_bar.h"
 #include "ui/format/palette_bar_seam.h"
 
 namespace pwtest {

@@ -1,0 +1,3 @@
+#include "model/canvas_offscreen_seam.h"
+
+BOOL gCanvasOffscreenFlag = FALSE;
