@@ -144,6 +144,23 @@ class ObjectFormatLiveTest : public ::testing::Test {
     pwmessages::DispatchWaiting();
     Settle();
   }
+  // The palette's text tool, a click at the page point and the text typed, then Escape: the text
+  // is left selected. False when the tool is not on the palette.
+  bool TypeText(int32_t v, int32_t h, const QString& text) {
+    CPaletteBar* bar = frame_->GetPaletteBar();
+    QAction* action = bar->GetButtonAction(bar->CommandToIndex(CPaletteBar::ToolToCommand(kToolText)));
+    if (!action) return false;
+    QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
+    Settle();
+    QWidget* widget = Wnd()->GetWidget();
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, AtPoints(v, h));
+    Settle();
+    QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : widget, text);
+    Settle();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : widget, Qt::Key_Escape);
+    Settle();
+    return true;
+  }
   // The sample's column chart with its legend, opened as pw7 opens a file.
   bool OpenChartSample() {
     if (!pwtest::StartProgramWithColumnSample(app_, dir_.path())) return false;
@@ -861,18 +878,7 @@ namespace {
 TEST_F(ObjectFormatLiveTest, ATextOpensTheSpacingPageWithItsChoices) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(NewDocument());
-  CPaletteBar* bar = frame_->GetPaletteBar();
-  QAction* action = bar->GetButtonAction(bar->CommandToIndex(CPaletteBar::ToolToCommand(kToolText)));
-  ASSERT_NE(action, nullptr);
-  QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
-  Settle();
-  QWidget* widget = Wnd()->GetWidget();
-  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, AtPoints(120, 120));
-  Settle();
-  QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : widget, QStringLiteral("Ab"));
-  Settle();
-  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : widget, Qt::Key_Escape);
-  Settle();
+  ASSERT_TRUE(TypeText(120, 120, QStringLiteral("Ab")));
   QAction* item = MenuAction(ID_PW_FORMAT_OBJECT);
   if (!item || !item->isEnabled()) GTEST_SKIP() << "the typed text is not left selected";
   const ObjectRecord* text = Rectangle();
@@ -918,19 +924,7 @@ namespace {
 TEST_F(ObjectFormatLiveTest, TwoLinesChosenOnTheSpacingPageSpaceTheTextsLines) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(NewDocument());
-  CPaletteBar* bar = frame_->GetPaletteBar();
-  QAction* action = bar->GetButtonAction(bar->CommandToIndex(CPaletteBar::ToolToCommand(kToolText)));
-  ASSERT_NE(action, nullptr);
-  QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
-  Settle();
-  QWidget* widget = Wnd()->GetWidget();
-  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, AtPoints(120, 120));
-  Settle();
-  auto typing = [&] { return QApplication::focusWidget() ? QApplication::focusWidget() : widget; };
-  QTest::keyClicks(typing(), QStringLiteral("Ab"));
-  Settle();
-  QTest::keyClick(typing(), Qt::Key_Escape);
-  Settle();
+  ASSERT_TRUE(TypeText(120, 120, QStringLiteral("Ab")));
   QAction* item = MenuAction(ID_PW_FORMAT_OBJECT);
   if (!item || !item->isEnabled()) GTEST_SKIP() << "the typed text is not left selected";
   ASSERT_NE(Rectangle(), nullptr);
