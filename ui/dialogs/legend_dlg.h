@@ -74,6 +74,9 @@ class CLegendDlg : public CCancelDialog {
   // An edit left: its number stored when it lies in its spin's range, else message 3483.
   void OnSizeKillFocus(int editId);
 
+  // The show box from the legends the selection names, and the list enabled unless it is cleared.
+  void ComputeShowState();
+
   Kind GetKind() const { return kind_; }
   static Kind KindOf(int32_t chartType, bool twoLegendsPossible);
 
@@ -94,7 +97,6 @@ class CLegendDlg : public CCancelDialog {
   int Selection() const;
   // The parts a selection names: base, overlay.
   void NamedParts(int selection, bool* base, bool* overlay) const;
-  void ComputeShowState();
   void ApplyEnableRule();
   void EnableApply();
   void FillList();
