@@ -42,7 +42,7 @@ void RegisterTemplate() {
   t.caption = QStringLiteral("凡例");
   t.items = {
       {C::Button, L::kIdShow, QStringLiteral("表示(&S):"), 7, 8, 50, 10, BS_AUTO3STATE | WS_TABSTOP},
-      {C::ComboBox, L::kIdList, QString(), 60, 6, 183, 80, CBS_DROPDOWNLIST | WS_TABSTOP},
+      {C::ComboBox, L::kIdList, QString(), 60, 6, 183, 12, CBS_DROPDOWNLIST | WS_TABSTOP},
       {C::Button, L::kIdFirstGroup, QStringLiteral(" 基本グラフ "), 7, 24, 116, 96, BS_GROUPBOX},
       {C::Button, L::kIdFirstReverse, QStringLiteral("逆順(&R)"), 14, 36, 90, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
       {C::Static, L::kIdFirstSize, QStringLiteral("大きさ :"), 14, 52, 50, 8, SS_LEFT},
