@@ -47,9 +47,12 @@ std::vector<Band> Bands(int16_t count, bool header, int16_t headerId, int16_t ba
   return out;
 }
 
-// The size all bands share, or size 0 with both gutters at the base when they differ. Bands past
-// the last formatted one take its record, so the first missing record ends the comparison.
-PWStatus CommonSize(const std::vector<Band>& bands, int32_t out[4]) {
+// The size the bands other than the header share (the header's own record is read apart), or
+// size 0 with both gutters at the base when their sizes differ. Bands past the last formatted
+// one take its record, so the first missing record ends the comparison. A table of the header
+// band alone gives the header's.
+PWStatus CommonSize(std::vector<Band> bands, bool header, int32_t out[4]) {
+  if (header && bands.size() > 1) bands.erase(bands.begin());
   BandInfo first{};
   bool any = false;
   for (const Band& b : bands) {
@@ -59,7 +62,7 @@ PWStatus CommonSize(const std::vector<Band>& bands, int32_t out[4]) {
     if (!any) {
       first = info;
       any = true;
-    } else if (std::memcmp(&info, &first, sizeof info) != 0) {
+    } else if (info.size != first.size) {
       out[0] = 0;
       out[1] = out[2] = kTableBandGutterBase;
       out[3] = 0;
@@ -100,8 +103,10 @@ PWStatus ReadTableProperties(void* request) {
   std::memcpy(r->table, &t.options, sizeof r->table);
   r->hasHeaderRow = t.hasHeaderRow ? 1 : 0;
   r->hasHeaderColumn = t.hasHeaderColumn ? 1 : 0;
-  if (PWStatus s = CommonSize(Bands(t.rows, t.hasHeaderRow, kHeaderRowSizeId, kRowSizeId), r->rowFormat)) return s;
-  if (PWStatus s = CommonSize(Bands(t.cols, t.hasHeaderColumn, kHeaderColumnSizeId, kColumnSizeId), r->columnFormat))
+  if (PWStatus s = CommonSize(Bands(t.rows, t.hasHeaderRow, kHeaderRowSizeId, kRowSizeId), t.hasHeaderRow, r->rowFormat))
+    return s;
+  if (PWStatus s = CommonSize(Bands(t.cols, t.hasHeaderColumn, kHeaderColumnSizeId, kColumnSizeId), t.hasHeaderColumn,
+                              r->columnFormat))
     return s;
   BandInfo header{};
   std::memset(r->headerRow, 0, sizeof r->headerRow);

@@ -472,6 +472,24 @@ TEST_F(TwoDOptTableLive, RowsOfDifferentHeightsAreLeftAlone) {
   EXPECT_EQ(after.columnFormat[0], 50 * 256);
 }
 
+// The header row's own size does not make the other rows differ; a stored common size reaches the
+// header too.
+TEST_F(TwoDOptTableLive, TheHeaderBandIsNotComparedWithTheOthers) {
+  Seed(0, 12 * 256, 60 * 256);
+  ASSERT_EQ(ReadTable().hasHeaderRow, 1) << "the sample's table shows its categories in a header row";
+  PutBand(306, 0, 20 * 256);
+  EXPECT_EQ(ReadTable().rowFormat[0], 12 * 256);
+  {
+    C2DOptSheet sheet(16, Wnd(), QStringLiteral("表"), 40, chartId_, 0);
+    EXPECT_EQ(sheet.m_pTableCells->m_nCellHeight, 12);
+    sheet.m_pTableCells->m_nCellHeight = 16;
+    sheet.m_pTableCells->m_dwDirty = 0x1;
+    ASSERT_TRUE(sheet.ApplyTableCells(*sheet.m_pTableCells));
+  }
+  EXPECT_EQ(pwbytes::GetU32LE(Band(306, 0).data()), 16u * 256);
+  EXPECT_EQ(pwbytes::GetU32LE(Band(-304, 1).data()), 16u * 256);
+}
+
 TEST_F(TwoDOptTableLive, TheElementsPageReadsAndWritesTheTableFlags) {
   Seed(0, 12 * 256, 60 * 256);
   TableAttrRequest t = ReadTable();
