@@ -27,6 +27,7 @@
 #include "platform/bytes.h"
 #include "chart/engine/xy_axis.h"
 #include "chart/threed/view_preview_points.h"
+#include "chart/types/table_properties.h"
 #include "model/chart_creation_request.h"
 #include "model/chart_request_services.h"
 
@@ -221,6 +222,8 @@ ChartRequestServices MakeServices() {
   s.getChartSubRecordHandle = [](int16_t id, int16_t sub) { return GetChartRecordHandle(id, sub); };
   s.putChartSubRecordHandle = [](Handle data, int16_t id, int16_t sub) { return PutChartRecordHandle(data, id, sub); };
   s.projectViewPreview = ProjectViewPreviewPoints;
+  s.readTableProperties = ReadTableProperties;
+  s.applyTableProperties = ApplyTableProperties;
   return s;
 }
 

@@ -383,6 +383,17 @@ class CPWCanvas : public CPWGraphic {
   int16_t IsGridInFront(int16_t chartType);
   // Moves the grid step just behind the data steps or ahead of them; the move's status.
   int16_t SetGridInFront(int16_t chartType, int32_t inFront);
+  // A table chart's properties (a TableAttrRequest naming the chart): 1 when read, 0 for a chart
+  // id of 0 or less, a chart that cannot be made current or a table that cannot be read.
+  int16_t GetTableAttributes(void* request);
+  // Stores them, the chart regenerated when asked: 1, or 0 at the first failing read or write.
+  int16_t SetTableAttributes(void* request, bool regenerate);
+  // The overlay settings of a chart (an OverlaySettings, zeroed first): non-zero when its overlay
+  // record could be read (a defaulted record counts), else 0.
+  int16_t GetOverlaySettings(int16_t chartId, void* settings);
+  // Stores them: 1, or 0 when the chart cannot be made current or a record cannot be read or
+  // written (what was written stays).
+  int16_t SetOverlaySettings(int16_t chartId, const void* settings, bool regenerate);
   // The status behind SetChartAttributes's last answer: 0 when stored, else the status of the
   // chart's make-current or of the first write that failed.
   static int16_t GetChartAttributesStatus();

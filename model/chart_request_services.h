@@ -97,6 +97,10 @@ struct ChartRequestServices {
   // the record's sub-id): a new handle (least: nil), and storing one (least: 2003).
   Handle (*getChartSubRecordHandle)(int16_t id, int16_t sub) = nullptr;
   PWStatus (*putChartSubRecordHandle)(Handle data, int16_t id, int16_t sub) = nullptr;
+  // The table properties of the current table chart (a TableAttrRequest): read with its common
+  // row and column sizes, and stored back; the first status above 0 (least: 4004, nothing done).
+  PWStatus (*readTableProperties)(void* request) = nullptr;
+  PWStatus (*applyTableProperties)(const void* request) = nullptr;
   // 1 when the step of a chart type's script stands after its first data step (least: 0).
   int16_t (*isScriptStepAfterFirstData)(Handle script, int16_t chartType, int16_t part, int16_t step) = nullptr;
   // The 3D view dialog's preview: a unit box in the frame (top, left, bottom, right), seen from the

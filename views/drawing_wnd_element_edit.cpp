@@ -5,6 +5,7 @@
 #include "objects/object_list.h"
 #include "platform/messages/queue.h"
 #include "platform/win32/dialogs.h"
+#include "ui/dialogs/legend_dlg.h"
 #include "ui/format/obj_edit_caller.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_edit.h"
@@ -38,9 +39,10 @@ LRESULT CDrawingWnd::OnElementEditRequest(WPARAM kind, CDRS* request) {
       call.dialog = ElementDialog::kSymbols;
       call.chartType = ChartTypeOfRequestObject(*request);
       return RunElementDialog(call) == IDOK ? 1 : 0;
-    case kDialogLegend:
-      call.dialog = ElementDialog::kLegend;
-      return RunElementDialog(call) == IDOK ? 1 : 0;
+    case kDialogLegend: {
+      CLegendDlg dialog(GetParentView(), this);
+      return dialog.DoModal() == IDOK ? 1 : 0;
+    }
     case kDialogDataSelector:
       call.dialog = ElementDialog::kDataPicker;
       call.chartType = ChartTypeOfRequestObject(*request);

@@ -22,6 +22,7 @@
 #include "platform/mfc/cmd_target.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
+#include "ui/dialogs/legend_dlg.h"
 #include "platform/win32/dialogs.h"
 #include "views/chart_dialogs_seam.h"
 #include "views/drawing_wnd.h"
@@ -299,9 +300,8 @@ void CPWView::OnUpdateOverlay(CCmdUI* cmdUI) {
 void CPWView::OnLegend() {
   CDrawingWnd* wnd = GetCurrentCanvasWnd();
   if (!wnd) return;
-  ChartDialogCall call{ChartDialog::kLegend};
-  call.chartType = SelectedChartType(wnd);
-  RunChartDialog_seam(call);
+  CLegendDlg dialog(this, wnd);
+  dialog.DoModal();
 }
 
 void CPWView::OnUpdateLegend(CCmdUI* cmdUI) {

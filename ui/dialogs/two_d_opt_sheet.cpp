@@ -420,6 +420,10 @@ void C2DOptSheet::LoadValues() {
   const ChartAttrGroups load = GetLoadMask();
   m_request.mask = load.mask;
   m_request.mask2 = load.mask2;
+  if (m_nFamily == 16) {
+    LoadTableValues();
+    return;
+  }
   if (!m_pCanvas || (!load.mask && !load.mask2)) return;
   m_pCanvas->GetChartAttributes(m_request.data());
   const ChartAttrRequest& r = m_request;
@@ -558,6 +562,7 @@ void C2DOptSheet::LoadValues() {
     m_pGeneralQC->m_bTransparent = (flags & 0x8) == 0;
     m_pGeneralQC->m_bDataOnly = (flags & 0x4000) != 0;
   }
+  LoadSpecialValues();
 }
 
 namespace {
@@ -645,25 +650,6 @@ BOOL C2DOptSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CCancelDialogPropSheet::OnCommand(wParam, lParam);
 }
 
-BOOL C2DOptSheet::ApplyBubble(C2DOptBubble&) { return TRUE; }
-BOOL C2DOptSheet::ApplyContourGeneral(C2DOptContourGeneral&) { return TRUE; }
-BOOL C2DOptSheet::ApplyContourAppearance(C2DOptContourAppearance&) { return TRUE; }
-BOOL C2DOptSheet::ApplyGridGeneral(C2DOptGridGeneral&) { return TRUE; }
-BOOL C2DOptSheet::ApplyGridVector(C2DOptGridVector&) { return TRUE; }
-BOOL C2DOptSheet::ApplyPies(C2DOptPies&) { return TRUE; }
-BOOL C2DOptSheet::ApplyPieLayout(C2DOptPieLayout&) { return TRUE; }
-BOOL C2DOptSheet::ApplyPolarGeneral(C2dOptPolarGeneral&) { return TRUE; }
-BOOL C2DOptSheet::ApplySpiderGeneral(C2DOptSpiderGeneral&) { return TRUE; }
-BOOL C2DOptSheet::ApplySpiderElements(C2DOptSpiderElements&) { return TRUE; }
-BOOL C2DOptSheet::ApplySpiderAxis(C2DOptSpiderAxis&) { return TRUE; }
-BOOL C2DOptSheet::ApplySpiderCatGroups(C2dOptSpiderCatGroups&) { return TRUE; }
-BOOL C2DOptSheet::ApplyTableLayout(C2DOptTableLayout&) { return TRUE; }
-BOOL C2DOptSheet::ApplyTableElements(C2DOptTableElements&) { return TRUE; }
-BOOL C2DOptSheet::ApplyTableCells(C2DOptTableCells&) { return TRUE; }
-BOOL C2DOptSheet::ApplyTernaryGeneral(C2DOptTernaryGeneral&) { return TRUE; }
-BOOL C2DOptSheet::ApplyTimeLine(C2DOptTimeLine&) { return TRUE; }
-BOOL C2DOptSheet::ApplyXYGeneral(C2DOptXYGeneral&) { return TRUE; }
-BOOL C2DOptSheet::ApplyXYVector(C2DOptXYVector&) { return TRUE; }
 
 int16_t C2DOptSheet::Store(ChartAttrGroups edited, const std::function<void(ChartAttrRequest&)>& change) {
   const int16_t stored = ApplyChartAttributes(m_pCanvas, m_request, edited, change, GetLoadMask());

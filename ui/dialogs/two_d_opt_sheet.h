@@ -2,9 +2,7 @@
 // The 2D options sheet: the family's pages, loaded from the edited chart through the sheet's
 // request, and one apply step per page class, which the page calls with itself when it is applied
 // with changed values. Each step answers its write, so a failed store never looks applied, and
-// shows the failure with its status. The
-// steps of the contour, table, grid, XY, pies, polar, time-line, bubble, spider and ternary pages
-// store nothing yet.
+// shows the failure with its status. The table pages go through the table's own request.
 #include <cstdint>
 #include <functional>
 
@@ -14,6 +12,7 @@
 #include "ui/dialogs/chart_attr_request.h"
 
 class CPWCanvas;
+struct TableAttrRequest;
 class C2DOptBubble;
 class C2DOptContourGeneral;
 class C2DOptContourAppearance;
@@ -169,6 +168,17 @@ class C2DOptSheet : public CCancelDialogPropSheet {
  private:
   void CreatePages();
   void OnActivated();
+  // The contour to ternary families' values, from the request just read; the table family's from
+  // the table's request.
+  void LoadSpecialValues();
+  void LoadTableValues();
+  // A cleared table request naming the chart, read; false when the table cannot be read.
+  bool ReadTable(TableAttrRequest& table);
+  // Reads the table, lets change edit it, stores it with the chart regenerated.
+  BOOL StoreTable(const std::function<void(TableAttrRequest&)>& change);
+  // The load mask read, changed and written; with swap the flags' 0x20 set to horizontal and the
+  // axes swapped first, and when the swap fails nothing is written.
+  BOOL StoreWithSwap(bool swap, bool horizontal, const std::function<void(ChartAttrRequest&)>& change);
   // Reads the step's groups, lets change edit them, writes; the write's answer, shown when it failed.
   int16_t Store(ChartAttrGroups edited, const std::function<void(ChartAttrRequest&)>& change);
   uint64_t FlagsGroup() const;
