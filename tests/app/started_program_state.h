@@ -63,7 +63,8 @@ inline pwui::ModalHook AnswerFileDialogs(std::vector<std::string>* names, const 
 // The sample document (its page a rectangle) saved to path under preferences of its own, as
 // another run made it; made, when given, sees the document before it is saved. The test's
 // preferences come back after, with the series fill the new ones set, and no document is current.
-inline void SaveSampleAsAnotherRun(const QString& path, const std::function<void(SampleDocument&)>& made = {}) {
+inline void SaveSampleAsAnotherRun(const QString& path, const std::function<void(SampleDocument&)>& made = {},
+                                   int16_t firstChartType = kSampleBarType) {
   Handle saved = SetPrefsHandle(nullptr);
   Preferences::InitPrefs(1);
   const int16_t savedSeriesFill = GetSeriesFillPreference();
@@ -71,6 +72,7 @@ inline void SaveSampleAsAnotherRun(const QString& path, const std::function<void
     SampleDocument sample;
     SampleOptions options;
     options.rectanglePage = true;
+    options.firstChartType = firstChartType;
     EXPECT_TRUE(MakeSampleDocument(sample, options));
     if (made) made(sample);
     EXPECT_TRUE(SaveSampleDocument(sample, path));
