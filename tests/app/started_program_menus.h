@@ -55,10 +55,11 @@ class StartedProgramMenus : public ::testing::Test {
     kept_.Restore();
   }
 
-  // The program started with the sample saved by another run; its document, frame and view.
-  bool StartWithSample() {
+  // The program started with the sample saved by another run, its first chart of the type
+  // given; its document, frame and view.
+  bool StartWithSample(int16_t firstChartType = kSampleBarType) {
     const QString path = dir_.filePath(QStringLiteral("sample.pw7"));
-    SaveSampleAsAnotherRun(path);
+    SaveSampleAsAnotherRun(path, {}, firstChartType);
     if (!StartProgramWithFile(app_, dir_.filePath(QStringLiteral("instance")), path)) return false;
     Pump();
     boxes_.clear();

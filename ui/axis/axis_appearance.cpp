@@ -1,6 +1,7 @@
 #include "ui/axis/axis_appearance.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include <QComboBox>
@@ -55,6 +56,18 @@ const int kTemplateDisabled[] = {C::kIdCrossLabel, C::kIdCross, C::kIdCrossSpin}
 
 // The four lengths' unit labels.
 const int kUnitLabels[] = {C::kIdLengthUnit, C::kIdMajorUnit, C::kIdDistanceUnit, C::kIdMinorUnit};
+
+// The axis flags of placement and of the category ticks.
+constexpr uint32_t kSecondSide = 0x300, kAtValue = 0xC0, kCrossesSecondary = 0x2000000, kTicksMoved = 0x400000,
+                   kAutoInterval = 0x800000, kCopiedToSecondary = 0x10000, kCopiedToSecondaryAlso = 0x1;
+// The tick records' styles: outside, inside, and the bit every style but none sets.
+constexpr uint32_t kOutside = 0x1, kInside = 0x2, kTicksDrawn = 0x4;
+constexpr uint32_t kGridShown = 0x8;
+// The secondary request's "shown" word; the category interval and first tick, each minus 1.
+constexpr int kShownWord = 112, kIntervalAt = 162, kFirstAt = 164;
+
+uint32_t FlagsOf(const ChartAttrRequest* r) { return Read<uint32_t>(r->axisRec + 32); }
+void SetFlagsOf(ChartAttrRequest* r, uint32_t flags) { std::memcpy(r->axisRec + 32, &flags, 4); }
 
 int UnitString(int16_t units) { return units >= 1 && units <= 4 ? 3633 + units : 3633; }
 
@@ -312,6 +325,8 @@ void CAxisAppearance::LoadValueAxis(ChartAttrRequest* r) {
     spin->lower = lower;
     spin->upper = upper;
   }
+  // 4.
+  LoadPosition(r);
   // 5.
   SetDlgItemText(kIdDistance, pwaxis::LengthText(sheet, Read<int32_t>(r->axisRec + 168)));
   if (Read<int16_t>(r->axisRec + 166) != *m_pUnits) {
@@ -323,9 +338,16 @@ void CAxisAppearance::LoadValueAxis(ChartAttrRequest* r) {
   if (r->axis == 1 || r->axis == 2) length = r->frame.bottom - r->frame.top;
   else if (r->axis == 3 || r->axis == 4) length = r->frame.right - r->frame.left;
   SetDlgItemText(kIdLength, pwaxis::LengthText(sheet, length));
+  // 7.
+  CheckDlgButton(kIdMajorGrid, (Read<uint32_t>(r->recM3 + 32) & kGridShown) != 0);
+  CheckDlgButton(kIdMinorGrid, (Read<uint32_t>(r->recM4 + 32) & kGridShown) != 0);
+  LoadTickStyle(kIdMajorStyle, r->recM5);
+  LoadTickStyle(kIdMinorStyle, r->recM6);
   // 8.
   SetDlgItemText(kIdMajor, pwaxis::LengthText(sheet, Read<int32_t>(r->recM62 + 0)));
   SetDlgItemText(kIdMinor, pwaxis::LengthText(sheet, Read<int32_t>(r->recM62 + 4)));
+  // 9.
+  LoadSecondaryShown();
   // 10.
   m_bValuesLoaded = true;
 }
@@ -354,7 +376,7 @@ void CAxisAppearance::LoadCategoryAxis(ChartAttrRequest* r) {
       spin->lower = 1;
       spin->upper = pwaxis::SaturatingLength(own);
     }
-  SetDlgItemText(kIdCrossLabel, S(3927));
+  LoadPosition(r);
   SetDlgItemText(kIdDistance, pwaxis::LengthText(sheet, Read<int32_t>(r->axisRec + 168)));
   if (Read<int16_t>(r->axisRec + 166) != *m_pUnits) {
     std::memcpy(r->axisRec + 166, m_pUnits, 2);
@@ -364,7 +386,11 @@ void CAxisAppearance::LoadCategoryAxis(ChartAttrRequest* r) {
   if (r->axis == 1 || r->axis == 2) length = r->frame.bottom - r->frame.top;
   else if (r->axis == 3 || r->axis == 4) length = r->frame.right - r->frame.left;
   SetDlgItemText(kIdLength, pwaxis::LengthText(sheet, length));
+  CheckDlgButton(kIdMajorGrid, (Read<uint32_t>(r->recM3 + 32) & kGridShown) != 0);
+  LoadTickStyle(kIdMajorStyle, r->recM5);
   SetDlgItemText(kIdMajor, pwaxis::LengthText(sheet, Read<int32_t>(r->recM62 + 0)));
+  LoadSecondaryShown();
+  LoadCategoryTicks(r);
   m_bValuesLoaded = true;
 }
 
@@ -376,9 +402,24 @@ BOOL CAxisAppearance::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   const WORD code = HIWORD(wParam);
   CAxisDialogPropSheet* sheet = Sheet();
-  if (code == CBN_SELCHANGE && id == kIdSelector) {
-    OnSelectAxis();
-    return TRUE;
+  if (code == CBN_SELCHANGE) {
+    switch (id) {
+      case kIdSelector: OnSelectAxis(); return TRUE;
+      case kIdPosition: OnPositionChange(); return TRUE;
+      case kIdMajorStyle: OnMajorTickStyle(); return TRUE;
+      case kIdMinorStyle: OnMinorTickStyle(); return TRUE;
+      default: break;
+    }
+  }
+  if (code == BN_CLICKED) {
+    switch (id) {
+      case kIdMajorGrid: OnMajorGrid(); return TRUE;
+      case kIdMinorGrid: OnMinorGrid(); return TRUE;
+      case kIdShowSecondary: OnShowSecondaryAxis(); return TRUE;
+      case kIdAutoInterval: OnAutoInterval(); return TRUE;
+      case kIdMoveTicks: OnMoveTicks(); return TRUE;
+      default: break;
+    }
   }
   if (code == EN_CHANGE && (id == kIdLength || id == kIdDistance || id == kIdCross || id == kIdInterval ||
                             id == kIdMinor || id == kIdFirst || id == kIdMajor)) {
@@ -395,6 +436,8 @@ BOOL CAxisAppearance::OnCommand(WPARAM wParam, LPARAM lParam) {
       case kIdMajor: SetDlgItemText(id, pwaxis::CommitMajorTickLength(sheet, text)); break;
       case kIdMinor: SetDlgItemText(id, pwaxis::CommitMinorTickLength(sheet, text)); break;
       case kIdCross: pwaxis::CommitCrossingValue(sheet, text); break;
+      case kIdInterval: OnKillFocusInterval(); break;
+      case kIdFirst: OnKillFocusFirstItem(); break;
       default: m_bValuesLoaded = was; return CPropertyPage::OnCommand(wParam, lParam);
     }
     m_bValuesLoaded = was;
@@ -434,6 +477,8 @@ BOOL CAxisAppearance::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     case kIdMajorSpin: field = kIdMajor; break;
     case kIdMinorSpin: field = kIdMinor; break;
     case kIdCrossSpin: field = kIdCross; break;
+    case kIdIntervalSpin: OnSpinInterval(), *result = 0; return TRUE;
+    case kIdFirstSpin: OnSpinFirstItem(), *result = 0; return TRUE;
     default: return CPropertyPage::OnNotify(wParam, lParam, result);
   }
   StepField(field, n->iDelta);
@@ -463,4 +508,187 @@ BOOL CAxisAppearance::OnApply() {
     }
   }
   return CPropertyPage::OnApply();
+}
+
+// ---- Placement, ticks and grid lines ----
+
+ChartAttrRequest* CAxisAppearance::SelectedRequest() const { return m_bPrimarySelected ? m_pPrimary : m_pSecondary; }
+
+ChartAttrRequest* CAxisAppearance::ListedRequest() const {
+  auto* selector = qobject_cast<QComboBox*>(GetDlgItem(kIdSelector));
+  return selector && selector->currentIndex() == 0 ? m_pPrimary : m_pSecondary;
+}
+
+void CAxisAppearance::LoadPosition(const ChartAttrRequest* r) {
+  const uint32_t flags = FlagsOf(r);
+  int item = (flags & kSecondSide) ? 1 : 0;
+  Enable({kIdCrossLabel, kIdCross, kIdCrossSpin}, false);
+  auto* cross = qobject_cast<QComboBox*>(GetDlgItem(kIdCrossAxis));
+  if (cross) cross->setCurrentIndex(0);
+  // A category axis stands at a value only with both bits, a value axis with either.
+  const bool atValue = m_bCategoryMode ? (flags & kAtValue) == kAtValue : (flags & kAtValue) != 0;
+  if (atValue) {
+    item = 2;
+    Enable({kIdCrossLabel, kIdCross, kIdCrossSpin}, true);
+    if (cross) cross->setCurrentIndex((flags & kCrossesSecondary) ? 1 : 0);
+  }
+  SetDlgItemText(kIdCrossLabel, S(m_bCategoryMode ? 3927 : 3926));
+  // An axis of neither direction has the value position alone.
+  if (auto* position = qobject_cast<QComboBox*>(GetDlgItem(kIdPosition)))
+    position->setCurrentIndex(position->count() == 1 ? 0 : item);
+}
+
+void CAxisAppearance::OnPositionChange() {
+  SetModified(TRUE);
+  auto* position = qobject_cast<QComboBox*>(GetDlgItem(kIdPosition));
+  ChartAttrRequest* r = SelectedRequest();
+  if (!position || !r || position->currentIndex() < 0) return;
+  const int item = position->count() == 1 ? 2 : position->currentIndex();
+  uint32_t flags = FlagsOf(r);
+  if (item == 0) flags &= ~(kSecondSide | kAtValue);
+  else if (item == 1) flags = (flags | kSecondSide) & ~kAtValue;
+  else flags = (flags | kAtValue) & ~kSecondSide;
+  SetFlagsOf(r, flags);
+  Enable({kIdCrossLabel, kIdCross, kIdCrossSpin}, item == 2);
+}
+
+void CAxisAppearance::LoadTickStyle(int list, const uint8_t* record) {
+  const uint32_t flags = Read<uint32_t>(record + 32);
+  const bool outside = flags & kOutside, inside = flags & kInside;
+  const int item = outside && inside ? 2 : inside ? 1 : outside ? 0 : 3;
+  if (auto* box = qobject_cast<QComboBox*>(GetDlgItem(list))) box->setCurrentIndex(item);
+}
+
+void CAxisAppearance::OnTickStyle(int list, uint8_t* record) {
+  SetModified(TRUE);
+  auto* box = qobject_cast<QComboBox*>(GetDlgItem(list));
+  uint32_t flags = Read<uint32_t>(record + 32);
+  switch (box ? box->currentIndex() : -1) {
+    case 0: flags = (flags | kOutside | kTicksDrawn) & ~kInside; break;
+    case 1: flags = (flags | kInside | kTicksDrawn) & ~kOutside; break;
+    case 2: flags |= kOutside | kInside | kTicksDrawn; break;
+    default: flags = 0; break;
+  }
+  std::memcpy(record + 32, &flags, 4);
+}
+
+void CAxisAppearance::OnMajorTickStyle() {
+  if (ChartAttrRequest* r = ListedRequest()) OnTickStyle(kIdMajorStyle, r->recM5);
+}
+void CAxisAppearance::OnMinorTickStyle() {
+  if (ChartAttrRequest* r = ListedRequest()) OnTickStyle(kIdMinorStyle, r->recM6);
+}
+
+void CAxisAppearance::OnGrid(int box, uint8_t* record) {
+  SetModified(TRUE);
+  uint32_t flags = Read<uint32_t>(record + 32);
+  flags = IsDlgButtonChecked(box) ? flags | kGridShown : flags & ~kGridShown;
+  std::memcpy(record + 32, &flags, 4);
+}
+
+void CAxisAppearance::OnMajorGrid() {
+  if (ChartAttrRequest* r = ListedRequest()) OnGrid(kIdMajorGrid, r->recM3);
+}
+void CAxisAppearance::OnMinorGrid() {
+  if (ChartAttrRequest* r = ListedRequest()) OnGrid(kIdMinorGrid, r->recM4);
+}
+
+// ---- The secondary axis ----
+
+void CAxisAppearance::LoadSecondaryShown() {
+  if (!m_pPrimary) return;
+  const uint32_t bit = m_pPrimary->axis == 1 ? 0x1 : 0x2;
+  if (Read<uint32_t>(m_pPrimary->rec108) & bit) {
+    CheckDlgButton(kIdShowSecondary, TRUE);
+    EnableForSecondaryShown(TRUE);
+  } else {
+    CheckDlgButton(kIdShowSecondary, FALSE);
+    EnableForSecondaryShown(m_bPrimarySelected);
+  }
+}
+
+void CAxisAppearance::OnShowSecondaryAxis() {
+  if (!m_pPrimary || !m_pSecondary) return;
+  SetModified(TRUE);
+  const bool shown = IsDlgButtonChecked(kIdShowSecondary);
+  const uint32_t bit = m_pPrimary->axis == 1 ? 0x1 : 0x2;
+  uint32_t word = Read<uint32_t>(m_pPrimary->rec108);
+  word = shown ? word | bit : word & ~bit;
+  std::memcpy(m_pPrimary->rec108, &word, 4);
+  const int16_t state = shown ? 1 : 0;
+  std::memcpy(m_pSecondary->axisRec + kShownWord, &state, 2);
+  if (shown) {
+    const uint32_t main = FlagsOf(m_pPrimary);
+    if (main & kCopiedToSecondary) SetFlagsOf(m_pSecondary, FlagsOf(m_pSecondary) | kCopiedToSecondary);
+    else if (main & kCopiedToSecondaryAlso) SetFlagsOf(m_pSecondary, FlagsOf(m_pSecondary) | kCopiedToSecondaryAlso);
+  }
+  EnableForSecondaryShown(shown);
+}
+
+// ---- Category ticks ----
+
+void CAxisAppearance::EnableInterval(bool enable) {
+  Enable({kIdInterval, kIdIntervalSpin, kIdIntervalUnit, kIdIntervalLabel}, enable);
+}
+
+void CAxisAppearance::LoadCategoryTicks(const ChartAttrRequest* r) {
+  const uint32_t flags = FlagsOf(r);
+  const bool automatic = flags & kAutoInterval;
+  CheckDlgButton(kIdAutoInterval, automatic);
+  EnableInterval(!automatic);
+  SetDlgItemText(kIdInterval, QString::number(Read<int16_t>(r->axisRec + kIntervalAt) + 1));
+  SetDlgItemText(kIdFirst, QString::number(Read<int16_t>(r->axisRec + kFirstAt) + 1));
+  CheckDlgButton(kIdMoveTicks, (flags & kTicksMoved) != 0);
+}
+
+void CAxisAppearance::OnAutoInterval() {
+  ChartAttrRequest* r = SelectedRequest();
+  if (!r) return;
+  const bool automatic = IsDlgButtonChecked(kIdAutoInterval);
+  SetFlagsOf(r, automatic ? FlagsOf(r) | kAutoInterval : FlagsOf(r) & ~kAutoInterval);
+  EnableInterval(!automatic);
+  SetModified(TRUE);
+}
+
+void CAxisAppearance::DropAutoInterval(ChartAttrRequest* r) {
+  CheckDlgButton(kIdAutoInterval, FALSE);
+  if (r) SetFlagsOf(r, FlagsOf(r) & ~kAutoInterval);
+  EnableInterval(true);
+}
+
+void CAxisAppearance::CommitCategoryField(int field, int offset) {
+  ChartAttrRequest* r = SelectedRequest();
+  if (!r) return;
+  const QByteArray text = GetDlgItemText(field).toLatin1();
+  long typed = std::strtol(text.constData(), nullptr, 10);
+  // No interval or first tick below the first category, nor beyond what the record holds.
+  if (typed < 1) typed = 1;
+  if (typed > 32767) typed = 32767;
+  const int value = int(typed);
+  SetDlgItemText(field, QString::number(value));
+  if (value == Read<int16_t>(r->axisRec + offset) + 1) return;
+  const int16_t stored = int16_t(value - 1);
+  std::memcpy(r->axisRec + offset, &stored, 2);
+  if (field == kIdInterval) DropAutoInterval(r);
+  SetModified(TRUE);
+}
+
+void CAxisAppearance::OnKillFocusInterval() { CommitCategoryField(kIdInterval, kIntervalAt); }
+void CAxisAppearance::OnKillFocusFirstItem() { CommitCategoryField(kIdFirst, kFirstAt); }
+
+void CAxisAppearance::OnSpinInterval() {
+  SetModified(TRUE);
+  DropAutoInterval(SelectedRequest());
+}
+void CAxisAppearance::OnSpinFirstItem() {
+  SetModified(TRUE);
+  DropAutoInterval(SelectedRequest());
+}
+
+void CAxisAppearance::OnMoveTicks() {
+  ChartAttrRequest* r = SelectedRequest();
+  if (!r) return;
+  const bool moved = IsDlgButtonChecked(kIdMoveTicks);
+  SetFlagsOf(r, moved ? FlagsOf(r) | kTicksMoved : FlagsOf(r) & ~kTicksMoved);
+  SetModified(TRUE);
 }

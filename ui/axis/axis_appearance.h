@@ -46,11 +46,19 @@ class CAxisAppearance : public CPropertyPage {
   void LoadCategoryAxis(ChartAttrRequest* r);
   void OnChangeField();
 
-  // The placement, tick, grid, secondary-axis and category-tick rules come with their own
-  // handlers (OnMajorGrid, OnMinorGrid, OnShowSecondaryAxis, OnPositionChange, OnMajorTickStyle,
-  // OnMinorTickStyle, OnAutoInterval, OnKillFocusInterval, OnKillFocusFirstItem, OnSpinFirstItem,
-  // OnSpinInterval, OnMoveTicks) and the loading of those controls; until then the controls are
-  // filled and keep what the user picks on the screen only.
+  // Placement, ticks, grid lines, the secondary axis and the category ticks.
+  void OnPositionChange();
+  void OnMajorTickStyle();
+  void OnMinorTickStyle();
+  void OnMajorGrid();
+  void OnMinorGrid();
+  void OnShowSecondaryAxis();
+  void OnAutoInterval();
+  void OnKillFocusInterval();
+  void OnKillFocusFirstItem();
+  void OnSpinInterval();
+  void OnSpinFirstItem();
+  void OnMoveTicks();
 
   // State, for tests.
   bool IsPrimarySelected() const { return m_bPrimarySelected; }
@@ -68,6 +76,21 @@ class CAxisAppearance : public CPropertyPage {
   void Enable(std::initializer_list<int> ids, bool enable);
   void StepField(int field, int delta);
   void PlaceLines();
+  // The primary request while the primary axis is selected, else the secondary one.
+  ChartAttrRequest* SelectedRequest() const;
+  // The request of the selector's entry: the primary for the first, else the secondary.
+  ChartAttrRequest* ListedRequest() const;
+  void LoadPosition(const ChartAttrRequest* r);
+  void LoadTickStyle(int list, const uint8_t* record);
+  void LoadSecondaryShown();
+  void LoadCategoryTicks(const ChartAttrRequest* r);
+  void OnTickStyle(int list, uint8_t* record);
+  void OnGrid(int box, uint8_t* record);
+  // The automatic interval given up by a typed or stepped interval: its box, its flag and the
+  // interval controls agree.
+  void DropAutoInterval(ChartAttrRequest* r);
+  void EnableInterval(bool enable);
+  void CommitCategoryField(int field, int offset);
 
   ChartAttrRequest* m_pPrimary = nullptr;
   ChartAttrRequest* m_pSecondary = nullptr;

@@ -20,13 +20,10 @@ class CAxisPendingPage : public CPropertyPage {
 
 PW_AXIS_PENDING_PAGE(CAxisBreakPage, 216)
 PW_AXIS_PENDING_PAGE(CAxisCategoryPage, 315)
-PW_AXIS_PENDING_PAGE(CAxisAngleValue, 313)
-PW_AXIS_PENDING_PAGE(CAxisAngleAppearance, 213)
 PW_AXIS_PENDING_PAGE(CAxisRadiusAppearance, 212)
 PW_AXIS_PENDING_PAGE(CAxisBubbleAppearance, 314)
 PW_AXIS_PENDING_PAGE(CAxisBubbleLabels, 317)
 PW_AXIS_PENDING_PAGE(CAxisValueTernary, 251)
-PW_AXIS_PENDING_PAGE(CAxisBinningDlg, 331)
 PW_AXIS_PENDING_PAGE(CAxisColorGradient, 217)
 PW_AXIS_PENDING_PAGE(CAxisTitlesLabels3D, 352)
 PW_AXIS_PENDING_PAGE(CAxisTimeLineTicks, 365)
