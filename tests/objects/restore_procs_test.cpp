@@ -104,3 +104,62 @@ TEST_F(RestoreProcsTest, KindWithoutProcedureClearsTheRest) {
 }
 
 }  // namespace
+
+#include <QTemporaryDir>
+
+#include "document/restore_procs_seam.h"
+#include "document/stream_object_seam.h"
+#include "tests/support/sample_document.h"
+
+namespace {
+
+// Every record of the list and of all that hangs off it, handle words left out (they differ
+// between two reads), the bytes of each object's data in their place.
+void Dump(Handle list, std::vector<uint8_t>* out, int depth = 0) {
+  const ObjectListHeader* h = ObjectListHeaderOf(list);
+  if (!h || depth > 8) return;
+  out->push_back(h->hasStores);
+  for (int16_t i = h->head; i >= 0; i = ObjectRecordAt(list, i)->next) {
+    ObjectRecord r = *ObjectRecordAt(list, i);
+    const ObjectRecord copy = r;
+    r.data = r.link = 0;
+    if (r.flags & kObjOwnerLink) pwbytes::PutU32LE(reinterpret_cast<char*>(&r) + kChartTextOwnerOffset, 0);
+    const auto* b = reinterpret_cast<const uint8_t*>(&r);
+    out->insert(out->end(), b, b + sizeof r);
+    Handle data = FromSlot<char*>(copy.data);
+    if (copy.flags & kObjHasSubList) Dump(data, out, depth + 1);
+    else if (data && *data) out->insert(out->end(), *data, *data + pwml_GetHandleSize(data));
+    if (copy.flags & kObjAttachedList) Dump(FromSlot<char*>(copy.link), out, depth + 1);
+  }
+}
+
+// The suite's sample read back gives the same records, procedures and links with the engine's
+// restore as with the stream's own, so that saving it again writes what it did before.
+TEST(RestoreProcsReadBack, AReadDocumentIsAsBefore) {
+  QTemporaryDir dir;
+  const QString made = dir.filePath("made.pw7");
+  {
+    pwtest::SampleDocument doc;
+    pwtest::SampleOptions options;
+    options.rectanglePage = true;
+    ASSERT_TRUE(pwtest::MakeSampleDocument(doc, options));
+    ASSERT_TRUE(pwtest::SaveSampleDocument(doc, made));
+  }
+  auto read = [&](std::vector<uint8_t>* out) {
+    pwtest::SampleDocument doc;
+    ASSERT_TRUE(pwtest::OpenSampleDocument(doc, made));
+    ASSERT_EQ(doc.pageCount(), 2);
+    for (int16_t p = 0; p < doc.pageCount(); ++p) Dump(doc.pageList(p), out);
+  };
+  std::vector<uint8_t> before, after;
+  const RestoreObjectProcsProc saved =
+      SetRestoreObjectProcs_seam([](Handle list) { pwstream::RestoreObjectProcs_seam(list); });
+  read(&before);
+  SetRestoreObjectProcs_seam(nullptr);
+  read(&after);
+  SetRestoreObjectProcs_seam(saved);
+  ASSERT_GT(before.size(), 2 * sizeof(ObjectRecord));
+  EXPECT_EQ(before, after);
+}
+
+}  // namespace
