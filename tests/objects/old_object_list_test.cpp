@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QString>
+
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -14,6 +17,7 @@
 #include "objects/object_list.h"
 #include "objects/ole_item_record_procs.h"
 #include "platform/bytes.h"
+#include "tests/support/fuzz_seed.h"
 
 namespace {
 
@@ -426,6 +430,29 @@ TEST_F(OldObjectListTest, DamagedStreamsGiveNil) {
   EXPECT_EQ(Unflatten(counted), nullptr);
   EXPECT_EQ(pwml_AllocatedHandleCount(), handles);
   EXPECT_EQ(UnflattenObjectList(nullptr, nullptr), nullptr);
+}
+
+// The fuzz target's seeds are the writer's lists in both byte orders, and they read.
+TEST_F(OldObjectListTest, FuzzSeeds) {
+  OldList l = NestedGroups();
+  OldObject series = Rect(), common = Rect();
+  series.kind = 53;
+  series.data = Bytes(4 + 32, 0);
+  common.kind = 104;
+  l.objects.push_back(series);
+  l.objects.push_back(common);
+  for (bool big : {false, true}) {
+    const Bytes bytes = Writer(big).Write(l);
+    const QByteArray made(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    QByteArray stored;
+    ASSERT_NO_FATAL_FAILURE(pwtest::ReadFuzzSeed(
+        QString(PW_TEST_FIXTURES_DIR) + (big ? "/old_object_list-seeds/nested-big.bin" : "/old_object_list-seeds/nested-little.bin"),
+        made, &stored));
+    EXPECT_EQ(stored, made);
+    Handle list = Keep(Unflatten(bytes));
+    ASSERT_NE(list, nullptr) << big;
+    EXPECT_EQ(Objects(list).size(), 5u) << big;
+  }
 }
 
 }  // namespace
