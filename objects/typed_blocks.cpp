@@ -61,6 +61,7 @@ bool Fail(TypedBlockStream* s, Handle h, int16_t error) {
 }  // namespace
 
 void SetTypedBlockServices(const TypedBlockServices* services) { gServices = services ? services : &kNone; }
+bool TypedBlockServicesInstalled() { return gServices != &kNone; }
 
 bool IsRawTypeForWriting(int16_t type) {
   return type < 0 || type == 2 || type == 5 || type == 10 || type == 12 || type == 21 || type == 22;

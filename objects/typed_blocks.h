@@ -35,6 +35,7 @@ struct TypedBlockServices {
   bool (*swap)(int16_t kind, Handle record) = nullptr;
 };
 void SetTypedBlockServices(const TypedBlockServices* services);  // the table stays the caller's
+bool TypedBlockServicesInstalled();
 
 bool IsRawTypeForWriting(int16_t type);
 bool IsRawTypeForReading(int16_t type);
