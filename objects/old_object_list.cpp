@@ -516,6 +516,9 @@ int16_t CopyOldObjectRecord(GrafPtr port, Handle oldList, int16_t index, Handle 
       r->flags |= kObjPointPoolLink;
     }
   }
+  // An owner word names the version-4 list, which goes away: the copy's owner is its own list.
+  if (ok && (ObjectRecordAt(dest, n)->flags & kObjOwnerLink))
+    PutSlot(reinterpret_cast<Ptr>(ObjectRecordAt(dest, n)) + kChartTextOwnerOffset, dest);
   if (!ok) {
     r = ObjectRecordAt(dest, n);
     // What was made so far goes with the record; the list disposes nothing of a freed slot.

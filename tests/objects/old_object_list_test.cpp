@@ -181,14 +181,18 @@ TEST_F(OldObjectListTest, SameOrderReadsFieldsAndConverts) {
   OldObject r = Rect(kObjSelected | 0x40);
   r.attributes[0] = 7;   // fill pattern stays
   r.attributes[14] = 9;  // moves to 10
-  l.objects = {r};
+  OldObject label = Rect(kObjOwnerLink);
+  label.kind = kKindChartText;
+  l.objects = {r, label};
   Handle stream = HandleOf(Writer(false).Write(l));
   Handle list = Keep(UnflattenObjectList(stream, nullptr));
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(pwml_GetHandleSize(stream), 0);
   pwml_DisposeHandle(stream);
   const std::vector<ObjectRecord> objects = Objects(list);
-  ASSERT_EQ(objects.size(), 1u);
+  ASSERT_EQ(objects.size(), 2u);
+  // The owner word names the new list, never the version-4 one that is gone.
+  EXPECT_EQ(GetU32LE(reinterpret_cast<const char*>(&objects[1]) + kChartTextOwnerOffset), pwbytes::ToSlot(list));
   const ObjectRecord& o = objects[0];
   EXPECT_EQ(o.kind, kKindRect);
   EXPECT_EQ(o.rotation, 0);
