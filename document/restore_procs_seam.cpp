@@ -1,6 +1,6 @@
 #include "document/restore_procs_seam.h"
 
-#include "document/stream_object_seam.h"
+#include "objects/restore_procs.h"
 
 namespace {
 RestoreObjectProcsProc gRestore = nullptr;
@@ -13,8 +13,9 @@ RestoreObjectProcsProc SetRestoreObjectProcs_seam(RestoreObjectProcsProc proc) {
 }
 
 void RestoreObjectProcs_seam(Handle objectList) {
-  // Without the engine's own restore, the stream's: a list read from a file has no procedures
-  // and no owner links, and drawing or exporting it would use what the file held there.
+  // A list read from a file has no procedures and no owner links; the engine's restore gives
+  // them back. A kind without a procedure leaves the rest of its list without any, which the
+  // read itself outlives.
   if (gRestore) gRestore(objectList);
-  else pwstream::RestoreObjectProcs_seam(objectList);
+  else RestoreObjectProcs(objectList);
 }

@@ -275,6 +275,7 @@ Handle ReadList(Reader* rd, int depth) {
 }  // namespace
 
 void SetObjectBlockServices(const ObjectBlockServices* services) { gServices = services ? services : &kNone; }
+const ObjectBlockServices* GetObjectBlockServices() { return gServices; }
 
 void TagSymbolFontInTexts(Handle list) { TagTexts(list, 0); }
 

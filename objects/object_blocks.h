@@ -27,6 +27,8 @@ struct ObjectBlockServices {
 };
 // The table stays the caller's; nil removes it.
 void SetObjectBlockServices(const ObjectBlockServices* services);
+// The installed table (an empty one when none is).
+const ObjectBlockServices* GetObjectBlockServices();
 
 // Appends the blocks of the list; 1 done, 0 when an append failed or an embedded item has no
 // record. Marks the list with this machine's byte order and stores texts' symbol font as -3.

@@ -53,7 +53,10 @@
 #include "objects/object_drawing.h"
 #include "objects/object_moves.h"
 #include "objects/object_paste.h"
+#include "objects/old_object_list.h"
+#include "objects/old_pages.h"
 #include "objects/track_step.h"
+#include "objects/typed_blocks.h"
 #include "objects/text_box_seam.h"
 #include "output/export_dialog.h"
 #include "output/progress_window_maker.h"
@@ -228,6 +231,8 @@ const Installable kInstallables[] = {
      "text/kinds: the layout placeholders' prompt text"},
     {"SetLayoutPlaceholderOpener", LayoutPlaceholderOpenerInstalled, Owner::kLanded,
      "text/kinds: a layout slot's double-click makes its real object"},
+    {"SetTypedBlockServices", TypedBlockServicesInstalled, Owner::kLanded,
+     "document: the stream form of the version-4 stream's typed blocks"},
 
     {"SetCurveFitEngineServices", CurveFitEngineServicesInstalled, Owner::kLanded,
      "chart: the series fits and the custom fit definitions of the curve-fit dialogs"},
@@ -235,6 +240,11 @@ const Installable kInstallables[] = {
      "document: the old curve-fit definition files"},
 
     // ---- stand-ins whose owners are still to be built ----
+    {"SetConvertOldTextObjectsProc",
+     [] { return Replaced<ConvertOldTextObjectsProc>(SetConvertOldTextObjectsProc) != nullptr; }, Owner::kWaiting,
+     "data: the old text objects of version-4 pages"},
+    {"SetOldTextDataConverter", [] { return Replaced<OldTextDataConverter>(SetOldTextDataConverter) != nullptr; },
+     Owner::kWaiting, "text: the styled texts of version-4 object lists"},
     {"SetCanvasActionViewProcs(background)",
      [] { return Replaced<CanvasActionViewProcs>(SetCanvasActionViewProcs).editBackground != nullptr; },
      Owner::kWaiting, "the background editor"},

@@ -114,7 +114,8 @@ TEST_F(ObjectProcsTest, ProcFromCodeTable) {
                {kKindText, TextElementProc},
                {kKindEmptyChart, EmptyChartObjectProc},
                {kKindEmptyChart3D, EmptyChartObjectProc},
-               {kKindEmptyChartMultiples, EmptyChartObjectProc}};
+               {kKindEmptyChartMultiples, EmptyChartObjectProc},
+               {79, GdiplusImageObjectProc}};
   for (const auto& c : cases) {
     ObjectProc p = reinterpret_cast<ObjectProc>(1);
     EXPECT_EQ(ProcFromCode(c.code, &p), c.proc != nullptr) << c.code;
