@@ -63,7 +63,7 @@ int32_t CDrawingWnd::OpenErrorBars() {
   ChartDialogCall call{ChartDialog::kErrorBars};
   call.chartType = GetSelectedChartType();
   call.chartId = canvas_->GetSelectedChartId();
-  return RunChartDialog_seam(call) == IDOK ? 1 : 0;
+  return RunErrorBarsDialog(call.chartId, 0) == IDOK ? 1 : 0;
 }
 
 BOOL CDrawingWnd::UpdateCurveFitCommand() { return IsChartSelected() && TakesCurveFit(GetSelectedChartType()); }
