@@ -116,7 +116,7 @@ void HotTrackRadioWidget::paintEvent(QPaintEvent*) {
   const QColor face = pal.color(QPalette::Button), highlight = pal.color(QPalette::Light);
   const QColor light3D = pal.color(QPalette::Midlight), shadow = pal.color(QPalette::Mid);
   const QColor darkShadow = pal.color(QPalette::Shadow);
-  const QRect frame = frameRect_.adjusted(0, 0, -1, -1);
+  const QRect frame = frameRect_;
   const bool checked = isChecked() || isDown();
   // The background, inside the deep frame while that shows.
   p.fillRect(checked && hovered_ ? rect().adjusted(1, 1, -1, -1) : rect(), face);
@@ -160,6 +160,8 @@ bool CHotTrackRadio::SubclassDlgItem(CDialog* dialog, int id) {
   if (!made) return false;
   auto* button = new HotTrackRadioWidget(dialog, id, made->parentWidget());
   button->setGeometry(made->geometry());
+  button->setEnabled(made->isEnabled());
+  button->setVisible(made->isVisibleTo(made->parentWidget()));
   button->stackUnder(made);
   delete made;
   dialog->AddDlgItem(id, button);

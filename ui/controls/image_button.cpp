@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
-#include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 
 #include "platform/mfc/dialog.h"
@@ -31,13 +30,24 @@ void ImageButtonWidget::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QRect item = rect();
   p.fillRect(item, palette().color(QPalette::Button));
-  // The push-button frame, pushed while held down and inactive while disabled.
-  QStyleOptionButton frame;
-  frame.initFrom(this);
-  frame.rect = item;
-  frame.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
-  if (!isEnabled()) frame.state &= ~QStyle::State_Enabled;
-  style()->drawPrimitive(QStyle::PE_PanelButtonCommand, &frame, &p, this);
+  // The push-button frame: raised, or sunken while held down.
+  const QPalette& pal = palette();
+  const QRect outer = item, inner = outer.adjusted(1, 1, -1, -1);
+  auto ring = [&p](const QRect& r, const QColor& topLeft, const QColor& bottomRight) {
+    p.setPen(topLeft);
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(bottomRight);
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+  };
+  if (isDown()) {
+    ring(outer, pal.color(QPalette::Shadow), pal.color(QPalette::Light));
+    ring(inner, pal.color(QPalette::Mid), pal.color(QPalette::Midlight));
+  } else {
+    ring(outer, pal.color(QPalette::Light), pal.color(QPalette::Shadow));
+    ring(inner, pal.color(QPalette::Midlight), pal.color(QPalette::Mid));
+  }
   const int shift = isDown() ? 1 : 0;
   // The parent's font measures and draws the text.
   const QFont font = parentWidget() ? parentWidget()->font() : this->font();
