@@ -159,9 +159,15 @@ QListWidget* CDlgErrorBars::SeriesList() const {
 void CDlgErrorBars::DoDataExchange(CDataExchange* dx) {
   CCancelDialog::DoDataExchange(dx);
   DDX_Control(dx, kErrorBarsApply, m_btnApply);
-  double width = double(m_fWidth);
-  optpage::DDX_Text(dx, kErrorBarsWidth, width);
-  m_fWidth = float(width);
+  // A float shows the digits it holds, not those of its double.
+  if (dx->m_bSaveAndValidate) {
+    double width = double(m_fWidth);
+    optpage::DDX_Text(dx, kErrorBarsWidth, width);
+    m_fWidth = float(width);
+  } else {
+    dx->PrepareEditCtrl(kErrorBarsWidth);
+    SetDlgItemText(kErrorBarsWidth, QString::number(double(m_fWidth), 'g', 6));
+  }
 }
 
 BOOL CDlgErrorBars::EnableApply(BOOL enable) {

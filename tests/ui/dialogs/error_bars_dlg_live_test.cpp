@@ -292,6 +292,18 @@ TEST_F(ErrorBarsLive, TheSeriesAskedForIsTheChosenRowAndItsBarsAreLoaded) {
   });
 }
 
+TEST_F(ErrorBarsLive, TheCanvasOpeningTheDialogForASeriesBarChoosesThatRow) {
+  std::vector<int16_t> chosen;
+  pwui::SetModalHook([&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.resourceId != int(kErrorBarsTemplate)) return IDCANCEL;
+    chosen = static_cast<CDlgErrorBars*>(static_cast<CDialog*>(r.dialog))->SelectedSeries();
+    return IDCANCEL;
+  });
+  // What a double click on series 2's error bar asks of the window.
+  EXPECT_EQ(Canvas()->WindowService17(2), 0);
+  EXPECT_EQ(chosen, std::vector<int16_t>{2});
+}
+
 TEST_F(ErrorBarsLive, TwoRowsWithTheCheckOffWriteNoBarsForBoth) {
   Run(1, [&](CDlgErrorBars& d) {
     QListWidget* list = d.SeriesList();
