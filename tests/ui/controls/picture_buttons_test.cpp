@@ -8,6 +8,8 @@
 #include <QTest>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/mfc/dialog.h"
 #include "platform/resources/bitmap_resource.h"
@@ -33,6 +35,13 @@ class PictureDialog : public CDialog {
   void Make() {
     CreateFromTemplate(nullptr, false);
     GetSafeWidget()->show();
+  }
+  std::vector<std::pair<UINT, WPARAM>> messages;
+
+ protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kWmOptionDoubleClick) messages.push_back({message, wParam});
+    return CDialog::WindowProc(message, wParam, lParam);
   }
 };
 
@@ -164,6 +173,14 @@ TEST_F(PictureButtons, ClicksChooseOneRadioOfTheGroup) {
   QTest::mouseClick(second_.GetWidget(), Qt::LeftButton, {}, QPoint(30, 30));
   EXPECT_EQ(second_.GetCheck(), 1);
   EXPECT_EQ(first_.GetCheck(), 0);
+}
+
+TEST_F(PictureButtons, ADoubleClickChoosesTheOptionAndTellsTheDialog) {
+  QTest::mouseDClick(second_.GetWidget(), Qt::LeftButton, {}, QPoint(30, 30));
+  EXPECT_EQ(second_.GetCheck(), 1);
+  EXPECT_EQ(first_.GetCheck(), 0);
+  ASSERT_EQ(dialog_.messages.size(), 1u);
+  EXPECT_EQ(dialog_.messages[0].second, WPARAM(kSecond));
 }
 
 // The bounding box of the pixels that differ from the button face.

@@ -44,8 +44,7 @@ class ErrorBarsLive : public pwframetest::LivePageTest {
     pwui::SetModalHook(nullptr);
     pwframetest::LivePageTest::TearDown();
   }
-  int16_t BarChartId() {
-    const LRect frame = pwtest::SampleLayout{}.barFrame;
+  int16_t BarChartId(LRect frame = pwtest::SampleLayout{}.barFrame) {
     const ObjectListHeader* h = ObjectListHeaderOf(List());
     for (int16_t i = h ? h->head : -1, n = 0; i >= 0 && n < h->capacity; ++n) {
       const ObjectRecord r = *ObjectRecordAt(List(), i);
@@ -58,8 +57,7 @@ class ErrorBarsLive : public pwframetest::LivePageTest {
     return 0;
   }
   CPWCanvas* Canvas() { return Wnd()->GetCanvas(); }
-  void SelectChart() {
-    const LRect frame = pwtest::SampleLayout{}.barFrame;
+  void SelectChart(LRect frame = pwtest::SampleLayout{}.barFrame) {
     QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
                       At(LPoint{frame.top + 20 * 256, frame.left + 20 * 256}));
     Settle();
@@ -253,7 +251,11 @@ TEST_F(ErrorBarsLive, TheWidthStepsByTheUnitAndStopsAtItsBounds) {
   }
 }
 
-TEST_F(ErrorBarsLive, AColumnChartHasTheYTabOnlyAndAChartWithXValuesBoth) {
+TEST_F(ErrorBarsLive, ALineChartHasTheYTabOnlyAndAChartWithXValuesBoth) {
+  // The sample's line chart, chosen with a click.
+  chartId_ = BarChartId(pwtest::SampleLayout{}.lineFrame);
+  ASSERT_GT(chartId_, 0);
+  SelectChart(pwtest::SampleLayout{}.lineFrame);
   Run(0, [&](CDlgErrorBars& d) {
     EXPECT_FALSE(d.HasXPage());
     ASSERT_EQ(d.TabWindow()->GetPageCount(), 1);
