@@ -95,6 +95,8 @@ TEST_F(ErrorBarsProgramLive, TheChartMenuOpensTheDialogWithItsPictureRadiosAndAn
     if (const QString shot = qEnvironmentVariable("PW_ERROR_BARS_SHOT"); !shot.isEmpty()) {
       for (int i = 0; i < 20; ++i) QTest::qWait(10);
       top->grab().save(shot);
+      // Time for a picture of the whole screen.
+      QTest::qWait(qEnvironmentVariableIntValue("PW_ERROR_BARS_SHOT_WAIT"));
     }
     click(d.GetDlgItem(IDOK));
     return IDCANCEL;

@@ -182,8 +182,11 @@ BOOL CDlgErrorBars::OnInitDialog() {
   QWidget* dialog = GetSafeWidget();
   m_pTabs = std::make_unique<PWTabWind3D>();
   m_pTabs->CreateTabWindow(this, WS_CHILD | WS_VISIBLE | kWsVScroll | kWsHScroll | kTabOptions, kTabWindowId, dialog);
-  if (InternationalDataMgr* intl = GetIntlDataMgr(); intl && intl->CreateUIFont(&m_font, kTabFontKind))
+  // Both the chosen tab and the others: the strip lays the tabs out by the chosen tab's font.
+  if (InternationalDataMgr* intl = GetIntlDataMgr(); intl && intl->CreateUIFont(&m_font, kTabFontKind)) {
     m_pTabs->SetTabFont(HFONT(m_font), FALSE);
+    m_pTabs->SetSelectedTabFont(HFONT(m_font), FALSE);
+  }
   QWidget* tabs = m_pTabs->GetWidget();
   // 2.
   for (CDlgErrorBarDim* page : {&m_yPage, &m_xPage}) {
