@@ -294,6 +294,30 @@ TEST_F(ErrorBarsLive, TheSeriesAskedForIsTheChosenRowAndItsBarsAreLoaded) {
   });
 }
 
+TEST_F(ErrorBarsLive, TheCanvasReadsTheAxisWideRecordForNoSeriesAndTheSeriesRecordOtherwise) {
+  Bytes axisWide(errorbar::kInfoSize, 0), own(errorbar::kInfoSize, 0);
+  axisWide[0] = 3;
+  own[0] = 5;
+  MakeChartCurrent();
+  ASSERT_LE(SetChartRecord(-115, 1, 0, axisWide.data(), int32_t(axisWide.size())), 0);
+  PutInfo(1, 1, own);
+  uint8_t header[80 + 216 * 7] = {};
+  Bytes out(errorbar::kInfoSize, 0xEE);
+  int16_t axis = 0;
+  Canvas()->MakeCurrent(0);
+  EXPECT_EQ(Canvas()->GetErrorBars(0, false, -1, header, out.data(), &axis), 0);
+  EXPECT_EQ(axis, 1);
+  EXPECT_EQ(out, axisWide);
+  EXPECT_EQ(Canvas()->GetErrorBars(1, false, -1, header, out.data(), &axis), 0);
+  EXPECT_EQ(out, own);
+  EXPECT_EQ(pwbytes::GetI16LE(header), Canvas()->GetChartTypeOfChart(chartId_));
+  // Without x values both dimensions read under the value axis.
+  int16_t xAxis = 0;
+  Canvas()->GetErrorBars(1, true, -1, header, out.data(), &xAxis);
+  EXPECT_EQ(xAxis, 1);
+  EXPECT_EQ(out, own);
+}
+
 TEST_F(ErrorBarsLive, TheCanvasOpeningTheDialogForASeriesBarChoosesThatRow) {
   std::vector<int16_t> chosen;
   pwui::SetModalHook([&](const pwui::ModalRequest& r) -> std::optional<int> {
