@@ -9,6 +9,7 @@ class PWGridCtl;
 class PWGridCtlDataGrid : public PWDataGrid {
  public:
   explicit PWGridCtlDataGrid(PWGridCtl* grid) : grid_(grid) {}
+  PWGridCtl* GetGridCtl() const { return grid_; }
 
   bool IsGridWindow() override;
   int GetSheetCount() override;

@@ -398,6 +398,18 @@ class CPWCanvas : public CPWGraphic {
   // chart's make-current or of the first write that failed.
   static int16_t GetChartAttributesStatus();
 
+  // ---- the error bar dialog's services (canvas_error_bars.cpp) ----
+  // The error bars of a series (0: the axis-wide record -115) of the current chart. With axis -1
+  // the header (record 1, 80 bytes) and the axis records 1 to 6 (216 bytes each, entry a at
+  // 80 + 216 * a) are read into headerAndAxes and the axis is worked out: the value axis of the
+  // dimension, the overlay part's for a series of the overlay. The read's status (0, or -1 for a
+  // defaulted record); usedAxis, when given, the axis read under.
+  int16_t GetErrorBars(int16_t seriesIndex, bool xDimension, int16_t axis, void* headerAndAxes, void* out328,
+                       int16_t* usedAxis = nullptr);
+  // The masked bits of the current chart's flags (record 1), and of the overlay's record 117 when
+  // the chart has an overlay type, set to those of flags; 0 or the first failing status.
+  int16_t SetChartFlag(uint32_t flags, uint32_t mask, int16_t partKind, int16_t chartType);
+
   // ---- the spacing page's text queries (canvas_selection_slots.cpp) ----
   // The line and paragraph spacing (page units) of the first selected text box; false and both 0
   // when there is none.

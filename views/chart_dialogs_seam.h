@@ -1,7 +1,7 @@
 #pragma once
 // The chart dialogs the view's Chart menu opens that come with later work: the overlay
 // (COverlayChartDlg), symbol (CSymbolDlg), show values (CShowValuesDlg),
-// depth (CDepthDlg), 3D view (C3DViewDialog), error bars (CDlgErrorBars), curve fit
+// depth (CDepthDlg), 3D view (C3DViewDialog), curve fit
 // (CDlgCurveFitting) and the chart options sheets. Until each lands it answers Cancel; a watcher
 // set by a test sees what was asked.
 #include <QString>

@@ -150,6 +150,14 @@ class CDrawingWnd : public CWnd {
   virtual BOOL IsSeriesChart();                                   // 30
   virtual int32_t GetChartType(int32_t flag);                     // 31
   virtual int32_t GetCurrentSeries();                             // 32
+  // The series of the canvas's current chart: their number (0 without a canvas) and the name of
+  // series n from 1 (1; 0 with the buffer untouched without a chart, for type 37 or a buffer of
+  // fewer than 256 characters).
+  int32_t GetSeriesCount();
+  int32_t GetSeriesName(int32_t series, char16_t* buffer, int32_t length);
+  // Lengths between 1/256 point and the window's unit.
+  double ToUserUnits(double internal) const;
+  double FromUserUnits(double length) const;
   // count 20-byte entries from series first on: font, 0, size, symbol, colour byte, the picture
   // flag (0 or 1 for a built-in or picture symbol, else -1), charset and pitch, the picture's three
   // bytes at 14, 16 and 17, the record's flags; 0 at the first series that cannot be read.
@@ -282,6 +290,8 @@ class CDrawingWnd : public CWnd {
   BOOL UpdateChartOptionsCommand();
   BOOL CanOpenErrorBars();
   int32_t OpenErrorBars();
+  // The error bar dialog on that chart, with series (from 1; 0 none) chosen; IDOK or IDCANCEL.
+  int RunErrorBarsDialog(int16_t chartId, int16_t series);
   BOOL UpdateCurveFitCommand();
   int32_t OpenCurveFit();
   BOOL UpdateResetChartCommand();

@@ -77,10 +77,7 @@ BOOL CDrawingWnd::CanOpenErrorBars() { return IsChartSelected() && TakesErrorBar
 
 int32_t CDrawingWnd::OpenErrorBars() {
   if (!IsChartSelected()) return 0;
-  ChartDialogCall call{ChartDialog::kErrorBars};
-  call.chartType = GetSelectedChartType();
-  call.chartId = canvas_->GetSelectedChartId();
-  return RunChartDialog_seam(call) == IDOK ? 1 : 0;
+  return RunErrorBarsDialog(canvas_->GetSelectedChartId(), 0) == IDOK ? 1 : 0;
 }
 
 BOOL CDrawingWnd::UpdateCurveFitCommand() { return IsChartSelected() && TakesCurveFit(GetSelectedChartType()); }

@@ -71,8 +71,7 @@ LRESULT CDrawingWnd::OnElementEditRequest(WPARAM kind, CDRS* request) {
       return GetParentView() && RunElementDialog(call) == IDOK ? 1 : 0;
     case kDialogErrorBars:
       if (request->chartId <= 0) return 0;
-      call.dialog = ElementDialog::kErrorBars;
-      return RunElementDialog(call) == IDOK ? 1 : 0;
+      return RunErrorBarsDialog(request->chartId, int16_t(request->firstValue)) == IDOK ? 1 : 0;
     default:
       return 0;
   }

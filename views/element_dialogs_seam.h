@@ -1,6 +1,6 @@
 #pragma once
 // The chart element dialogs that the drawing window and the view open: the axis sheet, and those
-// that come with later work (chart symbols, data picker, pictograph, error bars and axis
+// that come with later work (chart symbols, data picker, pictograph and axis
 // titles), which answer Cancel until each lands. A watcher set by a test sees what was asked.
 #include <cstdint>
 #include <functional>

@@ -9,6 +9,7 @@
 #include <QStyleOptionFocusRect>
 
 #include "platform/mfc/dialog.h"
+#include "platform/resources/bitmap_resource.h"
 
 namespace {
 
@@ -44,26 +45,60 @@ HotTrackRadioWidget::HotTrackRadioWidget(CDialog* dialog, int id, QWidget* paren
     : QAbstractButton(parent), dialog_(dialog), id_(id) {
   setCheckable(true);
   setAutoExclusive(true);
-  setAttribute(Qt::WA_Hover);
+  setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
+  // A change of the check redraws frame and picture at once.
+  connect(this, &QAbstractButton::toggled, this, [this] { repaint(); });
 }
 
 QSize HotTrackRadioWidget::sizeHint() const {
   return picture_.isNull() ? QSize(40, 40) : picture_.size() + QSize(10, 10);
 }
 
-void HotTrackRadioWidget::enterEvent(QEnterEvent* event) {
-  if (isEnabled() && !hovered_) {
-    hovered_ = true;
-    update();
+void HotTrackRadioWidget::mouseMoveEvent(QMouseEvent* event) {
+  if (isEnabled()) {
+    const QRect frame = frameRect_.isNull() ? rect() : frameRect_;
+    if (frame.contains(event->position().toPoint())) {
+      if (!hovered_) {
+        hovered_ = true;
+        repaint();
+      }
+      // The pointer leaving is seen only while the button holds the mouse; whoever had it
+      // before gets it back then.
+      if (QWidget::mouseGrabber() != this) {
+        QWidget* holder = QWidget::mouseGrabber();
+        if (!(savedCapture_ && savedCapture_ == holder)) savedCapture_ = holder;
+        grabMouse();
+        holdsCapture_ = true;
+      }
+    } else {
+      Leave();
+    }
   }
-  QAbstractButton::enterEvent(event);
+  QAbstractButton::mouseMoveEvent(event);
+}
+
+void HotTrackRadioWidget::Leave() {
+  hovered_ = false;
+  if (savedCapture_ && savedCapture_ != this) {
+    savedCapture_->grabMouse();
+  } else if (QWidget::mouseGrabber() == this) {
+    releaseMouse();
+  }
+  holdsCapture_ = false;
+  savedCapture_.clear();
+  repaint();
 }
 
 void HotTrackRadioWidget::leaveEvent(QEvent* event) {
-  hovered_ = false;
-  update();
+  if (hovered_ || holdsCapture_) Leave();
   QAbstractButton::leaveEvent(event);
+}
+
+void HotTrackRadioWidget::changeEvent(QEvent* event) {
+  // A disabled button neither tracks nor keeps the mouse.
+  if (event->type() == QEvent::EnabledChange && !isEnabled() && (hovered_ || holdsCapture_)) Leave();
+  QAbstractButton::changeEvent(event);
 }
 
 void HotTrackRadioWidget::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -74,30 +109,42 @@ void HotTrackRadioWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void HotTrackRadioWidget::paintEvent(QPaintEvent*) {
+  if (frameRect_.isNull()) frameRect_ = rect();
   QPainter p(this);
   const QPalette& pal = palette();
-  const QColor light = pal.color(QPalette::Light), highlight = pal.color(QPalette::Midlight);
-  const QColor shadow = pal.color(QPalette::Mid), darkShadow = pal.color(QPalette::Shadow);
-  const QRect frame = rect().adjusted(0, 0, -1, -1);
-  p.fillRect(rect(), pal.color(QPalette::Button));
-  if (isChecked() || isDown()) {
-    // Sunken while chosen; deeper while the pointer is over it.
-    DrawRing(p, frame, shadow, light);
+  // Button highlight, 3D light, button shadow and 3D dark shadow of the system's colours.
+  const QColor face = pal.color(QPalette::Button), highlight = pal.color(QPalette::Light);
+  const QColor light3D = pal.color(QPalette::Midlight), shadow = pal.color(QPalette::Mid);
+  const QColor darkShadow = pal.color(QPalette::Shadow);
+  const QRect frame = frameRect_;
+  const bool checked = isChecked() || isDown();
+  // The background, inside the deep frame while that shows.
+  p.fillRect(checked && hovered_ ? rect().adjusted(1, 1, -1, -1) : rect(), face);
+  if (checked) {
+    // The system's sunken frame; the pointer over it sinks it deeper.
+    DrawRing(p, frame, shadow, light3D);
     if (hovered_) DrawRing(p, frame.adjusted(1, 1, -1, -1), darkShadow, highlight);
-  } else if (isEnabled() && hovered_) {
-    DrawRing(p, frame, light, shadow);
+  } else if (isEnabled()) {
+    if (hovered_) {
+      DrawRing(p, frame, highlight, shadow);
+      DrawRing(p, frame.adjusted(1, 1, -1, -1), face, face);
+    } else {
+      for (int i = 0; i < 3; ++i) DrawRing(p, frame.adjusted(i, i, -i, -i), face, face);
+    }
   }
-  if (!picture_.isNull()) {
-    p.setClipRect(rect().adjusted(2, 2, -3, -3));
-    if (!isEnabled()) p.setOpacity(0.4);
-    p.drawImage((width() - picture_.width()) / 2, (height() - picture_.height()) / 2, picture_);
-    p.setOpacity(1);
+  const QImage& picture = !isEnabled() && !disabledPicture_.isNull() ? disabledPicture_ : picture_;
+  if (!picture.isNull()) {
+    p.setClipRect(frameRect_.adjusted(2, 2, -3, -3));
+    p.drawImage((frameRect_.width() - picture.width()) / 2, (frameRect_.height() - picture.height()) / 2, picture);
     p.setClipping(false);
+  } else if (!text().isEmpty()) {
+    p.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    p.drawText(frameRect_, Qt::AlignCenter, text());
   }
   if (hasFocus()) {
     QStyleOptionFocusRect option;
     option.initFrom(this);
-    option.rect = rect().adjusted(3, 3, -5, -5);
+    option.rect = frameRect_.adjusted(3, 3, -5, -5);
     style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &p, this);
   }
 }
@@ -113,6 +160,8 @@ bool CHotTrackRadio::SubclassDlgItem(CDialog* dialog, int id) {
   if (!made) return false;
   auto* button = new HotTrackRadioWidget(dialog, id, made->parentWidget());
   button->setGeometry(made->geometry());
+  button->setEnabled(made->isEnabled());
+  button->setVisible(made->isVisibleTo(made->parentWidget()));
   button->stackUnder(made);
   delete made;
   dialog->AddDlgItem(id, button);
@@ -142,6 +191,17 @@ QImage CHotTrackRadio::SetImage(const QImage& image) {
     Track();
   }
   return previous;
+}
+
+bool CHotTrackRadio::SetBitmaps(UINT normalId, UINT disabledId) {
+  const QImage normal = pwresources::LoadBitmapResource(int32_t(normalId));
+  disabledImage_ = pwresources::LoadBitmapResource(int32_t(disabledId));
+  SetImage(normal);
+  QWidget* w = GetWidget();
+  if (auto* picture = dynamic_cast<HotTrackRadioWidget*>(w)) picture->SetDisabledPicture(disabledImage_);
+  if (!w || normal.isNull()) return false;
+  w->resize(normal.size() + QSize(10, 10));
+  return true;
 }
 
 bool CHotTrackRadio::IsHot() const {

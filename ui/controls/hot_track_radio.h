@@ -23,20 +23,35 @@ class HotTrackRadioWidget : public QAbstractButton {
     picture_ = image;
     update();
   }
+  // Shown instead of the picture while the button is disabled.
+  void SetDisabledPicture(const QImage& image) {
+    disabledPicture_ = image;
+    update();
+  }
   bool IsHovered() const { return hovered_; }
+  // The frame, fixed at the first paint: later resizing does not move it.
+  QRect FrameRect() const { return frameRect_; }
+  // The widget that held the mouse before the button took it while hovered.
+  QWidget* SavedCapture() const { return savedCapture_.data(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void enterEvent(QEnterEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void changeEvent(QEvent* event) override;
   QSize sizeHint() const override;
 
  private:
+  void Leave();
   CDialog* dialog_;
   int id_;
   bool hovered_ = false;
+  bool holdsCapture_ = false;
+  QRect frameRect_;
+  QPointer<QWidget> savedCapture_;
   QImage picture_;
+  QImage disabledPicture_;
 };
 
 class CHotTrackRadio : public CButton {
@@ -53,6 +68,10 @@ class CHotTrackRadio : public CButton {
   // text goes.
   QImage SetImage(const QImage& image);
   QImage GetImage() const { return image_; }
+  // The normal and disabled pictures from the bitmap resources; the button is resized in place
+  // to the normal picture plus 10 pixels each way. False when that picture does not load.
+  bool SetBitmaps(UINT normalId, UINT disabledId);
+  QImage GetDisabledImage() const { return disabledImage_; }
   // Whether the pointer is over the button.
   bool IsHot() const;
 
@@ -60,6 +79,7 @@ class CHotTrackRadio : public CButton {
   friend class HotTrackFilter;
   void Track();
   QImage image_;
+  QImage disabledImage_;
   bool hot_ = false;
   QPointer<QObject> filter_;
 };

@@ -313,15 +313,10 @@ BOOL CChartGallery::OnInitDialog() {
   CDialog::OnInitDialog();
   SetPaletteChartContext(0, 0, 0);
   // 2.
-  if (QWidget* wizard = GetDlgItem(kGalleryWizardButton)) {
+  if (GetDlgItem(kGalleryWizardButton)) {
     SetDlgItemText(kGalleryWizardButton, LoadTextOr(kStrWizardCaption, "Chart Wizard") + QStringLiteral("... "));
-    const QImage bitmap = pwresources::LoadBitmapResource(kWizardBitmap);
-    if (auto* button = qobject_cast<QPushButton*>(wizard); button && !bitmap.isNull()) {
-      // Loaded transparent: the first pixel's colour is the button's face.
-      QPixmap picture = QPixmap::fromImage(bitmap);
-      picture.setMask(QBitmap::fromImage(bitmap.createMaskFromColor(bitmap.pixel(0, 0), Qt::MaskInColor)));
-      button->setIcon(QIcon(picture));
-    }
+    wizardButton_.SetBitmapId(kWizardBitmap);
+    if (!wizardButton_.IsAttached()) wizardButton_.SubclassDlgItem(this, kGalleryWizardButton);
   }
   // 3.
   items_->CreateImageLists();

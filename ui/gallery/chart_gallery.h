@@ -11,6 +11,7 @@
 
 #include "platform/mfc/dialog.h"
 #include "platform/mfc/dialog_template.h"
+#include "ui/controls/image_button.h"
 #include "ui/gallery/gallery_items.h"
 #include "ui/gallery/gallery_views.h"
 
@@ -173,6 +174,7 @@ class CChartGallery : public CDialog, public GalleryViewOwner {
   int32_t targetCanvas_ = kGalleryCurrentCanvas;
   std::unique_ptr<GalleryItems> items_;
   std::unique_ptr<GalleryViews> views_;
+  CImageButton wizardButton_;
   QObject* paintFilter_ = nullptr;
   friend class GalleryPaintFilter;
 };
