@@ -241,14 +241,15 @@ LRESULT C3DViewDialog::OnSliderChanged() {
                             {kIdCentreVSlider, &m_nCentreV, &lastCentreV_},
                             {kIdCentreDepthSlider, &m_nCentreDepth, &lastCentreDepth_}};
   for (const Slider& s : sliders) {
-    CSliderCtrl c;
-    c.Attach(this, s.id);
-    const int pos = c.GetPos();
+    // While the thumb is dragged its place runs ahead of the value it tells.
+    auto* q = qobject_cast<QSlider*>(GetDlgItem(s.id));
+    if (!q) continue;
+    const int pos = q->sliderPosition();
     if (pos != *s.last) {
       *s.value = pos;
       *s.last = pos;
     }
-    c.SetPos(*s.value);
+    if (q->sliderPosition() != *s.value || q->value() != *s.value) SetSlider(s.id, *s.value);
   }
   m_strElevation = QString::number(m_nElevation);
   m_strRatio = QString::number(m_nRatio);

@@ -13,6 +13,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -202,6 +203,7 @@ class ChartViewDialogsLive : public pwtest::StartedProgramMenus {
     const QPoint from = handle.center();
     const QPoint to = horizontal ? from + QPoint(at - startAt, 0) : from + QPoint(0, at - startAt);
     Drag(s, from, to);
+    EXPECT_LE(std::abs(s->value() - value), 2 * s->singleStep()) << "the drag itself moved it";
     for (int i = 0; i < 400 && s->value() != value; ++i) {
       const bool up = s->value() < value;
       QTest::keyClick(s, horizontal ? (up ? Qt::Key_Right : Qt::Key_Left) : (up ? Qt::Key_Up : Qt::Key_Down));
@@ -225,6 +227,11 @@ using V = C3DViewDialog;
 
 TEST_F(ChartViewDialogsLive, TheAzimuthSliderMovesTheFieldAndTheBoxAndApplyWritesTheRecord) {
   Start(k3DColumnType);
+  // The document, for a look at the dialog in the program itself.
+  if (qEnvironmentVariableIsSet("PW_SHOT_DIR")) {
+    const QString path = qEnvironmentVariable("PW_SHOT_DIR") + "/view_3d.pw7";
+    EXPECT_TRUE(doc_->OnSaveDocument(&path));
+  }
   const int32_t history = HistoryCount();
   const auto opened = Record(55, 200);
   Open<V>(kCmd3DView, k3DViewTemplate, [&](V& d) {
