@@ -29,6 +29,7 @@
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "tests/app/started_program_menus.h"
+#include "ui/dialogs/chart_attr_request.h"
 #include "ui/dialogs/depth_dlg.h"
 #include "ui/dialogs/overlay_chart_dlg.h"
 #include "ui/dialogs/view_3d_dlg.h"
@@ -315,6 +316,24 @@ TEST_F(ChartViewDialogsLive, TheEyeSquareEndsOnTheEyePoint) {
   });
 }
 
+// A stored centre that is no whole percent shows truncated, and so differs from the record.
+TEST_F(ChartViewDialogsLive, ACentreBetweenWholePercentsLeavesApplyOnAtTheStart) {
+  Start(k3DColumnType);
+  ChartAttrRequest r;
+  r.chartId = chartId_;
+  r.mask2 = 0x1;
+  ASSERT_EQ(Canvas()->GetChartAttributes(r.data()), 1);
+  pwbytes::PutF64LE(r.rec55 + 128, 0.337);
+  r.mask = 0;
+  r.mask2 = 0x1;
+  ASSERT_EQ(Canvas()->SetChartAttributes(r.data(), true), 1);
+  Pump();
+  Open<V>(kCmd3DView, k3DViewTemplate, [&](V& d) {
+    EXPECT_EQ(TextOf(d, V::kIdCentreH), QStringLiteral("33"));
+    EXPECT_TRUE(Enabled(d, V::kIdApply));
+  });
+}
+
 // ---- depth
 
 using D = CDepthDlg;
@@ -531,6 +550,44 @@ TEST_F(ChartViewDialogsLive, AnXYChartNamesTheAxisBoxesAndOKWithoutChangesWrites
   });
   EXPECT_EQ(HistoryCount(), history);
   EXPECT_EQ(Record(108, 8), before);
+}
+
+// A double click on a thumbnail applies at once; Cancel takes that step back too.
+TEST_F(ChartViewDialogsLive, ADoubleClickedThumbnailAppliesAndCancelUndoesIt) {
+  Start(2);
+  SetOverlay(0, 0, 0);
+  const int32_t history = HistoryCount();
+  const auto before = Record(108, 8);
+  Open<O>(kCmdOverlay, kOverlayTemplate, [&](O& d) {
+    Click(d, O::kIdShow);
+    CChartListCtrl* list = d.GetList();
+    const QRect area = list->visualItemRect(list->item(4));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, area.center());
+    EXPECT_EQ(TextOf(d, O::kIdTypeName), QStringLiteral("領域グラフ"));
+    EXPECT_FALSE(Enabled(d, O::kIdApply));
+    EXPECT_EQ(Record(108, 8)[4], 4);
+    EXPECT_EQ(HistoryCount(), history + 1);
+    Click(d, IDCANCEL);
+  });
+  EXPECT_EQ(HistoryCount(), history);
+  EXPECT_EQ(Record(108, 8), before);
+}
+
+// OK with a change waiting applies it, once.
+TEST_F(ChartViewDialogsLive, OKWithAChangeWaitingWritesItOnce) {
+  Start(2);
+  SetOverlay(0, 0, 0);
+  const int32_t history = HistoryCount();
+  Open<O>(kCmdOverlay, kOverlayTemplate, [&](O& d) {
+    Click(d, O::kIdShow);
+    Click(d, O::kIdSeparate);
+    EXPECT_TRUE(Enabled(d, O::kIdApply));
+    Click(d, IDOK);
+  });
+  EXPECT_EQ(HistoryCount(), history + 1);
+  const auto r = Record(108, 8);
+  EXPECT_EQ(r[4], 2) << "the first entry, the column chart, was selected";
+  EXPECT_TRUE(pwbytes::GetU32LE(r.data()) & kOverlaySeparateLegends);
 }
 
 }  // namespace
