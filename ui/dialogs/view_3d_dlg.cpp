@@ -2,7 +2,6 @@
 
 #include <QLineEdit>
 #include <QPainter>
-#include <QPalette>
 #include <QSlider>
 #include <QWidget>
 
@@ -13,6 +12,8 @@
 #include "model/canvas.h"
 #include "platform/bytes.h"
 #include "platform/mfc/dialog_template.h"
+#include "platform/screen/screen.h"
+#include "platform/win32/metrics.h"
 #include "views/drawing_wnd.h"
 
 IMPLEMENT_DYNAMIC(C3DViewDialog, CCancelDialog)
@@ -95,6 +96,11 @@ class ViewPreviewPane : public QWidget {
  private:
   C3DViewDialog* dialog_;
 };
+
+QColor SysColour(int index) {
+  const COLORREF c = pwscreen::GetSysColor(index);
+  return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
 
 int Clamp(int v, int lo, int hi) { return std::clamp(v, lo, hi); }
 
@@ -324,20 +330,18 @@ void C3DViewDialog::OnEditKillFocus(int id) {
 void C3DViewDialog::OnPaint(QPainter& painter) {
   if (QWidget* place = GetDlgItem(kIdPreview)) m_rcPreview = place->geometry();
   const QRect r = m_rcPreview;
-  const QPalette pal = GetSafeWidget() ? GetSafeWidget()->palette() : QPalette();
-  // The etched frame, then the sunken border just inside it.
-  painter.setPen(pal.color(QPalette::Dark));
-  painter.drawRect(r.adjusted(-3, -3, 2, 2));
-  auto edge = [&painter](const QRect& q, const QColor& topLeft, const QColor& bottomRight) {
-    painter.setPen(topLeft);
+  // The etched frame lies inside the rectangle and the white fill covers it; the sunken border
+  // stands just outside.
+  auto edge = [&painter](const QRect& q, int topLeft, int bottomRight) {
+    painter.setPen(SysColour(topLeft));
     painter.drawLine(q.topLeft(), q.topRight());
     painter.drawLine(q.topLeft(), q.bottomLeft());
-    painter.setPen(bottomRight);
+    painter.setPen(SysColour(bottomRight));
     painter.drawLine(q.bottomLeft(), q.bottomRight());
     painter.drawLine(q.topRight(), q.bottomRight());
   };
-  edge(r.adjusted(-1, -1, 1, 1), pal.color(QPalette::Shadow), pal.color(QPalette::Light));
-  edge(r.adjusted(-2, -2, 2, 2), pal.color(QPalette::Dark), pal.color(QPalette::Midlight));
+  edge(r.adjusted(-1, -1, 1, 1), COLOR_3DDKSHADOW, COLOR_BTNHIGHLIGHT);
+  edge(r.adjusted(-2, -2, 2, 2), COLOR_BTNSHADOW, COLOR_3DLIGHT);
   painter.fillRect(r, Qt::white);
   painter.save();
   painter.setClipRect(r);
