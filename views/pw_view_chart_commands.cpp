@@ -22,7 +22,10 @@
 #include "platform/mfc/cmd_target.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
+#include "ui/dialogs/depth_dlg.h"
 #include "ui/dialogs/legend_dlg.h"
+#include "ui/dialogs/overlay_chart_dlg.h"
+#include "ui/dialogs/view_3d_dlg.h"
 #include "platform/win32/dialogs.h"
 #include "views/chart_dialogs_seam.h"
 #include "views/drawing_wnd.h"
@@ -287,9 +290,8 @@ void CPWView::OnUpdateChartOptions(CCmdUI* cmdUI) {
 void CPWView::OnOverlay() {
   CDrawingWnd* wnd = GetCurrentCanvasWnd();
   if (!wnd) return;
-  ChartDialogCall call{ChartDialog::kOverlay};
-  call.chartType = SelectedChartType(wnd);
-  RunChartDialog_seam(call);
+  COverlayChartDlg dialog(this, wnd);
+  dialog.DoModal();
 }
 
 void CPWView::OnUpdateOverlay(CCmdUI* cmdUI) {
@@ -372,9 +374,8 @@ void CPWView::OnUpdateCurveFit(CCmdUI* cmdUI) {
 void CPWView::OnDepth() {
   CDrawingWnd* wnd = GetCurrentCanvasWnd();
   if (!wnd) return;
-  ChartDialogCall call{ChartDialog::kDepth};
-  call.chartType = SelectedChartType(wnd);
-  RunChartDialog_seam(call);
+  CDepthDlg dialog(this, wnd);
+  dialog.DoModal();
 }
 
 void CPWView::OnUpdateDepth(CCmdUI* cmdUI) {
@@ -385,9 +386,8 @@ void CPWView::OnUpdateDepth(CCmdUI* cmdUI) {
 void CPWView::On3DView() {
   CDrawingWnd* wnd = GetCurrentCanvasWnd();
   if (!wnd) return;
-  ChartDialogCall call{ChartDialog::kThreeDView};
-  call.chartType = SelectedChartType(wnd);
-  RunChartDialog_seam(call);
+  C3DViewDialog dialog(this, wnd);
+  dialog.DoModal();
 }
 
 void CPWView::OnUpdate3DView(CCmdUI* cmdUI) {
