@@ -1,5 +1,10 @@
 #include "ui/format/fore_back_ctrl.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QWidget>
+#include <functional>
+
 #include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "platform/gdi/gdi.h"
@@ -41,6 +46,25 @@ void DrawSwatch(HDC dc, const RECT& r, COLORREF colour, int raisedState, int sun
   SelectObject(dc, oldBrush);
 }
 
+// Qt's tool-tip request answered with the text the control gives for the point.
+class TipFilter : public QObject {
+ public:
+  TipFilter(std::function<QString(POINT)> text, QObject* parent) : QObject(parent), text_(std::move(text)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return false;
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = text_(POINT{help->pos().x(), help->pos().y()});
+    if (text.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), text, static_cast<QWidget*>(watched));
+    return true;
+  }
+
+ private:
+  std::function<QString(POINT)> text_;
+};
+
 }  // namespace
 
 CForeBackCtrl::CForeBackCtrl() {
@@ -70,6 +94,8 @@ BOOL CForeBackCtrl::Create(DWORD style, const RECT& rect, HWND parent, UINT id, 
   m_hWnd = 0;
   m_hWnd = window_.Create(spec, style | WS_CHILD, 0, rect, false, parentWidget);
   if (!m_hWnd) return FALSE;
+  if (QWidget* client = window_.Client())
+    client->installEventFilter(new TipFilter([this](POINT p) { return TipAt(p); }, client));
   Layout();
   RefreshColors();
   return TRUE;

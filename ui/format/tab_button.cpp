@@ -1,5 +1,9 @@
 #include "ui/format/tab_button.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+#include <functional>
+
 #include "core/shared_routines.h"
 #include "platform/gdi/gdi.h"
 #include "platform/messages/widget_window.h"
@@ -18,6 +22,26 @@ constexpr COLORREF kActiveCream = PALETTERGB(255, 252, 240);
 constexpr int32_t kInactiveTipId = 4194;
 constexpr int32_t kKindTipBase = 4195;
 constexpr int16_t kWaveResource = 196;
+
+// Qt's tool-tip request answered with the text the control gives for the point.
+class TipFilter : public QObject {
+ public:
+  TipFilter(std::function<QString(POINT)> text, QObject* parent) : QObject(parent), text_(std::move(text)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return false;
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QString text = text_(POINT{help->pos().x(), help->pos().y()});
+    if (text.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), text, static_cast<QWidget*>(watched));
+    return true;
+  }
+
+ private:
+  std::function<QString(POINT)> text_;
+};
+
 }  // namespace
 
 CTabButton::CTabButton() = default;
@@ -46,6 +70,12 @@ BOOL CTabButton::Create(HWND parent, DWORD style, const RECT& rect, UINT id) {
     return FALSE;
   }
   widget->setFocusPolicy(Qt::NoFocus);
+  widget->installEventFilter(new TipFilter(
+      [this](POINT p) {
+        const bool in = p.x >= buttonRect_.left && p.x < buttonRect_.right && p.y >= buttonRect_.top && p.y < buttonRect_.bottom;
+        return in ? GetToolTipText() : QString();
+      },
+      widget));
   widget_ = widget;
   m_hWnd = widget->Hwnd();
   if (buttonRect_.right <= buttonRect_.left || buttonRect_.bottom <= buttonRect_.top)

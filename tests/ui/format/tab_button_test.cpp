@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
+#include <QToolTip>
 #include <memory>
 
 #include "platform/messages/queue.h"
@@ -82,6 +85,12 @@ TEST_F(TabButtonTest, TheTipNamesTheKindAndTheRightDoubleClickPlaysItsSound) {
   EXPECT_EQ(button_.GetToolTipText(), QStringLiteral("左揃えタブ"));
   while (button_.GetKind() != kTabKindNone) Click();
   EXPECT_EQ(button_.GetToolTipText(), QStringLiteral("タブなし"));
+  // Qt's tip request over the button shows the same text.
+  QWidget* widget = button_.GetWidget();
+  QHelpEvent help(QEvent::ToolTip, QPoint(8, 8), widget->mapToGlobal(QPoint(8, 8)));
+  QApplication::sendEvent(widget, &help);
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("タブなし"));
+  QToolTip::hideText();
   pwui::RecordingSink sink;
   Click(WM_RBUTTONDBLCLK);
   // The wave resource is the program's; whether it ships or not, nothing else happens.
