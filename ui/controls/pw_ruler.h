@@ -93,6 +93,8 @@ class CPWRuler : public CWnd {
   // From the menu and from a click: a new stop of the kind at the last x, or the remembered
   // stop takes the kind.
   void ChangeTabKind(int kind);
+  // The four tab kinds of the ruler's menu are its own commands.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
   BOOL IsWindow() const;
   void DestroyWindow();

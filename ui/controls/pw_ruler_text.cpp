@@ -277,6 +277,16 @@ void CPWRuler::OnLButtonUp(POINT point) {
   if (CPWCanvas* canvas = Canvas()) canvas->DrawEditorGuideLine(-1);
 }
 
+BOOL CPWRuler::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  for (int i = 0; i < 4; ++i)
+    if (nID == kTabCommands[i]) {
+      if (nCode != CN_COMMAND) return FALSE;
+      if (!pHandlerInfo) ChangeTabKind(i);
+      return TRUE;
+    }
+  return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 LRESULT CPWRuler::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
   switch (message) {
@@ -294,6 +304,13 @@ LRESULT CPWRuler::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_LBUTTONUP:
       if (textMode_) OnLButtonUp(point);
       break;
+    case WM_RBUTTONUP: {
+      // As the system's default handling does: the menu of the click, in screen coordinates.
+      POINT screen = point;
+      pwmessages::ClientToScreen(hwnd, &screen);
+      pwmessages::SendMessage(hwnd, WM_CONTEXTMENU, WPARAM(hwnd), MAKELPARAM(screen.x, screen.y));
+      return 0;
+    }
     case WM_CONTEXTMENU: {
       if (!textMode_ || tabsLocked_ || orientation_ != kRulerHorizontal) break;
       PWContextMenu menu;

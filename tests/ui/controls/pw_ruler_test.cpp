@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QTimer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,7 +17,9 @@
 #include "platform/messages/widget_window.h"
 #include "platform/messages/window.h"
 #include "platform/messages/window_style.h"
+#include "platform/uisink/uisink.h"
 #include "tests/fakes/model/windowless_canvas.h"
+#include "ui/controls/pw_context_menu.h"
 #include "ui/format/tab_button.h"
 #include "views/pw_view_messages.h"
 #include "views/scroll_manager.h"
@@ -383,6 +389,49 @@ TEST_F(RulerTest, WithoutACanvasChangesStayOnTheRuler) {
   SetKind(kTabKindLeft);
   Click(POINT{150, 5});
   EXPECT_EQ(StopXs(), std::vector<int>{150});
+}
+
+
+TEST_F(RulerTest, TheContextMenuAddsAStopOfItsKindOrRetypesTheStopUnderIt) {
+  view_.canvas = &canvas_;
+  Make();
+  EnterText();
+  // Picks the menu item of a command as the menu would be answered, keeping the items' texts
+  // and whether they are enabled.
+  const auto pick = [](UINT command, std::vector<QString>* texts) {
+    return pwui::SetModalHook([=](const pwui::ModalRequest& r) -> std::optional<int> {
+      auto* menu = static_cast<PWContextMenu*>(r.dialog);
+      for (QAction* a : menu->actions())
+        if (a->isEnabled()) texts->push_back(a->text());
+      return int(command);
+    });
+  };
+  std::vector<QString> texts;
+  pwui::ModalHook previous = pick(2305, &texts);
+  Send(WM_RBUTTONUP, POINT{150, 5});
+  Pump();
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(texts[1].section(QLatin1Char('\t'), 0, 0), QStringLiteral("中央揃えタブ(&C)"));
+  ASSERT_EQ(canvas_.calls.size(), 1u);
+  EXPECT_EQ(canvas_.calls[0], "EditTab(1,1,0," + std::to_string(1000 + 130 * 256) + ")");
+  // On the stop at 220 the decimal item retypes it.
+  const RECT stop = ruler_.GetTabStops()[2]->rect;
+  texts.clear();
+  pick(2309, &texts);
+  Send(WM_RBUTTONUP, POINT{stop.left + 2, stop.top + 2});
+  Pump();
+  ASSERT_EQ(canvas_.calls.size(), 2u);
+  EXPECT_EQ(canvas_.calls[1], "EditTab(2,3,3," + std::to_string(1000 + 200 * 256) + ")");
+  EXPECT_EQ(ruler_.GetTabStops()[2]->kind, 3);
+  // A locked paragraph has no menu.
+  ruler_.SetTextMode(0, nullptr);
+  EnterText(kRulerTabsLocked);
+  texts.clear();
+  pick(2304, &texts);
+  Send(WM_RBUTTONUP, POINT{150, 5});
+  Pump();
+  EXPECT_TRUE(texts.empty());
+  pwui::SetModalHook(previous);
 }
 
 }  // namespace
