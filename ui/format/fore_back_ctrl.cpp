@@ -293,6 +293,23 @@ LRESULT CForeBackCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case kGetDlgCode: return LRESULT(kDlgCodes);
+    case WM_SHOWWINDOW:
+      if (wParam && !screenPalette_) {
+        HDC screen = pwmessages::GetDC(0);
+        const int bits = screen ? GetDeviceCaps(screen, BITSPIXEL) : 32;
+        if (screen) pwmessages::ReleaseDC(0, screen);
+        if (bits == 8) screenPalette_ = forePalette_.GetScreenPalette();
+      }
+      break;
+    case WM_PALETTECHANGED:
+      if (screenPalette_ && pwmessages::IsWindowVisible(m_hWnd) && HWND(wParam) != m_hWnd)
+        if (HDC dc = pwmessages::GetDC(m_hWnd)) {
+          HPALETTE old = SelectPalette(dc, screenPalette_, TRUE);
+          RealizePalette(dc);
+          SelectPalette(dc, old, TRUE);
+          pwmessages::ReleaseDC(m_hWnd, dc);
+        }
+      return 0;
     case WM_MOUSEMOVE:
       OnMouseMove(PointOf(lParam));
       break;

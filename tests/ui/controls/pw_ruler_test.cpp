@@ -231,10 +231,10 @@ TEST_F(RulerTest, TheCursorLineMovesAndTheExtentLinesComeAndGo) {
   Make();
   const QImage plain = Pixels();
   ruler_.TrackCursor(40);
-  ruler_.TrackCursor(66);
-  EXPECT_EQ(ChangedColumns(plain, Pixels()), std::vector<int>{66});
-  ruler_.TrackCursor(66);  // drawn again over itself it stays drawn once
-  EXPECT_EQ(ChangedColumns(plain, Pixels()), std::vector<int>{66});
+  ruler_.TrackCursor(60);  // over an eighth tick, which the inverted line changes too
+  EXPECT_EQ(ChangedColumns(plain, Pixels()), std::vector<int>{60});
+  ruler_.TrackCursor(60);  // drawn again over itself it stays drawn once
+  EXPECT_EQ(ChangedColumns(plain, Pixels()), std::vector<int>{60});
   // A repaint over the line wipes it, and the next move draws only the new one.
   Paint();
   EXPECT_FALSE(ruler_.IsCursorDrawn());
