@@ -56,9 +56,9 @@
 #include "platform/win32/richedit.h"
 #include "text/fonts/font_map.h"
 #include "ui/controls/mdi_client.h"
-#include "ui/controls/ruler_seam.h"
+#include "ui/controls/pw_ruler.h"
 #include "ui/format/palette_bar_seam.h"
-#include "ui/format/tab_button_seam.h"
+#include "ui/format/tab_button.h"
 #include "ui/layout/bk_drawing_wnd_seam.h"
 #include "ui/layout/layout_seam.h"
 #include "ui/layout/navigator_bar_seam.h"
@@ -387,12 +387,12 @@ int CPWView::OnCreate() {
   currentCanvasIndex_ = 0;
   CScrollHint& hint = CScrollHint::Instance();
   if (!hint.IsWindow()) hint.Create(m_hWnd, kScrollHintId);
-  if (!vertRuler_->Create(m_hWnd, kRulerVertical, kViewVertRulerId, rulerThickness_.cx)) return -1;
-  if (!horzRuler_->Create(m_hWnd, kRulerHorizontal, kViewHorzRulerId, rulerThickness_.cy)) return -1;
+  if (!vertRuler_->CreateRuler(this, kRulerVertical, kViewVertRulerId, rulerThickness_.cx)) return -1;
+  if (!horzRuler_->CreateRuler(this, kRulerHorizontal, kViewHorzRulerId, rulerThickness_.cy)) return -1;
   const DWORD cornerStyle = WS_CHILD | (rulersShown_ ? WS_VISIBLE : 0);
   if (!cornerButton_->Create(m_hWnd, cornerStyle, RECT{0, 0, rulerThickness_.cx, rulerThickness_.cy}, 0))
     return -1;
-  horzRuler_->SetCornerButton(cornerButton_.get());
+  horzRuler_->SetTabKindButton(cornerButton_.get());
   positionFormat2_ = LoadText(kStrPositionFormat2);
   positionFormat0_ = LoadText(kStrPositionFormat0);
   return 0;
@@ -736,8 +736,8 @@ void CPWView::OnSize(UINT type, int cx, int cy) {
   if (laying_ || !m_hWnd) return;
   // 1.
   if (rulersShown_) {
-    if (vertRuler_->IsWindow()) vertRuler_->FitToParent();
-    if (horzRuler_->IsWindow()) horzRuler_->FitToParent();
+    if (vertRuler_->IsWindow()) vertRuler_->Reposition();
+    if (horzRuler_->IsWindow()) horzRuler_->Reposition();
   }
   // 2.
   const bool canvases = GetCanvasCount() > 0;
@@ -1271,8 +1271,8 @@ BOOL CPWView::ToggleRulers() {
   rulersShown_ = !rulersShown_;
   rulerInset_ = rulersShown_ ? rulerThickness_ : SIZE{0, 0};
   if (rulersShown_) {
-    if (vertRuler_->IsWindow()) vertRuler_->FitToParent();
-    if (horzRuler_->IsWindow()) horzRuler_->FitToParent();
+    if (vertRuler_->IsWindow()) vertRuler_->Reposition();
+    if (horzRuler_->IsWindow()) horzRuler_->Reposition();
   }
   const int show = rulersShown_ ? SW_SHOW : SW_HIDE;
   for (CWnd* part : {static_cast<CWnd*>(vertRuler_.get()), static_cast<CWnd*>(horzRuler_.get()),

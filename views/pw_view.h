@@ -31,6 +31,7 @@ class CPWPrintingDialog;
 class CBkDrawingWnd;
 class CPWRuler;
 class CTabButton;
+struct RulerInfo;
 class CPWPreviewView;
 class QPrinter;
 class PWDataBridge;
@@ -340,6 +341,8 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   LRESULT OnPointerPosition(int x, int y);
   // 40256: the rulers' tracking rectangle from two core points (v before h).
   LRESULT OnTrackingRect(const void* start, const void* end);
+  // 39258: the edited paragraph handed to both rulers (mode 0 leaves text mode).
+  void OnRulerTextMode(int mode, const RulerInfo* report);
   // 35838: a command's update object (a CCmdUI) through the current canvas window.
   LRESULT OnUpdateThroughCanvas(void* cmdUI, LPARAM command);
   // 33321: a navigator record (536 bytes) from a canvas.

@@ -21,6 +21,7 @@
 #include "model/canvas.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
+#include "draw/page_coords.h"
 #include "platform/bytes.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/cmd_target.h"
@@ -28,9 +29,11 @@
 #include "platform/uisink/uisink.h"
 #include "ui/colour/color_edit_dlg.h"
 #include "ui/controls/chart_toolbar.h"
-#include "ui/controls/ruler_seam.h"
+#include "ui/controls/pw_ruler.h"
 #include "ui/layout/bk_drawing_wnd_seam.h"
 #include "ui/layout/layout_pages_seam.h"
+#include "text/editor/win_core_rich_edit.h"
+#include "text/styled/styled_text.h"
 #include "ui/wizard/text_column.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
@@ -217,11 +220,7 @@ BOOL CPWView::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
       r = OnAttachPage(wParam, reinterpret_cast<const void*>(lParam));
       break;
     case PWM_VIEWRULERTEXTMODE:
-      if (rulersShown_) {
-        const void* layout = wParam ? reinterpret_cast<const void*>(lParam) : nullptr;
-        vertRuler_->SetTextMode(wParam ? 1 : 0, layout);
-        horzRuler_->SetTextMode(wParam ? 1 : 0, layout);
-      }
+      if (rulersShown_) OnRulerTextMode(int(wParam), wParam ? reinterpret_cast<const RulerInfo*>(lParam) : nullptr);
       r = 1;
       break;
     case PWM_VIEWPOINTER:
@@ -347,16 +346,16 @@ void CPWView::OnLButtonUp(UINT flags, POINT point) {
   (void)flags;
   (void)point;
   if (!rulersShown_) return;
-  vertRuler_->SetTrackingRect(nullptr);
-  horzRuler_->SetTrackingRect(nullptr);
+  vertRuler_->SetExtentLines(nullptr, TRUE);
+  horzRuler_->SetExtentLines(nullptr, TRUE);
 }
 
 LRESULT CPWView::OnPointerPosition(int x, int y) {
   const POINT scroll = GetScrollPos();
   const int top = GetCanvasTop(GetCurrentCanvasIndex());
   if (rulersShown_) {
-    horzRuler_->SetMousePosition(x - scroll.x);
-    vertRuler_->SetMousePosition(y - (scroll.y - top));
+    horzRuler_->TrackCursor(x - scroll.x);
+    vertRuler_->TrackCursor(y - (scroll.y - top));
   }
   CDrawingWnd* wnd = GetCurrentCanvasWnd();
   CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
@@ -373,6 +372,37 @@ LRESULT CPWView::OnPointerPosition(int x, int y) {
   return 1;
 }
 
+// The editor reports its area in canvas-window pixels and the paragraph's indents in points (in
+// bullet mode already in pixels); the rulers take pixels, and the page place of the text's left
+// edge, which the canvas measures tab stops from.
+void CPWView::OnRulerTextMode(int mode, const RulerInfo* report) {
+  RulerParagraphInfo info;
+  std::vector<RulerTabEntry> tabs;
+  if (report) {
+    CDrawingWnd* wnd = GetCurrentCanvasWnd();
+    CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
+    GrafPtr port = canvas ? canvas->GetPort() : nullptr;
+    info.rect = RECT{report->left, report->top, report->right, report->bottom};
+    const bool bullets = (report->flags & kStyledLevelMode) && !(report->flags & kStyledRichText);
+    const auto pixels = [&](int32_t v) { return bullets ? v : int32_t(LToPix(port, v * 256)); };
+    info.firstLineOffset = pixels(report->firstLineIndent);
+    info.leftIndent = pixels(report->leftIndent);
+    info.rightIndent = LToPix(port, report->rightIndent * 256);
+    info.flags = report->flags;
+    if (report->tabStops)
+      for (uint16_t i = 0; i < report->tabCount; ++i)
+        tabs.push_back(RulerTabEntry{report->tabStops[i].position, report->tabStops[i].kind, {}});
+    info.tabCount = int16_t(tabs.size());
+    info.tabs = tabs.empty() ? nullptr : tabs.data();
+    const Rect local{int16_t(report->top), int16_t(report->left), int16_t(report->bottom), int16_t(report->right)};
+    LRect page{};
+    RectToLRect(port, &local, &page);
+    info.pageLeft = page.left;
+  }
+  vertRuler_->SetTextMode(mode, report ? &info : nullptr);
+  horzRuler_->SetTextMode(mode, report ? &info : nullptr);
+}
+
 LRESULT CPWView::OnTrackingRect(const void* start, const void* end) {
   if (!rulersShown_) return 1;
   if (!start || !end) return 0;
@@ -382,8 +412,8 @@ LRESULT CPWView::OnTrackingRect(const void* start, const void* end) {
   const POINT scroll = GetScrollPos();
   const int dy = scroll.y - GetCanvasTop(GetCurrentCanvasIndex());
   const RECT rect{a.h - scroll.x, a.v - dy, b.h - scroll.x, b.v - dy};
-  vertRuler_->SetTrackingRect(&rect);
-  horzRuler_->SetTrackingRect(&rect);
+  vertRuler_->SetExtentLines(&rect, FALSE);
+  horzRuler_->SetExtentLines(&rect, FALSE);
   return 1;
 }
 

@@ -1056,10 +1056,12 @@ void AcceptanceWalk::ChangeASeriesColour() {
   ASSERT_NE(east[0].fill, kCell);
   const QImage page = PageImage();
   bool chose = false;
-  // The foreground swatch's corner, as the window under the palette bar receives it.
+  // The middle of the foreground swatch, as the window under the palette bar receives it.
   QWidget* foreWidget = control->GetWidget();
   QWindow* foreWindow = foreWidget->window()->windowHandle();
-  const QPoint fore = foreWidget->mapTo(foreWidget->window(), QPoint(6, 6));
+  const RECT foreSwatch = control->ForeRect();
+  const QPoint fore =
+      foreWidget->mapTo(foreWidget->window(), QPoint((foreSwatch.left + foreSwatch.right) / 2, (foreSwatch.top + foreSwatch.bottom) / 2));
   QTimer poll;
   poll.setInterval(5);
   QObject::connect(&poll, &QTimer::timeout, [&] {

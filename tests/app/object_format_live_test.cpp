@@ -400,13 +400,13 @@ TEST_F(ObjectFormatLiveTest, AFillColourForAWholeChartLeavesItsTextsAlone) {
   work_ = [&](CObjEditSheet& sheet) {
     QTabBar* bar = sheet.GetTabControl()->tabBar();
     for (int i = 0; i < bar->count(); ++i) tabs << bar->tabText(i);
-    // The swatch by 背景色, the upper one; the cell of colour 6 from its palette.
+    // The foreground swatch; the cell of colour 6 from its palette.
     CForeBackCtrl& swatches = sheet.m_colorsPage.ForeBack();
     CColorPalette& palette = swatches.Palette();
     const RECT upper = swatches.ForeRect();
     ChooseInPopup(swatches.GetWidget(), [&] { return palette.IsTracking() != FALSE; },
                   [&] { return std::pair{&palette.Window(), palette.Cells()[6].rect}; }, [&] { palette.Cancel(); },
-                  QPoint(upper.right / 4, upper.bottom / 4));
+                  QPoint((upper.left + upper.right) / 2, (upper.top + upper.bottom) / 2));
     Settle();
     colour = sheet.GetObjectAttributes()->fillColor;
     colouredBefore = coloured(uint8_t(colour));
@@ -569,7 +569,7 @@ TEST_F(ObjectFormatLiveTest, ASeriesOpensTheSheetOnItsColoursAndTakesTheNewOneEv
     const RECT upper = swatches.ForeRect();
     ChooseInPopup(swatches.GetWidget(), [&] { return palette.IsTracking() != FALSE; },
                   [&] { return std::pair{&palette.Window(), palette.Cells()[6].rect}; }, [&] { palette.Cancel(); },
-                  QPoint(upper.right / 4, upper.bottom / 4));
+                  QPoint((upper.left + upper.right) / 2, (upper.top + upper.bottom) / 2));
     Settle();
     chosen = sheet.GetObjectAttributes()->fillColor;
     QTest::mouseClick(sheet.GetButton(IDOK), Qt::LeftButton);

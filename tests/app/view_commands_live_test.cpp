@@ -40,7 +40,7 @@
 #include "document/doc_windows_seam.h"
 #include "ui/layout/lyt_doc_seam.h"
 #include "ui/layout/navigator_bar_seam.h"
-#include "ui/controls/ruler_seam.h"
+#include "ui/controls/pw_ruler.h"
 
 #include <tuple>
 

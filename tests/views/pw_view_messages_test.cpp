@@ -28,8 +28,8 @@
 #include "platform/uisink/uisink.h"
 #include "tests/fakes/core/fake_ports.h"
 #include "toolbox/pwml.h"
-#include "ui/controls/ruler_seam.h"
-#include "ui/format/tab_button_seam.h"
+#include "ui/controls/pw_ruler.h"
+#include "ui/format/tab_button.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 #include "tests/views/view_fixture.h"
@@ -246,8 +246,8 @@ TEST_F(ViewMessagesTest, ThePointerPositionIsShownInTheCurrentUnits) {
     EXPECT_EQ(panes_[0], 3);
   }
   // The rulers' pointer lines follow the point.
-  EXPECT_EQ(view_->GetHorzRuler()->pointerLines.back(), 2 * dpi);
-  EXPECT_EQ(view_->GetVertRuler()->pointerLines.back(), dpi);
+  EXPECT_EQ(view_->GetHorzRuler()->GetCursorPos(), 2 * dpi);
+  EXPECT_EQ(view_->GetVertRuler()->GetCursorPos(), dpi);
   // The view's own mouse move comes from view client coordinates.
   texts_.clear();
   pwmessages::SendMessage(view_->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(17 + 2 * dpi, 17 + dpi));
@@ -259,17 +259,17 @@ TEST_F(ViewMessagesTest, TheTrackingRectangleReachesBothRulersAndButtonUpClearsI
   const Point start{10, 20}, end{30, 50};  // v before h
   EXPECT_EQ(Send(PWM_VIEWTRACKRECT, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end)), 1);
   for (CPWRuler* ruler : {view_->GetVertRuler(), view_->GetHorzRuler()}) {
-    ASSERT_FALSE(ruler->trackingRects.empty());
-    ASSERT_TRUE(ruler->trackingRects.back().has_value());
-    const RECT r = *ruler->trackingRects.back();
+    const RECT r = ruler->GetExtent();
     EXPECT_EQ(r.left, 20);
     EXPECT_EQ(r.top, 10);
     EXPECT_EQ(r.right, 50);
     EXPECT_EQ(r.bottom, 30);
   }
   Send(WM_LBUTTONUP, 0, 0);
-  EXPECT_FALSE(view_->GetVertRuler()->trackingRects.back().has_value());
-  EXPECT_FALSE(view_->GetHorzRuler()->trackingRects.back().has_value());
+  for (CPWRuler* ruler : {view_->GetVertRuler(), view_->GetHorzRuler()}) {
+    EXPECT_FALSE(ruler->IsExtentDrawn());
+    EXPECT_EQ(ruler->GetExtent().right, 0);
+  }
 }
 
 TEST_F(ViewMessagesTest, AttachingAPageReusesACanvasBelowTheCountAndMakesOnePastIt) {

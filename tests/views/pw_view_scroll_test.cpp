@@ -32,7 +32,7 @@
 #include "tests/fakes/core/fake_ports.h"
 #include "toolbox/pwml.h"
 #include "ui/controls/chart_toolbar.h"
-#include "ui/controls/ruler_seam.h"
+#include "ui/controls/pw_ruler.h"
 #include "ui/layout/bk_drawing_wnd_seam.h"
 #include "views/canvas_text_edit_seam.h"
 #include "views/drawing_wnd.h"

@@ -24,8 +24,8 @@
 #include "platform/uisink/uisink.h"
 #include "tests/fakes/core/fake_ports.h"
 #include "toolbox/pwml.h"
-#include "ui/controls/ruler_seam.h"
-#include "ui/format/tab_button_seam.h"
+#include "ui/controls/pw_ruler.h"
+#include "ui/format/tab_button.h"
 #include "ui/layout/bk_drawing_wnd_seam.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
@@ -117,7 +117,7 @@ TEST_F(ViewTest, TheFirstCanvasIsShownAtTheOriginWithRulersAndCornerButton) {
   EXPECT_EQ(first->GetZoom(), 1.0);
   EXPECT_TRUE(view_->GetVertRuler()->IsWindow());
   EXPECT_TRUE(view_->GetHorzRuler()->IsWindow());
-  EXPECT_EQ(view_->GetHorzRuler()->GetCornerButton(), static_cast<CWnd*>(view_->GetCornerButton()));
+  EXPECT_EQ(view_->GetHorzRuler()->GetTabKindButton(), view_->GetCornerButton());
   EXPECT_NE(view_->GetBackgroundWnd(), nullptr);
   EXPECT_EQ(GetCurrentCanvas(), first->GetCanvas());
   EXPECT_EQ(view_->GetCanvasWndAt(1), nullptr);

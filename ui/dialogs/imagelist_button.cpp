@@ -18,20 +18,12 @@ void DrawListImage(HDC dc, const CImageList& list, int index, POINT at) {
     }
 }
 
-namespace {
-
-POINT Centred(const RECT& r, QSize size) {
-  return POINT{r.left + ((r.right - r.left) - size.width()) / 2, r.top + ((r.bottom - r.top) - size.height()) / 2};
-}
-
-}  // namespace
-
 CImagelistPalette::CImagelistPalette() = default;
 CImagelistPalette::~CImagelistPalette() = default;
 
 void CImagelistPalette::DrawCell(HDC dc, int index, const RECT& inner) {
   if (index < 0 || index >= images_.GetImageCount()) return;
-  DrawListImage(dc, images_, index, Centred(inner, images_.GetImageSize()));
+  DrawListImage(dc, images_, index, POINT{inner.left, inner.top});
 }
 
 CImagelistButton::CImagelistButton() = default;
@@ -53,10 +45,8 @@ void CImagelistButton::DrawFace(HDC dc, const RECT& face) {
   auto* palette = dynamic_cast<CImagelistPalette*>(GetPalette());
   if (!palette || selection_ < 0 || selection_ >= palette->ImageList().GetImageCount()) return;
   const CImageList& list = palette->ImageList();
-  const QSize size = list.GetImageSize();
-  // A face smaller than the picture shows its middle.
   const QImage image = list.GetImage(selection_);
-  const POINT at = Centred(face, size);
+  const POINT at{face.left, face.top};
   for (int y = 0; y < image.height(); ++y) {
     const int py = at.y + y;
     if (py < face.top || py >= face.bottom) continue;

@@ -15,7 +15,7 @@ class CImagelistPalette : public CPaletteMenu {
 
   CImageList& ImageList() { return images_; }
   const CImageList& ImageList() const { return images_; }
-  // The cell's picture, centred; nothing for a cell past the list's end.
+  // The cell's picture at its top-left corner, unscaled; nothing for a cell past the list's end.
   void DrawCell(HDC dc, int index, const RECT& inner) override;
 
  protected:
@@ -32,6 +32,11 @@ class CImagelistButton : public CPaletteButton {
   int SetSelection(int index) override;
   int GetSelection(int* index) const;
   int GetSelection() const { return selection_; }
+  // The current item stored as it is, without a check or a repaint.
+  virtual void SetCurrentQuiet(int index) { selection_ = index; }
+  // The current item, also written to out.
+  virtual int GetCurrentTo(int* out) const { return GetSelection(out); }
+  // The current item's picture at the face's top-left corner (clipped to the face).
   void DrawFace(HDC dc, const RECT& face) override;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// The line width picker: the eight standard widths (none to five points) and an item for any
-// other width, which the lines page types in itself.
+// The line width picker: "none", seven widths from a quarter point to five points, and a last
+// item for any other width, which the lines page types in itself.
 #include <cstdint>
 
 #include "platform/win32/types.h"
@@ -11,23 +11,28 @@ inline constexpr int kLineWidthCustomItem = 8;
 
 class CLineWidthPalette : public CPaletteMenu {
  public:
+  // Nine cells of 100 by 20 in one column, the last one after a gap; variant 0 names the last
+  // item "指定", any other "その他...".
   void BuildItems(int mode) override;
   void DrawCell(HDC dc, int index, const RECT& inner) override;
+  // A cancel leaves *selection as the caller had it.
+  int TrackPopup(CWnd* owner, POINT* at, int* selection) override;
 
-  // Width in 1/256 point of a standard item; for any other index the width carried in its high
-  // 16 bits, or one point without one.
-  static int32_t WidthFromIndex(int32_t index);
-  // The standard item of a width, the custom item for any other; a hundredth rounds toward
-  // zero, so the mixed width -1 reads as item 0.
-  static int IndexFromWidth(int32_t width);
+  // The width in 1/256 point of an item: the low word picks items 0 to 7; any other low word
+  // gives the high word when there is one, else one point.
+  static int32_t IndexToWidth(UINT value);
+  // The item of a width; every width but the seven standard ones (and none) is the last item.
+  static int WidthToIndex(int32_t width);
 };
 
-// A width sample, or the custom item's label, centred in rect.
+// Item `index` of the palette's list drawn in rect: items 0 and 8 their label centred, the
+// widths their label at the left and a line of their thickness.
 void DrawLineWidthItem(CPaletteMenu& palette, HDC dc, int index, const RECT& rect);
 
 class CLineWidthButton : public CPaletteButton {
  public:
   CPaletteMenu* GetPalette() override { return &palette_; }
+  // A white face with the current item, except the last item, which leaves it white.
   void DrawFace(HDC dc, const RECT& face) override;
   CLineWidthPalette& Palette() { return palette_; }
 

@@ -223,7 +223,7 @@ TEST_F(TipTest, TextsFromStringsIdsAndTheOwner) {
   };
   const Case cases[] = {
       {reinterpret_cast<const char16_t*>(uintptr_t(4100)), true, "from the table"},
-      {reinterpret_cast<const char16_t*>(uintptr_t(4242)), true, "(Cannot load string resource, 4242)"},
+      {reinterpret_cast<const char16_t*>(uintptr_t(64321)), true, "(Cannot load string resource, 64321)"},
       {LPSTR_TEXTCALLBACKW, true, "from the owner"},
       {u"", false, ""},
   };
