@@ -13,6 +13,7 @@
 
 #include "core/pwmessages.h"
 #include "core/utilities.h"
+#include "draw/offscreen.h"
 #include "draw/screen_dpi.h"
 #include "objects/kinds/epsf.h"
 #include "output/export_dialog.h"
@@ -424,10 +425,20 @@ void PaintImportPreview(HDC dc, PWWinImport* importer) {
       FillRect(dc, &drawing, HBRUSH(GetStockObject(WHITE_BRUSH)));
     Rect fitted{int16_t(drawing.top), int16_t(drawing.left), int16_t(drawing.bottom), int16_t(drawing.right)};
     FitPictureInRect(picture, &fitted);
-    // The bytes taken aside: drawing may move the block.
-    const Size size = pwml_GetHandleSize(reinterpret_cast<Handle>(picture));
-    const QByteArray bytes(reinterpret_cast<const char*>(*picture), qsizetype(size));
-    PWML_DrawPictureBytes(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()), &fitted, dc);
+    // Drawn through a port: a world of the fitted size made current, then copied onto the context.
+    const Rect local{0, 0, int16_t(fitted.bottom - fitted.top), int16_t(fitted.right - fitted.left)};
+    OffscreenRecord world;
+    if (local.right > 0 && local.bottom > 0 && NewOffscreen(&world, &local, 32, nullptr, 0)) {
+      if (BeginOffscreenDrawing(&world, 0, 0)) {
+        const Rect clip{0, 0, 32767, 32767};
+        pwml_ClipRect(&clip);
+        pwml_DrawPicture(picture, &local);
+        EndOffscreenDrawing(&world, 0, 0);
+      }
+      if (const HDC source = HDC(reinterpret_cast<uintptr_t>(pwml_GetPortHDC(reinterpret_cast<GrafPtr>(world.world)))))
+        BitBlt(dc, fitted.left, fitted.top, local.right, local.bottom, source, 0, 0, SRCCOPY);
+      DisposeOffscreen(&world, 0);
+    }
   } else if (HENHMETAFILE emf = importer->previewEnhMetafile()) {
     // 3.
     RECT fitted = drawing;

@@ -99,7 +99,11 @@ TEST_F(ImportPreviewLive, APictureChosenShowsItsPreviewAndItsSizeBesideTheFileLi
     const QImage shot = dialog->grab().toImage();
     greenBefore = GreenIn(shot, area);
     const QByteArray shots = qgetenv("PW_LIVE_SHOTS");
-    if (!shots.isEmpty()) shot.save(QString::fromUtf8(shots + "/i238-import-preview.png"));
+    if (!shots.isEmpty()) {
+      shot.save(QString::fromUtf8(shots + "/i238-import-preview.png"));
+      // Held a moment, for a capture of the whole screen as well.
+      QTest::qWait(1500);
+    }
 
     // Another type than the preview's: the name goes, the preview stays.
     types->setFocus();

@@ -187,6 +187,36 @@ TEST_F(ImportPreviewTest, APictureFitsLikeAMetafile) {
   pwml_DisposeHandle(reinterpret_cast<Handle>(picture));
 }
 
+// An importer whose preview is a Toolbox picture, as a TIFF preview of an EPS file gives it.
+class PictureImporter : public PWWinImport {
+ public:
+  void SetPreviewPicture(PicHandle picture) { m_PreviewPicture = picture; }
+};
+
+TEST_F(ImportPreviewTest, APicturePreviewIsDrawnThroughAPortAtItsOwnSizeCentred) {
+  PictureImporter importer;
+  *importer.GetPreviewRect() = RECT{10, 20, 210, 170};
+  // 40 x 30 blue pixels.
+  const Rect frame{0, 0, 30, 40};
+  std::vector<uint32_t> pixels(40 * 30, 0xFF0000FFu);
+  PicHandle picture = reinterpret_cast<PicHandle>(
+      PWML_RasterPicture(&frame, reinterpret_cast<const uint8_t*>(pixels.data()), 40 * 4));
+  ASSERT_NE(picture, nullptr);
+  importer.SetPreviewPicture(picture);
+  QImage shown(240, 200, QImage::Format_RGB32);
+  shown.fill(Qt::gray);
+  HDC dc = pwgdi::CreateImageDC(&shown);
+  PaintImportPreview(dc, &importer);
+  DeleteDC(dc);
+  // The drawing rectangle (8, 18)-(212, 172) holds it centred: (90, 80)-(130, 110).
+  QRect blue;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 240; ++x)
+      if (shown.pixelColor(x, y) == QColor(0, 0, 255)) blue |= QRect(x, y, 1, 1);
+  EXPECT_EQ(blue, QRect(90, 80, 40, 30));
+  ClearImportPreview(&importer);
+}
+
 TEST_F(ImportPreviewTest, APdfPageRendersInMemoryWithNoFileWritten) {
   const QString path = Write(QStringLiteral("two.pdf"), pwtest::TwoPagePdf());
   const QStringList before = QDir(QCoreApplication::applicationDirPath()).entryList(QDir::Files);
