@@ -35,6 +35,7 @@ constexpr int32_t kFileSizeLine = 2246, kImageSizeLine = 2247, kNoPreviewString 
 constexpr int16_t kFileTypeTIFF = 1;
 constexpr COLORREF kNoPreviewTextColour = 0x0000C0;
 constexpr int kPdfPreviewDpi = 96;
+constexpr double kPdfPreviewMaxPixels = 64.0 * 1024 * 1024;
 
 // One import dialog at a time: the preview's format and its image size.
 struct PreviewState {
@@ -255,7 +256,12 @@ HENHMETAFILE PWWinImport::RenderPDFPreview(HDC dc, const QString& path) {
   std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
   std::unique_ptr<Poppler::Page> page =
       document && !document->isLocked() && document->numPages() > 0 ? document->page(0) : nullptr;
-  QImage image = page ? page->renderToImage(kPdfPreviewDpi, kPdfPreviewDpi) : QImage();
+  // A page too large for a preview is not rendered: its pixels alone would exhaust memory.
+  const QSizeF points = page ? page->pageSizeF() : QSizeF();
+  const double pixelsWide = points.width() * kPdfPreviewDpi / 72.0, pixelsHigh = points.height() * kPdfPreviewDpi / 72.0;
+  const bool renderable = pixelsWide >= 1 && pixelsHigh >= 1 && pixelsWide < 32768 && pixelsHigh < 32768 &&
+                          pixelsWide * pixelsHigh <= kPdfPreviewMaxPixels;
+  QImage image = renderable ? page->renderToImage(kPdfPreviewDpi, kPdfPreviewDpi) : QImage();
   if (!image.isNull() && image.width() < 32768 && image.height() < 32768) {
     image = image.convertToFormat(QImage::Format_RGB32);
     const int dpiX = std::max(1, GetDeviceCaps(dc, LOGPIXELSX)), dpiY = std::max(1, GetDeviceCaps(dc, LOGPIXELSY));

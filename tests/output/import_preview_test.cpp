@@ -236,6 +236,34 @@ TEST_F(ImportPreviewTest, APdfPageRendersInMemoryWithNoFileWritten) {
   EXPECT_GT(red, 1000);
 }
 
+// A PDF of one page of the largest size, 14400 points square.
+QByteArray HugePagePdf() {
+  HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
+  if (!pdf) return QByteArray();
+  HPDF_Page page = HPDF_AddPage(pdf);
+  HPDF_Page_SetWidth(page, 14400);
+  HPDF_Page_SetHeight(page, 14400);
+  QByteArray bytes;
+  if (HPDF_SaveToStream(pdf) == HPDF_OK) {
+    HPDF_ResetStream(pdf);
+    bytes.resize(qsizetype(HPDF_GetStreamSize(pdf)));
+    HPDF_UINT32 size = HPDF_UINT32(bytes.size());
+    HPDF_ReadFromStream(pdf, reinterpret_cast<HPDF_BYTE*>(bytes.data()), &size);
+    bytes.resize(qsizetype(size));
+  }
+  HPDF_Free(pdf);
+  return bytes;
+}
+
+TEST_F(ImportPreviewTest, APageTooLargeToRenderGetsThePlaceholder) {
+  const QString path = Write(QStringLiteral("huge.pdf"), HugePagePdf());
+  ASSERT_EQ(BuildImportPreview(nullptr, importer_.get(), kImportFormatPDF, path), 1);
+  pwmetafile::ENHMETAHEADER h{};
+  ASSERT_GT(GetEnhMetaFileHeader(importer_->previewEnhMetafile(), sizeof h, &h), 0u);
+  EXPECT_LE(std::abs(h.rclBounds.right - h.rclBounds.left - 203), 1) << "the placeholder's size";
+  EXPECT_EQ(PreviewDescriptionWidth(), 0);
+}
+
 TEST_F(ImportPreviewTest, ThePlaceholderHasItsCrossAndRedTextTwelveBelowTheTop) {
   HENHMETAFILE emf = importer_->MakeNoPreviewMetafile(pwgdi::ScreenDC());
   ASSERT_NE(emf, 0u);
