@@ -99,6 +99,7 @@
 #include "text/rtf/rich_text_object.h"
 #include "text/kinds/page_objects.h"
 #include "app/main_frame_services_seam.h"
+#include "exchange/import_dlg.h"
 #include "ui/dialogs/startup_dlg.h"
 
 namespace {
@@ -240,6 +241,7 @@ void InstallProgramProcedures() {
   InstallElementOverrides();
   pwoutput::InstallGlyphPSWriter();
   SetExportHelpProc(OpenUserGuide);  // the export dialog's help button
+  InstallImportDialog();             // the picture import's dialog with its preview
   pwoutput::InstallStyledTextOutput();
   pwoutput::InstallChartLabelPostScript();
   pwoutput::InstallChartLabelPdf();

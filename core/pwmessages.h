@@ -205,3 +205,7 @@ inline constexpr UINT PWM_TABSELECTED = 2224;    // a tab became the selection
 inline constexpr UINT PWM_TABDBLCLK = 2225;      // a tab was double-clicked
 inline constexpr UINT PWM_TABSELCLEARED = 2226;  // the selection was removed
 inline constexpr UINT PWM_TABRECLICKED = 2227;   // the selected tab was clicked again
+
+// --- The picture import dialog, posted to itself ---
+inline constexpr UINT PWM_IMPORTBUILDPREVIEW = 36860;   // build the preview of the current path
+inline constexpr UINT PWM_IMPORTPREVIEWLOADED = 36861;  // the preview is loaded: show its description

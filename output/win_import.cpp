@@ -24,6 +24,7 @@
 #include "objects/kinds/metafile_object.h"
 #include "objects/kinds/picture.h"
 #include "output/eps_pdf_export.h"
+#include "output/import_preview.h"
 #include "output/picture_conversion.h"
 #include "output/picture_output.h"
 #include "platform/bytes.h"
@@ -296,13 +297,7 @@ void PWWinImport::BuildComponentList() {
 }
 
 int32_t PWWinImport::CloseComponent() {
-  // The preview's members are the dialog's to fill; what it left is dropped here.
-  if (m_PreviewPicture) pwml_KillPicture(m_PreviewPicture);
-  m_PreviewPicture = nullptr;
-  if (m_PreviewEnhMetafile) DeleteEnhMetaFile(m_PreviewEnhMetafile);
-  m_PreviewEnhMetafile = 0;
-  delete m_PreviewImage;
-  m_PreviewImage = nullptr;
+  ClearImportPreview(this);
   ComponentClosed(1);
   return 0;
 }
@@ -326,8 +321,6 @@ bool PWWinImport::LoadComponentSettings(ComponentEntry*) { return true; }
 bool PWWinImport::SaveComponentSettings(ComponentEntry*) { return true; }
 
 RECT* PWWinImport::GetPreviewRect() { return &m_PreviewRect; }
-
-void PWWinImport::ShowPreviewInfo(HWND) {}
 
 int32_t PWWinImport::Import(CPWCanvas* canvas) {
   // 1.

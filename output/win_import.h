@@ -73,7 +73,12 @@ PicHandle BitmapToPicture(const QImage& image, const Rect& frame);
 // profile is converted to sRGB. A null image when it cannot be decoded.
 QImage ReadImportImage(const QString& path, int32_t* dpi);
 
+class QLabel;
+
 class PWWinImport : public PWBaseImportExport {
+  friend int32_t BuildImportPreview(QObject*, PWWinImport*, int32_t, const QString&);
+  friend void ClearImportPreview(PWWinImport*);
+
  public:
   PWWinImport();
   ~PWWinImport() override;
@@ -85,9 +90,19 @@ class PWWinImport : public PWBaseImportExport {
   void SaveSettings(int32_t formatId) override;
   bool LoadComponentSettings(ComponentEntry* entry) override;
   bool SaveComponentSettings(ComponentEntry* entry) override;
-  // The preview's area and its text belong to the import dialog's preview.
+  // The import dialog's preview (output/import_preview.h).
   virtual RECT* GetPreviewRect();
-  virtual void ShowPreviewInfo(HWND childDialog);
+  // Writes the description into the dialog's feedback text (nothing without one).
+  virtual void ShowPreviewInfo(QLabel* feedback);
+  // The description of the loaded preview: file size and image size lines; empty without one.
+  QString PreviewInfoText();
+  int32_t BuildVectorPreview(int32_t formatId);
+  bool LoadEPSPreview(const QString& path);
+  HENHMETAFILE RenderPDFPreview(HDC dc, const QString& path);
+  HENHMETAFILE MakeNoPreviewMetafile(HDC dc);
+  PicHandle previewPicture() const { return m_PreviewPicture; }
+  HENHMETAFILE previewEnhMetafile() const { return m_PreviewEnhMetafile; }
+  const QImage* previewImage() const { return m_PreviewImage; }
 
   bool ImportBitmapFile(int32_t filterIndex, const QString& path);
   bool ImportVectorFile(int32_t formatId, const QString& path);
