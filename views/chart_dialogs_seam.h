@@ -1,8 +1,8 @@
 #pragma once
 // The chart dialogs the view's Chart menu opens that come with later work: the overlay
 // (COverlayChartDlg), legend (CLegendDlg), symbol (CSymbolDlg), show values (CShowValuesDlg),
-// depth (CDepthDlg), 3D view (C3DViewDialog), error bars (CDlgErrorBars), curve fit
-// (CDlgCurveFitting) and the chart options sheets. Until each lands it answers Cancel; a watcher
+// depth (CDepthDlg), 3D view (C3DViewDialog), error bars (CDlgErrorBars) and the chart options
+// sheets; the drawing window opens the curve fit dialog itself. Until each lands it answers Cancel; a watcher
 // set by a test sees what was asked.
 #include <QString>
 #include <cstdint>
