@@ -439,6 +439,23 @@ TEST_F(CustomFitLive, SavedTextsComeBackWhenOpened) {
   });
 }
 
+TEST_F(CustomFitLive, TheChiSquareArrowsStepATenthAndStopAtATenth) {
+  OpenChart(kLineType);
+  std::vector<QString> shown;
+  Define([&](CDlgCurveFittingCustom& c) {
+    QWidget* arrows = c.GetDlgItem(kCustomFitChiSquareSpin);
+    ASSERT_NE(arrows, nullptr);
+    const QPoint up(arrows->width() / 2, arrows->height() / 4), down(arrows->width() / 2, arrows->height() * 3 / 4);
+    shown.push_back(Text(c, kCustomFitChiSquare));
+    for (QPoint at : {down, up, up, down, down, down}) {
+      QTest::mousePress(arrows, Qt::LeftButton, Qt::NoModifier, at);
+      QTest::mouseRelease(arrows, Qt::LeftButton, Qt::NoModifier, at);
+      shown.push_back(Text(c, kCustomFitChiSquare));
+    }
+  });
+  EXPECT_EQ(shown, (std::vector<QString>{"0.1", "0.1", "0.2", "0.3", "0.2", "0.1", "0.1"}));
+}
+
 TEST(CurveDefineOptionsMap, StoredOptionsShowAndStoreAsTheControlsHoldThem) {
   const struct Row {
     const char* name;
