@@ -244,6 +244,9 @@ TEST_F(CurveFitLive, APolynomialThroughTheOriginOnALineChartWritesItsBytes) {
   OpenChart(kLineType);
   Run([&](CDlgCurveFitting& d) {
     EXPECT_FALSE(Enabled(d, kCurveFitDirection)) << "a line chart fits y as a function of x only";
+    // A series that never had a fit: none, over its points, with the dialog's own point count.
+    EXPECT_EQ(Text(d, kCurveFitRange), QStringLiteral("始点から終点"));
+    EXPECT_EQ(Text(d, kCurveFitPoints), QStringLiteral("25"));
     Pick(d, kCurveFitFunction, kCurvePositionPolynomial);
     EXPECT_TRUE(Visible(d, kCurveFitDegree));
     Type(d, kCurveFitDegree, QStringLiteral("3"));
@@ -288,6 +291,7 @@ TEST_F(CurveFitLive, MixedSeriesKeepTheirOwnKindsAndDirections) {
   } rows[] = {
       {"kinds", kCurveKindLinear, 1, kCurveKindExponential, 1, true},
       {"directions", kCurveKindLinear, 1, kCurveKindLinear, 0, false},
+      {"two custom fits", kCurveKindCustom, 1, kCurveKindCustom, 0, false},
   };
   for (const Row& row : rows) {
     PutFit(1, row.kind1, row.direction1);
@@ -302,6 +306,10 @@ TEST_F(CurveFitLive, MixedSeriesKeepTheirOwnKindsAndDirections) {
         for (int id : {kCurveFitDegree, kCurveFitDefine, kCurveFitOrigin}) EXPECT_FALSE(Visible(d, id)) << id;
       } else {
         EXPECT_EQ(Text(d, kCurveFitDirection), QString()) << "a mixed direction shows none";
+      }
+      if (row.kind1 == kCurveKindCustom) {
+        EXPECT_TRUE(Visible(d, kCurveFitDefine));
+        EXPECT_FALSE(Enabled(d, kCurveFitDefine)) << "one definition is edited at a time";
       }
       Pick(d, kCurveFitRange, 1);
       Press(d, kCurveFitApply);
