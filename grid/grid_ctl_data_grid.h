@@ -9,6 +9,7 @@ class PWGridCtl;
 class PWGridCtlDataGrid : public PWDataGrid {
  public:
   explicit PWGridCtlDataGrid(PWGridCtl* grid) : grid_(grid) {}
+  // The control itself, for the dialogs that ask it what the bridge does not.
   PWGridCtl* GetGridCtl() const { return grid_; }
 
   bool IsGridWindow() override;

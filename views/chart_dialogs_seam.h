@@ -1,8 +1,8 @@
 #pragma once
 // The chart dialogs the view's Chart menu opens that come with later work: the overlay
-// (COverlayChartDlg), symbol (CSymbolDlg), show values (CShowValuesDlg),
-// depth (CDepthDlg), 3D view (C3DViewDialog), curve fit
-// (CDlgCurveFitting) and the chart options sheets. Until each lands it answers Cancel; a watcher
+// (COverlayChartDlg), symbol (CSymbolDlg), show values (CShowValuesDlg) and the chart options
+// sheets. The legend, depth, 3D view, error bar and curve fit dialogs are opened by their own
+// commands. Until each lands it answers Cancel; a watcher
 // set by a test sees what was asked.
 #include <QString>
 #include <cstdint>

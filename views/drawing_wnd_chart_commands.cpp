@@ -8,6 +8,9 @@
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
+#include "model/chart_request_services.h"
+#include "document/pw_doc.h"
+#include "ui/dialogs/curve_fit_dlg.h"
 #include "ui/dialogs/three_d_opt_sheet.h"
 #include "ui/dialogs/two_d_opt_sheet.h"
 #include "views/chart_dialogs_seam.h"
@@ -84,10 +87,14 @@ BOOL CDrawingWnd::UpdateCurveFitCommand() { return IsChartSelected() && TakesCur
 
 int32_t CDrawingWnd::OpenCurveFit() {
   if (!IsChartSelected()) return 0;
-  ChartDialogCall call{ChartDialog::kCurveFit};
-  call.chartType = GetSelectedChartType();
-  call.chartId = canvas_->GetSelectedChartId();
-  return RunChartDialog_seam(call) == IDOK ? 1 : 0;
+  const int32_t type = GetSelectedChartType();
+  if (!TakesCurveFit(type)) return 0;
+  // The dialog works on the canvas's current chart: the selected one.
+  const int16_t chartId = canvas_->GetSelectedChartId();
+  const ChartRequestServices& s = GetChartRequestServices();
+  if (!s.setCurrentChartOfCanvas || s.setCurrentChartOfCanvas(GetCanvasDocRecord(canvas_), chartId) != 0) return 0;
+  CDlgCurveFitting dialog(type, this, this, document_ ? document_->GetDataBridge() : nullptr);
+  return dialog.DoModal() == IDOK ? 1 : 0;
 }
 
 BOOL CDrawingWnd::UpdateResetChartCommand() { return IsChartSelected() && GetSelectedChartType() > 0; }
