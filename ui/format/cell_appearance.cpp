@@ -39,7 +39,7 @@ DialogItem Group(const char* text, int x, int y, int cx, int cy) {
 }
 
 constexpr QRect kBorderColorAt(92, 34, 40, 14);
-constexpr QRect kCellColorAt(214, 118, 50, 14);
+constexpr QRect kCellColorAt(214, 120, 50, 14);
 constexpr COLORREF kGridColor = kCellDefaultBorderColorRef;
 constexpr int kPaletteRelative = 0x02000000;
 
@@ -116,27 +116,27 @@ void RegisterAppearanceTemplate() {
     t.cy = 142;
     t.caption = Loaded(A::kTabString, "外観");
     t.items = {
-        Group(" 罫線 ", 6, 4, 132, 92),
-        Label(A::kIdStyleLabel, "スタイル(&Y):", 12, 14, 70),
-        {DialogItemClass::ListBox, A::kIdStyleList, QString(), 12, 24, 72, 66, LBS_NOTIFY | WS_TABSTOP},
+        Group(" 罫線 ", 6, 2, 132, 98),
+        Label(A::kIdStyleLabel, "スタイル(&Y):", 12, 12, 70),
+        {DialogItemClass::ListBox, A::kIdStyleList, QString(), 12, 22, 72, 76, LBS_NOTIFY | WS_TABSTOP},
         Label(A::kIdColorLabel, "色(&C):", 92, 24, 40),
-        Group(" 適用先 ", 144, 4, 128, 92),
+        Group(" 適用先 ", 144, 2, 128, 98),
         Radio(A::kIdAllBorders, "すべての罫線(&D)", 150, 16, 116, WS_GROUP | WS_TABSTOP),
         Radio(A::kIdSelectedBorders, "選択した罫線(&S)", 150, 28, 116),
         Side(A::kIdTop, "上(&T)", 160, 44),
         Side(A::kIdBottom, "下(&B)", 160, 56),
         Side(A::kIdLeft, "左(&L)", 160, 68),
         Side(A::kIdRight, "右(&I)", 160, 80),
-        Group(" 配置 ", 6, 100, 198, 38),
-        Label(A::kIdVerticalLabel, "縦", 12, 112, 14),
-        Radio(A::kIdTopAlign, "上(&O)", 28, 112, 50, WS_GROUP | WS_TABSTOP),
-        Radio(A::kIdMiddleAlign, "中央(&N)", 80, 112, 56),
-        Radio(A::kIdBottomAlign, "下(&M)", 140, 112, 50),
-        Label(A::kIdHorizontalLabel, "横", 12, 124, 14),
-        Radio(A::kIdLeftAlign, "左(&F)", 28, 124, 50, WS_GROUP | WS_TABSTOP),
-        Radio(A::kIdCentreAlign, "中央(&R)", 80, 124, 56),
-        Radio(A::kIdRightAlign, "右(&H)", 140, 124, 50),
-        Label(0, "セルの色(&E):", 214, 106, 60),
+        Group(" 配置 ", 6, 102, 198, 38),
+        Label(A::kIdVerticalLabel, "縦", 12, 114, 14),
+        Radio(A::kIdTopAlign, "上(&O)", 28, 114, 50, WS_GROUP | WS_TABSTOP),
+        Radio(A::kIdMiddleAlign, "中央(&N)", 80, 114, 56),
+        Radio(A::kIdBottomAlign, "下(&M)", 140, 114, 50),
+        Label(A::kIdHorizontalLabel, "横", 12, 126, 14),
+        Radio(A::kIdLeftAlign, "左(&F)", 28, 126, 50, WS_GROUP | WS_TABSTOP),
+        Radio(A::kIdCentreAlign, "中央(&R)", 80, 126, 56),
+        Radio(A::kIdRightAlign, "右(&H)", 140, 126, 50),
+        Label(0, "セルの色(&E):", 214, 108, 60),
     };
     RegisterDialogTemplate(kAppearancePanelId, std::move(t));
     return true;
@@ -210,6 +210,7 @@ BOOL CCPAppearance::OnInitDialog() {
   if (auto* list = qobject_cast<QListWidget*>(styleList.GetWidget()); list && !delegate_) {
     delegate_ = new AppearanceStyleDelegate(this, list);
     list->setItemDelegate(delegate_);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   }
   SetTips();
   return TRUE;

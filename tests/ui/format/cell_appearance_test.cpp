@@ -201,6 +201,11 @@ TEST_F(AppearancePanelTest, CentreAndMiddleWriteTheAlignmentIntoTheSample) {
   EXPECT_EQ(Collect().GetAlignment(), 0x12);
   EXPECT_EQ(owner_.value.GetAlignment(), 0x12) << "the dialog's value follows for the sample";
   EXPECT_EQ(sample.GetCellFormat(), &owner_.value);
+  if (const QByteArray shots = qgetenv("PW_FORMAT_SHEET_SHOTS"); !shots.isEmpty()) {
+    ChooseStyle(2);
+    QTest::qWait(200);
+    owner_.Widget()->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/cell-appearance.png"));
+  }
   owner_.sample = nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "objects/object_procs.h"
+#include "platform/clock/clock.h"
 #include "platform/locale/locale.h"
 #include "platform/resources/string_table.h"
 
@@ -88,6 +89,10 @@ TEST_F(DataPageTest, ListsHoldTheCodesInTheirOrder) {
     EXPECT_EQ(kDateFormats[date->itemData(0).toInt()].code, 14);
     const int timeCodes[] = {96, 80, 16, 32, 48, 64};
     for (int row = 0; row < 6; ++row) EXPECT_EQ(kTimeFormats[time->itemData(row).toInt()].code, timeCodes[row]);
+    if (const QByteArray shots = qgetenv("PW_FORMAT_SHEET_SHOTS"); !shots.isEmpty()) {
+      QTest::qWait(200);
+      s.GetDialogWidget()->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/format-data-page.png"));
+    }
   });
 }
 
@@ -219,18 +224,25 @@ TEST_F(DataPageTest, TheChosenTypeAgainChangesNothing) {
 
 TEST_F(DataPageTest, DateWithoutARowTakesTheDefaultCodeWhenTurnedOn) {
   SetWord(0, 0xA0);
+  pwclock::ScriptedClock clock;
+  clock.SetLocal(pwclock::LocalTime{2031, 7, 2, 15, 9, 41, 5, 0});
+  pwclock::InstallClock(&clock);
   RunPage(kObjEditData, [&](CObjEditSheet& s) {
     D& p = s.m_dataPage;
+    EXPECT_TRUE(p.SampleText().contains(QStringLiteral("41"))) << "the clock's time: " << p.SampleText().toStdString();
+    EXPECT_FALSE(p.SampleText().contains(QStringLiteral("2031"))) << "no date part";
     auto* date = qobject_cast<QComboBox*>(Item(p, D::kIdDateCombo));
     EXPECT_EQ(date->currentIndex(), -1);
     Click(Item(p, D::kIdNoDate));
     EXPECT_TRUE(date->isEnabled());
     EXPECT_EQ(date->currentIndex(), 0);
     EXPECT_EQ(uint16_t(s.GetTextStyle()->spacing) >> 8, 0xAE);
+    EXPECT_TRUE(p.SampleText().contains(QStringLiteral("2031"))) << p.SampleText().toStdString();
     Click(Item(p, D::kIdNoTime));
     EXPECT_EQ(uint16_t(s.GetTextStyle()->spacing) >> 8, 0x8E);
     EXPECT_FALSE(Item(p, D::kIdTimeCombo)->isEnabled());
   });
+  pwclock::InstallClock(nullptr);
 }
 
 TEST_F(DataPageTest, IntegerKindDisablesTheDecimals) {
