@@ -3,6 +3,7 @@
 #include <QCollator>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -390,6 +391,27 @@ LCID ResolveLocale(LCID lcid) {
 }
 
 bool IsValidLocale(LCID lcid) { return Known(ResolveLocale(lcid)) != nullptr; }
+
+namespace {
+std::vector<LCID> gInstalled;
+}  // namespace
+
+void SetInstalledLocales(std::vector<LCID> ids) { gInstalled = std::move(ids); }
+
+BOOL EnumSystemLocalesW(const LocaleEnumProc& proc, DWORD flags) {
+  if (!proc || (flags != LCID_INSTALLED && flags != LCID_SUPPORTED)) return FALSE;
+  std::vector<LCID> ids = gInstalled;
+  if (ids.empty())
+    for (const auto& k : kKnown) ids.push_back(k.lcid);
+  for (LCID id : ids) {
+    char narrow[12];
+    std::snprintf(narrow, sizeof narrow, "%08X", unsigned(id));
+    WCHAR wide[12] = {};
+    for (int i = 0; narrow[i]; ++i) wide[i] = WCHAR(narrow[i]);
+    if (!proc(wide)) break;
+  }
+  return TRUE;
+}
 
 QLocale QLocaleForLcid(LCID lcid) {
   const KnownLocale* k = Known(ResolveLocale(lcid));

@@ -2,6 +2,9 @@
 // Locale ids and locale data in the shape of the national-language calls. Japanese (0x0411) and
 // English (United States, 0x0409) answer fixed values, those of the original system; every other
 // known id answers from QLocale. The user's locale id is injectable; tests run under 0x0411.
+#include <functional>
+#include <vector>
+
 #include <QLocale>
 #include <QString>
 
@@ -19,6 +22,16 @@ void SetUserDefaultLCID(LCID lcid);
 // The id behind LOCALE_USER_DEFAULT, LOCALE_SYSTEM_DEFAULT and LOCALE_NEUTRAL; others unchanged.
 LCID ResolveLocale(LCID lcid);
 bool IsValidLocale(LCID lcid);
+
+// The enumeration of locales: the callback takes each id as eight hexadecimal digits
+// ("00000411") and returns FALSE to stop. Installed and supported are the same set here: the
+// known ids, or the injected list. FALSE for a null callback or other flags.
+constexpr DWORD LCID_INSTALLED = 0x1;
+constexpr DWORD LCID_SUPPORTED = 0x2;
+using LocaleEnumProc = std::function<BOOL(const WCHAR* localeString)>;
+BOOL EnumSystemLocalesW(const LocaleEnumProc& proc, DWORD flags);
+// Injects the enumerated ids, in their order; an empty list goes back to the known ids.
+void SetInstalledLocales(std::vector<LCID> ids);
 
 // The QLocale of an id (C for an unknown one) and the id of a QLocale (0 when it has none).
 QLocale QLocaleForLcid(LCID lcid);

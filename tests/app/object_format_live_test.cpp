@@ -969,3 +969,53 @@ TEST_F(ObjectFormatLiveTest, TwoLinesChosenOnTheSpacingPageSpaceTheTextsLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// A whole chart holds text: its sheet has the データ page, whose type radios and sample a person
+// works; choosing 日付/時間(&D) and OK stores the date and time format in the chart's style.
+TEST_F(ObjectFormatLiveTest, AChartOpensTheDataPageWithItsTypesAndSample) {
+  ASSERT_TRUE(OpenChartSample());
+  const LRect bounds = ObjectRecordAt(List(), 0)->bounds;
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                    AtPoints((bounds.top + (bounds.bottom - bounds.top) / 3) / 256, (bounds.left + bounds.right) / 2 / 256));
+  Settle();
+  ASSERT_TRUE(ObjectRecordAt(List(), 0)->flags & kObjSelected) << "the whole chart";
+  QAction* item = MenuAction(ID_PW_FORMAT_OBJECT);
+  ASSERT_NE(item, nullptr) << "書式 › オブジェクト";
+  ASSERT_TRUE(item->isEnabled());
+  QStringList tabs, radios;
+  QString numberSample, dateSample;
+  bool dateListShown = false;
+  work_ = [&](CObjEditSheet& sheet) {
+    QTabBar* bar = sheet.GetTabControl()->tabBar();
+    for (int i = 0; i < bar->count(); ++i) tabs << bar->tabText(i);
+    const int tab = TabOf(sheet, "データ");
+    if (tab < 0) return;
+    ClickTab(sheet, tab);
+    Settle();
+    CObjEditData& page = sheet.m_dataPage;
+    for (int id : {CObjEditData::kIdNumberType, CObjEditData::kIdDateType, CObjEditData::kIdCurrencyType})
+      if (auto* b = qobject_cast<QAbstractButton*>(page.GetDlgItem(id)); b && b->isVisible()) radios << b->text();
+    numberSample = page.GetDlgItemText(CObjEditData::kIdSample);
+    ShootSheet(sheet, "format-data.png");
+    QWidget* date = page.GetDlgItem(CObjEditData::kIdDateType);
+    QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(6, date->height() / 2));
+    Settle();
+    dateListShown = page.GetDlgItem(CObjEditData::kIdDateCombo)->isVisible();
+    dateSample = page.GetDlgItemText(CObjEditData::kIdSample);
+    ShootSheet(sheet, "format-data-date.png");
+    QTest::mouseClick(sheet.GetButton(IDOK), Qt::LeftButton);
+  };
+  item->trigger();
+  Settle();
+  ASSERT_EQ(shown_, 1);
+  ASSERT_TRUE(tabs.contains(QStringLiteral("データ"))) << tabs.join(',').toStdString();
+  EXPECT_EQ(radios, (QStringList{QStringLiteral("数値(&N)"), QStringLiteral("日付/時間(&D)"), QStringLiteral("通貨(&C)")}));
+  EXPECT_FALSE(numberSample.isEmpty());
+  EXPECT_TRUE(dateListShown);
+  EXPECT_FALSE(dateSample.isEmpty());
+  EXPECT_NE(dateSample, numberSample);
+}
+
+}  // namespace

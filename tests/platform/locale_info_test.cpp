@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/locale/locale.h"
 
 namespace {
@@ -15,6 +17,26 @@ TEST(LocaleTest, UserLocaleIsInjected) {
   EXPECT_EQ(LocaleInfo(LOCALE_USER_DEFAULT, LOCALE_SCURRENCY), QString("$"));
   SetUserDefaultLCID(0x0411);
   EXPECT_EQ(LocaleInfo(LOCALE_USER_DEFAULT, LOCALE_SCURRENCY), QStringView(u"\u00A5").toString());
+}
+
+// Ids come as eight hexadecimal digits in their order; FALSE from the callback stops the walk.
+TEST(LocaleTest, EnumeratesTheInjectedLocales) {
+  SetInstalledLocales({0x0411, 0x0C07, 0x0409});
+  std::vector<QString> seen;
+  EXPECT_TRUE(EnumSystemLocalesW([&](const WCHAR* id) -> BOOL {
+    seen.push_back(QString::fromUtf16(id));
+    return seen.size() < 2;
+  }, LCID_INSTALLED));
+  EXPECT_EQ(seen, (std::vector<QString>{QStringLiteral("00000411"), QStringLiteral("00000C07")}));
+  EXPECT_FALSE(EnumSystemLocalesW(nullptr, LCID_INSTALLED));
+  EXPECT_FALSE(EnumSystemLocalesW([](const WCHAR*) -> BOOL { return TRUE; }, 0x80));
+  SetInstalledLocales({});
+  int known = 0;
+  EnumSystemLocalesW([&](const WCHAR* id) -> BOOL {
+    known += IsValidLocale(LCID(QString::fromUtf16(id).toUInt(nullptr, 16))) ? 1 : 0;
+    return TRUE;
+  }, LCID_SUPPORTED);
+  EXPECT_GT(known, 40) << "the known ids, each valid";
 }
 
 // The fixed values of the two locales the system was made for.

@@ -6,8 +6,6 @@
 
 #include "platform/mfc/dialog_template.h"
 
-IMPLEMENT_DYNAMIC(CObjEditData, CPropertyPage)
-
 void RegisterObjEditTemplates() {
   static const bool registered = [] {
     const struct {
@@ -28,14 +26,13 @@ void RegisterObjEditTemplates() {
     RegisterShadowsTemplate();
     RegisterArrowsTemplate();
     RegisterSpacingTemplate();
+    RegisterDataTemplate();
     return true;
   }();
   (void)registered;
 }
 
 CObjEditPage::CObjEditPage(UINT templateId) : CPropertyPage(templateId) { RegisterObjEditTemplates(); }
-
-CObjEditData::CObjEditData() : CObjEditPage(kDataPageId) {}
 
 void CObjEditPage::ShapeTemplateControls() {
   QWidget* page = GetSafeWidget();

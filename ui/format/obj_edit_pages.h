@@ -22,6 +22,7 @@
 #include "ui/format/fore_back_ctrl.h"
 #include "ui/controls/hot_track_radio.h"
 #include "ui/format/line_width_palette.h"
+#include "ui/format/number_formats.h"
 #include "ui/format/palette_window.h"
 #include "ui/format/pattern_palette.h"
 
@@ -492,8 +493,83 @@ class CObjEditSpacing : public CObjEditPage {
   int m_lineHeight = 0;
 };
 
+void RegisterDataTemplate();
+
+// How the numbers in the objects' text show: a number kind with its decimals, a date and time,
+// or a currency amount of a locale. It edits the sheet's number-format word and locale only.
 class CObjEditData : public CObjEditPage {
  public:
   DECLARE_DYNAMIC(CObjEditData)
+  enum : int {
+    kIdNegativeGroup = 393, kIdDecimalsLabel = 339, kIdDecimalsSpin = 965, kIdDecimals = 967, kIdMinus = 969,
+    kIdParentheses = 971, kIdNumberType = 997, kIdDateType = 1002, kIdCurrencyType = 1006, kIdNumberList = 1009,
+    kIdSeparators = 2154, kIdSample = 2155, kIdDateLabel = 2157, kIdTimeLabel = 2158, kIdDateCombo = 2159,
+    kIdTimeCombo = 2160, kIdNoDate = 2161, kIdNoTime = 2162, kIdCurrencyCombo = 2163, kIdNumberLabel = 2164,
+    kIdSampleGroup = 2165, kIdCurrencyLabel = 2166,
+  };
+  static constexpr double kSampleValue = 54.72384227;
+  static constexpr int kMostDecimals = 127;
   CObjEditData();
+
+  BOOL OnInitDialog() override;
+  BOOL OnApply() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+  void DoDataExchange(CDataExchange* dx) override;
+  void SetModified(BOOL changed = TRUE);
+
+  void ShowFormat();
+  void ShowControlsForType(int type);
+  void UpdateSample();
+
+  // State, for tests.
+  int DataType() const { return m_dataType; }
+  const QString& SampleText() const { return m_sampleText; }
+  bool IsModifiedByPage() const { return m_modified != 0; }
+  CComboBox& CurrencyCombo() { return m_currencyCombo; }
+
+ private:
+  uint8_t FormatByte() const;
+  void SetFormatByte(uint8_t format);
+  int Decimals() const;
+  void SetDecimals(int decimals);
+  // Runs a type button's change: false when the type chosen is the one shown.
+  bool TypeChanged();
+  void OnNumberType();
+  void OnCurrencyType();
+  void OnDateType();
+  LRESULT OnDecimalsSpin(const NMUPDOWN& n);
+  void OnDecimalsChange();
+  void OnNumberFormatSelChange();
+  void OnSeparators();
+  void OnMinusSign();
+  void OnParentheses();
+  void OnDateFormatSelChange();
+  void OnTimeFormatSelChange();
+  void OnNoPart(bool date);
+  void OnCurrencySelChange();
+  void SelectNumberKind(int kind);
+  void SelectCodeRow(CComboBox& combo, const FormatChoice* rows, int count, int code);
+
+  CStatic m_timeLabel;
+  CComboBox m_timeCombo;
+  CButton m_noTimeCheck;
+  CButton m_noDateCheck;
+  CStatic m_dateLabel;
+  CComboBox m_dateCombo;
+  CButton m_separatorCheck;
+  CStatic m_numberFormatLabel;
+  CStatic m_decimalsLabel;
+  CEdit m_decimalsEdit;
+  CListBox m_numberFormatList;
+  CButton m_minusRadio;
+  CButton m_negativeGroup;
+  CSpinButtonCtrl m_decimalsSpin;
+  CStatic m_currencyLabel;
+  CComboBox m_currencyCombo;
+  int m_dataType = -1;
+  QString m_sampleText;
+  CObjEditSheet* m_sheet = nullptr;
+  TextStyle* m_textStyle = nullptr;
+  int m_modified = 0;
 };
