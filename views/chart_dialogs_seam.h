@@ -1,7 +1,7 @@
 #pragma once
-// The chart dialogs the view's Chart menu opens that come with later work: the overlay
-// (COverlayChartDlg), symbol (CSymbolDlg), show values (CShowValuesDlg) and the chart options
-// sheets. The legend, depth, 3D view, error bar and curve fit dialogs are opened by their own
+// The chart dialogs the view's Chart menu opens that come with later work: the symbol
+// (CSymbolDlg) and show values (CShowValuesDlg) dialogs and the chart options sheets. The
+// overlay, legend, depth, 3D view, error bar and curve fit dialogs are opened by their own
 // commands. Until each lands it answers Cancel; a watcher
 // set by a test sees what was asked.
 #include <QString>
