@@ -30,7 +30,6 @@ CAxisPendingPage::CAxisPendingPage(UINT templateId, const char* caption)
   IMPLEMENT_DYNAMIC(name, CAxisPendingPage)                   \
   name::name() : CAxisPendingPage(kTemplateId, caption) {}
 
-PW_AXIS_PENDING_PAGE_IMPL(CAxisBreakPage, "軸ブレーク")
 PW_AXIS_PENDING_PAGE_IMPL(CAxisCategoryPage, "カテゴリ")
 PW_AXIS_PENDING_PAGE_IMPL(CAxisRadiusAppearance, "外観")
 PW_AXIS_PENDING_PAGE_IMPL(CAxisBubbleAppearance, "外観")

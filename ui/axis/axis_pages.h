@@ -18,7 +18,6 @@ class CAxisPendingPage : public CPropertyPage {
     name();                                 \
   };
 
-PW_AXIS_PENDING_PAGE(CAxisBreakPage, 216)
 PW_AXIS_PENDING_PAGE(CAxisCategoryPage, 315)
 PW_AXIS_PENDING_PAGE(CAxisRadiusAppearance, 212)
 PW_AXIS_PENDING_PAGE(CAxisBubbleAppearance, 314)

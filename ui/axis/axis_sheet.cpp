@@ -15,6 +15,7 @@
 #include "ui/axis/axis_angle.h"
 #include "ui/axis/axis_appearance.h"
 #include "ui/axis/axis_binning.h"
+#include "ui/axis/axis_break.h"
 #include "ui/axis/axis_pages.h"
 #include "ui/axis/axis_title_label.h"
 #include "ui/axis/axis_value.h"

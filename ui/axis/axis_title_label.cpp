@@ -206,6 +206,9 @@ bool CAxisTitleLabelPage::IndexOneSelected() const {
 
 int CAxisTitleLabelPage::ShownIndex() const { return IndexOneSelected() ? 1 : 0; }
 
+// The twin of the two-axis form has no title link of its own; each of the three ternary axes has.
+bool CAxisTitleLabelPage::LinkSkipped() const { return !m_ternary && IndexOneSelected(); }
+
 ChartAttrRequest* CAxisTitleLabelPage::TernaryRequest(int32_t axis) const {
   CAxisDialogPropSheet* sheet = AxisSheet();
   if (!sheet) return nullptr;
@@ -482,7 +485,7 @@ void CAxisTitleLabelPage::OnShowPart(bool title) {
 void CAxisTitleLabelPage::OnTitleTextChanged() {
   if (m_loading || !m_titleEdit) return;
   SetModified(TRUE);
-  if (!IndexOneSelected() && !GetDlgItemText(kIdCell).isEmpty()) {
+  if (!LinkSkipped() && !GetDlgItemText(kIdCell).isEmpty()) {
     SetDlgItemText(kIdCell, QString());
     Mark(kGroupTitle | kGroupLink);
   } else {
@@ -498,7 +501,7 @@ void CAxisTitleLabelPage::CommitTitleText() {
   // 1.
   SetModified(TRUE);
   // 2. A typed title leaves its cell: the link keeps the text and no longer the cell.
-  const bool indexOne = IndexOneSelected();
+  const bool indexOne = LinkSkipped();
   int16_t kind = 0;
   if (!text.isEmpty()) {
     kind = r->axis <= 2 ? 3 : r->axis <= 4 ? 2 : 4;

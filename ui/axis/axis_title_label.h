@@ -58,6 +58,7 @@ class CAxisTitleLabelPage : public CAxisPage {
   // The request shown and the index of its private mask.
   ChartAttrRequest* Shown() const;
   int ShownIndex() const;
+  bool LinkSkipped() const;
   bool IndexOneSelected() const;
   void Mark(uint32_t bits) { m_masks[ShownIndex()] |= bits; }
 

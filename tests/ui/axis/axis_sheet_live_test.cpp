@@ -109,6 +109,8 @@ TEST_F(AxisSheetLive, ApplyStoresOnlyTheFlaggedGroupsAndTheLastWriteRegenerates)
   CAxisDialogPropSheet sheet(1, chartId_, 1, 3936, view_, 4);
   ProbePage probe;
   sheet.AddPage(&probe);
+  // Opened on the probe: no real page is shown, so none adds its own groups to the writes.
+  sheet.SetActivePage(&probe);
   Wrap();
   Run(sheet, [&] {
     EXPECT_EQ(sheet.GetSafeWidget()->windowTitle(), U("値軸"));
@@ -151,6 +153,8 @@ TEST_F(AxisSheetLive, TheTwinIsWrittenLastWithTheRegenerationForASpecialAxisClas
                     pwbytes::GetU32LE(sheet.GetPrimaryRequest()->axisRec + 32) | 0x100000);
   ProbePage probe;
   sheet.AddPage(&probe);
+  // Opened on the probe: no real page is shown, so none adds its own groups to the writes.
+  sheet.SetActivePage(&probe);
   Wrap();
   Run(sheet, [&] {
     ClickTab(sheet, 4);
@@ -170,6 +174,8 @@ TEST_F(AxisSheetLive, ARefusingStoreKeepsTheFlagsAndApplySoOkWritesThem) {
   CAxisDialogPropSheet sheet(1, chartId_, 1, 3936, view_, 4);
   ProbePage probe;
   sheet.AddPage(&probe);
+  // Opened on the probe: no real page is shown, so none adds its own groups to the writes.
+  sheet.SetActivePage(&probe);
   Wrap();
   pwui::RecordingSink sink;
   const intptr_t result = Run(sheet, [&] {

@@ -475,4 +475,44 @@ TEST_F(AxisTitleLabelTest, TheTernaryFormNamesTheSidesAndFlagsAllThreeAxes) {
   }
 }
 
+// The ternary form: every side's title has its own link, the main axis's (the selector's second
+// entry) too: a typed title empties the cell box and writes the link's kind and text, so that the
+// next rebuild does not put the cell's text back.
+TEST_F(AxisTitleLabelTest, ATernaryTitleTypedOnAnySideLeavesItsCell) {
+  const struct {
+    int entry;
+    int16_t axis;
+    int16_t typedKind;
+  } cases[] = {{1, 1, 7}, {2, 3, 6}, {0, 5, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.axis);
+    Reset();
+    Prepare(20, 1, 3);
+    Sheet().GetCrossingRequest()->axis = 5;
+    pwbytes::PutU16LE(Sheet().GetPrimaryRequest()->rec132, 1);
+    ChartAttrRequest* r = c.axis == 1 ? Sheet().GetPrimaryRequest()
+                          : c.axis == 3 ? Sheet().GetSecondaryRequest()
+                                        : Sheet().GetCrossingRequest();
+    pwbytes::PutU16LE(r->axisDocBlock + 8, 3);
+    pwbytes::PutU32LE(r->axisDocBlock + 12, 4);  // row
+    pwbytes::PutU32LE(r->axisDocBlock + 16, 3);  // column
+    PutTitle(r->axisDocBlock + 28, U("セル"));
+    PutTitle(r->recM42 + 40, U("セル"));
+    Sheet().SetTernaryAxis(c.axis);
+    Run([&] {
+      ASSERT_EQ(List(P::kIdSelector)->currentIndex(), c.entry);
+      EXPECT_EQ(Page().GetDlgItemText(P::kIdCell), U("C:4"));
+      QLineEdit* edit = Edit(P::kIdTitleText);
+      QTest::mouseClick(edit, Qt::LeftButton);
+      edit->selectAll();
+      KeyText(edit, U("成分"));
+      EXPECT_TRUE(Page().GetDlgItemText(P::kIdCell).isEmpty());
+      QTest::keyClick(edit, Qt::Key_Tab);
+      EXPECT_EQ(Title(r), U("成分"));
+      EXPECT_EQ(LinkText(r), U("成分"));
+      EXPECT_EQ(LinkKind(r), c.typedKind);
+    });
+  }
+}
+
 }  // namespace
