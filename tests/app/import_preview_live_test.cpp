@@ -88,7 +88,10 @@ TEST_F(ImportPreviewLive, APictureChosenShowsItsPreviewAndItsSizeBesideTheFileLi
     ASSERT_TRUE(types && name && feedback);
     // The all-files type, by keys, then the picture's name typed.
     types->setFocus();
-    while (types->currentIndex() + 1 < types->count()) QTest::keyClick(types, Qt::Key_Down);
+    // A list that does not take the keys fails the test rather than hanging it.
+    for (int k = 0; k < 2 * types->count() && types->currentIndex() + 1 < types->count(); ++k)
+      QTest::keyClick(types, Qt::Key_Down);
+    EXPECT_EQ(types->currentIndex() + 1, types->count()) << "the last type, by keys";
     QTest::qWait(50);
     const int allFiles = types->count();
     Type(name, png);

@@ -62,7 +62,10 @@ class InsertImageLive : public pwtest::StartedProgramMenus {
       typesShown_.clear();
       for (int i = 0; i < types->count(); ++i) typesShown_ << types->itemText(i);
       types->setFocus();
-      while (types->currentIndex() + 1 < types->count()) QTest::keyClick(types, Qt::Key_Down);
+      // A list that does not take the keys fails the test rather than hanging it.
+      for (int k = 0; k < 2 * types->count() && types->currentIndex() + 1 < types->count(); ++k)
+        QTest::keyClick(types, Qt::Key_Down);
+      EXPECT_EQ(types->currentIndex() + 1, types->count()) << "the last type, by keys";
       name->setFocus();
       QTest::keyClicks(name, path);
       const QByteArray shots = qgetenv("PW_LIVE_SHOTS");

@@ -10,7 +10,6 @@
 namespace {
 
 TEST(ShippedSwatchBooks, BothBooksLoadWithTheirColours) {
-  ASSERT_EQ(pwml_Initialize(1), 0);
   ResetColorBooks();
   ASSERT_EQ(LoadSwatchLibraries(QStringLiteral(PW_SOURCE_DIR "/share/pw7/Color Swatches")), 2);
   ASSERT_EQ(GetColorBookCount(), 2);
