@@ -400,8 +400,14 @@ TEST_F(ObjectFormatLiveTest, AFillColourForAWholeChartLeavesItsTextsAlone) {
   work_ = [&](CObjEditSheet& sheet) {
     QTabBar* bar = sheet.GetTabControl()->tabBar();
     for (int i = 0; i < bar->count(); ++i) tabs << bar->tabText(i);
+    // The sheet opens at the page used last, which an earlier test in the process may have left.
+    if (const int colours = int(tabs.indexOf(QStringLiteral("色"))); colours >= 0 && bar->currentIndex() != colours) {
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(colours).center());
+      Settle();
+    }
     // The foreground swatch; the cell of colour 6 from its palette.
     CForeBackCtrl& swatches = sheet.m_colorsPage.ForeBack();
+    ASSERT_NE(swatches.GetWidget(), nullptr) << "the colours page is shown";
     CColorPalette& palette = swatches.Palette();
     const RECT upper = swatches.ForeRect();
     ChooseInPopup(swatches.GetWidget(), [&] { return palette.IsTracking() != FALSE; },
