@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "app/visual_styles.h"
 #include "platform/resources/string_table.h"
 #include "platform/screen/screen.h"
 #include "platform/uisink/uisink.h"
@@ -95,7 +96,15 @@ void PaintSeparatorLine(QPainter& painter, const QRect& client) {
 CSeparator::CSeparator(QWidget* parent) : QWidget(parent) {}
 
 void CSeparator::paintEvent(QPaintEvent*) {
-  // No visual-styles library exists here, so the classic etched line is the only look.
+  CVisualStyles& styles = CVisualStyles::Instance();
+  if (styles.IsAppThemed()) {
+    // A tool bar's separator: part 6 is the horizontal line, 5 the vertical one.
+    const RECT client{0, 0, width(), height()};
+    const HTHEME theme = styles.OpenThemeData(0, u"TOOLBAR");
+    styles.DrawThemeBackground(theme, 0, width() >= height() ? 6 : 5, 1, &client, nullptr);
+    styles.CloseThemeData(theme);
+    return;
+  }
   QPainter painter(this);
   PaintSeparatorLine(painter, rect());
 }
