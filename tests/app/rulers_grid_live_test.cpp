@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -173,9 +175,52 @@ TEST_F(RulersGridLive, OkGivesTheWindowItsGridAndCancelLeavesIt) {
       if (!folder.isEmpty()) d->GetSafeWidget()->grab().save(QString::fromUtf8(folder + "/rulers_grid.png"));
       Click(d, ending);
     }));
-    if (ending == IDCANCEL) EXPECT_EQ(WindowState(), before);
+    if (ending == IDCANCEL) {
+      EXPECT_EQ(WindowState(), before);
+    }
   }
   EXPECT_EQ(WindowState(), (Shown{kUnitsInches, 55, TRUE, TRUE}));
+}
+
+// Opened on a caller's own record, as the preferences open it: help names the preferences'
+// topic, Cancel leaves the record and OK writes the unit, the states and the size.
+TEST(RulersGridOwnRecord, HelpTopicAndTheRecordWrittenOnlyByOk) {
+  std::vector<int> topics;
+  auto oldGuide = SetUserGuideWatcher([&](int topic) { topics.push_back(topic); });
+  for (const int ending : {IDCANCEL, IDOK}) {
+    SCOPED_TRACE(ending);
+    RulersAndGridSettings record{};
+    record.helpContext = 1;
+    record.units = kUnitsPoints;
+    record.gridSize = 12.0;
+    const RulersAndGridSettings before = record;
+    auto oldModal = pwui::SetModalHook([&](const pwui::ModalRequest& r) -> std::optional<int> {
+      auto* d = static_cast<CRulersAndGridDlg*>(r.dialog);
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(d->GetSafeWidget()));
+      EXPECT_EQ(qobject_cast<QLineEdit*>(d->GetDlgItem(kRulersGridSize))->text(), "12.00");
+      QTest::mouseClick(qobject_cast<QAbstractButton*>(d->GetDlgItem(kRulersGridHelp)), Qt::LeftButton);
+      QTest::mouseClick(qobject_cast<QAbstractButton*>(d->GetDlgItem(kRulersGridShowRulers)), Qt::LeftButton);
+      QWidget* spin = d->GetDlgItem(kRulersGridSizeSpin);
+      QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(spin->width() / 2, 2));
+      QTest::mouseClick(qobject_cast<QAbstractButton*>(d->GetDlgItem(ending)), Qt::LeftButton);
+      return IDCANCEL;
+    });
+    CRulersAndGridDlg dialog(&record, nullptr);
+    EXPECT_EQ(dialog.DoModal(), ending);
+    pwui::SetModalHook(oldModal);
+    if (ending == IDCANCEL) {
+      EXPECT_EQ(std::tie(record.showGrid, record.showRulers, record.snapToGrid, record.units, record.gridSize),
+                std::tie(before.showGrid, before.showRulers, before.snapToGrid, before.units, before.gridSize));
+    } else {
+      EXPECT_EQ(record.units, kUnitsPoints);
+      EXPECT_EQ(record.showRulers, 1);
+      EXPECT_EQ(record.showGrid, 0);
+      EXPECT_DOUBLE_EQ(record.gridSize, 16.0);
+      EXPECT_EQ(record.helpContext, 1);
+    }
+  }
+  SetUserGuideWatcher(oldGuide);
+  EXPECT_EQ(topics, (std::vector<int>{3176, 3176}));
 }
 
 }  // namespace
