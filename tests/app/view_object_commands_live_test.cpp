@@ -303,6 +303,8 @@ TEST_F(RotationDialogLive, ShowsTheAngleRefusesThreeSixtyAndCancelTurnsNothing) 
   const std::string before = Dump();
   Run([&](CRotationDialog* d) {
     EXPECT_EQ(Edit(d)->text(), "45");
+    const QByteArray folder = qgetenv("PW_LIVE_SHOTS");
+    if (!folder.isEmpty()) d->GetSafeWidget()->grab().save(QString::fromUtf8(folder + "/rotation.png"));
     Type(d, "100");
     Click(d, IDCANCEL);
   });
