@@ -45,7 +45,7 @@
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 #include "views/pw_view_messages.h"
-#include "views/rulers_grid_dlg_seam.h"
+#include "views/rulers_grid_dlg.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include "ui/format/palette_bar_seam.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
-#include "views/rotation_dlg_seam.h"
+#include "views/rotation_dlg.h"
 
 namespace {
 

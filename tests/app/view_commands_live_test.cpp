@@ -27,7 +27,7 @@
 #include "tests/app/started_program_menus.h"
 #include "ui/dialogs/slide_title_dlg.h"
 #include "views/pw_view_messages.h"
-#include "views/rulers_grid_dlg_seam.h"
+#include "views/rulers_grid_dlg.h"
 #include "app/command_locks.h"
 #include "ui/controls/mdi_client.h"
 #include "ui/controls/chart_toolbar.h"

@@ -7,7 +7,11 @@
 #include <sstream>
 
 #include <QFile>
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 
 #include "app/command_locks.h"
 #include "app/main_frame.h"
@@ -22,7 +26,7 @@
 #include "tests/app/live_page_fixture.h"
 #include "tests/support/object_dump.h"
 #include "ui/format/obj_edit_sheet.h"
-#include "views/rotation_dlg_seam.h"
+#include "views/rotation_dlg.h"
 
 namespace pwframetest {
 namespace {
@@ -248,6 +252,89 @@ TEST_F(ViewObjectCommandsTest, PaletteFilesSaveAndLoad) {
   EXPECT_EQ(sink.boxes[0].text, QString::fromUtf8("保存先 :\n") + path + u'\n');
   EXPECT_EQ(sink.boxes[1].text, QString::fromUtf8("読み込み元 :\n") + path + u'\n');
   EXPECT_EQ(sink.boxes[1].type & MB_ICONINFORMATION, MB_ICONINFORMATION);
+}
+
+}  // namespace
+}  // namespace pwframetest
+
+namespace pwframetest {
+namespace {
+
+// The free rotation dialog itself, typed into with the keys: it starts at the selection's angle,
+// refuses 360 with the range message and stays open, turns by the angle on OK, and Cancel turns
+// nothing.
+class RotationDialogLive : public ViewObjectCommandsTest {
+ protected:
+  // Opens the dialog through the view's command; steps type and click, the hook answers Cancel.
+  void Run(const std::function<void(CRotationDialog*)>& steps) {
+    bool reached = false;
+    auto previous = pwui::SetModalHook([&](const pwui::ModalRequest& request) -> std::optional<int> {
+      if (request.name != "CRotationDialog") return std::nullopt;
+      reached = true;
+      steps(static_cast<CRotationDialog*>(request.dialog));
+      return IDCANCEL;
+    });
+    EXPECT_TRUE(view_->OnCmdMsg(32963, CN_COMMAND, nullptr, nullptr));
+    pwui::SetModalHook(previous);
+    EXPECT_TRUE(reached);
+  }
+  static QLineEdit* Edit(CRotationDialog* d) { return qobject_cast<QLineEdit*>(d->GetDlgItem(kRotationAngleEdit)); }
+  static void Type(CRotationDialog* d, const QString& text) {
+    Edit(d)->setFocus();
+    Edit(d)->selectAll();
+    QTest::keyClicks(Edit(d), text);
+  }
+  static void Click(CRotationDialog* d, int id) {
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(d->GetDlgItem(id)), Qt::LeftButton);
+  }
+};
+
+TEST_F(RotationDialogLive, ShowsTheAngleRefusesThreeSixtyAndCancelTurnsNothing) {
+  SelectRectangle();
+  Wnd()->RotateSelection(45, TRUE);
+  SelectRectangle();
+  const int start = Wnd()->GetCanvas()->GetSelectionAngle();
+  ASSERT_EQ(start, 45);
+  std::vector<std::string> boxes;
+  auto oldBox = pwui::SetMessageBoxHook([&](const pwui::MessageBoxRequest& r) {
+    boxes.push_back(r.text.toStdString());
+    return IDOK;
+  });
+  const std::string before = Dump();
+  Run([&](CRotationDialog* d) {
+    EXPECT_EQ(Edit(d)->text(), "45");
+    const QByteArray folder = qgetenv("PW_LIVE_SHOTS");
+    if (!folder.isEmpty()) d->GetSafeWidget()->grab().save(QString::fromUtf8(folder + "/rotation.png"));
+    Type(d, "100");
+    Click(d, IDCANCEL);
+  });
+  EXPECT_EQ(Dump(), before);
+  EXPECT_EQ(Wnd()->GetCanvas()->GetSelectionAngle(), 45);
+  EXPECT_TRUE(boxes.empty());
+
+  int ended = 0;
+  Run([&](CRotationDialog* d) {
+    Type(d, "360");
+    Click(d, IDOK);
+    EXPECT_EQ(boxes, std::vector<std::string>{"0 から 359 までの整数を入力してください。"});
+    EXPECT_TRUE(d->GetDialogWidget()->isVisible()) << "a refused angle keeps the dialog open";
+    EXPECT_EQ(d->GetAngle(), 45);
+    // The up arrow key in the box steps the angle.
+    Type(d, "29");
+    QTest::keyClick(Edit(d), Qt::Key_Up);
+    EXPECT_EQ(Edit(d)->text(), "30");
+    Click(d, IDOK);
+    ended = d->GetAngle();
+  });
+  EXPECT_EQ(ended, 30);
+  EXPECT_NE(Wnd()->GetCanvas()->GetSelectionAngle(), 45);
+  pwui::SetMessageBoxHook(oldBox);
+  // The same turn run directly gives the same page.
+  const std::string byDialog = std::to_string(Wnd()->GetCanvas()->GetSelectionAngle()) + Dump();
+  doc_->Undo(1);
+  SelectRectangle();
+  Wnd()->RotateSelection(30, TRUE);
+  EXPECT_EQ(std::to_string(Wnd()->GetCanvas()->GetSelectionAngle()) + Dump(), byDialog);
 }
 
 }  // namespace
