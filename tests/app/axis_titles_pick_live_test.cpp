@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -58,6 +60,20 @@ class AxisTitlesPickLive : public pwtest::StartedProgramMenus {
     modal_ = nullptr;
     return started;
   }
+  // The program's window and the dialog where they stand on the screen, in one picture.
+  void Shot(CSetAxisTitles& d, const char* name) {
+    if (!qEnvironmentVariableIsSet("PW_SHOT_DIR")) return;
+    QWidget* main = Grid()->m_CUGGrid->GetWidget()->window();
+    QWidget* dialog = d.GetSafeWidget();
+    const QRect all = main->frameGeometry().united(dialog->frameGeometry());
+    QPixmap shot(all.size());
+    shot.fill(Qt::black);
+    QPainter p(&shot);
+    p.drawPixmap(main->geometry().topLeft() - all.topLeft(), main->grab());
+    p.drawPixmap(dialog->geometry().topLeft() - all.topLeft(), dialog->grab());
+    p.end();
+    shot.save(qEnvironmentVariable("PW_SHOT_DIR") + "/" + name + ".png");
+  }
   void Focus(CSetAxisTitles& d, int id) {
     QWidget* edit = d.GetDlgItem(id);
     ASSERT_NE(edit, nullptr);
@@ -85,6 +101,8 @@ TEST_F(AxisTitlesPickLive, AClickOnACellFillsTheFocusedRowAndOkEndsWithOne) {
     QTest::mouseClick(d.GetSafeWidget(), Qt::LeftButton, {}, QPoint(6, 6));
     QTest::qWait(30);
     afterDialogClick = Text(d, kAxisTitleYEdit);
+    d.SetDlgItemText(kAxisTitleYEdit, title);
+    Shot(d, "axis_titles_pick");
     QTest::mouseClick(qobject_cast<QPushButton*>(d.GetDlgItem(kAxisTitlesOK)), Qt::LeftButton);
   });
   EXPECT_EQ(started, 1);
