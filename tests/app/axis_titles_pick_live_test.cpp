@@ -137,6 +137,22 @@ TEST_F(AxisTitlesPickLive, EscapeAndClosingTheDialogEndWithZero) {
   }
 }
 
+TEST_F(AxisTitlesPickLive, EnterInAFieldEndsWithOkAndKeepsTheTitles) {
+  ASSERT_TRUE(StartWithSample());
+  CSetAxisTitles d(nullptr, 2, Grid());
+  ASSERT_TRUE(d.Create(kAxisTitlesTemplate, 0));
+  const LRESULT started = Pick(d, [&] {
+    Focus(d, kAxisTitleXEdit);
+    QTest::keyClicks(d.GetDlgItem(kAxisTitleXEdit), QStringLiteral("Month"));
+    QTest::keyClick(d.GetDlgItem(kAxisTitleXEdit), Qt::Key_Return);
+  });
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(d.GetResult(), 1);
+  AxisTitleSpec info{};
+  d.GetTitle(0, &info);
+  EXPECT_EQ(QString::fromUtf16(info.text), QStringLiteral("Month"));
+}
+
 TEST_F(AxisTitlesPickLive, ASheetGrownAfterAnEarlierDialogTakesReferencesIntoItsNewRows) {
   ASSERT_TRUE(StartWithSample());
   PWGridCtl* grid = Grid();

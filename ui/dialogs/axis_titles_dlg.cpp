@@ -168,6 +168,9 @@ LRESULT CSetAxisTitles::StartPicking() {
       } else {
         DataPicker picker;
         m_nResult = picker.Pick(gridWnd, this);
+        // Enter in a field presses the default OK without a release over it: the dialog's own
+        // end then says how the pick ended.
+        if (ended_) m_nResult = endResult_ == IDOK ? 1 : 0;
       }
     } else {
       m_nResult = endResult_ == IDOK ? 1 : 0;
