@@ -41,9 +41,3 @@ PW_AXIS_PENDING_PAGE_IMPL(CAxisTimeLineTicks, "外観")
 PW_AXIS_PENDING_PAGE_IMPL(CAxisSpiderLabels, "ラベル")
 
 #undef PW_AXIS_PENDING_PAGE_IMPL
-
-IMPLEMENT_DYNAMIC(CAxisAppearance3D, CAxisPendingPage)
-
-CAxisAppearance3D::CAxisAppearance3D(int valueForm)
-    : CAxisPendingPage(valueForm ? kValueTemplateId : kCategoryTemplateId, valueForm ? "値の外観" : "カテゴリ軸の概観"),
-      form_(valueForm ? 1 : 0) {}

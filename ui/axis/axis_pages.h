@@ -30,16 +30,4 @@ PW_AXIS_PENDING_PAGE(CAxisSpiderLabels, 253)
 
 #undef PW_AXIS_PENDING_PAGE
 
-// The three-dimensional appearance page: the value form (1) on template 355, the category form
-// (0) on 349.
-class CAxisAppearance3D : public CAxisPendingPage {
- public:
-  DECLARE_DYNAMIC(CAxisAppearance3D)
-  static constexpr UINT kValueTemplateId = 355;
-  static constexpr UINT kCategoryTemplateId = 349;
-  explicit CAxisAppearance3D(int valueForm);
-  int GetForm() const { return form_; }
-
- private:
-  int form_;
-};
+#include "ui/axis/axis_appearance_3d.h"

@@ -64,6 +64,9 @@ class CAxisDialogPropSheet : public CCancelDialogPropSheet {
   void SetPrimaryAxisSelected(bool primary) { primarySelected_ = primary ? 1 : 0; }
   int32_t GetTernaryAxis() const { return ternaryAxis_; }
   void SetTernaryAxis(int32_t axis) { ternaryAxis_ = axis; }
+  // The place the 3D pages edit, shared between them: 0 none yet, 1 to 4 one edge, 5 all four.
+  int32_t GetCurrentPlace() const { return currentPlace_; }
+  void SetCurrentPlace(int32_t place) { currentPlace_ = place; }
   BOOL IsDeferred() const { return deferred_; }
   BOOL IsTickSettingsOnly() const { return deferred_; }
 
@@ -113,4 +116,5 @@ class CAxisDialogPropSheet : public CCancelDialogPropSheet {
   BOOL deferred_ = FALSE;
   // The page group of the kind: 1 value, 2 category, 0 none.
   int group_ = 0;
+  int32_t currentPlace_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
 
@@ -10,6 +11,9 @@
 #include "grid/grid_ctl.h"
 #include "grid/win_cell.h"
 #include "platform/resources/string_table.h"
+#include "platform/uisink/uisink.h"
+#include "platform/win32/messages.h"
+#include "ui/dialogs/data_picker_seam.h"
 #include "platform/win32/dialogs.h"
 #include "ui/wizard/chart_finish.h"
 
@@ -98,7 +102,8 @@ BOOL CSetAxisTitles::Create(UINT templateId, HWND) {
   // What the window's creation keeps for the process.
   if (labelWord_.isEmpty())
     labelWord_ = pwresources::LoadStringResource(kStrLabelWord).value_or(QStringLiteral("ラベル"));
-  if (keptColumns_ == 0 && m_pGrid) {
+  // The sheet as it is now: one grown since an earlier dialog takes references into its new part.
+  if (m_pGrid) {
     const int sheet = m_pGrid->GetCurrentSheetIndex();
     keptColumns_ = m_pGrid->GetSheetColumnCount(sheet);
     keptRows_ = m_pGrid->GetSheetRowCount(sheet);
@@ -147,12 +152,52 @@ LRESULT CSetAxisTitles::StartPicking() {
   if (!m_pGrid || !m_pGrid->GetGridWindow(&gridWnd) || m_bPicking) return 0;
   m_bPicking = 1;
   m_nResult = 0;
-  // Clicks into the data window wait for the data picker; until then the pick is the dialog's run.
-  const intptr_t ended = DoModal();
-  m_nResult = ended == IDOK ? 1 : 0;
+  BuildWindow();
+  if (QDialog* dialog = GetDialogWidget()) {
+    // Not modal: the data window beside it takes the clicks that pick cells.
+    dialog->setModal(false);
+    OnInitDialog();
+    if (!ended_) {
+      dialog->show();
+      dialog->raise();
+      dialog->activateWindow();
+      pwui::ModalRequest request{QString::fromLatin1(GetRuntimeClass()->m_lpszClassName), int(kAxisTitlesTemplate),
+                                 this};
+      if (std::optional<int> answer = pwui::AnswerModal(request)) {
+        m_nResult = (ended_ ? endResult_ : *answer) == IDOK ? 1 : 0;
+      } else {
+        DataPicker picker;
+        m_nResult = picker.Pick(gridWnd, this);
+        // Enter in a field presses the default OK without a release over it: the dialog's own
+        // end then says how the pick ended.
+        if (ended_) m_nResult = endResult_ == IDOK ? 1 : 0;
+      }
+    } else {
+      m_nResult = endResult_ == IDOK ? 1 : 0;
+    }
+    DestroyWidget();
+    DestroyWindow();
+  }
   m_bPicking = 0;
   if (m_pGrid) m_pGrid->RestoreSelection();
   return 1;
+}
+
+LRESULT CSetAxisTitles::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kMsgDataPicked) return OnDataPicked(UINT(wParam));
+  return CDialog::WindowProc(message, wParam, lParam);
+}
+
+// The grid's current cell, where the click or the drag over the data window left it; a bare
+// move with no button held takes nothing, so a typed title is not overwritten in passing.
+LRESULT CSetAxisTitles::OnDataPicked(UINT mouseMessage) {
+  HWND gridWnd = 0;
+  if (!m_bPicking || !m_pGrid || !m_pGrid->GetGridWindow(&gridWnd)) return 0;
+  if (mouseMessage == WM_MOUSEMOVE && !(QApplication::mouseButtons() & Qt::LeftButton)) return 0;
+  // Counted from 1 it is already a position: column 1 is column A, row 1 the first data row.
+  POINT cell{0, 0};
+  m_pGrid->GetCurrentCell(&cell, m_pGrid->GetCurrentSheetIndex());
+  return SetFromCell(cell.x, cell.y, m_nFocusAxis);
 }
 
 BOOL CSetAxisTitles::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -38,7 +38,8 @@ class CSetAxisTitles : public CDialog {
 
   // The window from template 243; FALSE when it cannot be made.
   BOOL Create(UINT templateId, HWND owner);
-  // Start picking: runs until OK or Cancel ends the pick; 0 when no pick could start.
+  // Start picking: shows the dialog beside the data window and runs until OK, Cancel or Escape
+  // ends the pick; 0 when no pick could start.
   LRESULT StartPicking();
   int32_t GetResult() const { return m_nResult; }
   // index 0 to 2 into info (other indexes do nothing); the horizontal bar types swap X and Y.
@@ -69,6 +70,8 @@ class CSetAxisTitles : public CDialog {
   void OnCellChanged(int entry);
   void OnCellKillFocus(int entry);
   void OnOK() override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnDataPicked(UINT mouseMessage);
 
   PWGridCtl* m_pGrid;
   int16_t m_nChartType;
