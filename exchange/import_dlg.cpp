@@ -58,7 +58,8 @@ class TemplateChild : public QWidget {
 // Takes the dialog's size changes and its posted messages for the dialog object.
 class DialogWatcher : public QObject {
  public:
-  DialogWatcher(CImportDlg* owner, QObject* parent) : QObject(parent), owner_(owner) {}
+  static constexpr const char* kName = "importDialogWatcher";
+  DialogWatcher(CImportDlg* owner, QObject* parent) : QObject(parent), owner_(owner) { setObjectName(kName); }
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != owner_->fileDialog()) return false;
     if (event->type() == QEvent::Resize) owner_->OnSize();
@@ -203,6 +204,13 @@ void CImportDlg::Destroy() {
   controls_.clear();
   help_ = nullptr;
   initialised_ = false;
+  // The watcher goes first: the dialog's own teardown sends it events while it is no longer a
+  // file dialog.
+  if (QFileDialog* d = dialog_.data())
+    if (QObject* w = d->findChild<QObject*>(QString::fromLatin1(DialogWatcher::kName), Qt::FindDirectChildrenOnly)) {
+      d->removeEventFilter(w);
+      delete w;
+    }
   delete dialog_.data();
 }
 

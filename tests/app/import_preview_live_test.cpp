@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "exchange/import_dlg.h"
@@ -45,7 +46,10 @@ class ImportPreviewLive : public pwtest::StartedProgramMenus {
     });
     poll.start();
     const bool chosen = Choose(QStringLiteral("挿入"), kCmdInsertImage);
-    for (int i = 0; i < 20 && !worked; ++i) Pump();
+    // A slow run opens the dialog late: wait for it, or it stays open with nobody to close it.
+    QElapsedTimer waited;
+    waited.start();
+    while (!worked && waited.elapsed() < 30000) Pump();
     poll.stop();
     modal_ = nullptr;
     Pump();

@@ -76,6 +76,14 @@ class InsertImageLive : public pwtest::StartedProgramMenus {
       else QTest::keyClick(name, Qt::Key_Return);
     });
     poll.start();
+    // Whatever is left open after a long wait is closed, so that a fault fails the test rather
+    // than hanging it.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+    });
+    watchdog.start(25000);
     const bool chosen = Choose(QStringLiteral("挿入"), kCmdInsertImage);
     for (int i = 0; i < 20 && !worked; ++i) Pump();
     poll.stop();

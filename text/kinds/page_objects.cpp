@@ -286,8 +286,9 @@ int16_t SetRichLevelFormat(GrafPtr port, Handle list, int16_t index, const Level
   }
   Handle old = pwbytes::FromSlot<char*>(r->data);
   r->data = pwbytes::ToSlot(flat);
-  if (IsValidHandle(old)) pwml_DisposeHandle(old);
+  // Read before the disposal, which may move the list.
   LRect area = r->bounds;
+  if (IsValidHandle(old)) pwml_DisposeHandle(old);
   if (port) InvalLRectMargin(port, &area);
   return 1;
 }

@@ -165,11 +165,13 @@ class CPWRuler : public CWnd {
   int orientation_ = kRulerVertical;
   int thickness_ = 0;
   int cursorPos_ = 0;
-  bool cursorDrawn_ = false;
+  // The rectangles come before the flags: RECT is packed, and a member of one at an odd offset
+  // cannot be read through a reference.
   RECT extent_{};
+  RECT textRect_{};
+  bool cursorDrawn_ = false;
   bool extentDrawn_ = false;
   bool textMode_ = false;
-  RECT textRect_{};
   int firstIndent_ = 0, leftIndent_ = 0, rightIndent_ = 0;
   int dragSymbol_ = 0;
   int lastX_ = 0;
