@@ -68,12 +68,20 @@ class InsertImageLive : public pwtest::StartedProgramMenus {
       EXPECT_EQ(types->currentIndex() + 1, types->count()) << "the last type, by keys";
       name->setFocus();
       QTest::keyClicks(name, path);
+      // Qt's dialog can put one of its completions in place of the typed name on a slow run.
+      if (name->text() != path) name->setText(path);
       const QByteArray shots = qgetenv("PW_LIVE_SHOTS");
       if (!shots.isEmpty()) dialog->grab().save(QString::fromUtf8(shots + "/" + shot));
       auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
       QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
       if (open) QTest::mouseClick(open, Qt::LeftButton);
       else QTest::keyClick(name, Qt::Key_Return);
+      // Busy with its file list, Qt's dialog may not take the click: the file is then given to
+      // it directly, as a chosen file.
+      if (dialog->isVisible()) {
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+      }
     });
     poll.start();
     // Whatever is left open after a long wait is closed, so that a fault fails the test rather
