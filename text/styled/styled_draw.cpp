@@ -113,7 +113,9 @@ void MeasureForDrawing(StyledTextContext* c, int32_t lineIndex) {
   FindLineEnd(c, line.start, &run, r.textRect.right - r.textRect.left);
   c->line = line;
   c->currentLine = lineIndex;
-  c->lineBytes = std::max(0, std::min(lines[lineIndex + 1].start, r.textLength) - line.start);
+  // The measuring may allocate, which moves the lines' block: read the next line's start again.
+  const int32_t next = LinesOf(r)[lineIndex + 1].start;
+  c->lineBytes = std::max(0, std::min(next, r.textLength) - line.start);
   c->visibleBytes = TrimTrailingBlanks(c, line.start, std::min(c->lineBytes, MeasuredCount(c)));
 }
 
