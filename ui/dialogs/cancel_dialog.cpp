@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWidget>
+
 #include "app/user_guide.h"
+#include "platform/messages/window.h"
+#include "platform/win32/messages.h"
 #include "document/pw_doc.h"
 #include "document/undo_mgr.h"
 #include "model/canvas.h"
@@ -145,4 +151,30 @@ void CCancelDialogPropSheet::UndoAppliedChanges(UINT, int32_t count) {
 void CCancelDialogPropSheet::OnHelp() {
   const CPropertyPage* page = GetActivePage();
   OpenUserGuide(int(page ? page->GetTemplateId() : 0));
+}
+
+namespace {
+
+class ActivationRelay : public QObject {
+ public:
+  ActivationRelay(QWidget* sheet, HWND window) : QObject(sheet), window_(window) {
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+      pwmessages::SendMessage(window_, WM_ACTIVATEAPP, state == Qt::ApplicationActive ? 1 : 0, 0);
+    });
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == parent() && (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate))
+      pwmessages::SendMessage(window_, WM_ACTIVATE, event->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE,
+                              0);
+    return false;
+  }
+
+ private:
+  HWND window_;
+};
+
+}  // namespace
+
+void RelayActivation(QWidget* sheet, HWND window) {
+  if (sheet) sheet->installEventFilter(new ActivationRelay(sheet, window));
 }

@@ -13,6 +13,7 @@
 #include "platform/win32/dialogs.h"
 
 class CPWCanvas;
+class QWidget;
 class CPWDoc;
 
 // The commands of a cancel-aware dialog that apply (in the order they are tested) and that cancel.
@@ -22,6 +23,9 @@ inline constexpr UINT kCancelDialogApplyIds[] = {119,   131,   106,   133,   134
 inline constexpr UINT kCancelDialogCancelIds[] = {IDCANCEL, 32797, 32800, 362};
 bool IsCancelDialogApplyId(UINT id);
 bool IsCancelDialogCancelId(UINT id);
+// Qt's activation changes of the sheet's widget reach the window as WM_ACTIVATE and
+// WM_ACTIVATEAPP.
+void RelayActivation(QWidget* sheet, HWND window);
 
 // The undo kinds of the chart dialogs' steps.
 inline constexpr int16_t kUndoChartOptions = 48;

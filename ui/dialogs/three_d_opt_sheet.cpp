@@ -230,29 +230,6 @@ int C3DOptionsSheet::GetHelpTopic() const {
   return ownPage ? base + 2 : 0;
 }
 
-namespace {
-
-// Qt's activation changes reach the sheet's window procedure as the system's activation messages.
-class ActivationRelay3D : public QObject {
- public:
-  ActivationRelay3D(QWidget* sheet, HWND window) : QObject(sheet), window_(window) {
-    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-      pwmessages::SendMessage(window_, WM_ACTIVATEAPP, state == Qt::ApplicationActive ? 1 : 0, 0);
-    });
-  }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == parent() && (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate))
-      pwmessages::SendMessage(window_, WM_ACTIVATE, event->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE,
-                              0);
-    return false;
-  }
-
- private:
-  HWND window_;
-};
-
-}  // namespace
-
 LRESULT C3DOptionsSheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const LRESULT result = CCancelDialogPropSheet::WindowProc(message, wParam, lParam);
   if (message == WM_ACTIVATE || message == WM_ACTIVATEAPP) OnActivated();
@@ -273,7 +250,7 @@ void C3DOptionsSheet::OnActivated() {
 
 BOOL C3DOptionsSheet::OnInitDialog() {
   const BOOL result = CCancelDialogPropSheet::OnInitDialog();
-  if (QWidget* sheet = GetSafeWidget()) sheet->installEventFilter(new ActivationRelay3D(sheet, m_hWnd));
+  if (QWidget* sheet = GetSafeWidget()) RelayActivation(sheet, m_hWnd);
   const UINT wanted = UINT(pwprofile::GetProfileInt(kProfileSection, kProfileEntry, 0));
   for (int i = 0; wanted && i < GetPageCount(); ++i) {
     CPropertyPage* page = GetPage(i);

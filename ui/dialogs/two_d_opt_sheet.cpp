@@ -562,31 +562,8 @@ void C2DOptSheet::LoadValues() {
     m_pGeneralQC->m_bTransparent = (flags & 0x8) == 0;
     m_pGeneralQC->m_bDataOnly = (flags & 0x4000) != 0;
   }
-  LoadSpecialValues();
+  LoadFamilyValues();
 }
-
-namespace {
-
-// Qt's activation changes reach the sheet's window procedure as the system's activation messages.
-class ActivationRelay : public QObject {
- public:
-  ActivationRelay(QWidget* sheet, HWND window) : QObject(sheet), window_(window) {
-    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-      pwmessages::SendMessage(window_, WM_ACTIVATEAPP, state == Qt::ApplicationActive ? 1 : 0, 0);
-    });
-  }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == parent() && (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate))
-      pwmessages::SendMessage(window_, WM_ACTIVATE, event->type() == QEvent::WindowActivate ? WA_ACTIVE : WA_INACTIVE,
-                              0);
-    return false;
-  }
-
- private:
-  HWND window_;
-};
-
-}  // namespace
 
 LRESULT C2DOptSheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != WM_ACTIVATE && message != WM_ACTIVATEAPP)
@@ -610,7 +587,7 @@ void C2DOptSheet::OnActivated() {
 
 BOOL C2DOptSheet::OnInitDialog() {
   const BOOL result = CCancelDialogPropSheet::OnInitDialog();
-  if (QWidget* sheet = GetSafeWidget()) sheet->installEventFilter(new ActivationRelay(sheet, m_hWnd));
+  if (QWidget* sheet = GetSafeWidget()) RelayActivation(sheet, m_hWnd);
   const UINT wanted = UINT(pwprofile::GetProfileInt(kProfileSection, kProfileEntry, 0));
   for (int i = 0; i < GetPageCount(); ++i) {
     CPropertyPage* page = GetPage(i);

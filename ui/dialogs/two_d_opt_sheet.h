@@ -170,7 +170,7 @@ class C2DOptSheet : public CCancelDialogPropSheet {
   void OnActivated();
   // The contour to ternary families' values, from the request just read; the table family's from
   // the table's request.
-  void LoadSpecialValues();
+  void LoadFamilyValues();
   void LoadTableValues();
   // A cleared table request naming the chart, read; false when the table cannot be read.
   bool ReadTable(TableAttrRequest& table);

@@ -39,7 +39,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 Bytes Of(const uint8_t* p, size_t n) { return Bytes(p, p + n); }
 
-class TwoDOptSpecialLive : public pwframetest::LivePageTest {
+class TwoDOptFamiliesLive : public pwframetest::LivePageTest {
  protected:
   void SetUp() override {
     pwframetest::LivePageTest::SetUp();
@@ -152,7 +152,7 @@ const ChartAttrGroups kGroups{ChartGroup(14) | ChartGroup(28) | ChartGroup(31) |
                                   ChartGroup(30) | ChartGroup(17),
                               ChartGroup(23)};
 
-TEST_F(TwoDOptSpecialLive, EachStepWritesItsFieldsAndNothingElse) {
+TEST_F(TwoDOptFamiliesLive, EachStepWritesItsFieldsAndNothingElse) {
   struct Row {
     const char* name;
     int32_t family, type;
@@ -303,7 +303,7 @@ TEST_F(TwoDOptSpecialLive, EachStepWritesItsFieldsAndNothingElse) {
 }
 
 // A length stored from a whole percentage shows that percentage at the next opening.
-TEST_F(TwoDOptSpecialLive, AVectorLengthReadsBackAsTyped) {
+TEST_F(TwoDOptFamiliesLive, AVectorLengthReadsBackAsTyped) {
   for (int percent : {29, 57, 100}) {
     {
       C2DOptSheet sheet(17, Wnd(), QStringLiteral("グラフ"), 42, chartId_, 0);
@@ -319,7 +319,7 @@ TEST_F(TwoDOptSpecialLive, AVectorLengthReadsBackAsTyped) {
 
 // The axes cannot be swapped: the chart record stays, nothing else of the step is written, the
 // failure is shown and the page shows the chart's state again.
-TEST_F(TwoDOptSpecialLive, AFailedSwapWritesNothingAndShowsTheOldState) {
+TEST_F(TwoDOptFamiliesLive, AFailedSwapWritesNothingAndShowsTheOldState) {
   SelectChart();
   Write(Read(kGroups), kGroups);
   const ChartAttrRequest before = Read(kGroups);
@@ -357,7 +357,7 @@ TEST_F(TwoDOptSpecialLive, AFailedSwapWritesNothingAndShowsTheOldState) {
   EXPECT_EQ(Of(after.rec149, 40), Of(before.rec149, 40));
 }
 
-TEST_F(TwoDOptSpecialLive, ASuccessfulSwapStoresTheFlagWithTheOtherChanges) {
+TEST_F(TwoDOptFamiliesLive, ASuccessfulSwapStoresTheFlagWithTheOtherChanges) {
   SelectChart();
   const uint32_t was = pwbytes::GetU32LE(Read(kGroups).chartRec + 4);
   {
@@ -372,7 +372,7 @@ TEST_F(TwoDOptSpecialLive, ASuccessfulSwapStoresTheFlagWithTheOtherChanges) {
   EXPECT_EQ(messages_, 0);
 }
 
-class TwoDOptTableLive : public TwoDOptSpecialLive {
+class TwoDOptTableLive : public TwoDOptFamiliesLive {
  protected:
   TwoDOptTableLive() { firstType_ = 40; }
   void Store(TableAttrRequest t) { ASSERT_EQ(Canvas()->SetTableAttributes(&t, true), 1); }

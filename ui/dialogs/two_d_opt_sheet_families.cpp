@@ -60,7 +60,7 @@ constexpr int16_t kPointUnit = 2;
 
 }  // namespace
 
-void C2DOptSheet::LoadSpecialValues() {
+void C2DOptSheet::LoadFamilyValues() {
   const ChartAttrRequest& r = m_request;
   const uint32_t flags = Flags(r);
   const int32_t f = m_nFamily, t = m_nChartType;
