@@ -49,6 +49,7 @@
 #include "ui/library/library_chart_builder.h"
 #include "draw/clipboard_paste_seam.h"
 #include "objects/object_list.h"
+#include "objects/old_document.h"
 #include "objects/selection.h"
 #include "objects/selection_status.h"
 #include "objects/object_moves.h"
@@ -233,6 +234,7 @@ void InstallProgramProcedures() {
   InstallPointPoolKindProcs();
   SetBezierHandleProc(BezierControlHandleProc());  // a Bezier's handle pair stays symmetric in the trackers
   InstallObjectBlockServices();
+  InstallOldDocumentUpgrade();  // a version-4 document's record and pages after its read
   InstallOleItemRecordProcs();
   InstallLibraryWindowProc();
   InstallLibraryChartBuilder();  // a library design from the gallery is placed as the library bar places it

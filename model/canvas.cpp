@@ -405,7 +405,7 @@ int32_t CPWCanvas::FinishDocumentRead() {
       if (PWDocumentBridge* bridge = GetDocRecordBridge(doc)) bridge->BuildDocumentColors();
     }
     MakeCurrent(0);
-    UpgradeOldDocument(port);
+    UpgradeDocumentAfterRead(port);
     if (DocRecordOf(doc) && !DocRecordOf(doc)->chartInfoStore) RebuildChartInfos(doc);
     if (DocRecord* d = DocRecordOf(doc)) {
       d->word260 = -1;

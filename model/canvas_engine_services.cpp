@@ -45,7 +45,18 @@ bool ChartInfoRebuilderInstalled() { return gChartInfoRebuilder != nullptr; }
 void RebuildChartInfos(Handle doc) {
   if (gChartInfoRebuilder) gChartInfoRebuilder(doc);
 }
-void UpgradeOldDocument(GrafPtr) {}
+namespace {
+OldDocumentUpgrader gOldDocumentUpgrader = nullptr;
+}
+OldDocumentUpgrader SetOldDocumentUpgrader(OldDocumentUpgrader upgrader) {
+  const OldDocumentUpgrader old = gOldDocumentUpgrader;
+  gOldDocumentUpgrader = upgrader;
+  return old;
+}
+bool OldDocumentUpgraderInstalled() { return gOldDocumentUpgrader != nullptr; }
+void UpgradeDocumentAfterRead(GrafPtr port) {
+  if (gOldDocumentUpgrader) gOldDocumentUpgrader(port);
+}
 void FixUpChartsAfterRead(GrafPtr, Handle) {}
 // Bit 0 of the flags word (offset 2) of record 1 of the chart's data block.
 int16_t SetChartNeedsUpdate(int16_t chartId) {

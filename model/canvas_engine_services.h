@@ -45,7 +45,12 @@ void RebuildChartInfos(Handle doc);
 using ChartInfoRebuilder = void (*)(Handle doc);
 void SetChartInfoRebuilder(ChartInfoRebuilder rebuilder);
 bool ChartInfoRebuilderInstalled();  // false while the least form stands
-void UpgradeOldDocument(GrafPtr port);
+// The object engine installs the upgrade of a version-4 document record (UpgradeOldDocument);
+// without it a record read is left as it is. The previous one.
+using OldDocumentUpgrader = int16_t (*)(GrafPtr port);
+OldDocumentUpgrader SetOldDocumentUpgrader(OldDocumentUpgrader upgrader);
+bool OldDocumentUpgraderInstalled();  // false while the least form stands
+void UpgradeDocumentAfterRead(GrafPtr port);
 void FixUpChartsAfterRead(GrafPtr port, Handle list);
 // Flags the chart's data for regeneration: 1, or 0 when the chart has no range header.
 int16_t SetChartNeedsUpdate(int16_t chartId);

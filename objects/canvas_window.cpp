@@ -114,7 +114,8 @@ class PortScope {
 
 // ---- message 0 ----
 
-// Frees a port made with message 0 (its picture handle and the port); the record stays.
+}  // namespace
+
 void FreeTemporaryPort(GrafPtr port) {
   if (!port) return;
   GrafPtr current = nullptr;
@@ -126,6 +127,8 @@ void FreeTemporaryPort(GrafPtr port) {
   SetPortWindowRecord(port, nullptr);
   pwml_DisposePtr(bytes);
 }
+
+namespace {
 
 // The page of the document whose port is this one; its port field forgets it, and with flag the
 // page waits for its window to be opened.

@@ -39,6 +39,8 @@ int16_t NewCanvasWindow(int16_t kind);
 // Makes the records of an existing page flagged 0x20 and clears the flag (the entry is read
 // again); 1 on success, 0 when no record could be made.
 int16_t OpenPageWindow(PageEntry* entry);
+// Frees a port made with message 0 (its picture handle and the port); the record stays.
+void FreeTemporaryPort(GrafPtr port);
 // A new empty object list and selection record for the port, pointed at its page (a new page for
 // a negative id); 0, or the memory status.
 int16_t NewWindowObjectList(GrafPtr port, int16_t windowKind, int16_t id);

@@ -233,6 +233,8 @@ const Installable kInstallables[] = {
      "text/kinds: a layout slot's double-click makes its real object"},
     {"SetTypedBlockServices", TypedBlockServicesInstalled, Owner::kLanded,
      "document: the stream form of the version-4 stream's typed blocks"},
+    {"SetOldDocumentUpgrader", OldDocumentUpgraderInstalled, Owner::kLanded,
+     "objects: the upgrade of a version-4 document's record and pages after its read"},
 
     {"SetCurveFitEngineServices", CurveFitEngineServicesInstalled, Owner::kLanded,
      "chart: the series fits and the custom fit definitions of the curve-fit dialogs"},
