@@ -65,6 +65,7 @@ constexpr int32_t kOldChartTextHeader = 20, kChartTextHeader = 24;
 
 int32_t gDropped = 0;
 OldTextDataConverter gTextConverter = nullptr;
+OldPictureDataConverter gPictureConverter = nullptr;
 
 Handle SlotHandle(uint32_t slot) { return FromSlot<char*>(slot); }
 int64_t SizeOf(Handle h) { return h && *h ? int64_t(pwml_GetHandleSize(h)) : 0; }
@@ -389,6 +390,12 @@ OldTextDataConverter SetOldTextDataConverter(OldTextDataConverter converter) {
   return old;
 }
 
+OldPictureDataConverter SetOldPictureDataConverter(OldPictureDataConverter converter) {
+  OldPictureDataConverter old = gPictureConverter;
+  gPictureConverter = converter;
+  return old;
+}
+
 Handle ReadFlattenedOldList(Handle flattened, GrafPtr port) {
   if (!flattened || !*flattened || SizeOf(flattened) < kObjectBlockLengthBytes + kOldListHeaderSize) return nullptr;
   Reader rd{flattened, port, false};
@@ -477,9 +484,11 @@ int16_t CopyOldObjectRecord(GrafPtr port, Handle oldList, int16_t index, Handle 
     } else {
       made = oldData;
       ok = pwml_HandToHand(&made) == 0 && made;
+      if (ok && kind == kKindImage && gPictureConverter) ok = gPictureConverter(made);
     }
     r = ObjectRecordAt(dest, n);
     if (ok) PutSlot(&r->data, made);
+    else if (made && made != oldData) pwml_DisposeHandle(made);
   }
   if (ok && (flags & kObjAttachedList)) {
     Handle attached = nullptr;

@@ -34,3 +34,9 @@ int32_t GetOldDroppedChartCount();
 // layer installs it; without it the text is copied as stored. The previous one.
 using OldTextDataConverter = Handle (*)(GrafPtr port, Handle list, int16_t index, Handle oldData);
 OldTextDataConverter SetOldTextDataConverter(OldTextDataConverter converter);
+
+// Turns an image's (kind 13) old picture data into the current form in place: false fails the
+// object's copy. The storage layer installs it; without it the data is copied as stored. The
+// previous one.
+using OldPictureDataConverter = bool (*)(Handle picture);
+OldPictureDataConverter SetOldPictureDataConverter(OldPictureDataConverter converter);

@@ -277,6 +277,55 @@ TEST_F(OldObjectListTest, KindConversions) {
   EXPECT_EQ(BytesOf(Slot(o[3].data)), want);
 }
 
+// An image's picture data goes through the storage layer's conversion once it is copied; a
+// failed conversion fails the list, and without one the data is copied as stored.
+TEST_F(OldObjectListTest, AnImagesPictureDataIsConverted) {
+  OldList l;
+  OldObject image = Rect(), other = Rect();
+  image.kind = kKindImage;
+  image.data = {1, 2, 3, 4};
+  other.data = {9, 9};
+  l.objects = {image, other};
+  const Bytes flat = Writer(false).Write(l);
+  static int calls;
+  const struct {
+    OldPictureDataConverter converter;
+    bool read;
+    Bytes imageData;
+  } rows[] = {
+      {nullptr, true, {1, 2, 3, 4}},
+      {[](Handle h) {
+         ++calls;
+         (*h)[0] = 7;
+         return true;
+       },
+       true, {7, 2, 3, 4}},
+      {[](Handle) {
+         ++calls;
+         return false;
+       },
+       false, {}},
+  };
+  for (const auto& row : rows) {
+    calls = 0;
+    const OldPictureDataConverter saved = SetOldPictureDataConverter(row.converter);
+    const int32_t before = pwml_AllocatedHandleCount();
+    Handle list = Unflatten(flat);
+    SetOldPictureDataConverter(saved);
+    ASSERT_EQ(list != nullptr, row.read);
+    EXPECT_EQ(calls, row.converter ? 1 : 0) << "only the image's data";
+    if (!list) {
+      EXPECT_EQ(pwml_AllocatedHandleCount(), before) << "nothing half made is kept";
+      continue;
+    }
+    Keep(list);
+    const std::vector<ObjectRecord> o = Objects(list);
+    ASSERT_EQ(o.size(), 2u);
+    EXPECT_EQ(BytesOf(Slot(o[0].data)), row.imageData);
+    EXPECT_EQ(BytesOf(Slot(o[1].data)), (Bytes{9, 9}));
+  }
+}
+
 TEST_F(OldObjectListTest, VersionFourRestoreMapsFiftyFiveToPlacedPdf) {
   OldList l;
   OldObject a = Rect(), b = Rect();
