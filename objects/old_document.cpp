@@ -51,7 +51,7 @@ constexpr int32_t kSelectionChartList = 170;
 
 Handle H(uint32_t slot) { return FromSlot<char*>(slot); }
 bool UsableDoc(Handle doc) { return doc && *doc && pwml_GetHandleSize(doc) >= kDocRecordHeaderSize; }
-bool Usable(Handle h, int32_t size) { return h && *h && pwml_IsHandleValid(h) && pwml_GetHandleSize(h) >= size; }
+bool Usable(Handle h, int32_t size) { return h && pwml_IsHandleValid(h) && *h && pwml_GetHandleSize(h) >= size; }
 
 Handle DocOfPort(GrafPtr port) {
   const WindowRecord* w = WindowRecordOf(port ? GetPortWindowRecord(port) : nullptr);

@@ -268,6 +268,22 @@ TEST_F(UpgradeOldDocumentTest, ACurrentRecordIsLeftAsItWas) {
   EXPECT_EQ(std::memcmp(&page, *FromSlot<char*>(D()->pageList), sizeof page), 0);
 }
 
+// A stored word that names no handle is no stored record: the page's window takes the bits
+// computed for it alone.
+TEST_F(UpgradeOldDocumentTest, AStoredWordThatNamesNoHandleIsNoStoredRecord) {
+  MakePages({{1, kPageBackground, "Master", 0, 0, -1, -1}, {2, 0, "Page", 0, 0, -1, -1}});
+  PutU16LE(*doc_ + kDocNameLength, 1);
+  PutU32LE(*doc_ + kDocCurrentWindowWord, uint32_t(1) << 16);
+  Handle array = FromSlot<char*>(GetU32LE(*doc_ + kDocStoredRecords));
+  PutU32LE(*array + 4, 0x00345678u);
+  EXPECT_EQ(UpgradeOldDocument(nullptr), 1);
+  EXPECT_EQ(Window(0).flags & (kOldPageLayoutWindow | kOldPageCurrentMaster),
+            kOldPageLayoutWindow | kOldPageCurrentMaster);
+  EXPECT_EQ(Window(0).resolution, 72);
+  EXPECT_EQ(Window(1).pageId, 2);
+  EXPECT_EQ(GetU32LE(*doc_ + kDocStoredRecords), 0u);
+}
+
 TEST(ApplyStoredPageSetup, ResolutionsOutsideTheRangeAreReadAs72) {
   const struct {
     int16_t stored;
