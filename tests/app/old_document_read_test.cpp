@@ -72,4 +72,18 @@ TEST_F(OldDocumentRead, OnlyARecordTheOldDocumentReaderReadIsUpgraded) {
   EXPECT_EQ(w->resolution, 72);
 }
 
+// A document without a name and without a layout page is given one, made as the program makes
+// its layout template pages.
+TEST_F(OldDocumentRead, AnUnnamedDocumentGetsADefaultLayoutPage) {
+  PutU16LE(*doc_ + kDocNameLength, 0);
+  SetRegenerateAfterReadRequest(true);
+  UpgradeDocumentAfterRead(nullptr);
+  ASSERT_EQ(DocRecordOf(doc_)->pageCount, 2);
+  const PageEntry made = reinterpret_cast<PageEntry*>(*FromSlot<char*>(DocRecordOf(doc_)->pageList))[1];
+  EXPECT_TRUE(made.pageFlags & kPageLayoutTemplate);
+  const WindowRecord* w = WindowRecordOf(FromSlot<char*>(made.windowRecord));
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->flags & kOldPageDefaultLayout);
+}
+
 }  // namespace
