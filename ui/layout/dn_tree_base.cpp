@@ -138,7 +138,8 @@ class DNLabelDelegate : public QStyledItemDelegate {
 DNTreeWidget::DNTreeWidget(DNTreeBase* owner, QWidget* parent) : QTreeWidget(parent), owner_(owner) {
   setHeaderHidden(true);
   setColumnCount(1);
-  setEditTriggers(NoEditTriggers);
+  // Labels are edited only through F2 and the Rename command, both checked by the tree.
+  setEditTriggers(EditKeyPressed);
   setDragEnabled(false);
   setSelectionMode(SingleSelection);
   setExpandsOnDoubleClick(false);
@@ -173,7 +174,7 @@ bool DNTreeWidget::event(QEvent* e) {
 bool DNTreeWidget::viewportEvent(QEvent* e) {
   if (e->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(e);
-    const QString tip = owner_->OnGetInfoTip(itemAt(help->pos()));
+    const QString tip = owner_->InfoTipOf(itemAt(help->pos()));
     if (tip.isEmpty()) QToolTip::hideText();
     else QToolTip::showText(help->globalPos(), tip, viewport());
     return true;
@@ -650,7 +651,7 @@ bool DNTreeBase::OnDoubleClick() {
   return true;
 }
 
-QString DNTreeBase::OnGetInfoTip(QTreeWidgetItem* item) {
+QString DNTreeBase::InfoTipOf(QTreeWidgetItem* item) {
   DNItemDataStruct* record = ItemRecord(item);
   if (dragging || !record) return QString();
   return GetInfoTip(record, kInfoTipChars).left(kInfoTipChars - 1);
@@ -703,9 +704,13 @@ bool DNTreeBase::PreTranslateKey(QKeyEvent* e) {
   const bool shift = e->modifiers() & Qt::ShiftModifier;
   const int key = e->key();
   if (tree_->IsEditingLabel()) {
+    // A key the editor leaves comes back to the tree through its parents: it ends here.
+    if (forwardingKey_) return true;
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Delete || key == Qt::Key_Escape || control) {
       QKeyEvent copy(e->type(), key, e->modifiers(), e->text());
+      forwardingKey_ = true;
       QApplication::sendEvent(tree_->LabelEditor(), &copy);
+      forwardingKey_ = false;
       return true;
     }
     return false;

@@ -168,6 +168,8 @@ class DNTreeBase : public CWnd {
   static DNItemDataStruct* ItemRecord(const QTreeWidgetItem* item);
   QTreeWidgetItem* GetRoot() const;
   QTreeWidgetItem* GetSelectedItem() const;
+  // The information tip of an item: none during a drag or for an item without a record.
+  QString InfoTipOf(QTreeWidgetItem* item);
   // Starts editing the selected item's label (command 33077, F2); false when it is not editable.
   bool EditSelectedLabel();
 
@@ -199,7 +201,6 @@ class DNTreeBase : public CWnd {
   void OnDrop(QPoint globalPos);
   void OnRightButtonDown(QPoint viewportPos);
   bool OnDoubleClick();
-  QString OnGetInfoTip(QTreeWidgetItem* item);
   // The end of a label edit with text: accepted when RenameItem accepts it.
   bool OnEndLabelEdit(QTreeWidgetItem* item, const QString& text);
   void SetDropCursor(int code);
@@ -220,4 +221,5 @@ class DNTreeBase : public CWnd {
 
   QPointer<DNTreeWidget> tree_;
   bool leftDown_ = false;
+  bool forwardingKey_ = false;
 };
