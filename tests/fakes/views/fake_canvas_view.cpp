@@ -8,10 +8,10 @@
 namespace pwfake {
 
 FakeCanvasView::FakeCanvasView(QStringList canvasNames) : names(std::move(canvasNames)) {
-  pwmessages::WindowSpec spec;
-  spec.className = QStringLiteral("FakeCanvasView");
-  spec.width = spec.height = 100;
-  spec.proc = [this](HWND h, UINT message, WPARAM w, LPARAM l) -> LRESULT {
+  pwmessages::WindowSpec shape;
+  shape.className = QStringLiteral("FakeCanvasView");
+  shape.width = shape.height = 100;
+  shape.proc = [this](HWND h, UINT message, WPARAM w, LPARAM l) -> LRESULT {
     switch (message) {
       case PWM_VIEWCANVASCOUNT:
         return names.size();
@@ -36,7 +36,7 @@ FakeCanvasView::FakeCanvasView(QStringList canvasNames) : names(std::move(canvas
         return pwmessages::DefWindowProc(h, message, w, l);
     }
   };
-  m_hWnd = pwmessages::CreateNativeWindow(spec);
+  m_hWnd = pwmessages::CreateNativeWindow(shape);
 }
 
 FakeCanvasView::~FakeCanvasView() {
