@@ -17,6 +17,8 @@
 #include <QToolTip>
 
 #include "core/image_list_loading.h"
+#include "draw/clipboard_formats.h"
+#include "platform/clipboard/clipboard.h"
 #include "core/pwmessages.h"
 #include "platform/messages/control_window.h"
 #include "platform/messages/queue.h"
@@ -237,7 +239,25 @@ bool DNTreeWidget::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
 
 // ---- the tree base ----
 
-DNTreeBase::DNTreeBase() = default;
+namespace {
+DNClipboardFormats gFormats;
+}  // namespace
+
+const DNClipboardFormats& DNTreeBase::ClipboardFormats() { return gFormats; }
+
+DNTreeBase::DNTreeBase() {
+  if (gFormats.gridCells) return;
+  // The drawing side registers its two formats itself; the others are registered by name here.
+  SetupWindowsClipboardFormats();
+  gFormats.gridCells = pwclipboard::RegisterClipboardFormat(QStringLiteral("Plotwell Grid Cell Format"));
+  gFormats.library = GetLibraryClipboardFormat();
+  gFormats.drawing = GetDrawingClipboardFormat();
+  gFormats.linkSource = pwclipboard::RegisterClipboardFormat(QStringLiteral("Link Source"));
+  gFormats.biff5 = pwclipboard::RegisterClipboardFormat(QStringLiteral("Biff5"));
+  gFormats.colorsCustom = pwclipboard::RegisterClipboardFormat(QStringLiteral("CF_PW60ColorsCustom"));
+  gFormats.colorsScheme = pwclipboard::RegisterClipboardFormat(QStringLiteral("CF_PW60ColorsScheme"));
+  gFormats.chartNotes = pwclipboard::RegisterClipboardFormat(QStringLiteral("CF_PW60ChartNotesFormat"));
+}
 
 DNTreeBase::~DNTreeBase() {
   DestroyWindow();

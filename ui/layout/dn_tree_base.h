@@ -50,6 +50,18 @@ struct DNDocumentEvent {
   QString text;  // the title for 2, the opened path for 4, mostly empty otherwise
 };
 
+// The clipboard formats the trees read, registered by name on the first tree's construction.
+struct DNClipboardFormats {
+  UINT gridCells = 0;     // "Plotwell Grid Cell Format"
+  UINT library = 0;       // "CF_PW60Library"
+  UINT drawing = 0;       // "CF_PW60Drawing"
+  UINT linkSource = 0;    // "Link Source"
+  UINT biff5 = 0;         // "Biff5"
+  UINT colorsCustom = 0;  // "CF_PW60ColorsCustom"
+  UINT colorsScheme = 0;  // "CF_PW60ColorsScheme"
+  UINT chartNotes = 0;    // "CF_PW60ChartNotesFormat"
+};
+
 // The label of a document item for an event: the title of the record's document, or the saved
 // or opened text; ".PW5" cut in any case and only what follows the last "\" or "/".
 QString DNDocumentLabel(const DNItemDataStruct* record, int event, const QString& text);
@@ -118,6 +130,7 @@ class DNTreeBase : public CWnd {
   // Removes the root's subtree (the records stay) and destroys the window.
   virtual BOOL DestroyWindow();
   DNTreeWidget* GetTree() const { return tree_; }
+  static const DNClipboardFormats& ClipboardFormats();
   const CImageList& GetImageList() const { return imageList; }
 
   // --- The operations in their slot order ---

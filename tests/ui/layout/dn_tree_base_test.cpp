@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/pwmessages.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/messages/control_window.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/doc_template.h"
@@ -224,8 +225,8 @@ TEST(DNDocumentLabels, LabelsKeepWhatFollowsTheLastSeparatorAndLoseAPW5) {
 }
 
 // A collapsed item held under the cursor for 1.5 s opens; the first visible item scrolls the tree
-// up every 50 ms while the button is held.
-TEST_F(DNTreeBaseTest, ADragOpensACollapsedItemAndScrollsAtTheTop) {
+// up, and an item whose next one is cut off scrolls it down, every 50 ms while the button is held.
+TEST_F(DNTreeBaseTest, ADragOpensACollapsedItemAndScrollsAtBothEnds) {
   FakeDoc doc(QStringLiteral("Doc"));
   Event(kDNDocNew, &doc);
   QTreeWidgetItem* docItem = tree_.FindDocumentItem(&doc);
@@ -261,8 +262,21 @@ TEST_F(DNTreeBaseTest, ADragOpensACollapsedItemAndScrollsAtTheTop) {
     QTest::qWait(60);
   }
   EXPECT_LT(bar->value(), down - 2);
+  // An item whose next item is cut off at the bottom takes the tree down.
+  tree_.GetTree()->scrollToItem(tree_.GetRoot(), QAbstractItemView::PositionAtTop);
+  ASSERT_EQ(bar->value(), 0);
+  const int bottom = Viewport()->height() - tree_.GetTree()->horizontalScrollBar()->sizeHint().height() - 4;
+  for (int step = 0; step < 200 && bar->value() == 0; ++step) {
+    QTest::mouseMove(Viewport(), QPoint(20, bottom - step % 2));
+    QTest::qWait(60);
+  }
+  EXPECT_GT(bar->value(), 0);
   QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, QPoint(20, 2));
   EXPECT_FALSE(tree_.IsDragging());
+  // After the release the timers change nothing.
+  const int kept = bar->value();
+  QTest::qWait(120);
+  EXPECT_EQ(bar->value(), kept);
 }
 
 // Onto itself or a descendant the no-entry cursor shows and a release drops nothing; onto another
@@ -681,6 +695,22 @@ TEST_F(DNTreeBaseTest, TheTreeShowsItsRootDocumentsAndIcons) {
   const QImage picture = tree_.GetTree()->grab().toImage();
   ASSERT_FALSE(picture.isNull());
   if (const QByteArray shot = qgetenv("PW_NAVTREE_SHOT"); !shot.isEmpty()) picture.save(QString::fromLocal8Bit(shot));
+}
+
+TEST_F(DNTreeBaseTest, TheTreesFormatsAreRegisteredByName) {
+  const DNClipboardFormats& f = DNTreeBase::ClipboardFormats();
+  const struct {
+    UINT format;
+    const char* name;
+  } cases[] = {{f.gridCells, "Plotwell Grid Cell Format"}, {f.library, "CF_PW60Library"},
+               {f.drawing, "CF_PW60Drawing"},             {f.linkSource, "Link Source"},
+               {f.biff5, "Biff5"},                        {f.colorsCustom, "CF_PW60ColorsCustom"},
+               {f.colorsScheme, "CF_PW60ColorsScheme"},   {f.chartNotes, "CF_PW60ChartNotesFormat"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NE(c.format, 0u);
+    EXPECT_EQ(pwclipboard::ClipboardFormatName(c.format), QString::fromLatin1(c.name));
+  }
 }
 
 }  // namespace
