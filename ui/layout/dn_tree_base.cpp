@@ -150,6 +150,13 @@ DNTreeWidget::DNTreeWidget(DNTreeBase* owner, QWidget* parent) : QTreeWidget(par
   viewport()->setMouseTracking(false);
 }
 
+DNTreeWidget::~DNTreeWidget() {
+  if (!owner_ || owner_->tree_.data() != this) return;
+  owner_->inWidgetDestructor_ = true;
+  owner_->DestroyWindow();
+  owner_->inWidgetDestructor_ = false;
+}
+
 void DNTreeWidget::SetDropHighlight(QTreeWidgetItem* item) {
   if (dropHighlight_ == item) return;
   dropHighlight_ = item;
@@ -302,7 +309,8 @@ BOOL DNTreeBase::DestroyWindow() {
   const HWND hwnd = m_hWnd;
   m_hWnd = 0;
   if (hwnd) pwmessages::DestroyWindow(hwnd);
-  delete tree;
+  // From the control's own destructor the widget is already going.
+  if (!inWidgetDestructor_) delete tree;
   return TRUE;
 }
 

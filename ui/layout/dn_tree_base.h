@@ -87,6 +87,8 @@ DNGridLookup SetNavigatorGridLookup(DNGridLookup lookup);
 class DNTreeWidget : public QTreeWidget {
  public:
   explicit DNTreeWidget(DNTreeBase* owner, QWidget* parent = nullptr);
+  // Deleted with its parent widget, the control lets its tree forget its items first.
+  ~DNTreeWidget() override;
   DNTreeBase* Owner() const { return owner_; }
   // The label editor while a label is edited, else null.
   QWidget* LabelEditor() const { return editor_; }
@@ -235,4 +237,5 @@ class DNTreeBase : public CWnd {
   QPointer<DNTreeWidget> tree_;
   bool leftDown_ = false;
   bool forwardingKey_ = false;
+  bool inWidgetDestructor_ = false;
 };

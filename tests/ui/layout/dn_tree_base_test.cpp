@@ -459,8 +459,9 @@ TEST_F(DNTreeBaseTest, TheContextMenuGreysRenameAndSendsItsCommands) {
     QPoint at;
   };
   // The menu runs its own loop: a watchdog reads it, then picks an entry or closes it.
-  auto watch = [](Seen* seen, UINT choose) {
-    auto* timer = new QTimer;
+  auto watch = [this](Seen* seen, UINT choose) {
+    // Parented, so that a menu that never comes leaves nothing behind.
+    auto* timer = new QTimer(tree_.GetTree());
     QObject::connect(timer, &QTimer::timeout, timer, [timer, seen, choose] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       if (!menu) return;
@@ -711,6 +712,27 @@ TEST_F(DNTreeBaseTest, TheTreesFormatsAreRegisteredByName) {
     EXPECT_NE(c.format, 0u);
     EXPECT_EQ(pwclipboard::ClipboardFormatName(c.format), QString::fromLatin1(c.name));
   }
+}
+
+// The tree's widget deleted with its parent first: its document's record forgets the item.
+TEST(DNTreeBaseLife, AParentDeletedFirstLeavesNoItemInTheRecords) {
+  RemoveAllNavItems();
+  auto host = std::make_unique<QWidget>();
+  RecordingTree tree;
+  ASSERT_TRUE(tree.Create(host.get(), 1));
+  FakeDoc doc(QStringLiteral("Doc"));
+  DNDocumentEvent e;
+  e.document = &doc;
+  const int32_t id = DocumentId(&doc);
+  pwmessages::SendMessage(tree.m_hWnd, PWM_NAVIGATORNOTICE, WPARAM(id), reinterpret_cast<LPARAM>(&e));
+  int32_t asked = id;
+  ASSERT_NE(GetNavItemData(&asked)->treeItem, nullptr);
+  host.reset();
+  EXPECT_EQ(tree.GetTree(), nullptr);
+  EXPECT_EQ(tree.m_hWnd, HWND(0));
+  EXPECT_EQ(GetNavItemData(&asked)->treeItem, nullptr);
+  EXPECT_EQ(tree.GetRoot(), nullptr);
+  RemoveAllNavItems();
 }
 
 }  // namespace
