@@ -184,6 +184,9 @@ TEST_F(DNTreeBaseTest, DocumentEventsMakeTheRootAndListDocumentsByTheirLabels) {
     EXPECT_EQ(GetNavItemData(&id)->treeItem, item);
     EXPECT_FALSE(item->icon(0).isNull());
   }
+  // Activating a document selects its item.
+  tree_.ActivateDocument(&report, DocumentId(&report));
+  EXPECT_EQ(tree_.GetSelectedItem(), tree_.FindDocumentItem(&report));
   // A second "opened" adds nothing; a save names the item by the file it was saved as.
   Event(kDNDocOpened, &lower, QStringLiteral("/tmp/notes.pw5"));
   EXPECT_EQ(root->childCount(), 4);
