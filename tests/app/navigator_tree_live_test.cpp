@@ -3,6 +3,8 @@
 // view, through the procedures the program installs.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -11,12 +13,14 @@
 #include "grid/grid_ctl.h"
 #include "tests/app/started_program_menus.h"
 #include "ui/layout/dn_tree_base.h"
+#include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 
 namespace {
 
 class PlainTree : public DNTreeBase {
  public:
+  std::vector<std::pair<uint32_t, HWND>> windowDrops;
   void OnCut(DNItemDataStruct*, QTreeWidgetItem*) override {}
   void OnCopy(DNItemDataStruct*, QTreeWidgetItem*) override {}
   void OnPaste(DNItemDataStruct*, QTreeWidgetItem*) override {}
@@ -24,7 +28,7 @@ class PlainTree : public DNTreeBase {
   void OnSetDefault(DNItemDataStruct*, QTreeWidgetItem*) override {}
   void OnClear(DNItemDataStruct*, QTreeWidgetItem*) override {}
   BOOL CanDeleteItem(DNItemDataStruct*, QTreeWidgetItem*) override { return FALSE; }
-  void DropOnWindow(DNItemDataStruct*, HWND) override {}
+  void DropOnWindow(DNItemDataStruct* r, HWND window) override { windowDrops.emplace_back(r ? r->id : 0, window); }
 };
 
 using NavigatorTreeLive = pwtest::StartedProgramMenus;
@@ -70,6 +74,57 @@ TEST_F(NavigatorTreeLive, ADataSheetItemRenamesItsTabAndAChartItemShowsItsCanvas
   asked = chart;
   tree.ShowChartData(GetNavItemData(&asked), TRUE);
   EXPECT_EQ(view_->GetCurrentCanvasIndex(), 0);
+  tree.DestroyWindow();
+}
+
+// A background dragged out of the tree over the document's canvas shows the arrow, over another
+// document's it would show no entry; released there, the canvas's window is the drop's.
+TEST_F(NavigatorTreeLive, ABackgroundDraggedOverItsDocumentsCanvasMayDropThere) {
+  ASSERT_TRUE(StartWithSample());
+  CDrawingWnd* canvas = Wnd();
+  ASSERT_TRUE(canvas && canvas->GetWidget());
+  QWidget* main = Main()->GetMainWindow();
+  ASSERT_TRUE(main && main->isVisible());
+  QWidget host;
+  auto* layout = new QVBoxLayout(&host);
+  PlainTree tree;
+  ASSERT_TRUE(tree.Create(&host, 1));
+  layout->addWidget(tree.GetTree());
+  const QRect frame = main->frameGeometry();
+  host.setGeometry(frame.right() + 40, frame.top(), 220, 300);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  CPWDoc other;
+  QTreeWidgetItem* root = tree.InsertNavItem(QStringLiteral("root"), 0, 0, nullptr, FALSE, TRUE);
+  // The page is larger than its window: aim at the part that shows.
+  const QRect shown = canvas->GetWidget()->visibleRegion().boundingRect();
+  ASSERT_FALSE(shown.isEmpty());
+  const QPoint target = canvas->GetWidget()->mapToGlobal(shown.topLeft() + QPoint(30, 30));
+  ASSERT_EQ(pwmessages::WindowOfWidget(QApplication::widgetAt(target)), canvas->m_hWnd);
+  const struct {
+    CDocument* doc;
+    Qt::CursorShape cursor;
+  } cases[] = {{doc_, Qt::ArrowCursor}, {&other, Qt::ForbiddenCursor}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cursor);
+    tree.windowDrops.clear();
+    const int32_t id = GetNavItemId(kNavItemBackground, c.doc, view_, nullptr, nullptr, 5);
+    QTreeWidgetItem* item = tree.InsertNavItem(QStringLiteral("背景"), 8, 8, root, FALSE, TRUE);
+    item->setData(0, Qt::UserRole, id);
+    root->setExpanded(true);
+    QWidget* viewport = tree.GetTree()->viewport();
+    const QPoint at = tree.GetTree()->visualItemRect(item).center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+    QTest::mouseMove(viewport, at + QPoint(QApplication::startDragDistance() + 3, 0));
+    ASSERT_TRUE(tree.IsDragging());
+    const QPoint over = viewport->mapFromGlobal(target);
+    QTest::mouseMove(viewport, over);
+    EXPECT_EQ(viewport->cursor().shape(), c.cursor);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, over);
+    ASSERT_EQ(tree.windowDrops.size(), 1u);
+    EXPECT_EQ(tree.windowDrops[0].first, uint32_t(id));
+    EXPECT_EQ(tree.windowDrops[0].second, canvas->m_hWnd);
+  }
   tree.DestroyWindow();
 }
 
