@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -529,6 +531,11 @@ TEST_F(DNTreeBaseTest, DoubleClickOpensAndTipsComeFromTheTree) {
   EXPECT_EQ(tree_.opened, std::vector<int32_t>{DNTreeBase::ItemId(folder)});
   tree_.tip = QStringLiteral("a tip");
   EXPECT_EQ(tree_.InfoTipOf(folder), QStringLiteral("a tip"));
+  // The control asks for it when the pointer rests on the item.
+  QHelpEvent help(QEvent::ToolTip, At(folder), Viewport()->mapToGlobal(At(folder)));
+  QApplication::sendEvent(Viewport(), &help);
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("a tip"));
+  QToolTip::hideText();
   EXPECT_TRUE(tree_.InfoTipOf(tree_.GetRoot()).isEmpty());  // the root has no record
 }
 
