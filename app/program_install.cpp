@@ -46,6 +46,7 @@
 #include "objects/mouse_editing_seam.h"
 #include "objects/canvas_window_seam.h"
 #include "chart/current_element.h"
+#include "ui/layout/navigator_grid.h"
 #include "ui/library/library_chart_builder.h"
 #include "draw/clipboard_paste_seam.h"
 #include "objects/object_list.h"
@@ -214,6 +215,8 @@ void InstallProgramProcedures() {
   InstallRotatedFrameServices();
   InstallDocumentDataServices();
   InstallDocumentChartServices();
+  // The navigator's trees reach a view's data sheets through its frame's data window.
+  InstallNavigatorGridLookup();
   InstallNewChartPrefs();
   InstallCurveFitEngineServices();  // the curve-fit dialogs' fits and custom definitions
   InstallFitFileStoreServices();    // old curve-fit definition files

@@ -198,27 +198,31 @@ TEST_F(ChildFrameLifeTest, EachCanvasIsAnnouncedToTheNavigatorWithItsOwnItem) {
 TEST(NavItemIds, TheSameItemKeepsItsIdAndOtherItemsGetOthers) {
   int bagA = 0, bagB = 0;
   CPWDoc docA, docB;
+  // A registration finds a stored item only through the view that reported it.
+  CView view;
   uint8_t canvas3[kNavRecordSize] = {}, canvas4[kNavRecordSize] = {};
   canvas3[kNavRecordIndexOffset] = 3;
   canvas4[kNavRecordIndexOffset] = 4;
-  const int32_t a = GetNavItemId(kNavItemCanvas, &docA, nullptr, &bagA, canvas3, 0);
+  // A chart's change record of code 0 would make a new item each time.
+  canvas3[0] = canvas4[0] = 2;
+  const int32_t a = GetNavItemId(kNavItemCanvas, &docA, &view, &bagA, canvas3, 0);
   EXPECT_GT(a, 0);
   // A canvas item is its bag's, whatever the record holds.
-  EXPECT_EQ(GetNavItemId(kNavItemCanvas, &docA, nullptr, &bagA, nullptr, 0), a);
-  EXPECT_EQ(GetNavItemId(kNavItemCanvas, &docA, nullptr, &bagA, canvas4, 0), a);
+  EXPECT_EQ(GetNavItemId(kNavItemCanvas, &docA, &view, &bagA, nullptr, 0), a);
+  EXPECT_EQ(GetNavItemId(kNavItemCanvas, &docA, &view, &bagA, canvas4, 0), a);
   const int32_t others[] = {
-      GetNavItemId(kNavItemCanvas, &docA, nullptr, &bagB, nullptr, 0),
-      GetNavItemId(kNavItemCanvas, &docB, nullptr, &bagA, nullptr, 0),
-      GetNavItemId(kNavItemBackground, &docA, nullptr, &bagA, nullptr, 0),
-      GetNavItemId(9, &docA, nullptr, nullptr, canvas3, 0),
-      GetNavItemId(9, &docA, nullptr, nullptr, canvas4, 0),
+      GetNavItemId(kNavItemCanvas, &docA, &view, &bagB, nullptr, 0),
+      GetNavItemId(kNavItemCanvas, &docB, &view, &bagA, nullptr, 0),
+      GetNavItemId(kNavItemBackground, &docA, &view, &bagA, nullptr, 0),
+      GetNavItemId(kNavItemChart, &docA, &view, nullptr, canvas3, 0),
+      GetNavItemId(kNavItemChart, &docA, &view, nullptr, canvas4, 0),
   };
   for (size_t i = 0; i < std::size(others); ++i) {
     EXPECT_NE(others[i], a) << i;
     for (size_t j = 0; j < i; ++j) EXPECT_NE(others[i], others[j]) << i << " " << j;
   }
-  // The answer kinds are keyed by the record's canvas.
-  EXPECT_EQ(GetNavItemId(9, &docA, nullptr, nullptr, canvas3, 0), others[3]);
+  // A chart is keyed by its change record's canvas.
+  EXPECT_EQ(GetNavItemId(kNavItemChart, &docA, &view, nullptr, canvas3, 0), others[3]);
 }
 
 TEST_F(ChildFrameLifeTest, TheLayoutWindowFollowsTheActiveDocumentAndItsViewsAreRefreshed) {

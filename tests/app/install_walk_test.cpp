@@ -57,6 +57,7 @@
 #include "objects/old_pages.h"
 #include "objects/track_step.h"
 #include "objects/typed_blocks.h"
+#include "ui/layout/dn_tree_base.h"
 #include "objects/text_box_seam.h"
 #include "output/export_dialog.h"
 #include "output/progress_window_maker.h"
@@ -104,6 +105,8 @@ const Installable kInstallables[] = {
     {"SetChartOutputOps", ChartOutputOpsInstalled, Owner::kLanded, "output: the charts' output"},
     {"SetObjectWalkProc", [] { return Replaced<ObjectWalkProc>(SetObjectWalkProc) != nullptr; }, Owner::kLanded,
      "output: the object walk"},
+    {"SetNavigatorGridLookup", [] { return Replaced<DNGridLookup>(SetNavigatorGridLookup) != nullptr; },
+     Owner::kLanded, "ui/layout: the navigator trees' data sheet grids"},
     {"pwkinds::SetOutputDeviceMaker",
      [] { return Replaced<pwkinds::OutputDeviceMaker>(pwkinds::SetOutputDeviceMaker) != nullptr; }, Owner::kLanded,
      "output: the kinds' PostScript and PDF page devices"},

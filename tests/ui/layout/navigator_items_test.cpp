@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <new>
+
+#include <QElapsedTimer>
 
 #include "document/pw_doc.h"
 #include "ui/layout/lyt_doc_seam.h"
 #include "ui/layout/navigator_bar_seam.h"
+#include "ui/layout/navigator_items.h"
 
 namespace {
 
@@ -80,6 +84,139 @@ TEST(NavigatorItems, OnlyALiveLayoutDocumentIsTakenForOne) {
   // A chart document may still hold the address of its closed layout document.
   layoutDoc->~CLytDoc();
   EXPECT_EQ(CLytDoc::FromPointer(storage), nullptr);
+}
+
+// A chart's change record: code, chart reference, canvas id, chart id, name.
+struct ChartChange {
+  uint8_t bytes[kNavRecordSize] = {};
+  ChartChange(int32_t code, int16_t ref, int16_t canvas, int16_t chart, const char16_t* name = u"") {
+    ChartEventRecord r{};
+    r.code = code;
+    r.chartRef = ref;
+    r.canvasId = canvas;
+    r.chartId = chart;
+    for (int i = 0; name[i] && i < 255; ++i) r.chartName[i] = name[i];
+    std::memcpy(bytes, &r, sizeof r);
+  }
+};
+
+int32_t Value(int32_t id) { return GetNavItemData(&id) ? GetNavItemData(&id)->value : -1; }
+const ChartEventRecord* Copy(int32_t id) { return GetNavItemData(&id) ? GetNavItemData(&id)->event : nullptr; }
+
+TEST(NavigatorItems, ADocumentIsOneItemWithOrWithoutItsView) {
+  CPWDoc doc, other;
+  CView view;
+  const int32_t id = GetNavItemId(kNavItemDocument, &doc, &view, nullptr, nullptr, 0);
+  EXPECT_EQ(GetNavItemId(kNavItemDocument, &doc, nullptr, nullptr, nullptr, 0), id);
+  EXPECT_NE(GetNavItemId(kNavItemDocument, &other, &view, nullptr, nullptr, 0), id);
+  // The other kinds keyed by the view find nothing without one.
+  const int32_t folder = GetNavItemId(kNavItemLayoutsFolder, &doc, &view, nullptr, nullptr, 0);
+  EXPECT_NE(GetNavItemId(kNavItemLayoutsFolder, &doc, nullptr, nullptr, nullptr, 0), folder);
+  EXPECT_EQ(GetNavItemId(kNavItemLayoutsFolder, &doc, &view, nullptr, nullptr, 0), folder);
+  // A kind nobody registers is new every time.
+  EXPECT_NE(GetNavItemId(19, &doc, &view, nullptr, nullptr, 0), GetNavItemId(19, &doc, &view, nullptr, nullptr, 0));
+}
+
+// Kinds 9 and 10 by the change record: code 0 is a new chart each time, another code finds the
+// chart with the same values, reference, canvas (charts only) and chart id and replaces its copy.
+TEST(NavigatorItems, ChartsAreFoundByTheirChangeRecordAndTakeItsLatestCopy) {
+  CPWDoc doc;
+  CView view;
+  int bag = 0;
+  const ChartChange made(0, 1, 4, 9, u"first");
+  const int32_t a = GetNavItemId(kNavItemChart, &doc, &view, &bag, made.bytes, 0);
+  EXPECT_NE(GetNavItemId(kNavItemChart, &doc, &view, &bag, made.bytes, 0), a);
+  const ChartChange renamed(2, 1, 4, 9, u"second");
+  const int32_t b = GetNavItemId(kNavItemChart, &doc, &view, &bag, renamed.bytes, 0);
+  EXPECT_EQ(b, a);
+  ASSERT_NE(Copy(a), nullptr);
+  EXPECT_EQ(Copy(a)->code, 2);
+  EXPECT_EQ(QString::fromUtf16(Copy(a)->chartName), QStringLiteral("second"));
+  const struct {
+    ChartChange change;
+    int kind;
+    bool same;
+  } cases[] = {
+      {ChartChange(2, 1, 4, 9), kNavItemChart, true},
+      {ChartChange(2, 1, 5, 9), kNavItemChart, false},   // another canvas
+      {ChartChange(2, 2, 4, 9), kNavItemChart, false},   // another reference
+      {ChartChange(2, 1, 4, 8), kNavItemChart, false},   // another chart id
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change.bytes[10]);
+    EXPECT_EQ(GetNavItemId(c.kind, &doc, &view, &bag, c.change.bytes, 0) == a, c.same);
+  }
+  // A comment is the chart's on any canvas; without a document nothing is found.
+  const int32_t note = GetNavItemId(kNavItemChartComment, &doc, &view, nullptr, ChartChange(7, 1, 4, 9).bytes, 0);
+  EXPECT_EQ(GetNavItemId(kNavItemChartComment, &doc, &view, nullptr, ChartChange(7, 1, 6, 9).bytes, 0), note);
+  EXPECT_NE(GetNavItemId(kNavItemChartComment, nullptr, &view, nullptr, ChartChange(7, 1, 4, 9).bytes, 0),
+            GetNavItemId(kNavItemChartComment, nullptr, &view, nullptr, ChartChange(7, 1, 4, 9).bytes, 0));
+  // A chart registered without a record is found only by another registration without one.
+  const int32_t bare = GetNavItemId(kNavItemChart, &doc, &view, nullptr, nullptr, 0);
+  EXPECT_EQ(GetNavItemId(kNavItemChart, &doc, &view, nullptr, nullptr, 0), bare);
+  EXPECT_NE(GetNavItemId(kNavItemChart, &doc, &view, nullptr, renamed.bytes, 0), bare);
+}
+
+// A data sheet keeps the page and the change record of a later registration when it has none.
+TEST(NavigatorItems, ADataSheetTakesAPageAndACopyLater) {
+  CPWDoc doc;
+  CView view;
+  int bag = 0;
+  const int32_t id = GetNavItemId(kNavItemDataSheet, &doc, &view, nullptr, nullptr, 3);
+  int32_t asked = id;
+  EXPECT_EQ(GetNavItemData(&asked)->page, nullptr);
+  const ChartChange first(1, 0, 0, 5), second(1, 0, 0, 6);
+  EXPECT_EQ(GetNavItemId(kNavItemDataSheet, &doc, &view, &bag, first.bytes, 3), id);
+  EXPECT_EQ(GetNavItemData(&asked)->page, &bag);
+  ASSERT_NE(Copy(id), nullptr);
+  EXPECT_EQ(Copy(id)->chartId, 5);
+  // The copy it has stays.
+  EXPECT_EQ(GetNavItemId(kNavItemDataSheet, &doc, &view, nullptr, second.bytes, 3), id);
+  EXPECT_EQ(Copy(id)->chartId, 5);
+  // A new record of any kind copies the record it is given.
+  const int32_t canvas = GetNavItemId(kNavItemCanvas, &doc, &view, &bag, first.bytes, 0);
+  ASSERT_NE(Copy(canvas), nullptr);
+  EXPECT_EQ(Copy(canvas)->chartId, 5);
+}
+
+TEST(NavigatorItems, RemovedIdsHaveNoRecord) {
+  CPWDoc doc;
+  CView view;
+  const int32_t id = GetNavItemId(kNavItemStyleSet, &doc, &view, nullptr, ChartChange(1, 0, 0, 1).bytes, 0);
+  EXPECT_TRUE(RemoveNavItem(id));
+  EXPECT_FALSE(RemoveNavItem(id));
+  int32_t asked = id;
+  EXPECT_EQ(GetNavItemData(&asked), nullptr);
+  EXPECT_NE(GetNavItemId(kNavItemStyleSet, &doc, &view, nullptr, nullptr, 0), 0);
+  RemoveAllNavItems();
+  EXPECT_EQ(NavItemCount(), 0);
+}
+
+// Ids lie in 1..20000; with every id taken a registration answers 0 at once.
+TEST(NavigatorItems, AFullTableAnswersZeroAtOnce) {
+  RemoveAllNavItems();
+  std::vector<bool> seen(kMaxNavItemId + 1, false);
+  for (uint32_t i = 0; i < kMaxNavItemId; ++i) {
+    int32_t id = 0;
+    ASSERT_NE(GetNavItemData(&id), nullptr) << i;
+    ASSERT_GE(id, 1);
+    ASSERT_LE(uint32_t(id), kMaxNavItemId);
+    ASSERT_FALSE(seen[size_t(id)]);
+    seen[size_t(id)] = true;
+  }
+  CPWDoc doc;
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(GetNavItemId(kNavItemDocument, &doc, nullptr, nullptr, nullptr, 0), 0);
+  EXPECT_EQ(NewNavItemId(), 0);
+  int32_t none = 0;
+  EXPECT_EQ(GetNavItemData(&none), nullptr);
+  EXPECT_EQ(none, 0);
+  EXPECT_LT(clock.elapsed(), 1000);
+  // A freed id is drawn again.
+  ASSERT_TRUE(RemoveNavItem(777));
+  EXPECT_EQ(NewNavItemId(), 777);
+  RemoveAllNavItems();
 }
 
 }  // namespace
