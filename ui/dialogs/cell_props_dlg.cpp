@@ -305,7 +305,11 @@ void CDlgCellProps::OnActivate(UINT state) {
     if (active && !gLastActive) {
       ++activations_;
       AskGrid(m_pValue);
+      // A reload is no change of the user's: Apply stays as it was (the appearance page would
+      // turn it on).
+      const int applyWas = m_bApplyEnabled;
       if (PagesMade()) SendToPages(WM_SHOW_CELL_VALUE, m_pValue, false);
+      if (applyWas >= 0) SetApplyEnabled(applyWas);
     }
     gLastActive = active;
   }

@@ -209,8 +209,10 @@ int CCPFont::FindFaceItem(const QString& face) const {
 LRESULT CCPFont::OnFillFontList() {
   QComboBox* font = FontCombo();
   if (!font) return 0;
-  // 1.
+  // 1. Filling the list is no change of the user's: Apply and the change word stay as they are.
   const BOOL applyWas = m_owner ? m_owner->IsApplyEnabled() : FALSE;
+  const uint32_t* flags = m_owner ? m_owner->GetChangeFlags() : nullptr;
+  const uint32_t changesWere = flags ? *flags : 0;
   // 2.
   HDC dc = pwmessages::GetDC(m_hWnd);
   const bool own = dc != 0;
@@ -231,6 +233,8 @@ LRESULT CCPFont::OnFillFontList() {
   OnFontSelChange();
   // 6.
   EnableApply(applyWas);
+  if (m_owner)
+    if (uint32_t* now = m_owner->GetChangeFlags()) *now = (*now & ~kTextChangeBits) | (changesWere & kTextChangeBits);
   // 7.
   font->update();
   return 0;
