@@ -114,12 +114,12 @@ void RegisterDataTypeTemplate() {
         // Currencies.
         Check(D::kIdLanguageDefault, "現在の言語のデフォルト使用(&L)", 80, 40, 150),
         Label(D::kIdCurrencyLabel, "通貨(&U):", 80, 4, 90),
-        {DialogItemClass::ComboBox, D::kIdCurrencyCombo, QString(), 80, 14, 160, 120, CBS_DROPDOWNLIST | WS_TABSTOP},
+        {DialogItemClass::ComboBox, D::kIdCurrencyCombo, QString(), 80, 14, 160, 12, CBS_DROPDOWNLIST | WS_TABSTOP},
         // Dates and times.
         Check(D::kIdNoDate, "日付なし(&E)", 80, 4, 92),
-        {DialogItemClass::ComboBox, D::kIdDateCombo, QString(), 80, 16, 96, 120, CBS_DROPDOWN | WS_TABSTOP},
+        {DialogItemClass::ComboBox, D::kIdDateCombo, QString(), 80, 16, 96, 12, CBS_DROPDOWN | WS_TABSTOP},
         Check(D::kIdNoTime, "時刻なし(&M)", 184, 4, 88),
-        {DialogItemClass::ComboBox, D::kIdTimeCombo, QString(), 184, 16, 88, 90, CBS_DROPDOWN | WS_TABSTOP},
+        {DialogItemClass::ComboBox, D::kIdTimeCombo, QString(), 184, 16, 88, 12, CBS_DROPDOWN | WS_TABSTOP},
     };
     RegisterDialogTemplate(kDataTypePanelId, std::move(t));
     return true;

@@ -84,17 +84,17 @@ void RegisterTextPanelTemplate() {
     t.caption = Loaded(1059, "テキスト");
     t.items = {
         Label(0, "フォント(&F):", 8, 4, 100),
-        {DialogItemClass::ComboBox, F::kIdFont, QString(), 8, 14, 110, 120, CBS_DROPDOWN | WS_TABSTOP},
+        {DialogItemClass::ComboBox, F::kIdFont, QString(), 8, 14, 110, 12, CBS_DROPDOWN | WS_TABSTOP},
         Label(0, "スタイル(&S):", 124, 4, 70),
-        {DialogItemClass::ComboBox, F::kIdStyle, QString(), 124, 14, 70, 80, CBS_DROPDOWN | WS_TABSTOP},
+        {DialogItemClass::ComboBox, F::kIdStyle, QString(), 124, 14, 70, 12, CBS_DROPDOWN | WS_TABSTOP},
         Label(0, "サイズ(&Z)", 200, 4, 40),
-        {DialogItemClass::ComboBox, F::kIdSize, QString(), 200, 14, 40, 100, CBS_DROPDOWN | WS_TABSTOP},
+        {DialogItemClass::ComboBox, F::kIdSize, QString(), 200, 14, 40, 12, CBS_DROPDOWN | WS_TABSTOP},
         {DialogItemClass::Button, 0, T(" 文字飾り "), 8, 36, 110, 42, BS_GROUPBOX},
         Check(F::kIdStrikeOut, "取り消し線(&K)", 14, 48, 100),
         Check(F::kIdUnderline, "下線(&U)", 14, 62, 100),
         Label(0, "色(&O)", 124, 40, 60),
         Label(0, "文字(&C)", 200, 40, 60),
-        {DialogItemClass::ComboBox, F::kIdScript, QString(), 200, 50, 72, 80, CBS_DROPDOWNLIST | WS_TABSTOP},
+        {DialogItemClass::ComboBox, F::kIdScript, QString(), 200, 50, 72, 12, CBS_DROPDOWNLIST | WS_TABSTOP},
     };
     RegisterDialogTemplate(kTextPanelId, std::move(t));
     return true;
