@@ -30,7 +30,7 @@
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
 #include "platform/messages/window_dc.h"
-#include "ui/dialogs/cell_props_dlg_seam.h"
+#include "ui/dialogs/cell_props_dlg.h"
 #include "platform/registry/registry.h"
 #include "platform/resources/menu_resource.h"
 #include "platform/resources/string_table.h"

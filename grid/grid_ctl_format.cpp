@@ -11,7 +11,7 @@
 #include "platform/mfc/wait_cursor.h"
 #include "platform/resources/string_table.h"
 #include "platform/win32/messages.h"
-#include "ui/dialogs/cell_props_dlg_seam.h"
+#include "ui/dialogs/cell_props_dlg.h"
 
 namespace {
 
@@ -279,7 +279,7 @@ int PWGridCtl::ApplySelectionFormat(const PWCellValue& value, uint32_t flags) {
   GetDataExtent(&extent, TRUE, -1);
   const int formerWrite = SetGridWriteFlag(1);
   if (flags != kFontBarChange) RecordEdit(9, nullptr, 0, 0);
-  uint32_t bits = m_formatDlg ? m_formatDlg->GetChangeFlags() : 0;
+  uint32_t bits = m_formatDlg ? *m_formatDlg->GetChangeFlags() : 0;
   if (flags != 0) {
     bits = flags;
     if (m_formatDlg) m_formatDlg->SetChangeFlags(flags);

@@ -18,7 +18,7 @@
 #include "tests/grid/grid_parts_fixture.h"
 #include "tests/support/intl_fixture.h"
 #include "toolbox/pwml.h"
-#include "ui/dialogs/cell_props_dlg_seam.h"
+#include "ui/dialogs/cell_props_dlg.h"
 
 namespace {
 
@@ -237,7 +237,7 @@ TEST_F(GridCellFormatTest, TheFontBarsChangeRecordsNoEditAndACancelledDialogChan
   grid_->ApplySelectionFormat(Bold(), 0x160000);
   EXPECT_TRUE(IsBold(*CellAt(1, 1)));
   EXPECT_TRUE(records_.empty());
-  EXPECT_EQ(dlg->GetChangeFlags(), 0x160000u) << "the flags become the dialog's bits";
+  EXPECT_EQ(*dlg->GetChangeFlags(), 0x160000u) << "the flags become the dialog's bits";
 }
 
 TEST_F(GridCellFormatTest, TheValueKindChangesWithConversionAndTellsTheFrame) {

@@ -33,6 +33,11 @@ class CellPropsPanelOwner {
   virtual uint8_t GetSelectionFlags() const = 0;
   // The sample window, null while there is none.
   virtual PWRichEdit* GetSampleWindow() = 0;
+  // FALSE keeps the dialog's activation from reloading the panels (around a panel's own message
+  // box), TRUE lets it again.
+  virtual void EnableActivateRefresh(BOOL enable) { (void)enable; }
+  // Whether the dialog's Apply button is enabled; FALSE while there is none.
+  virtual BOOL IsApplyEnabled() const { return FALSE; }
 };
 
 inline constexpr UINT kAppearancePanelId = 78;

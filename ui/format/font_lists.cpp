@@ -58,7 +58,7 @@ int GetFontTypeImage(const CPWFontHolder& holder) {
   return 5;
 }
 
-int CCPFont::FontImageForPitch(uint8_t p, BOOL highlighted) {
+int PanelFontImageForPitch(uint8_t p, BOOL highlighted) {
   const int b = highlighted ? 1 : 0;
   if (p & kTmpfDevice) return b + 2;
   if (p & kTmpfTrueType) return b;
@@ -124,7 +124,7 @@ void ListFontsInCombo(QComboBox* combo, const CPWFontHolderList& list, const CIm
     if (!h) continue;
     const bool panel = variant == FontListVariant::kPanel;
     if (!panel && PageLeavesOutFont(*h)) continue;
-    const int image = panel ? CCPFont::FontImageForPitch(h->pitchAndFamily, TRUE) : GetFontTypeImage(*h);
+    const int image = panel ? PanelFontImageForPitch(h->pitchAndFamily, TRUE) : GetFontTypeImage(*h);
     const QIcon icon = images.ExtractIcon(image);
     if (panel)
       combo->addItem(icon, h->name);

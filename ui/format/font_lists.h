@@ -34,10 +34,9 @@ int GetFontTypeImage(const CPWFontHolder& holder);
 // The two copies of the list rules: the cell text panel's and the fonts page's.
 enum class FontListVariant { kPanel, kPage };
 
-namespace CCPFont {
-// The panel's image: the coloured forms when highlighted.
-int FontImageForPitch(uint8_t pitchAndFamily, BOOL highlighted);
-}  // namespace CCPFont
+// The cell text panel's image of a face: the coloured forms when highlighted (the panel's
+// CCPFont::FontImageForPitch).
+int PanelFontImageForPitch(uint8_t pitchAndFamily, BOOL highlighted);
 
 // The enumeration callbacks (data: the holder list); each answers 1.
 int PanelEnumFontFaceProc(const ENUMLOGFONTEXW* font, const NEWTEXTMETRICEXW* metrics, DWORD type, LPARAM data);

@@ -9,6 +9,7 @@
 #include <QComboBox>
 
 #include "core/image_list_loading.h"
+#include "ui/format/cell_text_panel.h"
 
 namespace {
 
