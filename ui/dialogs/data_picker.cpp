@@ -128,9 +128,8 @@ class PickFilter : public QObject {
     return false;
   }
 
+  // A key travels up the parents too; an end is taken once.
   bool OnKey(QObject* watched, QKeyEvent* e) {
-    if (e == lastKey_) return false;
-    lastKey_ = e;
     if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Cancel) {
       EndWith(kCancelId);
       return false;
@@ -143,7 +142,6 @@ class PickFilter : public QObject {
   const QEvent* last_ = nullptr;
   quint64 lastTime_ = 0;
   QPoint lastAt_;
-  const QEvent* lastKey_ = nullptr;
 };
 
 PickFilter* gFilter = nullptr;

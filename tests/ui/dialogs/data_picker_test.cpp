@@ -101,6 +101,11 @@ class DataPickerTest : public ::testing::Test {
     return result;
   }
   QPoint OverData() const { return QPoint(40, 60); }
+  // A move with no button held moves the cursor, which makes no event where it already is.
+  void MoveOver(QWidget* w, QPoint at) {
+    QTest::mouseMove(w, at + QPoint(3, 3));
+    QTest::mouseMove(w, at);
+  }
   static void Settle() { QTest::qWait(20); }
 
   pwmessages::NativeWindowWidget* data_ = nullptr;
@@ -117,7 +122,7 @@ TEST_F(DataPickerTest, TheAcceptButtonEndsThePickOnceTheDialogEnabledIt) {
     QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
     Settle();
     stillAfterDisabled = DataPicker::IsPicking();
-    QTest::mouseMove(data_, OverData());
+    MoveOver(data_, OverData());
     Settle();
     ASSERT_TRUE(ok->isEnabled());
     QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
@@ -159,10 +164,10 @@ TEST_F(DataPickerTest, OnlyTheUncoveredDataWindowIsTold) {
   const int result = Pick([&] {
     const QPoint covered = data_->mapFromGlobal(dialog_->GetSafeWidget()->frameGeometry().center());
     ASSERT_TRUE(data_->rect().contains(covered));
-    QTest::mouseMove(data_, covered);
+    MoveOver(data_, covered);
     Settle();
     heardCovered = dialog_->heard;
-    QTest::mouseMove(data_, OverData());
+    MoveOver(data_, OverData());
     QTest::mouseClick(data_, Qt::LeftButton, {}, OverData());
     Settle();
     QTest::keyClick(data_, Qt::Key_Escape);
@@ -179,7 +184,7 @@ TEST_F(DataPickerTest, TheDataWindowClosingEndsThePick) {
   const int result = Pick([&] {
     dialog_->EnableDlgItem(kPickAcceptId, TRUE);
     pwmessages::DestroyWindow(target_);
-    QTest::mouseMove(dialog_->GetSafeWidget(), QPoint(5, 5));
+    MoveOver(dialog_->GetSafeWidget(), QPoint(5, 5));
   });
   EXPECT_EQ(result, 0);
 }
@@ -199,7 +204,7 @@ TEST_F(DataPickerTest, ANestedPickReturnsToTheOuterOne) {
           third.Show(QPoint(600, 420));
           DataPicker picker;
           thirdResult = picker.Pick(target_, third.m_hWnd);
-          QTest::mouseMove(data_, OverData());
+          MoveOver(data_, OverData());
           Settle();
           QAbstractButton* ok = inner.Button(kPickAcceptId);
           QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
