@@ -64,13 +64,13 @@ class PickDialog : public CDialog {
 class DataPickerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    pwmessages::WindowSpec spec;
-    spec.className = QStringLiteral("PickTarget");
-    spec.x = 100;
-    spec.y = 100;
-    spec.width = 400;
-    spec.height = 300;
-    data_ = new pwmessages::NativeWindowWidget(spec);
+    pwmessages::WindowSpec shape;
+    shape.className = QStringLiteral("PickTarget");
+    shape.x = 100;
+    shape.y = 100;
+    shape.width = 400;
+    shape.height = 300;
+    data_ = new pwmessages::NativeWindowWidget(shape);
     data_->show();
     target_ = data_->Hwnd();
     // The dialog covers the data window's right part.
