@@ -15,6 +15,8 @@
 #include <QStyleHints>
 
 #include "core/commands.h"
+#include "data/data_bridge_ops.h"
+#include "model/data_link.h"
 #include "grid/data_grid.h"
 #include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
@@ -81,6 +83,22 @@ class DataSortLive : public StartedProgramMenus {
       }
     return out;
   }
+  // A drag over columns C to E from the row to the last row, as a person selects the block.
+  void DragBlock(int32_t firstRow) {
+    grid_->SetLeftCol(0);
+    grid_->SetTopRow(0);
+    Settle();
+    QTest::mousePress(CellsWidget(), Qt::LeftButton, Qt::NoModifier, CellPoint(kFirstCol, firstRow));
+    Settle();
+    QTest::mouseMove(CellsWidget(), CellPoint(kFirstCol + 1, 2));
+    Settle();
+    QTest::mouseMove(CellsWidget(), CellPoint(kLastCol, kLastRow));
+    Settle();
+    QTest::mouseRelease(CellsWidget(), Qt::LeftButton, Qt::NoModifier, CellPoint(kLastCol, kLastRow));
+    Settle();
+    ASSERT_TRUE(grid_->IsSelected(kFirstCol, firstRow));
+    ASSERT_TRUE(grid_->IsSelected(kLastCol, kLastRow));
+  }
   static void Click(CDialog& d, int id) {
     auto* b = qobject_cast<QAbstractButton*>(d.GetDlgItem(id));
     ASSERT_TRUE(b) << id;
@@ -113,16 +131,7 @@ TEST_F(DataSortLive, APersonSortsTheSelectedRowsByTheChosenColumnOnce) {
   const std::vector<std::u16string> before = Block();
 
   // The drag from C0 to E4 selects the block, titles included.
-  QTest::mousePress(CellsWidget(), Qt::LeftButton, Qt::NoModifier, CellPoint(kFirstCol, 0));
-  Settle();
-  QTest::mouseMove(CellsWidget(), CellPoint(kFirstCol + 1, 2));
-  Settle();
-  QTest::mouseMove(CellsWidget(), CellPoint(kLastCol, kLastRow));
-  Settle();
-  QTest::mouseRelease(CellsWidget(), Qt::LeftButton, Qt::NoModifier, CellPoint(kLastCol, kLastRow));
-  Settle();
-  ASSERT_TRUE(grid_->IsSelected(kFirstCol, 0));
-  ASSERT_TRUE(grid_->IsSelected(kLastCol, kLastRow));
+  ASSERT_NO_FATAL_FAILURE(DragBlock(0));
 
   bool ran = false;
   QStringList firstEntries;
@@ -170,6 +179,68 @@ TEST_F(DataSortLive, APersonSortsTheSelectedRowsByTheChosenColumnOnce) {
   ASSERT_TRUE(Choose(kEdit, ID_EDIT_UNDO)) << "the sort is offered for undo";
   Settle();
   EXPECT_EQ(Block(), before);
+}
+
+// The keys' enabling as a person changes the combos with the keys: a first key opens the second
+// key, a second key the third; "<なし>" closes what follows. A sort the bridge refuses leaves
+// Apply on but sorts nothing again until a control changes.
+TEST_F(DataSortLive, TheKeysOpenInTurnAndARefusedSortIsNotRepeated) {
+  ASSERT_TRUE(Start());
+  ASSERT_NO_FATAL_FAILURE(DragBlock(1));
+  struct Row {
+    int key1, key2;
+    bool second, third;
+  };
+  const Row rows[] = {{0, 0, false, false}, {1, 0, true, false}, {1, 2, true, true}, {0, 2, false, false}};
+  std::vector<std::pair<bool, bool>> seen;
+  int sorts = 0;
+  bool applyAfterRefusal = false, pendingAfterRefusal = true;
+  static int* gSorts = nullptr;
+  gSorts = &sorts;
+  const DataBridgeServices refusing{
+      [](int16_t, const CellRect&, const int16_t[3], const int16_t[3]) {
+        ++*gSorts;
+        return false;
+      },
+      nullptr};
+  SetDataBridgeServices(&refusing);
+  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.resourceId != int(kDataSortTemplate)) return IDCANCEL;
+    auto& d = *static_cast<CDataSortDlg*>(r.dialog);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(d.GetSafeWidget()));
+    auto choose = [&](int id, int index) {
+      auto* combo = qobject_cast<QComboBox*>(d.GetDlgItem(id));
+      if (!combo->isEnabled()) return;
+      combo->setFocus();
+      QTest::keyClick(combo, Qt::Key_Home);
+      for (int i = 0; i < index; ++i) QTest::keyClick(combo, Qt::Key_Down);
+    };
+    for (const Row& row : rows) {
+      choose(kSortKey1, 1);
+      choose(kSortKey2, row.key2);
+      choose(kSortKey1, row.key1);
+      seen.push_back({d.IsDlgItemEnabled(kSortKey2) && d.IsDlgItemEnabled(kSortAscending2),
+                      d.IsDlgItemEnabled(kSortKey3) && d.IsDlgItemEnabled(kSortDescending3)});
+    }
+    choose(kSortKey1, 1);
+    Click(d, kSortApply);
+    applyAfterRefusal = d.IsDlgItemEnabled(kSortApply);
+    pendingAfterRefusal = d.IsApplyPending() != 0;
+    Click(d, kSortApply);
+    Click(d, IDOK);
+    return IDCANCEL;
+  };
+  ASSERT_TRUE(Choose(kData, ID_PW_DATA_SORT));
+  modal_ = nullptr;
+  InstallDataBridgeServices();
+  ASSERT_EQ(seen.size(), std::size(rows));
+  for (size_t i = 0; i < seen.size(); ++i) {
+    EXPECT_EQ(seen[i].first, rows[i].second) << i;
+    EXPECT_EQ(seen[i].second, rows[i].third) << i;
+  }
+  EXPECT_TRUE(applyAfterRefusal);
+  EXPECT_FALSE(pendingAfterRefusal);
+  EXPECT_EQ(sorts, 1) << "neither Apply nor OK sorts again without a change";
 }
 
 }  // namespace
