@@ -39,6 +39,9 @@ class DataSelectorLive : public pwtest::GalleryChartLive {
   void SetUp() override {
     GalleryChartLive::SetUp();
     ASSERT_TRUE(StartWithSample());
+    // The data window is open beside the page, as a person picks in it.
+    child_->ShowDataWindow(TRUE);
+    Pump();
     grid_ = child_->GetDataGrid();
     ASSERT_NE(grid_, nullptr);
     for (int32_t row = 1; row <= 4; ++row) {

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QStyleHints>
 
 #include "core/commands.h"
@@ -153,8 +154,10 @@ TEST_F(DataSortLive, APersonSortsTheSelectedRowsByTheChosenColumnOnce) {
     EXPECT_TRUE(d.IsDlgItemEnabled(kSortKey2)) << "a first key opens the second";
     EXPECT_FALSE(d.IsDlgItemEnabled(kSortKey3)) << "the second key is on <なし>";
     Click(d, kSortDescending1);
-    if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty())
+    if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty()) {
       d.GetSafeWidget()->grab().save(dir + QStringLiteral("/data_sort_dialog.png"));
+      QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QStringLiteral("/data_sort_screen.png"));
+    }
     Click(d, kSortApply);
     EXPECT_FALSE(d.IsDlgItemEnabled(kSortApply)) << "the sort went through";
     Click(d, IDOK);
