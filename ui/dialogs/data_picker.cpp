@@ -144,19 +144,26 @@ class PickFilter : public QObject {
   QPoint lastAt_;
 };
 
+// The one watch of the running pick: made when the hook goes in, gone when it comes out.
 PickFilter* gFilter = nullptr;
 
 bool InstallHook(HWND target) {
-  if ((gPick.hook && !gSavedHeld) || !pwmessages::IsWindow(target)) return false;
+  if ((gPick.hook && !gSavedHeld) || !pwmessages::IsWindow(target) || !QCoreApplication::instance()) return false;
   gPick.target = target;
-  if (!gFilter) gFilter = new PickFilter;
-  QCoreApplication::instance()->installEventFilter(gFilter);
+  if (!gFilter) {
+    gFilter = new PickFilter;
+    QCoreApplication::instance()->installEventFilter(gFilter);
+  }
   gPick.hook = true;
   return true;
 }
 
 void RemoveHook() {
-  if (gPick.hook && gFilter) QCoreApplication::instance()->removeEventFilter(gFilter);
+  if (gPick.hook && gFilter) {
+    if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(gFilter);
+    delete gFilter;
+    gFilter = nullptr;
+  }
   gPick.hook = false;
   gPick.target = 0;
 }

@@ -9,6 +9,8 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QTimer>
 
@@ -220,6 +222,43 @@ TEST_F(DataPickerTest, ANestedPickReturnsToTheOuterOne) {
   EXPECT_TRUE(outerBack);
   EXPECT_EQ(outer, 0);
   EXPECT_TRUE(dialog_->heard.empty()) << "the outer dialog heard nothing while the inner pick ran";
+}
+
+// The dialog and the data window's frame side by side over the active document window, moved
+// and not sized; the frame goes back to where it was.
+TEST(DataPickerArrange, TheDialogAndTheFrameStandSideBySideOverTheDocument) {
+  QWidget main;
+  main.setGeometry(50, 50, 1000, 700);
+  auto* area = new QMdiArea(&main);
+  area->setGeometry(0, 0, 1000, 700);
+  QMdiSubWindow* doc = area->addSubWindow(new QWidget);
+  doc->setGeometry(20, 30, 800, 600);
+  auto* frame = new QWidget(&main);
+  frame->setGeometry(600, 400, 300, 200);
+  pwmessages::WindowSpec shape;
+  shape.className = QStringLiteral("PickTarget");
+  shape.width = 280;
+  shape.height = 180;
+  auto* data = new pwmessages::NativeWindowWidget(shape, frame);
+  main.show();
+  area->setActiveSubWindow(doc);
+  PickDialog dialog;
+  dialog.Show(QPoint(0, 0));
+  QTest::qWait(10);
+  const QSize boxSize = dialog.GetSafeWidget()->frameGeometry().size();
+  const QSize frameSize = frame->size();
+  const QRect docRect(doc->mapToGlobal(QPoint(0, 0)), doc->size());
+
+  DataPicker picker;
+  picker.ArrangeWindows(data->Hwnd(), dialog.m_hWnd);
+  EXPECT_EQ(picker.SavedRect(), QRect(600, 400, 300, 200));
+  const int x = (docRect.width() - (boxSize.width() + frameSize.width())) / 2 + docRect.left();
+  const int y = (docRect.height() - frameSize.height()) / 2 + docRect.top();
+  EXPECT_EQ(dialog.GetSafeWidget()->frameGeometry().topLeft(), QPoint(x, y));
+  EXPECT_EQ(frame->mapToGlobal(QPoint(0, 0)), QPoint(x + boxSize.width() + 2, y));
+  EXPECT_EQ(frame->size(), frameSize) << "moved, not sized";
+  picker.RestorePosition(data->Hwnd());
+  EXPECT_EQ(frame->geometry(), QRect(600, 400, 300, 200));
 }
 
 }  // namespace
