@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "app/user_guide.h"
 #include "core/commands.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_widgets.h"
@@ -152,8 +153,12 @@ TEST_F(DataSelectorLive, PlotComesOnOnceTheDraggedCellsAreEnoughAndMakesTheChart
 
 TEST_F(DataSelectorLive, EscapeOrCancelLeaveWithoutAChart) {
   const size_t before = ChartCount();
+  std::vector<int> topics;
+  auto oldWatcher = SetUserGuideWatcher([&](int topic) { topics.push_back(topic); });
   for (bool escape : {true, false}) {
     RunSelector([&](CDataSelector* s) {
+      QAbstractButton* help = Button(s, kSelectorHelp);
+      QTest::mouseClick(help, Qt::LeftButton, {}, help->rect().center());
       if (escape) {
         QTest::keyClick(s->GetSafeWidget(), Qt::Key_Escape);
       } else {
@@ -165,6 +170,8 @@ TEST_F(DataSelectorLive, EscapeOrCancelLeaveWithoutAChart) {
     EXPECT_EQ(ChartCount(), before) << escape;
     EXPECT_FALSE(DataPicker::IsPicking());
   }
+  SetUserGuideWatcher(oldWatcher);
+  EXPECT_EQ(topics, (std::vector<int>{192, 192})) << "Help opens the user's guide and the pick goes on";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QStyleHints>
 
+#include "app/user_guide.h"
 #include "core/commands.h"
 #include "data/data_bridge_ops.h"
 #include "model/data_link.h"
@@ -207,6 +208,8 @@ TEST_F(DataSortLive, TheKeysOpenInTurnAndARefusedSortIsNotRepeated) {
       },
       nullptr};
   SetDataBridgeServices(&refusing);
+  std::vector<int> topics;
+  auto oldWatcher = SetUserGuideWatcher([&](int topic) { topics.push_back(topic); });
   modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
     if (r.resourceId != int(kDataSortTemplate)) return IDCANCEL;
     auto& d = *static_cast<CDataSortDlg*>(r.dialog);
@@ -225,6 +228,7 @@ TEST_F(DataSortLive, TheKeysOpenInTurnAndARefusedSortIsNotRepeated) {
       seen.push_back({d.IsDlgItemEnabled(kSortKey2) && d.IsDlgItemEnabled(kSortAscending2),
                       d.IsDlgItemEnabled(kSortKey3) && d.IsDlgItemEnabled(kSortDescending3)});
     }
+    Click(d, kSortHelp);
     choose(kSortKey1, 1);
     Click(d, kSortApply);
     applyAfterRefusal = d.IsDlgItemEnabled(kSortApply);
@@ -236,6 +240,8 @@ TEST_F(DataSortLive, TheKeysOpenInTurnAndARefusedSortIsNotRepeated) {
   ASSERT_TRUE(Choose(kData, ID_PW_DATA_SORT));
   modal_ = nullptr;
   InstallDataBridgeServices();
+  SetUserGuideWatcher(oldWatcher);
+  EXPECT_EQ(topics, std::vector<int>{358}) << "Help opens the user's guide at the dialog's topic";
   ASSERT_EQ(seen.size(), std::size(rows));
   for (size_t i = 0; i < seen.size(); ++i) {
     EXPECT_EQ(seen[i].first, rows[i].second) << i;
