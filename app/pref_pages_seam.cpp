@@ -6,7 +6,6 @@
 
 IMPLEMENT_DYNAMIC(CGeneralPrefsPage, CPropertyPage)
 IMPLEMENT_DYNAMIC(CSlidePrefsPage, CPropertyPage)
-IMPLEMENT_DYNAMIC(CDataPrefsPage, CPropertyPage)
 IMPLEMENT_DYNAMIC(CProfilesPage, CPropertyPage)
 IMPLEMENT_DYNAMIC(CLibraryPrefsPage, CPropertyPage)
 IMPLEMENT_DYNAMIC(CToolboxPrefsPage, CPropertyPage)
@@ -17,7 +16,7 @@ void RegisterEmptyPrefsTemplates() {
     UINT id;
     const char* caption;
   } pages[] = {{kGeneralPrefsTemplate, "全般"},           {kSlidePrefsTemplate, "グラフ"},
-               {kDataPrefsTemplate, " データ "},          {kProfilesPageTemplate, "プロファイル"},
+               {kProfilesPageTemplate, "プロファイル"},
                {kLibraryPrefsTemplate, "ライブラリ"},     {kToolboxPrefsTemplate, "描画ツールボックス"},
                {kSoftwareUpdatePrefsTemplate, "アップデート"}};
   for (const auto& page : pages) {

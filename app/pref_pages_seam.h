@@ -5,7 +5,6 @@
 
 inline constexpr UINT kGeneralPrefsTemplate = 4175;
 inline constexpr UINT kSlidePrefsTemplate = 4179;
-inline constexpr UINT kDataPrefsTemplate = 198;
 inline constexpr UINT kProfilesPageTemplate = 195;
 inline constexpr UINT kLibraryPrefsTemplate = 368;
 inline constexpr UINT kToolboxPrefsTemplate = 4177;
@@ -23,7 +22,6 @@ void RegisterEmptyPrefsTemplates();
 
 PW_EMPTY_PREFS_PAGE(CGeneralPrefsPage, kGeneralPrefsTemplate)
 PW_EMPTY_PREFS_PAGE(CSlidePrefsPage, kSlidePrefsTemplate)
-PW_EMPTY_PREFS_PAGE(CDataPrefsPage, kDataPrefsTemplate)
 PW_EMPTY_PREFS_PAGE(CProfilesPage, kProfilesPageTemplate)
 PW_EMPTY_PREFS_PAGE(CLibraryPrefsPage, kLibraryPrefsTemplate)
 PW_EMPTY_PREFS_PAGE(CToolboxPrefsPage, kToolboxPrefsTemplate)

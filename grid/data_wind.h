@@ -99,6 +99,21 @@ bool ReadCellDefaultsImage(const QByteArray& image, PWCellValue* value);
 QByteArray WriteCellDefaultsImage(const PWCellValue& value);
 inline constexpr int kCellDefaultsImageSize = 172;
 
+// The default cell format of new sheets as the profile section "Preferences" keeps it: the face
+// of "Font Name" (the data font's, else "MS Sans Serif", with its size and character set, when
+// none is kept), then the "Cell Defaults" image with that face. With display, the image's format
+// also takes that text. The grid's default format (34876) and the preferences page load it so.
+struct CellDefaultsLoad {
+  bool imageRead = false;
+  bool fontFromDefault = false;
+};
+CellDefaultsLoad LoadCellDefaults(PWCellValue* value, const QString* display);
+// "Display String", string 4430 when the profile has none.
+QString CellDefaultsDisplayString();
+// "Cell Defaults" with zero text and face references and "Font Name"; the value keeps its text
+// and face. False when the profile could not be written.
+bool SaveCellDefaults(PWCellValue* value);
+
 // What the window asks of the document that tests watch: the charts of a sheet brought up to
 // date (the document's own update unless replaced). Answers the previous procedures.
 struct DataWindProcs {

@@ -22,6 +22,7 @@
 #include "platform/mfc/win_app.h"
 #include "platform/win32/clipboard.h"
 #include "platform/win32/messages.h"
+#include "ui/dialogs/data_sort_dlg.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ void DataWind::OnTranspose() {
 
 void DataWind::OnSort() {
   PWDataBridge* bridge = BridgeOf(TargetChild());
-  if (bridge && GetGrid()) RunDataSortDialog(bridge, m_hWnd);
+  if (bridge && GetGrid()) RunDataSortDialog(bridge, this);
 }
 
 void DataWind::OnEditCommand(UINT id) {

@@ -34,6 +34,7 @@
 #include "platform/messages/window.h"
 #include "platform/mfc/cmd_target.h"
 #include "platform/profile/profile.h"
+#include "platform/resources/string_table.h"
 #include "platform/win32/messages.h"
 #include "ui/controls/text_bar.h"
 #include "views/drawing_wnd.h"
@@ -44,6 +45,10 @@ namespace {
 constexpr char kPreferences[] = "Preferences";
 constexpr char kFontNameEntry[] = "Font Name";
 constexpr char kCellDefaultsEntry[] = "Cell Defaults";
+constexpr char kDisplayStringEntry[] = "Display String";
+constexpr int kStrCellSample = 4430;
+// The character set that goes with "MS Sans Serif" when no data font is had.
+constexpr BYTE kSansSerifCharSet = 1;
 constexpr int32_t kDataFontKind = 4;
 constexpr BYTE kSymbolCharSet = 2;
 
@@ -415,13 +420,12 @@ LRESULT DataWind::OnQueryChartUse(WPARAM wParam, LPARAM lParam) {
   return used;
 }
 
-LRESULT DataWind::OnGetCellDefaults(LPARAM lParam) {
-  auto* value = reinterpret_cast<PWCellValue*>(lParam);
-  if (!value) return 0;
+CellDefaultsLoad LoadCellDefaults(PWCellValue* value, const QString* display) {
+  CellDefaultsLoad load;
+  if (!value) return load;
   // 1.
   QString fontName = pwprofile::GetProfileString(QString::fromLatin1(kPreferences),
                                                  QString::fromLatin1(kFontNameEntry), QString());
-  bool localeDefault = false;
   // 2.
   if (fontName.isEmpty()) {
     LOGFONTW lf{};
@@ -430,23 +434,55 @@ LRESULT DataWind::OnGetCellDefaults(LPARAM lParam) {
       fontName = QString::fromUtf16(lf.lfFaceName);
     } else {
       lf = LOGFONTW{};
+      lf.lfCharSet = kSansSerifCharSet;
       fontName = QStringLiteral("MS Sans Serif");
     }
     value->SetFontName(reinterpret_cast<const char16_t*>(fontName.utf16()));
     value->SetFontSize(int16_t(lf.lfHeight));
     value->SetFontStyle(int32_t(uint32_t(lf.lfCharSet) << 16));
-    localeDefault = true;
+    load.fontFromDefault = true;
   }
-  // 3.
+  // 3. (4. of the preferences page, which shows its own sample text.)
   QByteArray stored;
-  bool read = false;
   if (pwprofile::GetProfileBinary(QString::fromLatin1(kPreferences), QString::fromLatin1(kCellDefaultsEntry), &stored) &&
       ReadCellDefaultsImage(stored, value)) {
     value->SetFontName(reinterpret_cast<const char16_t*>(fontName.utf16()));
-    read = true;
+    if (display) value->SetText(reinterpret_cast<const char16_t*>(display->utf16()));
+    load.imageRead = true;
   }
-  // 4.
-  return read || localeDefault ? 1 : 0;
+  return load;
+}
+
+QString CellDefaultsDisplayString() {
+  const QString stored = pwprofile::GetProfileString(QString::fromLatin1(kPreferences),
+                                                     QString::fromLatin1(kDisplayStringEntry), QString());
+  if (!stored.isEmpty()) return stored;
+  return pwresources::LoadStringResource(kStrCellSample).value_or(QString());
+}
+
+bool SaveCellDefaults(PWCellValue* value) {
+  if (!value) return false;
+  // The references of the text and the face never go out: both are cleared for the image.
+  const QString fontName = value->GetFontName() ? QString::fromUtf16(value->GetFontName()) : QString();
+  const QString text = value->GetText() ? QString::fromUtf16(value->GetText()) : QString();
+  const bool hadFont = value->GetFontName() != nullptr;
+  const bool hadText = value->GetText() != nullptr;
+  value->SetFontName(nullptr);
+  value->SetText(nullptr);
+  const bool wrote =
+      pwprofile::WriteProfileBinary(QString::fromLatin1(kPreferences), QString::fromLatin1(kCellDefaultsEntry),
+                                    WriteCellDefaultsImage(*value)) &&
+      pwprofile::WriteProfileString(QString::fromLatin1(kPreferences), QString::fromLatin1(kFontNameEntry), fontName);
+  if (hadFont) value->SetFontName(reinterpret_cast<const char16_t*>(fontName.utf16()));
+  if (hadText) value->SetText(reinterpret_cast<const char16_t*>(text.utf16()));
+  return wrote;
+}
+
+LRESULT DataWind::OnGetCellDefaults(LPARAM lParam) {
+  auto* value = reinterpret_cast<PWCellValue*>(lParam);
+  if (!value) return 0;
+  const CellDefaultsLoad load = LoadCellDefaults(value, nullptr);
+  return load.imageRead || load.fontFromDefault ? 1 : 0;
 }
 
 LRESULT DataWind::OnSetActive(LPARAM lParam) {

@@ -122,6 +122,8 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   // place.
   void SetDataPicker(CWnd* picker) { dataPicker_ = picker; }
   CWnd* GetDataPicker() const { return dataPicker_; }
+  // The view's pointer to its data picker, which the picker clears when its pick ends.
+  CWnd** DataPickerSlot() { return &dataPicker_; }
   // The item is the active OLE item of the current canvas window; without container items (none
   // exist yet) or without a window, false.
   virtual BOOL IsSelected(const CObject* item);

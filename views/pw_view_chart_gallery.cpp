@@ -22,11 +22,11 @@
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
 #include "ui/dialogs/axis_titles_dlg.h"
+#include "ui/dialogs/data_selector.h"
 #include "ui/gallery/chart_gallery.h"
 #include "ui/library/chart_library.h"
 #include "ui/wizard/axis_titles_seam.h"
 #include "ui/wizard/chart_finish.h"
-#include "views/chart_data_dialogs_seam.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view.h"
@@ -225,7 +225,7 @@ int CPWView::PickChartData(PWDataBridge* bridge, int chartType, BOOL useSheet, i
   if (wnd && wnd->HasEnoughData(chartType)) return 1;
   // 3.
   CMainFrame* main = MainFrame();
-  auto* picker = new CDataSelector(chartType, grid);
+  auto* picker = new CDataSelector(this, int16_t(chartType), grid, DataPickerSlot());
   if (!picker->Create(kDataPickerTemplate, main ? main->m_hWnd : 0)) {
     // 5.
     delete picker;
@@ -233,15 +233,17 @@ int CPWView::PickChartData(PWDataBridge* bridge, int chartType, BOOL useSheet, i
                      MB_OK | MB_ICONERROR);
     return 0;
   }
-  // 4. The picker's run stands for message 35978.
+  SetDataPicker(picker);
+  // 4.
   ShowDataWindow(this);
-  const BOOL got = picker->RunPick();
+  pwmessages::SendMessage(picker->m_hWnd, kMsgStartDataPick, 0, 0);
   // 6.
   int result = 0;
-  if (got) {
+  if (picker->GetPlotChosen()) {
     result = 1;
-    if (picked) *picked = picker->GetPickValue();
+    if (picked) *picked = picker->GetTitlesSet() ? 1 : 0;
   }
+  if (GetDataPicker() == picker) SetDataPicker(nullptr);
   delete picker;
   return result;
 }

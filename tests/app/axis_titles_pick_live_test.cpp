@@ -19,7 +19,7 @@
 #include "grid/win_cell.h"
 #include "tests/app/started_program_menus.h"
 #include "ui/dialogs/axis_titles_dlg.h"
-#include "ui/dialogs/data_picker_seam.h"
+#include "ui/dialogs/data_picker.h"
 #include "ui/wizard/chart_finish.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "ui/gallery/chart_gallery.h"
 #include "ui/gallery/chart_list_ctrl.h"
 #include "ui/dialogs/axis_titles_dlg.h"
-#include "views/chart_data_dialogs_seam.h"
+#include "ui/dialogs/data_selector.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view_chart_gallery.h"
 

@@ -13,7 +13,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/messages.h"
-#include "ui/dialogs/data_picker_seam.h"
+#include "ui/dialogs/data_picker.h"
 #include "platform/win32/dialogs.h"
 #include "ui/wizard/chart_finish.h"
 
@@ -167,7 +167,7 @@ LRESULT CSetAxisTitles::StartPicking() {
         m_nResult = (ended_ ? endResult_ : *answer) == IDOK ? 1 : 0;
       } else {
         DataPicker picker;
-        m_nResult = picker.Pick(gridWnd, this);
+        m_nResult = picker.Pick(gridWnd, m_hWnd);
         // Enter in a field presses the default OK without a release over it: the dialog's own
         // end then says how the pick ended.
         if (ended_) m_nResult = endResult_ == IDOK ? 1 : 0;

@@ -1,0 +1,249 @@
+// The data page of the preferences sheet (編集 › 基本設定 › " データ ") in the program started as
+// pw7 starts: the two-digit year window read from a scripted clock and the preferences record, a
+// custom start typed and checked as the field is left, Apply and OK storing the window in the
+// record and the international data manager, and the default cell format saved to the profile
+// where the data window's own routine reads it back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+#include "app/pref_sheet.h"
+#include "core/core_vars.h"
+#include "core/intl_data_mgr.h"
+#include "grid/data_wind.h"
+#include "platform/bytes.h"
+#include "platform/clock/clock.h"
+#include "platform/mfc/stacked_tabs.h"
+#include "platform/profile/profile.h"
+#include "platform/resources/string_table.h"
+#include "tests/app/started_program_menus.h"
+#include "toolbox/memory.h"
+#include "ui/dialogs/data_prefs_page.h"
+#include "ui/dialogs/pref_cell_props_seam.h"
+
+namespace {
+
+using pwtest::StartedProgramMenus;
+
+const QString kEdit = QStringLiteral("編集");
+constexpr UINT kPreferencesCommand = 32918;
+constexpr int kDataTab = 2;
+constexpr int kApplyId = 12321;
+
+class DataPrefsLive : public StartedProgramMenus {
+ protected:
+  void SetUp() override {
+    StartedProgramMenus::SetUp();
+    ASSERT_TRUE(StartWithSample());
+    Handle prefs = GetPrefsHandle();
+    ASSERT_TRUE(prefs && *prefs && pwml_GetHandleSize(prefs) >= 264);
+    SetYear(2025);
+    pwclock::InstallClock(&clock_);
+  }
+  void TearDown() override {
+    pwclock::InstallClock(nullptr);
+    StartedProgramMenus::TearDown();
+  }
+  void SetYear(uint16_t year) { clock_.SetLocal(pwclock::LocalTime{year, 6, 1, 1, 9, 0, 0, 0}); }
+  // The sheet opened from the edit menu on the data page; work runs while it is shown.
+  void RunPage(const std::function<void(CPrefSheet*, CDataPrefsPage*)>& work) {
+    bool ran = false;
+    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name == QLatin1String("CPrefCellProps") && cellProps_) return cellProps_(r);
+      if (r.name != QLatin1String("CPrefSheet")) return IDCANCEL;
+      auto* sheet = static_cast<CPrefSheet*>(r.dialog);
+      QTest::mouseClick(sheet->GetTabStrip()->TabButton(kDataTab), Qt::LeftButton);
+      auto* page = dynamic_cast<CDataPrefsPage*>(sheet->GetActivePage());
+      EXPECT_NE(page, nullptr);
+      if (page) work(sheet, page);
+      ran = true;
+      return IDCANCEL;
+    };
+    ASSERT_TRUE(Choose(kEdit, kPreferencesCommand));
+    modal_ = nullptr;
+    ASSERT_TRUE(ran);
+  }
+  static QString Shown(CDataPrefsPage* page, int id) {
+    QWidget* w = page->GetDlgItem(id);
+    if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+    return QString();
+  }
+  static void Click(QWidget* w) {
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+  }
+  // Types the start over the field's text and leaves the field with Tab.
+  static void TypeStart(CDataPrefsPage* page, const QString& text, Qt::Key leaveWith = Qt::Key_Tab) {
+    auto* edit = qobject_cast<QLineEdit*>(page->GetDlgItem(kDataPrefsCustomStart));
+    ASSERT_NE(edit, nullptr);
+    Click(edit);
+    edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }, 1000));
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, leaveWith);
+  }
+  static void SetRecord(uint8_t custom, int16_t start) {
+    Handle prefs = GetPrefsHandle();
+    (*prefs)[kPrefsCustomYearFlag] = char(custom);
+    pwbytes::PutU16LE(*prefs + kPrefsCustomYearStart, uint16_t(start));
+  }
+  static uint8_t CustomFlag() { return uint8_t((*GetPrefsHandle())[kPrefsCustomYearFlag]); }
+  static int16_t CustomStart() { return pwbytes::GetI16LE(*GetPrefsHandle() + kPrefsCustomYearStart); }
+
+  pwclock::ScriptedClock clock_;
+  std::function<std::optional<int>(const pwui::ModalRequest&)> cellProps_;
+};
+
+// The automatic window runs from thirty years ahead of the year in the century, counted from 1900;
+// a record in custom mode shows its own start, and with no record open the custom fields show the
+// automatic window.
+TEST_F(DataPrefsLive, TheYearWindowsComeFromTheClockAndTheRecord) {
+  const struct {
+    uint16_t year;
+    bool record;
+    uint8_t custom;
+    int16_t start;
+    const char* autoStart;
+    const char* autoEnd;
+    const char* customStart;
+    const char* customEnd;
+    int mode;
+  } cases[] = {
+      {2025, true, 0, -1, "1955", "2054", "1955", "2054", 0},
+      {2075, true, 0, -1, "1905", "2004", "1905", "2004", 0},
+      {2025, true, 1, 40, "1955", "2054", "1940", "2039", 1},
+      {2025, false, 1, 40, "1955", "2054", "1955", "2054", 0},
+  };
+  for (const auto& c : cases) {
+    SetYear(c.year);
+    SetRecord(c.custom, c.start);
+    // An empty record is one that cannot be opened.
+    Handle empty = c.record ? nullptr : pwml_NewHandle(0);
+    Handle kept = c.record ? nullptr : SetPrefsHandle(empty);
+    QString shown[4];
+    int mode = -1;
+    bool startOn = false;
+    RunPage([&](CPrefSheet*, CDataPrefsPage* page) {
+      shown[0] = Shown(page, kDataPrefsAutoStart);
+      shown[1] = Shown(page, kDataPrefsAutoEnd);
+      shown[2] = Shown(page, kDataPrefsCustomStart);
+      shown[3] = Shown(page, kDataPrefsCustomEnd);
+      mode = page->IsDlgButtonChecked(kDataPrefsCustom) ? 1 : 0;
+      startOn = page->IsDlgItemEnabled(kDataPrefsCustomStart);
+    });
+    if (!c.record) {
+      SetPrefsHandle(kept);
+      pwml_DisposeHandle(empty);
+    }
+    EXPECT_EQ(shown[0], QString::fromLatin1(c.autoStart)) << c.year;
+    EXPECT_EQ(shown[1], QString::fromLatin1(c.autoEnd)) << c.year;
+    EXPECT_EQ(shown[2], QString::fromLatin1(c.customStart)) << c.year << " " << c.record;
+    EXPECT_EQ(shown[3], QString::fromLatin1(c.customEnd)) << c.year << " " << c.record;
+    EXPECT_EQ(mode, c.mode);
+    EXPECT_EQ(startOn, c.mode == 1);
+  }
+}
+
+// 1850 is refused with string 3482 and the year before comes back; 1960 sets the end to 2059,
+// and OK stores the custom window in the record and the international data manager.
+TEST_F(DataPrefsLive, ACustomStartIsCheckedAsTheFieldIsLeftAndOkStoresIt) {
+  SetRecord(0, -1);
+  QString afterBad, endAfterGood;
+  bool closed = false;
+  RunPage([&](CPrefSheet* sheet, CDataPrefsPage* page) {
+    Click(page->GetDlgItem(kDataPrefsCustom));
+    EXPECT_TRUE(page->IsDlgItemEnabled(kDataPrefsCustomStart));
+    TypeStart(page, QStringLiteral("1850"));
+    afterBad = Shown(page, kDataPrefsCustomStart);
+    TypeStart(page, QStringLiteral("1960"));
+    endAfterGood = Shown(page, kDataPrefsCustomEnd);
+    QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
+    closed = !sheet->GetSafeWidget() || !sheet->GetSafeWidget()->isVisible();
+  });
+  QString format = pwresources::LoadStringResource(3482).value_or(QString());
+  ASSERT_FALSE(format.isEmpty());
+  for (const char* n : {"1850", "1900", "1999"}) format.replace(format.indexOf("%d"), 2, QString::fromLatin1(n));
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(QString::fromStdString(boxes_[0]), format);
+  EXPECT_EQ(afterBad, QStringLiteral("1955")) << "the year before comes back";
+  EXPECT_EQ(endAfterGood, QStringLiteral("2059"));
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(CustomFlag(), 1);
+  EXPECT_EQ(CustomStart(), 60);
+  EXPECT_EQ(GetIntlDataMgr()->GetCenturyCutoff(), 60);
+}
+
+// OK pressed with Enter while a bad start is still in the field: the start never reaches the
+// record, the message says why and the sheet stays open.
+TEST_F(DataPrefsLive, EnterInTheFieldWithABadStartStoresNothing) {
+  SetRecord(1, 40);
+  GetIntlDataMgr()->SetCenturyCutoff(40);
+  bool stillOpen = false;
+  RunPage([&](CPrefSheet* sheet, CDataPrefsPage* page) {
+    TypeStart(page, QStringLiteral("2100"), Qt::Key_Return);
+    stillOpen = sheet->GetSafeWidget() && sheet->GetSafeWidget()->isVisible();
+  });
+  EXPECT_TRUE(stillOpen);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(QString::fromStdString(boxes_[0]).indexOf(QStringLiteral("2100")), -1);
+  EXPECT_EQ(CustomFlag(), 1);
+  EXPECT_EQ(CustomStart(), 40);
+  EXPECT_EQ(GetIntlDataMgr()->GetCenturyCutoff(), 40);
+}
+
+// Apply in automatic mode stores 0 and hands -1 to the international data manager; the cell
+// format the user chose is saved as a 172-byte image with zero references, and the data
+// window's routine reads it back with the page's face.
+TEST_F(DataPrefsLive, ApplyStoresTheAutomaticWindowAndTheCellDefaults) {
+  SetRecord(1, 40);
+  GetIntlDataMgr()->SetCenturyCutoff(40);
+  cellProps_ = [](const pwui::ModalRequest& r) -> std::optional<int> {
+    auto* dialog = static_cast<CPrefCellProps*>(r.dialog);
+    EXPECT_EQ(dialog->GetTitle(), QStringLiteral("セルの書式"));
+    dialog->GetValue().SetFontSize(20);
+    dialog->GetValue().SetAlignment(2);
+    return IDOK;
+  };
+  QString face;
+  bool applyOn = false;
+  RunPage([&](CPrefSheet* sheet, CDataPrefsPage* page) {
+    face = QString::fromUtf16(page->GetCellDefaults().GetFontName());
+    Click(page->GetDlgItem(kDataPrefsCellText));
+    applyOn = sheet->GetButton(kApplyId)->isEnabled();
+    Click(page->GetDlgItem(kDataPrefsAuto));
+    EXPECT_FALSE(page->IsDlgItemEnabled(kDataPrefsCustomStart));
+    QTest::mouseClick(sheet->GetButton(kApplyId), Qt::LeftButton);
+  });
+  EXPECT_TRUE(applyOn) << "the chosen format marks the page changed";
+  EXPECT_EQ(CustomFlag(), 0);
+  EXPECT_EQ(GetIntlDataMgr()->GetCenturyCutoff(), -1);
+
+  QByteArray image;
+  ASSERT_TRUE(pwprofile::GetProfileBinary(QStringLiteral("Preferences"), QStringLiteral("Cell Defaults"), &image));
+  ASSERT_EQ(image.size(), kCellDefaultsImageSize);
+  for (int offset : {32, 36, 152, 168})
+    EXPECT_EQ(pwbytes::GetU32LE(image.constData() + offset), 0u) << offset;
+  EXPECT_FALSE(face.isEmpty());
+  EXPECT_EQ(pwprofile::GetProfileString(QStringLiteral("Preferences"), QStringLiteral("Font Name"), QString()), face);
+
+  PWCellValue read;
+  const CellDefaultsLoad load = LoadCellDefaults(&read, nullptr);
+  EXPECT_TRUE(load.imageRead);
+  EXPECT_FALSE(load.fontFromDefault);
+  EXPECT_EQ(QString::fromUtf16(read.GetFontName()), face);
+  EXPECT_EQ(read.GetFontSize(), 20);
+  EXPECT_EQ(read.GetAlignment(), 2);
+}
+
+}  // namespace
