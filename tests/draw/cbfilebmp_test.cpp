@@ -266,18 +266,18 @@ QByteArray Columns(int width, int height, const std::vector<uint32_t>& colours) 
 }
 
 TEST_F(FileBmp, PaintingCentresSizesAndKeepsTheDeviceBitmap) {
-  pwmessages::WindowSpec spec;
-  spec.proc = pwmessages::DefWindowProc;
-  spec.width = 100;
-  spec.height = 80;
-  HWND window = pwmessages::CreateNativeWindow(spec);
-  ASSERT_NE(window, 0u);
+  pwmessages::WindowSpec window;
+  window.proc = pwmessages::DefWindowProc;
+  window.width = 100;
+  window.height = 80;
+  HWND handle = pwmessages::CreateNativeWindow(window);
+  ASSERT_NE(handle, 0u);
   QImage image(100, 80, QImage::Format_RGB32);
   image.fill(Qt::black);
   HDC target = pwgdi::CreateImageDC(&image);
   cbFileBMP bmp;
   ASSERT_TRUE(bmp.LoadFile(Write("c.bmp", Columns(10, 6, {0xFF0000, 0x00FF00})).constData()));
-  bmp.Paint(window, target, -1, -1, 0, 0, FALSE);
+  bmp.Paint(handle, target, -1, -1, 0, 0, FALSE);
   // (100 - 10) / 2, (80 - 6) / 2
   EXPECT_EQ(image.pixel(45, 37) & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(image.pixel(46, 42) & 0xFFFFFF, 0x00FF00u);
@@ -285,21 +285,21 @@ TEST_F(FileBmp, PaintingCentresSizesAndKeepsTheDeviceBitmap) {
   EXPECT_EQ(image.pixel(55, 37) & 0xFFFFFF, 0u);
   EXPECT_EQ(image.pixel(45, 43) & 0xFFFFFF, 0u);
   // A given size clips the copy.
-  bmp.Paint(window, target, 0, 0, 3, 2, FALSE);
+  bmp.Paint(handle, target, 0, 0, 3, 2, FALSE);
   EXPECT_EQ(image.pixel(2, 1) & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(image.pixel(3, 0) & 0xFFFFFF, 0u);
   EXPECT_EQ(image.pixel(0, 2) & 0xFFFFFF, 0u);
   // Kept: a later paint copies the device bitmap, not the block's changed pixels.
-  bmp.Paint(window, target, 0, 10, 0, 0, TRUE);
+  bmp.Paint(handle, target, 0, 10, 0, 0, TRUE);
   uint8_t* bits = static_cast<uint8_t*>(pwglobalmem::GlobalLock(bmp.DIBBlock())) + bmp.BitsOffset();
   std::memset(bits, 0xFF, 30 * 6);
   pwglobalmem::GlobalUnlock(bmp.DIBBlock());
-  bmp.Paint(window, target, 20, 10, 0, 0, TRUE);
+  bmp.Paint(handle, target, 20, 10, 0, 0, TRUE);
   EXPECT_EQ(image.pixel(20, 10) & 0xFFFFFF, 0xFF0000u);
-  bmp.Paint(window, target, 40, 10, 0, 0, FALSE);
+  bmp.Paint(handle, target, 40, 10, 0, 0, FALSE);
   EXPECT_EQ(image.pixel(40, 10) & 0xFFFFFF, 0xFFFFFFu);
   DeleteDC(target);
-  pwmessages::DestroyWindow(window);
+  pwmessages::DestroyWindow(handle);
 }
 
 TEST_F(FileBmp, ReplacedColoursApplyInOrderOnTheDeviceBitmap) {

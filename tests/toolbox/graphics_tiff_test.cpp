@@ -96,12 +96,12 @@ TEST_F(TiffComponents, ALookupByFileNeverOpensThem) {
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write("II*\0", 4);
   file.close();
-  FSSpec spec{};
+  FSSpec location{};
   const QByteArray bytes = path.toUtf8();
-  spec.name[0] = uint8_t(bytes.size());
-  std::memcpy(spec.name + 1, bytes.constData(), size_t(bytes.size()));
+  location.name[0] = uint8_t(bytes.size());
+  std::memcpy(location.name + 1, bytes.constData(), size_t(bytes.size()));
   ComponentInstance out = nullptr;
-  EXPECT_EQ(pwml_GetGraphicsImporterForFile(&spec, &out), componentUnknownErr);
+  EXPECT_EQ(pwml_GetGraphicsImporterForFile(&location, &out), componentUnknownErr);
   EXPECT_EQ(out, nullptr);
 }
 
