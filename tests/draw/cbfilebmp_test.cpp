@@ -381,6 +381,54 @@ TEST_F(FileBmp, ResourcesAndPackedDIBsLoadWhenTheirPixelsAreInside) {
   }
 }
 
+TEST_F(FileBmp, ALongerResourceHeaderIsSavedInItsFortyByteForm) {
+  // A packed DIB with a 56-byte header: 2 x 1 at 24 bits, blue then red.
+  QByteArray dib(56 + 8, '\0');
+  auto* p = reinterpret_cast<uint8_t*>(dib.data());
+  pwbytes::PutU32LE(p, 56);
+  pwbytes::PutU32LE(p + 4, 2);
+  pwbytes::PutU32LE(p + 8, 1);
+  pwbytes::PutU16LE(p + 12, 1);
+  pwbytes::PutU16LE(p + 14, 24);
+  const uint8_t pixels[8] = {0xFF, 0, 0, 0, 0, 0xFF, 0, 0};
+  std::memcpy(p + 56, pixels, 8);
+  HGLOBAL block = pwglobalmem::GlobalFromBytes(dib);
+  cbFileBMP bmp;
+  ASSERT_EQ(bmp.LoadPackedDIB(block, nullptr), 1);
+  pwglobalmem::GlobalFree(block);
+  EXPECT_EQ(bmp.BitsOffset(), 56);
+  const QString out = dir_.filePath("long.bmp");
+  ASSERT_EQ(bmp.SaveFile(reinterpret_cast<const char16_t*>(out.utf16())), 1);
+  QFile file(out);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray saved = file.readAll();
+  ASSERT_EQ(saved.size(), 54 + 8);
+  EXPECT_EQ(pwbytes::GetU32LE(saved.constData() + 14), 40u);
+  EXPECT_EQ(saved.mid(54), dib.mid(56));
+  const QImage read = QImage::fromData(saved, "BMP");
+  ASSERT_EQ(read.size(), QSize(2, 1));
+  EXPECT_EQ(read.pixel(0, 0) & 0xFFFFFF, 0x0000FFu);
+  EXPECT_EQ(read.pixel(1, 0) & 0xFFFFFF, 0xFF0000u);
+}
+
+TEST_F(FileBmp, AMemoryContextHandsOutTheDeviceBitmapUntilReleased) {
+  cbFileBMP bmp;
+  EXPECT_EQ(bmp.GetMemoryDC(0, pwgdi::ScreenDC()), 0u) << "nothing loaded";
+  ASSERT_TRUE(bmp.LoadFile(Write("m.bmp", Columns(4, 2, {0x00FF00, 0xFF0000})).constData()));
+  QImage image(4, 2, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  HDC target = pwgdi::CreateImageDC(&image);
+  HDC memory = bmp.GetMemoryDC(0, target);
+  ASSERT_NE(memory, 0u);
+  EXPECT_NE(GetCurrentObject(memory, OBJ_BITMAP), 0u);
+  BitBlt(target, 0, 0, 4, 2, memory, 0, 0, SRCCOPY);
+  EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(image.pixel(1, 1) & 0xFFFFFF, 0xFF0000u);
+  bmp.ReleaseMemoryDC(target);
+  EXPECT_NE(bmp.GetBitmap(pwgdi::ScreenDC()), 0u) << "a new device bitmap can still be made";
+  DeleteDC(target);
+}
+
 TEST_F(FileBmp, CaptureCopiesTheSelectedBitmap) {
   BITMAPINFO info{};
   info.bmiHeader = BITMAPINFOHEADER{40, 3, 2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
