@@ -1,5 +1,7 @@
 #include "ui/colour/matched_picture.h"
 
+#include <cstddef>
+
 #include "platform/bytes.h"
 #include "platform/registry/registry.h"
 
@@ -86,13 +88,17 @@ void RestoreColour(bool foreground) {
   if (CGrafPtr port = Port()) PortColour(port, foreground) = (foreground ? gRun.fore : gRun.back).lastIn;
 }
 
-uint32_t* PatternSlot(CGrafPtr port, PatternKind kind) {
+// The port's pattern of a kind. The record is packed: its slots are read by bytes.
+PixPatHandle PortPattern(CGrafPtr port, PatternKind kind) {
+  if (!port) return nullptr;
+  const void* field = nullptr;
   switch (kind) {
-    case PatternKind::kPen: return &port->pnPixPat;
-    case PatternKind::kFill: return &port->fillPixPat;
-    case PatternKind::kBack: return &port->bkPixPat;
+    case PatternKind::kPen: field = reinterpret_cast<const uint8_t*>(port) + offsetof(CGrafPort, pnPixPat); break;
+    case PatternKind::kFill: field = reinterpret_cast<const uint8_t*>(port) + offsetof(CGrafPort, fillPixPat); break;
+    case PatternKind::kBack: field = reinterpret_cast<const uint8_t*>(port) + offsetof(CGrafPort, bkPixPat); break;
     default: return nullptr;
   }
+  return pwbytes::GetSlotPtr<PixPat*>(field);
 }
 
 PixPatHandle SavedPattern(PatternKind kind) {
@@ -107,9 +113,7 @@ PixPatHandle SavedPattern(PatternKind kind) {
 int16_t PatternType(PixPatHandle pattern) { return pattern && *pattern ? (*pattern)->patType : -1; }
 
 void MatchPattern(PatternKind kind) {
-  CGrafPtr port = Port();
-  uint32_t* slot = port ? PatternSlot(port, kind) : nullptr;
-  PixPatHandle pattern = slot ? pwbytes::FromSlot<PixPat*>(*slot) : nullptr;
+  PixPatHandle pattern = PortPattern(Port(), kind);
   PixPatHandle saved = SavedPattern(kind);
   if (!pattern || !saved) return;
   pwml_CopyPixPat(pattern, saved);
@@ -127,9 +131,7 @@ void MatchPattern(PatternKind kind) {
 }
 
 void RestorePattern(PatternKind kind) {
-  CGrafPtr port = Port();
-  uint32_t* slot = port ? PatternSlot(port, kind) : nullptr;
-  PixPatHandle pattern = slot ? pwbytes::FromSlot<PixPat*>(*slot) : nullptr;
+  PixPatHandle pattern = PortPattern(Port(), kind);
   PixPatHandle saved = SavedPattern(kind);
   if (!pattern || !saved) return;
   if (PatternType(saved) == 0) {
