@@ -107,6 +107,21 @@ class PWMLGraphicsPICT : public PWMLGraphicsBase {
                        const Rect* dstRect) override;
 };
 
+// TIFF over Qt's image reader and writer: exports a world or picture as a TIFF file image (at
+// depth 32 with its alpha), imports TIFF data as a 32-bit raster picture, alpha kept.
+class PWMLGraphicsTIFF : public PWMLGraphicsBase {
+ public:
+  using PWMLGraphicsBase::PWMLGraphicsBase;
+  OSErr GetImageDescription(ImageDescriptionHandle* out) override;
+  OSErr GetAsPicture(PicHandle* picture) override;
+  OSErr DoExport(uint32_t* size) override;
+  OSErr DrawInputImage(CGrafPtr port, GDHandle device, const Rect* srcRect,
+                       const Rect* dstRect) override;
+
+ private:
+  QByteArray InputBytes() const;
+};
+
 class PWMLComponentMgr {
  public:
   PWMLComponentMgr();
@@ -126,7 +141,7 @@ class PWMLComponentMgr {
   PWMLGraphicsBase* ObjectOf(ComponentInstance instance) const;
 
  private:
-  ComponentRecord registry_[3];
+  ComponentRecord registry_[5];
   std::vector<ComponentInstanceRecord*> open_;
 };
 

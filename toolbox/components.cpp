@@ -47,6 +47,9 @@ PWMLComponentMgr::PWMLComponentMgr()
            kBMPComponentNameString, kBMPComponentInfoString},
           {{GraphicsExporterComponentType, kQTFileTypePicture, FourCC("PIC "), 1, 1},
            kPICTComponentNameString, 0},
+          // Without a name string: a lookup by file never opens them.
+          {{GraphicsExporterComponentType, kQTFileTypeTIFF, FourCC("TIF "), 1, 1}, 0, 0},
+          {{GraphicsImporterComponentType, kQTFileTypeTIFF, FourCC("TIF "), 0x800000, 0x800000}, 0, 0},
       } {}
 
 PWMLComponentMgr::~PWMLComponentMgr() {
@@ -65,6 +68,8 @@ ComponentInstance PWMLComponentMgr::Open(Component c, OSErr* status) {
     object = new PWMLGraphicsBMP(c);
   else if (c->description.componentSubType == kQTFileTypePicture)
     object = new PWMLGraphicsPICT(c);
+  else if (c->description.componentSubType == kQTFileTypeTIFF)
+    object = new PWMLGraphicsTIFF(c);
   if (!object) {
     *status = componentUnknownErr;
     return nullptr;
@@ -223,6 +228,7 @@ OSErr pwml_GetGraphicsImporterForFile(const FSSpec* file, ComponentInstance* out
   const QString extension = path.mid(dot + 1);
   for (size_t i = 0; i < gComponentMgr->Count(); ++i) {
     Component c = gComponentMgr->At(i);
+    if (c->nameString == 0) continue;
     const std::optional<QString> name = LoadLibraryString(c->nameString);
     if (!name || name->isEmpty() || !extension.startsWith(*name, Qt::CaseInsensitive)) continue;
     OSErr status = noErr;

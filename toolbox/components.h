@@ -42,6 +42,7 @@ inline constexpr OSType GraphicsExporterComponentType = FourCC("grex");
 inline constexpr OSType GraphicsImporterComponentType = FourCC("grip");
 inline constexpr OSType kQTFileTypeBMP = FourCC("BMPf");
 inline constexpr OSType kQTFileTypePicture = FourCC("PICT");
+inline constexpr OSType kQTFileTypeTIFF = FourCC("TIFF");
 inline constexpr OSType kQTAtomTypeExtension = FourCC("ext ");
 
 // Component Manager statuses.

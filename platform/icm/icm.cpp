@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <vector>
 
 #include "platform/bytes.h"
 #include "platform/file/data_folder.h"
@@ -90,6 +91,35 @@ bool TranslateColor(HPROFILE source, HPROFILE destination, int32_t intent, const
   for (int i = 0; i < Channels(to); ++i) out[i] = result[i];
   return true;
 }
+
+namespace {
+int32_t gLiveTransforms = 0;
+}  // namespace
+
+HTRANSFORM CreateMultiProfileTransform(const HPROFILE* profiles, int32_t count, int32_t intent) {
+  if (!profiles || count < 2 || count > 255 || intent < 0) return nullptr;
+  for (int32_t i = 0; i < count; ++i)
+    if (!profiles[i] || ProfileColorSpace(profiles[i]) != kSpaceRGB) return nullptr;
+  std::vector<cmsHPROFILE> chain(profiles, profiles + count);
+  cmsHTRANSFORM transform = cmsCreateMultiprofileTransform(
+      chain.data(), cmsUInt32Number(count), TYPE_RGB_16, TYPE_RGB_16, cmsUInt32Number(intent), 0);
+  if (transform) ++gLiveTransforms;
+  return transform;
+}
+
+bool TranslateColors(HTRANSFORM transform, const uint16_t* in, uint16_t* out, int32_t count) {
+  if (!transform || !in || !out || count < 0) return false;
+  cmsDoTransform(transform, in, out, cmsUInt32Number(count));
+  return true;
+}
+
+void DeleteColorTransform(HTRANSFORM transform) {
+  if (!transform) return;
+  cmsDeleteTransform(transform);
+  --gLiveTransforms;
+}
+
+int32_t LiveColorTransforms() { return gLiveTransforms; }
 
 QStringList EnumerateProfiles(const QString& folder, uint32_t dataColorSpace) {
   QStringList names;

@@ -57,6 +57,17 @@ int32_t ReadRawElement(HPROFILE profile, uint32_t signature, void* buffer, int32
 bool TranslateColor(HPROFILE source, HPROFILE destination, int32_t intent, const uint16_t* in,
                     uint16_t* out);
 
+// A transform kept for many colours, made from a chain of profiles (the first the source, the
+// last the destination) with one intent, RGB 16-bit channels in and out; null when it cannot be
+// made (a null or non-RGB profile, fewer than two).
+using HTRANSFORM = void*;
+HTRANSFORM CreateMultiProfileTransform(const HPROFILE* profiles, int32_t count, int32_t intent);
+// count RGB colours of three 16-bit channels; false, out untouched, for a null transform.
+bool TranslateColors(HTRANSFORM transform, const uint16_t* in, uint16_t* out, int32_t count);
+void DeleteColorTransform(HTRANSFORM transform);
+// Transforms alive, for leak checks.
+int32_t LiveColorTransforms();
+
 // The pixels of a 32-bit image (ARGB32 or RGB32) from the colours of an embedded RGB profile's
 // bytes to sRGB, perceptual, alpha kept; false, image untouched, for bytes that are no RGB
 // profile or a transform that cannot be made.

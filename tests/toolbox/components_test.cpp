@@ -61,7 +61,14 @@ TEST_F(Components, FindingFollowsTheRegistryOrder) {
   ASSERT_NE(first, nullptr);
   Component third = pwml_FindNextComponent(first, &exporters);
   ASSERT_NE(third, nullptr);
-  EXPECT_EQ(pwml_FindNextComponent(third, &exporters), nullptr);
+  // The TIFF exporter follows the three entries of the original registry.
+  Component fourth = pwml_FindNextComponent(third, &exporters);
+  ASSERT_NE(fourth, nullptr);
+  EXPECT_EQ(pwml_FindNextComponent(fourth, &exporters), nullptr);
+  ComponentDescription importers = Looking(GraphicsImporterComponentType, 0);
+  Component fifth = pwml_FindNextComponent(pwml_FindNextComponent(nullptr, &importers), &importers);
+  ASSERT_NE(fifth, nullptr);
+  EXPECT_EQ(pwml_FindNextComponent(fifth, &importers), nullptr);
 
   ComponentDescription bmp = Looking(0, kQTFileTypeBMP);
   EXPECT_EQ(pwml_FindNextComponent(nullptr, &bmp), first);
@@ -76,6 +83,8 @@ TEST_F(Components, FindingFollowsTheRegistryOrder) {
       {first, {FourCC("grex"), FourCC("BMPf"), FourCC("BMP "), 1, 1}},
       {second, {FourCC("grip"), FourCC("BMPf"), FourCC("BMP "), 0x800000, 0x800000}},
       {third, {FourCC("grex"), FourCC("PICT"), FourCC("PIC "), 1, 1}},
+      {fourth, {FourCC("grex"), FourCC("TIFF"), FourCC("TIF "), 1, 1}},
+      {fifth, {FourCC("grip"), FourCC("TIFF"), FourCC("TIF "), 0x800000, 0x800000}},
   };
   for (const Row& row : rows) {
     ComponentDescription d{};

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "draw/cbfilebmp.h"
+#include "platform/gdi/gdi.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/dialog_template.h"
@@ -18,7 +20,6 @@
 #include "platform/resources/string_table.h"
 #include "platform/screen/screen.h"
 #include "platform/win32/metrics.h"
-#include "ui/wizard/cbfilebmp_seam.h"
 #include "ui/wizard/chart_wizard.h"
 #include "ui/wizard/options_manager.h"
 #include "ui/wizard/wizard_sheet.h"
@@ -124,15 +125,16 @@ BOOL PWWzdChartStylePanel::OnInitDialog() {
   PWWzdChartPickPanel::OnInitDialog();
   if (icons_.empty()) {
     QImage strip;
-    if (std::optional<QByteArray> bytes = pwresources::LoadResourceBytes(QStringLiteral("BITMAP"), kChartStyleIconsBitmap))
-      strip.loadFromData(*bytes);
     // The strip's greys become the button colours of the screen, as a bitmap loaded with the
     // 3D colours mapped.
-    if (!strip.isNull()) {
+    cbFileBMP bitmap;
+    if (bitmap.LoadResourceBitmap(0, uint16_t(kChartStyleIconsBitmap))) {
+      HBITMAP device = bitmap.GetBitmap(pwgdi::ScreenDC());
       COLORREF greys[3] = {RGB(128, 128, 128), RGB(192, 192, 192), RGB(223, 223, 223)};
       COLORREF faces[3] = {pwscreen::GetSysColor(COLOR_BTNSHADOW), pwscreen::GetSysColor(COLOR_BTNFACE),
                            pwscreen::GetSysColor(COLOR_3DLIGHT)};
-      cbFileBMP::ReplaceColors(&strip, greys, faces, 3);
+      cbFileBMP::ReplaceColors(device, greys, faces, 3);
+      strip = pwgdi::BitmapToImage(device);
     }
     for (int x = 0; !strip.isNull() && x + 16 <= strip.width(); x += 16)
       icons_.push_back(QIcon(QPixmap::fromImage(strip.copy(x, 0, 16, strip.height()))));

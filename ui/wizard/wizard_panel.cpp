@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "core/pwmessages.h"
+#include "draw/cbfilebmp.h"
 #include "platform/fonts/fonts.h"
 #include "platform/gdi/gdi.h"
 #include "platform/messages/queue.h"
@@ -16,7 +17,6 @@
 #include "platform/screen/screen.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/metrics.h"
-#include "ui/wizard/cbfilebmp_seam.h"
 #include "ui/wizard/options_manager.h"
 #include "ui/wizard/wizard_sheet.h"
 
@@ -292,13 +292,21 @@ void WzdBaseWizardPanel::OnPaint() {
   // 3.
   if (pictureId_ && painter_) {
     cbFileBMP picture;
-    if (picture.LoadFromResource(0, pictureId_)) {
+    if (picture.LoadResourceBitmap(0, uint16_t(pictureId_))) {
       COLORREF source[3], target[3];
       PictureColourMap(source, target);
-      cbFileBMP::ReplaceColors(picture.GetBitmap(), source, target, 3);
+      // The recoloured device bitmap is the one painted: the paint keeps it.
+      cbFileBMP::ReplaceColors(picture.GetBitmap(pwgdi::ScreenDC()), source, target, 3);
+      // The page is painted by Qt: the bitmap goes through a context over a clear layer.
       QWidget* page = GetSafeWidget();
-      picture.Draw(painter_, page ? page->size() : QSize(), band_.left() + pictureLeft_,
-                   band_.top() + pictureTop_ + 3, 0, 0);
+      QImage layer(page ? page->size() : QSize(1, 1), QImage::Format_ARGB32);
+      layer.fill(Qt::transparent);
+      if (HDC target = pwgdi::CreateImageDC(&layer)) {
+        picture.Paint(m_hWnd, target, band_.left() + pictureLeft_, band_.top() + pictureTop_ + 3,
+                      0, 0, TRUE);
+        DeleteDC(target);
+        painter_->drawImage(0, 0, layer);
+      }
     } else {
       pwui::MessageBeep(MB_ICONHAND);
     }

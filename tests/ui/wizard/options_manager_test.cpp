@@ -299,7 +299,8 @@ TEST_F(OptionsManagerTest, AnOptionStoresWhatItReads) {
 }  // namespace
 }  // namespace pwtest
 
-#include "ui/wizard/cbfilebmp_seam.h"
+#include "draw/cbfilebmp.h"
+#include "platform/gdi/gdi.h"
 #include "ui/wizard/wzd_data_source.h"
 
 namespace pwtest {
@@ -320,22 +321,27 @@ TEST(DataSourceVectorTest, AFreshOrClearedSlotIsUnassigned) {
   EXPECT_EQ(slot.GetOption(), &role);
 }
 
-TEST(FileBmpSeamTest, ColoursAreReplacedOnlyForABitmapAndAList) {
-  QImage image(2, 1, QImage::Format_RGB32);
-  image.setPixel(0, 0, qRgb(255, 0, 255));
-  image.setPixel(1, 0, qRgb(1, 2, 3));
+TEST(FileBmpTest, ColoursAreReplacedOnlyForABitmapAndAList) {
+  BITMAPINFO info{};
+  info.bmiHeader = BITMAPINFOHEADER{40, 2, 1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HBITMAP image = CreateDIBSection(0, &info, DIB_RGB_COLORS, &bits, 0, 0);
+  ASSERT_NE(image, 0u);
+  static_cast<uint32_t*>(bits)[0] = 0xFF00FF;
+  static_cast<uint32_t*>(bits)[1] = 0x010203;
   const COLORREF from[1] = {RGB(255, 0, 255)}, to[1] = {RGB(10, 20, 30)};
-  EXPECT_EQ(cbFileBMP::ReplaceColors(nullptr, from, to, 1), 0);
-  EXPECT_EQ(cbFileBMP::ReplaceColors(&image, nullptr, to, 1), 0);
-  EXPECT_EQ(cbFileBMP::ReplaceColors(&image, from, to, 0), 0);
-  EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, 0xFF00FFu);
-  EXPECT_EQ(cbFileBMP::ReplaceColors(&image, from, to, 1), 1);
-  EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, 0x0A141Eu);
-  EXPECT_EQ(image.pixel(1, 0) & 0xFFFFFF, 0x010203u);
+  EXPECT_EQ(cbFileBMP::ReplaceColors(0, from, to, 1), 0);
+  EXPECT_EQ(cbFileBMP::ReplaceColors(image, nullptr, to, 1), 0);
+  EXPECT_EQ(cbFileBMP::ReplaceColors(image, from, to, 0), 0);
+  EXPECT_EQ(pwgdi::BitmapToImage(image).pixel(0, 0) & 0xFFFFFF, 0xFF00FFu);
+  EXPECT_EQ(cbFileBMP::ReplaceColors(image, from, to, 1), 1);
+  EXPECT_EQ(pwgdi::BitmapToImage(image).pixel(0, 0) & 0xFFFFFF, 0x0A141Eu);
+  EXPECT_EQ(pwgdi::BitmapToImage(image).pixel(1, 0) & 0xFFFFFF, 0x010203u);
+  DeleteObject(image);
   pwui::RecordingSink sink;
   cbFileBMP empty;
-  EXPECT_FALSE(empty.LoadFromResource(0, 0x7FFFFFF0));
-  EXPECT_FALSE(empty.Draw(nullptr, QSize(10, 10), 0, 0, 0, 0));
+  EXPECT_FALSE(empty.LoadResourceBitmap(0, 0xFFF0));
+  empty.Paint(0, 0, 0, 0, 0, 0, FALSE);
   ASSERT_EQ(sink.boxes.size(), 1u);
   EXPECT_EQ(sink.boxes[0].text, "cbFileBMP:: Must load bitmap first");
   EXPECT_EQ(sink.boxes[0].caption, "No DIB loaded");
