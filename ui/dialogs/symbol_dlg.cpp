@@ -1,6 +1,8 @@
 #include "ui/dialogs/symbol_dlg.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QListWidget>
 #include <QScrollBar>
 
@@ -180,6 +182,17 @@ bool LevelExists(int level, int32_t type) {
   }
 }
 
+int ListedSymbolSeries(int n, int f, int32_t baseType, int32_t overlayType, int32_t ownType, int* offset) {
+  int count = 0;
+  const bool floatingStacked = ownType == kTypeFloatingStacked1 || ownType == kTypeFloatingStacked2;
+  if (HasSymbols(baseType))
+    count += f - 1;
+  else if (offset)
+    *offset = f - 1;
+  if (HasSymbols(overlayType)) count += floatingStacked ? n - f + 2 : n - f + 1;
+  return count;
+}
+
 // ---- construction ----
 
 CSymbolDlg::CSymbolDlg(CWnd* parent, int series, int32_t chartType, int32_t elementType, CDrawingWnd* window)
@@ -291,18 +304,9 @@ void CSymbolDlg::BuildLevelArrays() {
   if (!preferences_ && canvas && canvas->GetCurrentOverlayType() != 0) {
     OverlaySettings o{};
     if (canvas->GetOverlaySettings(chartId_, &o)) {
-      const int n = listed_, f = o.firstSeries;
-      // 1.
-      int count = 0;
-      const int32_t own = canvas->GetChartTypeOfChart(chartId_);
-      const bool floatingStacked = own == kTypeFloatingStacked1 || own == kTypeFloatingStacked2;
-      // 2.
-      if (HasSymbols(o.baseType))
-        count += f - 1;
-      else
-        offset_ = f - 1;
-      // 3.
-      if (HasSymbols(o.overlayType)) count += floatingStacked ? n - f + 2 : n - f + 1;
+      // 1. to 3.
+      const int count = ListedSymbolSeries(listed_, o.firstSeries, o.baseType, o.overlayType,
+                                           canvas->GetChartTypeOfChart(chartId_), &offset_);
       // 4.
       if (count != 0) listed_ = count;
       // 5.
@@ -443,8 +447,27 @@ int CSymbolDlg::UpdateStyleControls(bool radioUpdate) {
   // 4.
   if (symbolButton_.Window().Exists()) symbolButton_.Window().Redraw(pwpalette::kRdwInvalidate | pwpalette::kRdwFrame);
   if (colourButton_.Window().Exists()) colourButton_.Window().Redraw(pwpalette::kRdwInvalidate | pwpalette::kRdwFrame);
-  if (radioUpdate) UpdateData(FALSE);
+  if (radioUpdate) {
+    UpdateData(FALSE);
+    if (m_styleRadio < 0) ClearStyleRadios();
+  }
   return 1;
+}
+
+void CSymbolDlg::ClearStyleRadios() {
+  // The group's buttons exclude each other; none of them set needs the group let go for a moment.
+  for (int id : {kIdBuiltIn, kIdFont, kIdPicture, kIdNone}) {
+    auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(id));
+    if (!button || !button->isChecked()) continue;
+    QButtonGroup* group = button->group();
+    const bool exclusive = group && group->exclusive();
+    if (exclusive) group->setExclusive(false);
+    const bool autoExclusive = button->autoExclusive();
+    button->setAutoExclusive(false);
+    button->setChecked(false);
+    button->setAutoExclusive(autoExclusive);
+    if (exclusive) group->setExclusive(true);
+  }
 }
 
 void CSymbolDlg::RefreshSymbolButton() {

@@ -63,6 +63,11 @@ bool HasSymbols(int32_t chartType);
 // The level's element type (record -21, -64 or -65), and whether the chart type has the level.
 int16_t LevelElementType(int level);
 bool LevelExists(int level, int32_t chartType);
+// The series a chart with an overlay lists: n series, the overlay from series first on, the base
+// and overlay chart types and the chart's own type (72 and 73 draw the overlay over one series
+// more). 0 leaves the count as it is; *offset becomes the first listed series' index when the
+// base part lists none.
+int ListedSymbolSeries(int n, int first, int32_t baseType, int32_t overlayType, int32_t ownType, int* offset);
 
 class CSymbolDlg : public CCancelDialog {
  public:
@@ -130,6 +135,7 @@ class CSymbolDlg : public CCancelDialog {
 
  private:
   void EnableControl(int id, bool on);
+  void ClearStyleRadios();
   void SelectLevelArray();
   std::vector<int> SelectedItems() const;
   void FlagSelectedSeries();
