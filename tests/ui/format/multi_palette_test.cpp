@@ -23,13 +23,13 @@ class TestMultiButton : public CMultiButton {
 class MultiOwner {
  public:
   explicit MultiOwner(const CMultiPalette* palette = nullptr) : palette_(palette) {
-    pwmessages::WindowSpec spec;
-    spec.x = 100;
-    spec.y = 100;
-    spec.width = 300;
-    spec.height = 200;
-    spec.style = WS_VISIBLE;
-    spec.proc = [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    pwmessages::WindowSpec shape;
+    shape.x = 100;
+    shape.y = 100;
+    shape.width = 300;
+    shape.height = 200;
+    shape.style = WS_VISIBLE;
+    shape.proc = [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
       if (message == WM_MULTIPALETTE_CHOICE) {
         choices.push_back({int(wParam), lParam});
         trackingAtChoice = palette_ && palette_->IsTracking();
@@ -37,7 +37,7 @@ class MultiOwner {
       if (message == WM_PALETTE_CHOICE) plainChoices.push_back(int(wParam));
       return pwmessages::DefWindowProc(hwnd, message, wParam, lParam);
     };
-    widget_ = std::make_unique<pwmessages::NativeWindowWidget>(spec);
+    widget_ = std::make_unique<pwmessages::NativeWindowWidget>(shape);
     wnd.m_hWnd = widget_->Hwnd();
   }
   QWidget* Widget() const { return widget_.get(); }
