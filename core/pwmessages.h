@@ -131,6 +131,10 @@ inline constexpr UINT PWM_NAVIGATORREMOVEITEM = 35947;  // navigator bar: item i
 inline constexpr UINT PWM_NAVIGATORNOTIFY = 35954;   // navigator bar: item id or window, notification code
 inline constexpr UINT PWM_GETCANVASNAME = 33809;     // view: canvas index, 256-character buffer; 1 when it exists
 inline constexpr UINT WM_PALETTE_CHOICE = 0x8401;     // picker's owner (posted): the choice, the picker's control id
+inline constexpr UINT WM_MULTIPALETTE_CHOICE = 0x8402; // cascading palette's owner (posted): the cell, its entry's address
+inline constexpr UINT WM_MULTIPALETTE_OPENCHILD = 0x9D43;  // cascading palette to itself (posted): entry index
+inline constexpr UINT PWM_DRAWSYMBOL = 35923;         // symbol picker's owner: a sample request, the target RECT
+inline constexpr UINT PWM_DRAWSYMBOLGRID = 35924;     // symbol palette's owner: a sample request, the grid's RECT
 
 // --- Bars, palettes, documents and the font worker to the main frame ---
 inline constexpr UINT PWM_PALETTEREQUEST = 33789;    // main frame: 0, palette request record

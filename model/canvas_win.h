@@ -4,6 +4,7 @@
 // it, and answers the operations that need the window mostly by private messages sent to it; the
 // window's handlers do the user-interface work. Rendering to metafiles, bitmaps and the window's
 // paint are in canvas_render.cpp.
+#include <cstddef>
 #include <cstdint>
 
 #include <QString>
@@ -94,21 +95,33 @@ struct OleCloneRecord {
   int16_t objectIndex;
 };
 
-// The symbol sample record of the palettes and the symbol dialog.
+// The symbol sample record of the palettes and the symbol dialog. Its first 32 bytes are the
+// symbol object's text style as a series' symbol record holds it, so a sample draws as the chart
+// draws the same record.
+#pragma pack(push, 1)
 struct SymbolSample {
-  int16_t font;
-  uint8_t size;
-  uint8_t pad;
-  uint8_t colour;
-  int16_t symbol;  // -1: none
-  uint8_t flags;   // 0x04 a drawn shape, 0x08 (with 0x04) a pictograph of the chart's list
-  int16_t picture;
-  int16_t metricsFont;
+  int16_t font;             // 0
+  uint8_t size;             // 2
+  uint8_t pad;              // 3
+  uint8_t reserved4;        // 4
+  uint8_t colour;           // 5
+  uint8_t reserved6[2];     // 6
+  int16_t symbol;           // 8: -1 none
+  uint8_t reserved10[14];   // 10
+  uint8_t flags;            // 24: 0x04 a drawn shape, 0x08 (with 0x04) a pictograph of the chart's list
+  uint8_t reserved25;       // 25
+  int16_t picture;          // 26
+  uint8_t reserved28[2];    // 28
+  int16_t metricsFont;      // 30: the character-set word
   HBITMAP bitmap;
   int32_t count;
   int32_t columns;
   RECT cell;
 };
+#pragma pack(pop)
+static_assert(offsetof(SymbolSample, colour) == 5 && offsetof(SymbolSample, symbol) == 8 &&
+              offsetof(SymbolSample, flags) == 24 && offsetof(SymbolSample, metricsFont) == 30 &&
+              offsetof(SymbolSample, bitmap) == 32);
 inline constexpr uint8_t kSymbolShape = 0x04;
 inline constexpr uint8_t kSymbolPictograph = 0x08;
 

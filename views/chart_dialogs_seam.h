@@ -1,8 +1,7 @@
 #pragma once
-// The chart dialogs the view's Chart menu opens that come with later work: the symbol
-// (CSymbolDlg) and show values (CShowValuesDlg) dialogs and the chart options sheets. The
-// overlay, legend, depth, 3D view, error bar and curve fit dialogs are opened by their own
-// commands. Until each lands it answers Cancel; a watcher
+// The chart dialogs the view's Chart menu opens that come with later work: the show values
+// dialog (CShowValuesDlg) and the chart options sheets. The overlay, legend, symbol, depth, 3D
+// view, error bar and curve fit dialogs are opened by their own commands. Until each lands it answers Cancel; a watcher
 // set by a test sees what was asked.
 #include <QString>
 #include <cstdint>

@@ -38,6 +38,7 @@ LRESULT CDrawingWnd::OnElementEditRequest(WPARAM kind, CDRS* request) {
     case kDialogSymbol:
       call.dialog = ElementDialog::kSymbols;
       call.chartType = ChartTypeOfRequestObject(*request);
+      call.elementType = request->secondValue;
       return RunElementDialog(call) == IDOK ? 1 : 0;
     case kDialogLegend: {
       CLegendDlg dialog(GetParentView(), this);

@@ -4,6 +4,8 @@
 
 #include "platform/win32/dialogs.h"
 #include "ui/axis/axis_sheet.h"
+#include "ui/dialogs/symbol_dlg.h"
+#include "views/pw_view.h"
 
 namespace {
 std::function<void(const ElementDialogCall&)> gWatcher;
@@ -15,6 +17,10 @@ int RunElementDialog(const ElementDialogCall& call) {
     CAxisDialogPropSheet sheet(call.axisKind, int16_t(call.chartId), int16_t(call.element), UINT(call.axisStringId),
                                call.view, 0);
     return int(sheet.DoModal());
+  }
+  if (call.dialog == ElementDialog::kSymbols && call.view) {
+    CSymbolDlg dialog(call.view, call.element, call.chartType, call.elementType, call.view->GetCurrentCanvasWnd());
+    return int(dialog.DoModal());
   }
   return IDCANCEL;
 }

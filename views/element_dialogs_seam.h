@@ -1,7 +1,7 @@
 #pragma once
-// The chart element dialogs that the drawing window and the view open: the axis sheet, and those
-// that come with later work (chart symbols, data picker, pictograph and axis
-// titles), which answer Cancel until each lands. A watcher set by a test sees what was asked.
+// The chart element dialogs that the drawing window and the view open: the axis sheet and the
+// symbol dialog, and those that come with later work (data picker, pictograph and axis titles),
+// which answer Cancel until each lands. A watcher set by a test sees what was asked.
 #include <cstdint>
 #include <functional>
 
@@ -16,6 +16,7 @@ struct ElementDialogCall {
   int32_t element = 0;    // the axis or series number
   int32_t axisKind = 0;   // axis dialog: the kind, then the kind's name id
   int32_t axisStringId = 0;
+  int32_t elementType = 0;  // symbols: the element type of the clicked symbol (21, 64, 65)
   CPWView* view = nullptr;  // whose current drawing window holds the chart
 };
 

@@ -25,6 +25,7 @@
 #include "ui/dialogs/depth_dlg.h"
 #include "ui/dialogs/legend_dlg.h"
 #include "ui/dialogs/overlay_chart_dlg.h"
+#include "ui/dialogs/symbol_dlg.h"
 #include "ui/dialogs/view_3d_dlg.h"
 #include "platform/win32/dialogs.h"
 #include "views/chart_dialogs_seam.h"
@@ -314,9 +315,8 @@ void CPWView::OnUpdateLegend(CCmdUI* cmdUI) {
 void CPWView::OnSymbols() {
   CDrawingWnd* wnd = GetCurrentCanvasWnd();
   if (!wnd) return;
-  ChartDialogCall call{ChartDialog::kSymbols};
-  call.chartType = wnd->GetChartType(0);
-  RunChartDialog_seam(call);
+  CSymbolDlg dialog(this, 0, wnd->GetChartType(0), 0, wnd);
+  dialog.DoModal();
 }
 
 void CPWView::OnUpdateSymbols(CCmdUI* cmdUI) {

@@ -47,3 +47,19 @@ def png4(px):
 
 
 (root / "BITMAP" / "2847").write_bytes(png4(strip([image(DOWN), image(UP), image(DOWN)])))
+
+# The symbol button's arrows, bitmap 2931: the same three images.
+(root / "BITMAP" / "2931").write_bytes(png4(strip([image(DOWN), image(UP), image(DOWN)])))
+
+
+def arrow_333():
+    """The cascading palette's submenu arrow, 7 x 7: a black right-pointing triangle on grey."""
+    spans = [(2, 1), (2, 2), (2, 3), (2, 4), (2, 3), (2, 2), (2, 1)]
+    px = [[GREY] * 8 for _ in range(7)]
+    for y, (x0, w) in enumerate(spans):
+        for x in range(x0, x0 + w):
+            px[y][x] = BLACK
+    return [row[:7] for row in px]
+
+
+(root / "BITMAP" / "333").write_bytes(png4(arrow_333()))

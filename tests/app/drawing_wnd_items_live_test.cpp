@@ -374,6 +374,9 @@ TEST_F(DrawingWndElementEdit, EachKindOpensItsDialogAndTheOthersNothing) {
   EXPECT_EQ(modals_, (std::vector<std::string>{"CAxisDialogPropSheet"}));
   EXPECT_EQ(Request(2, r), 0);
   EXPECT_EQ(calls_.back().dialog, ElementDialog::kSymbols);
+  // The symbol dialog opens over the chart (Cancel here).
+  ASSERT_EQ(modals_.size(), 2u);
+  EXPECT_EQ(modals_[1], "CSymbolDlg");
   r.chartId = 0;
   const size_t asked = calls_.size();
   EXPECT_EQ(Request(10, r), 0) << "error bars need a chart";
@@ -383,8 +386,8 @@ TEST_F(DrawingWndElementEdit, EachKindOpensItsDialogAndTheOthersNothing) {
   Wnd()->GetCanvas()->SelectObjectIndex(0);
   r.elementKind = 1;
   EXPECT_EQ(Request(1, r), 0);
-  ASSERT_EQ(modals_.size(), 2u);
-  EXPECT_EQ(modals_[1], "CObjEditSheet");
+  ASSERT_EQ(modals_.size(), 3u);
+  EXPECT_EQ(modals_[2], "CObjEditSheet");
 
   // The gallery is the view's command, posted.
   std::vector<UINT> commands;

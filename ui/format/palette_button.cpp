@@ -180,7 +180,7 @@ BOOL CPaletteButton::DropDown(int) {
   bool chosen = false;
   if (palette_) {
     // 3.
-    POINT at{window.left + 10, window.bottom};
+    POINT at{window.left + dropIndent_, window.bottom};
     const RECT& size = palette_->GetPaletteRect();
     const int height = size.bottom - size.top;
     if (at.y + height > pwscreen::Screen().workArea.bottom) at.y -= (window.bottom - window.top) + height;

@@ -82,6 +82,8 @@ class CPaletteButton : public CWnd {
 
   CPaletteMenu* palette_ = nullptr;
   int selection_ = -1;
+  // How far right of the button's left edge the palette opens.
+  int dropIndent_ = 10;
 
  private:
   int ownFrame_ = -1;

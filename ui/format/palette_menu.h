@@ -114,6 +114,7 @@ class CPaletteMenu : public CWnd {
   // Draws with a client context and a GDI+ surface pushed for it.
   void DrawOnClient(int previous, int index, int frameMode);
   void SetBuildMode(int mode) { buildMode_ = mode; }
+  void SetPaletteRect(const RECT& rect) { windowRect_ = rect; }
 
   int selected_ = -1;
   int pendingSelection_ = -1;

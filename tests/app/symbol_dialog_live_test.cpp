@@ -1,0 +1,323 @@
+// The symbol dialog in the program started as pw7 starts: opened from the Chart menu on the
+// sample's line chart, its series list and its symbol palette of 224 characters as a person sees
+// them, and a symbol chosen in the palette with clicks that the chart keeps after OK.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstring>
+#include <functional>
+
+#include "chart/chart_settings_store.h"
+#include "draw/page_coords.h"
+#include "model/canvas.h"
+#include "model/chart_request_services.h"
+#include "model/series_symbol.h"
+#include "model/window_record.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+#include "tests/app/started_program_menus.h"
+#include "ui/dialogs/symbol_dlg.h"
+
+namespace {
+
+const QString kChart = QStringLiteral("グラフ");
+constexpr UINT kCmdSymbols = 33028;
+constexpr int kLineType = 3;
+
+class SymbolDialogLive : public pwtest::StartedProgramMenus {
+ protected:
+  Handle List() {
+    GrafPtr port = Wnd()->GetCanvas()->GetPort();
+    WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
+  }
+  // Clicks the first chart of the type a little below its top middle; its chart id, or 0.
+  int16_t ClickChartOfType(int type) {
+    CPWCanvas* canvas = Wnd()->GetCanvas();
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    const int16_t capacity = h ? h->capacity : 0;
+    for (int16_t i = 0; i < capacity; ++i) {
+      const ObjectRecord* at = ObjectRecordAt(List(), i);
+      if (!at) continue;
+      const ObjectRecord r = *at;
+      if (r.kind == kKindFreeSlot || r.chartId <= 0 || canvas->GetChartTypeOfChart(r.chartId) != type) continue;
+      const LPoint middle{r.bounds.top + (r.bounds.bottom - r.bounds.top) / 4, (r.bounds.left + r.bounds.right) / 2};
+      Point p{};
+      LPtToPt(canvas->GetPort(), middle, &p, Point{0, 0});
+      QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, QPoint(p.h, p.v));
+      Pump();
+      return r.chartId;
+    }
+    return 0;
+  }
+  struct Raw {
+    PWStatus status = 1;
+    uint8_t bytes[40] = {};
+  };
+  // The record as the chart keeps it.
+  Raw RawRecord(int16_t chartId, int16_t id, int16_t series) {
+    CPWCanvas* canvas = Wnd()->GetCanvas();
+    canvas->MakeCurrent(0);
+    Raw r;
+    if (!MakeSymbolChartCurrent(canvas, chartId)) return r;
+    r.status = GetChartRequestServices().getChartRecord(id, series, 0, r.bytes, 40);
+    return r;
+  }
+  // Runs the dialog made by make with work inside it; work ends it.
+  template <typename Make>
+  void RunDialog(Make make, std::function<void(CSymbolDlg&)> work) {
+    bool ran = false;
+    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.resourceId != int(kSymbolTemplate)) return IDCANCEL;
+      ran = true;
+      auto& d = *static_cast<CSymbolDlg*>(static_cast<CDialog*>(r.dialog));
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(d.GetSafeWidget()));
+      work(d);
+      return IDCANCEL;
+    };
+    make();
+    modal_ = nullptr;
+    EXPECT_TRUE(ran);
+    Pump();
+  }
+  static void Click(CSymbolDlg& d, int id) {
+    QWidget* w = d.GetDlgItem(id);
+    ASSERT_TRUE(w) << id;
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
+    QTest::qWait(5);
+  }
+  SymbolFormat ReadSymbol(int16_t chartId, int16_t series) {
+    CPWCanvas* canvas = Wnd()->GetCanvas();
+    canvas->MakeCurrent(0);
+    SymbolFormat f{};
+    EXPECT_TRUE(MakeSymbolChartCurrent(canvas, chartId));
+    EXPECT_NE(GetSeriesSymbol(canvas, 21, &f, int16_t(series - 1)), 0);
+    return f;
+  }
+};
+
+TEST_F(SymbolDialogLive, TheChartMenuOpensTheDialogAndASymbolChosenInThePaletteReachesTheChart) {
+  ASSERT_TRUE(StartWithSample());
+  const int16_t line = ClickChartOfType(kLineType);
+  ASSERT_GT(line, 0);
+  const SymbolFormat before = ReadSymbol(line, 1);
+  bool seen = false;
+  int chosenCode = -1;
+  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.resourceId != int(kSymbolTemplate)) return IDCANCEL;
+    seen = true;
+    auto& d = *static_cast<CSymbolDlg*>(static_cast<CDialog*>(r.dialog));
+    QWidget* top = d.GetSafeWidget();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(top));
+    EXPECT_EQ(top->windowTitle(), QStringLiteral("記号"));
+    QListWidget* list = d.SeriesList();
+    EXPECT_GE(list->count(), 1);
+    EXPECT_TRUE(list->count() > 0 && list->item(0)->isSelected()) << "the first series is chosen";
+    EXPECT_TRUE(d.IsControlEnabled(CSymbolDlg::kIdSymbolButton));
+    // The symbol button drops its palette; a click on a cell chooses that cell's character.
+    CSymbolButton& button = d.SymbolButton();
+    CSymbolPalette* palette = button.Palette();
+    EXPECT_EQ(palette->GetItemCount(), 224);
+    const int cell = (before.symbol == 'X' ? 'O' : 'X') - 32;
+    // Pressed on the button, held down into the palette and let go on the cell: the road of a
+    // person who drags to the character.
+    QTimer poll;
+    poll.setInterval(5);
+    int ticks = 0;
+    bool released = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (++ticks > 800) {
+        palette->Cancel();
+        return;
+      }
+      if (released || !palette->IsTracking() || !palette->Window().Exists()) return;
+      if (const QString shot = qEnvironmentVariable("PW_SYMBOLS_SHOT"); !shot.isEmpty()) {
+        QTest::qWait(100);
+        QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+      }
+      const RECT rc = palette->Items()[size_t(cell)].rect;
+      const pwpalette::FrameInsets in = palette->Window().Insets();
+      const QPoint at((rc.left + rc.right) / 2 + in.left, (rc.top + rc.bottom) / 2 + in.top);
+      QWindow* w = palette->Window().Frame()->windowHandle();
+      QTest::mouseMove(w, at);
+      QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+      released = true;
+    });
+    poll.start();
+    QWidget* face = button.GetWidget();
+    QTest::mousePress(face, Qt::LeftButton, {}, QPoint(face->width() / 2, face->height() / 2));
+    // The press reaches the button through the queue; the palette's loop runs inside it.
+    for (int i = 0; i < 400 && (!released || palette->IsTracking()); ++i) QTest::qWait(5);
+    poll.stop();
+    EXPECT_TRUE(released) << "the palette opened";
+    for (int i = 0; i < 10; ++i) QTest::qWait(5);
+    chosenCode = button.GetSelection();
+    EXPECT_EQ(chosenCode, cell + 32);
+    EXPECT_TRUE(d.IsDlgItemEnabled(CSymbolDlg::kIdApply)) << "the choice waits for Apply or OK";
+    if (const QString shot = qEnvironmentVariable("PW_SYMBOLS_DIALOG_SHOT"); !shot.isEmpty()) {
+      QTest::qWait(50);
+      QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+    }
+    QWidget* ok = d.GetDlgItem(CSymbolDlg::kIdOK);
+    QTest::mouseClick(ok, Qt::LeftButton, {}, QPoint(ok->width() / 2, ok->height() / 2));
+    return IDCANCEL;
+  };
+  ASSERT_TRUE(Choose(kChart, kCmdSymbols));
+  EXPECT_TRUE(seen);
+  Pump();
+  const SymbolFormat after = ReadSymbol(line, 1);
+  EXPECT_EQ(after.symbol, chosenCode);
+  EXPECT_EQ(after.font, before.font) << "only the symbol changed";
+  EXPECT_TRUE(doc_->CanUndo());
+}
+
+TEST_F(SymbolDialogLive, NoneWritesNoSymbolAndDisablesTheLookAndBuiltInTakesTheDefaultCharacter) {
+  ASSERT_TRUE(StartWithSample());
+  const int16_t line = ClickChartOfType(kLineType);
+  ASSERT_GT(line, 0);
+  const Raw before = RawRecord(line, -21, 1);
+  Raw afterNone;
+  RunDialog([&] { ASSERT_TRUE(Choose(kChart, kCmdSymbols)); }, [&](CSymbolDlg& d) {
+    Click(d, CSymbolDlg::kIdNone);
+    for (int id : {CSymbolDlg::kIdColour, CSymbolDlg::kIdSizeBox, CSymbolDlg::kIdFontBox, CSymbolDlg::kIdPictureButton,
+                   CSymbolDlg::kIdSymbolButton, CSymbolDlg::kIdKey})
+      EXPECT_FALSE(d.IsControlEnabled(id)) << id;
+    Click(d, CSymbolDlg::kIdApply);
+    afterNone = RawRecord(line, -21, 1);
+    Click(d, CSymbolDlg::kIdBuiltIn);
+    EXPECT_TRUE(d.IsControlEnabled(CSymbolDlg::kIdSymbolButton));
+    Click(d, CSymbolDlg::kIdOK);
+  });
+  ASSERT_LE(before.status, 0);
+  EXPECT_EQ(afterNone.bytes[8], 0xFF);
+  EXPECT_EQ(afterNone.bytes[9], 0xFF);
+  EXPECT_EQ(afterNone.bytes[24] & 0x0C, 0);
+  for (int i : {26, 27, 28}) EXPECT_EQ(afterNone.bytes[i], 0) << i;
+  for (int i = 0; i < 40; ++i)
+    if (i != 8 && i != 9 && i != 24 && (i < 26 || i > 28)) EXPECT_EQ(afterNone.bytes[i], before.bytes[i]) << i;
+  const SymbolFormat builtIn = ReadSymbol(line, 1);
+  EXPECT_EQ(builtIn.symbol, DefaultSymbolCharacter(1));
+  EXPECT_NE(builtIn.flags & kSymbolFlagBuiltIn, 0);
+  EXPECT_EQ(builtIn.flags & kSymbolFlagPicture, 0);
+}
+
+// The chart's store with the second series' symbol record unreadable.
+ChartRequestServices gFailing;
+PWStatus (*gRealGet)(int16_t, int16_t, int16_t, void*, int32_t) = nullptr;
+PWStatus FailSecondSymbol(int16_t id, int16_t sub, int16_t subsub, void* buffer, int32_t length) {
+  if (id == -21 && sub == 2) return 2003;
+  return gRealGet(id, sub, subsub, buffer, length);
+}
+
+TEST_F(SymbolDialogLive, ASeriesThatCouldNotBeReadKeepsItsRecord) {
+  ASSERT_TRUE(StartWithSample());
+  const int16_t line = ClickChartOfType(kLineType);
+  ASSERT_GT(line, 0);
+  const Raw second = RawRecord(line, -21, 2);
+  ASSERT_LE(second.status, 0);
+  const ChartRequestServices* installed = &GetChartRequestServices();
+  gRealGet = installed->getChartRecord;
+  gFailing = *installed;
+  gFailing.getChartRecord = FailSecondSymbol;
+  SetChartRequestServices(&gFailing);
+  RunDialog([&] { ASSERT_TRUE(Choose(kChart, kCmdSymbols)); }, [&](CSymbolDlg& d) {
+    EXPECT_TRUE(d.Level(0)[0].read);
+    EXPECT_FALSE(d.Level(0)[1].read);
+    // Both series chosen: the unread one is still not written.
+    QListWidget* list = d.SeriesList();
+    list->selectAll();
+    QTest::qWait(5);
+    Click(d, CSymbolDlg::kIdNone);
+    Click(d, CSymbolDlg::kIdOK);
+  });
+  SetChartRequestServices(installed);
+  const Raw after = RawRecord(line, -21, 2);
+  EXPECT_EQ(std::memcmp(after.bytes, second.bytes, 40), 0) << "its font, size, symbol and colour stay";
+  EXPECT_EQ(ReadSymbol(line, 1).symbol, -1);
+}
+
+TEST_F(SymbolDialogLive, AHighLowChartOpenedOnItsLowSymbolWritesBothLevels) {
+  ASSERT_TRUE(StartWithSample());
+  const int16_t line = ClickChartOfType(kLineType);
+  ASSERT_GT(line, 0);
+  RunDialog([&] {
+    CSymbolDlg dialog(view_, 1, 10, 65, Wnd());
+    dialog.DoModal();
+  }, [&](CSymbolDlg& d) {
+    EXPECT_TRUE(d.IsDlgButtonChecked(CSymbolDlg::kIdLow));
+    EXPECT_FALSE(d.IsDlgButtonChecked(CSymbolDlg::kIdHigh));
+    EXPECT_FALSE(d.IsDlgItemEnabled(CSymbolDlg::kIdMiddle));
+    EXPECT_EQ(d.GetCurrentLevel(), 3);
+    EXPECT_TRUE(d.HasLevel(1) && d.HasLevel(3) && !d.HasLevel(0) && !d.HasLevel(2));
+    Click(d, CSymbolDlg::kIdNone);
+    Click(d, CSymbolDlg::kIdOK);
+  });
+  const Raw low = RawRecord(line, -65, 1), high = RawRecord(line, -64, 1);
+  EXPECT_EQ(low.status, 0) << "written";
+  EXPECT_EQ(high.status, 0) << "written";
+  EXPECT_EQ(pwbytes::GetI16LE(low.bytes + 8), -1);
+  EXPECT_NE(pwbytes::GetI16LE(high.bytes + 8), -1) << "the high symbol keeps its character";
+}
+
+TEST_F(SymbolDialogLive, MixedKindsSetNoStyle) {
+  ASSERT_TRUE(StartWithSample());
+  const int16_t line = ClickChartOfType(kLineType);
+  ASSERT_GT(line, 0);
+  RunDialog([&] { ASSERT_TRUE(Choose(kChart, kCmdSymbols)); }, [&](CSymbolDlg& d) {
+    QListWidget* list = d.SeriesList();
+    ASSERT_GE(list->count(), 2);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    Click(d, CSymbolDlg::kIdNone);
+    EXPECT_FALSE(d.IsControlEnabled(CSymbolDlg::kIdColour));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(list->item(0)).center());
+    QTest::qWait(5);
+    EXPECT_TRUE(d.IsMultiple());
+    EXPECT_EQ(d.GetStyleValue(), 0);
+    for (int id : {CSymbolDlg::kIdBuiltIn, CSymbolDlg::kIdFont, CSymbolDlg::kIdPicture, CSymbolDlg::kIdNone})
+      EXPECT_FALSE(d.IsDlgButtonChecked(id)) << id;
+    EXPECT_FALSE(d.IsControlEnabled(CSymbolDlg::kIdColour)) << "the controls keep their state";
+    Click(d, CSymbolDlg::kIdCancel);
+  });
+}
+
+TEST_F(SymbolDialogLive, PreferencesModeListsTwentyOneSeriesAndItsApplyStaysThroughCancel) {
+  ASSERT_TRUE(StartWithSample());
+  DefaultSymbolTable table;
+  ASSERT_TRUE(LoadDefaultSymbolTable(&table));
+  const bool couldUndo = doc_->CanUndo();
+  RunDialog([&] {
+    CSymbolDlg dialog(view_, &table);
+    dialog.DoModal();
+  }, [&](CSymbolDlg& d) {
+    EXPECT_TRUE(d.IsPreferencesMode());
+    QListWidget* list = d.SeriesList();
+    ASSERT_EQ(list->count(), 21);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("シリーズ 1"));
+    EXPECT_EQ(list->item(20)->text(), QStringLiteral("シリーズ 21"));
+    EXPECT_FALSE(d.IsControlEnabled(CSymbolDlg::kIdColour));
+    EXPECT_EQ(d.Level(0)[7].colour, 114 + 7 % 6);
+    Click(d, CSymbolDlg::kIdNone);
+    Click(d, CSymbolDlg::kIdApply);
+    EXPECT_EQ(d.GetAppliedCount(), 0) << "no step is recorded";
+    Click(d, CSymbolDlg::kIdCancel);
+  });
+  EXPECT_EQ(table.symbols[0], -1) << "what was applied stays";
+  EXPECT_EQ(doc_->CanUndo(), couldUndo);
+  const DefaultSymbolTable original = [] {
+    DefaultSymbolTable t;
+    LoadDefaultSymbolTable(&t);
+    return t;
+  }();
+  EXPECT_TRUE(StoreDefaultSymbolTable(table));
+  EXPECT_EQ(DefaultSymbolCharacter(1), -1);
+  StoreDefaultSymbolTable(original);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+// The symbol dialog's rules that need no chart: the series a chart with an overlay lists, the
+// kind of a series' symbol, the levels of each chart type and the record the dialog writes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "ui/dialogs/symbol_dlg.h"
+
+namespace {
+
+struct RangeCase {
+  const char* name;
+  int n, first;
+  int32_t base, overlay, own;
+  int count, offset;
+};
+
+TEST(SymbolDlgRules, TheSeriesOfAChartWithAnOverlay) {
+  const RangeCase cases[] = {
+      {"bar of 6, line overlay from 4", 6, 4, 2, 3, 2, 3, 3},
+      {"line of 4, bar overlay from 3", 4, 3, 3, 2, 3, 2, 0},
+      {"line of 4, line overlay from 3", 4, 3, 3, 3, 3, 4, 0},
+      {"floating stacked bars draw one more", 5, 3, 2, 3, 72, 4, 2},
+      {"no part draws symbols", 4, 3, 2, 1, 2, 0, 2},
+  };
+  for (const RangeCase& c : cases) {
+    int offset = 0;
+    EXPECT_EQ(ListedSymbolSeries(c.n, c.first, c.base, c.overlay, c.own, &offset), c.count) << c.name;
+    EXPECT_EQ(offset, c.offset) << c.name;
+  }
+}
+
+TEST(SymbolDlgRules, TheKindOfASeriesSymbol) {
+  struct Case {
+    int16_t symbol;
+    uint8_t flags;
+    int kind;
+  };
+  for (const Case c : {Case{-1, 0x0C, 5}, Case{65, 0x0C, 4}, Case{65, 0x04, 2}, Case{65, 0x08, 3}, Case{65, 0, 3}}) {
+    SeriesSymbol s;
+    s.symbol = c.symbol;
+    s.flags = c.flags;
+    EXPECT_EQ(GetSeriesKind(s), c.kind) << c.symbol << " " << int(c.flags);
+  }
+}
+
+TEST(SymbolDlgRules, TheLevelsOfEachChartType) {
+  struct Case {
+    int32_t type;
+    bool levels[4];
+  };
+  for (const Case& c : {Case{3, {true, false, false, false}}, Case{10, {false, true, false, true}},
+                        Case{20, {false, true, true, true}}, Case{9, {true, false, false, false}}}) {
+    for (int level = 0; level < 4; ++level) EXPECT_EQ(LevelExists(level, c.type), c.levels[level]) << c.type << " " << level;
+  }
+  EXPECT_EQ(LevelElementType(0), 21);
+  EXPECT_EQ(LevelElementType(1), 64);
+  EXPECT_EQ(LevelElementType(2), 21);
+  EXPECT_EQ(LevelElementType(3), 65);
+  EXPECT_TRUE(HasSymbols(3));
+  EXPECT_FALSE(HasSymbols(2));
+}
+
+TEST(SymbolDlgRules, TheWrittenRecordHoldsTheFieldsAtTheirOffsets) {
+  SeriesSymbol s;
+  s.font = 0x1234;
+  s.size = 12;
+  s.symbol = -1;
+  s.colour = 7;
+  s.flags = 0x0C;
+  s.picture = 3;
+  s.pictureByte1 = 180;
+  s.pictureByte2 = 0;
+  s.charSetWord = 0x2280;
+  const SymbolFormat f = ToSymbolFormat(s);
+  uint8_t bytes[40];
+  std::memcpy(bytes, &f, sizeof bytes);
+  const uint8_t expected[40] = {0x34, 0x12, 12, 0, 0, 7, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                0,    0,    0,  0, 0x0C, 0, 3, 0, 180, 0, 0x80, 0x22, 0, 0, 0, 0, 0, 0, 0, 0};
+  EXPECT_EQ(std::memcmp(bytes, expected, sizeof bytes), 0);
+  const SeriesSymbol back = FromSymbolFormat(f);
+  EXPECT_EQ(back.symbol, -1);
+  EXPECT_EQ(back.charSetWord, 0x2280);
+  EXPECT_EQ(back.pictureByte1, 180);
+}
+
+}  // namespace

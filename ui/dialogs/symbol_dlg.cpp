@@ -1,0 +1,755 @@
+#include "ui/dialogs/symbol_dlg.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QListWidget>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+
+#include "app/user_guide.h"
+#include "chart/types/chart_statistics.h"
+#include "core/core_vars.h"
+#include "core/pwmessages.h"
+#include "model/canvas.h"
+#include "model/canvas_win.h"
+#include "model/overlay_settings.h"
+#include "platform/bytes.h"
+#include "platform/mfc/dialog_template.h"
+#include "platform/resources/string_table.h"
+#include "platform/win32/keys.h"
+#include "toolbox/memory.h"
+#include "views/drawing_wnd.h"
+
+IMPLEMENT_DYNAMIC(CSymbolDlg, CCancelDialog)
+
+namespace {
+
+using D = CSymbolDlg;
+
+constexpr int kSeriesNameString = 940;
+constexpr int kColourTitleString = 2546;
+constexpr int kColourOption = 4;
+constexpr int kTypeHighLow = 10, kTypeRange = 20, kTypeBox = 53, kTypeDensity1 = 75, kTypeDensity2 = 76;
+constexpr int kTypeFloatingStacked1 = 72, kTypeFloatingStacked2 = 73, kTypeNoPictures = 16;
+constexpr int kPreferencesChartType = 9;
+constexpr int kPreferencesElementType = 21;
+constexpr int16_t kFallbackSymbolCharacter = 49;
+constexpr uint8_t kFirstPreferencesColour = 114;
+constexpr int kRowsBeforeScrollBar = 7;
+
+bool In(int32_t v, std::initializer_list<int32_t> list) { return std::find(list.begin(), list.end(), v) != list.end(); }
+
+QString Text(int id) { return pwresources::LoadStringResource(id).value_or(QString()); }
+
+RECT PixelRect(int x, int y, int cx, int cy) {
+  const QRect r = MapDialogRect(QRect(x, y, cx, cy));
+  return RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
+
+// Where the two picker buttons sit, in dialog units.
+constexpr int kColourAt[4] = {160, 103, 40, 14};
+constexpr int kSymbolAt[4] = {230, 103, 28, 14};
+
+void RegisterTemplate() {
+  if (FindDialogTemplate(kSymbolTemplate)) return;
+  using C = DialogItemClass;
+  constexpr DWORD kRadio = BS_AUTORADIOBUTTON | WS_TABSTOP;
+  DialogTemplate t;
+  t.cx = 325;
+  t.cy = 186;
+  t.caption = QStringLiteral("記号");
+  t.items = {
+      {C::Static, D::kIdSeries, QString(), 7, 7, 110, 172, SS_LEFT},
+      {C::Button, D::kIdHigh, QStringLiteral("高(&H)"), 122, 7, 36, 10, kRadio | WS_GROUP},
+      {C::Button, D::kIdMiddle, QStringLiteral("中(&M)"), 160, 7, 36, 10, kRadio},
+      {C::Button, D::kIdLow, QStringLiteral("低(&L)"), 198, 7, 36, 10, kRadio},
+      {C::Button, D::kIdStyleGroup, QStringLiteral(" スタイル "), 122, 20, 140, 70, BS_GROUPBOX},
+      {C::Button, D::kIdBuiltIn, QStringLiteral("Plotwell組み込み記号(&D)"), 128, 31, 128, 10, kRadio | WS_GROUP},
+      {C::Button, D::kIdFont, QStringLiteral("フォント(&F):"), 128, 45, 50, 10, kRadio},
+      {C::Button, D::kIdPicture, QStringLiteral("ライブラリの絵柄(&B):"), 128, 59, 76, 10, kRadio | WS_DISABLED},
+      {C::Button, D::kIdNone, QStringLiteral("なし(&N)"), 128, 73, 60, 10, kRadio},
+      {C::ComboBox, D::kIdFontBox, QString(), 180, 44, 78, 12, CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP},
+      {C::Button, D::kIdPictureButton, QString(), 206, 57, 52, 14, WS_TABSTOP | WS_DISABLED},
+      {C::Button, D::kIdLookGroup, QStringLiteral(" 外観 "), 122, 93, 140, 56, BS_GROUPBOX},
+      {C::Static, D::kIdColourLabel, QStringLiteral("色(&O):"), 128, 106, 30, 8, SS_LEFT},
+      {C::Static, D::kIdSizeLabel, QStringLiteral("サイズ(&S):"), 128, 122, 30, 8, SS_LEFT},
+      {C::ComboBox, D::kIdSizeBox, QString(), 160, 120, 40, 12, CBS_DROPDOWN | WS_TABSTOP},
+      {C::Static, D::kIdCharLabel, QStringLiteral("文字(&C):"), 205, 106, 25, 8, SS_LEFT},
+      {C::Static, D::kIdKeyLabel, QStringLiteral("キー(&K):"), 205, 122, 25, 8, SS_LEFT},
+      {C::Edit, D::kIdKey, QString(), 230, 120, 28, 12, WS_TABSTOP},
+      {C::Button, D::kIdSample, QStringLiteral(" サンプル "), 122, 152, 140, 27, BS_GROUPBOX},
+      {C::Button, D::kIdOK, QStringLiteral("OK"), 268, 7, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
+      {C::Button, D::kIdCancel, QStringLiteral("キャンセル"), 268, 25, 50, 14, WS_TABSTOP},
+      {C::Button, D::kIdApply, QStringLiteral("適用(&A)"), 268, 43, 50, 14, WS_TABSTOP | WS_DISABLED},
+      {C::Button, D::kIdHelpButton, QStringLiteral("ヘルプ"), 268, 61, 50, 14, WS_TABSTOP},
+  };
+  RegisterDialogTemplate(kSymbolTemplate, std::move(t));
+}
+
+// The preferences record's bytes from offset on, when it holds length of them.
+uint8_t* PrefsBytes(size_t offset, size_t length) {
+  Handle prefs = GetPrefsHandle();
+  if (!prefs || !*prefs || size_t(pwml_GetHandleSize(prefs)) < offset + length) return nullptr;
+  return reinterpret_cast<uint8_t*>(*prefs) + offset;
+}
+
+}  // namespace
+
+SymbolFormat ToSymbolFormat(const SeriesSymbol& s) {
+  SymbolFormat f{};
+  f.font = s.font;
+  f.size = uint8_t(s.size);
+  f.colour = s.colour;
+  f.symbol = s.symbol;
+  f.flags = s.flags;
+  f.picture = s.picture;
+  f.pictureByte1 = s.pictureByte1;
+  f.pictureByte2 = s.pictureByte2;
+  f.charSetWord = s.charSetWord;
+  return f;
+}
+
+SeriesSymbol FromSymbolFormat(const SymbolFormat& f) {
+  SeriesSymbol s;
+  s.font = f.font;
+  s.size = f.size;
+  s.symbol = f.symbol;
+  s.colour = f.colour;
+  s.flags = f.flags;
+  s.picture = f.picture;
+  s.pictureByte1 = f.pictureByte1;
+  s.pictureByte2 = f.pictureByte2;
+  s.charSetWord = f.charSetWord;
+  return s;
+}
+
+int GetSeriesKind(const SeriesSymbol& s) {
+  if (s.symbol == -1) return 5;
+  if ((s.flags & kSymbolFlagBuiltIn) && (s.flags & kSymbolFlagPicture)) return 4;
+  if (s.flags & kSymbolFlagBuiltIn) return 2;
+  return 3;
+}
+
+bool LoadDefaultSymbolTable(DefaultSymbolTable* t) {
+  if (!t || !PrefsBytes(kPrefsSymbolCharSetsAt, 2 * kDefaultSymbolCount)) return false;
+  for (int i = 0; i < kDefaultSymbolCount; ++i) {
+    const size_t w = size_t(2 * i), b = size_t(i);
+    t->fonts[i] = pwbytes::GetI16LE(PrefsBytes(kPrefsSymbolFontsAt + w, 2));
+    t->symbols[i] = pwbytes::GetI16LE(PrefsBytes(kPrefsSymbolCharsAt + w, 2));
+    t->sizes[i] = *PrefsBytes(kPrefsSymbolSizesAt + b, 1);
+    t->charSetWords[i] = pwbytes::GetI16LE(PrefsBytes(kPrefsSymbolCharSetsAt + w, 2));
+    t->flags[i] = *PrefsBytes(kPrefsSymbolFlagsAt + b, 1);
+  }
+  return true;
+}
+
+bool StoreDefaultSymbolTable(const DefaultSymbolTable& t) {
+  if (!PrefsBytes(kPrefsSymbolCharSetsAt, 2 * kDefaultSymbolCount)) return false;
+  for (int i = 0; i < kDefaultSymbolCount; ++i) {
+    const size_t w = size_t(2 * i), b = size_t(i);
+    pwbytes::PutU16LE(PrefsBytes(kPrefsSymbolFontsAt + w, 2), uint16_t(t.fonts[i]));
+    pwbytes::PutU16LE(PrefsBytes(kPrefsSymbolCharsAt + w, 2), uint16_t(t.symbols[i]));
+    *PrefsBytes(kPrefsSymbolSizesAt + b, 1) = t.sizes[i];
+    pwbytes::PutU16LE(PrefsBytes(kPrefsSymbolCharSetsAt + w, 2), uint16_t(t.charSetWords[i]));
+    *PrefsBytes(kPrefsSymbolFlagsAt + b, 1) = t.flags[i];
+  }
+  return true;
+}
+
+int16_t DefaultSymbolCharacter(int series) {
+  if (series < 1 || series > kDefaultSymbolCount) return kFallbackSymbolCharacter;
+  const uint8_t* p = PrefsBytes(kPrefsSymbolCharsAt + size_t(2 * (series - 1)), 2);
+  return p ? pwbytes::GetI16LE(p) : kFallbackSymbolCharacter;
+}
+
+bool HasSymbols(int32_t type) {
+  return In(type, {3, 9, 10, 14, 16, 20, 22, 24, 26, 27, 28, 30, 37, 41, 42, 53, 57, 58, 59, 60, 61, 62, 75, 76});
+}
+
+int16_t LevelElementType(int level) { return level == 1 ? 64 : level == 3 ? 65 : 21; }
+
+bool LevelExists(int level, int32_t type) {
+  switch (level) {
+    case 0: return type != kTypeHighLow && type != kTypeRange;
+    case 1:
+    case 3: return type == kTypeHighLow || type == kTypeRange;
+    case 2: return type == kTypeRange;
+    default: return false;
+  }
+}
+
+int ListedSymbolSeries(int n, int f, int32_t baseType, int32_t overlayType, int32_t ownType, int* offset) {
+  int count = 0;
+  const bool floatingStacked = ownType == kTypeFloatingStacked1 || ownType == kTypeFloatingStacked2;
+  if (HasSymbols(baseType))
+    count += f - 1;
+  else if (offset)
+    *offset = f - 1;
+  if (HasSymbols(overlayType)) count += floatingStacked ? n - f + 2 : n - f + 1;
+  return count;
+}
+
+// ---- construction ----
+
+CSymbolDlg::CSymbolDlg(CWnd* parent, int series, int32_t chartType, int32_t elementType, CDrawingWnd* window)
+    : CCancelDialog(kSymbolTemplate, parent),
+      elementType_(elementType),
+      selectedSeries_(series - 1),
+      window_(window),
+      chartType_(chartType) {
+  RegisterTemplate();
+}
+
+CSymbolDlg::CSymbolDlg(CWnd* parent, DefaultSymbolTable* table)
+    : CCancelDialog(kSymbolTemplate, parent),
+      elementType_(kPreferencesElementType),
+      selectedSeries_(-1),
+      chartType_(kPreferencesChartType),
+      listed_(kDefaultSymbolCount),
+      preferences_(true),
+      table_(table) {
+  RegisterTemplate();
+}
+
+CSymbolDlg::~CSymbolDlg() {
+  symbolButton_.DestroyWindow();
+  colourButton_.DestroyWindow();
+}
+
+void CSymbolDlg::DoDataExchange(CDataExchange* dx) {
+  CCancelDialog::DoDataExchange(dx);
+  DDX_Radio(dx, kIdBuiltIn, m_styleRadio);
+  DDX_Radio(dx, kIdHigh, m_levelRadio);
+}
+
+void CSymbolDlg::BuildWindow() {
+  CCancelDialog::BuildWindow();
+  QWidget* dialog = GetSafeWidget();
+  QWidget* place = GetDlgItem(kIdSeries);
+  if (!dialog || !place) return;
+  auto* list = new QListWidget(dialog);
+  list->setFont(DialogFont());
+  list->setGeometry(place->geometry());
+  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list->setIconSize(QSize(16, 16));
+  list->stackUnder(place);
+  delete place;
+  AddDlgItem(kIdSeries, list);
+  QObject::connect(list, &QListWidget::itemSelectionChanged, list, [this] {
+    if (filling_) return;
+    // Only an item that became selected counts, as the list's item-changed note has it.
+    const std::vector<int> now = SelectedItems();
+    bool gained = false;
+    for (int i : now)
+      if (std::find(lastSelection_.begin(), lastSelection_.end(), i) == lastSelection_.end()) gained = true;
+    lastSelection_ = now;
+    if (gained) OnSeriesChanged();
+  });
+}
+
+QListWidget* CSymbolDlg::SeriesList() const { return qobject_cast<QListWidget*>(GetDlgItem(kIdSeries)); }
+
+std::vector<int> CSymbolDlg::SelectedItems() const {
+  std::vector<int> items;
+  if (QListWidget* list = SeriesList())
+    for (int i = 0; i < list->count(); ++i)
+      if (list->item(i)->isSelected()) items.push_back(i);
+  return items;
+}
+
+void CSymbolDlg::EnableControl(int id, bool on) {
+  if (id == kIdColour) {
+    if (colourButton_.Window().Exists()) colourButton_.EnableWindow(on);
+  } else if (id == kIdSymbolButton) {
+    if (symbolButton_.Window().Exists()) symbolButton_.EnableWindow(on);
+  } else {
+    EnableDlgItem(id, on);
+  }
+}
+
+bool CSymbolDlg::IsControlEnabled(int id) const {
+  if (id == kIdColour) return colourButton_.IsWindowEnabled();
+  if (id == kIdSymbolButton) return symbolButton_.IsWindowEnabled();
+  return IsDlgItemEnabled(id);
+}
+
+BOOL CSymbolDlg::EnableApply(BOOL enable) {
+  const BOOL was = IsDlgItemEnabled(kIdApply);
+  EnableDlgItem(kIdApply, enable);
+  if (!enable)
+    if (QWidget* ok = GetDlgItem(kIdOK)) ok->setFocus();
+  return was;
+}
+
+// ---- the series and their levels ----
+
+bool CSymbolDlg::GetSeriesSymbols(int16_t elementType, std::vector<SeriesSymbol>& out, int first, int count) {
+  CPWCanvas* canvas = window_ ? window_->GetCanvas() : nullptr;
+  if (!canvas) return false;
+  for (int j = 0; j < count && size_t(j) < out.size(); ++j) {
+    SymbolFormat f{};
+    if (!GetSeriesSymbol(canvas, elementType, &f, int16_t(first + j))) return false;
+    out[size_t(j)] = FromSymbolFormat(f);
+    out[size_t(j)].read = true;
+  }
+  return true;
+}
+
+void CSymbolDlg::BuildLevelArrays() {
+  CPWCanvas* canvas = window_ ? window_->GetCanvas() : nullptr;
+  if (!preferences_ && canvas && canvas->GetCurrentOverlayType() != 0) {
+    OverlaySettings o{};
+    if (canvas->GetOverlaySettings(chartId_, &o)) {
+      // 1. to 3.
+      const int count = ListedSymbolSeries(listed_, o.firstSeries, o.baseType, o.overlayType,
+                                           canvas->GetChartTypeOfChart(chartId_), &offset_);
+      // 4.
+      if (count != 0) listed_ = count;
+      // 5.
+      if (selectedSeries_ < offset_) selectedSeries_ = offset_;
+    }
+  }
+  if (listed_ <= 0) return;
+  const int32_t type = preferences_ ? kPreferencesChartType : chartType_;
+  for (int level = 0; level < kLevels; ++level) {
+    levels_[size_t(level)].clear();
+    hasLevel_[size_t(level)] = LevelExists(level, type);
+    if (!hasLevel_[size_t(level)]) continue;
+    std::vector<SeriesSymbol>& array = levels_[size_t(level)];
+    array.assign(size_t(listed_), SeriesSymbol{});
+    if (preferences_) {
+      for (int j = 0; j < listed_ && table_; ++j) {
+        SeriesSymbol& s = array[size_t(j)];
+        s.font = table_->fonts[j];
+        s.symbol = table_->symbols[j];
+        s.size = table_->sizes[j];
+        s.charSetWord = table_->charSetWords[j];
+        s.flags = table_->flags[j];
+        s.colour = uint8_t(kFirstPreferencesColour + j % 6);
+        s.read = true;
+      }
+    } else {
+      // A series that cannot be read leaves it and the later ones unread.
+      GetSeriesSymbols(LevelElementType(level), array, offset_, listed_);
+    }
+  }
+}
+
+void CSymbolDlg::SelectLevelArray() {
+  current_ = &levels_[size_t(level_)];
+  currentSeries_ = nullptr;
+}
+
+void CSymbolDlg::SetupLevels() {
+  if (chartType_ == kTypeHighLow) {
+    level_ = elementType_ == 65 ? 3 : 1;
+    EnableDlgItem(kIdMiddle, FALSE);
+    CheckDlgButton(level_ == 3 ? kIdLow : kIdHigh, TRUE);
+  } else if (chartType_ == kTypeRange) {
+    level_ = elementType_ == 65 ? 3 : elementType_ == 64 ? 1 : 2;
+    CheckDlgButton(level_ == 1 ? kIdHigh : level_ == 2 ? kIdMiddle : kIdLow, TRUE);
+  } else {
+    level_ = 0;
+    for (int id : {kIdHigh, kIdMiddle, kIdLow}) {
+      EnableDlgItem(id, FALSE);
+      if (QWidget* w = GetDlgItem(id)) w->hide();
+    }
+  }
+  m_levelRadio = level_ - 1;
+  UpdateData(FALSE);
+  SelectLevelArray();
+}
+
+void CSymbolDlg::FillSeriesList() {
+  QListWidget* list = SeriesList();
+  if (!list) return;
+  filling_ = true;
+  list->clear();
+  const int scroll = listed_ > kRowsBeforeScrollBar ? list->verticalScrollBar()->sizeHint().width() : 0;
+  (void)scroll;  // the column is the list's own width
+  for (int i = 0; i < listed_; ++i) {
+    QString name;
+    if (preferences_) {
+      name = Text(kSeriesNameString);
+      name = name.isEmpty() ? QString::number(i + 1) : QString(name).replace(QStringLiteral("%d"), QString::number(i + 1));
+    } else if (window_) {
+      char16_t buffer[257] = {};
+      if (window_->GetSeriesName(offset_ + i + 1, buffer, 256)) name = QString::fromUtf16(buffer);
+    }
+    list->addItem(name);
+  }
+  filling_ = false;
+  lastSelection_.clear();
+  list->viewport()->update();
+}
+
+int CSymbolDlg::GetSelectionKind() {
+  multiple_ = false;
+  int first = 0;
+  bool mixed = false;
+  bool any = false;
+  for (int i : SelectedItems()) {
+    if (!current_ || i >= int(current_->size())) return -1;
+    const int kind = GetSeriesKind((*current_)[size_t(i)]);
+    if (!any) {
+      any = true;
+      first = kind;
+      currentSeries_ = &(*current_)[size_t(i)];
+      selectedSeries_ = offset_ + i;
+    } else {
+      multiple_ = true;
+      if (kind != first) mixed = true;
+    }
+  }
+  return mixed ? 1 : first;
+}
+
+int CSymbolDlg::UpdateStyleControls(bool radioUpdate) {
+  // 1. No library bar is open here: the picture style stays off.
+  const bool pictures = false;
+  if (chartType_ == kTypeNoPictures) {
+    EnableDlgItem(kIdPicture, FALSE);
+  } else {
+    EnableDlgItem(kIdPicture, pictures);
+    EnableDlgItem(kIdPictureButton, pictures);
+  }
+  // 2.
+  const int kind = GetSelectionKind();
+  if (kind < 0) return 0;
+  // 3.
+  const bool onStar = !preferences_ && chartType_ != kTypeDensity1 && chartType_ != kTypeDensity2;
+  auto set = [&](bool colour, bool size, bool font, bool picture, bool symbol, bool key) {
+    EnableControl(kIdColour, colour);
+    EnableControl(kIdColourLabel, colour);
+    EnableControl(kIdSizeBox, size);
+    EnableControl(kIdSizeLabel, size);
+    EnableControl(kIdFontBox, font);
+    EnableControl(kIdPictureButton, picture);
+    EnableControl(kIdSymbolButton, symbol);
+    EnableControl(kIdCharLabel, symbol);
+    EnableControl(kIdKey, key);
+    EnableControl(kIdKeyLabel, key);
+  };
+  switch (kind) {
+    case 1: styleValue_ = 0; break;
+    case 2: styleValue_ = 1; set(onStar, true, false, false, true, true); break;
+    case 3: styleValue_ = 2; set(onStar, true, true, false, true, true); break;
+    case 4: styleValue_ = 3; set(onStar, true, false, true, false, false); break;
+    case 5: styleValue_ = 4; set(false, false, false, false, false, false); break;
+    default: break;  // no selection: as it was
+  }
+  if (radioUpdate && kind != 0) m_styleRadio = styleValue_ - 1;
+  RefreshSymbolButton();
+  // 4.
+  if (symbolButton_.Window().Exists()) symbolButton_.Window().Redraw(pwpalette::kRdwInvalidate | pwpalette::kRdwFrame);
+  if (colourButton_.Window().Exists()) colourButton_.Window().Redraw(pwpalette::kRdwInvalidate | pwpalette::kRdwFrame);
+  if (radioUpdate) {
+    UpdateData(FALSE);
+    if (m_styleRadio < 0) ClearStyleRadios();
+  }
+  return 1;
+}
+
+void CSymbolDlg::ClearStyleRadios() {
+  // The group's buttons exclude each other; none of them set needs the group let go for a moment.
+  for (int id : {kIdBuiltIn, kIdFont, kIdPicture, kIdNone}) {
+    auto* button = qobject_cast<QAbstractButton*>(GetDlgItem(id));
+    if (!button || !button->isChecked()) continue;
+    QButtonGroup* group = button->group();
+    const bool exclusive = group && group->exclusive();
+    if (exclusive) group->setExclusive(false);
+    const bool autoExclusive = button->autoExclusive();
+    button->setAutoExclusive(false);
+    button->setChecked(false);
+    button->setAutoExclusive(autoExclusive);
+    if (exclusive) group->setExclusive(true);
+  }
+}
+
+void CSymbolDlg::RefreshSymbolButton() {
+  if (!currentSeries_) return;
+  const SeriesSymbol& s = *currentSeries_;
+  const bool builtIn = (s.flags & kSymbolFlagBuiltIn) != 0;
+  symbolButton_.SetSymbolSet(s.font, s.charSetWord);
+  symbolButton_.SetOwnerDrawn(builtIn);
+  symbolButton_.SetSelection(s.symbol);
+  const QString key = s.symbol >= 32 ? QString(QChar(char16_t(s.symbol))) : QString();
+  if (GetDlgItemText(kIdKey) != key) SetDlgItemText(kIdKey, key);
+}
+
+BOOL CSymbolDlg::OnInitDialog() {
+  // 1.
+  CCancelDialog::OnInitDialog();
+  CPWCanvas* canvas = window_ ? window_->GetCanvas() : nullptr;
+  // 2.
+  if (!preferences_) {
+    listed_ = window_ ? window_->GetSeriesCount() : 0;
+    if (canvas) {
+      const int16_t engineType = canvas->GetCurrentChartType(false);
+      if (engineType == kTypeBox || IsQCChartType(engineType)) listed_ = 1;
+      chartId_ = canvas->GetCurrentChartId();
+      const int16_t own = canvas->GetChartTypeOfChart(chartId_);
+      if (own == kTypeFloatingStacked1 || own == kTypeFloatingStacked2) listed_ = window_->GetSeriesCount() - 1;
+    }
+  }
+  // 3. and 4.: the boxes stay plain and no library bar is hooked until their controls come.
+  QWidget* panel = GetSafeWidget();
+  const DWORD child = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+  if (panel && !colourButton_.Window().Exists())
+    colourButton_.Create(child, 0, PixelRect(kColourAt[0], kColourAt[1], kColourAt[2], kColourAt[3]), m_hWnd, kIdColour,
+                         panel);
+  if (panel && !symbolButton_.Window().Exists())
+    symbolButton_.Create(child, 0, PixelRect(kSymbolAt[0], kSymbolAt[1], kSymbolAt[2], kSymbolAt[3]), m_hWnd,
+                         kIdSymbolButton, panel);
+  (void)kColourOption;
+  // 5.
+  BuildLevelArrays();
+  imageFlags_.assign(size_t(std::max(listed_, 0)), 0);
+  // 6.
+  SetupLevels();
+  // 7.
+  if (QWidget* sample = GetDlgItem(kIdSample)) {
+    const QRect g = sample->geometry();
+    sampleRect_ = RECT{g.left(), g.top(), g.right() + 1, g.bottom() + 1};
+  }
+  // 8.
+  FillSeriesList();
+  // 9. The series images are blank until their drawing comes.
+  imagesDirty_ = true;
+  std::fill(imageFlags_.begin(), imageFlags_.end(), uint8_t(1));
+  // 10.
+  colourButton_.SetColor(RGB(255, 255, 255));
+  // 11.
+  colourButton_.SetPaletteTitle(Text(kColourTitleString));
+  // 12.
+  if (QListWidget* list = SeriesList(); list && list->count() > 0) {
+    filling_ = true;
+    list->clearSelection();
+    selectedSeries_ = std::max(selectedSeries_, 0);
+    const int item = std::clamp(selectedSeries_ - offset_, 0, list->count() - 1);
+    list->setCurrentRow(item, QItemSelectionModel::ClearAndSelect);
+    filling_ = false;
+    lastSelection_ = SelectedItems();
+  }
+  // 13.
+  UpdateStyleControls(true);
+  // 15.
+  if (QListWidget* list = SeriesList()) list->setFocus();
+  EnableApply(FALSE);
+  return FALSE;
+}
+
+// ---- the handlers ----
+
+void CSymbolDlg::OnSeriesChanged() {
+  UpdateStyleControls(true);
+  sampleDirty_ = true;
+}
+
+void CSymbolDlg::OnLevel(int level) {
+  ReadControls();
+  if (level < 0 || level >= kLevels || !hasLevel_[size_t(level)]) return;
+  level_ = level;
+  SelectLevelArray();
+  UpdateStyleControls(true);
+  if (m_styleRadio == 1) {
+    imagesDirty_ = true;
+    std::fill(imageFlags_.begin(), imageFlags_.end(), uint8_t(1));
+  }
+  sampleDirty_ = true;
+}
+
+void CSymbolDlg::FlagSelectedSeries() {
+  for (int i : SelectedItems())
+    if (size_t(i) < imageFlags_.size()) imageFlags_[size_t(i)] = 1;
+}
+
+void CSymbolDlg::SetStyleBits(uint8_t set, uint8_t clear, bool none) {
+  if (!current_) return;
+  for (int i : SelectedItems()) {
+    if (size_t(i) >= current_->size()) continue;
+    SeriesSymbol& s = (*current_)[size_t(i)];
+    s.flags = uint8_t(s.flags & ~clear);
+    if (none)
+      s.symbol = -1;
+    else
+      s.flags = uint8_t(s.flags | set);
+    if (!(s.flags & kSymbolFlagPicture)) s.picture = s.pictureByte1 = s.pictureByte2 = 0;
+  }
+}
+
+void CSymbolDlg::EnsureSymbolCharacters() {
+  if (!current_) return;
+  bool changed = false;
+  for (int i : SelectedItems()) {
+    if (size_t(i) >= current_->size()) continue;
+    SeriesSymbol& s = (*current_)[size_t(i)];
+    if (s.symbol != -1) continue;
+    s.symbol = i < kDefaultSymbolCount ? DefaultSymbolCharacter(i + 1) : kFallbackSymbolCharacter;
+    changed = true;
+  }
+  if (changed) RefreshSymbolButton();
+}
+
+void CSymbolDlg::OnStyleBuiltIn() {
+  imagesDirty_ = true;
+  ReadControls();
+  EnableApply(TRUE);
+  FlagSelectedSeries();
+  SetStyleBits(kSymbolFlagBuiltIn, kSymbolFlagPicture, false);
+  EnsureSymbolCharacters();
+  UpdateStyleControls(false);
+  sampleDirty_ = true;
+}
+
+void CSymbolDlg::OnStyleFont() {
+  ReadControls();
+  EnableApply(TRUE);
+  imagesDirty_ = true;
+  FlagSelectedSeries();
+  SetStyleBits(0, kSymbolFlagBuiltIn | kSymbolFlagPicture, false);
+  EnsureSymbolCharacters();
+  UpdateStyleControls(false);
+  sampleDirty_ = true;
+}
+
+void CSymbolDlg::OnStylePicture() {
+  ReadControls();
+  EnableApply(TRUE);
+  imagesDirty_ = true;
+  FlagSelectedSeries();
+  SetStyleBits(kSymbolFlagBuiltIn | kSymbolFlagPicture, 0, false);
+  UpdateStyleControls(false);
+  sampleDirty_ = true;
+}
+
+void CSymbolDlg::OnStyleNone() {
+  ReadControls();
+  EnableApply(TRUE);
+  imagesDirty_ = true;
+  FlagSelectedSeries();
+  SetStyleBits(0, kSymbolFlagBuiltIn | kSymbolFlagPicture, true);
+  UpdateStyleControls(false);
+  sampleDirty_ = true;
+}
+
+void CSymbolDlg::OnSymbolChosen(int code) {
+  if (!current_ || code < 0 || code > 255) return;
+  for (int i : SelectedItems())
+    if (size_t(i) < current_->size()) (*current_)[size_t(i)].symbol = int16_t(code);
+  FlagSelectedSeries();
+  imagesDirty_ = sampleDirty_ = true;
+  RefreshSymbolButton();
+  EnableApply(TRUE);
+}
+
+void CSymbolDlg::ApplySymbols() {
+  if (preferences_) {
+    if (!table_ || !current_) return;
+    for (int j = 0; j < listed_ && j < kDefaultSymbolCount && size_t(j) < current_->size(); ++j) {
+      const SeriesSymbol& s = (*current_)[size_t(j)];
+      table_->fonts[j] = s.font;
+      table_->symbols[j] = s.symbol;
+      table_->sizes[j] = uint8_t(s.size);
+      table_->charSetWords[j] = s.charSetWord;
+      table_->flags[j] = s.flags;
+    }
+    return;
+  }
+  CPWCanvas* canvas = window_ ? window_->GetCanvas() : nullptr;
+  if (!canvas) return;
+  RecordAppliedStep(canvas, kUndoSymbols);
+  MakeSymbolChartCurrent(canvas, chartId_);
+  for (int level = 0; level < kLevels; ++level) {
+    if (!hasLevel_[size_t(level)]) continue;
+    const std::vector<SeriesSymbol>& array = levels_[size_t(level)];
+    for (int j = 0; j < int(array.size()); ++j) {
+      // An entry whose record was never read holds no symbol of the series: it is not written.
+      if (!array[size_t(j)].read) continue;
+      const SymbolFormat f = ToSymbolFormat(array[size_t(j)]);
+      SetSeriesSymbol(canvas, &f, LevelElementType(level), int16_t(offset_ + j));
+    }
+  }
+  RegenerateSymbolChart(canvas);
+}
+
+void CSymbolDlg::OnDialogHelp() { OpenUserGuide(preferences_ ? kHelpTopicPreferences : int(kSymbolTemplate)); }
+
+BOOL CSymbolDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const int id = LOWORD(wParam);
+  const WORD code = HIWORD(wParam);
+  if (code == BN_CLICKED) {
+    switch (id) {
+      case kIdHigh: OnLevel(1); return TRUE;
+      case kIdMiddle: OnLevel(2); return TRUE;
+      case kIdLow: OnLevel(3); return TRUE;
+      case kIdBuiltIn: OnStyleBuiltIn(); return TRUE;
+      case kIdFont: OnStyleFont(); return TRUE;
+      case kIdPicture: OnStylePicture(); return TRUE;
+      case kIdNone: OnStyleNone(); return TRUE;
+      case kIdHelpButton: OnDialogHelp(); return TRUE;
+      case kIdApply:
+        ApplySymbols();
+        EnableApply(FALSE);
+        return TRUE;
+      case kIdOK:
+        ReadControls();
+        if (IsDlgItemEnabled(kIdApply)) ApplySymbols();
+        EndDialog(IDOK);
+        return TRUE;
+      case kIdCancel:
+        CCancelDialog::OnCommand(wParam, lParam);
+        EndDialog(IDCANCEL);
+        return TRUE;
+      default: break;
+    }
+  }
+  return CCancelDialog::OnCommand(wParam, lParam);
+}
+
+BOOL CSymbolDlg::PreTranslateMessage(MSG* msg) {
+  const bool alt = (QApplication::keyboardModifiers() & Qt::AltModifier) != 0;
+  if (msg->message == WM_SYSKEYDOWN || (msg->message == WM_KEYDOWN && alt)) {
+    const int key = int(msg->wParam);
+    if ((key == 'O' || key == 111) && colourButton_.IsWindowEnabled() && colourButton_.GetWidget()) {
+      colourButton_.GetWidget()->setFocus(Qt::ShortcutFocusReason);
+      pwmessages::SendMessage(colourButton_.m_hWnd, WM_KEYDOWN, WPARAM(VK_SPACE), 0);
+      return TRUE;
+    }
+  }
+  return CCancelDialog::PreTranslateMessage(msg);
+}
+
+LRESULT CSymbolDlg::DrawSymbol(const SymbolSampleRequest* request, const RECT* rect) {
+  if (!request || !rect) return 0;
+  const SymbolSample sample = ToSymbolSample(*request);
+  const RECT at{0, 0, rect->right - rect->left, rect->bottom - rect->top};
+  return DrawSymbolIntoBitmap(request->bitmap, &sample, &at, SymbolBackground(*request)) ? LRESULT(request->bitmap) : 0;
+}
+
+LRESULT CSymbolDlg::DrawSymbolGrid(const SymbolSampleRequest* request, const RECT* rect) {
+  if (!request || !rect) return 0;
+  CPWCanvas* canvas = window_ ? window_->GetCanvas() : GetCurrentCanvas();
+  auto* win = dynamic_cast<CPWCanvasWin*>(canvas);
+  if (!win) return 0;
+  const SymbolSample sample = ToSymbolSample(*request);
+  return win->DrawSymbolSamples(&sample, rect, SymbolBackground(*request));
+}
+
+LRESULT CSymbolDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case PWM_DRAWSYMBOL:
+      return DrawSymbol(reinterpret_cast<const SymbolSampleRequest*>(wParam), reinterpret_cast<const RECT*>(lParam));
+    case PWM_DRAWSYMBOLGRID:
+      return DrawSymbolGrid(reinterpret_cast<const SymbolSampleRequest*>(wParam),
+                            reinterpret_cast<const RECT*>(lParam));
+    case WM_PALETTE_CHOICE:
+      if (int(lParam) == kIdSymbolButton) OnSymbolChosen(int(wParam));
+      return 0;
+    default: return CCancelDialog::WindowProc(message, wParam, lParam);
+  }
+}
