@@ -47,6 +47,7 @@
 #include "objects/canvas_window_seam.h"
 #include "chart/current_element.h"
 #include "ui/library/library_chart_builder.h"
+#include "ui/layout/layout_template.h"
 #include "draw/clipboard_paste_seam.h"
 #include "objects/object_list.h"
 #include "objects/selection.h"
@@ -235,6 +236,7 @@ void InstallProgramProcedures() {
   InstallObjectBlockServices();
   InstallOleItemRecordProcs();
   InstallLibraryWindowProc();
+  InstallLayoutWindowProcs();  // the layout template window; the background window's own is not built
   InstallLibraryChartBuilder();  // a library design from the gallery is placed as the library bar places it
   InstallLibraryScrapAdapters();
   InstallColorManager();

@@ -233,6 +233,8 @@ const Installable kInstallables[] = {
      "text/kinds: a layout slot's double-click makes its real object"},
     {"SetTypedBlockServices", TypedBlockServicesInstalled, Owner::kLanded,
      "document: the stream form of the version-4 stream's typed blocks"},
+    {"SetLayoutWindowProcs", LayoutWindowProcsInstalled, Owner::kLanded,
+     "ui/layout: the layout template window (the background window's own is not built)"},
 
     {"SetCurveFitEngineServices", CurveFitEngineServicesInstalled, Owner::kLanded,
      "chart: the series fits and the custom fit definitions of the curve-fit dialogs"},
@@ -253,7 +255,6 @@ const Installable kInstallables[] = {
      Owner::kWaiting, "the layout windows"},
     {"SetLayoutWindowTest", LayoutWindowTestInstalled, Owner::kWaiting, "the layout windows"},
     {"SetLayoutLayerDrawer", LayoutLayerDrawerInstalled, Owner::kWaiting, "the layout windows"},
-    {"SetLayoutWindowProcs", LayoutWindowProcsInstalled, Owner::kWaiting, "the layout windows"},
     {"SetFrontWindowServices", FrontWindowServicesInstalled, Owner::kWaiting, "the sheet windows' glue"},
     {"SetOutputPointScale", [] { return GetOutputPointScale() != 1.0; }, Owner::kWaiting,
      "the output's scale of points"},

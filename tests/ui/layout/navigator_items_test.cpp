@@ -3,7 +3,7 @@
 #include <new>
 
 #include "document/pw_doc.h"
-#include "ui/layout/lyt_doc_seam.h"
+#include "ui/layout/lyt_doc.h"
 #include "ui/layout/navigator_bar_seam.h"
 
 namespace {
