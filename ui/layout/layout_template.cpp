@@ -177,7 +177,10 @@ void ReselectPortPage(GrafPtr port) {
 bool LayoutHasTitle(Handle layoutObjects) {
   for (int16_t i : DrawingOrder(layoutObjects)) {
     const ObjectRecord* r = ObjectRecordAt(layoutObjects, i);
-    if (r->layoutRole == kPlaceholderTitle || r->kind == kPlaceholderTitle + kAppliedKindOffset) return true;
+    // A title placeholder itself counts too: a layout drawing holds kinds 100 to 105.
+    if (r->layoutRole == kPlaceholderTitle || r->kind == kPlaceholderTitle ||
+        r->kind == kPlaceholderTitle + kAppliedKindOffset)
+      return true;
   }
   return false;
 }
@@ -395,7 +398,7 @@ int16_t MergeLayoutObjects(Handle layoutObjects, Handle pageObjects) {
     for (int16_t i : DrawingOrder(pageObjects)) ObjectRecordAt(pageObjects, i)->flags &= ~kObjSelected;
     return 0;
   }
-  if (DeleteObjects(port, pageObjects, 1, 1) > 0) ReselectPortPage(port);
+  if (DeleteObjects(port, pageObjects, 1, 0) > 0) ReselectPortPage(port);
   // 5. to 7.
   int16_t result = MatchFreeObjects(pageObjects, &record);
   if (!AddMissingPlaceholders(layoutObjects, pageObjects, &record)) result = 0;
