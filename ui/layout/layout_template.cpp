@@ -33,6 +33,9 @@
 #include "platform/registry/registry.h"
 #include "platform/resources/string_table.h"
 #include "text/kinds/page_objects.h"
+#include "text/styled/object_text.h"
+#include "text/styled/styled_draw.h"
+#include "text/styled/styled_text.h"
 #include "text/styled/text_element.h"
 #include "ui/colour/color_tables.h"
 
@@ -123,6 +126,30 @@ ObjectAttributes AttributesOf(const ObjectRecord* r) {
   return a;
 }
 
+constexpr uint16_t kTextAlignmentBits = 0xC0;
+constexpr int16_t kMsgRebuildChart = 90;
+
+// The alignment bits of an object's stored text; 0 without one.
+uint16_t TextAlignmentOf(GrafPtr port, const ObjectRecord& object) {
+  Handle text = OpenObjectText(port, &object, false);
+  if (!text) return 0;
+  const uint16_t bits = RecordOf(text)->flags & kTextAlignmentBits;
+  DisposeStyledText(text);
+  return bits;
+}
+
+// The object's stored text becomes the flattened one.
+void StoreText(Handle list, int16_t index, Handle flat) {
+  ObjectRecord* r = flat ? ObjectRecordAt(list, index) : nullptr;
+  if (!r) {
+    if (flat) pwml_DisposeHandle(flat);
+    return;
+  }
+  Handle old = H(r->data);
+  r->data = pwbytes::ToSlot(flat);
+  if (old && old != flat) pwml_DisposeHandle(old);
+}
+
 int16_t FindStruck(PlaceholderRecord* record, uint16_t kind) {
   for (size_t i = 0; i < record->entries.size(); ++i)
     if (record->entries[i].kind == kind) return int16_t(i);
@@ -196,6 +223,17 @@ void AssignToPlaceholder(Handle pageObjects, int16_t index, uint8_t role, const 
     r->bounds = ph.bounds;
     r->geometry = ph.geometry;
   }
+  GrafPtr port = ApplyPort();
+  if (role == kPlaceholderText || role == kPlaceholderBullets) {
+    // The text takes the placeholder's alignment and sits where the placeholder is.
+    const ObjectRecord copy = *r;
+    const uint16_t alignment = TextAlignmentOf(port, ph);
+    if (Handle text = OpenObjectText(port, &copy, true)) {
+      RecordOf(text)->flags = uint16_t((RecordOf(text)->flags & ~kTextAlignmentBits) | alignment);
+      StoreText(pageObjects, index, CloseStyledText(text, LPoint{ph.bounds.top, ph.bounds.left}, 0));
+    }
+    r = ObjectRecordAt(pageObjects, index);
+  }
   if (role == kPlaceholderText || role == kPlaceholderBullets || role == kPlaceholderGraphic) {
     const LRect from = r->bounds;
     SendResize(ApplyPort(), pageObjects, index, from, ph.bounds, role == kPlaceholderGraphic ? &ph : nullptr);
@@ -203,10 +241,35 @@ void AssignToPlaceholder(Handle pageObjects, int16_t index, uint8_t role, const 
 }
 
 void TakePlaceholderTextStyle(const ObjectRecord* placeholder, Handle pageObjects, int16_t index) {
-  ObjectRecord* r = ObjectRecordAt(pageObjects, index);
+  GrafPtr port = ApplyPort();
+  const ObjectRecord* r = ObjectRecordAt(pageObjects, index);
   if (!r || !placeholder) return;
-  // The placeholder's character style becomes the object's.
-  std::memcpy(r->attributes, placeholder->attributes, sizeof r->attributes);
+  const ObjectRecord ph = *placeholder, own = *r;
+  Handle theirs = OpenObjectText(port, &ph, false);
+  if (!theirs) return;
+  Handle theirRuns = H(RecordOf(theirs)->runs);
+  const bool haveFirst = theirRuns && *theirRuns && RecordOf(theirs)->runCount > 0;
+  StyleRun first{};
+  if (haveFirst) std::memcpy(&first, *theirRuns, sizeof first);
+  DisposeStyledText(theirs);
+  if (!haveFirst) return;
+  Handle text = OpenObjectText(port, &own, false);
+  if (!text) return;
+  Handle runs = H(RecordOf(text)->runs);
+  const int16_t count = RecordOf(text)->runCount;
+  if (runs && *runs && count > 0) {
+    // The placeholder's first style over the whole text, then the object's own closing run.
+    StyleRun last{};
+    std::memcpy(&last, *runs + size_t(count - 1) * sizeof(StyleRun), sizeof last);
+    pwml_SetHandleSize(runs, int32_t(2 * sizeof(StyleRun)));
+    if (pwml_MemError() == noErr) {
+      first.start = 0;
+      std::memcpy(*runs, &first, sizeof first);
+      std::memcpy(*runs + sizeof(StyleRun), &last, sizeof last);
+      RecordOf(text)->runCount = 2;
+    }
+  }
+  StoreText(pageObjects, index, CloseStyledText(text, LPoint{0, 0}, 0));
 }
 
 void AlignObjectInRect(GrafPtr port, Handle objects, int16_t index, const LRect* rect) {
@@ -239,7 +302,9 @@ int16_t FitObjectToPlaceholder(Handle pageObjects, int16_t index, const ObjectRe
   ObjectRecord* r = ObjectRecordAt(pageObjects, index);
   if (!r || !placeholder) return 0;
   const ObjectRecord ph = *placeholder;
-  InvalLRectMargin(port, &r->bounds);
+  const LRect oldBounds = r->bounds;
+  InvalLRectMargin(port, &oldBounds);
+  r = ObjectRecordAt(pageObjects, index);
   int16_t result = 1;
   const uint16_t kind = r->kind;
   const bool applied = kind > 119;
@@ -262,8 +327,15 @@ int16_t FitObjectToPlaceholder(Handle pageObjects, int16_t index, const ObjectRe
             Fit3DOptionsToFrame(&ph.bounds, fitted);
             if (std::memcmp(*fitted, options, kChartOptionsSize) != 0) {
               SetChartOptions(chartId, *fitted);
-              if (const ObjectRecord* again = ObjectRecordAt(pageObjects, index))
-                CallProcIfValid(again->proc, kObjMsgSelectElement, port, nullptr);
+              if (ObjectRecord* again = ObjectRecordAt(pageObjects, index)) {
+                ElementData e{};
+                e.port = port;
+                e.list = pageObjects;
+                e.index = index;
+                e.record = again;
+                e.proc = ObjectProcById(again->proc);
+                CallProcIfValid(e.proc, kMsgRebuildChart, port, &e);
+              }
             }
             pwml_DisposeHandle(fitted);
           }
@@ -272,18 +344,36 @@ int16_t FitObjectToPlaceholder(Handle pageObjects, int16_t index, const ObjectRe
     } else if (ph.kind == kPlaceholderTitle || ph.kind == kPlaceholderText || ph.kind == kPlaceholderBullets || graph) {
       TakePlaceholderTextStyle(&ph, pageObjects, index);
       if (applied) {
-        SendResize(port, pageObjects, index, ObjectRecordAt(pageObjects, index)->bounds, ph.bounds, nullptr);
+        const LRect from = ObjectRecordAt(pageObjects, index)->bounds;
+        SendResize(port, pageObjects, index, from, ph.bounds, nullptr);
       } else if (ObjectRecord* own = ObjectRecordAt(pageObjects, index)) {
         own->bounds = ph.bounds;
         own->geometry = ph.bounds;
-        FitTextObjectHeight(port, own, true);
+        const uint16_t alignment = TextAlignmentOf(port, ph);
+        const ObjectRecord copy = *own;
+        if (Handle text = OpenObjectText(port, &copy, false)) {
+          // The placeholder's frame at the origin, 4 points in on the left and the right.
+          const LRect frame{0, kTextInset, ph.bounds.bottom - ph.bounds.top,
+                            ph.bounds.right - ph.bounds.left - kTextInset};
+          RecordOf(text)->textRect = frame;
+          RecordOf(text)->flags = uint16_t((RecordOf(text)->flags & ~kTextAlignmentBits) | alignment);
+          UpdateStyledText(text, nullptr);
+          StoreText(pageObjects, index, CloseStyledText(text, LPoint{0, 0}, 0));
+        }
+        // The record is passed by address: its list stays put while the text is measured.
+        const SInt8 state = pwml_HGetState(pageObjects);
+        pwml_HLock(pageObjects);
+        if (ObjectRecord* fitted = ObjectRecordAt(pageObjects, index)) FitTextObjectHeight(port, fitted, true);
+        pwml_HSetState(pageObjects, state);
       }
       AlignObjectInRect(port, pageObjects, index, &ph.bounds);
     } else if (ph.kind == kPlaceholderGraphic) {
+      r = ObjectRecordAt(pageObjects, index);
       r->bounds = ph.bounds;
       if (kind != kKindEps) r->geometry = ph.geometry;
     }
   } else {
+    r = ObjectRecordAt(pageObjects, index);
     r->bounds = ph.bounds;
     r->geometry = ph.geometry;
   }
@@ -302,7 +392,8 @@ int16_t FitObjectToPlaceholder(Handle pageObjects, int16_t index, const ObjectRe
     CopyAttributesByMask(&own, &theirs, mask);
     std::memcpy(r->attributes, &own, sizeof own);
   }
-  InvalLRectMargin(port, &r->bounds);
+  const LRect newBounds = r->bounds;
+  InvalLRectMargin(port, &newBounds);
   return result;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QTextDocument>
 
+#include "app/program_install.h"
 #include "objects/canvas_window_seam.h"
 #include "platform/richedit/rtf_reader.h"
 #include "platform/resources/string_table.h"
@@ -51,6 +52,21 @@ class ApplyTest : public LytDocTest {
       at += 4000;
     }
     return id;
+  }
+  // Changes an object's stored text; false when it has none.
+  template <typename F>
+  bool EditText(Handle list, int16_t index, F&& change) {
+    const ObjectRecord copy = *ObjectRecordAt(list, index);
+    Handle text = OpenObjectText(slide_->Port(), &copy, false);
+    if (!text) return false;
+    change(text);
+    Handle flat = CloseStyledText(text, LPoint{0, 0}, 0);
+    if (!flat) return false;
+    ObjectRecord* r = ObjectRecordAt(list, index);
+    Handle old = pwbytes::FromSlot<char*>(r->data);
+    r->data = pwbytes::ToSlot(flat);
+    pwml_DisposeHandle(old);
+    return true;
   }
   // The plain text an object's stored rich text shows.
   QString TextOf(Handle list, int16_t index) {
@@ -208,6 +224,33 @@ TEST_F(ApplyTest, ReapplyingDeletesAGraphPromptAndKeepsAFilledChart) {
   EXPECT_EQ(chart->bounds.bottom, 50);
 }
 
+TEST_F(ApplyTest, ATextTakesThePlaceholdersAlignmentAndCharacterStyle) {
+  const int16_t layout = MakeLayout({kPlaceholderText});
+  Handle layoutList = ListOf(lyt_->layouts.at(layout)->drawing);
+  const int16_t ph = ObjectListHeaderOf(layoutList)->head;
+  ASSERT_TRUE(EditText(layoutList, ph, [](Handle text) {
+    RecordOf(text)->flags = uint16_t((RecordOf(text)->flags & ~0xC0) | 0x40);
+    reinterpret_cast<StyleRun*>(*pwbytes::FromSlot<char*>(RecordOf(text)->runs))->size = 40;
+  }));
+  ObjectProc textProc = nullptr;
+  ASSERT_TRUE(ProcFromCode(kText, &textProc));
+  const int16_t i = Add(SlideList(), kText, Box(90000, 0, 95000, 5000));
+  ObjectRecordAt(SlideList(), i)->proc = ObjectProcId(textProc);
+  Handle body = NewObjectTextData(slide_->Port(), Box(90000, 0, 95000, 5000), "{\\rtf1 body}");
+  ASSERT_NE(body, nullptr);
+  ObjectRecordAt(SlideList(), i)->data = pwbytes::ToSlot(body);
+  ASSERT_EQ(ApplyLayout(slide_->Port(), layout, 0), 1);
+  const ObjectRecord* r = ObjectRecordAt(SlideList(), i);
+  EXPECT_EQ(r->layoutRole, kPlaceholderText);
+  const ObjectRecord copy = *r;
+  Handle text = OpenObjectText(slide_->Port(), &copy, false);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(RecordOf(text)->flags & 0xC0, 0x40);
+  EXPECT_EQ(RecordOf(text)->runCount, 2);
+  EXPECT_EQ(reinterpret_cast<const StyleRun*>(*pwbytes::FromSlot<char*>(RecordOf(text)->runs))->size, 40);
+  DisposeStyledText(text);
+}
+
 TEST_F(ApplyTest, TheAttributeMaskFollowsTheFillModesAndPatterns) {
   const struct {
     uint8_t objectMode, placeholderMode, placeholderLinePattern, placeholderFillPattern;
@@ -305,7 +348,9 @@ TEST_F(ApplyTest, TheTemplateWindowMarksTheActiveDrawingPortWhileItEdits) {
   GrafPtr port = edit_->Port();
   Add(GetPortObjectList(port), kText, Box(0, 0, 10, 10));
   ObjectRecordAt(GetPortObjectList(port), ObjectListHeaderOf(GetPortObjectList(port))->head)->flags |= kObjSelected;
-  // Through the object engine's entry, which the program's start points at this window's own.
+  // Through the object engine's entry, which the program's start points at this window's own (a
+  // core shutdown in an earlier test puts the least form back).
+  InstallProgramProcedures();
   EXPECT_EQ(LayoutTemplateWindowProc(79, port, nullptr), 1);
   EXPECT_EQ(GetActiveDrawingPort(), port);
   EXPECT_EQ(LayoutTemplateWindowProc(80, port, nullptr), 1);
