@@ -2,11 +2,11 @@
 // The 32-byte attribute blocks of object records (graphic attributes or a text style), changed
 // group by group under a 32-bit mask; their version-4 and older stored forms; the port's
 // selection record that holds the defaults for new objects; the fonts a page uses.
-#include "model/doc_record.h"
 #include <cstddef>
 #include <cstdint>
 
 #include "core/page_point_rect.h"
+#include "model/doc_record.h"
 #include "objects/object_procs.h"
 #include "toolbox/pwml.h"
 

@@ -34,7 +34,7 @@ inline constexpr int32_t kDrawingBlankLayoutAttached = 9;
 inline constexpr int32_t kDrawingBlankBackgroundMade = 10;
 inline constexpr int32_t kDrawingCommonBackgroundAttached = 11;
 
-// Page ids the special drawings get while a document is read.
+// Page ids the common and blank backgrounds get while a document is read.
 inline constexpr int16_t kReadCommonBackgroundId = 257;
 inline constexpr int16_t kReadBlankBackgroundId = 259;
 

@@ -35,12 +35,12 @@ namespace lyttest {
 class NotedView : public PWDocViewWindow {
  public:
   NotedView() {
-    pwmessages::WindowSpec spec;
-    spec.width = 100;
-    spec.height = 100;
-    spec.style = 0;
-    spec.proc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT { return pwmessages::DefWindowProc(w, m, wp, lp); };
-    widget_ = std::make_unique<pwmessages::NativeWindowWidget>(spec);
+    pwmessages::WindowSpec shape;
+    shape.width = 100;
+    shape.height = 100;
+    shape.style = 0;
+    shape.proc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT { return pwmessages::DefWindowProc(w, m, wp, lp); };
+    widget_ = std::make_unique<pwmessages::NativeWindowWidget>(shape);
     m_hWnd = widget_->Hwnd();
   }
   ~NotedView() override { m_hWnd = 0; }
@@ -66,18 +66,18 @@ class NotedView : public PWDocViewWindow {
 
 struct TestCanvas {
   explicit TestCanvas(int16_t kind) {
-    pwmessages::WindowSpec spec;
-    spec.width = 400;
-    spec.height = 300;
-    spec.style = 0;
-    spec.proc = [this](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    pwmessages::WindowSpec shape;
+    shape.width = 400;
+    shape.height = 300;
+    shape.style = 0;
+    shape.proc = [this](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
       if (m == PWM_GETCANVAS && canvas) {
         *reinterpret_cast<CPWCanvas**>(wp) = canvas.get();
         return 1;
       }
       return pwmessages::DefWindowProc(w, m, wp, lp);
     };
-    widget = std::make_unique<pwmessages::NativeWindowWidget>(spec);
+    widget = std::make_unique<pwmessages::NativeWindowWidget>(shape);
     canvas = std::make_unique<CPWCanvasWin>(widget->Hwnd());
     // The window's page, registered as the canvas window's creation registers it.
     EXPECT_EQ(NewWindowObjectList(Port(), kind, -1), kStatusOK);

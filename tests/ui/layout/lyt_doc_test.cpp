@@ -60,7 +60,7 @@ TEST_F(LytDocTest, TheCommonBackgroundIsAttachedOnceWithTheBlankDrawings) {
   EXPECT_EQ(lyt_->backgrounds.size(), 2u);
 }
 
-TEST_F(LytDocTest, WhileADocumentIsReadTheSpecialDrawingsTakeTheirFixedIds) {
+TEST_F(LytDocTest, WhileADocumentIsReadTheCommonAndBlankBackgroundsTakeFixedIds) {
   WindowRecordOf(background_->Record())->pageId = 0;
   const int32_t saved = SetCanvasReadFlag(1);
   ASSERT_TRUE(AttachCommon());
