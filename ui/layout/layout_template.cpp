@@ -325,8 +325,19 @@ int16_t FitObjectToPlaceholder(Handle pageObjects, int16_t index, const ObjectRe
           if (fitted) {
             std::memcpy(*fitted, options, kChartOptionsSize);
             Fit3DOptionsToFrame(&ph.bounds, fitted);
-            if (std::memcmp(*fitted, options, kChartOptionsSize) != 0) {
-              SetChartOptions(chartId, *fitted);
+            uint8_t fittedBytes[kChartOptionsSize];
+            std::memcpy(fittedBytes, *fitted, kChartOptionsSize);
+            pwml_DisposeHandle(fitted);
+            // Only the box's centre moved: the chart moves with it.
+            uint8_t moved[kChartOptionsSize];
+            std::memcpy(moved, fittedBytes, kChartOptionsSize);
+            const int32_t dv = pwbytes::GetI32LE(moved + k3DCentreV) - pwbytes::GetI32LE(options + k3DCentreV);
+            const int32_t dh = pwbytes::GetI32LE(moved + k3DCentreH) - pwbytes::GetI32LE(options + k3DCentreH);
+            std::memcpy(moved + k3DCentreV, options + k3DCentreV, 8);
+            if (std::memcmp(moved, options, kChartOptionsSize) == 0) {
+              if (dh != 0 || dv != 0) MoveObjectBy(port, pageObjects, index, dh, dv);
+            } else {
+              SetChartOptions(chartId, fittedBytes);
               if (ObjectRecord* again = ObjectRecordAt(pageObjects, index)) {
                 ElementData e{};
                 e.port = port;
@@ -337,7 +348,6 @@ int16_t FitObjectToPlaceholder(Handle pageObjects, int16_t index, const ObjectRe
                 CallProcIfValid(e.proc, kMsgRebuildChart, port, &e);
               }
             }
-            pwml_DisposeHandle(fitted);
           }
         }
       }
