@@ -33,6 +33,7 @@
 #include "platform/registry/registry.h"
 #include "platform/resources/string_table.h"
 #include "text/kinds/page_objects.h"
+#include "text/styled/bullet_text.h"
 #include "text/styled/object_text.h"
 #include "text/styled/styled_draw.h"
 #include "text/styled/styled_text.h"
@@ -251,6 +252,13 @@ void TakePlaceholderTextStyle(const ObjectRecord* placeholder, Handle pageObject
   const bool haveFirst = theirRuns && *theirRuns && RecordOf(theirs)->runCount > 0;
   StyleRun first{};
   if (haveFirst) std::memcpy(&first, *theirRuns, sizeof first);
+  // The placeholder's paragraph formats: the five level formats of a text in level mode.
+  constexpr size_t kLevelsAt = kParagraphLevelsAt + offsetof(ParagraphLevels, levels);
+  uint8_t levels[sizeof(ParagraphLevels::levels)];
+  Handle theirFormats = H(RecordOf(theirs)->formats);
+  const bool haveLevels = (RecordOf(theirs)->flags & kStyledLevelMode) && theirFormats && *theirFormats &&
+                          pwml_GetHandleSize(theirFormats) >= kBulletFormatsBytes;
+  if (haveLevels) std::memcpy(levels, *theirFormats + kLevelsAt, sizeof levels);
   DisposeStyledText(theirs);
   if (!haveFirst) return;
   Handle text = OpenObjectText(port, &own, false);
@@ -268,6 +276,12 @@ void TakePlaceholderTextStyle(const ObjectRecord* placeholder, Handle pageObject
       std::memcpy(*runs + sizeof(StyleRun), &last, sizeof last);
       RecordOf(text)->runCount = 2;
     }
+  }
+  Handle formats = H(RecordOf(text)->formats);
+  if (haveLevels && (RecordOf(text)->flags & kStyledLevelMode) && formats && *formats &&
+      pwml_GetHandleSize(formats) >= kBulletFormatsBytes) {
+    std::memcpy(*formats + kLevelsAt, levels, sizeof levels);
+    RebuildLevelRuns(text);
   }
   StoreText(pageObjects, index, CloseStyledText(text, LPoint{0, 0}, 0));
 }

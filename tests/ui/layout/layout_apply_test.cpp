@@ -11,7 +11,9 @@
 #include "platform/richedit/rtf_reader.h"
 #include "platform/resources/string_table.h"
 #include "text/kinds/page_objects.h"
+#include "text/styled/bullet_text.h"
 #include "text/styled/object_text.h"
+#include "text/styled/styled_draw.h"
 #include "text/styled/styled_text.h"
 #include "text/styled/text_element.h"
 #include "objects/object_attributes.h"
@@ -248,6 +250,44 @@ TEST_F(ApplyTest, ATextTakesThePlaceholdersAlignmentAndCharacterStyle) {
   EXPECT_EQ(RecordOf(text)->flags & 0xC0, 0x40);
   EXPECT_EQ(RecordOf(text)->runCount, 2);
   EXPECT_EQ(reinterpret_cast<const StyleRun*>(*pwbytes::FromSlot<char*>(RecordOf(text)->runs))->size, 40);
+  DisposeStyledText(text);
+}
+
+// Level formats after the format header, one paragraph at level 0, the text in level mode.
+void PutLevels(Handle text, int16_t firstLineIndent) {
+  ParagraphLevels levels;
+  InitParagraphLevels(&levels, nullptr);
+  levels.paragraphCount = 1;
+  levels.levels[0].firstLineIndent = firstLineIndent;
+  Handle formats = pwbytes::FromSlot<char*>(RecordOf(text)->formats);
+  pwml_SetHandleSize(formats, kBulletFormatsBytes);
+  reinterpret_cast<TextFormatHeader*>(*formats)->tabCount = 0;
+  std::memcpy(*formats + kParagraphLevelsAt, &levels, sizeof levels);
+  RecordOf(text)->flags = uint16_t((RecordOf(text)->flags | kStyledLevelMode) & ~kStyledRichText);
+  UpdateStyledText(text, nullptr);
+}
+
+int32_t FirstLevelIndent(Handle text) {
+  ParagraphLevels levels;
+  std::memcpy(&levels, *pwbytes::FromSlot<char*>(RecordOf(text)->formats) + kParagraphLevelsAt, sizeof levels);
+  return levels.levels[0].firstLineIndent;
+}
+
+TEST_F(ApplyTest, BulletsInLevelModeTakeThePlaceholdersLevelFormats) {
+  const int16_t layout = MakeLayout({kPlaceholderBullets});
+  Handle layoutList = ListOf(lyt_->layouts.at(layout)->drawing);
+  ASSERT_TRUE(EditText(layoutList, ObjectListHeaderOf(layoutList)->head, [](Handle text) { PutLevels(text, 4096); }));
+  const int16_t i = Add(SlideList(), kBullets, Box(1000, 0, 5000, 5000));
+  Handle body = NewObjectTextData(slide_->Port(), Box(1000, 0, 5000, 5000), "{\\rtf1 body}");
+  ASSERT_NE(body, nullptr);
+  ObjectRecordAt(SlideList(), i)->data = pwbytes::ToSlot(body);
+  ASSERT_TRUE(EditText(SlideList(), i, [](Handle text) { PutLevels(text, 512); }));
+  ASSERT_EQ(ApplyLayout(slide_->Port(), layout, 0), 1);
+  EXPECT_EQ(ObjectRecordAt(SlideList(), i)->layoutRole, kPlaceholderBullets);
+  const ObjectRecord copy = *ObjectRecordAt(SlideList(), i);
+  Handle text = OpenObjectText(slide_->Port(), &copy, false);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(FirstLevelIndent(text), 4096);
   DisposeStyledText(text);
 }
 
