@@ -48,6 +48,7 @@
 #include "chart/current_element.h"
 #include "ui/layout/navigator_grid.h"
 #include "ui/library/library_chart_builder.h"
+#include "ui/layout/layout_template.h"
 #include "draw/clipboard_paste_seam.h"
 #include "objects/object_list.h"
 #include "objects/old_document.h"
@@ -240,6 +241,7 @@ void InstallProgramProcedures() {
   InstallOldDocumentUpgrade();  // a version-4 document's record and pages after its read
   InstallOleItemRecordProcs();
   InstallLibraryWindowProc();
+  InstallLayoutWindowProcs();  // the layout template window; the background window's own is not built
   InstallLibraryChartBuilder();  // a library design from the gallery is placed as the library bar places it
   InstallLibraryScrapAdapters();
   InstallColorManager();

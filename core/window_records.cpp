@@ -268,10 +268,12 @@ bool DisposeWindowRecord(GrafPtr port) {
   Handle list = pwbytes::FromSlot<char*>(r->objectList);
   Handle selection = pwbytes::FromSlot<char*>(r->selectionRecord);
   Handle text = pwbytes::FromSlot<char*>(r->textRecord);
-  r->objectList = r->selectionRecord = r->textRecord = 0;
+  Handle layoutIds = pwbytes::FromSlot<char*>(r->layoutIdRecord);
+  r->objectList = r->selectionRecord = r->textRecord = r->layoutIdRecord = 0;
   DisposeObjectListOf(list, port);
   DisposeHandleChecked(selection);
   DisposeHandleChecked(text);
+  DisposeHandleChecked(layoutIds);
   pwml_DisposeHandle(record);
   SetPortWindowRecord(port, nullptr);
   return true;
@@ -469,6 +471,41 @@ Handle SetupWindowPalette(GrafPtr port) {
   // Only 8-bit screens get a window palette, and the Palette Manager is not there yet to make
   // one: every screen answers no palette.
   return nullptr;
+}
+
+namespace {
+int16_t gNextCanvasKind = 0;
+}  // namespace
+
+int16_t SetNextCanvasKind(int16_t kind) {
+  const int16_t previous = gNextCanvasKind;
+  gNextCanvasKind = kind;
+  return previous;
+}
+
+bool SetupWindowPalette(GrafPtr port, Handle* palette, bool build) {
+  const int16_t kind = SetNextCanvasKind(0);
+  if (palette) *palette = nullptr;
+  Handle record = GetPortWindowRecord(port);
+  if (!WindowRecordOf(record)) return false;
+  SetWindowProcType(record, kind == 1 || kind == 2 ? kind : int16_t(0));
+  if (kind == 1) WindowRecordOf(record)->flags |= kWindowBackgroundKind;
+  if (kind == 2) {
+    WindowRecordOf(record)->flags |= kWindowLayoutKind;
+    if (!WindowRecordOf(record)->layoutIdRecord) {
+      Handle ids = pwml_NewHandleClear(kLayoutIdRecordSize);
+      if (!ids) return false;
+      pwbytes::PutU16LE(*ids, uint16_t(-999));
+      pwbytes::PutU16LE(*ids + 2 * kLayoutIdRecordPageWord, uint16_t(-9999));
+      pwbytes::PutSlot(&WindowRecordOf(record)->layoutIdRecord, ids);
+    }
+  }
+  WindowRecord* r = WindowRecordOf(record);
+  r->docRecord = pwbytes::ToSlot(GetCurrentDocRecord());
+  const int16_t id = r->pageId;
+  if (!gStandardProcs.makePage || gStandardProcs.makePage(port, kind, id) != 0) return false;
+  if (build && palette) *palette = SetupWindowPalette(port);
+  return true;
 }
 
 namespace {

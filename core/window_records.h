@@ -36,6 +36,9 @@ struct StandardWindowProcs {
   WindowProcPtr background = nullptr;
   WindowProcPtr layoutTemplate = nullptr;
   WindowProcPtr library = nullptr;
+  // Makes a finished record's object list and registers its page (kind 0, 1 or 2; id -1 a new
+  // one) in the record's document: the object engine's; nil answers failure.
+  int16_t (*makePage)(GrafPtr port, int16_t kind, int16_t id) = nullptr;
 };
 void SetStandardWindowProcs(const StandardWindowProcs& procs);
 const StandardWindowProcs& GetStandardWindowProcs();
@@ -82,6 +85,15 @@ void SetDocumentPages(GrafPtr port, int16_t across, int16_t down, bool relayout)
 bool GetSubViewRect(GrafPtr port, Rect* rect, bool withScroll);
 // The window palette on 8-bit screens; nil on deeper ones.
 Handle SetupWindowPalette(GrafPtr port);
+// Announces the kind (0 standard, 1 background, 2 layout template) of the next record finished by
+// SetupWindowPalette below; the previous kind.
+int16_t SetNextCanvasKind(int16_t kind);
+// Finishes the port's new record for the announced kind (its procedure, its kind flag and, for a
+// layout template, its layout-id record), links it to the current document record, makes its
+// object list and registers its page there (under the record's page id when it is not -1); on
+// 8-bit screens with build the palette too. The announced kind goes back to 0. False when the
+// page cannot be registered.
+bool SetupWindowPalette(GrafPtr port, Handle* palette, bool build);
 
 // Grid lines over the sub-view rectangle, line 0 at the origin (port pixels); the flags choose
 // vertical and horizontal lines. The steps are scaled by the record's resolution / 72, or, with

@@ -41,15 +41,12 @@ TextStyle gDefaultTextStyle{};
 bool gDefaultsFilled = false;
 int32_t gDocReadFlag = 0;
 int32_t gCanvasReadFlag = 0;
-int16_t gNextWindowKind = 0;
 bool gRegenerateAfterRead = false;
 Point gLastClickPoint{};
 
 constexpr uint32_t kWindowReadFlag = 0x20000;
 constexpr uint32_t kWindowNoBackgroundLink = 0x80000;
 constexpr int16_t kPageSkipsBackground = 0x20;
-constexpr int32_t kSelectionBackgroundWindow = 152;
-constexpr int32_t kSelectionBackgroundId = 156;
 constexpr int16_t kMinZoomPercent = 1;
 constexpr int16_t kMaxZoomPercent = 400;
 constexpr int16_t kMaxPagesPerSide = 10;
@@ -307,8 +304,9 @@ int32_t SetDocReadFlag(int32_t flag) { return std::exchange(gDocReadFlag, flag);
 int32_t GetDocReadFlag() { return gDocReadFlag; }
 int32_t SetCanvasReadFlag(int32_t flag) { return std::exchange(gCanvasReadFlag, flag); }
 int32_t GetCanvasReadFlag() { return gCanvasReadFlag; }
-int16_t SetNextWindowKind(int16_t kind) { return std::exchange(gNextWindowKind, kind); }
-int16_t TakeNextWindowKind() { return std::exchange(gNextWindowKind, int16_t(0)); }
+// One announcement for the core's record set-up and the canvas.
+int16_t SetNextWindowKind(int16_t kind) { return SetNextCanvasKind(kind); }
+int16_t TakeNextWindowKind() { return SetNextCanvasKind(0); }
 void SetRegenerateAfterReadRequest(bool request) { gRegenerateAfterRead = request; }
 bool GetRegenerateAfterReadRequest() { return gRegenerateAfterRead; }
 
@@ -321,7 +319,7 @@ void ResetCanvasState() {
   gDefaultTextStyle = TextStyle{};
   gDefaultsFilled = false;
   gDocReadFlag = gCanvasReadFlag = 0;
-  gNextWindowKind = 0;
+  SetNextCanvasKind(0);
   gRegenerateAfterRead = false;
   gLastClickPoint = Point{};
   SetDeviceOutputMode(0);
@@ -444,12 +442,12 @@ void CPWCanvas::LinkPagesToBackground(Handle doc) {
     const WindowRecord* w = page.windowRecord == kClosedWindowRecord ? nullptr : WindowRecordOf(H(page.windowRecord));
     if (w && (w->flags & kWindowNoBackgroundLink)) continue;
     Handle selection = H(page.selectionRecord);
-    if (!selection || !*selection || pwml_GetHandleSize(selection) < kSelectionBackgroundId + 4) continue;
-    const int32_t linkedId = pwbytes::GetI32LE(*selection + kSelectionBackgroundId);
-    const uint32_t linkedWindow = pwbytes::GetU32LE(*selection + kSelectionBackgroundWindow);
+    if (!selection || !*selection || pwml_GetHandleSize(selection) < kPageLinkRecordSize) continue;
+    const int32_t linkedId = pwbytes::GetI16LE(*selection + kPageLinkBackgroundId);
+    const uint32_t linkedWindow = pwbytes::GetU32LE(*selection + kPageLinkBackgroundDrawing);
     if (linkedId > 0 && linkedWindow) continue;
-    pwbytes::PutU32LE(*selection + kSelectionBackgroundWindow, backgroundWindow);
-    pwbytes::PutU32LE(*selection + kSelectionBackgroundId, uint32_t(int32_t(backgroundId)));
+    pwbytes::PutU32LE(*selection + kPageLinkBackgroundDrawing, backgroundWindow);
+    pwbytes::PutU16LE(*selection + kPageLinkBackgroundId, uint16_t(backgroundId));
   }
 }
 
@@ -726,9 +724,9 @@ int16_t CPWCanvas::SetPageBackground(int16_t pageId) {
   w = RecordOf(port);
   if (!w || !FindPage(doc, pageId, &page)) return 0;
   Handle selection = H(w->selectionRecord);
-  if (!selection || !*selection || pwml_GetHandleSize(selection) < kSelectionBackgroundId + 4) return 0;
-  pwbytes::PutU32LE(*selection + kSelectionBackgroundWindow, page->windowRecord);
-  pwbytes::PutU32LE(*selection + kSelectionBackgroundId, uint32_t(int32_t(pageId)));
+  if (!selection || !*selection || pwml_GetHandleSize(selection) < kPageLinkRecordSize) return 0;
+  pwbytes::PutU32LE(*selection + kPageLinkBackgroundDrawing, page->windowRecord);
+  pwbytes::PutU16LE(*selection + kPageLinkBackgroundId, uint16_t(pageId));
   InvalidateArea(nullptr);
   return 1;
 }

@@ -750,9 +750,9 @@ int16_t AddPage(GrafPtr port, int16_t kind, int16_t idOrNew) {
   if (kind != 1 && d->backgroundPageId >= 0) {
     const int16_t b = LookUpPage(d, pages, d->backgroundPageId);
     Handle selection = H(page.selectionRecord);
-    if (b >= 0 && selection && pwml_GetHandleSize(selection) >= 160) {
-      pwbytes::PutU32LE(*selection + 152, pages[b].windowRecord);
-      pwbytes::PutU32LE(*selection + 156, uint32_t(int32_t(d->backgroundPageId)));
+    if (b >= 0 && selection && pwml_GetHandleSize(selection) >= kPageLinkRecordSize) {
+      pwbytes::PutU32LE(*selection + kPageLinkBackgroundDrawing, pages[b].windowRecord);
+      pwbytes::PutU16LE(*selection + kPageLinkBackgroundId, uint16_t(d->backgroundPageId));
     }
   }
   w->printRecord = d->printRecord;
@@ -994,13 +994,18 @@ int16_t ClearPageLinks(int16_t id) {
   bool affected = false;
   for (int16_t i = 0; pages && i < d->pageCount; ++i) {
     Handle selection = H(pages[i].selectionRecord);
-    if (!selection || pwml_GetHandleSize(selection) < 168) continue;
-    for (int32_t at : {152, 160}) {
-      if (pwbytes::GetI32LE(*selection + at + 4) != id) continue;
-      pwbytes::PutU32LE(*selection + at, 0);
-      pwbytes::PutU32LE(*selection + at + 4, uint32_t(-1));
-      if (shown && shown->selectionRecord == pages[i].selectionRecord) affected = true;
+    if (!selection || pwml_GetHandleSize(selection) < kPageLinkRecordSize) continue;
+    bool cleared = false;
+    if (pwbytes::GetI16LE(*selection + kPageLinkBackgroundId) == id) {
+      pwbytes::PutU32LE(*selection + kPageLinkBackgroundDrawing, 0);
+      pwbytes::PutU16LE(*selection + kPageLinkBackgroundId, uint16_t(-1));
+      cleared = true;
     }
+    if (pwbytes::GetI16LE(*selection + kPageLinkLayoutId) == id) {
+      pwbytes::PutU16LE(*selection + kPageLinkLayoutId, uint16_t(-1));
+      cleared = true;
+    }
+    if (cleared && shown && shown->selectionRecord == pages[i].selectionRecord) affected = true;
   }
   if (affected) {
     RgnHandle all = pwml_NewRgn();

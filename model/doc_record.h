@@ -31,6 +31,16 @@ inline constexpr int32_t kPageObjectList = 16;     // handle
 inline constexpr int32_t kPageId = 158;            // i16
 inline constexpr int32_t kPageWindowRecord = 164;  // handle (or the closed-window value)
 
+// A page's link record is its selection record (PageEntry +20, hung on the window record with
+// it): the links to its background and layout lie in bytes the selection itself leaves free.
+// They never leave memory.
+inline constexpr int32_t kPageLinkBackgroundFlag = 156;         // u8
+inline constexpr int32_t kPageLinkBackgroundDrawing = 176;      // window record handle
+inline constexpr int32_t kPageLinkSecondBackgroundDrawing = 180;  // window record handle
+inline constexpr int32_t kPageLinkBackgroundId = 184;           // i16, -1 none
+inline constexpr int32_t kPageLinkLayoutId = 186;               // i16, -1 none, 0 never laid out
+inline constexpr int32_t kPageLinkRecordSize = 188;
+
 inline constexpr int32_t kSheetEntrySize = 224;
 inline constexpr int32_t kSheetId = 128;           // i16
 

@@ -12,6 +12,15 @@ inline constexpr uint32_t kWindowChangedFlag = 0x1;
 inline constexpr uint32_t kWindowCreateRulerFlags = 0x18;
 inline constexpr uint32_t kNoMarginFlag = 0x40;
 inline constexpr uint32_t kWindowFeedbackFlag = 0x400000;
+// Drawing kinds of layouts and backgrounds.
+inline constexpr uint32_t kWindowBackgroundKind = 0x200;
+inline constexpr uint32_t kWindowLayoutKind = 0x2000;
+inline constexpr uint32_t kWindowNotLayoutDocs = 0x80000;  // the blank layout: never the layout document's
+inline constexpr uint32_t kWindowCommonBackground = 0x100000;
+inline constexpr uint32_t kWindowBlankBackground = 0x200000;
+// The layout-id record of a layout template: eight 16-bit words, the page id in the last.
+inline constexpr int32_t kLayoutIdRecordSize = 16;
+inline constexpr int32_t kLayoutIdRecordPageWord = 7;
 // A page whose window closed keeps this in place of its record handle.
 inline constexpr uint32_t kClosedWindowRecord = 0x50FF8001u;
 
@@ -67,7 +76,8 @@ struct WindowRecord {
   LRect mapPageRect;           // 252
   uint32_t palette;            // 268: the window's palette (8-bit screens)
   int16_t maxScrollBar[2];     // 272: vertical and horizontal scroll bar maxima
-  uint8_t reserved276[252];    // 276
+  uint32_t layoutIdRecord;     // 276: a layout template's eight-word layout-id record (handle)
+  uint8_t reserved280[248];    // 280
   int16_t reserved528;         // 528: -1 at creation
   int16_t pageId;              // 530: -1 at creation
   int16_t targetObject;        // 532
@@ -100,7 +110,7 @@ static_assert(offsetof(WindowRecord, flags) == 4 && offsetof(WindowRecord, conte
               offsetof(WindowRecord, gridStepVF) == 136 && offsetof(WindowRecord, gridSettings) == 152 &&
               offsetof(WindowRecord, reserved528) == 528 && offsetof(WindowRecord, pageId) == 530 &&
               offsetof(WindowRecord, targetObject) == 532 &&
-              offsetof(WindowRecord, maxScrollBar) == 272 && offsetof(WindowRecord, cutShortTicks) == 534 &&
+              offsetof(WindowRecord, maxScrollBar) == 272 && offsetof(WindowRecord, layoutIdRecord) == 276 && offsetof(WindowRecord, cutShortTicks) == 534 &&
               offsetof(WindowRecord, word548) == 548 && offsetof(WindowRecord, savedZoom) == 540 &&
               offsetof(WindowRecord, docRecord) == 552 && offsetof(WindowRecord, updating) == 556 &&
               offsetof(WindowRecord, resolution) == 574 &&

@@ -612,6 +612,7 @@ void InstallCanvasWindowProcs() {
   procs.drawing = CanvasWindowProc;
   procs.background = LayoutWindowProc;
   procs.layoutTemplate = LayoutTemplateWindowProc;
+  procs.makePage = [](GrafPtr port, int16_t kind, int16_t id) { return NewWindowObjectList(port, kind, id); };
   SetStandardWindowProcs(procs);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/page_point_rect.h"
+#include "model/doc_record.h"
 #include "objects/object_procs.h"
 #include "toolbox/pwml.h"
 
@@ -82,15 +83,17 @@ struct SelectionRecord {
   uint32_t tableCells;                  // 146: slot, owned here
   int32_t placeholderMode;              // 150
   int16_t pasteCount;                   // 154
-  // 152 to 159 also carry the page's background link (its window record and id), which the
-  // document writes there: the current chart's list lives past the layer lists.
-  uint8_t backgroundLink156[4];         // 156
-  int16_t reserved160;                  // 160
+  // The page's links to its background and layout (its PageLinkRecord) use the free bytes.
+  uint8_t backgroundFlag;               // 156
+  uint8_t reserved157[5];               // 157
   uint32_t layoutList;                  // 162: slot, the layout page's objects
   uint32_t backgroundList;              // 166: slot, the background page's objects
   uint32_t chartList;                   // 170: slot
   int16_t multiplesIndex;               // 174
-  uint8_t reserved176[12];              // 176
+  uint32_t backgroundDrawing;           // 176: slot, the background's window record
+  uint32_t secondBackgroundDrawing;     // 180: slot, a further background drawn after it
+  int16_t backgroundId;                 // 184: -1 none
+  int16_t layoutId;                     // 186: -1 none, 0 never laid out
 };
 #pragma pack(pop)
 
@@ -109,6 +112,13 @@ static_assert(offsetof(SelectionRecord, oneSelected) == 10 && offsetof(Selection
               offsetof(SelectionRecord, currentAttributes) == 78 && offsetof(SelectionRecord, editList) == 142 &&
               offsetof(SelectionRecord, pasteCount) == 154 && offsetof(SelectionRecord, chartList) == 170 &&
               offsetof(SelectionRecord, multiplesIndex) == 174);
+static_assert(offsetof(SelectionRecord, backgroundFlag) == kPageLinkBackgroundFlag &&
+              offsetof(SelectionRecord, backgroundDrawing) == kPageLinkBackgroundDrawing &&
+              offsetof(SelectionRecord, secondBackgroundDrawing) == kPageLinkSecondBackgroundDrawing &&
+              offsetof(SelectionRecord, backgroundId) == kPageLinkBackgroundId &&
+              offsetof(SelectionRecord, layoutId) == kPageLinkLayoutId &&
+              sizeof(SelectionRecord) == kPageLinkRecordSize);
+using PageLinkRecord = SelectionRecord;
 
 // ---- masks of CopyAttributesByMask ----
 inline constexpr uint32_t kAttrFillPattern = 0x1;

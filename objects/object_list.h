@@ -113,7 +113,8 @@ struct ObjectRecord {
   int16_t elementId;     // 88
   int16_t chartId;       // 90
   int16_t chartPart;     // 92
-  uint16_t reserved94;   // 94
+  uint8_t layoutRole;    // 94: 100-105 the layout placeholder the object fills (flag 0x20000)
+  uint8_t alignmentCode;  // 95: how the object sits in its placeholder, 0-11
   uint32_t data;         // 96: slot
   uint32_t data2;        // 100
   uint32_t link;         // 104: slot

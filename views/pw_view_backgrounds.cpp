@@ -38,7 +38,6 @@ constexpr uint32_t kNotBackgroundList = 0x300000;
 constexpr int kStrUnlinkCommon = 592;
 constexpr int kStrUseCommon = 590;
 constexpr int kNavNotifyBackgroundChanged = 8;
-constexpr int32_t kSelectionBackgroundId = 156;  // i32 of the port's selection record
 constexpr int kPictureLibrary = 0, kChartLibrary = 1;
 
 bool Byte0Locked() { return GeneralCommandsLocked(); }
@@ -68,8 +67,8 @@ uint32_t PageKindFlags(Handle doc, int16_t pageId) {
 int32_t CanvasBackgroundId(CPWCanvas* canvas) {
   GrafPtr port = canvas ? canvas->GetPort() : nullptr;
   Handle selection = port ? GetPortSelectionRecord(port) : nullptr;
-  if (!selection || !*selection || pwml_GetHandleSize(selection) < kSelectionBackgroundId + 4) return -1;
-  return pwbytes::GetI32LE(*selection + kSelectionBackgroundId);
+  if (!selection || !*selection || pwml_GetHandleSize(selection) < kPageLinkRecordSize) return -1;
+  return pwbytes::GetI16LE(*selection + kPageLinkBackgroundId);
 }
 
 int16_t CommonBackgroundId(Handle doc) { return doc && *doc ? DocRecordOf(doc)->backgroundPageId : int16_t(-1); }

@@ -238,6 +238,8 @@ const Installable kInstallables[] = {
      "document: the stream form of the version-4 stream's typed blocks"},
     {"SetOldDocumentUpgrader", OldDocumentUpgraderInstalled, Owner::kLanded,
      "objects: the upgrade of a version-4 document's record and pages after its read"},
+    {"SetLayoutWindowProcs", LayoutWindowProcsInstalled, Owner::kLanded,
+     "ui/layout: the layout template window (the background window's own is not built)"},
 
     {"SetCurveFitEngineServices", CurveFitEngineServicesInstalled, Owner::kLanded,
      "chart: the series fits and the custom fit definitions of the curve-fit dialogs"},
@@ -261,7 +263,6 @@ const Installable kInstallables[] = {
      Owner::kWaiting, "the layout windows"},
     {"SetLayoutWindowTest", LayoutWindowTestInstalled, Owner::kWaiting, "the layout windows"},
     {"SetLayoutLayerDrawer", LayoutLayerDrawerInstalled, Owner::kWaiting, "the layout windows"},
-    {"SetLayoutWindowProcs", LayoutWindowProcsInstalled, Owner::kWaiting, "the layout windows"},
     {"SetFrontWindowServices", FrontWindowServicesInstalled, Owner::kWaiting, "the sheet windows' glue"},
     {"SetOutputPointScale", [] { return GetOutputPointScale() != 1.0; }, Owner::kWaiting,
      "the output's scale of points"},

@@ -41,10 +41,10 @@ class ViewBackgrounds : public pwtest::StartedProgramMenus {
   // The background the current canvas links to, set directly.
   void LinkCanvasTo(int32_t id) {
     Handle selection = GetPortSelectionRecord(Wnd()->GetCanvas()->GetPort());
-    ASSERT_TRUE(selection && pwml_GetHandleSize(selection) >= 160);
-    pwbytes::PutU32LE(*selection + 156, uint32_t(id));
+    ASSERT_TRUE(selection && pwml_GetHandleSize(selection) >= kPageLinkRecordSize);
+    pwbytes::PutU16LE(*selection + kPageLinkBackgroundId, uint16_t(id));
   }
-  int32_t CanvasLink() { return pwbytes::GetI32LE(*GetPortSelectionRecord(Wnd()->GetCanvas()->GetPort()) + 156); }
+  int32_t CanvasLink() { return pwbytes::GetI16LE(*GetPortSelectionRecord(Wnd()->GetCanvas()->GetPort()) + kPageLinkBackgroundId); }
   CBkDrawingWnd* bk_ = nullptr;
 };
 

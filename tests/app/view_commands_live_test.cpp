@@ -38,7 +38,7 @@
 #include "platform/resources/string_table.h"
 #include "ui/format/palette_bar_seam.h"
 #include "document/doc_windows_seam.h"
-#include "ui/layout/lyt_doc_seam.h"
+#include "ui/layout/lyt_doc.h"
 #include "ui/layout/navigator_bar_seam.h"
 #include "ui/controls/pw_ruler.h"
 

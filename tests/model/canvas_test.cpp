@@ -470,8 +470,8 @@ TEST_F(CanvasTest, FinishingAReadLinksPagesToTheBackgroundPage) {
   std::vector<Handle> selections;
   for (int16_t i = 0; i < n; ++i) {
     Handle sel = pwml_NewHandleClear(kSelectionRecordSize);
-    pwbytes::PutU32LE(*sel + 152, pages[i].linkedWindow);
-    pwbytes::PutU32LE(*sel + 156, uint32_t(pages[i].linkedId));
+    pwbytes::PutU32LE(*sel + kPageLinkBackgroundDrawing, pages[i].linkedWindow);
+    pwbytes::PutU16LE(*sel + kPageLinkBackgroundId, uint16_t(pages[i].linkedId));
     // Taken after the allocation, which may move the list.
     PageEntry& e = reinterpret_cast<PageEntry*>(*list)[i];
     e.pageId = pages[i].id;
@@ -485,8 +485,8 @@ TEST_F(CanvasTest, FinishingAReadLinksPagesToTheBackgroundPage) {
   DocRecordOf(doc)->backgroundPageId = 1;
   canvas.FinishDocumentRead();
   for (int16_t i = 0; i < n; ++i) {
-    const uint32_t window = pwbytes::GetU32LE(*selections[size_t(i)] + 152);
-    const int32_t id = pwbytes::GetI32LE(*selections[size_t(i)] + 156);
+    const uint32_t window = pwbytes::GetU32LE(*selections[size_t(i)] + kPageLinkBackgroundDrawing);
+    const int32_t id = pwbytes::GetI16LE(*selections[size_t(i)] + kPageLinkBackgroundId);
     if (pages[i].linkedAfter) {
       EXPECT_EQ(window, 0x5000u) << pages[i].id;
       EXPECT_EQ(id, 1) << pages[i].id;

@@ -295,11 +295,11 @@ TEST_F(DocRecordPagesTest, AddFindCloseAndDeletePages) {
   PageEntry* page = nullptr;
   ASSERT_EQ(FindPage(doc_, 3, &page), 3);
   Handle selection = H(page->selectionRecord);
-  EXPECT_EQ(pwbytes::GetU32LE(*selection + 152), pwbytes::ToSlot(GetPortWindowRecord(background)));
-  EXPECT_EQ(pwbytes::GetI32LE(*selection + 156), 2);
+  EXPECT_EQ(pwbytes::GetU32LE(*selection + kPageLinkBackgroundDrawing), pwbytes::ToSlot(GetPortWindowRecord(background)));
+  EXPECT_EQ(pwbytes::GetI16LE(*selection + kPageLinkBackgroundId), 2);
   ASSERT_EQ(FindPage(doc_, 2, &page), 2);
   EXPECT_EQ(page->pageFlags, kPageBackground);
-  EXPECT_EQ(pwbytes::GetI32LE(*H(page->selectionRecord) + 156), 0);  // a background gets no link
+  EXPECT_EQ(pwbytes::GetI16LE(*H(page->selectionRecord) + kPageLinkBackgroundId), 0);  // a background gets no link
 
   // An existing id reuses its entry; an id no page has is refused.
   EXPECT_EQ(AddPage(second, 0, 3), 1);
@@ -334,7 +334,7 @@ TEST_F(DocRecordPagesTest, AddFindCloseAndDeletePages) {
   EXPECT_EQ(ClosePage(background, 2), 1);
   EXPECT_EQ(D()->pageCount, 2);
   EXPECT_EQ(FindPage(doc_, 2, nullptr), 0);
-  EXPECT_EQ(pwbytes::GetI32LE(*selection + 156), -1);
+  EXPECT_EQ(pwbytes::GetI16LE(*selection + kPageLinkBackgroundId), -1);
   EXPECT_EQ(ClosePage(background, 2), 0);
   EXPECT_EQ(GetCurrentDocRecord(), doc_);
 

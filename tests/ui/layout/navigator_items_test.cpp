@@ -6,7 +6,7 @@
 #include <QElapsedTimer>
 
 #include "document/pw_doc.h"
-#include "ui/layout/lyt_doc_seam.h"
+#include "ui/layout/lyt_doc.h"
 #include "ui/layout/navigator_bar_seam.h"
 #include "ui/layout/navigator_items.h"
 

@@ -1,0 +1,153 @@
+#pragma once
+// The layout document of a chart document: it indexes the drawings of the chart document's
+// layout and background pages by page id, makes new ones, attaches the common background and the
+// blank drawings, and disposes the drawings it owns when it closes. The pages themselves stay in
+// the chart document's record.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include <QString>
+
+#include "core/page_point_rect.h"
+#include "platform/mfc/document.h"
+#include "platform/mfc/ole_document.h"
+#include "toolbox/pwml.h"
+
+class PWDocumentBridge;
+class CLytDoc;
+class CPWCanvas;
+
+// A layout or background drawing: its window record and its palette (8-bit screens only).
+struct LytDrawingBag {
+  Handle drawing = nullptr;
+  Handle palette = nullptr;
+};
+// By page id, ascending.
+using LytDrawingMap = std::map<int16_t, LytDrawingBag*>;
+
+// Codes of the drawing-change message.
+inline constexpr int32_t kDrawingBackgroundMade = 1;
+inline constexpr int32_t kDrawingLayoutMade = 4;
+inline constexpr int32_t kDrawingBlankLayoutAttached = 9;
+inline constexpr int32_t kDrawingBlankBackgroundMade = 10;
+inline constexpr int32_t kDrawingCommonBackgroundAttached = 11;
+
+// Page ids the common and blank backgrounds get while a document is read.
+inline constexpr int16_t kReadCommonBackgroundId = 257;
+inline constexpr int16_t kReadBlankBackgroundId = 259;
+
+// The style-set reader's flag, process-wide: set while a style set is read.
+bool GetStyleSetReadFlag();
+bool SetStyleSetReadFlag(bool reading);  // the flag before
+
+// The layout list of a layout document.
+class CLytApplyView {
+ public:
+  explicit CLytApplyView(CLytDoc* doc) : doc_(doc) {}
+  CLytDoc* GetDocument() const { return doc_; }
+
+  // Selects the listed layout with that page id; 1 when it is listed, else 0 and the selection
+  // stays.
+  int SelectLayout(int16_t id);
+  // The page id of the selected layout, -1 when none is.
+  int16_t GetSelectedLayout() const { return selected_; }
+
+  // The layouts the list shows, by page id, in list order (the list's own filling comes with it).
+  void ListLayout_seam(int16_t id) { listed_.push_back(id); }
+
+ private:
+  CLytDoc* doc_;
+  std::vector<int16_t> listed_;
+  int16_t selected_ = -1;
+};
+
+class CLytDoc : public COleServerDoc {
+ public:
+  DECLARE_DYNAMIC(CLytDoc)
+  explicit CLytDoc(PWDocumentBridge* bridge);
+  ~CLytDoc() override;
+
+  // The pointer when it is a layout document that still lives, else null: a chart document keeps
+  // its layout document untyped.
+  static CLytDoc* FromPointer(void* layoutDoc);
+
+  // ---- class-library overrides ----
+  void SetModifiedFlag(BOOL modified = TRUE) override;
+  BOOL OnNewDocument() override;
+  BOOL SaveModified() override { return TRUE; }
+  void* OnGetEmbeddedItem() { return nullptr; }
+  // Disposes the drawings, destroys this document's own views (the shared layout window stays),
+  // empties and deletes the document when it deletes itself.
+  void OnCloseDocument() override;
+
+  // ---- drawings ----
+  // A page id, 0 on a reported failure.
+  int16_t CreateBackground(int16_t id, uint32_t flags);
+  int16_t CreateLayout(int16_t id);
+  bool AttachCommonBackground(CPWCanvas* canvas);
+  int16_t AttachBlankDrawings(CPWCanvas* canvas);
+  void SetBlankLayout(CPWCanvas* canvas, int16_t id);
+  QString MakeUniqueDrawingName(uint32_t flags) const;
+  void CollectDrawings(const LytDrawingMap& map, std::vector<LytDrawingBag*>* out, bool ascending) const;
+  void PostDrawingChange(int32_t code, int16_t id);
+  void DisposeDrawings();
+
+  // ---- views ----
+  // The layout list among the document's views; null until one is made.
+  CLytApplyView* GetApplyView() const { return applyView_.get(); }
+  CLytApplyView* MakeApplyView_seam();
+  // The canvas of the layout editing view, on which drawings are made; the editing view sets it
+  // (tests until it exists).
+  CPWCanvas* GetEditCanvas() const { return editCanvas_; }
+  void SetEditCanvas(CPWCanvas* canvas) { editCanvas_ = canvas; }
+  // The first chart view's canvas (message 39255); null without a view.
+  CPWCanvas* GetChartCanvas() const;
+
+  PWDocumentBridge* docBridge;
+  LytDrawingMap layouts;
+  LytDrawingMap backgrounds;
+  int32_t newLayoutCount = 0;
+  int32_t readOptions = 0;
+  int16_t commonBackgroundId = 0;
+  int16_t blankBackgroundId = 0;
+  int16_t blankLayoutId = 0;
+
+ private:
+  // A new cleared record of kind 1 or 2 registered as a page on the edit canvas's port, which
+  // carries it on return; the port's own record comes back in *saved. Null on failure (the port
+  // then carries its own record again).
+  LytDrawingBag* MakeDrawing(int16_t kind, Handle* saved);
+  // The drawing goes under page id: its record, its page (or the page with that id when one
+  // exists, whose own entry then goes) and the id tables agree.
+  void RenumberDrawing(Handle doc, Handle drawing, int16_t id);
+  // Disposes a drawing's record with its lists through the edit canvas's port, or checked.
+  void DisposeDrawing(Handle drawing);
+  void NamePage(Handle doc, int16_t id, const QString& name);
+
+  std::unique_ptr<CLytApplyView> applyView_;
+  CPWCanvas* editCanvas_ = nullptr;
+};
+
+// Hangs a drawing on a port for a scope: the drawing takes the port's rectangle, ruler display,
+// the zoom given and a scroll origin at the origin point; afterwards the drawing's own origin and
+// ruler display come back and the port carries its own record again, its scroll origin at (0,0)
+// unless the primary button is held down.
+class DrawingPortGuard {
+ public:
+  DrawingPortGuard(GrafPtr port, Handle drawing, double zoom, Point origin);
+  ~DrawingPortGuard();
+  DrawingPortGuard(const DrawingPortGuard&) = delete;
+  DrawingPortGuard& operator=(const DrawingPortGuard&) = delete;
+
+ private:
+  GrafPtr port_;
+  Handle own_;
+  Handle drawing_;
+  LPoint savedOrigin_{};
+  uint8_t savedRulers_ = 0;
+};
+
+// The name of a page entry (a length byte and at most 63 bytes of UTF-8).
+QString LayoutPageName(Handle doc, int16_t id);
