@@ -297,6 +297,7 @@ BOOL CPaletteBar::SetupForeBackCtrl() {
     slot->setVisible(false);
     foreBackMade_ = true;
   }
+  PlaceItems();
   QAction* partner = GetButtonAction(CommandToIndex(kPaletteFillPartner));
   if (!partner) return FALSE;
   partner->setVisible(false);

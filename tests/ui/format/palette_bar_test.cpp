@@ -91,10 +91,12 @@ class PaletteBarTest : public BarsFixture {
       const QPoint at((r.left + r.right) / 2 + in.left, (r.top + r.bottom) / 2 + in.top);
       QWindow* window = palette.Window().Frame()->windowHandle();
       QTest::mouseMove(window, at);
-      QTest::mousePress(window, Qt::LeftButton, {}, at);
       QTest::mouseRelease(window, Qt::LeftButton, {}, at);
     });
     poll.start();
+    // The button is held as the palette opens, as after a press on the bar's button.
+    QTest::mousePress(frame_.GetMainWindow()->windowHandle(), Qt::LeftButton, {}, QPoint(300, 200));
+    Pump();
     QTimer guard;
     guard.setSingleShot(true);
     bool fired = false;
@@ -318,6 +320,7 @@ TEST_F(PaletteBarTest, TheRowsAreWhereTheButtonsAre) {
   Make();
   ASSERT_TRUE(bar_.SetupForeBackCtrl());
   frame_.DockControlBar(&bar_, AFX_IDW_DOCKBAR_RIGHT);
+  frame_.ShowControlBar(&bar_, TRUE, FALSE);
   const QSize button = bar_.GetButtonSize();
   struct Case {
     int columns;
