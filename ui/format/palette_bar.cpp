@@ -146,9 +146,7 @@ class ButtonWatcher : public QObject {
       bar_->OnLButtonDblClk();
       return false;
     }
-    const bool disabled = !static_cast<QWidget*>(watched)->isEnabled();
-    bar_->OnLButtonDown(index);
-    return disabled;
+    return bar_->OnLButtonDown(index);
   }
 
  private:
@@ -445,6 +443,10 @@ void CPaletteBar::OnButton(UINT id) {
     CToolBar::OnButton(id);
     return;
   }
+  PressAttributeItem(id);
+}
+
+void CPaletteBar::PressAttributeItem(UINT id) {
   // The item shows pressed while its pop-up is open.
   QToolBar* bar = GetToolBar();
   QWidget* button = bar ? bar->widgetForAction(GetButtonAction(CommandToIndex(id))) : nullptr;
@@ -573,9 +575,9 @@ int CPaletteBar::ItemAt(QWidget* widget) const {
   return widget ? widget->property("pwPaletteItem").toInt() : -1;
 }
 
-void CPaletteBar::OnLButtonDown(int index) {
+bool CPaletteBar::OnLButtonDown(int index) {
   QAction* action = GetButtonAction(index);
-  if (!action) return;
+  if (!action) return false;
   if (!action->isEnabled()) {
     // A press on a disabled tool brings the drawing window back without redrawing it twice.
     CPWView* view = GetActiveView();
@@ -584,15 +586,20 @@ void CPaletteBar::OnLButtonDown(int index) {
       pwmessages::SendMessage(window->m_hWnd, WM_ACTIVATE, WA_CLICKACTIVE, 0);
       pwmessages::SendMessage(window->m_hWnd, WM_SETREDRAW, TRUE, 0);
     }
-    return;
+    return true;
   }
-  if (IsAttributeItem(GetItemID(index))) return;
+  if (IsAttributeItem(GetItemID(index))) {
+    // The pop-up opens on the press and has taken the release when it closes.
+    PressAttributeItem(GetItemID(index));
+    return true;
+  }
   uint32_t flags = 0, optionA = 0, optionB = 0;
   if (GetPrefsFlags(&flags, &optionA, &optionB) && (flags & kPrefKeepToolOnClick)) {
     if (m_hWnd) pwmessages::PostMessage(m_hWnd, PWM_KEEPTOOL, 0, 0);
   } else {
     keepTool = FALSE;
   }
+  return false;
 }
 
 void CPaletteBar::OnLButtonDblClk() {

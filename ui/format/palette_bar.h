@@ -127,8 +127,9 @@ class CPaletteBar : public CToolBar {
   // A click on a button of the bar (the attribute items pop up their palette here).
   void OnButton(UINT id) override;
   // The press on an item before its command: a disabled item activates the drawing window; a
-  // tool's press keeps or clears the keep flag by the preference bit.
-  void OnLButtonDown(int index);
+  // tool's press keeps or clears the keep flag by the preference bit; an attribute item's press
+  // pops up its palette. True when the press is the bar's alone.
+  bool OnLButtonDown(int index);
   // A double click on an item keeps the tool after the click's command.
   void OnLButtonDblClk();
   // The menu at a screen point over item index (-1 off the items).
@@ -150,6 +151,7 @@ class CPaletteBar : public CToolBar {
 
  private:
   void ShowToolPressed();
+  void PressAttributeItem(UINT id);
   void OpenSheetForActiveView();
   bool IsSeparatorItem(int index) const;
   int ItemAt(QWidget* widget) const;
