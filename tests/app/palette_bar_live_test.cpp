@@ -272,7 +272,12 @@ TEST_F(PaletteBarLiveTest, ToolsSwapAndADoubleClickKeepsTheRectangleTool) {
   EXPECT_EQ(bar->GetCurrentTool(), kToolRectangle) << "a click makes the tool current";
   bar->SetCurrentTool(1);
   Settle();
-  QTest::mouseDClick(Button(CPaletteBar::ToolToCommand(kToolRectangle)), Qt::LeftButton);
+  {
+    // As the window system gives a double click: press, release, press, double click, release.
+    QWidget* rectangle = Button(CPaletteBar::ToolToCommand(kToolRectangle));
+    const QPoint at = rectangle->mapTo(rectangle->window(), rectangle->rect().center());
+    QTest::mouseDClick(rectangle->window()->windowHandle(), Qt::LeftButton, {}, at);
+  }
   Settle();
   EXPECT_EQ(bar->GetCurrentTool(), kToolRectangle);
   QWidget* widget = Wnd()->GetWidget();
