@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMenu>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -338,6 +339,64 @@ TEST_F(PaletteBarLiveTest, TheOtherDashEntryOpensTheLinesPage) {
     ASSERT_EQ(sheets_.size(), 1u) << flags;
     EXPECT_TRUE(sheets_[0].onLines) << flags;
     EXPECT_EQ(sheets_[0].pages, 1) << "colours, arrows, shadows and fonts left out";
+  }
+}
+
+// A right click on the eyedropper shows its menu; its command goes to the view, which opens the
+// sheet of new objects' properties. Elsewhere on the bar the bars menu shows.
+TEST_F(PaletteBarLiveTest, TheEyedropperMenuSendsItsCommandToTheView) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  struct Case {
+    UINT item;
+    bool toolMenu;
+  } cases[] = {{2129, false}, {2129, true}, {2088, true}, {2120, false}};
+  for (const Case& c : cases) {
+    // Without a selection the eyedropper is disabled; a rectangle drawn is selected.
+    if (&c == &cases[1]) DrawRectangle(100, 100);
+    // The bar's buttons take their states at idle.
+    app_->RunIdle();
+    Settle();
+    EXPECT_EQ(Button(c.item)->isEnabled(), &c != &cases[0]) << c.item;
+    sheets_.clear();
+    QString title;
+    int items = 0;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      poll.stop();
+      items = int(menu->actions().size());
+      title = menu->actions().value(0) ? menu->actions().value(0)->text() : QString();
+      if (c.toolMenu) {
+        menu->setActiveAction(menu->actions().value(0));
+        QTest::keyClick(menu, Qt::Key_Return);
+      } else {
+        menu->close();
+      }
+    });
+    poll.start();
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] {
+      if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    });
+    guard.start(5000);
+    QWidget* button = Button(c.item);
+    QWidget* top = button->window();
+    const QPoint at = button->mapTo(top, button->rect().center());
+    QTest::mouseClick(top->windowHandle(), Qt::RightButton, {}, at);
+    Settle();
+    poll.stop();
+    if (c.toolMenu) {
+      EXPECT_EQ(items, 1) << c.item;
+      EXPECT_EQ(title, QStringLiteral("塗りの色の変更(&E)...")) << c.item;
+      EXPECT_EQ(sheets_.size(), 1u) << c.item << ": the view took 33034";
+    } else {
+      EXPECT_GT(items, 1) << "the bars menu";
+      EXPECT_TRUE(sheets_.empty());
+    }
   }
 }
 

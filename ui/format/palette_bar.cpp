@@ -138,6 +138,12 @@ class ButtonWatcher : public QObject {
  public:
   ButtonWatcher(QObject* parent, CPaletteBar* bar) : QObject(parent), bar_(bar) {}
   bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::ContextMenu) {
+      // A disabled button would let the menu go by.
+      const QPoint at = static_cast<QContextMenuEvent*>(e)->globalPos();
+      bar_->OnContextMenu(watched->property("pwPaletteItem").toInt(), POINT{at.x(), at.y()});
+      return true;
+    }
     if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonDblClick) return false;
     auto* mouse = static_cast<QMouseEvent*>(e);
     if (mouse->button() != Qt::LeftButton) return false;
@@ -629,8 +635,10 @@ void CPaletteBar::OnContextMenu(int index, POINT screen) {
     }
     QAction* chosen = shown.exec(QPoint(screen.x, screen.y));
     const UINT command = chosen ? chosen->data().toUInt() : 0;
-    if (command == kCmdChangeFillColor && view && view->m_hWnd)
-      pwmessages::PostMessage(view->m_hWnd, WM_COMMAND, kCmdChangeFillColor, 0);
+    // The view's commands come to it through its frame, which routes them to the active view.
+    auto* frame = view ? dynamic_cast<CFrameWnd*>(view->GetParentFrame()) : nullptr;
+    if (command == kCmdChangeFillColor && frame && frame->m_hWnd)
+      pwmessages::PostMessage(frame->m_hWnd, WM_COMMAND, kCmdChangeFillColor, 0);
     return;
   }
   if (view) view->ShowBarsContextMenu(screen.x, screen.y);
