@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMenu>
 #include <QStyle>
@@ -295,8 +296,7 @@ BOOL CPaletteBar::SetupForeBackCtrl() {
     QWidget* frame = foreBackCtrl->Window().Frame();
     frame->setObjectName(QStringLiteral("pwFillControl"));
     frame->setProperty("pwCommandId", kPaletteFillControl);
-    bar->insertWidget(slot, frame);
-    // The tool bar's own layout needs no room for it: the rows place it.
+    // A plain child of the bar, outside the tool bar's own layout: the rows place it.
     frame->setMinimumSize(1, 1);
     slot->setVisible(false);
     foreBackMade_ = true;
@@ -647,7 +647,10 @@ void CPaletteBar::OnContextMenu(int index, POINT screen) {
 void CPaletteBar::OnSetCursor() {
   QToolBar* bar = GetToolBar();
   if (!bar) return;
-  if (GetZoomToolMode() != kZoomToolOff) bar->setCursor(GetZoomCursor());
+  // Ctrl from the last input event: polling the keys here would run the event loop inside the
+  // handler that changed the tool.
+  const bool ctrl = QGuiApplication::keyboardModifiers() & Qt::ControlModifier;
+  if (GetZoomToolMode() != kZoomToolOff) bar->setCursor(CursorOfResource(GetZoomCursorId(ctrl)));
   else if (currentTool != 1 && currentTool != 0) bar->setCursor(GetToolCursor(currentTool));
   else bar->unsetCursor();
 }
