@@ -342,6 +342,42 @@ TEST_F(PaletteBarLiveTest, TheOtherDashEntryOpensTheLinesPage) {
   }
 }
 
+// Floated and docked again at the right, the bar puts the fore/back control back over its slot;
+// a fill index past the document's colours shows white.
+TEST_F(PaletteBarLiveTest, DockedAgainTheControlIsBackAndAnIndexPastTheColoursIsWhite) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  CPaletteBar* bar = Bar();
+  CForeBackCtrl* control = bar->GetForeBackCtrl();
+  ASSERT_NE(control, nullptr);
+  QWidget* squares = control->Window().Frame();
+  const QRect before = squares->geometry();
+  frame_->FloatControlBar(bar, POINT{200, 200});
+  Settle();
+  EXPECT_TRUE(bar->IsFloating());
+  frame_->DockControlBar(bar, AFX_IDW_DOCKBAR_RIGHT);
+  Settle();
+  EXPECT_FALSE(bar->IsFloating());
+  EXPECT_EQ(bar->GetDockBarId(), AFX_IDW_DOCKBAR_RIGHT);
+  RECT slot{};
+  bar->GetPlacedItemRect(bar->CommandToIndex(kPaletteFillControl), &slot);
+  EXPECT_EQ(squares->geometry().topLeft(), QPoint(slot.left, slot.top));
+  EXPECT_EQ(squares->geometry(), before);
+  EXPECT_TRUE(squares->isVisible());
+
+  ColorSetInfo set;
+  ASSERT_TRUE(pwmessages::SendMessage(frame_->m_hWnd, WM_GET_COLOR_SET, 0, reinterpret_cast<LPARAM>(&set)));
+  ASSERT_GT(set.count, 2);
+  ASSERT_LT(set.count, 127);
+  ObjectRecord record{};
+  record.attributes[2] = uint8_t(set.count);  // one past the last
+  record.attributes[4] = 2;
+  bar->SyncWithView(&record);
+  EXPECT_EQ(control->ForeIndex(), set.count);
+  EXPECT_EQ(control->ForeColor() & 0xFFFFFF, RGB(255, 255, 255));
+  EXPECT_EQ(control->BackColor(), set.colors[2]);
+}
+
 // A right click on the eyedropper shows its menu; its command goes to the view, which opens the
 // sheet of new objects' properties. Elsewhere on the bar the bars menu shows.
 TEST_F(PaletteBarLiveTest, TheEyedropperMenuSendsItsCommandToTheView) {
