@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QEvent>
@@ -456,11 +457,12 @@ void CPaletteBar::PressAttributeItem(UINT id) {
   // The item shows pressed while its pop-up is open.
   QToolBar* bar = GetToolBar();
   QWidget* button = bar ? bar->widgetForAction(GetButtonAction(CommandToIndex(id))) : nullptr;
-  if (button) {
-    button->setProperty("pwPressed", true);
-    button->repaint();
-  }
+  auto* tool = qobject_cast<QAbstractButton*>(button);
+  if (button) button->setProperty("pwPressed", true);
+  if (tool) tool->setDown(true);
+  if (button) button->repaint();
   ShowAttributePalette(id);
+  if (tool) tool->setDown(false);
   if (button) {
     button->setProperty("pwPressed", false);
     button->update();

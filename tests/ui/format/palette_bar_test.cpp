@@ -405,11 +405,24 @@ TEST_F(PaletteBarTest, EachAttributePaletteGivesItsKind) {
   AnswerAsMainFrame();
   answers_[kAttributeLineWidth] = 256;
   answers_[kAttributePattern] = 3;
+  // The width item shows pressed while its palette is open, and no longer after.
+  bool pressedWhileOpen = false;
+  QTimer look;
+  look.setInterval(1);
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (bar_.LineWidthPalette().IsTracking())
+      pressedWhileOpen = bar_.GetItemState(bar_.CommandToIndex(kPaletteLineWidth)) & kItemPressed;
+  });
+  look.start();
   sent_.clear();
-  ChooseWhileOpen(bar_.LineWidthPalette(), 5, [&] { bar_.ShowAttributePalette(kPaletteLineWidth); });
+  // Opened by a press on the item.
+  ChooseWhileOpen(bar_.LineWidthPalette(), 5, [&] { QTest::mousePress(Button(kPaletteLineWidth), Qt::LeftButton); });
   ASSERT_EQ(sent_.size(), 1u);
   EXPECT_EQ(sent_[0].first, kAttributeLineWidth);
   EXPECT_EQ(sent_[0].second, CLineWidthPalette::IndexToWidth(5));
+  look.stop();
+  EXPECT_TRUE(pressedWhileOpen);
+  EXPECT_FALSE(bar_.GetItemState(bar_.CommandToIndex(kPaletteLineWidth)) & kItemPressed);
   sent_.clear();
   ChooseWhileOpen(bar_.LineWidthPalette(), kLineWidthCustomItem, [&] { bar_.ShowAttributePalette(kPaletteLineWidth); });
   EXPECT_TRUE(sent_.empty()) << "the entry for other widths sends no width";
