@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QEvent>
@@ -457,12 +456,13 @@ void CPaletteBar::PressAttributeItem(UINT id) {
   // The item shows pressed while its pop-up is open.
   QToolBar* bar = GetToolBar();
   QWidget* button = bar ? bar->widgetForAction(GetButtonAction(CommandToIndex(id))) : nullptr;
-  auto* tool = qobject_cast<QAbstractButton*>(button);
-  if (button) button->setProperty("pwPressed", true);
-  if (tool) tool->setDown(true);
-  if (button) button->repaint();
+  // Only the item's state, not the button's own down state: a button held down would take the
+  // release that ends the pop-up as a click of its own.
+  if (button) {
+    button->setProperty("pwPressed", true);
+    button->repaint();
+  }
   ShowAttributePalette(id);
-  if (tool) tool->setDown(false);
   if (button) {
     button->setProperty("pwPressed", false);
     button->update();
