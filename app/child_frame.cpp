@@ -47,7 +47,7 @@
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 #include "ui/controls/mdi_client.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "views/pw_view.h"
 #include "platform/file/data_folder.h"
 #include "ui/wizard/chart_wizard.h"

@@ -6,7 +6,7 @@
 #include "app/command_locks.h"
 #include "app/main_frame.h"
 #include "platform/messages/window.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view.h"
 

@@ -59,7 +59,7 @@
 #include "ui/controls/mdi_client.h"
 #include "ui/controls/menu_bar.h"
 #include "ui/controls/text_bar.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "ui/layout/layout_seam.h"
 #include "ui/layout/navigator_bar_seam.h"
 #include "ui/library/lib_mgr_bar.h"
@@ -476,7 +476,7 @@ BOOL CMainFrame::CreateBars() {
     return FALSE;
   palette->EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
   DockControlBar(palette, AFX_IDW_DOCKBAR_RIGHT);
-  palette->SetupEmbeddedControl();
+  palette->SetupForeBackCtrl();
   palette->SetColumns(pwprofile::GetProfileInt("General", "Columns", 2));
   palette->SetCurrentTool(1);
   ShowControlBar(palette, TRUE, TRUE);

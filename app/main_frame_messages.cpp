@@ -37,7 +37,7 @@
 #include "text/fonts/font_map.h"
 #include "ui/controls/menu_bar.h"
 #include "ui/controls/text_bar.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "ui/library/lib_mgr_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
@@ -166,7 +166,7 @@ LRESULT CMainFrame::OnBarDocked(WPARAM wParam) {
   if (!wParam) return 1;
   auto* bar = reinterpret_cast<CControlBar*>(wParam);
   if (auto* palette = dynamic_cast<CPaletteBar*>(bar)) {
-    palette->PlaceEmbeddedControl();
+    palette->PositionForeBackCtrl();
   } else if (dynamic_cast<CToolBar*>(bar)) {
     DockBarBesideRow(bar);
     // The dock bars' borders are drawn by the window system's dock areas; only the layout is
@@ -178,7 +178,7 @@ LRESULT CMainFrame::OnBarDocked(WPARAM wParam) {
 
 LRESULT CMainFrame::OnBarFloating(WPARAM wParam) {
   auto* bar = reinterpret_cast<CControlBar*>(wParam);
-  if (auto* palette = dynamic_cast<CPaletteBar*>(bar)) palette->PlaceEmbeddedControl();
+  if (auto* palette = dynamic_cast<CPaletteBar*>(bar)) palette->PositionForeBackCtrl();
   else if (auto* menuBar = dynamic_cast<CPWMenuBar*>(bar)) menuBar->HideFloatingCloseBox();
   return 1;
 }

@@ -39,7 +39,7 @@
 #include "platform/profile/classes_root.h"
 #include "platform/profile/profile.h"
 #include "platform/win32/keys.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 
 IMPLEMENT_DYNAMIC(CPWApp, CWinApp)
 

@@ -36,7 +36,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/screen/screen.h"
 #include "platform/win32/messages.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 
 IMPLEMENT_DYNAMIC(DataWind, CWnd)
 

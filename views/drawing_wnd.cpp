@@ -42,7 +42,7 @@
 #include "platform/win32/keys.h"
 #include "platform/win32/richedit.h"
 #include "toolbox/pwml.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view.h"
 

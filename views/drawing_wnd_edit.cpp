@@ -32,7 +32,7 @@
 #include "platform/messages/window.h"
 #include "platform/win32/messages.h"
 #include "ui/controls/text_bar.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view.h"

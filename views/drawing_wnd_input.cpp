@@ -24,7 +24,7 @@
 #include "platform/win32/messages.h"
 #include "ui/controls/chart_toolbar.h"
 #include "ui/controls/text_bar.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input_seam.h"
 #include "views/pw_view.h"
@@ -143,7 +143,7 @@ LRESULT OnLButtonDown(CDrawingWnd* wnd, WPARAM flags, LPARAM lParam) {
     UpdateCanvasVisibleRect(wnd);
     canvas->HandleMouseDown(point, ToolCode(tool), 0);
   }
-  if (palette && palette->IsWindow() && !palette->IsToolSticky(kToolUseClick)) {
+  if (palette && palette->IsWindow() && !palette->IsToolKept(kToolUseClick)) {
     if (palette->GetCurrentTool() == kToolZoom) {
       SetZoomToolMode(kZoomToolOff);
       if (CChildFrame* frame = ParentChildFrame(wnd); frame && !ShownInPlace(wnd->GetDocument()))
@@ -162,7 +162,7 @@ LRESULT OnLButtonDblClk(CDrawingWnd* wnd, LPARAM lParam) {
   const int tool = CurrentTool(palette);
   if (tool == kToolSelection || (tool >= 13 && tool <= kToolLast))
     canvas->HandleDoubleClick(ToolboxPoint(PointOf(lParam)), ToolCode(tool));
-  if (tool == 13 && palette->GetCurrentTool() == 13 && palette->IsToolSticky(kToolUseDoubleClick))
+  if (tool == 13 && palette->GetCurrentTool() == 13 && palette->IsToolKept(kToolUseDoubleClick))
     palette->SetCurrentTool(14);
   return 0;
 }
@@ -308,7 +308,7 @@ LRESULT OnCanvasAttributes(CDrawingWnd* wnd, WPARAM wParam, LPARAM lParam) {
   if (wnd->GetDocument()) {
     const void* record = reinterpret_cast<const void*>(wParam);
     if (uint32_t(lParam) < 0x10000) {
-      if (CPaletteBar* palette = GetToolPalette(wnd)) palette->RefreshToolState(record);
+      if (CPaletteBar* palette = GetToolPalette(wnd)) palette->SyncWithView(record);
     } else if (HIWORD(lParam) == 1) {
       if (CTextBar* bar = GetTextBar(wnd)) bar->RefreshSelectionAttributes(record);
     }

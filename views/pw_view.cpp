@@ -57,7 +57,7 @@
 #include "text/fonts/font_map.h"
 #include "ui/controls/mdi_client.h"
 #include "ui/controls/pw_ruler.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "ui/format/tab_button.h"
 #include "ui/layout/bk_drawing_wnd_seam.h"
 #include "ui/layout/layout_seam.h"
@@ -472,7 +472,7 @@ void CPWView::OnActivateView(BOOL activate, CView* activated, CView* deactivated
   const CPWApp* app = GetPWApp();
   auto* frame = app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
   if (CPaletteBar* bar = frame ? frame->GetPaletteBar() : nullptr; bar && bar->IsWindow())
-    bar->RefreshToolState(nullptr);
+    bar->SyncWithView(nullptr);
 }
 
 // ---- drawing tools ----

@@ -36,7 +36,7 @@
 #include "ui/controls/text_bar.h"
 #include "ui/dialogs/canvas_multiples.h"
 #include "ui/dialogs/slide_title_dlg.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "ui/format/tab_button.h"
 #include "ui/layout/bk_drawing_wnd_seam.h"
 #include "ui/layout/layout_seam.h"

@@ -28,7 +28,7 @@
 #include "ui/colour/color_edit_dlg.h"
 #include "ui/format/obj_edit_caller.h"
 #include "ui/format/obj_edit_sheet.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 #include "views/rotation_dlg.h"

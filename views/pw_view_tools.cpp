@@ -13,7 +13,7 @@
 #include "platform/mfc/cmd_target.h"
 #include "platform/win32/keys.h"
 #include "platform/win32/messages.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 #include "views/pw_view_messages.h"
@@ -77,7 +77,7 @@ void CPWView::SyncPaletteFloatingState(int flag) {
 }
 
 void CPWView::OnPaletteCommand(UINT id) {
-  if (CPaletteBar* palette = GetPaletteBar(); palette && palette->IsWindow()) palette->OpenPalette(int(id));
+  if (CPaletteBar* palette = GetPaletteBar(); palette && palette->IsWindow()) palette->ShowAttributePalette(id);
 }
 
 void CPWView::OnSelectionToolCommand(UINT id) {
@@ -165,7 +165,7 @@ BOOL CPWView::OnKeyDown(UINT key, UINT, UINT) {
       }
       return FALSE;
     case VK_SPACE:
-      if (paletteWindow) palette->HandleSpaceKey();
+      if (paletteWindow) palette->SwapAlternateTool();
       return TRUE;
     case VK_PRIOR:
       if (ctrl) pwmessages::SendMessage(m_hWnd, PWM_VIEWSTEPCANVAS, 0, 0);

@@ -57,6 +57,8 @@ CToolBar::~CToolBar() { CToolBar::DestroyWindow(); }
 
 QToolBar* CToolBar::GetToolBar() const { return qobject_cast<QToolBar*>(widget_.data()); }
 
+QToolBar* CToolBar::NewToolBarWidget(QWidget* parent) { return new QToolBar(parent); }
+
 BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) {
   return CreateEx(parent, 0, style, RECT{}, id);
 }
@@ -64,7 +66,7 @@ BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) {
 BOOL CToolBar::CreateEx(CWnd* parent, DWORD ctrlStyle, DWORD style, const RECT&, UINT id) {
   QWidget* parentWidget = ParentWidgetOf(parent);
   if (!parentWidget || IsWindow()) return FALSE;
-  auto* bar = new QToolBar(parentWidget);
+  QToolBar* bar = NewToolBarWidget(parentWidget);
   bar->setMovable(true);
   bar->setFloatable(true);
   bar->setAllowedAreas(Qt::NoToolBarArea);
@@ -176,6 +178,7 @@ void CToolBar::ApplyGeometry() {
     if (bar->orientation() == Qt::Horizontal) bar->setFixedHeight(height_);
     else bar->setFixedWidth(height_);
   }
+  OnGeometryApplied();
   bar->adjustSize();
 }
 

@@ -115,6 +115,10 @@ class CToolBar : public CControlBar {
   // Sets the icons of the buttons from the image lists.
   void RefreshButtonImages();
   void ApplyGeometry();
+  // The bar's widget, made by CreateEx; a bar that lays out its buttons itself makes its own.
+  virtual QToolBar* NewToolBarWidget(QWidget* parent);
+  // ApplyGeometry has sized the buttons: a bar with a layout of its own applies it.
+  virtual void OnGeometryApplied() {}
 
  private:
   struct Button {

@@ -74,7 +74,7 @@
 #include "ui/dialogs/formula_dialog.h"
 #include "objects/chart_text_record.h"
 #include "ui/gallery/chart_gallery.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "ui/format/fore_back_ctrl.h"
 #include "ui/format/obj_edit_pages.h"
 #include "ui/format/obj_edit_sheet.h"

@@ -20,7 +20,7 @@
 #include "tests/app/main_frame_fixture.h"
 #include "ui/controls/chart_toolbar.h"
 #include "app/command_locks.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "ui/layout/layout_seam.h"
 #include "ui/layout/navigator_bar_seam.h"
 #include "views/drawing_wnd_input.h"

@@ -37,7 +37,7 @@
 #include "tests/app/main_frame_fixture.h"
 #include "tests/app/read_procs_fixture.h"
 #include "tests/support/sample_document.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view.h"

@@ -30,7 +30,7 @@
 #include "tests/app/started_program_menus.h"
 #include "text/editor/win_core_rich_edit.h"
 #include "ui/controls/text_bar.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "views/chart_dialogs_seam.h"
 #include "views/drawing_wnd_chart_menu.h"
 #include "views/pw_view.h"

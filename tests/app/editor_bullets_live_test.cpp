@@ -23,7 +23,7 @@
 #include "text/styled/bullet_text.h"
 #include "text/styled/flattened_text.h"
 #include "text/styled/styled_text.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 
 namespace pwframetest {
 namespace {

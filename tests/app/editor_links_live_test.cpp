@@ -20,7 +20,7 @@
 #include "tests/app/live_page_fixture.h"
 #include "text/editor/win_core_rich_edit.h"
 #include "text/rtf/gdiplus_rtf_renderer.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 
 namespace pwframetest {
 namespace {

@@ -27,7 +27,7 @@
 #include "platform/richedit/rich_edit_control.h"
 #include "tests/app/started_program_menus.h"
 #include "text/editor/win_core_rich_edit.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "draw/page_coords.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"

@@ -40,7 +40,7 @@
 #include "tests/app/slice_images.h"
 #include "tests/app/started_program_menus.h"
 #include "text/editor/win_core_rich_edit.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
 

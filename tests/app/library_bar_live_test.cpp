@@ -56,7 +56,7 @@
 #include "objects/object_list.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "views/pw_view.h"
 #include "model/canvas.h"
 

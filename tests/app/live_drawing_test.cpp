@@ -39,7 +39,7 @@
 #include "tests/support/sample_document.h"
 #include "text/fonts/font_map.h"
 #include "ui/controls/chart_toolbar.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view.h"

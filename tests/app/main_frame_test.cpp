@@ -15,7 +15,7 @@
 #include "tests/app/main_frame_fixture.h"
 #include "ui/controls/menu_bar.h"
 #include "ui/controls/text_bar.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "ui/layout/navigator_bar_seam.h"
 #include "ui/library/lib_mgr_bar.h"
 

@@ -62,7 +62,7 @@
 #include "ui/format/obj_edit_pages.h"
 #include "ui/format/obj_edit_sheet.h"
 #include "ui/format/palette_window.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view.h"

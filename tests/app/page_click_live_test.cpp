@@ -32,7 +32,7 @@
 #include "tests/app/read_procs_fixture.h"
 #include "tests/support/object_dump.h"
 #include "tests/support/sample_document.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view.h"

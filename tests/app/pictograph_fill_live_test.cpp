@@ -44,7 +44,7 @@
 #include "tests/app/started_program_menus.h"
 #include "tests/support/heap_scramble.h"
 #include "tests/support/sample_document.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
 

@@ -54,7 +54,7 @@
 #include "ui/controls/check_combo.h"
 #include "ui/dialogs/printing_dialog.h"
 #include "text/editor/win_core_rich_edit.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
 #include "views/print_dialogs.h"

@@ -20,7 +20,7 @@
 #include "platform/mfc/print_dialog.h"
 #include "tests/app/page_objects.h"
 #include "tests/app/started_program_menus.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "views/drawing_wnd_input.h"
 #include "views/print_strategies.h"
 

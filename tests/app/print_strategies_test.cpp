@@ -22,7 +22,7 @@
 #include "platform/uisink/uisink.h"
 #include "tests/app/live_page_fixture.h"
 #include "tests/app/page_objects.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "objects/object_list.h"
 #include "ui/controls/check_combo.h"
 #include "views/print_dialogs.h"

@@ -28,7 +28,7 @@
 #include "tests/app/started_program_menus.h"
 #include "text/editor/win_core_rich_edit.h"
 #include "ui/controls/pw_ruler.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "ui/format/tab_button.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view_messages.h"

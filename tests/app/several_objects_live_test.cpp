@@ -19,7 +19,7 @@
 #include "platform/messages/dispatch.h"
 #include "tests/app/page_objects.h"
 #include "tests/app/started_program_menus.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "ui/format/palette_window.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view_messages.h"

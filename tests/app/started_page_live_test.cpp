@@ -61,7 +61,7 @@
 #include "tests/support/sample_document.h"
 #include "ui/controls/chart_toolbar.h"
 #include "ui/controls/pw_context_menu.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_chart_menu.h"
 #include "views/drawing_wnd_input.h"

@@ -36,7 +36,7 @@
 #include <QContextMenuEvent>
 #include <QTimer>
 #include "platform/resources/string_table.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "document/doc_windows_seam.h"
 #include "ui/layout/lyt_doc.h"
 #include "ui/layout/navigator_bar_seam.h"

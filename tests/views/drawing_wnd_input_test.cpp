@@ -39,7 +39,7 @@
 #include "tests/fakes/core/fake_ports.h"
 #include "tests/support/object_dump.h"
 #include "toolbox/pwml.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
 #include "views/drawing_wnd_input_seam.h"

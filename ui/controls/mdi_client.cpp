@@ -19,7 +19,7 @@
 #include "grid/data_wind.h"
 #include "ui/controls/chart_toolbar.h"
 #include "ui/controls/edit_layout_bar.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 #include "ui/layout/layout_seam.h"
 
 IMPLEMENT_DYNAMIC(CPWMDIClient, CWnd)

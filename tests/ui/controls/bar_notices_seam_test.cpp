@@ -11,7 +11,7 @@
 #include "ui/controls/chart_toolbar.h"
 #include "ui/controls/menu_bar.h"
 #include "ui/controls/text_bar.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 
 namespace pwtest {
 namespace {

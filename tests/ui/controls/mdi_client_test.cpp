@@ -11,7 +11,7 @@
 #include "platform/mfc/menu.h"
 #include "platform/mfc/tool_bar.h"
 #include "tests/ui/controls/bars_fixture.h"
-#include "ui/format/palette_bar_seam.h"
+#include "ui/format/palette_bar.h"
 
 namespace pwtest {
 namespace {
