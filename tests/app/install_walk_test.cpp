@@ -240,11 +240,11 @@ const Installable kInstallables[] = {
      "chart: the series fits and the custom fit definitions of the curve-fit dialogs"},
     {"SetFitFileStoreServices", FitFileStoreServicesInstalled, Owner::kLanded,
      "document: the old curve-fit definition files"},
+    {"SetConvertOldTextObjectsProc",
+     [] { return Replaced<ConvertOldTextObjectsProc>(SetConvertOldTextObjectsProc) != nullptr; }, Owner::kLanded,
+     "data: the old text objects of version-4 pages"},
 
     // ---- stand-ins whose owners are still to be built ----
-    {"SetConvertOldTextObjectsProc",
-     [] { return Replaced<ConvertOldTextObjectsProc>(SetConvertOldTextObjectsProc) != nullptr; }, Owner::kWaiting,
-     "data: the old text objects of version-4 pages"},
     {"SetOldTextDataConverter", [] { return Replaced<OldTextDataConverter>(SetOldTextDataConverter) != nullptr; },
      Owner::kWaiting, "text: the styled texts of version-4 object lists"},
     {"SetOldPictureDataConverter",
