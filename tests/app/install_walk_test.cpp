@@ -46,6 +46,7 @@
 #include "model/front_sheet.h"
 #include "model/front_window_seam.h"
 #include "objects/canvas_window_seam.h"
+#include "objects/curve_fit_seam.h"
 #include "objects/kinds/page_device.h"
 #include "objects/kinds/point_pool.h"
 #include "objects/kinds/shape_services.h"
@@ -243,6 +244,8 @@ const Installable kInstallables[] = {
     {"SetConvertOldTextObjectsProc",
      [] { return Replaced<ConvertOldTextObjectsProc>(SetConvertOldTextObjectsProc) != nullptr; }, Owner::kLanded,
      "data: the old text objects of version-4 pages"},
+    {"SetTracedPointsSmoother", [] { return Replaced<TracedPointsSmoother>(SetTracedPointsSmoother) != nullptr; },
+     Owner::kLanded, "chart: the smoothed curve of a freehand drag"},
 
     // ---- stand-ins whose owners are still to be built ----
     {"SetOldTextDataConverter", [] { return Replaced<OldTextDataConverter>(SetOldTextDataConverter) != nullptr; },
