@@ -47,6 +47,7 @@
 #include "model/front_window_seam.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/curve_fit_seam.h"
+#include "data/cell_text_lines.h"
 #include "objects/kinds/page_device.h"
 #include "objects/kinds/point_pool.h"
 #include "objects/kinds/shape_services.h"
@@ -248,6 +249,8 @@ const Installable kInstallables[] = {
      Owner::kLanded, "chart: the smoothed curve of a freehand drag"},
 
     // ---- stand-ins whose owners are still to be built ----
+    {"SetTextHeaderLineReader", [] { return Replaced<TextHeaderLineReader>(SetTextHeaderLineReader) != nullptr; },
+     Owner::kWaiting, "the header keywords of a text block with a header line"},
     {"SetOldTextDataConverter", [] { return Replaced<OldTextDataConverter>(SetOldTextDataConverter) != nullptr; },
      Owner::kWaiting, "text: the styled texts of version-4 object lists"},
     {"SetOldPictureDataConverter",
