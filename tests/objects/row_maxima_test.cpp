@@ -10,7 +10,7 @@ constexpr double kUntouched = -7;
 
 TEST(ComputeRowMaxima, RowByRowUntilTheLimitStandsAboveOne) {
   double r0[] = {1, -3, 2}, r1[] = {-4, -9, -2}, r2[] = {5, 5, 5};
-  double* rows[] = {r0, r1, r2};
+  double* rows[] = {r1, r2, r0};  // maxima 9, 5, 3
   const struct {
     const char* what;
     int16_t n;
@@ -19,11 +19,12 @@ TEST(ComputeRowMaxima, RowByRowUntilTheLimitStandsAboveOne) {
     std::vector<double> result;
   } cases[] = {
       {"n of 0", 0, 100, 0, {kUntouched, kUntouched, kUntouched}},
-      {"all rows", 3, 1, 0, {3, 9, 5}},
-      // A negative row gives its largest magnitude; a limit equal to a maximum is no excess.
-      {"a tie with the limit", 3, 3, 0, {3, 9, 5}},
-      {"above row 0", 3, 4, 150, {3, kUntouched, kUntouched}},
-      {"above row 2 only", 3, 5.5, 150, {3, 9, 5}},
+      // A row of negatives gives its largest magnitude.
+      {"all rows", 3, 1, 0, {9, 5, 3}},
+      // A limit equal to a maximum is no excess.
+      {"a tie with the limit", 3, 3, 0, {9, 5, 3}},
+      {"above row 1", 3, 6, 150, {9, 5, kUntouched}},
+      {"above row 0", 3, 10, 150, {9, kUntouched, kUntouched}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
