@@ -1,5 +1,5 @@
 #pragma once
-// Dashed lines that a target cannot dash itself are drawn piece by piece: a polygon walked along
+// Dashed lines that a target cannot dash itself are drawn dash by dash: a polygon walked along
 // a dash pattern gives the points where the pattern passes to its next element. Several polygons
 // drawn as one line can carry the pattern on from one to the next.
 #include <cstdint>

@@ -22,7 +22,7 @@ struct Coefficients {
 };
 
 // The first derivative at node i. The spline leaves the last node's row unset, so there the
-// derivative is the last piece's at its end (unit parameter step).
+// derivative is the last span's at its end (unit parameter step).
 double Derivative(const Coefficients& c, int32_t i, int32_t n) {
   if (i < n - 1) return c.Row(i)[1];
   const double* last = c.Row(n - 2);

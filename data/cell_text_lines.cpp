@@ -238,7 +238,7 @@ PWStatus ImportLines(const TextImportRequest& request, LineSource& source) {
   return status;
 }
 
-// The used cells' text, given to sink piece by piece; the sink's first non-zero answer ends it.
+// The used cells' text, given to sink a run of bytes at a time; the sink's first non-zero answer ends it.
 template <typename Sink>
 PWStatus EmitCellsAsText(Handle table, Sink sink) {
   int32_t lastRow = 0, lastColumn = 0;

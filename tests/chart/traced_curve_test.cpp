@@ -43,7 +43,7 @@ TEST(SmoothTracedPoints, GivesEachNodeItsIncomingAndOutgoingHandle) {
     std::vector<int32_t> h;
     std::vector<int32_t> v;
   } cases[] = {
-      // The last node's derivative is the last piece's own (300), so its handle lies a third back.
+      // The last node's derivative is the last span's own (300), so its handle lies a third back.
       {"two points", {{0, 0}, {0, 300}}, {0, 0, 100, 200, 300, 300}, {0, 0, 0, 0, 0, 0}},
       // Collinear, evenly spaced: every handle on the line at a third of the step.
       {"collinear even",
