@@ -5,6 +5,7 @@
 #include "chart/chart_engine_services.h"
 #include "chart/chart_list.h"
 #include "chart/chart_settings_store.h"
+#include "chart/traced_curve.h"
 #include "chart/current_chart.h"
 #include "chart/curve_fit.h"
 #include "chart/custom_fit.h"
@@ -317,4 +318,7 @@ const CurveFitEngineServices kServices = [] {
 
 }  // namespace
 
-void InstallCurveFitEngineServices() { SetCurveFitEngineServices(&kServices); }
+void InstallCurveFitEngineServices() {
+  SetCurveFitEngineServices(&kServices);
+  InstallTracedPointsSmoother();  // the freehand tool's curves
+}

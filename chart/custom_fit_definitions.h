@@ -30,5 +30,5 @@ PWStatus PrepareCustomFit(CustomFitEditData* data, int16_t checkOnly);
 bool CustomFitChanged(int16_t series);
 PWStatus ReinitialiseParameterText(CustomFitEditData* data);
 
-// The chart engine's part of the curve-fit services.
+// The chart engine's part of the curve-fit services, and the smoothing of freehand curves.
 void InstallCurveFitEngineServices();

@@ -90,6 +90,10 @@ inline constexpr PWStatus kStatusCellEntryNumber = 2156;
 inline constexpr PWStatus kStatusCellWalkWrongRecord = 2157;
 inline constexpr PWStatus kStatusCellWalkMismatch = 2158;
 inline constexpr PWStatus kStatusCellRecordTooShort = 2159;
+// Versioned cell data files.
+inline constexpr PWStatus kStatusCellDataBadColumnFormat = 2502;
+inline constexpr PWStatus kStatusCellDataBadVersion = 2511;
+inline constexpr PWStatus kStatusCellDataCancelled = 2599;
 inline constexpr PWStatus kStatusNoDataBridge = 2161;
 inline constexpr PWStatus kStatusNoFrontSheet = 2162;
 inline constexpr PWStatus kStatusTransposeCellsDropped = 2170;

@@ -3,6 +3,7 @@
 #include "core/keyed_store.h"
 #include "data/cell_table.h"
 #include "data/changed_ranges.h"
+#include "data/old_text_objects.h"
 #include "model/document_services.h"
 #include "toolbox/memory.h"
 
@@ -27,4 +28,5 @@ void InstallDocumentDataServices() {
   services.noteChangedColumns = NoteChangedColumns;
   services.notifyChangedColumns = NotifyChangedColumns;
   SetDocumentServices(services);
+  old_text::InstallOldTextConversion();  // the old text objects of version-4 pages
 }

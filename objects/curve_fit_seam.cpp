@@ -6,7 +6,18 @@
 #include "core/status.h"
 #include "core/page_point_rect.h"
 
+namespace {
+TracedPointsSmoother gSmoother = nullptr;
+}  // namespace
+
+TracedPointsSmoother SetTracedPointsSmoother(TracedPointsSmoother smoother) {
+  const TracedPointsSmoother old = gSmoother;
+  gSmoother = smoother;
+  return old;
+}
+
 int16_t FitBezierThroughPoints(Handle points, Handle* out) {
+  if (gSmoother) return gSmoother(points, out);
   if (!out) return -50;
   *out = nullptr;
   if (!points || !*points) return -50;

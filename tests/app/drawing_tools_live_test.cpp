@@ -2,6 +2,8 @@
 // the attributes a new shape takes, and the shapes the polygon and Bezier tools build by clicks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -207,6 +209,51 @@ TEST_F(DrawingToolsLiveTest, ABezierCurveIsBuiltAnchorByAnchorWithMirroredHandle
   EXPECT_EQ(GetBezierToolObject(), -1);
   Click(AtPoints(600, 400));
   EXPECT_EQ(PointsOf(ObjectRecordAt(List(), index)).size(), 6u);
+}
+
+// The freehand tool: a drag through a few places becomes a curve through its samples, each inner
+// anchor with its handles on one line through it (the spline's tangent), the ends their own handles.
+TEST_F(DrawingToolsLiveTest, AFreehandDragMakesASmoothCurveThroughItsSamples) {
+  ASSERT_TRUE(Open());
+  UseDocumentBridge();
+  const std::vector<QPoint> path = {AtPoints(450, 100), AtPoints(410, 150), AtPoints(395, 200),
+                                    AtPoints(410, 250), AtPoints(450, 300)};
+  EXPECT_TRUE(AllWhite(QRect(AtPoints(390, 100), path.back()).normalized()));
+  frame->GetPaletteBar()->SetCurrentTool(kToolFreehand);
+  QWidget* widget = Wnd()->GetWidget();
+  QTest::mouseMove(widget, path[0]);
+  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, path[0]);
+  for (size_t i = 1; i < path.size(); ++i)
+    QTimer::singleShot(int(50 * i), widget, [=] { QTest::mouseMove(widget, path[i]); });
+  QTimer::singleShot(int(50 * path.size() + 50), widget,
+                     [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, path.back()); });
+  pwmessages::DispatchWaiting();
+  Settle();
+
+  const int16_t index = TopSelected();
+  const ObjectRecord* curve = ObjectRecordAt(List(), index);
+  ASSERT_NE(curve, nullptr);
+  EXPECT_EQ(curve->kind, 2);
+  const std::vector<VH> points = PointsOf(curve);
+  ASSERT_GE(points.size(), 9u);
+  ASSERT_EQ(points.size() % 3, 0u);
+  std::vector<VH> samples;
+  for (const QPoint& p : path) samples.push_back(L(p));
+  EXPECT_EQ(points[1], samples.front());
+  EXPECT_EQ(points[points.size() - 2], samples.back());
+  EXPECT_EQ(points.front(), points[1]);
+  EXPECT_EQ(points.back(), points[points.size() - 2]);
+  for (size_t k = 1; k < points.size(); k += 3) {
+    EXPECT_NE(std::find(samples.begin(), samples.end(), points[k]), samples.end()) << "anchor " << k / 3;
+    if (k == 1 || k + 2 == points.size()) continue;
+    const VH in = points[k - 1], at = points[k], out = points[k + 1];
+    EXPECT_LE(std::abs(in.first + out.first - 2 * at.first), 1) << "anchor " << k / 3;
+    EXPECT_LE(std::abs(in.second + out.second - 2 * at.second), 1) << "anchor " << k / 3;
+    EXPECT_NE(in, at) << "a smooth inner node has handles of its own";
+  }
+  EXPECT_FALSE(AllWhite(QRect(AtPoints(390, 100), path.back()).normalized())) << "the curve is drawn";
+  if (qEnvironmentVariableIsSet("PW_SHOT_DIR"))
+    pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->save(qEnvironmentVariable("PW_SHOT_DIR") + "/freehand.png");
 }
 
 // A pair of control handles tracked under the tool's anchor sub-procedure stays symmetric about

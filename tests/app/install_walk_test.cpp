@@ -46,6 +46,8 @@
 #include "model/front_sheet.h"
 #include "model/front_window_seam.h"
 #include "objects/canvas_window_seam.h"
+#include "objects/curve_fit_seam.h"
+#include "data/cell_text_lines.h"
 #include "objects/kinds/page_device.h"
 #include "objects/kinds/point_pool.h"
 #include "objects/kinds/shape_services.h"
@@ -245,11 +247,15 @@ const Installable kInstallables[] = {
      "chart: the series fits and the custom fit definitions of the curve-fit dialogs"},
     {"SetFitFileStoreServices", FitFileStoreServicesInstalled, Owner::kLanded,
      "document: the old curve-fit definition files"},
+    {"SetConvertOldTextObjectsProc",
+     [] { return Replaced<ConvertOldTextObjectsProc>(SetConvertOldTextObjectsProc) != nullptr; }, Owner::kLanded,
+     "data: the old text objects of version-4 pages"},
+    {"SetTracedPointsSmoother", [] { return Replaced<TracedPointsSmoother>(SetTracedPointsSmoother) != nullptr; },
+     Owner::kLanded, "chart: the smoothed curve of a freehand drag"},
 
     // ---- stand-ins whose owners are still to be built ----
-    {"SetConvertOldTextObjectsProc",
-     [] { return Replaced<ConvertOldTextObjectsProc>(SetConvertOldTextObjectsProc) != nullptr; }, Owner::kWaiting,
-     "data: the old text objects of version-4 pages"},
+    {"SetTextHeaderLineReader", [] { return Replaced<TextHeaderLineReader>(SetTextHeaderLineReader) != nullptr; },
+     Owner::kWaiting, "the header keywords of a text block with a header line"},
     {"SetOldTextDataConverter", [] { return Replaced<OldTextDataConverter>(SetOldTextDataConverter) != nullptr; },
      Owner::kWaiting, "text: the styled texts of version-4 object lists"},
     {"SetOldPictureDataConverter",

@@ -14,6 +14,8 @@
 #include "objects/old_document.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
+#include "text/styled/flattened_text.h"
+#include "text/styled/styled_text.h"
 
 namespace {
 
@@ -84,6 +86,37 @@ TEST_F(OldDocumentRead, AnUnnamedDocumentGetsADefaultLayoutPage) {
   const WindowRecord* w = WindowRecordOf(FromSlot<char*>(made.windowRecord));
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->flags & kOldPageDefaultLayout);
+}
+
+// The program's start reaches the data layer's conversion: an old text object of an upgraded
+// page becomes a styled text object holding its text.
+TEST_F(OldDocumentRead, AnOldTextObjectOfAnUpgradedPageShowsItsText) {
+  // An old text block: header, a frame of 10 x 100 points, "Hi", one style entry, one run.
+  std::vector<uint8_t> block(40 + 8 + 2 + 18 + 4, 0);
+  const uint8_t sizes[] = {8, 2, 18, 0, 0, 4};
+  for (int i = 0; i < 6; ++i) block[size_t(4 + 4 * i)] = sizes[i];
+  block[44] = 10;  // bottom
+  block[46] = 100;  // right
+  block[48] = 'H';
+  block[49] = 'i';
+  block[50 + 10] = 12;  // size
+  Handle old = pwml_NewHandle(int32_t(block.size()));
+  std::memcpy(*old, block.data(), block.size());
+  Handle list = FromSlot<char*>(reinterpret_cast<PageEntry*>(*FromSlot<char*>(DocRecordOf(doc_)->pageList))->objectList);
+  const int16_t i = SetObjectKindAndProc(nullptr, list, kKindOldText, 0);
+  ObjectRecord* r = ObjectRecordAt(list, i);
+  r->flags = 0x20000;
+  r->bounds = r->geometry = LRect{0, 0, 10 * 256, 100 * 256};
+  r->data = ToSlot(old);
+  SetRegenerateAfterReadRequest(true);
+  UpgradeDocumentAfterRead(nullptr);
+  r = ObjectRecordAt(list, i);
+  ASSERT_EQ(r->kind, kKindText);
+  EXPECT_EQ(r->flags & 0x20000, 0u);
+  Handle text = UnflattenStyledText(nullptr, FromSlot<char*>(r->data));
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(std::string(*SlotHandle(RecordOf(text)->text), 2), "Hi");
+  DisposeStyledText(text);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // selection's shared attributes; freehand drawing with a scripted mouse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -300,8 +303,22 @@ TEST_F(FreehandDrag, AFewSamplesAreFittedAsSampledIntoASelectedCurve) {
   EXPECT_EQ(curve[4].h, 60 * kPx);
   EXPECT_EQ(curve[16].h, 90 * kPx);
   EXPECT_EQ(curve[16].v, 80 * kPx);
-  EXPECT_EQ(At(i)->bounds.left, 50 * kPx);
-  EXPECT_EQ(At(i)->bounds.bottom, 80 * kPx);
+  // The bounds hold every point of the curve, its handles too (the smoothed curve's may reach past
+  // the samples).
+  LRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  for (const LPoint& p : curve) {
+    box.top = std::min(box.top, p.v), box.left = std::min(box.left, p.h);
+    box.bottom = std::max(box.bottom, p.v), box.right = std::max(box.right, p.h);
+  }
+  EXPECT_EQ(At(i)->bounds.left, box.left);
+  EXPECT_EQ(At(i)->bounds.bottom, box.bottom);
+  EXPECT_LE(At(i)->bounds.left, 50 * kPx);
+  EXPECT_GE(At(i)->bounds.bottom, 80 * kPx);
+  // Each inner anchor's handles lie on one line through it, as the spline's tangent gives them.
+  for (size_t k = 4; k + 3 < curve.size(); k += 3) {
+    EXPECT_LE(std::abs(curve[k - 1].v + curve[k + 1].v - 2 * curve[k].v), 1) << k;
+    EXPECT_LE(std::abs(curve[k - 1].h + curve[k + 1].h - 2 * curve[k].h), 1) << k;
+  }
 }
 
 }  // namespace
