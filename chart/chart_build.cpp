@@ -11,6 +11,7 @@
 #include "chart/chart_script_run.h"
 #include "chart/chart_settings_store.h"
 #include "chart/chart_steps_seam.h"
+#include "chart/types/chart_pictures.h"
 #include "chart/chart_type_tables.h"
 #include "chart/current_chart.h"
 #include "chart/element_defaults.h"
@@ -112,7 +113,7 @@ PWStatus ScaleAndTick(int16_t incremental) {
   if (PWStatus s = SetAxisRanges()) return s;
   if (PWStatus s = BuildAllTickLists()) return s;
   if (PWStatus s = ScaleAxes()) return s;
-  return StoreTickPositions();
+  return StoreAxisTickPositions();
 }
 
 void CleanUpBuild() {

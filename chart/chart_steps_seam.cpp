@@ -19,5 +19,3 @@ PWStatus UpgradeChartStore(Handle store, int16_t) {
     return kStatusOK;
   return kStatusChartUpgradeFailed;
 }
-
-PWStatus StoreTickPositions() { return kStatusOK; }

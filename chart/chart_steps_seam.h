@@ -27,4 +27,3 @@ PWStatus MakeSpheres();
 // Passes a store at the current settings version (record 109 = 33), a store without record 1 and
 // the types without settings; 4014 for an older store.
 PWStatus UpgradeChartStore(Handle store, int16_t option);
-PWStatus StoreTickPositions();
