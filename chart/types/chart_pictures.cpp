@@ -28,7 +28,7 @@ const char* FindChartPicture(int16_t n, int32_t* size) {
   const int32_t at = KeyedStoreFind(store, block, n);
   if (at <= 0) return nullptr;
   if (size) *size = KeyedStoreSize(store, block, n);
-  return *store + at;
+  return *store + block + at;
 }
 
 Handle GetChartPicture(int16_t n) { return n ? GetChartRecordHandle(kChartPictureBlock, n) : nullptr; }
