@@ -102,6 +102,14 @@ PWStatus SwitchStep(int32_t bits, int32_t mask, int16_t type, Handle script, int
   return SetScriptStepEnabled(bits, mask, type, 0, script, step);
 }
 
+// A step of the type's own script; a type without a script has none to switch.
+PWStatus SwitchOwnStep(int32_t value, int32_t mask, int16_t type, int16_t step) {
+  Handle script = GetChartScript(type, false, false);
+  if (!script) return kStatusOK;
+  pwml_DisposeHandle(script);
+  return SetScriptStepEnabled(value, mask, type, 0, nullptr, step);
+}
+
 struct Conversion {
   int16_t overlayType = 0;
   uint32_t seriesMask = 0;
@@ -235,8 +243,7 @@ PWStatus Upgrade(Handle store, int16_t version) {
   if ((version <= 5 && type == 20) || (version <= 6 && OneOf(type, {3, 14, 56, 57, 58, 59, 60}))) {
     record1.SetFlags(record1.Flags() | kLinesFlag);
     if (PWStatus s = record1.Store()) return s;
-    if (PWStatus s = SetScriptStepEnabled(int32_t(record1.Flags()), int32_t(kLinesFlag), type, 0, nullptr, 12); s > kStatusOK)
-      return s;
+    if (PWStatus s = SwitchOwnStep(int32_t(record1.Flags()), int32_t(kLinesFlag), type, 12)) return s;
   }
   if (version <= 6)
     if (PWStatus s = EditFamily(store, -45, 52, [](uint8_t* r, bool, int16_t) {
@@ -252,7 +259,7 @@ PWStatus Upgrade(Handle store, int16_t version) {
   if (version <= 7 && type == 41) {
     record1.SetFlags(record1.Flags() | 0x10);
     if (PWStatus s = record1.Store()) return s;
-    if (PWStatus s = SetScriptStepEnabled(int32_t(record1.Flags()), 0x10, type, 0, nullptr, 22); s > kStatusOK) return s;
+    if (PWStatus s = SwitchOwnStep(int32_t(record1.Flags()), 0x10, type, 22)) return s;
   }
   if (version <= 8 && type == 11) {
     uint8_t r95[32] = {};
