@@ -211,7 +211,9 @@ PWStatus MakePieDepth(PieBuildContext* context) {
     const int16_t next = r->next;
     if (r->kind == kKindArc && std::abs(int32_t(r->elementId)) == kPieSliceRecordId) {
       int32_t start = ArcStartAngle(r), end = ArcEndAngle(r);
-      if (end > kFullTurn - 1) {
+      // Only a wedge that starts a turn on is moved back: one that merely ends past twelve
+      // o'clock (a whole disc among them) keeps its angles, which the walks wrap themselves.
+      if (start >= kFullTurn) {
         start -= kFullTurn;
         end -= kFullTurn;
         SetArcGeometry(r, r->origin, ArcHorizontalRadius(r), ArcVerticalRadius(r), start, end);

@@ -125,4 +125,18 @@ TEST_F(PieDepth, EdgeFlagsSuppressTheWalls) {
   EXPECT_EQ(Points(Dump(), -320), (std::vector<int16_t>{2, 3}));
 }
 
+TEST_F(PieDepth, AWholeDiscHasTheFrontHalfsSkirtAndNoWalls) {
+  Make({5}, kChartFlagDepth, 2560, 0);
+  ASSERT_EQ(GeneratePieChart(), kStatusOK);
+  const std::vector<Item> items = Dump();
+  EXPECT_EQ(Points(items, -320), std::vector<int16_t>{1});
+  EXPECT_TRUE(Points(items, -35).empty());
+  Handle list = CurrentChart().objectList;
+  for (int16_t i = ObjectListHeaderOf(list)->head; i >= 0; i = ObjectRecordAt(list, i)->next)
+    if (ObjectRecordAt(list, i)->elementId == -33) {
+      EXPECT_EQ(ArcStartAngle(ObjectRecordAt(list, i)), 0);
+      EXPECT_EQ(ArcEndAngle(ObjectRecordAt(list, i)), kFullTurn);
+    }
+}
+
 }  // namespace
