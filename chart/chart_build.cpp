@@ -10,7 +10,9 @@
 #include "chart/chart_regeneration.h"
 #include "chart/chart_script_run.h"
 #include "chart/chart_settings_store.h"
+#include "chart/chart_settings_upgrade.h"
 #include "chart/chart_steps_seam.h"
+#include "chart/types/chart_pictures.h"
 #include "chart/chart_type_tables.h"
 #include "chart/current_chart.h"
 #include "chart/element_defaults.h"
@@ -112,7 +114,7 @@ PWStatus ScaleAndTick(int16_t incremental) {
   if (PWStatus s = SetAxisRanges()) return s;
   if (PWStatus s = BuildAllTickLists()) return s;
   if (PWStatus s = ScaleAxes()) return s;
-  return StoreTickPositions();
+  return StoreAxisTickPositions();
 }
 
 void CleanUpBuild() {
@@ -398,7 +400,7 @@ PWStatus BuildChart(int16_t chartId, GrafPtr port, ChartEntry* entry, Handle* li
   cc.store = FromSlot<char*>(entry->store);
   gBuild.port = port;
   Trace(3);
-  if (PWStatus s = UpgradeChartStore(cc.store, 0)) return s;
+  if (PWStatus s = UpgradeChartSettings(cc.store, 0)) return s;
   Trace(4);
   if (PWStatus s = EnsureSeriesColourLists()) return s;
   Trace(5);

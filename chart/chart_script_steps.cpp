@@ -1,5 +1,6 @@
 #include "chart/chart_script_steps.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -101,27 +102,6 @@ namespace {
 constexpr int32_t kTagStep = 28;
 constexpr int32_t kGridTags[2] = {4, 3};
 
-int32_t FirstDataStep(const std::vector<ChartScriptStep>& steps) {
-  for (size_t i = 0; i < steps.size(); ++i)
-    if (IsDataStep(steps[i])) return int32_t(i);
-  return -1;
-}
-
-int32_t LastDataStep(const std::vector<ChartScriptStep>& steps) {
-  for (size_t i = steps.size(); i-- > 0;)
-    if (IsDataStep(steps[i])) return int32_t(i);
-  return -1;
-}
-
-// Where a step standing at `at`, after the first data step, goes to be drawn behind the data.
-int32_t BehindDataTarget(const std::vector<ChartScriptStep>& steps, int32_t at, int32_t id, int32_t first) {
-  // Axis lines made before the data keep the grid behind them too.
-  if (id == 2)
-    if (const int32_t seven = Find(steps, 7); seven >= 0 && seven < first && seven < at) first = seven;
-  // Two places before it: ahead of the depth walls and step 3, where the built-in scripts have it.
-  return first < 3 ? 0 : first - 2;
-}
-
 }  // namespace
 
 PWStatus SetOverlayTagSteps(int16_t recordA, int16_t recordB, bool enable) {
@@ -139,38 +119,99 @@ PWStatus SetOverlayTagSteps(int16_t recordA, int16_t recordB, bool enable) {
   return s;
 }
 
-PWStatus MoveScriptStep(Handle script, int16_t chartType, int16_t part, int16_t step, bool forward) {
+namespace {
+
+// Takes the step at `from` out and puts it at `to`; the steps between close up.
+void MoveStep(std::vector<ChartScriptStep>& steps, int32_t from, int32_t to) {
+  const ChartScriptStep moved = steps[size_t(from)];
+  steps.erase(steps.begin() + from);
+  steps.insert(steps.begin() + to, moved);
+}
+
+constexpr int32_t kAxisLineStep = 7;
+
+}  // namespace
+
+PWStatus MoveStepInFrontOfData(Handle script, int16_t chartType, int16_t part, int16_t opcode) {
   ScriptInUse in(script, chartType, part);
   Handle h = in.get();
   if (!h || !*h) return kStatusNoChartScript;
   std::vector<ChartScriptStep> steps = Steps(h);
-  const int32_t id = std::abs(int32_t(step));
-  const int32_t at = Find(steps, id);
-  if (at < 0) return kStatusOK;
-  const int32_t first = FirstDataStep(steps), last = LastDataStep(steps);
-  if (first < 0) return kStatusOK;
-  // Already on the asked side: nothing to move.
-  if (forward ? last < at : at < first) return kStatusOK;
-  const int32_t to = forward ? last : BehindDataTarget(steps, at, id, first);
-  const ChartScriptStep moved = steps[size_t(at)];
-  steps.erase(steps.begin() + at);
-  // Forward, the last data step stood after the step and is now one place nearer the front.
-  steps.insert(steps.begin() + to, moved);
-  WriteSteps(h, steps);
-  const PWStatus s = in.Save();
-  if (s == kStatusOK && part == 0) (void)SetOverlayTagSteps(kGridTags[0], kGridTags[1], forward);
-  return s;
+  const int32_t n = int32_t(steps.size());
+  int32_t d = -1, c = -1, t = -1;
+  for (int32_t i = n - 1; i >= 0; --i) {
+    const ChartScriptStep& step = steps[size_t(i)];
+    if (d < 0 && step.opcode == opcode) d = i;
+    if (c < 0 && std::abs(step.opcode) == kAxisLineStep) c = i;
+    if (t < 0 && i != d && IsDataStep(step)) t = i;
+    if (d < 0 || t < 0) continue;
+    if (t < d) return kStatusOK;
+    // Kept as the walk has it, though t < d has already returned by now.
+    if (opcode == 2 && c >= 0 && t < c && c < d) t = c - 1;
+    MoveStep(steps, d, std::min(t + 1, n - 1));
+    WriteSteps(h, steps);
+    const PWStatus s = in.Save();
+    if (s == kStatusOK && part == 0) (void)SetOverlayTagSteps(kGridTags[0], kGridTags[1], true);
+    return s;
+  }
+  return kStatusNoChartScript;
 }
 
-int16_t GetScriptStepPosition(Handle script, int16_t chartType, int16_t part, int16_t step) {
+PWStatus MoveStepBehindData(Handle script, int16_t chartType, int16_t part, int16_t opcode) {
+  ScriptInUse in(script, chartType, part);
+  Handle h = in.get();
+  if (!h || !*h) return kStatusNoChartScript;
+  std::vector<ChartScriptStep> steps = Steps(h);
+  const int32_t n = int32_t(steps.size());
+  int32_t e = -1, c = -1, d = -1;
+  for (int32_t i = 0; i < n; ++i) {
+    const ChartScriptStep& step = steps[size_t(i)];
+    if (e < 0 && step.opcode == opcode) e = i;
+    if (c < 0 && std::abs(step.opcode) == kAxisLineStep) c = i;
+    if (d < 0 && i != e && IsDataStep(step)) d = i;
+    if (e < 0 || d < 0) continue;
+    if (e < d) return kStatusOK;
+    // Axis lines made before the data keep the grid behind them too.
+    if (opcode == 2 && c >= 0 && c < e && c < d) d = c;
+    MoveStep(steps, e, d < 3 ? 0 : d - 2);
+    WriteSteps(h, steps);
+    const PWStatus s = in.Save();
+    if (s == kStatusOK && part == 0) (void)SetOverlayTagSteps(kGridTags[0], kGridTags[1], false);
+    return s;
+  }
+  return kStatusNoChartScript;
+}
+
+PWStatus MoveScriptStep(Handle script, int32_t from, int32_t to) {
+  if (!script || !*script) return kStatusNoChartScript;
+  std::vector<ChartScriptStep> steps = Steps(script);
+  const int32_t n = int32_t(steps.size());
+  if (from < 0 || from >= n || to < 0 || to >= n) return kStatusNoChartScript;
+  if (from == to) return kStatusOK;
+  MoveStep(steps, from, to);
+  WriteSteps(script, steps);
+  return kStatusOK;
+}
+
+bool IsStepInFrontOfData(Handle script, int16_t chartType, int16_t part, int16_t opcode) {
   Handle own = script ? nullptr : GetChartScript(chartType, part != 0, false);
   const std::vector<ChartScriptStep> steps = Steps(script ? script : own);
   if (own) pwml_DisposeHandle(own);
-  const int32_t at = Find(steps, std::abs(int32_t(step)));
-  int32_t last = -1;
-  for (size_t i = 0; i < steps.size(); ++i)
-    if (IsDataStep(steps[i])) last = int32_t(i);
-  return at >= 0 && last >= 0 && at > last ? 1 : 0;
+  int32_t at = -1;
+  for (int32_t i = int32_t(steps.size()) - 1; i >= 0; --i) {
+    if (at < 0 && steps[size_t(i)].opcode == opcode) at = i;
+    if (IsDataStep(steps[size_t(i)])) return at > i;
+  }
+  return false;
+}
+
+PWStatus MoveScriptStep(Handle script, int16_t chartType, int16_t part, int16_t step, bool forward) {
+  return forward ? MoveStepInFrontOfData(script, chartType, part, step)
+                 : MoveStepBehindData(script, chartType, part, step);
+}
+
+int16_t GetScriptStepPosition(Handle script, int16_t chartType, int16_t part, int16_t step) {
+  return IsStepInFrontOfData(script, chartType, part, step) ? 1 : 0;
 }
 
 int16_t IsScriptStepAfterFirstData(Handle script, int16_t chartType, int16_t part, int16_t step) {

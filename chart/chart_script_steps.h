@@ -20,16 +20,24 @@ PWStatus SetScriptStepEnabled(int32_t value, int32_t mask, int16_t chartType, in
 // the overlay's script.
 PWStatus SetScriptStepEnabledWithOverlay(int32_t value, int32_t mask, int16_t step, int16_t chartType,
                                          int16_t overlayType);
-// Forward: just behind the last data step. Backward: two places before the first data step, or
-// for step 2 two places before step 7 when the axis lines come before the data. A step already on
-// that side, a script without the step or without data steps stays as it is. A move in the main
-// script also switches the overlay part's grid tag steps (28 with record 4 or 3) on or off.
+// The step whose opcode is exactly opcode goes just behind the last data step (or the step after
+// it, within the script), or, behind, two places before the first data step (or before step 7
+// when the axis lines come first; 0 near the head). 0 when it already stands on that side, 1
+// when the step or the data steps are missing. A move in the main script also switches the
+// overlay part's grid tag steps (28 with record 4 or 3) on or off.
+PWStatus MoveStepInFrontOfData(Handle script, int16_t chartType, int16_t part, int16_t opcode);
+PWStatus MoveStepBehindData(Handle script, int16_t chartType, int16_t part, int16_t opcode);
+// The step at from taken out and put at to; 1 when either index lies outside the script.
+PWStatus MoveScriptStep(Handle script, int32_t from, int32_t to);
+// The canvas's commands: forward in front of the data, else behind it.
 PWStatus MoveScriptStep(Handle script, int16_t chartType, int16_t part, int16_t step, bool forward);
 // Gives every step 28 of the stored overlay script whose record is a, or b when b is not 0, the
 // positive sign when enable is set, else the negative one, and stores the script again; 1 when the
 // chart has no overlay script.
 PWStatus SetOverlayTagSteps(int16_t recordA, int16_t recordB, bool enable);
-// 1 when the step stands behind the last data step, else 0.
+// Whether the last step whose opcode is exactly opcode stands behind the last data step.
+bool IsStepInFrontOfData(Handle script, int16_t chartType, int16_t part, int16_t opcode);
+// The same as 1 or 0, for the canvas's commands.
 int16_t GetScriptStepPosition(Handle script, int16_t chartType, int16_t part, int16_t step);
 // 1 when the step stands after the first data step, else 0.
 int16_t IsScriptStepAfterFirstData(Handle script, int16_t chartType, int16_t part, int16_t step);

@@ -1,6 +1,6 @@
 #pragma once
-// Building steps that the chart scripts and the build driver call and whose own code comes with
-// later parts of the engine and the chart types: until then each makes nothing and answers 0.
+// Where the chart scripts and the build driver find the building steps that live with the chart
+// types.
 #include <cstdint>
 
 #include "chart/axis_record.h"
@@ -20,11 +20,3 @@
 // ---- script steps ----
 PWStatus MakeAreas(int16_t horizontal);
 PWStatus MakeSpheres();
-
-
-
-// ---- steps of the build ----
-// Passes a store at the current settings version (record 109 = 33), a store without record 1 and
-// the types without settings; 4014 for an older store.
-PWStatus UpgradeChartStore(Handle store, int16_t option);
-PWStatus StoreTickPositions();

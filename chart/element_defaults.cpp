@@ -58,13 +58,14 @@ bool Exists(int16_t id) {
   return store && KeyedStoreFind(store, 0, id) != 0;
 }
 
-PWStatus EnsureStartingList(int16_t id) {
-  if (Exists(id)) return kStatusOK;
+PWStatus WriteStartingList(int16_t id) {
   const int16_t count = StartingListCount(id, ChartFlags());
   std::vector<int16_t> list{count};
   for (int32_t i = 0; i < count; ++i) list.push_back(StartingListEntry(id, ChartFlags(), i));
   return WriteList(id, list);
 }
+
+PWStatus EnsureStartingList(int16_t id) { return Exists(id) ? kStatusOK : WriteStartingList(id); }
 
 void FontRecordFromPrefs(uint8_t* record) {
   uint8_t text[32];
@@ -225,6 +226,8 @@ PWStatus DeclareSeriesColourLists() {
   if (PWStatus s = EnsureStartingList(kPatternListRecordId)) return s;
   return EnsureStartingList(kColourListRecordId);
 }
+
+PWStatus WriteDefaultListRecord(int16_t id) { return WriteStartingList(id); }
 
 PWStatus EnsureSeriesColourLists() {
   if (PWStatus s = EnsureStartingList(kColourListRecordId)) return s;

@@ -27,6 +27,8 @@ PWStatus DeclareDefaultFontRecord();
 PWStatus DeclareSeriesColourLists();
 // At each build: records 294 then 293, each only when absent.
 PWStatus EnsureSeriesColourLists();
+// Writes list record 293 or 294 afresh from the current default list.
+PWStatus WriteDefaultListRecord(int16_t id);
 // Record 71: 10 points up and to the right.
 void DefaultDepthOffset(void* record);
 

@@ -18,7 +18,7 @@
 #include "chart/part_overrides.h"
 #include "chart/series_fill.h"
 #include "chart/types/pie_labels.h"
-#include "chart/types/pie_steps_seam.h"
+#include "chart/types/pie_depth.h"
 #include "draw/page_coords.h"
 #include "objects/kinds/arc_shape.h"
 #include "objects/kinds/box_shapes.h"

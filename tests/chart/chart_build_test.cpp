@@ -289,11 +289,14 @@ TEST_F(ChartBuild, AStubDrawOperationKeepsTheFailedScriptsStatus) {
 
 TEST_F(ChartBuild, StoreAndBuildDisposesOnlyAChartThatWasNew) {
   Make();
-  // An older store fails the upgrade: the existing chart keeps its entry.
+  // An older store is brought to the current version and built; the chart keeps its entry.
   ASSERT_EQ(harness().PutRecord(kStoreVersionRecordId, 0, 0, RecordBytes(2).I16(0, 30)), kStatusOK);
   ChartEntry entry = Entry();
   Handle list = CurrentChart().objectList;
-  EXPECT_EQ(StoreAndBuildChart(1, harness().port(), &entry, &list), kStatusChartUpgradeFailed);
+  EXPECT_EQ(StoreAndBuildChart(1, harness().port(), &entry, &list), kStatusOK);
+  uint8_t version[2] = {};
+  ASSERT_EQ(KeyedStoreGet(Store(), 0, kStoreVersionRecordId, version, sizeof version), kStatusOK);
+  EXPECT_EQ(pwbytes::GetI16LE(version), kStoreVersion);
   ChartEntry kept{};
   EXPECT_EQ(KeyedStoreGet(GetDocChartList(), 0, 1, &kept, sizeof kept), kStatusOK);
 
@@ -304,7 +307,7 @@ TEST_F(ChartBuild, StoreAndBuildDisposesOnlyAChartThatWasNew) {
   ASSERT_EQ(KeyedStorePut(store, 0, 1, record1, sizeof record1), kStatusOK);
   ChartEntry fresh{};
   fresh.store = pwbytes::ToSlot(store);
-  EXPECT_EQ(StoreAndBuildChart(7, harness().port(), &fresh, &list), kStatusChartUpgradeFailed);
+  EXPECT_NE(StoreAndBuildChart(7, harness().port(), &fresh, &list), kStatusOK);
   EXPECT_NE(KeyedStoreGet(GetDocChartList(), 0, 7, &kept, sizeof kept), kStatusOK);
 
   // Rebuilding an unknown chart answers the list's error; the sign of an id is ignored.

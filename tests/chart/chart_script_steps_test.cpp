@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -96,20 +97,29 @@ TEST_F(ChartScriptSteps, WithAnOverlayTheFlagAndTheOverlayScriptFollow) {
 TEST_F(ChartScriptSteps, StepTwoMovesBehindOrInFrontOfTheDataSteps) {
   struct Row {
     int16_t type;
-    // After a move forward: behind the last data step; back: two places before the first one,
-    // or before step 7 when the axis lines come before the data.
+    // After a move forward: behind the step that follows the last data step (at most the last
+    // place; 0: worked out from the script); back: two places before the first data step, or
+    // before step 7 when the axis lines come before the data.
     int32_t forwardAfter, backBefore;
     bool backAsBuiltIn;
   };
   // Type 2: "1 2 27 3 10 -23 6 7 4"; type 3: "1 2 27 3 6 7 4 -11 12 -23 -13 22 ..."; type 49:
   // "1 2 27 3 10 -23 6 7 4 12".
-  const Row rows[] = {{2, 10, 27, true}, {3, 22, 3, false}, {49, 12, 27, true}};
+  const Row rows[] = {{2, -23, 27, true}, {3, 0, 3, false}, {49, 12, 27, true}};
   for (const Row& row : rows) {
     const std::vector<int32_t> builtIn = Stored(row.type);
     EXPECT_EQ(GetScriptStepPosition(nullptr, row.type, 0, 2), 0) << row.type;
     EXPECT_EQ(MoveScriptStep(nullptr, row.type, 0, 2, true), kStatusOK);
     std::vector<int32_t> ops = Stored(row.type);
-    EXPECT_EQ(IndexOf(ops, 2), IndexOf(ops, std::abs(row.forwardAfter)) + 1) << row.type;
+    if (row.forwardAfter) {
+      EXPECT_EQ(IndexOf(ops, 2), IndexOf(ops, std::abs(row.forwardAfter)) + 1) << row.type;
+    } else {
+      // One place behind the last data step once step 2 has left its place before it.
+      int32_t lastData = -1;
+      for (size_t i = 0; i < builtIn.size(); ++i)
+        if (std::abs(builtIn[i]) >= kFirstDataStep && std::abs(builtIn[i]) <= kLastDataStep) lastData = int32_t(i);
+      EXPECT_EQ(IndexOf(ops, 2), lastData + 1) << row.type;
+    }
     EXPECT_EQ(GetScriptStepPosition(nullptr, row.type, 0, 2), 1) << row.type;
     // Asked again, it stays.
     EXPECT_EQ(MoveScriptStep(nullptr, row.type, 0, 2, true), kStatusOK);
@@ -129,9 +139,9 @@ TEST_F(ChartScriptSteps, StepTwoMovesBehindOrInFrontOfTheDataSteps) {
     EXPECT_EQ(MoveScriptStep(nullptr, row.type, 0, 2, false), kStatusOK);
     EXPECT_EQ(Stored(row.type), ops) << row.type;
   }
-  // A step the script lacks: unchanged.
+  // A step the script lacks: unchanged, and 1.
   const std::vector<int32_t> before = Stored(3);
-  EXPECT_EQ(MoveScriptStep(nullptr, 3, 0, 99, true), kStatusOK);
+  EXPECT_EQ(MoveScriptStep(nullptr, 3, 0, 99, true), kStatusNoChartScript);
   EXPECT_EQ(Stored(3), before);
 }
 
@@ -158,7 +168,7 @@ TEST_F(ChartScriptSteps, MovingTheMainGridSwitchesTheOverlaysGridTags) {
   ASSERT_EQ(MoveScriptStep(nullptr, 3, 0, 2, false), kStatusOK);
   EXPECT_EQ(tags(), (Tags{{4, -28}, {3, -28}, {321, 28}}));
   // A move in the overlay's own script leaves its tags alone.
-  ASSERT_EQ(MoveScriptStep(nullptr, 14, 1, 23, true), kStatusOK);
+  ASSERT_EQ(MoveScriptStep(nullptr, 14, 1, -23, true), kStatusOK);
   EXPECT_EQ(tags(), (Tags{{4, -28}, {3, -28}, {321, 28}}));
   // Without an overlay script there is nothing to switch.
   const int32_t family = KeyedStoreFind(CurrentChart().store, 0, kChartScriptFamily);
@@ -230,3 +240,119 @@ TEST_F(ChartScriptSteps, SwappingExchangesAxisMembersAndTheOverlayAxisFlags) {
 }
 
 }  // namespace
+
+namespace {
+
+// A script of the given opcodes, each step's first argument its place.
+Handle MakeScript(const std::vector<int32_t>& ops) {
+  Handle h = pwml_NewHandleClear(ChartScriptSize(int32_t(ops.size())));
+  pwbytes::PutU32LE(*h, uint32_t(ops.size()));
+  for (size_t i = 0; i < ops.size(); ++i) {
+    pwbytes::PutU32LE(*h + kChartScriptHeader + 20 * i, uint32_t(ops[i]));
+    pwbytes::PutU32LE(*h + kChartScriptHeader + 20 * i + 4, uint32_t(i));
+  }
+  return h;
+}
+
+std::vector<int32_t> OpsOf(Handle h) {
+  std::vector<int32_t> ops;
+  for (int32_t i = 0; i < ChartScriptCount(h); ++i) ops.push_back(ChartScriptStepAt(h, i).opcode);
+  return ops;
+}
+
+}  // namespace
+
+TEST_F(ChartScriptSteps, TheIndexMoveClosesUpTheStepsBetween) {
+  struct Row {
+    int32_t from, to;
+    PWStatus status;
+    std::vector<int32_t> after;
+  };
+  // A B C D E F as opcodes 1 to 6.
+  const Row rows[] = {{2, 5, kStatusOK, {1, 2, 4, 5, 6, 3}},
+                      {5, 2, kStatusOK, {1, 2, 6, 3, 4, 5}},
+                      {3, 3, kStatusOK, {1, 2, 3, 4, 5, 6}},
+                      {0, 6, kStatusNoChartScript, {1, 2, 3, 4, 5, 6}},
+                      {-1, 2, kStatusNoChartScript, {1, 2, 3, 4, 5, 6}}};
+  for (const Row& row : rows) {
+    Handle h = MakeScript({1, 2, 3, 4, 5, 6});
+    EXPECT_EQ(MoveScriptStep(h, row.from, row.to), row.status) << row.from << "->" << row.to;
+    EXPECT_EQ(OpsOf(h), row.after) << row.from << "->" << row.to;
+    pwml_DisposeHandle(h);
+  }
+}
+
+// Scripts handed in, so the places are plain to read: data steps are 10 to 22.
+TEST_F(ChartScriptSteps, InFrontAndBehindTakeTheirTargetsFromTheWalks) {
+  struct Row {
+    const char* what;
+    bool front;
+    std::vector<int32_t> before;
+    PWStatus status;
+    std::vector<int32_t> after;
+  };
+  const Row rows[] = {
+      {"in front: t + 1", true, {1, 2, 3, 11, 12, 4, 5}, kStatusOK, {1, 3, 11, 12, 4, 2, 5}},
+      {"in front: at most n - 1", true, {1, 2, 3, 11, 12}, kStatusOK, {1, 3, 11, 12, 2}},
+      {"already in front", true, {1, 11, 2, 4}, kStatusOK, {1, 11, 2, 4}},
+      {"a switched-off grid is another opcode", true, {1, -2, 11, 4}, kStatusNoChartScript, {1, -2, 11, 4}},
+      {"no data step", true, {1, 2, 4}, kStatusNoChartScript, {1, 2, 4}},
+      {"behind: d - 2", false, {1, 3, 4, 5, 11, 2, 6}, kStatusOK, {1, 3, 2, 4, 5, 11, 6}},
+      {"behind: 0 when d < 3", false, {1, 11, 2}, kStatusOK, {2, 1, 11}},
+      {"behind: axis lines first", false, {1, 3, 4, 5, 7, 8, 11, 2}, kStatusOK, {1, 3, 2, 4, 5, 7, 8, 11}},
+      {"already behind", false, {2, 11, 4}, kStatusOK, {2, 11, 4}},
+      {"no such step", false, {1, 11, 4}, kStatusNoChartScript, {1, 11, 4}},
+  };
+  for (const Row& row : rows) {
+    Handle h = MakeScript(row.before);
+    const PWStatus s = row.front ? MoveStepInFrontOfData(h, 3, 1, 2) : MoveStepBehindData(h, 3, 1, 2);
+    EXPECT_EQ(s, row.status) << row.what;
+    EXPECT_EQ(OpsOf(h), row.after) << row.what;
+    // The canvas's command comes to the same script.
+    Handle again = MakeScript(row.before);
+    EXPECT_EQ(MoveScriptStep(again, 3, 1, 2, row.front), row.status) << row.what;
+    EXPECT_EQ(OpsOf(again), row.after) << row.what;
+    EXPECT_EQ(IsStepInFrontOfData(h, 3, 1, 2), row.front && row.status == kStatusOK) << row.what;
+    EXPECT_EQ(GetScriptStepPosition(again, 3, 1, 2), row.front && row.status == kStatusOK ? 1 : 0) << row.what;
+    pwml_DisposeHandle(h);
+    pwml_DisposeHandle(again);
+  }
+  // Only the exact opcode counts: a grid of the other sign is never in front.
+  Handle h = MakeScript({1, 11, -2});
+  EXPECT_TRUE(IsStepInFrontOfData(h, 3, 1, -2));
+  EXPECT_FALSE(IsStepInFrontOfData(h, 3, 1, 2));
+  pwml_DisposeHandle(h);
+}
+
+// The line chart's own script: the grid goes to t + 1 and the stored overlay's grid tags follow.
+TEST_F(ChartScriptSteps, TheLineChartsGridInFrontSwitchesTheOverlaysTags) {
+  Handle overlay = GetChartScript(14, true, true);
+  ASSERT_NE(overlay, nullptr);
+  pwml_DisposeHandle(overlay);
+  Handle built = GetChartScript(3, false, false);
+  ASSERT_NE(built, nullptr);
+  const std::vector<int32_t> before = OpsOf(built);
+  pwml_DisposeHandle(built);
+  int32_t t = -1;
+  for (size_t i = 0; i < before.size(); ++i)
+    if (std::abs(before[i]) >= kFirstDataStep && std::abs(before[i]) <= kLastDataStep) t = int32_t(i);
+  ASSERT_GE(t, 0);
+  ASSERT_EQ(MoveStepInFrontOfData(nullptr, 3, 0, 2), kStatusOK);
+  Handle moved = GetChartScript(3, false, false);
+  const std::vector<int32_t> after = OpsOf(moved);
+  pwml_DisposeHandle(moved);
+  ASSERT_EQ(after.size(), before.size());
+  const int32_t target = std::min<int32_t>(t + 1, int32_t(before.size()) - 1);
+  EXPECT_EQ(after[size_t(target)], 2);
+  std::vector<int32_t> tags;
+  Handle stored = GetChartScript(14, true, false);
+  for (int32_t i = 0; i < ChartScriptCount(stored); ++i)
+    if (const ChartScriptStep s = ChartScriptStepAt(stored, i); std::abs(s.opcode) == 28 && (s.args[0] == 4 || s.args[0] == 3))
+      tags.push_back(s.opcode);
+  pwml_DisposeHandle(stored);
+  EXPECT_EQ(tags, (std::vector<int32_t>{28, 28}));
+  // Behind again: two places before the first data step.
+  ASSERT_EQ(MoveStepBehindData(nullptr, 3, 0, 2), kStatusOK);
+  EXPECT_FALSE(IsStepInFrontOfData(nullptr, 3, 0, 2));
+  EXPECT_EQ(MoveStepBehindData(nullptr, 3, 0, 2), kStatusOK);
+}

@@ -14,6 +14,9 @@
 #include "chart/engine/plot_walls.h"
 #include "chart/engine/tick_lists.h"
 #include "chart/tick_labels.h"
+#include "chart/types/chart_pictures.h"
+#include "platform/bytes.h"
+#include "toolbox/memory.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
 #include "tests/chart/engine/axis_fixture.h"
@@ -56,6 +59,33 @@ TEST_F(ColumnScript, TheScriptMakesTheAxesTheirLabelsAndTheBackground) {
         "kind=3 key=(-2,3,0) flags=0x00000000 bounds=(51200,0,51200,76800)", "key=(-44,1,1)",
         "text=\"0\"", "key=(-44,1,6)", "text=\"10\"", "key=(-43,3,1)", "text=\"Jan\"", "text=\"Mar\""})
     EXPECT_NE(dump.find(expected), std::string::npos) << expected << "\n" << dump;
+}
+
+// After the scaling, the major ticks of a column chart go to block -262 from the frame's top and
+// left.
+TEST_F(ColumnScript, TheMajorTicksAreKeptRelativeToTheFrame) {
+  HarnessChart chart;
+  chart.type = 2;
+  chart.seriesCount = 1;
+  chart.pointCount = 3;
+  chart.frame = {2560, 5120, 53760, 81920};
+  chart.values = {{1, 2, 3}};
+  ASSERT_EQ(harness().MakeChart(chart), kStatusOK);
+  ASSERT_EQ(harness().PutRecord(kAxisRecordId, 1, 0, AxisBytes({.start = 0, .end = 10, .step = 2, .flags = kAxisValue})),
+            kStatusOK);
+  ASSERT_EQ(harness().PutRecord(kAxisRecordId, 3, 0, AxisBytes({.start = 0, .end = 3, .step = 1})), kStatusOK);
+  ASSERT_EQ(BuildAllTickLists(), kStatusOK);
+  ASSERT_EQ(ScaleAxes(), kStatusOK);
+  ASSERT_EQ(StoreAxisTickPositions(), kStatusOK);
+  auto positions = [](int16_t axis) {
+    std::vector<int32_t> out;
+    Handle h = GetAxisTickPositions(axis);
+    for (int32_t i = 0; h && i + 4 <= pwml_GetHandleSize(h); i += 4) out.push_back(pwbytes::GetI32LE(*h + i));
+    if (h) pwml_DisposeHandle(h);
+    return out;
+  };
+  EXPECT_EQ(positions(1), (std::vector<int32_t>{51200, 40960, 30720, 20480, 10240, 0}));
+  EXPECT_EQ(positions(3), (std::vector<int32_t>{0, 25600, 51200, 76800}));
 }
 
 // The place of the first object of each key in the dump's drawing order; -1 when there is none.
