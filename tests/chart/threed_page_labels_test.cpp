@@ -184,7 +184,10 @@ TEST_F(PageLabels3D, LabelsBesideTheAxisAtRotation0AreAlignedAwayFromIt) {
     Labels(kLabelsShown);
     ASSERT_EQ(Page(c.d), kStatusOK);
     ASSERT_FALSE(With(-269).empty());
-    for (const ObjectRecord* r : With(-269)) EXPECT_EQ(r->attributes[kLabelJustificationAt], c.alignment) << c.d;
+    for (const ObjectRecord* r : With(-269)) {
+      EXPECT_EQ(r->attributes[kLabelJustificationAt], c.alignment) << c.d;
+      EXPECT_EQ(GetU32LE(r->attributes + 20), 0x0411u) << "the user's locale";
+    }
   }
 }
 
