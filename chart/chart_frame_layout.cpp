@@ -18,7 +18,7 @@
 #include "chart/size_key.h"
 #include "chart/types/multiple_pie.h"
 #include "chart/types/multiple_pie_tracking.h"
-#include "chart/types/price_bar_key_seam.h"
+#include "chart/types/stock_key.h"
 #include "chart/types/size_key_tracking.h"
 #include "chart/types/table_chart.h"
 #include "core/alerts.h"
@@ -271,7 +271,7 @@ PWStatus SetChartBoxRect(const LRect* rect, int16_t box) {
   const int16_t type = Record1Type();
   if (type == kTypeSphere || type == kTypeVectorField || type == kTypeVectorMultiples)
     return SetBubbleKeyRect(nullptr, rect, false);
-  if (type == 45 || type == 46) return SetPriceBarKeyRect(nullptr, rect, false);
+  if (type == 45 || type == 46) return UpdateStockKeyPosition(nullptr, rect, 0);
   return 1;
 }
 
@@ -289,7 +289,7 @@ PWStatus StoreLegendRect(int16_t chartId, const LRect* rect, int16_t code, bool 
     case kCodeSizeKeyA:
     case kCodeSizeKeyB: return SetBubbleKeyRect(previousRect, rect, userChange);
     case kCodePriceBarKeyA:
-    case kCodePriceBarKeyB: return SetPriceBarKeyRect(previousRect, rect, userChange);
+    case kCodePriceBarKeyB: return UpdateStockKeyPosition(previousRect, rect, userChange ? 1 : 0);
     default: return kStatusOK;
   }
   LegendRecord legend{};

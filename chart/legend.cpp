@@ -14,7 +14,7 @@
 #include "chart/engine/data_params.h"
 #include "chart/engine/overlay_state.h"
 #include "chart/size_key.h"
-#include "chart/types/price_bar_key_seam.h"
+#include "chart/types/stock_key.h"
 #include "core/cell_record.h"
 #include "core/font_services.h"
 #include "core/utilities.h"
@@ -856,6 +856,6 @@ PWStatus MakeLegend() {
                          united.left};
   const bool userPlaced = !(base.flags & kLegendAutoPlace);
   if (HasSizeKey(partType)) return MakeSizeKey(reference, userPlaced);
-  if (HasPriceBarKey(partType)) return MakePriceBarKey(reference, userPlaced);
+  if (HasPriceBarKey(partType)) return MakeStockKey(reference, userPlaced ? 1 : 0);
   return kStatusOK;
 }

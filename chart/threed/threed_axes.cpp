@@ -9,7 +9,6 @@
 #include "chart/engine/engine_helpers.h"
 #include "chart/engine/tick_looper.h"
 #include "chart/threed/threed_labels.h"
-#include "chart/threed/threed_labels_seam.h"
 #include "draw/page_coords.h"
 #include "objects/kinds/point_pool.h"
 #include "objects/object_list.h"

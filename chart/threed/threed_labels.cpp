@@ -20,7 +20,10 @@
 #include "chart/tick_labels.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
+#include "objects/chart_text_record.h"
+#include "objects/kinds/line_shapes.h"
 #include "objects/text_object.h"
+#include "platform/locale/locale.h"
 #include "platform/bytes.h"
 
 using namespace pwbytes;
@@ -452,6 +455,345 @@ PWStatus Make3DAxisTitle(int16_t axis, ChartPartKey labelKey, const Point3D& mid
   anchor = Moved(anchor, direction, GetI32LE(title + kLabelAlongTickAt));
   Along(anchor, axis) += PageToData3D(GetI32LE(title + kLabelAlongAxisAt), axis);
   return PlaceText(index, f.rotation, f.pair, anchor);
+}
+
+// ---- page-direction mode ----
+
+namespace {
+
+constexpr uint32_t kPageTextFlags = 0x20 | 0x420;
+constexpr uint32_t kTurnedBoxFlags = 0x42;
+constexpr int32_t kTitleMargin = 5120, kLabelSlack = 3;
+constexpr int32_t kLocaleAt = 20;  // of the text format
+
+struct TitlePushState {
+  int16_t index = -1;
+  LRect bounds{};
+  int16_t direction = 0;
+  int32_t dv = 0, dh = 0;
+  int32_t offsetV = 0, offsetH = 0;
+};
+TitlePushState gTitle;
+
+LRect Grown(LRect r, int32_t by) { return {r.top - by, r.left - by, r.bottom + by, r.right + by}; }
+LRect MovedBy(LRect r, int32_t dv, int32_t dh) { return {r.top + dv, r.left + dh, r.bottom + dv, r.right + dh}; }
+bool Meet(const LRect& a, const LRect& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// A page text object with the format, text, rotation and the user's locale; -1 and the status
+// when none can be had.
+int16_t NewPageText(const uint8_t* format, const char16_t* text, int16_t rotation, int16_t direction,
+                    PWStatus* status) {
+  Handle list = Objects();
+  const int16_t index = SetObjectKindAndProc(nullptr, list, kKindChartText, ObjectProcId(ChartTextObjectProc));
+  if (index < 0) {
+    *status = kStatusOutOfMemory;
+    return -1;
+  }
+  ObjectRecord* r = ObjectRecordAt(list, index);
+  std::memcpy(r->attributes, format, 32);
+  PutU32LE(r->attributes + kLocaleAt, uint32_t(pwlocale::GetUserDefaultLCID()));
+  if (PWStatus s = SetObjectText(list, text, index, uint16_t((rotation % 360 + 360) % 360))) {
+    FreeObjectRecord(list, index);
+    *status = s;
+    return -1;
+  }
+  r = ObjectRecordAt(Objects(), index);
+  r->flags |= kPageTextFlags;
+  if (r->attributes[kLabelJustificationAt] == 0) r->attributes[kLabelJustificationAt] = PageTextAlignment(direction, rotation);
+  *status = kStatusOK;
+  return index;
+}
+
+int32_t AscentOf(int16_t index) {
+  const ObjectRecord* r = ObjectRecordAt(Objects(), index);
+  if (!r) return 0;
+  const int32_t height = r->geometry.bottom - r->geometry.top;
+  return std::clamp(int32_t(r->data2), 0, height);
+}
+
+LPoint ProjectAlong(const Point3D& start, int16_t axis, double value) {
+  Point3D p = start;
+  Along(p, axis) += value;
+  return Project(p);
+}
+
+LPoint PageMoved(LPoint p, int16_t direction, int32_t length) {
+  Point3D ignored{};
+  Offset3D(&ignored, &p, int16_t(-direction), length);
+  return p;
+}
+
+}  // namespace
+
+uint8_t PageTextAlignment(int16_t d, int16_t rotation) {
+  const int r = (rotation % 360 + 360) % 360;
+  switch (d) {
+    case 1:
+      if (r > 225 && r < 315) return 1;
+      if (r > 45 && r < 135) return 4;
+      break;
+    case 2:
+      if (r > 225 && r < 315) return 4;
+      if (r > 45 && r < 135) return 1;
+      break;
+    case 3:
+      if (r > 135 && r < 225) return 1;
+      if (r >= 315 || r <= 45) return 4;
+      break;
+    case 4:
+      if (r >= 315 || r <= 45) return 1;
+      if (r > 135 && r < 225) return 4;
+      break;
+    default: break;
+  }
+  return 2;
+}
+
+int16_t PendingTitleObject() { return gTitle.index; }
+LPoint PendingTitlePush() { return {gTitle.dv, gTitle.dh}; }
+
+void PushTitleAway(const LRect* label) {
+  if (gTitle.index < 0) return;
+  if (!label) {
+    gTitle.dv = gTitle.dh = 0;
+    return;
+  }
+  const LRect t = MovedBy(gTitle.bounds, gTitle.dv, gTitle.dh);
+  if (!Meet(t, *label)) return;
+  switch (gTitle.direction) {
+    case 1: gTitle.dv += label->top - t.bottom; break;
+    case 2: gTitle.dv += label->bottom - t.top; break;
+    case 3: gTitle.dh += label->left - t.right; break;
+    case 4: gTitle.dh += label->right - t.left; break;
+    default: break;
+  }
+}
+
+void ApplyTitlePush() {
+  if (gTitle.index < 0) return;
+  ObjectRecord* r = ObjectRecordAt(Objects(), gTitle.index);
+  // Once only: the title is no longer pending.
+  const TitlePushState t = gTitle;
+  gTitle.index = -1;
+  if (!r) return;
+  const int32_t dv = t.dv + t.offsetV, dh = t.dh + t.offsetH;
+  r->bounds = MovedBy(r->bounds, dv, dh);
+  r->geometry = MovedBy(r->geometry, dv, dh);
+  if (r->flags & kObjFreeTransform) r->origin = {r->origin.v + dv, r->origin.h + dh};
+}
+
+PWStatus PlaceRotatedText(int16_t index, int16_t rotation, LPoint anchor) {
+  ObjectRecord* r = ObjectRecordAt(Objects(), index);
+  if (!r) return kStatusNotFound;
+  const int32_t w = r->geometry.right - r->geometry.left, h = r->geometry.bottom - r->geometry.top;
+  const int32_t f = AscentOf(index) / 2;
+  const int32_t v = anchor.v, x = anchor.h;
+  const int r360 = (rotation % 360 + 360) % 360;
+  LPoint p1{}, p2{}, p3{};
+  switch (r360) {
+    case 0:
+      r->geometry = MovedBy(r->geometry, v - f - r->geometry.top, x - w / 2 - r->geometry.left);
+      ResetObjectBounds(Objects(), index);
+      return kStatusOK;
+    case 90:
+      p1 = {v - w / 2, x + f}, p3 = {v + w / 2, x + f}, p2 = {v - w / 2, x + f - h};
+      break;
+    case 180:
+      p1 = {v + f, x + w / 2}, p3 = {v + f, x - w / 2}, p2 = {v + f - h, x + w / 2};
+      break;
+    case 270:
+      p1 = {v + w / 2, x - f}, p3 = {v - w / 2, x - f}, p2 = {v + w / 2, x - f + h};
+      break;
+    default:
+      return SetTextDirection(index, rotation, anchor);
+  }
+  r->geometry = {p1.v, p1.h, p2.v, p2.h};
+  r->origin = p3;
+  const LPoint p4{p3.v + p2.v - p1.v, p3.h + p2.h - p1.h};
+  LRect bounds{p1.v, p1.h, p1.v, p1.h};
+  for (const LPoint& q : {p2, p3, p4}) ExtendRectToPoint(&bounds, q);
+  r->bounds = bounds;
+  r->flags |= kTurnedBoxFlags;
+  return kStatusOK;
+}
+
+PWStatus Make3DPageAxisTitle(int16_t axis, ChartPartKey labelKey, const uint8_t* majorRecord, const Point3D& start,
+                             int16_t direction) {
+  gTitle = TitlePushState{};
+  const int16_t id = axis == 3 ? 301 : axis == 1 ? 302 : 303, edge = labelKey.sub;
+  uint8_t title[kAxisTitleFormatSize];
+  if (PWStatus s = ReadRecord(int16_t(-id), edge, 0, title, sizeof title)) return s;
+  char16_t text[kAxisTitleChars + 1] = {};
+  for (int k = 0; k < kAxisTitleChars; ++k) {
+    text[k] = char16_t(GetU16LE(title + kAxisTitleTextAt + 2 * k));
+    if (!text[k]) break;
+  }
+  if (!text[0] || !(GetU32LE(title + kLabelFlagsAt) & kLabelsShown)) return kStatusOK;
+  const int32_t tickLength = majorRecord ? GetI32LE(majorRecord + kTickLengthAt) : 0;
+  const AxisRecord& axisRecord = GetAxisRecord3D(axis);
+  Point3D mid = start;
+  Along(mid, axis) = (AxisMax3D(axisRecord) + AxisMin3D(axisRecord)) / 2;
+  const LPoint anchor = PageMoved(Project(mid), direction, 5 * tickLength);
+  const int16_t rotation = GetI16LE(title + kLabelPageRotationAt);
+  PWStatus status = kStatusOK;
+  const int16_t index = NewPageText(title, text, rotation, direction, &status);
+  if (index < 0) return status;
+  if (PWStatus s = PlaceRotatedText(index, rotation, anchor)) return s;
+  if (PWStatus s = SetElementInfo(index, int16_t(-id), edge, 0)) return s;
+  gTitle.index = index;
+  gTitle.bounds = Grown(ObjectRecordAt(Objects(), index)->bounds, kTitleMargin);
+  gTitle.direction = direction;
+  gTitle.offsetV = GetI32LE(title + kLabelPageOffsetVAt);
+  gTitle.offsetH = GetI32LE(title + kLabelPageOffsetHAt);
+  return kStatusOK;
+}
+
+PWStatus Make3DPageTickLabels(int16_t axis, ChartPartKey labelKey, const uint8_t* majorRecord, const Point3D& start,
+                              int16_t direction, int32_t retry) {
+  // 1
+  const int32_t tickLength = majorRecord ? GetI32LE(majorRecord + kTickLengthAt) : 0;
+  if (!(retry & kPageKeepTitle))
+    if (PWStatus s = Make3DPageAxisTitle(axis, labelKey, majorRecord, start, direction)) return s;
+  // 2
+  const int16_t id = labelKey.id, edge = labelKey.sub;
+  uint8_t format[kAxisLabelFormatSize];
+  if (PWStatus s = ReadRecord(id, edge, 0, format, sizeof format)) return s;
+  const uint32_t flags = GetU32LE(format + kLabelFlagsAt);
+  if (!(flags & kLabelsShown)) {
+    ApplyTitlePush();
+    return kStatusOK;
+  }
+  // 3
+  int16_t rotation = GetI16LE(format + kLabelPageRotationAt);
+  const bool autoTurn = (flags & kLabelsTurnWhenCrowded) && rotation == 0 && !(retry & kPageKeepTitle) &&
+                        (direction == 1 || direction == 2);
+  if (retry & kPageTurnLabels) rotation = 90;
+  // 4
+  AxisRecord axisRecord = GetAxisRecord3D(axis);
+  const uint8_t* a = reinterpret_cast<const uint8_t*>(&axisRecord);
+  const uint32_t axisFlags = GetU32LE(a + 32);
+  const bool numeric = axisFlags & kAxisValue;
+  const bool valueAxis = numeric || (axisFlags & kAxisCategoriesOnTicks);
+  TickListLooper looper;
+  if (PWStatus s = StartTickList(&looper, valueAxis ? kTickLoopMajor : kTickLoopMinor, axis,
+                                 GetI16LE(a + kTickStepAt), GetI16LE(a + kFirstSkipAt), GetI16LE(a + kLabelStepAt)))
+    return s;
+  DataParam names{};
+  if (!numeric && OpenDataParam(&names, (axisFlags & kAxisSeries) ? 0x4000 : 0x2000, 0) != kStatusOK)
+    return kStatusOK;
+  // 5
+  const int32_t gapLength = tickLength + 512;
+  TickListEntry first{}, last{};
+  FirstTick(&looper, &first);
+  LastTick(&looper, &last);
+  const LPoint lineStart = ProjectAlong(start, axis, first.value), lineEnd = ProjectAlong(start, axis, last.value);
+  const double radians = rotation * M_PI / 180;
+  const double sine = std::sin(radians), cosine = std::cos(radians);
+  const int32_t offsetV = GetI32LE(format + kLabelPageOffsetVAt), offsetH = GetI32LE(format + kLabelPageOffsetHAt);
+  // 6 to 9
+  std::vector<int16_t> made;
+  int16_t firstTextId = 0;
+  LRect previous{};
+  TickListEntry entry{};
+  for (int16_t at; (at = NextTick(&looper, &entry)) >= 0;) {
+    const int16_t tick = int16_t(at + 1);
+    const LPoint tickStart = ProjectAlong(start, axis, entry.value);
+    const LPoint tickEnd = PageMoved(tickStart, direction, gapLength);
+    uint8_t own[kAxisLabelFormatSize];
+    if (PWStatus s = ReadRecord(id, edge, tick, own, sizeof own)) return s;
+    CellRecord cell;
+    double value = entry.value;
+    if (PWStatus s = MakeTickLabelText(&cell, GetU16LE(own + 6), &value, &axisRecord, numeric ? nullptr : &names,
+                                       GetI32LE(own + 20), GetI32LE(own + 10)))
+      return s;
+    if (cell.flags == 0 || !(cell.flags & kCellText) || cell.TextLength() == 0) continue;
+    char16_t text[kCellTextMax + 1] = {};
+    std::memcpy(text, cell.v.text, size_t(cell.TextLength()) * sizeof(char16_t));
+    PWStatus status = kStatusOK;
+    const int16_t index = NewPageText(own, text, rotation, direction, &status);
+    if (index < 0) return status;
+    if (made.empty()) firstTextId = ChartTextId(ObjectRecordAt(Objects(), index));
+    made.push_back(index);
+    // 8: the box clears the line moved out to the tick's end.
+    const LPoint move{tickEnd.v - tickStart.v, tickEnd.h - tickStart.h};
+    const LabelShiftBlock block{{lineStart.v + move.v, lineStart.h + move.h},
+                                {lineEnd.v + move.v, lineEnd.h + move.h},
+                                sine,
+                                cosine,
+                                tickEnd,
+                                {tickEnd.v + move.v, tickEnd.h + move.h},
+                                AscentOf(index),
+                                WidthOf(index)};
+    LPoint anchor = ComputeLabelShift(block);
+    anchor = {anchor.v + offsetV, anchor.h + offsetH};
+    if (PWStatus s = PlaceRotatedText(index, rotation, anchor)) return s;
+    if (PWStatus s = SetElementInfo(index, id, edge, tick)) return s;
+    // 9
+    const ObjectRecord* r = ObjectRecordAt(Objects(), index);
+    const LRect geometry = r->geometry, drawn = Grown(r->bounds, kLabelSlack);
+    PushTitleAway(&geometry);
+    if (autoTurn && made.size() > 1 && Meet(drawn, previous)) {
+      for (int16_t m : made) FreeObjectRecord(Objects(), m);
+      SetNextTextId(int16_t(firstTextId - 1));
+      PushTitleAway(nullptr);
+      return Make3DPageTickLabels(axis, labelKey, majorRecord, start, direction,
+                                  retry | kPageKeepTitle | kPageTurnLabels);
+    }
+    previous = drawn;
+  }
+  // 10
+  ApplyTitlePush();
+  return kStatusOK;
+}
+
+void RadialLabelShift(LPoint a, LPoint b, int16_t side, LPoint* ratio, LPoint* gap) {
+  const double dh = double(a.h) - b.h, dv = double(a.v) - b.v;
+  // A vertical direction divides by zero: the angle is infinite and clamps to a quarter turn.
+  const double e = std::clamp(std::atan(dh / dv), -M_PI / 4, M_PI / 4);
+  const double g = std::clamp(std::atan(dv / dh), -M_PI / 4, M_PI / 4);
+  const int32_t bb = e < 0 ? TruncToInt32(100 - 50 * std::cos(-e)) : TruncToInt32(50 * std::cos(e));
+  const int32_t aa = g < 0 ? TruncToInt32(100 - 50 * std::cos(-g)) : TruncToInt32(50 * std::cos(g));
+  *ratio = {0, 0};
+  *gap = {0, 0};
+  const int32_t nudge = bb < 40 ? 256 : bb <= 60 ? 0 : -256;
+  switch (side) {
+    case 1: case 7:  // left
+      *ratio = {-aa, -100};
+      *gap = {0, -512};
+      break;
+    case 2: case 10:  // right
+      *ratio = {aa - 100, 0};
+      *gap = {0, 512};
+      break;
+    case 3: case 6: case 8:  // top
+      *ratio = {-100, -bb};
+      *gap = {-512, nudge};
+      break;
+    case 4: case 5: case 9:  // bottom
+      *ratio = {0, bb - 100};
+      *gap = {512, -nudge};
+      break;
+    default: break;
+  }
+}
+
+PWStatus PlaceTurnedText(int16_t index, int16_t turn, LPoint gap, LPoint ratio, LPoint anchor) {
+  ObjectRecord* r = ObjectRecordAt(Objects(), index);
+  if (!r) return kStatusNotFound;
+  const int32_t w = r->geometry.right - r->geometry.left, h = r->geometry.bottom - r->geometry.top;
+  const int32_t ev = turn == 3 ? h : w, eh = turn == 3 ? w : h;
+  const LPoint base{anchor.v + gap.v + ev * ratio.v / 100, anchor.h + gap.h + eh * ratio.h / 100};
+  LPoint p1{}, p2{}, p3{};
+  if (turn == 2) p1 = {0, h}, p3 = {w, h}, p2 = {0, 0};
+  else if (turn == 3) p1 = {h, w}, p3 = {h, 0}, p2 = {0, w};
+  else p1 = {w, 0}, p3 = {0, 0}, p2 = {w, h};
+  r->geometry = {base.v + p1.v, base.h + p1.h, base.v + p2.v, base.h + p2.h};
+  r->origin = {base.v + p3.v, base.h + p3.h};
+  r->bounds = {base.v, base.h, base.v + ev + 256, base.h + eh + 256};
+  r->flags |= kTurnedBoxFlags;
+  return kStatusOK;
 }
 
 int16_t Drag3DAxisText(const ObjectRecord* object, LPoint start, LPoint end, int16_t perLabel) {

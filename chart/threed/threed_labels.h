@@ -68,6 +68,35 @@ int16_t UnprojectToPlane(LPoint page, const uint8_t* transform, Point3D* out, in
 PWStatus Make3DTickLabels(int16_t axis, ChartPartKey labelKey, const uint8_t* majorRecord, const Point3D& start,
                           int16_t direction, int16_t mode);
 PWStatus Make3DAxisTitle(int16_t axis, ChartPartKey labelKey, const Point3D& mid, int32_t offset, int16_t direction);
+// Page-direction mode (3D flag 0x20): the labels and title of an edge as page texts beside the
+// projected axis, in page direction 1 up, 2 down, 3 left or 4 right. Retry flags: 0x40000 keeps
+// the title made, 0x80000 turns the labels to 90 degrees; the edge's axes pass 0.
+inline constexpr int32_t kPageKeepTitle = 0x40000, kPageTurnLabels = 0x80000;
+inline constexpr int32_t kLabelPageOffsetVAt = 36, kLabelPageOffsetHAt = 40, kLabelPageRotationAt = 44;
+inline constexpr uint32_t kLabelsTurnWhenCrowded = 0x2;
+PWStatus Make3DPageTickLabels(int16_t axis, ChartPartKey labelKey, const uint8_t* majorRecord, const Point3D& start,
+                              int16_t direction, int32_t retry);
+PWStatus Make3DPageAxisTitle(int16_t axis, ChartPartKey labelKey, const uint8_t* majorRecord, const Point3D& start,
+                             int16_t direction);
+// The alignment byte of a page text at the rotation beside an axis in page direction d.
+uint8_t PageTextAlignment(int16_t direction, int16_t rotation);
+// The pending title is pushed beyond a label's bounds it overlaps; nil resets the push.
+void PushTitleAway(const LRect* label);
+// Moves the pending title by its push and its user offsets, once.
+void ApplyTitlePush();
+// Centres a text on the anchor at the rotation: quarter turns by their corner points, other
+// angles along a line.
+PWStatus PlaceRotatedText(int16_t index, int16_t rotation, LPoint anchor);
+// The pending title's object index (-1 none) and its push (v, h), for the dumps of tests.
+int16_t PendingTitleObject();
+LPoint PendingTitlePush();
+
+// Quarter-turned texts of the spider labels: the shares of its size and the gap by which a text
+// box is moved off its anchor A on the side code's side, seen from B; and the box turned by the
+// code (2: 90 degrees, 3: 180, other: 270) put at anchor + gap + its size times the ratio.
+void RadialLabelShift(LPoint a, LPoint b, int16_t side, LPoint* ratio, LPoint* gap);
+PWStatus PlaceTurnedText(int16_t index, int16_t turn, LPoint gap, LPoint ratio, LPoint anchor);
+
 // Moves a dragged 3D tick label or axis title within its plane by storing offsets in its record
 // (or, for one label, its part offset); 1 when a record was stored.
 int16_t Drag3DAxisText(const ObjectRecord* object, LPoint start, LPoint end, int16_t perLabel);

@@ -307,6 +307,14 @@ int32_t ScheduleEntryIndex(int16_t series, int32_t point) {
   return (int32_t(series) - 1) * int32_t(CurrentChart().pointCount) + point - 1;
 }
 
+void SetScheduleEntry(int16_t series, int32_t point, int16_t value, Handle table) {
+  SetEntryAt(table, TableIndex(series, point), value);
+}
+
+int16_t GetScheduleEntry(int16_t series, int32_t point, Handle table) {
+  return EntryAt(table, TableIndex(series, point));
+}
+
 PWStatus CollapseTimeLineFrame() {
   if (PWStatus s = ReadCurrentEntry()) return s;
   LRect f = CurrentChart().entry.frame;
@@ -437,7 +445,7 @@ PWStatus MakeEventLabels(Handle labelTable, TimeLineState* state) {
       if (PWStatus s = ReadRotation(axis, &orientation, &degrees)) return s;
       int16_t index = -1;
       if (PWStatus s = NewObject(kKindChartText, &index)) return s;
-      SetEntryAt(labelTable, TableIndex(series, point), index);
+      SetScheduleEntry(series, point, index, labelTable);
       Handle list = Objects();
       ObjectRecord* r = ObjectRecordAt(list, index);
       // The label format leads the record, as the defaults of every label record put it.
@@ -452,7 +460,7 @@ PWStatus MakeEventLabels(Handle labelTable, TimeLineState* state) {
       }
       if (made) {
         DropObject(index);
-        SetEntryAt(labelTable, TableIndex(series, point), -1);
+        SetScheduleEntry(series, point, -1, labelTable);
         return made;
       }
     }
@@ -791,7 +799,7 @@ PWStatus MakeLeaderLines(Handle labelTable, TimeLineState* state) {
       continue;
     }
     for (int32_t point = 1; point <= points; ++point) {
-      const int16_t label = EntryAt(labelTable, TableIndex(series, point));
+      const int16_t label = GetScheduleEntry(series, point, labelTable);
       if (label < 0) continue;
       double time = 0;
       const PWStatus t = ReadEventTime(state, point, &time);

@@ -99,6 +99,10 @@ void DisposeTimeLineState(TimeLineState* state);
 // The entry table of a build: an int16 object index per (series, point), all -1.
 Handle NewScheduleEntryTable();
 int32_t ScheduleEntryIndex(int16_t series, int32_t point);
+// The cell of (series, point), both from 1; a cell outside the table is neither stored nor read
+// (-1).
+void SetScheduleEntry(int16_t series, int32_t point, int16_t value, Handle table);
+int16_t GetScheduleEntry(int16_t series, int32_t point, Handle table);
 
 PWStatus CollapseTimeLineFrame();
 PWStatus MakeTimeLineTicks(TimeLineState* state);

@@ -18,6 +18,7 @@
 #include "chart/gathered_data.h"
 #include "chart/label_placement.h"
 #include "chart/part_overrides.h"
+#include "chart/threed/threed_labels.h"
 #include "chart/types/spider_chart.h"
 #include "core/bridges.h"
 #include "core/cell_record.h"
@@ -173,13 +174,13 @@ LPoint PushOutward(LPoint p, LPoint c, int32_t gap) {
           SaturateToInt32(int64_t(c.h) + TruncToInt32((double(p.h) - c.h) * k))};
 }
 
-// A box on the given side of its anchor, as shares of its size.
-void LabelShift(uint8_t side, int32_t* vRatio, int32_t* hRatio) {
+// The placement code of a side for the radial shift: left 1, top 3, right 2, bottom 4.
+int16_t SideCode(uint8_t side) {
   switch (side) {
-    case 0: *hRatio = -100, *vRatio = -50; break;
-    case 1: *hRatio = -50, *vRatio = -100; break;
-    case 2: *hRatio = 0, *vRatio = -50; break;
-    default: *hRatio = -50, *vRatio = 0; break;
+    case 0: return 1;
+    case 1: return 3;
+    case 2: return 2;
+    default: return 4;
   }
 }
 
@@ -276,12 +277,14 @@ PWStatus PlaceTextLabel(SpiderBuildState* st, SpiderLabelState* lab, int16_t ind
     r->flags = (r->flags | kAlongRadiusFlags) & ~0x2u;
     return kStatusOK;
   }
-  int32_t vRatio = 0, hRatio = 0;
-  LabelShift(lab->side, &vRatio, &hRatio);
+  LPoint ratio{}, shift{};
+  RadialLabelShift(lab->anchor, c, SideCode(lab->side), &ratio, &shift);
   const LPoint anchor = PushOutward(lab->anchor, c, gap);
+  if (mode != 1) return PlaceTurnedText(index, mode >= 2 && mode <= 4 ? mode : 0, shift, ratio, anchor);
   const ObjectRecord* r = ObjectRecordAt(list, index);
-  const int32_t dh = SaturateToInt32(int64_t(lab->width) * hRatio / 100 + anchor.h - r->geometry.left);
-  const int32_t dv = SaturateToInt32(int64_t(lab->height) * vRatio / 100 + anchor.v - r->geometry.top);
+  const int32_t dh =
+      SaturateToInt32(int64_t(lab->width) * ratio.h / 100 + shift.h + anchor.h - r->geometry.left);
+  const int32_t dv = SaturateToInt32(int64_t(lab->height) * ratio.v / 100 + shift.v + anchor.v - r->geometry.top);
   if (PWStatus s = OffsetObjectRects(index, dv, dh)) return s;
   ResetObjectBounds(list, index);
   return kStatusOK;

@@ -507,6 +507,7 @@ bool SharedStockDefaults(ChartRecordRequest* r, int16_t type, uint32_t flags) {
 
 int16_t StockCandleMode() { return gCandleMode; }
 int16_t StockBoxMode() { return gBoxMode; }
+void SetStockCandleMode(int16_t mode) { gCandleMode = mode; }
 
 PWStatus MakeStockSeries(WhiskerContext* c) {
   CurrentChartState& cc = CurrentChart();

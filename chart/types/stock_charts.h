@@ -74,5 +74,7 @@ PWStatus BoxChartDefaults(ChartRecordRequest* request);
 // The process-wide mode flags (0 outside a build).
 int16_t StockCandleMode();
 int16_t StockBoxMode();
+// The stock key sets candle mode for the span of its build.
+void SetStockCandleMode(int16_t mode);
 
 void AddStockOperations(DrawType* draw, DeclareType* declare, TypeDefaults* defaults);

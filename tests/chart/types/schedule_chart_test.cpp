@@ -13,6 +13,7 @@
 
 #include "chart/chart_object_kinds.h"
 #include "chart/chart_settings_store.h"
+#include "chart/chart_type_tables.h"
 #include "chart/current_chart.h"
 #include "chart/engine/axis_scale.h"
 #include "chart/part_overrides.h"
@@ -537,6 +538,97 @@ TEST_F(ScheduleChartTest, EventsPastThirtyTwoThousandInTheTablesKeepTheirPlaces)
     EXPECT_EQ(pwtest::DumpPoints(leaders[size_t(i)]).substr(0, stem.size()), stem) << leaders[size_t(i)];
   }
   EXPECT_EQ(KeyedDumpLines(CurrentChart().objectList, -130).size(), 10u);
+}
+
+// ---- the type's operations ----
+
+std::vector<std::string> gDeclared;
+PWStatus RecordingDefaults(ChartRecordRequest* r) {
+  gDeclared.push_back("(" + std::to_string(r->id) + "," + std::to_string(r->sub) + "," + std::to_string(r->subsub) +
+                      "," + std::to_string(r->length) + ")");
+  return ScheduleChartDefaults(r);
+}
+
+TEST_F(ScheduleChartTest, TheTypesOperationsAreInTheTablesAndDeclareInOrder) {
+  EXPECT_EQ(GetTypeDraw(kScheduleType), &DrawScheduleChart);
+  EXPECT_EQ(GetTypeDeclare(kScheduleType), &DeclareScheduleRecords);
+  EXPECT_EQ(GetTypeDefaults(kScheduleType), &ScheduleChartDefaults);
+  pwfake::HarnessChart chart;
+  chart.id = ++lastId_;
+  chart.type = kScheduleType;
+  chart.seriesCount = 1;
+  chart.pointCount = 1;
+  ASSERT_EQ(harness().MakeChart(chart), kStatusOK);
+  const TypeDefaults saved = GetTypeDefaults(kScheduleType);
+  SetTypeDefaults(kScheduleType, RecordingDefaults);
+  gDeclared.clear();
+  const PWStatus s = DeclareScheduleRecords();
+  SetTypeDefaults(kScheduleType, saved);
+  ASSERT_EQ(s, kStatusOK);
+  // Record 1 is the harness chart's own; every other record is declared, in this order.
+  std::vector<std::string> expected = {"(-2,3,0,216)", "(-2,1,0,216)", "(-3,3,0,40)", "(-3,1,0,40)",
+                                       "(-5,3,0,40)",  "(-5,1,0,40)",  "(-6,1,0,40)", "(-43,3,0,48)"};
+  std::vector<std::string> declared;
+  for (const std::string& d : gDeclared)
+    if (d.rfind("(1,", 0) != 0) declared.push_back(d);
+  EXPECT_EQ(declared, expected);
+}
+
+TEST_F(ScheduleChartTest, DefaultsOfTheTypesRecords) {
+  struct Field {
+    int16_t id, sub;
+    uint32_t chartFlags;
+    int32_t at;
+    char kind;  // 'h' i16, 'i' i32, 'd' double, 'b' byte
+    double expected;
+  };
+  const Field fields[] = {
+      {1, 0, 0, 0, 'h', 21},         {1, 0, 0, 4, 'i', 0x80},        {1, 0, 0, 8, 'd', 1.25},
+      {1, 0, 0, 24, 'd', 0.25},      {1, 0, 0, 36, 'i', 256},        {1, 0, 0, 40, 'i', 256},
+      {-2, 3, 0, 32, 'i', 0x3C04},   {-2, 3, 0, 112, 'h', 1},        {-2, 1, 0, 32, 'i', 0x3C00},
+      {-2, 1, 0, 112, 'h', 0},       {-2, 1, 0x20, 32, 'i', 0x3C04}, {-2, 1, 0x20, 112, 'h', 1},
+      {-2, 3, 0x20, 32, 'i', 0x3C00}, {-2, 3, 0, 40, 'd', 10.0},     {-2, 3, 0, 72, 'd', 2.0},
+      {-2, 3, 0, 82, 'h', 4},        {-2, 3, 0, 3, 'b', 1},          {-2, 3, 0x1000000, 3, 'b', 112},
+      {-5, 3, 0, 32, 'i', 1},        {-5, 3, 0, 36, 'h', 1},         {-5, 3, 0, 6, 'h', 128},
+      {-6, 3, 0, 6, 'h', 64},        {-6, 3, 0x1000000, 3, 'b', 112}, {98, 0, 0, 0, 'i', 12},
+      {98, 0, 0, 4, 'h', 1},         {98, 0, 0, 6, 'h', 1},          {98, 0, 0, 8, 'i', 0},
+      {-129, 2, 0, 32, 'i', 2},      {-129, 2, 0, 36, 'h', 1},       {149, 0, 0, 0, 'i', 1536},
+      {149, 0, 0, 4, 'i', 3072},     {149, 0, 0, 8, 'i', 1536},      {149, 0, 0, 24, 'i', 2560},
+      {149, 0, 0, 28, 'i', 1536},    {149, 0, 0, 36, 'i', 15},
+  };
+  for (const Field& f : fields) {
+    Make({}, f.chartFlags);
+    std::vector<uint8_t> b(216, 0xEE);
+    ChartRecordRequest r{f.id, f.sub, 0, b.data(), 216, 0, 0, 0};
+    ASSERT_EQ(ScheduleChartDefaults(&r), kStatusOK) << f.id;
+    double got = 0;
+    switch (f.kind) {
+      case 'h': got = pwbytes::GetI16LE(&b[size_t(f.at)]); break;
+      case 'i': got = pwbytes::GetI32LE(&b[size_t(f.at)]); break;
+      case 'd': got = pwbytes::GetF64LE(&b[size_t(f.at)]); break;
+      default: got = b[size_t(f.at)]; break;
+    }
+    EXPECT_EQ(got, f.expected) << f.id << "," << f.sub << " flags " << f.chartFlags << " at " << f.at;
+  }
+}
+
+TEST_F(ScheduleChartTest, EntryCellsOutsideTheTableAreNeitherStoredNorRead) {
+  Make({{{2, u"A"}, {4, u"B"}, {6, u"C"}}, {{1, u"D"}, {3, u"E"}, {5, u"F"}}});
+  Handle table = NewScheduleEntryTable();
+  ASSERT_NE(table, nullptr);
+  SetScheduleEntry(2, 3, 17, table);
+  SetScheduleEntry(1, 1, 5, table);
+  SetScheduleEntry(3, 1, 9, table);
+  SetScheduleEntry(1, 4, 9, table);
+  EXPECT_EQ(GetScheduleEntry(2, 3, table), 17);
+  EXPECT_EQ(reinterpret_cast<int16_t*>(*table)[ScheduleEntryIndex(2, 3)], 17);
+  EXPECT_EQ(ScheduleEntryIndex(2, 3), 5);
+  EXPECT_EQ(GetScheduleEntry(1, 1, table), 5);
+  EXPECT_EQ(GetScheduleEntry(1, 2, table), -1);
+  EXPECT_EQ(GetScheduleEntry(3, 1, table), -1);
+  EXPECT_EQ(GetScheduleEntry(0, 1, table), -1);
+  EXPECT_EQ(GetScheduleEntry(1, 4, table), -1);
+  DisposeHandleChecked(table);
 }
 
 }  // namespace

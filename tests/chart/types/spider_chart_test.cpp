@@ -485,9 +485,41 @@ TEST_F(SpiderLabels, NoMaximumLabelsLeaveTheRingOnTheSquare) {
   const std::vector<Shape> inner = Shapes(-kSpiderCategoryLabelId);
   ASSERT_EQ(outer.size(), 3u);
   ASSERT_EQ(inner.size(), 3u);
-  // Category 1 is at the top: on the square, above the frame by the gap; with the maxima further out.
-  EXPECT_EQ(inner[0].geometry.bottom, -768);
+  // Category 1 is at the top: on the square, above the frame by the gap and the radial shift's
+  // 512; with the maxima further out.
+  EXPECT_EQ(inner[0].geometry.bottom, -768 - 512);
   EXPECT_LT(outer[0].geometry.bottom, inner[0].geometry.bottom);
+}
+
+// Four categories at the top, right, bottom and left: each label is moved off its anchor by the
+// radial shift of its side, so opposite labels mirror each other about the centre; a turned
+// placement mode turns them as quarter-turned boxes.
+TEST_F(SpiderLabels, AxisLabelsFollowTheRadialShiftOfTheirSide) {
+  Make({{10, 5, 10, 5}}, kSpiderNoMaximumLabels, {u"n", u"e", u"s", u"w"});
+  ASSERT_EQ(SpiderChartGenerate(), kStatusOK);
+  const std::vector<Shape> labels = Shapes(-kSpiderCategoryLabelId);
+  ASSERT_EQ(labels.size(), 4u);
+  auto centreV = [](const Shape& s) { return (s.geometry.top + s.geometry.bottom) / 2; };
+  auto centreH = [](const Shape& s) { return (s.geometry.left + s.geometry.right) / 2; };
+  const Shape &top = labels[0], &right = labels[1], &bottom = labels[2], &left = labels[3];
+  // Top and bottom are centred across (ratio -50), left and right along (a = 50).
+  EXPECT_NEAR(centreH(top), centreH(bottom), 1);
+  EXPECT_NEAR(centreV(left), centreV(right), 1);
+  // The left box ends where the right one starts, mirrored, each 512 past its anchor.
+  const int32_t c = centreH(top);
+  EXPECT_NEAR(c - left.geometry.right, right.geometry.left - c, 2);
+  EXPECT_NEAR(top.geometry.bottom - (centreV(left)), -(bottom.geometry.top - centreV(right)), 2);
+  for (const Shape& l : labels) EXPECT_EQ(l.flags & 0x42, 0u);
+
+  for (const int16_t mode : {2, 3, 4}) {
+    Make({{10, 5, 10, 5}}, kSpiderNoMaximumLabels, {u"n", u"e", u"s", u"w"});
+    uint8_t common[kSpiderLabelRecordSize] = {};
+    ASSERT_LE(GetChartRecord(kSpiderCategoryLabelId, 0, 0, common, sizeof common), kStatusOK);
+    pwbytes::PutU16LE(common + 58, uint16_t(mode));
+    Put(kSpiderCategoryLabelId, 0, RecordBytes(kSpiderLabelRecordSize).Bytes(0, common, kSpiderLabelRecordSize));
+    ASSERT_EQ(SpiderChartGenerate(), kStatusOK);
+    for (const Shape& l : Shapes(-kSpiderCategoryLabelId)) EXPECT_EQ(l.flags & 0x42, 0x42u) << mode;
+  }
 }
 
 TEST_F(SpiderLabels, ValueLabelsOnlyWithTheirPositionChanged) {
