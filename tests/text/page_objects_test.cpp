@@ -283,7 +283,9 @@ TEST_F(PageObjectsTest, PlaceholderStringsShareOneTemplate) {
     EXPECT_TRUE(rtf.contains(QLatin1String(row.size)));
     EXPECT_EQ(PlainOf(rtf.toLatin1()).trimmed(), row.text);
   }
-  EXPECT_FALSE(pwresources::LoadStringResource(2546).has_value());
+  // 2546 sits inside the prompts' run of ids but belongs to the symbol dialog: no prompt reads it.
+  const QString foreign = pwresources::LoadStringResource(2546).value_or(QString());
+  for (uint16_t kind = 100; kind <= 105; ++kind) EXPECT_NE(PlaceholderRTF(kind), foreign) << kind;
   EXPECT_TRUE(PlaceholderRTF(34).isEmpty());
 }
 

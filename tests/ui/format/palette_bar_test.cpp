@@ -85,15 +85,21 @@ class PaletteBarTest : public BarsFixture {
     poll.setInterval(1);
     QObject::connect(&poll, &QTimer::timeout, [&] {
       if (!palette.IsTracking()) return;
+      // A click before the palette's window is shown is lost.
+      QWindow* window = palette.Window().Frame()->windowHandle();
+      if (!window || !window->isExposed()) return;
       poll.stop();
       const RECT r = palette.Items()[size_t(cell)].rect;
       const pwpalette::FrameInsets in = palette.Window().Insets();
       const QPoint at((r.left + r.right) / 2 + in.left, (r.top + r.bottom) / 2 + in.top);
-      QWindow* window = palette.Window().Frame()->windowHandle();
       QTest::mouseMove(window, at);
       QTest::mouseRelease(window, Qt::LeftButton, {}, at);
     });
     poll.start();
+    // The program always has a tool; a bar that never had one leaves the palette's release
+    // untaken, which a test run alone would otherwise meet.
+    if (bar_.GetCurrentTool() == 0) bar_.SetCurrentTool(1);
+    Pump();
     // The button is held as the palette opens, as after a press on the bar's button.
     QTest::mousePress(frame_.GetMainWindow()->windowHandle(), Qt::LeftButton, {}, QPoint(300, 200));
     Pump();
