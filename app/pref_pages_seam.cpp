@@ -8,8 +8,6 @@ IMPLEMENT_DYNAMIC(CGeneralPrefsPage, CPropertyPage)
 IMPLEMENT_DYNAMIC(CSlidePrefsPage, CPropertyPage)
 IMPLEMENT_DYNAMIC(CProfilesPage, CPropertyPage)
 IMPLEMENT_DYNAMIC(CLibraryPrefsPage, CPropertyPage)
-IMPLEMENT_DYNAMIC(CToolboxPrefsPage, CPropertyPage)
-IMPLEMENT_DYNAMIC(CSoftwareUpdatePrefsPage, CPropertyPage)
 
 void RegisterEmptyPrefsTemplates() {
   const struct {
@@ -17,8 +15,7 @@ void RegisterEmptyPrefsTemplates() {
     const char* caption;
   } pages[] = {{kGeneralPrefsTemplate, "全般"},           {kSlidePrefsTemplate, "グラフ"},
                {kProfilesPageTemplate, "プロファイル"},
-               {kLibraryPrefsTemplate, "ライブラリ"},     {kToolboxPrefsTemplate, "描画ツールボックス"},
-               {kSoftwareUpdatePrefsTemplate, "アップデート"}};
+               {kLibraryPrefsTemplate, "ライブラリ"}};
   for (const auto& page : pages) {
     if (FindDialogTemplate(page.id)) continue;
     DialogTemplate t;
