@@ -4,7 +4,6 @@
 
 #include "platform/mfc/dialog_template.h"
 
-IMPLEMENT_DYNAMIC(CGeneralPrefsPage, CPropertyPage)
 IMPLEMENT_DYNAMIC(CSlidePrefsPage, CPropertyPage)
 IMPLEMENT_DYNAMIC(CProfilesPage, CPropertyPage)
 IMPLEMENT_DYNAMIC(CLibraryPrefsPage, CPropertyPage)
@@ -13,7 +12,7 @@ void RegisterEmptyPrefsTemplates() {
   const struct {
     UINT id;
     const char* caption;
-  } pages[] = {{kGeneralPrefsTemplate, "全般"},           {kSlidePrefsTemplate, "グラフ"},
+  } pages[] = {{kSlidePrefsTemplate, "グラフ"},
                {kProfilesPageTemplate, "プロファイル"},
                {kLibraryPrefsTemplate, "ライブラリ"}};
   for (const auto& page : pages) {
