@@ -9,10 +9,10 @@
 #include <QLineEdit>
 #include <QWidget>
 
-#include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "model/document_bridge.h"
 #include "platform/bytes.h"
+#include "platform/file/data_folder.h"
 #include "platform/messages/queue.h"
 #include "platform/mfc/doc_template.h"
 #include "platform/mfc/file_dialog.h"
@@ -104,7 +104,8 @@ CGeneralPrefsPage::CGeneralPrefsPage() : CPropertyPage(kGeneralPrefsTemplate) { 
 QString CGeneralPrefsPage::DefaultTemplatePath() const {
   const CPWApp* app = App();
   const bool embedded = app && app->IsRunEmbedded();
-  return QDir(CMainFrame::GetProgramFolder())
+  // The templates live in the installation's data folder, where new documents look for them.
+  return QDir(pwfile::DataFolder())
       .filePath(embedded ? QStringLiteral("Template/OleDocumentTemplate.pw7")
                          : QStringLiteral("Template/DocumentTemplate.pw7"));
 }
