@@ -295,7 +295,7 @@ BOOL CGeneralPrefsPage::OnApply() {
   pwprofile::WriteProfileInt(kSection, QStringLiteral("Prompt Style Set"), m_promptStyleSet ? 1 : 0);
   // 4.
   const QString shown = IsWindowMade() ? GetDlgItemText(kGeneralTemplatePath) : m_templatePath;
-  pwprofile::WriteProfileString(kSection, TemplateKey(), IsNone(shown) ? QString() : shown);
+  pwprofile::WriteProfileString(kSection, TemplateKey(), IsNone(shown) ? QStringLiteral("") : shown);
   // 5.
   char block[kRulerBlockSize] = {};
   uint8_t rulerFlags = 0;

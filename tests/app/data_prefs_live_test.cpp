@@ -49,7 +49,7 @@ class DataPrefsLive : public StartedProgramMenus {
     SetYear(2025);
     pwclock::InstallClock(&clock_);
     // No document template: the general page, shown first, has no missing template to ask about.
-    pwprofile::WriteProfileString(QStringLiteral("Preferences"), QStringLiteral("DocumentTemplate"), QString());
+    pwprofile::WriteProfileString(QStringLiteral("Preferences"), QStringLiteral("DocumentTemplate"), QStringLiteral(""));
   }
   void TearDown() override {
     pwclock::InstallClock(nullptr);
