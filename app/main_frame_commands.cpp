@@ -32,7 +32,7 @@
 #include "app/program_look.h"
 #include "app/pw_app.h"
 #include "app/shell_launcher.h"
-#include "app/update_checker_seam.h"
+#include "app/update_checker.h"
 #include "app/user_guide.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"

@@ -4,21 +4,17 @@
 
 #include "platform/mfc/dialog_template.h"
 
-IMPLEMENT_DYNAMIC(CGeneralPrefsPage, CPropertyPage)
 IMPLEMENT_DYNAMIC(CSlidePrefsPage, CPropertyPage)
 IMPLEMENT_DYNAMIC(CProfilesPage, CPropertyPage)
 IMPLEMENT_DYNAMIC(CLibraryPrefsPage, CPropertyPage)
-IMPLEMENT_DYNAMIC(CToolboxPrefsPage, CPropertyPage)
-IMPLEMENT_DYNAMIC(CSoftwareUpdatePrefsPage, CPropertyPage)
 
 void RegisterEmptyPrefsTemplates() {
   const struct {
     UINT id;
     const char* caption;
-  } pages[] = {{kGeneralPrefsTemplate, "全般"},           {kSlidePrefsTemplate, "グラフ"},
+  } pages[] = {{kSlidePrefsTemplate, "グラフ"},
                {kProfilesPageTemplate, "プロファイル"},
-               {kLibraryPrefsTemplate, "ライブラリ"},     {kToolboxPrefsTemplate, "描画ツールボックス"},
-               {kSoftwareUpdatePrefsTemplate, "アップデート"}};
+               {kLibraryPrefsTemplate, "ライブラリ"}};
   for (const auto& page : pages) {
     if (FindDialogTemplate(page.id)) continue;
     DialogTemplate t;

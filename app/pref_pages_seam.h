@@ -3,12 +3,9 @@
 // dialog template and caption, which applies nothing.
 #include "platform/mfc/property_sheet.h"
 
-inline constexpr UINT kGeneralPrefsTemplate = 4175;
 inline constexpr UINT kSlidePrefsTemplate = 4179;
 inline constexpr UINT kProfilesPageTemplate = 195;
 inline constexpr UINT kLibraryPrefsTemplate = 368;
-inline constexpr UINT kToolboxPrefsTemplate = 4177;
-inline constexpr UINT kSoftwareUpdatePrefsTemplate = 452;
 
 // Registers the empty templates that no page has registered yet.
 void RegisterEmptyPrefsTemplates();
@@ -20,11 +17,8 @@ void RegisterEmptyPrefsTemplates();
     Name() : CPropertyPage(Template) {}                      \
   };
 
-PW_EMPTY_PREFS_PAGE(CGeneralPrefsPage, kGeneralPrefsTemplate)
 PW_EMPTY_PREFS_PAGE(CSlidePrefsPage, kSlidePrefsTemplate)
 PW_EMPTY_PREFS_PAGE(CProfilesPage, kProfilesPageTemplate)
 PW_EMPTY_PREFS_PAGE(CLibraryPrefsPage, kLibraryPrefsTemplate)
-PW_EMPTY_PREFS_PAGE(CToolboxPrefsPage, kToolboxPrefsTemplate)
-PW_EMPTY_PREFS_PAGE(CSoftwareUpdatePrefsPage, kSoftwareUpdatePrefsTemplate)
 
 #undef PW_EMPTY_PREFS_PAGE

@@ -14,6 +14,7 @@
 #include "app/user_guide.h"
 #include "app/single_instance.h"
 #include "app/startup_services_seam.h"
+#include "app/update_checker.h"
 #include "chart/series_fill.h"
 #include "core/core_startup.h"
 #include "core/pwmessages.h"

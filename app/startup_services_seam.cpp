@@ -2,6 +2,3 @@
 
 void AddLayoutDocTemplates() {}
 void AdjustLytDocRegSettings() {}
-void CreateAutoUpdateChecker() {}
-void RunAutoUpdateCheck() {}
-void DeleteAutoUpdateChecker() {}

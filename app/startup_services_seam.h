@@ -1,13 +1,8 @@
 #pragma once
 // Start-up and exit services whose subsystems come later: the layout document templates and
-// their registry settings, and the automatic software update check. Each does nothing until its
-// owner builds it.
+// their registry settings. Each does nothing until its owner builds it.
 
 // Adds the layout documents' templates to the document manager.
 void AddLayoutDocTemplates();
 // Brings the layout documents' shell settings up to date.
 void AdjustLytDocRegSettings();
-// The update scheduler: made at the end of start-up, run at idle time, deleted at exit.
-void CreateAutoUpdateChecker();
-void RunAutoUpdateCheck();
-void DeleteAutoUpdateChecker();

@@ -48,6 +48,8 @@ class DataPrefsLive : public StartedProgramMenus {
     ASSERT_TRUE(prefs && *prefs && pwml_GetHandleSize(prefs) >= 264);
     SetYear(2025);
     pwclock::InstallClock(&clock_);
+    // No document template: the general page, shown first, has no missing template to ask about.
+    pwprofile::WriteProfileString(QStringLiteral("Preferences"), QStringLiteral("DocumentTemplate"), QStringLiteral(""));
   }
   void TearDown() override {
     pwclock::InstallClock(nullptr);

@@ -25,7 +25,8 @@
 #include "app/pref_sheet.h"
 #include "app/shell_launcher.h"
 #include "app/user_guide.h"
-#include "app/update_checker_seam.h"
+#include "app/update_checker.h"
+#include "platform/resources/string_table.h"
 #include "document/undo_mgr.h"
 #include "grid/data_wind.h"
 #include "platform/mfc/doc_template.h"
@@ -146,11 +147,13 @@ TEST_F(FrameCommandsLive, ShellResultsAreReportedByTheirCodes) {
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_NE(boxes_[0].find("グラフガイドを開くことができません"), std::string::npos);
   EXPECT_TRUE(launched_.back().endsWith(QStringLiteral("/Plotwell 7 のグラフガイドを開く.pdf")));
-  // The tutorial is there only with its file; the update check runs once per choice.
+  // The tutorial is there only with its file; the update check runs once per choice and, with
+  // no update server in our tables, says once that it cannot reach it.
   EXPECT_EQ(StateOf(kHelp, 33025).enabled, QFile::exists(QDir(CMainFrame::GetProgramFolder()).filePath("PWTut.chm")));
-  const int checks = CUpdateChecker::ManualChecks();
+  boxes_.clear();
   ASSERT_TRUE(Choose(kHelp, 33080));
-  EXPECT_EQ(CUpdateChecker::ManualChecks(), checks + 1);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(QString::fromStdString(boxes_[0]), pwresources::LoadStringResource(kStrCannotReachServer).value_or("-"));
 }
 
 // The chart bar's library button drops down menu 327, its two commands with the images of
