@@ -35,9 +35,9 @@ CPWView* CPWSrvrItem::GetFirstView() const {
   return document_->GetViewCount() > 0 ? dynamic_cast<CPWView*>(document_->GetView(0)) : nullptr;
 }
 
-BOOL CPWSrvrItem::OnGetExtent(int aspect, SIZE& size) {
+BOOL CPWSrvrItem::OnGetExtent(int drawKind, SIZE& size) {
   // 1.
-  if (aspect != kSrvrItemContentAspect) return FALSE;
+  if (drawKind != kSrvrItemContent) return FALSE;
   SIZE extent{kSrvrItemDefaultWidth, kSrvrItemDefaultHeight};
   // 2. The view's client size in device pixels, at the resolution of the screen it is on.
   if (CPWView* view = GetFirstView()) {
@@ -76,7 +76,7 @@ BOOL CPWSrvrItem::OnDraw(HDC dc, SIZE& size) {
   if (!view || !GetVisibleRect(&r)) return FALSE;
   // 3.
   SIZE extent{};
-  OnGetExtent(kSrvrItemContentAspect, extent);
+  OnGetExtent(kSrvrItemContent, extent);
   // 4. No printer is asked for: the screen is the reference.
   const HDC reference = pwmessages::GetDC(0);
   // 5.

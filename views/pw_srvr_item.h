@@ -8,8 +8,8 @@
 class CPWDoc;
 class CPWView;
 
-// The content aspect of an item's picture.
-inline constexpr int kSrvrItemContentAspect = 1;
+// The content picture of an item, the one kind it draws.
+inline constexpr int kSrvrItemContent = 1;
 // The extent of an item without a view, in HIMETRIC: 80 by 50 millimetres.
 inline constexpr LONG kSrvrItemDefaultWidth = 8000;
 inline constexpr LONG kSrvrItemDefaultHeight = 5000;
@@ -22,9 +22,9 @@ class CPWSrvrItem {
   // The document's first view; null without one.
   CPWView* GetFirstView() const;
 
-  // The content aspect: the first view's client size in HIMETRIC, else 8000 x 5000; kept in
-  // m_sizeExtent. Other aspects are not the item's: FALSE.
-  BOOL OnGetExtent(int aspect, SIZE& size);
+  // The content picture: the first view's client size in HIMETRIC, else 8000 x 5000; kept in
+  // m_sizeExtent. Other kinds are not the item's: FALSE.
+  BOOL OnGetExtent(int drawKind, SIZE& size);
   // The part of the page the first view shows, drawn into dc one canvas unit per target unit;
   // FALSE without a view. size gets the extent just computed.
   BOOL OnDraw(HDC dc, SIZE& size);

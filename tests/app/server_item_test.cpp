@@ -80,10 +80,10 @@ TEST_F(ServerItem, WithoutAViewTheItemIsEightByFiveCentimetresAndDrawsNothing) {
   CPWDoc doc;
   CPWSrvrItem item(&doc);
   SIZE size{};
-  EXPECT_TRUE(item.OnGetExtent(kSrvrItemContentAspect, size));
+  EXPECT_TRUE(item.OnGetExtent(kSrvrItemContent, size));
   EXPECT_EQ(size.cx, 8000);
   EXPECT_EQ(size.cy, 5000);
-  EXPECT_FALSE(item.OnGetExtent(4, size)) << "another aspect is not the item's";
+  EXPECT_FALSE(item.OnGetExtent(4, size)) << "another kind of picture is not the item's";
   Picture picture(50, 50);
   SIZE drawn{1, 1};
   EXPECT_FALSE(item.OnDraw(picture.dc(), drawn));
@@ -100,7 +100,7 @@ TEST_F(ServerItem, TheViewsClientSizeInHimetricIsTheExtentAndTheSizeDrawn) {
   const QWidget* client = view->GetClientWidget();
   ASSERT_NE(client, nullptr);
   SIZE size{};
-  ASSERT_TRUE(item.OnGetExtent(kSrvrItemContentAspect, size));
+  ASSERT_TRUE(item.OnGetExtent(kSrvrItemContent, size));
   EXPECT_EQ(size.cx, (client->width() * 2540 + 48) / 96);
   EXPECT_EQ(size.cy, (client->height() * 2540 + 48) / 96);
   item.m_sizeExtent = SIZE{0, 0};
