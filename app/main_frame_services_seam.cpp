@@ -36,6 +36,4 @@ bool GetDocColorName(CPWDoc*, int, QString* name) {
   return false;
 }
 
-bool RestoreDocDockState(CPWDoc*, CWnd*) { return false; }
-
 void ResetPrinterResolution() {}

@@ -1,6 +1,6 @@
 #pragma once
 // What the main frame needs of subsystems that come later: the start-up dialog, the spot colour
-// picker, and the document's page rectangles, colour names and stored bar layout. Each answers
+// picker, and the document's page rectangles and colour names. Each answers
 // "none" or "cancelled" until its owner builds it; tests script the two dialogs.
 #include <functional>
 
@@ -10,7 +10,6 @@
 #include "toolbox/pwml.h"
 
 class CPWDoc;
-class CWnd;
 
 // The start-up dialog run modally over parent: IDOK with the choice (0 to 4) and the path, or
 // IDCANCEL. Unset, it is cancelled.
@@ -35,9 +34,6 @@ void GetDocMarginsRect(CPWDoc* doc, RECT* rect);
 // The name of document colour index (0 to 121) when it is a named spot colour; false until the
 // document keeps its spot colour names.
 bool GetDocColorName(CPWDoc* doc, int index, QString* name);
-// Applies the bar layout stored with the document for the active child; false when it holds none
-// (always, until the document keeps one).
-bool RestoreDocDockState(CPWDoc* doc, CWnd* activeChild);
 // The core keeps no printer resolution of its own yet: nothing to forget when the printer
 // settings change.
 void ResetPrinterResolution();

@@ -297,7 +297,7 @@ BOOL CPWApp::InitInstance() {
   // window's grid is repainted once data windows exist.
   if (m_pMainDocTemplate && m_pMainDocTemplate->GetDocumentCount() > 0) {
     auto* doc = dynamic_cast<CPWDoc*>(m_pMainDocTemplate->GetDocument(0));
-    if (!RestoreDocDockState(doc, mainFrame_->MDIGetActive())) {
+    if (!doc || !doc->LoadDockState()) {
       CPaletteBar* palette = mainFrame_->GetPaletteBar();
       if (palette->IsWindow() && palette->m_pDockSite)
         palette->m_pDockSite->ShowControlBar(palette, TRUE, FALSE);

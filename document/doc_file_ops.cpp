@@ -407,7 +407,10 @@ void CPWDoc::OnCloseDocument() {
   Handle previous = GetCurrentDocRecord();
   Handle own = GetDocRecord();
   if (docBridge) MakeCurrent();
-  if (IsEmbedded() && GetClientSite()) SetModifiedFlag(TRUE);
+  if (IsEmbedded() && GetClientSite())
+    SetModifiedFlag(TRUE);
+  else
+    SaveDockState();
   shown = 0;
   NavigatorNotice(3, QString());
 

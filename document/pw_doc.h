@@ -20,6 +20,7 @@
 #include "platform/mfc/ole_document.h"
 #include "toolbox/mactypes.h"
 
+class CDockState;
 class CPWGridCntrItem;
 class CPWWinUndoMgr;
 class PWDataBridge;
@@ -229,6 +230,12 @@ class CPWDoc : public COleServerDoc {
   // into it with their keys; TRUE.
   BOOL RebuildDataSheets(PWDocFrameWindow* childFrame);
   void SaveLibraryPaths();
+  // The main window's bar layout in the profile ("Control Bars"); LoadDockState is TRUE when a
+  // stored layout was applied (dock_state.cpp).
+  void SaveDockState();
+  void WriteDockState(CDockState& state, const QString& name);
+  BOOL LoadDockState();
+  BOOL ReadDockState(CDockState& state, const QString& name);
   void RequestPositionChange(const RECT& rect);
   virtual void OnFrameWindowActivate(BOOL activate);
   virtual void OnDeactivateUI(BOOL undoable);

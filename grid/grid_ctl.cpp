@@ -14,6 +14,7 @@
 #include "core/intl_data_mgr.h"
 #include "grid/data_grid.h"
 #include "grid/grid_ctl_data_grid.h"
+#include "grid/grid_drop_target.h"
 #include "grid/kit_multi_select.h"
 #include "grid/palette_seam.h"
 #include "grid/pw_cell_type.h"
@@ -116,6 +117,12 @@ HCURSOR LoadGridCursor(int resource) {
   return HCURSOR(pwregistry::Register(pwregistry::Kind::Cursor, new GridCursor{resource}));
 }
 
+int GridCursorResource(HCURSOR cursor) {
+  if (!cursor) return 0;
+  const auto* c = pwregistry::LookupAs<GridCursor>(cursor, pwregistry::Kind::Cursor);
+  return c ? c->resource : 0;
+}
+
 void DestroyGridCursor(HCURSOR& cursor) {
   if (!cursor) return;
   auto* c = pwregistry::LookupAs<GridCursor>(cursor, pwregistry::Kind::Cursor);
@@ -145,6 +152,7 @@ PWGridCtl::PWGridCtl(PWDataMgr* dataMgr) : m_dataMgr(dataMgr) {
   if (!gCellFormatClipboard)
     gCellFormatClipboard = pwclipboard::RegisterClipboardFormat(QStringLiteral("Plotwell Grid Cell Format"));
   m_dataGrid = std::make_unique<PWGridCtlDataGrid>(this);
+  m_dropTarget = std::make_unique<CPWDropTarget>(this);
 }
 
 PWGridCtl::~PWGridCtl() {
@@ -696,7 +704,15 @@ std::u16string PWGridCtl::GetTabStripLabel(int index) {
 
 int PWGridCtl::GetTabStripCurrent() { return m_currentTab; }
 
-int PWGridCtl::RegisterDropTarget(BOOL) { return 0; }
+int PWGridCtl::RegisterDropTarget(BOOL on) {
+  if (!m_dropTarget) return 0;
+  if (!on) {
+    m_dropTarget->Revoke();
+    return 0;
+  }
+  QWidget* cells = m_grid && m_grid->GetSafeHwnd() ? pwmessages::WindowWidget(m_grid->GetSafeHwnd()) : nullptr;
+  return m_dropTarget->Register(cells) ? 1 : 0;
+}
 
 LRESULT PWGridCtl::OnPaletteMessage() {
   // The main window fills its own request record, whose pointers are native here: a record of

@@ -38,6 +38,7 @@ class QString;
 class QMenu;
 class QPoint;
 class CArchive;
+class CPWDropTarget;
 namespace pwclipboard {
 class ClipboardDataObject;
 }
@@ -59,6 +60,8 @@ struct PWGridEditRecord {
 // A cursor resource of the grid's behind a registry id; the destroy clears the handle.
 HCURSOR LoadGridCursor(int resource);
 void DestroyGridCursor(HCURSOR& cursor);
+// The cursor resource of a grid cursor; 0 for none.
+int GridCursorResource(HCURSOR cursor);
 
 // Set while the grid writes typed text or formats into cells; linked cells read it.
 int GetGridWriteFlag();
@@ -188,8 +191,9 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   virtual HCURSOR GetDragMoveCursor() { return m_dragMoveCursor; }
   virtual HCURSOR GetDragCopyCursor() { return m_dragCopyCursor; }
   void SetGridFocus();
-  // Drag and drop is not built: there is no drop target to register. 0.
+  // The drop target on the cell area (on), or taken off it; 1 when it is registered.
   int RegisterDropTarget(BOOL on);
+  CPWDropTarget* GetDropTarget() const { return m_dropTarget.get(); }
   void UpdateFormulaBar();
   // The cell's text, or its number as the formula bar shows it, to the owner with its font.
   void ShowCellInFormulaBar(PWWinCell* cell, const char16_t* text);
@@ -565,6 +569,7 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   HCURSOR m_rowSizeCursor = 0;
   HCURSOR m_dragMoveCursor = 0;
   HCURSOR m_dragCopyCursor = 0;
+  std::unique_ptr<CPWDropTarget> m_dropTarget;
   PWGrid* m_grid = nullptr;
   CPWTopHdng* m_topHdg = nullptr;
   CPWSideHdng* m_sideHdg = nullptr;

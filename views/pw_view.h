@@ -219,6 +219,8 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   int GetCanvasCount() override;
   int GetCurrentCanvasIndex() override;
   int GetCanvasTop(int) const { return 0; }
+  // Where every canvas window stands in the client area at scroll position (0, 0).
+  POINT GetCanvasOffset() const { return canvasOrigin_; }
   // Windows made so far: one above the list while AddCanvas runs or after it failed.
   int GetMadeCanvasCount() const { return canvasCount_; }
   int GetListLength() const { return int(bags_.size()); }

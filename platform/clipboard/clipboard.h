@@ -62,20 +62,22 @@ DWORD MediumForFormat(UINT format);
 
 // A data object over the clipboard's current content, as OLE hands one out: availability and
 // copies of the data in a storage medium that the caller gives back with ReleaseStgMedium.
+// A drag's data object answers the same calls over what the drag carries (COleDataObject).
 class ClipboardDataObject {
  public:
+  virtual ~ClipboardDataObject() = default;
   // Always true here: the clipboard is attached, not copied; each call reads its present content.
   bool AttachClipboard();
   void Release();
   bool IsAttached() const { return attached_; }
-  bool IsDataAvailable(UINT format, const FORMATETC* formatEtc = nullptr) const;
+  virtual bool IsDataAvailable(UINT format, const FORMATETC* formatEtc = nullptr) const;
   // A copy of the format's data; false (medium untouched) when the format or the medium asked for
   // is not there or the clipboard cannot be opened.
-  bool GetData(UINT format, STGMEDIUM* medium, const FORMATETC* formatEtc = nullptr);
+  virtual bool GetData(UINT format, STGMEDIUM* medium, const FORMATETC* formatEtc = nullptr);
   // A copy in a new global block that the caller frees; 0 when not there.
   HGLOBAL GetGlobalData(UINT format);
 
- private:
+ protected:
   bool attached_ = false;
 };
 

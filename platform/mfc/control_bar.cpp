@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QMainWindow>
+#include <QVariant>
 #include <QWidget>
 
 #include "platform/messages/window.h"
@@ -27,6 +28,19 @@ DWORD AlignOfDockBarId(UINT dockBarId) {
     case AFX_IDW_DOCKBAR_RIGHT: return CBRS_ALIGN_RIGHT;
     default: return 0;
   }
+}
+
+namespace {
+constexpr char kStateFlagsProperty[] = "pwBarStateFlags";
+}  // namespace
+
+UINT GetBarStateFlags(const CControlBar* bar) {
+  QWidget* widget = bar ? bar->GetWidget() : nullptr;
+  return widget ? widget->property(kStateFlagsProperty).toUInt() : 0;
+}
+
+void SetBarStateFlags(CControlBar* bar, UINT flags) {
+  if (QWidget* widget = bar ? bar->GetWidget() : nullptr) widget->setProperty(kStateFlagsProperty, flags);
 }
 
 CControlBar::CControlBar() = default;

@@ -65,6 +65,13 @@ struct AFX_SIZEPARENTPARAMS {
 UINT DockBarIdOfAlign(DWORD align);
 DWORD AlignOfDockBarId(UINT dockBarId);
 
+// The control bar's state flag of a bar hidden for a while (with its frame, or by the bars menu),
+// kept on the bar's widget; a bar without a widget has none.
+inline constexpr UINT kBarTempHide = 0x4;
+class CControlBar;
+UINT GetBarStateFlags(const CControlBar* bar);
+void SetBarStateFlags(CControlBar* bar, UINT flags);
+
 class CControlBar : public CWnd {
  public:
   DECLARE_DYNAMIC(CControlBar)

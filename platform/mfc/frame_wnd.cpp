@@ -7,6 +7,7 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QSignalBlocker>
 
 #include "platform/messages/window.h"
 #include "platform/mfc/document.h"
@@ -375,6 +376,65 @@ BOOL CFrameWnd::LoadBarState(const QString& profileName) {
   const bool ok = m_pMainWindow->restoreState(state);
   RecalcLayout();
   return ok ? TRUE : FALSE;
+}
+
+CDockState::BarInfo* CDockState::FindBar(UINT id) {
+  for (BarInfo& info : m_arrBarInfo)
+    if (info.id == id) return &info;
+  return nullptr;
+}
+
+void CDockState::SetBarVisible(UINT id, BOOL visible) {
+  if (BarInfo* info = FindBar(id))
+    info->visible = visible;
+  else
+    m_arrBarInfo.push_back(BarInfo{id, visible});
+}
+
+QByteArray CDockState::Save() const {
+  QMainWindow* window = m_pFrame ? m_pFrame->GetMainWindow() : nullptr;
+  if (!window) return m_bytes;
+  // Qt stores a bar as shown unless it is hidden outright; the bars whose entry differs are
+  // switched for the taking and put back before anything can paint.
+  std::vector<std::pair<QWidget*, bool>> switched;
+  for (const BarInfo& info : m_arrBarInfo) {
+    CControlBar* bar = m_pFrame->GetControlBar(info.id);
+    QWidget* widget = bar ? bar->GetWidget() : nullptr;
+    if (!widget || widget->isHidden() == !info.visible) continue;
+    switched.emplace_back(widget, !widget->isHidden());
+    const QSignalBlocker quiet(widget);
+    widget->setVisible(info.visible != FALSE);
+  }
+  QByteArray bytes = window->saveState();
+  for (const auto& [widget, shown] : switched) {
+    const QSignalBlocker quiet(widget);
+    widget->setVisible(shown);
+  }
+  return bytes;
+}
+
+void CDockState::Load(const QByteArray& bytes) {
+  m_arrBarInfo.clear();
+  m_pFrame = nullptr;
+  m_bytes = bytes;
+}
+
+void CFrameWnd::GetDockState(CDockState& state) const {
+  state.m_arrBarInfo.clear();
+  state.m_bytes.clear();
+  state.m_pFrame = this;
+  for (const CControlBar* bar : m_listControlBars)
+    state.m_arrBarInfo.push_back(CDockState::BarInfo{bar->GetDlgCtrlID(), bar->IsVisible()});
+}
+
+BOOL CFrameWnd::SetDockState(const CDockState& state) {
+  if (!m_pMainWindow) return FALSE;
+  const QByteArray bytes = state.Save();
+  if (bytes.isEmpty() || !m_pMainWindow->restoreState(bytes)) return FALSE;
+  for (const CDockState::BarInfo& info : state.m_arrBarInfo)
+    if (CControlBar* bar = GetControlBar(info.id)) ShowControlBar(bar, info.visible, FALSE);
+  RecalcLayout();
+  return TRUE;
 }
 
 HMENU CFrameWnd::SetMenuHandle(HMENU menu) {

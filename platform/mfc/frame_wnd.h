@@ -22,6 +22,31 @@ class CMDIChildWnd;
 // The style of a top-level frame window.
 inline constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
 
+class CFrameWnd;
+
+// A frame's bar layout. Each bar has an entry (its id and whether it counts as shown); the places
+// are the frame's QMainWindow state. Taken from a frame, Save gives the state with the entries'
+// visibility in force, so that an entry may say other than the screen shows; read back, Load
+// keeps the bytes and SetDockState applies them, then any entries set since.
+class CDockState {
+ public:
+  struct BarInfo {
+    UINT id = 0;
+    BOOL visible = FALSE;
+  };
+  std::vector<BarInfo> m_arrBarInfo;
+  BarInfo* FindBar(UINT id);
+  // Empty when the layout came from no frame window.
+  QByteArray Save() const;
+  void Load(const QByteArray& bytes);
+  void SetBarVisible(UINT id, BOOL visible);
+
+ private:
+  friend class CFrameWnd;
+  const CFrameWnd* m_pFrame = nullptr;
+  QByteArray m_bytes;
+};
+
 class CFrameWnd : public CWnd {
  public:
   DECLARE_DYNAMIC(CFrameWnd)
@@ -99,6 +124,10 @@ class CFrameWnd : public CWnd {
   // "<profile name>-Summary"; LoadBarState is FALSE when nothing is stored or it does not apply.
   void SaveBarState(const QString& profileName) const;
   BOOL LoadBarState(const QString& profileName);
+  // The layout of the frame's bars now; and a layout applied: FALSE when the frame has no window
+  // or Qt refuses the bytes (nothing is then changed).
+  void GetDockState(CDockState& state) const;
+  BOOL SetDockState(const CDockState& state);
 
   // The frame's menu (the window menu) by handle; the previous one is given back.
   HMENU GetMenuHandle() const { return m_hMenu; }

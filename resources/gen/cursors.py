@@ -159,10 +159,24 @@ def heading_arrow(direction):
     return c
 
 
+def drag_cells(copy):
+    # The pointer with the dragged cells below it; a copy carries a plus beside them.
+    c = Cursor((1, 1))
+    c.polyline([(1, 1), (1, 16), (5, 12), (8, 19), (10, 18), (7, 11), (12, 11)], closed=True)
+    c.rect(8, 20, 20, 28)
+    c.line(14, 20, 14, 28)
+    if copy:
+        c.line(22, 24, 28, 24)
+        c.line(25, 21, 25, 27)
+    return c
+
+
 CURSORS = {
     261: heading_arrow("right"),  # row headings
     267: heading_arrow("down"),  # column headings
     263: heading_arrow("corner"),  # corner button
+    239: drag_cells(False),  # cells dragged to be moved
+    265: drag_cells(True),  # cells dragged to be copied
     122: tool(lambda c: (c.line(16, 16, 26, 16), c.line(21, 16, 21, 28), c.line(19, 28, 23, 28))),  # text
     126: tool(lambda c: (c.line(14, 28, 28, 14), c.line(28, 14, 22, 15), c.line(28, 14, 27, 20))),  # arrow
     123: tool(lambda c: c.line(14, 28, 28, 14)),  # line

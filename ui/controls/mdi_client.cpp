@@ -33,23 +33,12 @@ std::vector<CPWMDIClient*>& Clients() {
   return clients;
 }
 
-constexpr char kStateFlagsProperty[] = "pwBarStateFlags";
-
 bool Shown(const CControlBar* bar) { return bar && bar->IsWindow() && !IsBarHidden(bar); }
 
 // The dock site of a bar, else the frame it was found in.
 CFrameWnd* SiteOf(CControlBar* bar, CFrameWnd* frame) { return bar->m_pDockSite ? bar->m_pDockSite : frame; }
 
 }  // namespace
-
-UINT GetBarStateFlags(const CControlBar* bar) {
-  QWidget* widget = bar ? bar->GetWidget() : nullptr;
-  return widget ? widget->property(kStateFlagsProperty).toUInt() : 0;
-}
-
-void SetBarStateFlags(CControlBar* bar, UINT flags) {
-  if (QWidget* widget = bar ? bar->GetWidget() : nullptr) widget->setProperty(kStateFlagsProperty, flags);
-}
 
 BOOL IsBarHidden(const CControlBar* bar) {
   return !bar || (GetBarStateFlags(bar) & kBarTempHide) || !bar->IsWindowVisible();

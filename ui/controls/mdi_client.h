@@ -43,11 +43,7 @@ inline constexpr UINT kPaletteBarId = 51;
 inline constexpr UINT kNavigatorBarId = 193;
 inline constexpr UINT kLibraryMgrBarId = 326;
 
-// The control bar's state flag of a bar hidden for a while (with its frame, or by the bars menu),
-// kept on the bar's widget.
-inline constexpr UINT kBarTempHide = 0x4;
-UINT GetBarStateFlags(const CControlBar* bar);
-void SetBarStateFlags(CControlBar* bar, UINT flags);
+// The bars' state flags (kBarTempHide among them) are the control bar's own (control_bar.h).
 // Hidden: the temporary-hide flag set, or the window not shown.
 BOOL IsBarHidden(const CControlBar* bar);
 
