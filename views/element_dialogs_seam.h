@@ -1,13 +1,13 @@
 #pragma once
 // The chart element dialogs that the drawing window and the view open: the axis sheet, and those
-// that come with later work (chart symbols, data picker, pictograph and axis
+// that come with later work (chart symbols, data picker and axis
 // titles), which answer Cancel until each lands. A watcher set by a test sees what was asked.
 #include <cstdint>
 #include <functional>
 
 class CPWView;
 
-enum class ElementDialog { kSymbols, kLegend, kDataPicker, kAxis, kPictograph, kErrorBars, kAxisTitles };
+enum class ElementDialog { kSymbols, kLegend, kDataPicker, kAxis, kErrorBars, kAxisTitles };
 
 struct ElementDialogCall {
   ElementDialog dialog;
