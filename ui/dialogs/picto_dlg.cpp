@@ -52,9 +52,9 @@ void RegisterTemplate() {
   t.items = {
       {C::Button, kPictoOptionsGroup, QStringLiteral(" 絵柄のオプション "), 7, 7, 140, 108, BS_GROUPBOX},
       {C::Static, -1, QStringLiteral("種類(&T):"), 14, 22, 44, 9, SS_LEFT},
-      {C::ComboBox, kPictoArrangement, QString(), 60, 20, 80, 120, list},
+      {C::ComboBox, kPictoArrangement, QString(), 60, 20, 80, 12, list},
       {C::Static, -1, QStringLiteral("開始位置(&N):"), 14, 40, 44, 9, SS_LEFT},
-      {C::ComboBox, kPictoAnchor, QString(), 60, 38, 80, 120, list},
+      {C::ComboBox, kPictoAnchor, QString(), 60, 38, 80, 12, list},
       {C::Button, kPictoFitFrame, QStringLiteral("プロットの枠に合わせる(&M)"), 14, 58, 128, 10, check},
       {C::Button, kPictoNoOverlap, QStringLiteral("端を重ねない(&O)"), 14, 74, 128, 10, check},
       {C::Button, kPictoHideLineFill, QStringLiteral("適用先の線と塗りを表示しない(&H)"), 14, 90, 128, 10, check},
