@@ -160,8 +160,8 @@ BOOL CPictoDialog::OnInitDialog() {
   uint8_t* record = m_request ? m_request->record : nullptr;
   int16_t dummyFlags = 0;
   int16_t* flags = m_request && m_request->flags ? m_request->flags : &dummyFlags;
-  static uint8_t empty[32];
-  if (!record) record = empty;
+  uint8_t scratch[32] = {};
+  if (!record) record = scratch;
   // 2.
   bool plotSymbol = false;
   if (m_request && m_request->chartRef != 0 && canvas)
