@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -135,6 +136,13 @@ TEST_F(Rulers, InchRulerTicksEveryHalfInchWithLabels) {
   int leftInk = 0;
   for (int y = 17; y < 300; ++y) leftInk += Ink(10, y);
   EXPECT_GT(leftInk, 0);
+  // A look at the painted rulers: the path comes from whoever runs the test.
+  if (const char* shot = std::getenv("PW_RULER_SHOT")) {
+    QImage image(200, 120, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, Ink(x, y) ? 0xFF000000u : 0xFFFFFFFFu);
+    image.save(QString::fromLocal8Bit(shot));
+  }
 }
 
 TEST_F(Rulers, NothingWhenNoRulerIsShown) {
