@@ -429,6 +429,9 @@ class CPWCanvas : public CPWGraphic {
   // device context; 0 without drawing when the port is no longer the window's, the record or
   // rectangle is missing, or the port has no window record.
   int16_t DrawPictoSample(HDC dc, ObjectRecord* record, const Rect* rect);
+  // The pictograph dialog's Apply: the record (32 attribute bytes) and flags onto the selected
+  // objects, or onto the current chart element; target is the drawing they are filled with.
+  virtual void ApplyPictograph(Handle target, const uint8_t* record, int16_t flags, bool chartElement);
   void SetPaletteHandle(Handle h) { palette = h; }
   void* specSource = nullptr;  // the chart spec lister of a creation request
   int32_t specId = 0;
@@ -477,6 +480,11 @@ void ForgetRememberedFormat();
 
 // The process-wide current canvas (the one being drawn or edited), nil when none.
 CPWCanvas* GetCurrentCanvas();
+// The pictograph renderer's Apply, installed with it: the 32 attribute bytes and flags onto the
+// port's selected objects or its current chart element. Returns the one it replaces.
+using PictographApplier = void (*)(GrafPtr port, Handle target, const uint8_t* record, int16_t flags,
+                                   bool chartElement);
+PictographApplier SetPictographApplier(PictographApplier applier);
 CPWCanvas* SetCurrentCanvas(CPWCanvas* canvas);  // returns the canvas replaced
 // The canvas whose selection is shown and which gets palette and menu requests; nil when none.
 CPWCanvas* GetLastActiveCanvas();

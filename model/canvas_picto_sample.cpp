@@ -40,3 +40,18 @@ int16_t CPWCanvas::DrawPictoSample(HDC dc, ObjectRecord* record, const Rect* rec
   PopCurrentGraphics();
   return 1;
 }
+
+namespace {
+PictographApplier gApplier = nullptr;
+}  // namespace
+
+PictographApplier SetPictographApplier(PictographApplier applier) {
+  const PictographApplier previous = gApplier;
+  gApplier = applier;
+  return previous;
+}
+
+void CPWCanvas::ApplyPictograph(Handle target, const uint8_t* record, int16_t flags, bool chartElement) {
+  if (!record || !gApplier || !IsCanvasPortLive(this)) return;
+  gApplier(port, target, record, flags, chartElement);
+}

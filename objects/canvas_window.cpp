@@ -21,6 +21,7 @@
 #include "objects/object_list.h"
 #include "objects/object_paste.h"
 #include "objects/private_scrap.h"
+#include "objects/rulers.h"
 #include "objects/selection.h"
 #include "objects/track_data.h"
 #include "platform/bytes.h"
@@ -167,7 +168,7 @@ void TakeGridSettings(GrafPtr port) {
   std::memcpy(reinterpret_cast<uint8_t*>(w) + kGridSettingsOffset, *prefs + kPrefsGridSettings,
               kGridSettingsSize);
   const uint8_t ruler = reinterpret_cast<const uint8_t*>(w)[kRulerFlagsOffset];
-  SetRulersShown(port, (ruler & kRulerShownBit) ? 1 : 0, 0);
+  ShowRulers(port, (ruler & kRulerShownBit) ? 1 : 0, 0);
 }
 
 int32_t CreateCanvasWindow(WindowDescription* desc) {

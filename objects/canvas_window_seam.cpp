@@ -110,8 +110,6 @@ int32_t LayoutTemplateWindowProc(int16_t message, GrafPtr port, void* data) {
                              : CanvasWindowProc(message, port, data);
 }
 
-void SetRulersShown(GrafPtr, int16_t, int16_t) {}
-
 void ResetCanvasWindowSeams() {
   gSelectionHiliter = nullptr;
   gCurrentTrackData = nullptr;

@@ -63,8 +63,5 @@ bool LayoutWindowProcsInstalled();  // false while the least form stands
 int32_t LayoutWindowProc(int16_t message, GrafPtr port, void* data);
 int32_t LayoutTemplateWindowProc(int16_t message, GrafPtr port, void* data);
 
-// ---- rulers ----
-void SetRulersShown(GrafPtr port, int16_t shown, int16_t flag);
-
 // Back to the start of a run.
 void ResetCanvasWindowSeams();

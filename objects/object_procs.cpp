@@ -21,6 +21,7 @@
 #include "objects/kinds/epsf.h"
 #include "objects/kinds/line_shapes.h"
 #include "objects/kinds/metafile_object.h"
+#include "objects/kinds/ole_object.h"
 #include "objects/kinds/picture.h"
 #include "objects/kinds/placed_pdf.h"
 #include "objects/kinds/polygon_shapes.h"
@@ -62,7 +63,7 @@ constexpr KindEntry kKinds[] = {
     {24, nullptr, 0},     {25, nullptr, 0},     {26, nullptr, 0},     {29, ArrowObjectProc, 2696},
     {30, nullptr, 0},     {31, SymbolObjectProc, 0}, {34, TextElementProc, 2702}, {35, nullptr, 0},
     {41, EmptyChartObjectProc, 2721}, {42, EmptyChartObjectProc, 2721}, {48, RegionSetObjectProc, 0},
-    {49, nullptr, 2702},  {50, nullptr, 0},     {51, EmptyChartObjectProc, 0}, {52, OLEObjectProc_seam, 2722},
+    {49, nullptr, 2702},  {50, nullptr, 0},     {51, EmptyChartObjectProc, 0}, {52, OLEObjectProc, 2722},
     {53, SymbolSeriesObjectProc, 0}, {54, PictureObjectProc, 2704},  {55, MetafileObjectProc, 0},  {75, PDFObjectProc, 2709},  {76, MetafileObjectProc, 2706},
     {77, nullptr, 0},     {78, nullptr, 0},     {79, GdiplusImageObjectProc, 2703}, {100, nullptr, 2716}, {101, nullptr, 2717},
     {102, nullptr, 2718}, {103, nullptr, 2719}, {104, nullptr, 2719}, {105, nullptr, 2720},

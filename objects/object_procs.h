@@ -69,9 +69,6 @@ int16_t TextElementProc(int16_t message, GrafPtr port, void* data);
 ObjectProc SetTextElementHandler(ObjectProc handler);
 // The chart placeholder's, in objects/kinds/empty_chart.cpp.
 int16_t EmptyChartObjectProc(int16_t message, GrafPtr port, void* data);
-// Stand-in for the OLE object's procedure (kind 52), in objects/kinds/ole_object_seam.cpp: the
-// defaults alone.
-int16_t OLEObjectProc_seam(int16_t message, GrafPtr port, void* data);
 // The placed bitmap image's (kind 79), in objects/kinds/gdiplus_image.cpp.
 int16_t GdiplusImageObjectProc(int16_t message, GrafPtr port, void* data);
 

@@ -6,6 +6,7 @@
 #include "platform/messages/queue.h"
 #include "platform/win32/dialogs.h"
 #include "ui/dialogs/legend_dlg.h"
+#include "ui/dialogs/picto_dlg.h"
 #include "ui/format/obj_edit_caller.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_edit.h"
@@ -63,9 +64,13 @@ LRESULT CDrawingWnd::OnElementEditRequest(WPARAM kind, CDRS* request) {
       if (CPWView* view = GetParentView(); view && view->IsWindow())
         pwmessages::PostMessage(view->m_hWnd, WM_COMMAND, WPARAM(MAKELONG(WORD(kCmdChartGallery), 1)), 0);
       return 0;
-    case kDialogPictograph:
-      call.dialog = ElementDialog::kPictograph;
-      return RunElementDialog(call) == IDOK ? 1 : 0;
+    case kDialogPictograph: {
+      int16_t flags = 0;
+      PictoRequest picto = PictoRequestFromCDRS(*request, &flags);
+      if (!picto.canvas) picto.canvas = canvas_;
+      CPictoDialog dialog(GetParentView(), &picto);
+      return dialog.DoModal() == IDOK ? 1 : 0;
+    }
     case kDialogAxisTitles:
       call.dialog = ElementDialog::kAxisTitles;
       call.element = request->chartPart;

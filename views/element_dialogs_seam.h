@@ -1,13 +1,13 @@
 #pragma once
-// The chart element dialogs that the drawing window and the view open: the axis sheet and the
-// symbol dialog, and those that come with later work (data picker, pictograph and axis titles),
-// which answer Cancel until each lands. A watcher set by a test sees what was asked.
+// The chart element dialogs that the drawing window and the view open: the axis sheet, the symbol
+// dialog and the pictograph dialog, and those that come with later work (data picker and axis
+// titles), which answer Cancel until each lands. A watcher set by a test sees what was asked.
 #include <cstdint>
 #include <functional>
 
 class CPWView;
 
-enum class ElementDialog { kSymbols, kLegend, kDataPicker, kAxis, kPictograph, kErrorBars, kAxisTitles };
+enum class ElementDialog { kSymbols, kLegend, kDataPicker, kAxis, kErrorBars, kAxisTitles };
 
 struct ElementDialogCall {
   ElementDialog dialog;

@@ -34,9 +34,17 @@ int16_t DrawPictoDialogSample(HDC dc, const RECT& sampleRect, const PictoSampleR
   if (request.attributes) std::memcpy(sample.attributes, request.attributes, sizeof sample.attributes);
   // The record refers to the request's drawing; it is not copied.
   pwbytes::PutSlot(&sample.link, request.pictograph);
-  // The per-interval modes are drawn once over the whole sample: the canvas lays the pictograph
-  // out in the rectangle it is given either way.
-  return request.canvas ? request.canvas->DrawPictoSample(dc, &sample, &box) : int16_t(0);
+  if (!request.canvas) return 0;
+  // The stacked arrangements show two copies, one in each half, so that the stacking shows.
+  const uint8_t mode = sample.attributes[8];
+  if (mode != 0xB6 && mode != 0xB7) return request.canvas->DrawPictoSample(dc, &sample, &box);
+  const auto middle = int16_t(box.top + (box.bottom - box.top) / 2);
+  Rect upper = box, lower = box;
+  upper.bottom = middle;
+  lower.top = int16_t(middle + 1);
+  const int16_t first = request.canvas->DrawPictoSample(dc, &sample, &upper);
+  const int16_t second = request.canvas->DrawPictoSample(dc, &sample, &lower);
+  return first ? first : second;
 }
 
 void PaintPictoDialog(HDC dc, const PictoDialogPaint& paint) {

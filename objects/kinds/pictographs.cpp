@@ -16,6 +16,7 @@
 #include "core/utilities.h"
 #include "draw/output_flags.h"
 #include "draw/page_coords.h"
+#include "model/canvas.h"
 #include "model/canvas_win_services.h"
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
@@ -569,7 +570,18 @@ int16_t ScreenPictoFill(GrafPtr port, const ObjectRecord* object, const Rect* cl
   return DrawPictograph(port, object, PictoScreenTile, const_cast<Rect*>(clip), 0);
 }
 
-void InstallPictographRenderer() { SetPictoFillProc(ScreenPictoFill); }
+namespace {
+void ApplyFromDialog(GrafPtr port, Handle target, const uint8_t* record, int16_t flags, bool chartElement) {
+  ObjectAttributes a{};
+  std::memcpy(&a, record, sizeof a);
+  ApplyPictographOptions(port, nullptr, target, &a, chartElement, flags);
+}
+}  // namespace
+
+void InstallPictographRenderer() {
+  SetPictoFillProc(ScreenPictoFill);
+  SetPictographApplier(ApplyFromDialog);
+}
 
 namespace {
 

@@ -99,3 +99,31 @@ TEST_F(PictographSample, RemovingThePictographShowsTheButtonFaceUnderTheSampleFr
 }
 
 }  // namespace
+
+namespace {
+
+// The stacked arrangements show a copy in each half, split one pixel below the middle; the
+// others one copy over the whole sample.
+TEST_F(PictographSample, StackedArrangementsShowTwoCopiesOneAboveTheOther) {
+  const struct {
+    uint8_t mode;
+    bool split;
+  } cases[] = {{0xB6, true}, {0xB7, true}, {0x80 | '3', false}};
+  for (const auto& c : cases) {
+    dialog_.fill(Qt::white);
+    attributes_.fillMode = c.mode;
+    EXPECT_EQ(DrawPictoDialogSample(dialogDC_, sample_, request_), 1) << int(c.mode);
+    // Inner rectangle rows 32 to 129: the upper half ends before row 81, the lower starts at 82.
+    int row81 = 0, above = 0, below = 0;
+    for (int x = 22; x < 218; ++x) {
+      row81 += Pixel(x, 81) != QColor(Qt::white);
+      above += Pixel(x, 79) != QColor(Qt::white);
+      below += Pixel(x, 84) != QColor(Qt::white);
+    }
+    EXPECT_GT(above, 0) << int(c.mode);
+    EXPECT_GT(below, 0) << int(c.mode);
+    if (c.split) EXPECT_EQ(row81, 0) << int(c.mode);
+  }
+}
+
+}  // namespace
