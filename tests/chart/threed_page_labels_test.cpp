@@ -185,7 +185,7 @@ TEST_F(PageLabels3D, LabelsBesideTheAxisAtRotation0AreAlignedAwayFromIt) {
     ASSERT_EQ(Page(c.d), kStatusOK);
     ASSERT_FALSE(With(-269).empty());
     for (const ObjectRecord* r : With(-269)) {
-      EXPECT_EQ(r->attributes[kLabelJustificationAt], c.alignment) << c.d;
+      EXPECT_EQ(+r->attributes[kLabelJustificationAt], +c.alignment) << c.d;
       EXPECT_EQ(GetU32LE(r->attributes + 20), 0x0411u) << "the user's locale";
     }
   }
@@ -229,12 +229,12 @@ TEST_F(PageLabels3D, PlaceRotatedTextCornersForTheQuarterTurns) {
     const int16_t index = Text(1000, 300, 200);
     ASSERT_EQ(PlaceRotatedText(index, c.rotation, {5000, 8000}), kStatusOK);
     const ObjectRecord* r = ObjectRecordAt(harness().objectList(), index);
-    EXPECT_EQ(r->geometry.top, c.geometry.top) << c.rotation;
-    EXPECT_EQ(r->geometry.left, c.geometry.left) << c.rotation;
-    EXPECT_EQ(r->geometry.bottom, c.geometry.bottom) << c.rotation;
-    EXPECT_EQ(r->geometry.right, c.geometry.right) << c.rotation;
-    EXPECT_EQ(r->origin.v, c.origin.v) << c.rotation;
-    EXPECT_EQ(r->origin.h, c.origin.h) << c.rotation;
+    EXPECT_EQ(+r->geometry.top, +c.geometry.top) << c.rotation;
+    EXPECT_EQ(+r->geometry.left, +c.geometry.left) << c.rotation;
+    EXPECT_EQ(+r->geometry.bottom, +c.geometry.bottom) << c.rotation;
+    EXPECT_EQ(+r->geometry.right, +c.geometry.right) << c.rotation;
+    EXPECT_EQ(+r->origin.v, +c.origin.v) << c.rotation;
+    EXPECT_EQ(+r->origin.h, +c.origin.h) << c.rotation;
     EXPECT_EQ(r->flags & 0x42, c.flags) << c.rotation;
     // The drawn bounds hold the whole turned box, centred on the anchor across the reading.
     EXPECT_LE(r->bounds.top, 5000);
@@ -274,10 +274,10 @@ TEST(RadialLabelShift, RatioAndGapBySideCode) {
   for (const auto& c : cases) {
     LPoint ratio{7, 7}, gap{7, 7};
     RadialLabelShift(c.a, c.b, c.side, &ratio, &gap);
-    EXPECT_EQ(ratio.v, c.ratio.v) << c.side << " " << c.a.v << "," << c.a.h;
-    EXPECT_EQ(ratio.h, c.ratio.h) << c.side << " " << c.a.v << "," << c.a.h;
-    EXPECT_EQ(gap.v, c.gap.v) << c.side << " " << c.a.v << "," << c.a.h;
-    EXPECT_EQ(gap.h, c.gap.h) << c.side << " " << c.a.v << "," << c.a.h;
+    EXPECT_EQ(+ratio.v, +c.ratio.v) << c.side << " " << c.a.v << "," << c.a.h;
+    EXPECT_EQ(+ratio.h, +c.ratio.h) << c.side << " " << c.a.v << "," << c.a.h;
+    EXPECT_EQ(+gap.v, +c.gap.v) << c.side << " " << c.a.v << "," << c.a.h;
+    EXPECT_EQ(+gap.h, +c.gap.h) << c.side << " " << c.a.v << "," << c.a.h;
   }
 }
 
@@ -302,16 +302,16 @@ TEST_F(PageLabels3D, PlaceTurnedTextByTurnCode) {
     const int16_t index = Text(1000, 300, 200);
     ASSERT_EQ(PlaceTurnedText(index, c.turn, {10, 20}, {-50, -100}, {5000, 8000}), kStatusOK);
     const ObjectRecord* r = ObjectRecordAt(harness().objectList(), index);
-    EXPECT_EQ(r->geometry.top, c.geometry.top) << c.turn;
-    EXPECT_EQ(r->geometry.left, c.geometry.left) << c.turn;
-    EXPECT_EQ(r->geometry.bottom, c.geometry.bottom) << c.turn;
-    EXPECT_EQ(r->geometry.right, c.geometry.right) << c.turn;
-    EXPECT_EQ(r->origin.v, c.origin.v) << c.turn;
-    EXPECT_EQ(r->origin.h, c.origin.h) << c.turn;
-    EXPECT_EQ(r->bounds.top, c.bounds.top) << c.turn;
-    EXPECT_EQ(r->bounds.left, c.bounds.left) << c.turn;
-    EXPECT_EQ(r->bounds.bottom, c.bounds.bottom) << c.turn;
-    EXPECT_EQ(r->bounds.right, c.bounds.right) << c.turn;
+    EXPECT_EQ(+r->geometry.top, +c.geometry.top) << c.turn;
+    EXPECT_EQ(+r->geometry.left, +c.geometry.left) << c.turn;
+    EXPECT_EQ(+r->geometry.bottom, +c.geometry.bottom) << c.turn;
+    EXPECT_EQ(+r->geometry.right, +c.geometry.right) << c.turn;
+    EXPECT_EQ(+r->origin.v, +c.origin.v) << c.turn;
+    EXPECT_EQ(+r->origin.h, +c.origin.h) << c.turn;
+    EXPECT_EQ(+r->bounds.top, +c.bounds.top) << c.turn;
+    EXPECT_EQ(+r->bounds.left, +c.bounds.left) << c.turn;
+    EXPECT_EQ(+r->bounds.bottom, +c.bounds.bottom) << c.turn;
+    EXPECT_EQ(+r->bounds.right, +c.bounds.right) << c.turn;
     EXPECT_EQ(r->flags & 0x42, 0x42u) << c.turn;
   }
 }
