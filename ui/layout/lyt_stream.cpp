@@ -716,8 +716,8 @@ int32_t PWLytStream::ReadOldLayout(CFile* file, const QString& path, int32_t opt
   filePath_ = path;
   readCancelled = false;
   DisposeTemporaries();
-  Handle doc = GetCurrentDocRecord();
-  if (owner && owner->docBridge) doc = owner->docBridge->GetDocRecord();
+  Handle doc = owner && owner->docBridge ? owner->docBridge->GetDocRecord() : nullptr;
+  if (!UsableDoc(doc)) doc = GetCurrentDocRecord();
   document_ = doc;
   if (!UsableDoc(doc) || !file) return kOldLayoutInvalid;
   int32_t result = 0;
@@ -726,7 +726,7 @@ int32_t PWLytStream::ReadOldLayout(CFile* file, const QString& path, int32_t opt
     if (file->Read(header, sizeof header) != sizeof header) return kOldLayoutEndOfFile;
     const bool swapped = pwbytes::GetU16LE(header) == 0x0201;
     if (swapped) {
-      for (int i = 0; i < 6; ++i) PutU16LE(header + 2 * i, uint16_t(__builtin_bswap16(pwbytes::GetU16LE(header + 2 * i))));
+      if (!pwbyteorder::SwapRecordOfKind(0, header, kOldLayoutHeaderSize)) return kOldLayoutInvalid;
     } else if (pwbytes::GetU16LE(header) != 0x0102) {
       return kOldLayoutInvalid;
     }

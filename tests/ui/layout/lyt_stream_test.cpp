@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/program_install.h"
+#include "document/byte_order.h"
 #include "document/stored_record_check.h"
 #include "objects/object_procs.h"
 #include "platform/file/memfile.h"
@@ -268,7 +269,9 @@ TEST_F(LytStreamTest, EveryTruncationOfAStyleSetGivesAStatus) {
     const Bytes cut(good.begin(), good.begin() + long(n));
     const int16_t pages = PageCount();
     const auto [ok, error] = Read(cut, kReadColours);
-    if (!ok) EXPECT_NE(error, 0) << n;
+    if (!ok) {
+      EXPECT_NE(error, 0) << n;
+    }
     if (n < 160) EXPECT_EQ(PageCount(), pages);
   }
 }
@@ -315,11 +318,12 @@ TEST_F(LytStreamTest, OlderLayoutFilesWithoutDrawings) {
     Bytes bytes;
     int32_t result;
   };
+  const Bytes whole = BigEndianOldFile(8, 0, 0);
   const Row rows[] = {
       {BigEndianOldFile(5, 0, 0), kOldLayoutInvalid},
       {BigEndianOldFile(11, 0, 0), kOldLayoutInvalid},
       {Bytes(100, 0), kOldLayoutEndOfFile},
-      {Bytes(BigEndianOldFile(8, 0, 0).begin(), BigEndianOldFile(8, 0, 0).begin() + 320), kOldLayoutEndOfFile},
+      {Bytes(whole.begin(), whole.begin() + 320), kOldLayoutEndOfFile},
       // Names announced and present, but no drawing after them.
       {BigEndianOldFile(8, 1, 0), kOldLayoutInvalid},
   };
@@ -342,9 +346,12 @@ TEST_F(LytStreamTest, TheOldColoursGoOnlyIntoATableLongEnough) {
     if (size < 1954) {
       EXPECT_EQ(after, Bytes(size_t(size), 0xEE));
     } else {
+      // The colours as the header's template turns them round.
+      Bytes header = BigEndianOldFile(8, 0, 0);
+      ASSERT_EQ(pwbyteorder::SwapRecordOfKind(0, header.data(), kOldLayoutHeaderSize), 1);
       EXPECT_EQ(after[1697], 0xEE);
-      EXPECT_EQ(after[1698], 0);
-      EXPECT_EQ(after[1698 + 255], 255);
+      EXPECT_EQ(Bytes(after.begin() + 1698, after.begin() + 1698 + 256), Bytes(header.begin() + 16, header.begin() + 272));
+      if (size > 1954) EXPECT_EQ(after[1698 + 256], 0xEE);
     }
   }
 }
