@@ -571,7 +571,9 @@ int CLytDoc::LoadStyleSet(const QString& path, int32_t options) {
 void CLytDoc::Serialize(CArchive& ar) {
   if (!docBridge) return;
   PWLytStream stream(this);
+  // A bridge that has not taken its record yet works on the current one.
   Handle doc = docBridge->GetDocRecord();
+  if (!doc) doc = GetCurrentDocRecord();
   if (ar.IsStoring()) {
     stream.Write(&ar, doc);
     return;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -382,6 +386,63 @@ TEST(StoredRecordCheck, KindSixIsRefusedOthersPass) {
   EXPECT_TRUE(pwbyteorder::CheckStoredRecord(3, data, 32, 0));
   EXPECT_TRUE(pwbyteorder::CheckStoredRecord(5, data, 0, 0));
   EXPECT_FALSE(pwbyteorder::CheckStoredRecord(1, nullptr, 0, 0));
+}
+
+}  // namespace
+}  // namespace lyttest
+
+namespace lyttest {
+namespace {
+
+// As the fuzz target reads: no layout document, so no drawing is made; nothing is left behind.
+TEST_F(LytStreamTest, ReadingWithoutALayoutDocumentLeavesNoHandle) {
+  const Bytes good = Write();
+  const int32_t before = pwml_AllocatedHandleCount();
+  const int16_t pages = PageCount();
+  {
+    Bytes b = good;
+    CMemFile file(b.data(), UINT(b.size()));
+    CArchive ar(&file, CArchive::load);
+    PWLytStream s(nullptr);
+    EXPECT_FALSE(s.Read(&ar, doc_));
+    EXPECT_EQ(s.GetError(), kLytErrDrawing);
+  }
+  {
+    Bytes b = BigEndianOldFile(8, 1, 1);
+    CMemFile file(b.data(), UINT(b.size()));
+    PWLytStream s(nullptr);
+    EXPECT_EQ(s.ReadOldLayout(&file, QStringLiteral("x.wlo"), kReadEverything), kOldLayoutInvalid);
+  }
+  EXPECT_EQ(pwml_AllocatedHandleCount(), before);
+  EXPECT_EQ(PageCount(), pages);
+}
+
+// The layout document's own road: a file saved through Serialize and opened with LoadStyleSet.
+TEST_F(LytStreamTest, TheLayoutDocumentSavesAndLoadsAStyleSet) {
+  const std::string written = Dump(ListOfPage(layout_));
+  const QString path = QDir::tempPath() + QStringLiteral("/lyt_stream_test-%1.wsy").arg(QCoreApplication::applicationPid());
+  {
+    QFile::remove(path);
+    CMemFile file;
+    {
+      CArchive ar(&file, CArchive::store);
+      lyt_->Serialize(ar);
+      ar.Close();
+    }
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(reinterpret_cast<const char*>(file.Data()), qint64(file.GetLength()));
+  }
+  const auto layouts = PagesOf(kPageLayoutTemplate);
+  lyt_->SetModifiedFlag(FALSE);
+  EXPECT_EQ(lyt_->LoadStyleSet(path, kReadLayouts), 0);
+  EXPECT_TRUE(lyt_->IsModified());
+  const auto now = PagesOf(kPageLayoutTemplate);
+  ASSERT_EQ(now.size(), layouts.size() + 1);
+  EXPECT_EQ(LayoutPageName(doc_, now.back()), QStringLiteral("Title (%1)").arg(QFileInfo(path).fileName()));
+  EXPECT_EQ(Dump(ListOfPage(now.back())), written);
+  QFile::remove(path);
+  EXPECT_EQ(lyt_->LoadStyleSet(path, kReadEverything), 5);
 }
 
 }  // namespace
