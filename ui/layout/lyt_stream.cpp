@@ -18,6 +18,7 @@
 #include "objects/object_blocks.h"
 #include "objects/object_list.h"
 #include "objects/old_object_list.h"
+#include "objects/old_pages.h"
 #include "platform/bytes.h"
 #include "platform/codepage/codepage.h"
 #include "platform/file/cfile.h"
@@ -103,6 +104,14 @@ QString EntryName(const PageEntry& entry) {
 }
 
 QString Text(UINT id) { return pwresources::LoadStringResource(int32_t(id)).value_or(QString()); }
+
+// The page of a 20-byte page size record, in page units: the long side down unless landscape.
+LRect PageOfSizeRecord(const uint8_t* record) {
+  const int32_t longSide = GetI16LE(record), shortSide = GetI16LE(record + 2);
+  const bool landscape = record[16] != 0;
+  const int32_t height = (landscape ? shortSide : longSide) * 256, width = (landscape ? longSide : shortSide) * 256;
+  return LRect{0, 0, height, width};
+}
 
 bool Fits(const BlockEntry& entry, int64_t need) { return entry.length >= 0 && need <= entry.length; }
 
@@ -652,6 +661,8 @@ bool PWLytStream::PlaceDrawing(const uint8_t record[kLytDrawingRecordSize], Hand
   std::memcpy(raw + kRulerBlockOffset + 4, record + 12, 8);     // the two grid spacings
   std::memcpy(raw + kRulerBlockOffset + 16, record + 24, 10);   // the grid steps with their two bytes
   std::memcpy(raw + kRulerBlockOffset + 32, record + 40, 10);
+  if (pageSizeDiffers)
+    RelocateObjectsForPageSize(port, list, !layouts, PageOfSizeRecord(loadedPageSize), PageOfSizeRecord(currentPageSize));
   return true;
 }
 

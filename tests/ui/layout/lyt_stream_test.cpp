@@ -417,6 +417,26 @@ TEST_F(LytStreamTest, ReadingWithoutALayoutDocumentLeavesNoHandle) {
   EXPECT_EQ(PageCount(), pages);
 }
 
+// A file of another page size: the objects keep their relative places on the document's page.
+TEST_F(LytStreamTest, ObjectsFollowTheDocumentsPageSize) {
+  auto* size = reinterpret_cast<PageSettings*>(DocRecordOf(doc_)->pageLayout);
+  size->longSide = 800;
+  size->shortSide = 600;
+  size->landscape = 0;
+  const Bytes b = Write();
+  size = reinterpret_cast<PageSettings*>(DocRecordOf(doc_)->pageLayout);
+  size->longSide = 1600;
+  size->shortSide = 1200;
+  size->edges[2] = 1;  // the third field differs too
+  EXPECT_EQ(Read(b, kReadLayouts), std::make_pair(true, 0));
+  Handle list = ListOfPage(PagesOf(kPageLayoutTemplate).back());
+  const ObjectRecord* r = ObjectRecordAt(list, ObjectListHeaderOf(list)->head);
+  ASSERT_NE(r, nullptr);
+  // The rectangle's centre (1550, 2100) of an 800 x 600 point page doubles.
+  EXPECT_EQ((r->bounds.top + r->bounds.bottom) / 2, 3100);
+  EXPECT_EQ((r->bounds.left + r->bounds.right) / 2, 4200);
+}
+
 // The layout document's own road: a file saved through Serialize and opened with LoadStyleSet.
 TEST_F(LytStreamTest, TheLayoutDocumentSavesAndLoadsAStyleSet) {
   const std::string written = Dump(ListOfPage(layout_));
