@@ -75,8 +75,10 @@ int16_t DrawTiledBackground(GrafPtr port, int16_t first) {
     uint32_t prefs = 0, a = 0, b = 0;
     if (!GetPrefsFlags(&prefs, &a, &b) || !(prefs & kPrefsOutputBackgrounds)) return 1;
   }
-  // A background never shows a background behind itself.
-  if (WindowProcOf(w) == BackgroundWindowProc) return 1;
+  // A background never shows a background behind itself; a canvas window of kind 1 is made
+  // with the layout window procedure, which leads to the same.
+  const WindowProcPtr own = WindowProcOf(w);
+  if (own == BackgroundWindowProc || own == LayoutWindowProc) return 1;
   Handle drawing = LinkedDrawing(slide, first ? kPageLinkBackgroundDrawing : kPageLinkSecondBackgroundDrawing);
   if (!drawing) return 1;
   const uint32_t docFlags = GetDocFlags(pwbytes::FromSlot<char*>(w->docRecord));
