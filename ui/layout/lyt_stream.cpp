@@ -544,7 +544,9 @@ bool PWLytStream::PlaceDrawing(const uint8_t record[kLytDrawingRecordSize], Hand
   }
   Handle list = nullptr;
   if (oldForm) {
+    // The flattened handle is emptied by the reading, and stays the caller's.
     list = data ? UnflattenObjectList(data, port) : nullptr;
+    if (data) pwml_DisposeHandle(data);
   } else {
     const int32_t code = layoutVersion_ == 7 ? 36 : layoutVersion_ == 8 ? 50 : layoutVersion_ == 9 ? 60 : 70;
     Handle converted = data ? PWIO::LibraryElementsFromFileVersion(data, code, false) : nullptr;
@@ -661,8 +663,10 @@ bool PWLytStream::PlaceDrawing(const uint8_t record[kLytDrawingRecordSize], Hand
   std::memcpy(raw + kRulerBlockOffset + 4, record + 12, 8);     // the two grid spacings
   std::memcpy(raw + kRulerBlockOffset + 16, record + 24, 10);   // the grid steps with their two bytes
   std::memcpy(raw + kRulerBlockOffset + 32, record + 40, 10);
-  if (pageSizeDiffers)
-    RelocateObjectsForPageSize(port, list, !layouts, PageOfSizeRecord(loadedPageSize), PageOfSizeRecord(currentPageSize));
+  const LRect from = PageOfSizeRecord(loadedPageSize), to = PageOfSizeRecord(currentPageSize);
+  // A page of no size gives no places to keep.
+  if (pageSizeDiffers && from.bottom > 0 && from.right > 0 && to.bottom > 0 && to.right > 0)
+    RelocateObjectsForPageSize(port, list, !layouts, from, to);
   return true;
 }
 

@@ -282,7 +282,38 @@ TEST_F(LytStreamTest, EveryTruncationOfAStyleSetGivesAStatus) {
 
 // ---- older layout files ----
 
-Bytes BigEndianOldFile(int16_t version, int16_t backgrounds, int16_t layouts) {
+// A version-4 flattened list of flat objects in the big-endian form: a 20-byte header and
+// 98-byte records in one length-prefixed block.
+Bytes OldFlatList(const std::vector<std::pair<uint16_t, LRect>>& objects) {
+  Bytes b;
+  auto put = [&](uint64_t v, int width) {
+    for (int i = 0; i < width; ++i) b.push_back(uint8_t(v >> (8 * (width - 1 - i))));
+  };
+  const int n = int(objects.size());
+  put(0, 4);
+  b.push_back(0);  // big-endian
+  b.push_back(0);
+  put(n ? 0 : 0xFFFF, 2), put(n ? n - 1 : 0xFFFF, 2), put(0xFFFF, 2);
+  put(0, 4), put(n, 2), put(n, 2);
+  for (int i = 0; i < n; ++i) {
+    const LRect& r = objects[size_t(i)].second;
+    put(objects[size_t(i)].first, 2), put(0xDEADBEEF, 4), put(0, 4);
+    for (int32_t v : {r.top, r.left, r.bottom, r.right}) put(uint32_t(v), 4);
+    for (int32_t v : {r.top, r.left, r.bottom, r.right}) put(uint32_t(v), 4);
+    put(0, 4), put(0, 4);
+    b.insert(b.end(), 26, 0);
+    put(1, 2), put(0, 2), put(0, 2);
+    put(0, 4), put(0, 4), put(0, 4);
+    put(i + 1 < n ? i + 1 : 0xFFFF, 2), put(i > 0 ? i - 1 : 0xFFFF, 2);
+  }
+  Bytes out;
+  const uint32_t size = uint32_t(b.size());
+  for (int i = 0; i < 4; ++i) out.push_back(uint8_t(size >> (8 * (3 - i))));
+  out.insert(out.end(), b.begin(), b.end());
+  return out;
+}
+
+Bytes BigEndianOldFile(int16_t version, int16_t backgrounds, int16_t layouts, const Bytes& drawings = {}) {
   Bytes b(kOldLayoutHeaderSize, 0);
   auto be16 = [&](size_t at, uint16_t v) {
     b[at] = uint8_t(v >> 8);
@@ -292,6 +323,7 @@ Bytes BigEndianOldFile(int16_t version, int16_t backgrounds, int16_t layouts) {
   be16(2, uint16_t(version));
   be16(6, uint16_t(layouts));
   be16(8, uint16_t(backgrounds));
+  be16(10, 99);  // the file's common background, which no drawing here is
   for (int i = 0; i < 256; ++i) b[16 + size_t(i)] = uint8_t(i);
   auto tagged = [&](const Bytes& data) {
     const uint32_t n = uint32_t(data.size());
@@ -305,6 +337,7 @@ Bytes BigEndianOldFile(int16_t version, int16_t backgrounds, int16_t layouts) {
     // "背景" in Shift-JIS.
     tagged(Bytes{4, 0x94, 0x77, 0x8C, 0x69});
   }
+  b.insert(b.end(), drawings.begin(), drawings.end());
   return b;
 }
 
@@ -334,6 +367,33 @@ TEST_F(LytStreamTest, OlderLayoutFilesWithoutDrawings) {
   for (const Row& row : rows) EXPECT_EQ(ReadOld(s, row.bytes, kReadEverything), row.result);
   EXPECT_EQ(PageCount(), pages);
   EXPECT_FALSE(IsStyleSetReading());
+}
+
+// An older file's drawing: its 62-byte record and its flattened version-4 objects.
+TEST_F(LytStreamTest, AnOlderFilesBackgroundIsReadThroughTheVersionFourList) {
+  auto tagged = [](const Bytes& data) {
+    const uint32_t n = uint32_t(data.size());
+    Bytes out{'P', 'W', 'R', 'H', uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+  };
+  Bytes record(62, 0);
+  record[3] = 5;  // its page id in the file
+  Bytes drawing = tagged(record);
+  const Bytes objects = tagged(OldFlatList({{kKindRect, LRect{10, 20, 300, 4000}}, {kKindLine, LRect{1, 2, 3, 4}}}));
+  drawing.insert(drawing.end(), objects.begin(), objects.end());
+  const auto backgrounds = PagesOf(kPageBackground);
+  const int32_t handles = pwml_AllocatedHandleCount();
+  PWLytStream s(lyt_);
+  EXPECT_EQ(ReadOld(s, BigEndianOldFile(8, 1, 0, drawing), kReadEverything), 0);
+  const auto now = PagesOf(kPageBackground);
+  ASSERT_EQ(now.size(), backgrounds.size() + 1);
+  EXPECT_EQ(LayoutPageName(doc_, now.back()), QStringLiteral("背景"));
+  EXPECT_EQ(Dump(ListOfPage(now.back())), "5 10,20,300,4000;3 1,2,3,4;");
+  EXPECT_GT(pwml_AllocatedHandleCount(), handles);  // the new page's drawing and list only
+  // The options leave the drawings out: nothing is added.
+  EXPECT_EQ(ReadOld(s, BigEndianOldFile(8, 1, 0, drawing), kReadColours), 0);
+  EXPECT_EQ(PagesOf(kPageBackground).size(), now.size());
 }
 
 TEST_F(LytStreamTest, TheOldColoursGoOnlyIntoATableLongEnough) {
