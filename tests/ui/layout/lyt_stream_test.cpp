@@ -208,6 +208,24 @@ TEST_F(LytStreamTest, TheFilesCommonBackgroundGoesIntoTheDocumentsOwn) {
   EXPECT_NE(LayoutPageName(doc_, now.back()), QStringLiteral("共通の背景"));
 }
 
+// A layout read with the backgrounds points at the background its file's link named, as read.
+TEST_F(LytStreamTest, ALayoutsBackgroundLinkFollowsTheBackgroundsRead) {
+  const int16_t common = background_->PageId();
+  Handle drawing = pwbytes::FromSlot<char*>(Page(layout_)->windowRecord);
+  Handle link = pwbytes::FromSlot<char*>(WindowRecordOf(drawing)->selectionRecord);
+  ASSERT_TRUE(link && *link);
+  pwbytes::PutU16LE(*link + kPageLinkBackgroundId, uint16_t(common));
+  const Bytes b = Write();
+  EXPECT_EQ(Read(b, kReadEverything), std::make_pair(true, 0));
+  const int16_t added = PagesOf(kPageLayoutTemplate).back();
+  Handle addedLink = pwbytes::FromSlot<char*>(
+      WindowRecordOf(pwbytes::FromSlot<char*>(Page(added)->windowRecord))->selectionRecord);
+  ASSERT_TRUE(addedLink && *addedLink);
+  // The file's common background went into the document's own.
+  EXPECT_EQ(GetI16LE(*addedLink + kPageLinkBackgroundId), common);
+  EXPECT_EQ(GetU32LE(*addedLink + kPageLinkBackgroundDrawing), Page(common)->windowRecord);
+}
+
 TEST_F(LytStreamTest, OptionFourTakesTheColoursOnly) {
   Handle table = pwbytes::FromSlot<char*>(DocRecordOf(doc_)->colorTable);
   ASSERT_TRUE(table && *table);
