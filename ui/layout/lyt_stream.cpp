@@ -103,6 +103,18 @@ QString EntryName(const PageEntry& entry) {
   return QString::fromUtf8(reinterpret_cast<const char*>(entry.title + 1), length);
 }
 
+// A page's title holds a length byte and at most 63 bytes of UTF-8: whole characters only.
+void SetPageTitle(PageEntry* page, QString text) {
+  QByteArray bytes = text.toUtf8();
+  while (bytes.size() > 63 && !text.isEmpty()) {
+    text.chop(1);
+    bytes = text.toUtf8();
+  }
+  std::memset(page->title, 0, sizeof page->title);
+  page->title[0] = uint8_t(bytes.size());
+  std::memcpy(page->title + 1, bytes.constData(), size_t(bytes.size()));
+}
+
 QString Text(UINT id) { return pwresources::LoadStringResource(int32_t(id)).value_or(QString()); }
 
 // The page of a 20-byte page size record, in page units: the long side down unless landscape.
@@ -593,13 +605,10 @@ bool PWLytStream::PlaceDrawing(const uint8_t record[kLytDrawingRecordSize], Hand
       chosen = common;
       name.Set(Text(kStringCommonName));
       RebuildIdTables(doc);
+      const QString unique = owner->MakeUniqueDrawingName(kWindowBackgroundKind);
       PageEntry* moved = nullptr;
       if (FindPage(doc, former, &moved)) {
-        const QString unique = owner->MakeUniqueDrawingName(kWindowBackgroundKind);
-        QByteArray bytes = unique.toUtf8().left(63);
-        std::memset(moved->title, 0, sizeof moved->title);
-        moved->title[0] = uint8_t(bytes.size());
-        std::memcpy(moved->title + 1, bytes.constData(), size_t(bytes.size()));
+        SetPageTitle(moved, unique);
       }
     }
   }
@@ -649,11 +658,7 @@ bool PWLytStream::PlaceDrawing(const uint8_t record[kLytDrawingRecordSize], Hand
   }
   page->objectList = pwbytes::ToSlot(list);
   if (replaced) page->pageFlags |= kPageReplaced;
-  QByteArray bytes = text.toUtf8();
-  while (bytes.size() > 63) bytes = text.left(text.size() - 1).toUtf8(), text.chop(1);
-  std::memset(page->title, 0, sizeof page->title);
-  page->title[0] = uint8_t(bytes.size());
-  std::memcpy(page->title + 1, bytes.constData(), size_t(bytes.size()));
+  SetPageTitle(page, text);
   WindowRecord* w = DrawingOf(*page);
   w->objectList = pwbytes::ToSlot(list);
   w->zoomNumerator = w->zoomDenominator = 1;
