@@ -49,6 +49,7 @@
 #include "ui/layout/navigator_grid.h"
 #include "ui/library/library_chart_builder.h"
 #include "ui/layout/layout_template.h"
+#include "ui/layout/slide_background.h"
 #include "draw/clipboard_paste_seam.h"
 #include "objects/object_list.h"
 #include "objects/old_document.h"
@@ -241,7 +242,8 @@ void InstallProgramProcedures() {
   InstallOldDocumentUpgrade();  // a version-4 document's record and pages after its read
   InstallOleItemRecordProcs();
   InstallLibraryWindowProc();
-  InstallLayoutWindowProcs();  // the layout template window; the background window's own is not built
+  InstallLayoutWindowProcs();  // the layout template window
+  InstallSlideBackgrounds();   // the background window and the tiled backgrounds behind slides
   InstallLibraryChartBuilder();  // a library design from the gallery is placed as the library bar places it
   InstallLibraryScrapAdapters();
   InstallColorManager();

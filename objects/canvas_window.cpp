@@ -611,7 +611,8 @@ PageStrip& GetPageStrip() { return gPageStrip; }
 void InstallCanvasWindowProcs() {
   StandardWindowProcs procs = GetStandardWindowProcs();
   procs.drawing = CanvasWindowProc;
-  procs.background = LayoutWindowProc;
+  // The layouts install the background window's own before the core starts.
+  if (!procs.background) procs.background = LayoutWindowProc;
   procs.layoutTemplate = LayoutTemplateWindowProc;
   procs.makePage = [](GrafPtr port, int16_t kind, int16_t id) { return NewWindowObjectList(port, kind, id); };
   SetStandardWindowProcs(procs);

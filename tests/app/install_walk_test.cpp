@@ -60,6 +60,8 @@
 #include "objects/track_step.h"
 #include "objects/typed_blocks.h"
 #include "ui/layout/dn_tree_base.h"
+#include "ui/layout/slide_background.h"
+#include "core/window_records.h"
 #include "objects/text_box_seam.h"
 #include "output/export_dialog.h"
 #include "output/progress_window_maker.h"
@@ -241,7 +243,11 @@ const Installable kInstallables[] = {
     {"SetOldDocumentUpgrader", OldDocumentUpgraderInstalled, Owner::kLanded,
      "objects: the upgrade of a version-4 document's record and pages after its read"},
     {"SetLayoutWindowProcs", LayoutWindowProcsInstalled, Owner::kLanded,
-     "ui/layout: the layout template window (the background window's own is not built)"},
+     "ui/layout: the layout template window"},
+    {"SetLayoutLayerDrawer", LayoutLayerDrawerInstalled, Owner::kLanded,
+     "ui/layout: a slide's background and second background tiled behind its objects"},
+    {"SetStandardWindowProcs(background)", [] { return GetStandardWindowProcs().background == BackgroundWindowProc; },
+     Owner::kLanded, "ui/layout: the background window"},
 
     {"SetCurveFitEngineServices", CurveFitEngineServicesInstalled, Owner::kLanded,
      "chart: the series fits and the custom fit definitions of the curve-fit dialogs"},
@@ -268,7 +274,6 @@ const Installable kInstallables[] = {
      [] { return Replaced<CanvasActionViewProcs>(SetCanvasActionViewProcs).showLayoutPage != nullptr; },
      Owner::kWaiting, "the layout windows"},
     {"SetLayoutWindowTest", LayoutWindowTestInstalled, Owner::kWaiting, "the layout windows"},
-    {"SetLayoutLayerDrawer", LayoutLayerDrawerInstalled, Owner::kWaiting, "the layout windows"},
     {"SetFrontWindowServices", FrontWindowServicesInstalled, Owner::kWaiting, "the sheet windows' glue"},
     {"SetOutputPointScale", [] { return GetOutputPointScale() != 1.0; }, Owner::kWaiting,
      "the output's scale of points"},

@@ -21,6 +21,7 @@
 #include "platform/input/input.h"
 #include "platform/resources/string_table.h"
 #include "platform/win32/keys.h"
+#include "ui/layout/slide_background.h"
 
 namespace {
 
@@ -224,7 +225,9 @@ TEST_F(UpgradeOldDocumentTest, EveryStoredPageGetsAWindowRecordFromItsPageSetup)
   EXPECT_EQ(uint8_t(Window(0).gridSettings[0]), 0x5A);
   EXPECT_EQ(Window(0).windowProc, WindowProcId(CanvasWindowProc));
   EXPECT_EQ(Window(1).windowProc, WindowProcId(LayoutTemplateWindowProc));
-  EXPECT_EQ(Window(2).windowProc, WindowProcId(LayoutWindowProc));
+  // A background page gets the background window's own procedure, as the program's start installs it.
+  EXPECT_EQ(Window(2).windowProc, WindowProcId(GetStandardWindowProcs().background));
+  EXPECT_EQ(Window(2).windowProc, WindowProcId(BackgroundWindowProc));
 
   // The links: the master by its id, the template (id 77 is no page) by the 0x80000 flag.
   Handle selection = FromSlot<char*>(Page(0).selectionRecord);

@@ -279,6 +279,9 @@ int16_t RemapFontNumber(int16_t number, Handle table, uint16_t* word) {
 }
 
 Handle GetTableBeingApplied() { return gApplied; }
+void EndFontTableApplication(Handle table) {
+  if (gApplied == table) gApplied = nullptr;
+}
 
 ChartFontOperations SetChartFontOperations(const ChartFontOperations& ops) {
   const ChartFontOperations old = gChartOps;

@@ -54,6 +54,8 @@ int32_t FindFontEntry(int16_t number, uint16_t word, Handle table);
 int16_t RemapFontNumber(int16_t number, Handle table, uint16_t* word);
 // The table the font-remap message is answered from; nil outside an application.
 Handle GetTableBeingApplied();
+// The table remapped by RemapFontTable is no longer answered from (a reader disposes it).
+void EndFontTableApplication(Handle table);
 
 // The chart settings' part of collecting and remapping, installed by the chart engine.
 struct ChartFontOperations {

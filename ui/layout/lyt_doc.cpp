@@ -25,6 +25,8 @@
 #include "platform/mfc/exceptions.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
+#include "platform/mfc/archive.h"
+#include "ui/layout/lyt_stream.h"
 
 IMPLEMENT_DYNAMIC(CLytDoc, COleServerDoc)
 
@@ -548,4 +550,35 @@ DrawingPortGuard::~DrawingPortGuard() {
       if (WindowRecord* own = WindowRecordOf(own_)) own->scrollOrigin = LPoint{0, 0};
   }
   SetPortWindowRecord(port_, own_);
+}
+
+// ---- style sets ----
+
+BOOL CLytDoc::OnOpenDocument(const QString* path) {
+  return path && LoadStyleSet(*path, kReadEverything) == 0 ? TRUE : FALSE;
+}
+
+int CLytDoc::LoadStyleSet(const QString& path, int32_t options) {
+  readOptions = options;
+  styleSetPath_ = path;
+  const BOOL opened = COleServerDoc::OnOpenDocument(&path);
+  styleSetPath_.clear();
+  if (!opened) return 5;
+  SetModifiedFlag(TRUE);
+  return 0;
+}
+
+void CLytDoc::Serialize(CArchive& ar) {
+  if (!docBridge) return;
+  PWLytStream stream(this);
+  // A bridge that has not taken its record yet works on the current one.
+  Handle doc = docBridge->GetDocRecord();
+  if (!doc) doc = GetCurrentDocRecord();
+  if (ar.IsStoring()) {
+    stream.Write(&ar, doc);
+    return;
+  }
+  stream.SetReadOptions(readOptions);
+  stream.SetFilePath(styleSetPath_.isEmpty() ? GetPathName() : styleSetPath_);
+  if (stream.Read(&ar, doc)) SetModifiedFlag(TRUE);
 }

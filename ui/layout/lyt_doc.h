@@ -77,10 +77,19 @@ class CLytDoc : public COleServerDoc {
   void SetModifiedFlag(BOOL modified = TRUE) override;
   BOOL OnNewDocument() override;
   BOOL SaveModified() override { return TRUE; }
+  // Reads a style set with every part (7); success when LoadStyleSet answers 0.
+  BOOL OnOpenDocument(const QString* path) override;
+  // Writes the chart document's layouts and backgrounds, or reads a style set into it with
+  // readOptions (then the document is modified); the stream's error is not reported here.
+  void Serialize(CArchive& ar) override;
   void* OnGetEmbeddedItem() { return nullptr; }
   // Disposes the drawings, destroys this document's own views (the shared layout window stays),
   // empties and deletes the document when it deletes itself.
   void OnCloseDocument() override;
+
+  // The options go to readOptions; the class library's own opening reads the file through
+  // Serialize. 5 when the file cannot be opened or read, else 0 with the modified flag set.
+  int LoadStyleSet(const QString& path, int32_t options);
 
   // ---- drawings ----
   // A page id, 0 on a reported failure.
@@ -127,6 +136,7 @@ class CLytDoc : public COleServerDoc {
   void NamePage(Handle doc, int16_t id, const QString& name);
 
   std::unique_ptr<CLytApplyView> applyView_;
+  QString styleSetPath_;  // the file a read's added names carry
   CPWCanvas* editCanvas_ = nullptr;
 };
 
