@@ -133,10 +133,8 @@ class SampleWorld {
     if (!world_) return;
     dc_ = HDC(reinterpret_cast<uintptr_t>(pwml_GetPortHDC(reinterpret_cast<GrafPtr>(world_))));
     pwml_SetGWorld(world_, nullptr);
-    surface_ = new SurfaceBracket(dc_);
   }
   ~SampleWorld() {
-    delete surface_;
     if (copy_) ReleaseCanvasOffscreen(copy_);
     pwml_SetGWorld(savedPort_, savedDevice_);
   }
@@ -161,8 +159,21 @@ class SampleWorld {
     FillRect(dc_, &whole, brush);
     DeleteObject(brush);
   }
-  // The stand-in surface draws on a copy of the world's pixels and writes it back when flushed,
-  // which would undo the QuickDraw drawing of the sample: only GDI is flushed here.
+  // A character goes through a drawing surface, which works on a copy of the world's pixels and
+  // writes it back when it goes: it is opened after the erase and closed before the pixels are
+  // copied out. A drawn shape is QuickDraw's alone, which that write-back would undo.
+  void Draw(const SymbolSample& symbol, int16_t offset) {
+    if (symbol.flags & kSymbolShape) {
+      DrawOneSymbol(port(), bounds_, symbol, offset);
+      return;
+    }
+    // The text device draws through a window record: the port copy carries the canvas's, its
+    // context the world's for the span.
+    GrafPtr windowPort = reinterpret_cast<GrafPtr>(copy_);
+    CurrentDCScope context(windowPort, dc_);
+    SurfaceBracket surface(dc_);
+    DrawOneSymbol(windowPort, bounds_, symbol, offset);
+  }
   void Flush() { GdiFlush(); }
 
  private:
@@ -172,7 +183,6 @@ class SampleWorld {
   CGrafPtr copy_ = nullptr;
   GWorldPtr world_ = nullptr;
   HDC dc_ = 0;
-  SurfaceBracket* surface_ = nullptr;
 };
 
 }  // namespace
@@ -511,7 +521,7 @@ bool DrawSymbolIntoBitmap(HBITMAP bitmap, const SymbolSample* symbol, const RECT
     SampleWorld world(width, height);
     if (world.ok()) {
       world.Erase(*symbol, background);
-      if (symbol->symbol != -1) DrawOneSymbol(world.port(), world.bounds(), *symbol, 0);
+      if (symbol->symbol != -1) world.Draw(*symbol, 0);
       world.Flush();
       copied = BitBlt(target, rect->left, rect->top, width, height, world.dc(), 0, 0, SRCCOPY);
     }
@@ -540,7 +550,7 @@ int32_t CPWCanvasWin::DrawSymbolSamples(const SymbolSample* symbol, const RECT* 
       int x = 0, y = 0;
       for (int32_t i = 0; i < symbol->count; ++i) {
         world.Erase(*symbol, background);
-        DrawOneSymbol(world.port(), world.bounds(), *symbol, int16_t(i));
+        world.Draw(*symbol, int16_t(i));
         world.Flush();
         result = BitBlt(target, rect->left + x, rect->top + y, cellWidth, cellHeight, world.dc(), 0, 0, SRCCOPY);
         x += cellWidth;

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QGuiApplication>
+#include <QImage>
 #include <QListWidget>
 #include <QScreen>
 #include <QTest>
@@ -176,6 +177,32 @@ TEST_F(SymbolDialogLive, TheChartMenuOpensTheDialogAndASymbolChosenInThePaletteR
   EXPECT_EQ(after.symbol, chosenCode);
   EXPECT_EQ(after.font, before.font) << "only the symbol changed";
   EXPECT_TRUE(doc_->CanUndo());
+}
+
+// Dark pixels of a widget left of its arrow column, as a person sees them.
+int DarkPixels(QWidget* w, int rightMargin = 0) {
+  const QImage image = w->grab().toImage();
+  int dark = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width() - rightMargin; ++x)
+      if (qGray(image.pixel(x, y)) < 96) ++dark;
+  return dark;
+}
+
+TEST_F(SymbolDialogLive, TheSymbolButtonShowsTheSeriesCharacter) {
+  ASSERT_TRUE(StartWithSample());
+  const int16_t line = ClickChartOfType(kLineType);
+  ASSERT_GT(line, 0);
+  RunDialog([&] { ASSERT_TRUE(Choose(kChart, kCmdSymbols)); }, [&](CSymbolDlg& d) {
+    Click(d, CSymbolDlg::kIdFont);
+    QWidget* face = d.SymbolButton().GetWidget();
+    ASSERT_TRUE(face);
+    face->repaint();
+    QTest::qWait(5);
+    if (const QString shot = qEnvironmentVariable("PW_FACE_SHOT"); !shot.isEmpty()) face->grab().save(shot);
+    EXPECT_GT(DarkPixels(face, 16), 6) << "the character is drawn on the face";
+    Click(d, CSymbolDlg::kIdCancel);
+  });
 }
 
 TEST_F(SymbolDialogLive, NoneWritesNoSymbolAndDisablesTheLookAndBuiltInTakesTheDefaultCharacter) {
