@@ -85,3 +85,15 @@ TEST(SymbolDlgRules, TheWrittenRecordHoldsTheFieldsAtTheirOffsets) {
 }
 
 }  // namespace
+
+TEST(SymbolDlgRules, TheKeyCharacterInTheCodePageOfTheSeries) {
+  struct Case {
+    char16_t ch;
+    int charSet;
+    int code;
+  } const cases[] = {
+      {u'a', 128, 0x61},     {u'B', 0, 0x42},      {u'\uFF71', 128, 0xB1},  // half-width katakana: one byte
+      {u'\u3042', 128, -1},  {u'\u3042', 0, -1},   {u'a', 2, 0x61},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SymbolCodeForCharacter(c.ch, c.charSet), c.code) << int(c.ch) << " " << c.charSet;
+}
