@@ -932,7 +932,8 @@ LRESULT CSymbolDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 namespace {
 
-// One holder a face and pitch; vertical faces are left out.
+}  // namespace
+
 int SymbolFontEnumProc(const ENUMLOGFONTEXW* font, const NEWTEXTMETRICEXW* metrics, DWORD, LPARAM data) {
   auto& list = *reinterpret_cast<CPWFontHolderList*>(data);
   const QString face = QString::fromUtf16(reinterpret_cast<const char16_t*>(font->elfLogFont.lfFaceName));
@@ -945,6 +946,8 @@ int SymbolFontEnumProc(const ENUMLOGFONTEXW* font, const NEWTEXTMETRICEXW* metri
                                    metrics->ntmTm.ntmFlags, QString(), QString(), QString()));
   return 1;
 }
+
+namespace {
 
 // The window zoom of the current canvas at 1 : 1 for a span, as the chart draws a symbol at its
 // own size.

@@ -76,6 +76,9 @@ int ListedSymbolSeries(int n, int first, int32_t baseType, int32_t overlayType, 
 // The one-byte code of a typed character in the code page of a character set (the symbol page
 // for set 2, the Japanese page otherwise); -1 when the page has no one-byte code for it.
 int SymbolCodeForCharacter(char16_t ch, int charSet);
+// The font box's enumeration (data: the holder list): one holder a face and pitch, vertical
+// faces left out; always 1.
+int SymbolFontEnumProc(const ENUMLOGFONTEXW* font, const NEWTEXTMETRICEXW* metrics, DWORD type, LPARAM data);
 // The sizes the size box lists.
 inline constexpr unsigned kSymbolSizes[] = {8, 9, 10, 12, 14, 18, 24, 28, 36, 48, 72};
 inline constexpr int kSmallestTypedSymbolSize = 2, kLargestTypedSymbolSize = 96;
