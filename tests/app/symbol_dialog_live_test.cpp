@@ -389,8 +389,10 @@ TEST_F(SymbolDialogLive, TheListImagesAndTheSampleFollowTheSymbols) {
     EXPECT_FALSE(AllWhite(image(0))) << "the first series' symbol is drawn";
     d.GetSafeWidget()->repaint();
     EXPECT_TRUE(d.IsSampleShown());
-    if (const QString shot = qEnvironmentVariable("PW_SYMBOL_LOOK_SHOT"); !shot.isEmpty())
-      QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+    if (const QString shot = qEnvironmentVariable("PW_SYMBOL_LOOK_SHOT"); !shot.isEmpty()) {
+      QTest::qWait(100);
+      d.GetSafeWidget()->grab().save(shot);
+    }
     // A size change draws the sample again, never the list images.
     const int images = d.GetImageBuilds(), samples = d.GetSampleBuilds();
     ChooseFromList(d.SizeBox(), 6);

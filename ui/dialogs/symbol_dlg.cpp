@@ -612,15 +612,19 @@ BOOL CSymbolDlg::OnInitDialog() {
     const QRect g = sample->geometry();
     sampleRect_ = RECT{g.left(), g.top(), g.right() + 1, g.bottom() + 1};
     const RECT area = SampleArea();
-    samplePane_ = new SymbolPane(panel, this, true);
+    // Beside the template's controls, in the face that holds them.
+    samplePane_ = new SymbolPane(sample->parentWidget(), this, true);
     samplePane_->setGeometry(area.left, area.top, area.right - area.left, area.bottom - area.top);
     samplePane_->show();
+    samplePane_->raise();
   }
-  if (QWidget* look = GetDlgItem(kIdLookGroup); look && panel) {
+  if (QWidget* look = GetDlgItem(kIdLookGroup)) {
     QWidget* list = GetDlgItem(kIdSeries);
     const int left = list ? list->geometry().left() : look->geometry().left();
-    auto* separator = new SymbolPane(panel, this, false);
+    auto* separator = new SymbolPane(look->parentWidget(), this, false);
     separator->setGeometry(left, look->geometry().bottom() + 10, look->geometry().right() - left + 1, 2);
+    // On the dialog's own face, under the list as the dialog's drawing would be.
+    if (list) separator->stackUnder(list);
     separator->show();
   }
   // 8.
@@ -658,6 +662,7 @@ BOOL CSymbolDlg::OnInitDialog() {
     SelectSymbolFont();
     UpdateFontBox(false);
   }
+  InvalidateSample();
   // 15.
   if (QListWidget* list = SeriesList()) list->setFocus();
   EnableApply(FALSE);
@@ -1318,7 +1323,7 @@ void CSymbolDlg::PaintSample(QPainter& painter) {
   const RECT area = SampleArea();
   const int width = area.right - area.left, height = area.bottom - area.top;
   if (width <= 0 || height <= 0) return;
-  if (sampleDirty_) {
+  if (sampleDirty_ || !sampleBitmap_) {
     sampleDirty_ = false;
     const SymbolFormat f = ToSymbolFormat(s);
     SymbolSample sample{};
@@ -1337,8 +1342,9 @@ void CSymbolDlg::PaintSample(QPainter& painter) {
       return;
     }
   }
-  painter.drawImage(QPoint(area.left, area.top), pwgdi::BitmapToImage(sampleBitmap_));
-  sampleShown_ = true;
+  const QImage image = pwgdi::BitmapToImage(sampleBitmap_);
+  painter.drawImage(QPoint(area.left, area.top), image);
+  sampleShown_ = !image.isNull();
 }
 
 void CSymbolDlg::PaintSeparator(QPainter& painter) {
