@@ -159,20 +159,30 @@ class SampleWorld {
     FillRect(dc_, &whole, brush);
     DeleteObject(brush);
   }
-  // A character goes through a drawing surface, which works on a copy of the world's pixels and
-  // writes it back when it goes: it is opened after the erase and closed before the pixels are
-  // copied out. A drawn shape is QuickDraw's alone, which that write-back would undo.
+  // A character goes through a drawing surface, which over a context works on a copy of its
+  // pixels and writes the copy back when it goes, over whatever QuickDraw drew meanwhile. The
+  // surface draws on a clear layer instead, laid over the world only when something reached it.
+  // A drawn shape is QuickDraw's alone.
   void Draw(const SymbolSample& symbol, int16_t offset) {
     if (symbol.flags & kSymbolShape) {
       DrawOneSymbol(port(), bounds_, symbol, offset);
       return;
     }
-    // The text device draws through a window record: the port copy carries the canvas's, its
-    // context the world's for the span.
-    GrafPtr windowPort = reinterpret_cast<GrafPtr>(copy_);
-    CurrentDCScope context(windowPort, dc_);
-    SurfaceBracket surface(dc_);
-    DrawOneSymbol(windowPort, bounds_, symbol, offset);
+    QImage layer(bounds_.right - bounds_.left, bounds_.bottom - bounds_.top, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    PushCurrentGraphics(pwgdiplus::Graphics::FromImage(&layer));
+    DrawOneSymbol(port(), bounds_, symbol, offset);
+    delete gCurrentGraphics;
+    gCurrentGraphics = nullptr;
+    PopCurrentGraphics();
+    // Nothing through the surface: the world keeps QuickDraw's pixels untouched.
+    bool drawn = false;
+    for (int y = 0; y < layer.height() && !drawn; ++y)
+      for (int x = 0; x < layer.width() && !drawn; ++x) drawn = qAlpha(layer.pixel(x, y)) != 0;
+    if (!drawn) return;
+    GdiFlush();
+    pwgdiplus::Graphics over(dc_);
+    over.DrawImage(layer, 0, 0, float(layer.width()), float(layer.height()));
   }
   void Flush() { GdiFlush(); }
 
