@@ -133,10 +133,8 @@ class SampleWorld {
     if (!world_) return;
     dc_ = HDC(reinterpret_cast<uintptr_t>(pwml_GetPortHDC(reinterpret_cast<GrafPtr>(world_))));
     pwml_SetGWorld(world_, nullptr);
-    surface_ = new SurfaceBracket(dc_);
   }
   ~SampleWorld() {
-    delete surface_;
     if (copy_) ReleaseCanvasOffscreen(copy_);
     pwml_SetGWorld(savedPort_, savedDevice_);
   }
@@ -161,8 +159,31 @@ class SampleWorld {
     FillRect(dc_, &whole, brush);
     DeleteObject(brush);
   }
-  // The stand-in surface draws on a copy of the world's pixels and writes it back when flushed,
-  // which would undo the QuickDraw drawing of the sample: only GDI is flushed here.
+  // A character goes through a drawing surface, which over a context works on a copy of its
+  // pixels and writes the copy back when it goes, over whatever QuickDraw drew meanwhile. The
+  // surface draws on a clear layer instead, laid over the world only when something reached it.
+  // A drawn shape is QuickDraw's alone.
+  void Draw(const SymbolSample& symbol, int16_t offset) {
+    if (symbol.flags & kSymbolShape) {
+      DrawOneSymbol(port(), bounds_, symbol, offset);
+      return;
+    }
+    QImage layer(bounds_.right - bounds_.left, bounds_.bottom - bounds_.top, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    PushCurrentGraphics(pwgdiplus::Graphics::FromImage(&layer));
+    DrawOneSymbol(port(), bounds_, symbol, offset);
+    delete gCurrentGraphics;
+    gCurrentGraphics = nullptr;
+    PopCurrentGraphics();
+    // Nothing through the surface: the world keeps QuickDraw's pixels untouched.
+    bool drawn = false;
+    for (int y = 0; y < layer.height() && !drawn; ++y)
+      for (int x = 0; x < layer.width() && !drawn; ++x) drawn = qAlpha(layer.pixel(x, y)) != 0;
+    if (!drawn) return;
+    GdiFlush();
+    pwgdiplus::Graphics over(dc_);
+    over.DrawImage(layer, 0, 0, float(layer.width()), float(layer.height()));
+  }
   void Flush() { GdiFlush(); }
 
  private:
@@ -172,7 +193,6 @@ class SampleWorld {
   CGrafPtr copy_ = nullptr;
   GWorldPtr world_ = nullptr;
   HDC dc_ = 0;
-  SurfaceBracket* surface_ = nullptr;
 };
 
 }  // namespace
@@ -511,7 +531,7 @@ bool DrawSymbolIntoBitmap(HBITMAP bitmap, const SymbolSample* symbol, const RECT
     SampleWorld world(width, height);
     if (world.ok()) {
       world.Erase(*symbol, background);
-      if (symbol->symbol != -1) DrawOneSymbol(world.port(), world.bounds(), *symbol, 0);
+      if (symbol->symbol != -1) world.Draw(*symbol, 0);
       world.Flush();
       copied = BitBlt(target, rect->left, rect->top, width, height, world.dc(), 0, 0, SRCCOPY);
     }
@@ -540,7 +560,7 @@ int32_t CPWCanvasWin::DrawSymbolSamples(const SymbolSample* symbol, const RECT* 
       int x = 0, y = 0;
       for (int32_t i = 0; i < symbol->count; ++i) {
         world.Erase(*symbol, background);
-        DrawOneSymbol(world.port(), world.bounds(), *symbol, int16_t(i));
+        world.Draw(*symbol, int16_t(i));
         world.Flush();
         result = BitBlt(target, rect->left + x, rect->top + y, cellWidth, cellHeight, world.dc(), 0, 0, SRCCOPY);
         x += cellWidth;

@@ -415,8 +415,9 @@ void ScreenDevice::Outline() {
 }
 
 void ScreenDevice::Symbol(const char*, const ObjectRecord* r, uint16_t character, bool blended) {
+  // An offscreen world of no window (a symbol's sample) draws at 72 dots to the inch.
   const WindowRecord* w = port_ ? WindowRecordOf(GetPortWindowRecord(port_)) : nullptr;
-  if (!r || !w || !w->currentDC) return;
+  if (!r || (w && !w->currentDC)) return;
   if (!g_ || g_->GetLastStatus() != Ok) return;
   TextStyle style;
   std::memcpy(&style, r->attributes, sizeof style);
@@ -445,7 +446,7 @@ void ScreenDevice::Symbol(const char*, const ObjectRecord* r, uint16_t character
   g_->SetCompositingQuality(CompositingQualityHighQuality);
   g_->SetTextRenderingHint(TextRenderingHintAntiAlias);
   g_->TranslateTransform(float(x), float(y));
-  const double resolution = w->resolution ? w->resolution : 72;
+  const double resolution = w && w->resolution ? w->resolution : 72;
   g_->ScaleTransform(float(72 / resolution), float(72 / resolution));
   RectF box;
   const float layout = float(256 * zoom);

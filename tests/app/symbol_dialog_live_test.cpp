@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QAbstractItemView>
+#include <QIcon>
+#include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
 #include <QTest>
@@ -23,6 +28,10 @@
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "tests/app/started_program_menus.h"
+#include "core/pwmessages.h"
+#include "platform/messages/window.h"
+#include "platform/uisink/uisink.h"
+#include "ui/controls/flat_combo.h"
 #include "ui/dialogs/symbol_dlg.h"
 
 namespace {
@@ -176,6 +185,231 @@ TEST_F(SymbolDialogLive, TheChartMenuOpensTheDialogAndASymbolChosenInThePaletteR
   EXPECT_EQ(after.symbol, chosenCode);
   EXPECT_EQ(after.font, before.font) << "only the symbol changed";
   EXPECT_TRUE(doc_->CanUndo());
+}
+
+// Dark pixels of a widget left of its arrow column, as a person sees them.
+int DarkPixels(QWidget* w, int rightMargin = 0) {
+  const QImage image = w->grab().toImage();
+  int dark = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width() - rightMargin; ++x)
+      if (qGray(image.pixel(x, y)) < 96) ++dark;
+  return dark;
+}
+
+TEST_F(SymbolDialogLive, TheSymbolButtonShowsTheSeriesCharacter) {
+  ASSERT_TRUE(StartWithSample());
+  const int16_t line = ClickChartOfType(kLineType);
+  ASSERT_GT(line, 0);
+  RunDialog([&] { ASSERT_TRUE(Choose(kChart, kCmdSymbols)); }, [&](CSymbolDlg& d) {
+    Click(d, CSymbolDlg::kIdFont);
+    QWidget* face = d.SymbolButton().GetWidget();
+    ASSERT_TRUE(face);
+    face->repaint();
+    QTest::qWait(5);
+    if (const QString shot = qEnvironmentVariable("PW_FACE_SHOT"); !shot.isEmpty()) face->grab().save(shot);
+    EXPECT_GT(DarkPixels(face, 16), 6) << "the character is drawn on the face";
+    Click(d, CSymbolDlg::kIdCancel);
+  });
+}
+
+
+// Typed into the size box and left with the Tab key.
+void TypeSize(CSymbolDlg& d, const QString& text) {
+  QLineEdit* edit = d.SizeBox()->lineEdit();
+  ASSERT_TRUE(edit);
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  QTest::keyClicks(edit, text);
+  QTest::keyClick(edit, Qt::Key_Tab);
+  QTest::qWait(5);
+}
+
+void ChooseFromList(QComboBox* box, int index) {
+  box->showPopup();
+  QAbstractItemView* view = box->view();
+  view->scrollTo(view->model()->index(index, 0));
+  QTest::qWait(5);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(index, 0)).center());
+  QTest::qWait(5);
+}
+
+TEST_F(SymbolDialogLive, TheSizeBoxTakesSizesFromTwoToNinetySixForEverySelectedSeries) {
+  ASSERT_TRUE(StartWithSample());
+  const int16_t line = ClickChartOfType(kLineType);
+  ASSERT_GT(line, 0);
+  std::vector<int16_t> afterBad;
+  RunDialog([&] { ASSERT_TRUE(Choose(kChart, kCmdSymbols)); }, [&](CSymbolDlg& d) {
+    ASSERT_TRUE(d.SizeBox());
+    ASSERT_EQ(d.SizeBox()->count(), 11);
+    EXPECT_EQ(d.SizeBox()->itemText(0), QStringLiteral(" 8 "));
+    EXPECT_EQ(d.SizeBox()->itemText(10), QStringLiteral(" 72 "));
+    QListWidget* list = d.SeriesList();
+    ASSERT_GE(list->count(), 2);
+    list->selectAll();
+    QTest::qWait(5);
+    Click(d, CSymbolDlg::kIdBuiltIn);
+    const std::vector<SeriesSymbol> before = d.Level(0);
+    for (const QString& bad : {QStringLiteral("1"), QStringLiteral("100")}) {
+      boxes_.clear();
+      TypeSize(d, bad);
+      ASSERT_EQ(boxes_.size(), 1u) << bad.toStdString();
+      EXPECT_EQ(QString::fromStdString(boxes_[0]),
+                QStringLiteral("記号のサイズ [%1] が正しくありません。\n\n2 ～ 96 の値を使ってください。").arg(bad));
+      for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(d.Level(0)[i].size, before[i].size) << i;
+      EXPECT_EQ(d.SizeBox()->currentText(), QString::number(before[0].size)) << "the last good size shows";
+    }
+    ChooseFromList(d.SizeBox(), 0);
+    for (const SeriesSymbol& s : d.Level(0)) EXPECT_EQ(s.size, 8);
+    TypeSize(d, QStringLiteral("50"));
+    EXPECT_TRUE(boxes_.size() == 1u) << "no message for 50";
+    for (const SeriesSymbol& s : d.Level(0)) EXPECT_EQ(s.size, 50);
+    Click(d, CSymbolDlg::kIdOK);
+  });
+  EXPECT_EQ(RawRecord(line, -21, 1).bytes[2], 0x32);
+  EXPECT_EQ(RawRecord(line, -21, 2).bytes[2], 0x32);
+}
+
+TEST_F(SymbolDialogLive, TheKeyEditTakesOneCharacterOfTheSeriesCodePage) {
+  ASSERT_TRUE(StartWithSample());
+  const int16_t line = ClickChartOfType(kLineType);
+  ASSERT_GT(line, 0);
+  {
+    // The second series in a font of the Japanese character set.
+    SymbolFormat f = ReadSymbol(line, 2);
+    f.charSetWord = 128;
+    f.flags = uint8_t(f.flags & ~(kSymbolFlagBuiltIn | kSymbolFlagPicture));
+    CPWCanvas* canvas = Wnd()->GetCanvas();
+    ASSERT_TRUE(MakeSymbolChartCurrent(canvas, line));
+    ASSERT_NE(SetSeriesSymbol(canvas, &f, 21, 1), 0);
+  }
+  int beeps = 0;
+  const pwui::SoundHook oldSound = pwui::SetSoundHook([&](const pwui::SoundRequest& r) {
+    if (r.wave.isEmpty()) ++beeps;
+    return true;
+  });
+  int16_t secondBefore = 0;
+  RunDialog([&] { ASSERT_TRUE(Choose(kChart, kCmdSymbols)); }, [&](CSymbolDlg& d) {
+    auto* key = qobject_cast<QLineEdit*>(d.GetDlgItem(CSymbolDlg::kIdKey));
+    ASSERT_TRUE(key);
+    key->setFocus();
+    key->selectAll();
+    // Pasted: typed keys would each replace the one before, selected.
+    QGuiApplication::clipboard()->setText(QStringLiteral("ab"));
+    key->paste();
+    EXPECT_EQ(key->text(), QStringLiteral("a"));
+    EXPECT_EQ(d.Level(0)[0].symbol, 0x61);
+    EXPECT_EQ(d.SymbolButton().GetSelection(), 0x61);
+    key->selectAll();
+    QTest::keyClick(key, Qt::Key_Backspace);
+    EXPECT_EQ(d.Level(0)[0].symbol, 0x61) << "a cleared key keeps the symbol";
+    // The second series alone: a character with no one-byte code in its page is refused.
+    QListWidget* list = d.SeriesList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+    QTest::qWait(5);
+    secondBefore = d.Level(0)[1].symbol;
+    key->setFocus();
+    key->selectAll();
+    beeps = 0;
+    QTest::sendKeyEvent(QTest::Click, key, Qt::Key_unknown, QStringLiteral("あ"), {});
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(d.Level(0)[1].symbol, secondBefore);
+    // A half-width letter has its one byte there.
+    key->selectAll();
+    QTest::sendKeyEvent(QTest::Click, key, Qt::Key_unknown, QString(QChar(0xFF71)), {});
+    EXPECT_EQ(d.Level(0)[1].symbol, 0xB1);
+    // Both chosen: the key stays empty while the button shows the first's symbol.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(list->item(0)).center());
+    QTest::qWait(5);
+    EXPECT_TRUE(d.IsMultiple());
+    EXPECT_TRUE(key->text().isEmpty());
+    EXPECT_EQ(d.SymbolButton().GetSelection(), 0x61);
+    list->clearSelection();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    QTest::qWait(5);
+    Click(d, CSymbolDlg::kIdOK);
+  });
+  pwui::SetSoundHook(oldSound);
+  const Raw first = RawRecord(line, -21, 1);
+  EXPECT_EQ(first.bytes[8], 0x61);
+  EXPECT_EQ(first.bytes[9], 0x00);
+  EXPECT_EQ(pwbytes::GetI16LE(RawRecord(line, -21, 2).bytes + 8), 0xB1);
+}
+
+TEST_F(SymbolDialogLive, TheFontBoxListsEachFaceOnceAndSetsTheFontOfTheSelectedSeries) {
+  ASSERT_TRUE(StartWithSample());
+  const int16_t line = ClickChartOfType(kLineType);
+  ASSERT_GT(line, 0);
+  QString chosen;
+  RunDialog([&] { ASSERT_TRUE(Choose(kChart, kCmdSymbols)); }, [&](CSymbolDlg& d) {
+    CFlatCombo* box = d.FontBox();
+    ASSERT_TRUE(box);
+    ASSERT_GT(box->count(), 1);
+    for (int i = 0; i < box->count(); ++i) {
+      EXPECT_FALSE(box->itemText(i).startsWith(QLatin1Char('@')));
+      EXPECT_FALSE(box->itemIcon(i).isNull()) << "each face shows its type image";
+      if (i > 0) EXPECT_LE(QString::compare(box->itemText(i - 1), box->itemText(i), Qt::CaseSensitive), 0);
+    }
+    ASSERT_GE(d.GetSymbolFontIndex(), 0);
+    EXPECT_EQ(box->itemText(d.GetSymbolFontIndex()), QStringLiteral("VexaSymbol"));
+    // Built-in symbols are of the program's own font, which the box shows and does not offer.
+    Click(d, CSymbolDlg::kIdBuiltIn);
+    EXPECT_FALSE(box->isEnabled());
+    Click(d, CSymbolDlg::kIdFont);
+    EXPECT_TRUE(box->isEnabled());
+    const int other = d.GetSymbolFontIndex() == 0 ? 1 : 0;
+    chosen = box->itemText(other);
+    ChooseFromList(box, other);
+    EXPECT_EQ(box->currentIndex(), other);
+    const uint32_t data = box->itemData(other).toUInt();
+    EXPECT_EQ(uint16_t(d.Level(0)[0].charSetWord), uint16_t(((data >> 16) & 0xFF) << 8 | (data & 0xFF)));
+    Click(d, CSymbolDlg::kIdOK);
+  });
+  char16_t name[kFontNameChars + 1] = {};
+  ASSERT_TRUE(GetFontNameForNumber(ReadSymbol(line, 1).font, name));
+  EXPECT_EQ(QString::fromUtf16(name), chosen);
+}
+
+bool AllWhite(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (QColor(image.pixel(x, y)) != QColor(255, 255, 255)) return false;
+  return true;
+}
+
+TEST_F(SymbolDialogLive, TheListImagesAndTheSampleFollowTheSymbols) {
+  ASSERT_TRUE(StartWithSample());
+  const int16_t line = ClickChartOfType(kLineType);
+  ASSERT_GT(line, 0);
+  RunDialog([&] { ASSERT_TRUE(Choose(kChart, kCmdSymbols)); }, [&](CSymbolDlg& d) {
+    QListWidget* list = d.SeriesList();
+    ASSERT_GE(list->count(), 2);
+    const auto image = [&](int i) { return list->item(i)->icon().pixmap(16, 16).toImage(); };
+    EXPECT_FALSE(AllWhite(image(0))) << "the first series' symbol is drawn";
+    d.GetSafeWidget()->repaint();
+    EXPECT_TRUE(d.IsSampleShown());
+    if (const QString shot = qEnvironmentVariable("PW_SYMBOL_LOOK_SHOT"); !shot.isEmpty()) {
+      QTest::qWait(100);
+      d.GetSafeWidget()->grab().save(shot);
+    }
+    // A size change draws the sample again, never the list images.
+    const int images = d.GetImageBuilds(), samples = d.GetSampleBuilds();
+    ChooseFromList(d.SizeBox(), 6);
+    d.GetSafeWidget()->repaint();
+    EXPECT_EQ(d.GetImageBuilds(), images);
+    EXPECT_EQ(d.GetSampleBuilds(), samples + 1);
+    // No symbol: a white image and no sample.
+    Click(d, CSymbolDlg::kIdNone);
+    EXPECT_TRUE(AllWhite(image(0)));
+    d.GetSafeWidget()->repaint();
+    EXPECT_FALSE(d.IsSampleShown());
+    // A palette request without its request or rectangle draws nothing.
+    RECT r{0, 0, 16, 16};
+    EXPECT_EQ(pwmessages::SendMessage(d.m_hWnd, PWM_DRAWSYMBOL, 0, LPARAM(&r)), 0);
+    EXPECT_EQ(pwmessages::SendMessage(d.m_hWnd, PWM_DRAWSYMBOLGRID, 0, 0), 0);
+    Click(d, CSymbolDlg::kIdCancel);
+  });
 }
 
 TEST_F(SymbolDialogLive, NoneWritesNoSymbolAndDisablesTheLookAndBuiltInTakesTheDefaultCharacter) {

@@ -3,7 +3,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -13,15 +15,29 @@
 #include "app/user_guide.h"
 #include "chart/types/chart_statistics.h"
 #include "core/core_vars.h"
+#include "core/font_services.h"
+#include "core/image_list_loading.h"
 #include "core/pwmessages.h"
 #include "model/canvas.h"
 #include "model/canvas_win.h"
 #include "model/overlay_settings.h"
+#include "model/window_record.h"
 #include "platform/bytes.h"
+#include "platform/codepage/codepage.h"
+#include "platform/gdi/gdi.h"
 #include "platform/mfc/dialog_template.h"
 #include "platform/resources/string_table.h"
+#include "platform/screen/screen.h"
+#include "platform/uisink/uisink.h"
+#include "platform/win32/dialogs.h"
+#include "platform/fonts/fonts.h"
+#include "platform/messages/window_dc.h"
+#include "platform/mfc/exceptions.h"
+#include "platform/win32/metrics.h"
+#include "platform/win32/nls.h"
 #include "platform/win32/keys.h"
 #include "toolbox/memory.h"
+#include "ui/controls/flat_combo.h"
 #include "views/drawing_wnd.h"
 
 IMPLEMENT_DYNAMIC(CSymbolDlg, CCancelDialog)
@@ -40,6 +56,13 @@ constexpr int kPreferencesElementType = 21;
 constexpr int16_t kFallbackSymbolCharacter = 49;
 constexpr uint8_t kFirstPreferencesColour = 114;
 constexpr int kRowsBeforeScrollBar = 7;
+constexpr int kSymbolFontString = 951;
+constexpr int kBadSizeString = 3492;
+constexpr DWORD kFontBoxStyle = 0x50030003, kSizeBoxStyle = 0x50030002;
+constexpr int kFontDropExtra = 120, kSizeDropExtra = 80;
+constexpr int kListImageSize = 16, kListSymbolSize = 10;
+constexpr int kSmallestListedSize = 4;
+constexpr int kSymbolCharSet = 2;
 
 bool In(int32_t v, std::initializer_list<int32_t> list) { return std::find(list.begin(), list.end(), v) != list.end(); }
 
@@ -89,6 +112,48 @@ void RegisterTemplate() {
   };
   RegisterDialogTemplate(kSymbolTemplate, std::move(t));
 }
+
+// The leading decimal number of a text (spaces before it skipped), 0 when there is none.
+int LeadingNumber(const QString& text) {
+  const QString t = text.trimmed();
+  qsizetype n = 0;
+  while (n < t.size() && n < 9 && t[n].isDigit()) ++n;
+  return n == 0 ? 0 : t.left(n).toInt();
+}
+
+QString FormatInts(QString format, std::initializer_list<int> values) {
+  qsizetype at = 0;
+  for (int v : values) {
+    at = format.indexOf(QStringLiteral("%d"), at);
+    if (at < 0) break;
+    const QString number = QString::number(v);
+    format.replace(at, 2, number);
+    at += number.size();
+  }
+  return format;
+}
+
+// The sample and the separator paint through the dialog; the panes take no input.
+class SymbolPane : public QWidget {
+ public:
+  SymbolPane(QWidget* parent, CSymbolDlg* dialog, bool sample) : QWidget(parent), dialog_(dialog), sample_(sample) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.translate(-pos());
+    if (sample_)
+      dialog_->PaintSample(painter);
+    else
+      dialog_->PaintSeparator(painter);
+  }
+
+ private:
+  CSymbolDlg* dialog_;
+  bool sample_;
+};
 
 // The preferences record's bytes from offset on, when it holds length of them.
 uint8_t* PrefsBytes(size_t offset, size_t length) {
@@ -182,6 +247,16 @@ bool LevelExists(int level, int32_t type) {
   }
 }
 
+int SymbolCodeForCharacter(char16_t ch, int charSet) {
+  const UINT page = charSet == kSymbolCharSet ? CP_SYMBOL : 932;
+  const WCHAR wide = WCHAR(ch);
+  char bytes[4] = {};
+  BOOL lossy = FALSE;
+  const int n = pwcodepage::WideCharToMultiByte(page, 0, &wide, 1, bytes, int(sizeof bytes), nullptr, &lossy);
+  if (n != 1 || lossy) return -1;
+  return uint8_t(bytes[0]);
+}
+
 int ListedSymbolSeries(int n, int f, int32_t baseType, int32_t overlayType, int32_t ownType, int* offset) {
   int count = 0;
   const bool floatingStacked = ownType == kTypeFloatingStacked1 || ownType == kTypeFloatingStacked2;
@@ -218,6 +293,10 @@ CSymbolDlg::CSymbolDlg(CWnd* parent, DefaultSymbolTable* table)
 CSymbolDlg::~CSymbolDlg() {
   symbolButton_.DestroyWindow();
   colourButton_.DestroyWindow();
+  FreeFontList(fonts_);
+  if (listBitmap_) DeleteObject(listBitmap_);
+  if (sampleBitmap_) DeleteObject(sampleBitmap_);
+  listBitmap_ = sampleBitmap_ = 0;
 }
 
 void CSymbolDlg::DoDataExchange(CDataExchange* dx) {
@@ -470,15 +549,30 @@ void CSymbolDlg::ClearStyleRadios() {
   }
 }
 
-void CSymbolDlg::RefreshSymbolButton() {
+// The key edit shows a code of the series' character set as the character it stands for.
+static QString KeyText(const SeriesSymbol& s) {
+  if (s.symbol < 32 || s.symbol > 255) return QString();
+  if ((s.charSetWord & 0xFF) == kSymbolCharSet || s.symbol < 128) return QString(QChar(char16_t(s.symbol)));
+  const char byte = char(s.symbol);
+  WCHAR wide = 0;
+  if (pwcodepage::MultiByteToWideChar(932, 0, &byte, 1, &wide, 1) != 1) return QString(QChar(char16_t(s.symbol)));
+  return QString(QChar(char16_t(wide)));
+}
+
+void CSymbolDlg::RefreshSymbolButton(bool withKey) {
   if (!currentSeries_) return;
   const SeriesSymbol& s = *currentSeries_;
   const bool builtIn = (s.flags & kSymbolFlagBuiltIn) != 0;
   symbolButton_.SetSymbolSet(s.font, s.charSetWord);
   symbolButton_.SetOwnerDrawn(builtIn);
   symbolButton_.SetSelection(s.symbol);
-  const QString key = s.symbol >= 32 ? QString(QChar(char16_t(s.symbol))) : QString();
-  if (GetDlgItemText(kIdKey) != key) SetDlgItemText(kIdKey, key);
+  if (!withKey) return;
+  const QString key = multiple_ ? QString() : KeyText(s);
+  if (GetDlgItemText(kIdKey) != key) {
+    inKeyChange_ = true;
+    SetDlgItemText(kIdKey, key);
+    inKeyChange_ = false;
+  }
 }
 
 BOOL CSymbolDlg::OnInitDialog() {
@@ -496,7 +590,9 @@ BOOL CSymbolDlg::OnInitDialog() {
       if (own == kTypeFloatingStacked1 || own == kTypeFloatingStacked2) listed_ = window_->GetSeriesCount() - 1;
     }
   }
-  // 3. and 4.: the boxes stay plain and no library bar is hooked until their controls come.
+  // 3. 4.: no library bar is hooked: the picture button has no control yet.
+  MakeLookBoxes();
+  if (!fontBox_ || !sizeBox_) return FALSE;
   QWidget* panel = GetSafeWidget();
   const DWORD child = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
   if (panel && !colourButton_.Window().Exists())
@@ -515,15 +611,37 @@ BOOL CSymbolDlg::OnInitDialog() {
   if (QWidget* sample = GetDlgItem(kIdSample)) {
     const QRect g = sample->geometry();
     sampleRect_ = RECT{g.left(), g.top(), g.right() + 1, g.bottom() + 1};
+    const RECT area = SampleArea();
+    // Beside the template's controls, in the face that holds them.
+    samplePane_ = new SymbolPane(sample->parentWidget(), this, true);
+    samplePane_->setGeometry(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    samplePane_->show();
+    samplePane_->raise();
+  }
+  if (QWidget* look = GetDlgItem(kIdLookGroup)) {
+    QWidget* list = GetDlgItem(kIdSeries);
+    const int left = list ? list->geometry().left() : look->geometry().left();
+    auto* separator = new SymbolPane(look->parentWidget(), this, false);
+    separator->setGeometry(left, look->geometry().bottom() + 10, look->geometry().right() - left + 1, 2);
+    // On the dialog's own face, under the list as the dialog's drawing would be.
+    if (list) separator->stackUnder(list);
+    separator->show();
   }
   // 8.
   FillSeriesList();
-  // 9. The series images are blank until their drawing comes.
+  // 9.
   imagesDirty_ = true;
   std::fill(imageFlags_.begin(), imageFlags_.end(), uint8_t(1));
+  RebuildSeriesImages();
   // 10.
   colourButton_.SetColor(RGB(255, 255, 255));
   // 11.
+  FillSizeBox();
+  if (fontBox_) {
+    const QSignalBlocker quiet(fontBox_);
+    fontBox_->clear();
+  }
+  FillFontBox();
   colourButton_.SetPaletteTitle(Text(kColourTitleString));
   // 12.
   if (QListWidget* list = SeriesList(); list && list->count() > 0) {
@@ -537,6 +655,14 @@ BOOL CSymbolDlg::OnInitDialog() {
   }
   // 13.
   UpdateStyleControls(true);
+  // 14.
+  if (styleValue_ == 2) {
+    UpdateFontBox(true);
+  } else {
+    SelectSymbolFont();
+    UpdateFontBox(false);
+  }
+  InvalidateSample();
   // 15.
   if (QListWidget* list = SeriesList()) list->setFocus();
   EnableApply(FALSE);
@@ -547,7 +673,8 @@ BOOL CSymbolDlg::OnInitDialog() {
 
 void CSymbolDlg::OnSeriesChanged() {
   UpdateStyleControls(true);
-  sampleDirty_ = true;
+  if (m_styleRadio == 1) UpdateFontBox(true);
+  InvalidateSample();
 }
 
 void CSymbolDlg::OnLevel(int level) {
@@ -556,11 +683,13 @@ void CSymbolDlg::OnLevel(int level) {
   level_ = level;
   SelectLevelArray();
   UpdateStyleControls(true);
+  if (m_styleRadio == 1) UpdateFontBox(true);
   if (m_styleRadio == 1) {
     imagesDirty_ = true;
     std::fill(imageFlags_.begin(), imageFlags_.end(), uint8_t(1));
+    RebuildSeriesImages();
   }
-  sampleDirty_ = true;
+  InvalidateSample();
 }
 
 void CSymbolDlg::FlagSelectedSeries() {
@@ -592,18 +721,21 @@ void CSymbolDlg::EnsureSymbolCharacters() {
     s.symbol = i < kDefaultSymbolCount ? DefaultSymbolCharacter(i + 1) : kFallbackSymbolCharacter;
     changed = true;
   }
-  if (changed) RefreshSymbolButton();
+  if (changed) RefreshSymbolButton(true);
 }
 
 void CSymbolDlg::OnStyleBuiltIn() {
   imagesDirty_ = true;
+  SelectSymbolFont();
   ReadControls();
   EnableApply(TRUE);
   FlagSelectedSeries();
   SetStyleBits(kSymbolFlagBuiltIn, kSymbolFlagPicture, false);
   EnsureSymbolCharacters();
   UpdateStyleControls(false);
-  sampleDirty_ = true;
+  UpdateFontBox(false);
+  RebuildSeriesImages();
+  InvalidateSample();
 }
 
 void CSymbolDlg::OnStyleFont() {
@@ -613,8 +745,11 @@ void CSymbolDlg::OnStyleFont() {
   FlagSelectedSeries();
   SetStyleBits(0, kSymbolFlagBuiltIn | kSymbolFlagPicture, false);
   EnsureSymbolCharacters();
+  if (currentSeries_ && currentSeries_->font == 0) SelectSymbolFont();
   UpdateStyleControls(false);
-  sampleDirty_ = true;
+  UpdateFontBox(true);
+  RebuildSeriesImages();
+  InvalidateSample();
 }
 
 void CSymbolDlg::OnStylePicture() {
@@ -624,7 +759,9 @@ void CSymbolDlg::OnStylePicture() {
   FlagSelectedSeries();
   SetStyleBits(kSymbolFlagBuiltIn | kSymbolFlagPicture, 0, false);
   UpdateStyleControls(false);
-  sampleDirty_ = true;
+  UpdateFontBox(false);
+  RebuildSeriesImages();
+  InvalidateSample();
 }
 
 void CSymbolDlg::OnStyleNone() {
@@ -634,17 +771,33 @@ void CSymbolDlg::OnStyleNone() {
   FlagSelectedSeries();
   SetStyleBits(0, kSymbolFlagBuiltIn | kSymbolFlagPicture, true);
   UpdateStyleControls(false);
-  sampleDirty_ = true;
+  UpdateFontBox(false);
+  RebuildSeriesImages();
+  InvalidateSample();
 }
 
 void CSymbolDlg::OnSymbolChosen(int code) {
   if (!current_ || code < 0 || code > 255) return;
-  for (int i : SelectedItems())
-    if (size_t(i) < current_->size()) (*current_)[size_t(i)].symbol = int16_t(code);
-  FlagSelectedSeries();
-  imagesDirty_ = sampleDirty_ = true;
-  RefreshSymbolButton();
-  EnableApply(TRUE);
+  bool changed = false;
+  for (int i : SelectedItems()) {
+    if (size_t(i) >= current_->size()) continue;
+    SeriesSymbol& s = (*current_)[size_t(i)];
+    if (s.symbol != code) changed = true;
+    s.symbol = int16_t(code);
+  }
+  if (currentSeries_) {
+    inKeyChange_ = true;
+    SetDlgItemText(kIdKey, KeyText(*currentSeries_));
+    inKeyChange_ = false;
+  }
+  if (changed) {
+    EnableApply(TRUE);
+    imagesDirty_ = true;
+    FlagSelectedSeries();
+  }
+  RefreshSymbolButton(false);
+  RebuildSeriesImages();
+  InvalidateSample();
 }
 
 void CSymbolDlg::ApplySymbols() {
@@ -682,6 +835,23 @@ void CSymbolDlg::OnDialogHelp() { OpenUserGuide(preferences_ ? kHelpTopicPrefere
 BOOL CSymbolDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
   const WORD code = HIWORD(wParam);
+  if (id == kIdFontBox && code == CBN_SELCHANGE) {
+    OnFontChanged();
+    return TRUE;
+  }
+  if (id == kIdSizeBox && code == CBN_SELCHANGE) {
+    OnSizeChanged();
+    return TRUE;
+  }
+  if (id == kIdSizeBox && code == CBN_EDITCHANGE) {
+    EnableApply(TRUE);
+    sizeEdited_ = true;
+    return TRUE;
+  }
+  if (id == kIdKey && code == EN_CHANGE) {
+    OnKeyChanged();
+    return TRUE;
+  }
   if (code == BN_CLICKED) {
     switch (id) {
       case kIdHigh: OnLevel(1); return TRUE;
@@ -748,8 +918,445 @@ LRESULT CSymbolDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return DrawSymbolGrid(reinterpret_cast<const SymbolSampleRequest*>(wParam),
                             reinterpret_cast<const RECT*>(lParam));
     case WM_PALETTE_CHOICE:
-      if (int(lParam) == kIdSymbolButton) OnSymbolChosen(int(wParam));
+      if (int(lParam) == kIdSymbolButton) {
+        OnSymbolChosen(int(wParam));
+        return 1;
+      }
+      return 0;
+    case WM_COLOR_CHOICE:
+      if (int(lParam) == kIdColour) {
+        OnColorChosen();
+        return 1;
+      }
       return 0;
     default: return CCancelDialog::WindowProc(message, wParam, lParam);
   }
+}
+
+// ---- the look controls ----
+
+namespace {
+
+}  // namespace
+
+int SymbolFontEnumProc(const ENUMLOGFONTEXW* font, const NEWTEXTMETRICEXW* metrics, DWORD, LPARAM data) {
+  auto& list = *reinterpret_cast<CPWFontHolderList*>(data);
+  const QString face = QString::fromUtf16(reinterpret_cast<const char16_t*>(font->elfLogFont.lfFaceName));
+  const uint8_t pitch = metrics->ntmTm.tmPitchAndFamily;
+  for (const CPWFontHolder* h : list)
+    if (h && h->name == face && h->pitchAndFamily == pitch) return 1;
+  if (face.startsWith(QLatin1Char('@'))) return 1;
+  const std::u16string wide = face.toStdU16String();
+  list.push_back(new CPWFontHolder(face, GetFontNumberForName(wide.c_str()), pitch, metrics->ntmTm.tmCharSet,
+                                   metrics->ntmTm.ntmFlags, QString(), QString(), QString()));
+  return 1;
+}
+
+namespace {
+
+// The window zoom of the current canvas at 1 : 1 for a span, as the chart draws a symbol at its
+// own size.
+class OneToOneZoom {
+ public:
+  OneToOneZoom() {
+    CPWCanvas* canvas = GetCurrentCanvas();
+    record_ = canvas ? GetPortWindowRecord(canvas->GetPort()) : nullptr;
+    if (WindowRecord* w = Record()) {
+      numerator_ = w->zoomNumerator;
+      denominator_ = w->zoomDenominator;
+      w->zoomNumerator = w->zoomDenominator = 1;
+    }
+  }
+  ~OneToOneZoom() {
+    if (WindowRecord* w = Record()) {
+      w->zoomNumerator = numerator_;
+      w->zoomDenominator = denominator_;
+    }
+  }
+  OneToOneZoom(const OneToOneZoom&) = delete;
+  OneToOneZoom& operator=(const OneToOneZoom&) = delete;
+
+ private:
+  WindowRecord* Record() const { return record_ && *record_ ? reinterpret_cast<WindowRecord*>(*record_) : nullptr; }
+  Handle record_ = nullptr;
+  int16_t numerator_ = 1, denominator_ = 1;
+};
+
+QImage WhiteImage() {
+  QImage image(kListImageSize, kListImageSize, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  return image;
+}
+
+}  // namespace
+
+void CSymbolDlg::MakeLookBoxes() {
+  QWidget* dialog = GetSafeWidget();
+  if (!dialog) return;
+  auto make = [&](int id, DWORD style, int dropExtra, QRect fallback) -> CFlatCombo* {
+    QRect at = fallback;
+    if (QWidget* old = GetDlgItem(id)) {
+      at = old->geometry();
+      delete old;
+    }
+    // The list drops below the field by itself here; the template's extra height is the list's.
+    (void)dropExtra;
+    auto* box = new CFlatCombo;
+    if (box->Create(style & 0x0003, RECT{at.left(), at.top(), at.right() + 1, at.bottom() + 1}, dialog, UINT(id)) < 0) {
+      delete box;
+      return nullptr;
+    }
+    box->setFont(DialogFont());
+    box->show();
+    AddDlgItem(id, box);
+    return box;
+  };
+  fontBox_ = make(kIdFontBox, kFontBoxStyle, kFontDropExtra, QRect(0, 0, 122, 22));
+  sizeBox_ = make(kIdSizeBox, kSizeBoxStyle, kSizeDropExtra, QRect(0, 0, 122, 22));
+  if (fontBox_) {
+    fontBox_->view()->setMinimumWidth(int(fontBox_->width() * 1.33));
+    if (QWidget* before = GetDlgItem(kIdNone)) QWidget::setTabOrder(before, fontBox_);
+    if (!fontImages_.IsCreated()) LoadImageList(&fontImages_, 14, kFontTypeBitmap, 0);
+  }
+  if (sizeBox_) {
+    if (QLineEdit* edit = sizeBox_->lineEdit()) {
+      QObject::connect(edit, &QLineEdit::returnPressed, sizeBox_, [this] { OnSizeKillFocus(); });
+      QObject::connect(qApp, &QApplication::focusChanged, sizeBox_, [this](QWidget* old, QWidget* now) {
+        auto inside = [this](QWidget* w) { return w && (w == sizeBox_ || sizeBox_->isAncestorOf(w)); };
+        if (inside(old) && !inside(now)) OnSizeKillFocus();
+      });
+    }
+  }
+}
+
+void CSymbolDlg::FillSizeBox() {
+  if (!sizeBox_) return;
+  const QSignalBlocker quiet(sizeBox_);
+  sizeBox_->clear();
+  for (unsigned v : kSymbolSizes) sizeBox_->addItem(QStringLiteral(" %1 ").arg(v));
+  sizeBox_->setCurrentIndex(-1);
+  if (sizeBox_->lineEdit()) sizeBox_->lineEdit()->clear();
+}
+
+void CSymbolDlg::FillFontBox() {
+  if (!fontBox_) return;
+  {
+    const QSignalBlocker quiet(fontBox_);
+    fontBox_->clear();
+  }
+  FreeFontList(fonts_);
+  LOGFONTW lf{};
+  lf.lfCharSet = DEFAULT_CHARSET;
+  const HDC dc = pwmessages::GetDC(m_hWnd);
+  pwfonts::EnumFontFamiliesExW(dc ? dc : pwgdi::ScreenDC(), &lf, &SymbolFontEnumProc, reinterpret_cast<LPARAM>(&fonts_),
+                               0);
+  if (dc) pwmessages::ReleaseDC(m_hWnd, dc);
+  SortFontList(fonts_);
+  const QString symbolFace = pwresources::LoadStringResource(kSymbolFontString).value_or(QStringLiteral("VexaSymbol"));
+  symbolFontIndex_ = -1;
+  {
+    const QSignalBlocker quiet(fontBox_);
+    for (const CPWFontHolder* h : fonts_) {
+      if (!h) continue;
+      fontBox_->addItem(fontImages_.IsCreated() ? fontImages_.ExtractIcon(GetFontTypeImage(*h)) : QIcon(), h->name,
+                        QVariant::fromValue(uint32_t(h->charSet) | (uint32_t(h->pitchAndFamily) << 16)));
+      if (symbolFontIndex_ < 0 && h->name.compare(symbolFace, Qt::CaseInsensitive) == 0)
+        symbolFontIndex_ = fontBox_->count() - 1;
+    }
+    if (fontImages_.IsCreated()) fontBox_->setIconSize(fontImages_.GetImageSize());
+    fontBox_->setCurrentIndex(-1);
+  }
+  char16_t name[kFontNameChars + 1] = {};
+  if (currentSeries_ && GetFontNameForNumber(currentSeries_->font, name)) {
+    const int at = fontBox_->FindStringExact(0, QString::fromUtf16(name));
+    if (at >= 0) {
+      const QSignalBlocker quiet(fontBox_);
+      fontBox_->setCurrentIndex(at);
+    }
+    OnFontChanged();
+  }
+}
+
+void CSymbolDlg::OnFontChanged() {
+  ReadControls();
+  bool changed = false;
+  if (fontBox_ && current_ && fontBox_->currentIndex() >= 0) {
+    const QString face = fontBox_->currentText().left(255);
+    const uint32_t data = fontBox_->currentData().toUInt();
+    const std::u16string wide = face.toStdU16String();
+    const int16_t font = GetFontNumberForName(wide.c_str());
+    const int16_t word = int16_t(((data >> 16) & 0xFF) << 8 | (data & 0xFF));
+    for (int i : SelectedItems()) {
+      if (size_t(i) >= current_->size()) continue;
+      SeriesSymbol& s = (*current_)[size_t(i)];
+      if (s.font != font) changed = true;
+      s.font = font;
+      s.charSetWord = word;
+    }
+  }
+  if (changed) {
+    EnableApply(TRUE);
+    imagesDirty_ = true;
+    FlagSelectedSeries();
+  }
+  RefreshSymbolButton(true);
+  RebuildSeriesImages();
+  InvalidateSample();
+}
+
+void CSymbolDlg::SelectSymbolFont() {
+  if (!fontBox_ || symbolFontIndex_ < 0) return;
+  if (fontBox_->currentIndex() != symbolFontIndex_ || imagesDirty_) {
+    {
+      const QSignalBlocker quiet(fontBox_);
+      fontBox_->setCurrentIndex(symbolFontIndex_);
+    }
+    OnFontChanged();
+  }
+}
+
+void CSymbolDlg::UpdateFontBox(bool on) {
+  if (on) {
+    if (!currentSeries_) return;
+    if (fontBox_) fontBox_->setEnabled(true);
+    if (currentSeries_->font < 0) {
+      SelectSymbolFont();
+    } else if (char16_t name[kFontNameChars + 1] = {}; fontBox_ && GetFontNameForNumber(currentSeries_->font, name)) {
+      // The list's own search, which does not count case.
+      const int at = fontBox_->findText(QString::fromUtf16(name), Qt::MatchFixedString);
+      if (at < 0) {
+        pwui::MessageBeep(MB_OK);
+      } else {
+        const QSignalBlocker quiet(fontBox_);
+        fontBox_->setCurrentIndex(at);
+      }
+      fontBox_->update();
+    }
+  } else if (fontBox_) {
+    fontBox_->setEnabled(false);
+    const QSignalBlocker quiet(fontBox_);
+    fontBox_->setCurrentIndex(-1);
+  }
+  if (styleValue_ == 1 || styleValue_ == 2) symbolButton_.SetOwnerDrawn(styleValue_ == 1);
+  UpdateSizeBox();
+  RefreshSymbolButton(true);
+  if (currentSeries_) colourButton_.SetColorIndex(currentSeries_->colour);
+}
+
+void CSymbolDlg::UpdateSizeBox() {
+  if (!sizeBox_ || !currentSeries_) return;
+  const QSignalBlocker quiet(sizeBox_);
+  for (int i = 0; i < sizeBox_->count(); ++i)
+    if (LeadingNumber(sizeBox_->itemText(i)) == currentSeries_->size) {
+      sizeBox_->setCurrentIndex(i);
+      return;
+    }
+  sizeBox_->setCurrentIndex(-1);
+  sizeBox_->setEditText(QString::number(unsigned(currentSeries_->size)));
+}
+
+void CSymbolDlg::SetSizeOfSelected(int size, bool* changed) {
+  if (!current_) return;
+  for (int i : SelectedItems()) {
+    if (size_t(i) >= current_->size()) continue;
+    SeriesSymbol& s = (*current_)[size_t(i)];
+    if (s.size != size) *changed = true;
+    s.size = int16_t(size);
+  }
+}
+
+void CSymbolDlg::OnSizeChanged() {
+  ReadControls();
+  if (!sizeBox_ || sizeBox_->currentIndex() < 0) return;
+  const int v = std::max(LeadingNumber(sizeBox_->itemText(sizeBox_->currentIndex())), kSmallestListedSize);
+  bool changed = false;
+  SetSizeOfSelected(v, &changed);
+  // The field shows the chosen item, not what was typed before.
+  sizeEdited_ = false;
+  if (changed) EnableApply(TRUE);
+  InvalidateSample();
+}
+
+void CSymbolDlg::OnSizeKillFocus() {
+  ReadControls();
+  if (!sizeBox_) return;
+  QString text;
+  if (sizeEdited_) {
+    text = sizeBox_->currentText();
+    sizeEdited_ = false;
+  } else if (sizeBox_->currentIndex() >= 0) {
+    text = sizeBox_->itemText(sizeBox_->currentIndex());
+  } else {
+    return;
+  }
+  const int v = LeadingNumber(text);
+  if (v < kSmallestTypedSymbolSize || v > kLargestTypedSymbolSize) {
+    if (std::optional<QString> format = pwresources::LoadStringResource(kBadSizeString))
+      pwui::MessageBox(m_hWnd, FormatInts(*format, {v, kSmallestTypedSymbolSize, kLargestTypedSymbolSize}), QString(),
+                       MB_OK);
+    else
+      pwui::MessageBeep(MB_OK);
+    if (currentSeries_) {
+      const QSignalBlocker quiet(sizeBox_);
+      sizeBox_->setEditText(QString::number(currentSeries_->size));
+    }
+    return;
+  }
+  if (currentSeries_ && currentSeries_->size != v) {
+    bool changed = false;
+    SetSizeOfSelected(v, &changed);
+    EnableApply(TRUE);
+    InvalidateSample();
+  }
+}
+
+void CSymbolDlg::OnKeyChanged() {
+  if (inKeyChange_) return;
+  inKeyChange_ = true;
+  auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(kIdKey));
+  const QString text = edit ? edit->text() : QString();
+  int code = -1;
+  bool refused = false;
+  if (!text.isEmpty()) {
+    if (text.size() > 1) edit->setText(text.left(1));
+    edit->selectAll();
+    const int set = currentSeries_ ? (currentSeries_->charSetWord & 0xFF) : 0;
+    code = SymbolCodeForCharacter(text[0].unicode(), set);
+    if (code < 0) {
+      // No one-byte code in the series' page: the symbol stays and so does the edit.
+      refused = true;
+      pwui::MessageBeep(MB_OK);
+    }
+  }
+  if (!refused) {
+    imagesDirty_ = true;
+    FlagSelectedSeries();
+    if (code >= 0 && current_)
+      for (int i : SelectedItems())
+        if (size_t(i) < current_->size()) (*current_)[size_t(i)].symbol = int16_t(code);
+    EnableApply(TRUE);
+    RebuildSeriesImages();
+    RefreshSymbolButton(false);
+    InvalidateSample();
+  }
+  inKeyChange_ = false;
+  if (refused && currentSeries_) RefreshSymbolButton(true);
+}
+
+void CSymbolDlg::OnColorChosen() {
+  const int index = colourButton_.GetColorIndex();
+  const std::vector<int> selected = SelectedItems();
+  if (selected.empty()) multiple_ = false;
+  bool changed = false;
+  if (current_)
+    for (int i : selected) {
+      if (size_t(i) >= current_->size()) continue;
+      SeriesSymbol& s = (*current_)[size_t(i)];
+      if (s.colour != uint8_t(index)) changed = true;
+      s.colour = uint8_t(index);
+    }
+  if (changed) {
+    EnableApply(TRUE);
+    imagesDirty_ = true;
+    FlagSelectedSeries();
+  }
+  RebuildSeriesImages();
+  InvalidateSample();
+}
+
+// ---- the previews ----
+
+void CSymbolDlg::EnsureBitmap(HBITMAP* bitmap, int width, int height) {
+  if (*bitmap) {
+    BITMAP info{};
+    if (GetObject(*bitmap, sizeof info, &info) != 0 && info.bmWidth == width &&
+        (info.bmHeight < 0 ? -info.bmHeight : info.bmHeight) == height)
+      return;
+    DeleteObject(*bitmap);
+    *bitmap = 0;
+  }
+  *bitmap = CreateCompatibleBitmap(pwgdi::ScreenDC(), std::max(width, 1), std::max(height, 1));
+  if (!*bitmap) AfxThrowResourceException();
+}
+
+void CSymbolDlg::RebuildSeriesImages() {
+  QListWidget* list = SeriesList();
+  if (!list || !imagesDirty_ || !current_) return;
+  const OneToOneZoom zoom;
+  imagesDirty_ = false;
+  for (int i = 0; i < list->count(); ++i)
+    if (list->item(i)->icon().isNull()) list->item(i)->setIcon(QIcon(QPixmap::fromImage(WhiteImage())));
+  for (int i = 0; i < list->count() && size_t(i) < imageFlags_.size(); ++i) {
+    if (!imageFlags_[size_t(i)]) continue;
+    imageFlags_[size_t(i)] = 0;
+    if (size_t(i) >= current_->size()) continue;
+    SymbolFormat f = ToSymbolFormat((*current_)[size_t(i)]);
+    f.size = kListSymbolSize;
+    SymbolSample sample{};
+    std::memcpy(&sample, &f, std::min(sizeof f, offsetof(SymbolSample, bitmap)));
+    EnsureBitmap(&listBitmap_, kListImageSize, kListImageSize);
+    const RECT at{0, 0, kListImageSize, kListImageSize};
+    if (DrawSymbolIntoBitmap(listBitmap_, &sample, &at, RGB(255, 255, 255))) {
+      ++imageBuilds_;
+      list->item(i)->setIcon(QIcon(QPixmap::fromImage(pwgdi::BitmapToImage(listBitmap_))));
+    }
+  }
+  list->viewport()->update();
+}
+
+RECT CSymbolDlg::SampleArea() const {
+  return RECT{sampleRect_.left + 8, sampleRect_.top + 15, sampleRect_.right - 8, sampleRect_.bottom - 8};
+}
+
+void CSymbolDlg::InvalidateSample() {
+  sampleDirty_ = true;
+  if (samplePane_) samplePane_->update();
+}
+
+void CSymbolDlg::PaintSample(QPainter& painter) {
+  sampleShown_ = false;
+  if (!current_) return;
+  const int item = selectedSeries_ - offset_;
+  if (item < 0 || size_t(item) >= current_->size()) return;
+  const SeriesSymbol& s = (*current_)[size_t(item)];
+  if (s.symbol == -1) return;
+  const RECT area = SampleArea();
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  if (width <= 0 || height <= 0) return;
+  if (sampleDirty_ || !sampleBitmap_) {
+    sampleDirty_ = false;
+    const SymbolFormat f = ToSymbolFormat(s);
+    SymbolSample sample{};
+    std::memcpy(&sample, &f, std::min(sizeof f, offsetof(SymbolSample, bitmap)));
+    EnsureBitmap(&sampleBitmap_, width, height);
+    const RECT at{0, 0, width, height};
+    bool drawn = false;
+    {
+      const OneToOneZoom zoom;
+      drawn = DrawSymbolIntoBitmap(sampleBitmap_, &sample, &at, pwscreen::GetSysColor(COLOR_MENU));
+    }
+    ++sampleBuilds_;
+    if (!drawn) {
+      // Drawn next time there is a canvas to draw with.
+      sampleDirty_ = true;
+      return;
+    }
+  }
+  const QImage image = pwgdi::BitmapToImage(sampleBitmap_);
+  painter.drawImage(QPoint(area.left, area.top), image);
+  sampleShown_ = !image.isNull();
+}
+
+void CSymbolDlg::PaintSeparator(QPainter& painter) {
+  QWidget* list = GetDlgItem(kIdSeries);
+  QWidget* look = GetDlgItem(kIdLookGroup);
+  if (!list || !look) return;
+  const int left = list->geometry().left(), right = look->geometry().right();
+  const int y = look->geometry().bottom() + 10;
+  const COLORREF shadow = pwscreen::GetSysColor(COLOR_BTNSHADOW);
+  painter.setPen(QPen(QColor(GetRValue(shadow), GetGValue(shadow), GetBValue(shadow)), 0));
+  painter.drawLine(left, y, right, y);
+  const COLORREF light = pwscreen::GetSysColor(COLOR_BTNHIGHLIGHT);
+  painter.setPen(QPen(QColor(GetRValue(light), GetGValue(light), GetBValue(light)), 0));
+  painter.drawLine(left, y + 1, right, y + 1);
 }

@@ -12,12 +12,17 @@
 #include <vector>
 
 #include "model/series_symbol.h"
+#include "platform/mfc/image_list.h"
 #include "ui/colour/color_button.h"
 #include "ui/dialogs/cancel_dialog.h"
+#include "ui/format/font_lists.h"
 #include "ui/format/symbol_palette.h"
 
 class CDrawingWnd;
+class CFlatCombo;
 class QListWidget;
+class QPainter;
+class QWidget;
 
 inline constexpr UINT kSymbolTemplate = 202;
 inline constexpr int kDefaultSymbolCount = 21;
@@ -68,6 +73,15 @@ bool LevelExists(int level, int32_t chartType);
 // more). 0 leaves the count as it is; *offset becomes the first listed series' index when the
 // base part lists none.
 int ListedSymbolSeries(int n, int first, int32_t baseType, int32_t overlayType, int32_t ownType, int* offset);
+// The one-byte code of a typed character in the code page of a character set (the symbol page
+// for set 2, the Japanese page otherwise); -1 when the page has no one-byte code for it.
+int SymbolCodeForCharacter(char16_t ch, int charSet);
+// The font box's enumeration (data: the holder list): one holder a face and pitch, vertical
+// faces left out; always 1.
+int SymbolFontEnumProc(const ENUMLOGFONTEXW* font, const NEWTEXTMETRICEXW* metrics, DWORD type, LPARAM data);
+// The sizes the size box lists.
+inline constexpr unsigned kSymbolSizes[] = {8, 9, 10, 12, 14, 18, 24, 28, 36, 48, 72};
+inline constexpr int kSmallestTypedSymbolSize = 2, kLargestTypedSymbolSize = 96;
 
 class CSymbolDlg : public CCancelDialog {
  public:
@@ -107,6 +121,22 @@ class CSymbolDlg : public CCancelDialog {
   void OnStylePicture();
   void OnStyleNone();
   void OnSymbolChosen(int code);
+  // The look controls.
+  void FillFontBox();
+  void FillSizeBox();
+  void OnFontChanged();
+  void SelectSymbolFont();
+  void UpdateFontBox(bool on);
+  void UpdateSizeBox();
+  void OnSizeChanged();
+  void OnSizeKillFocus();
+  void OnKeyChanged();
+  void OnColorChosen();
+  // The previews.
+  void RebuildSeriesImages();
+  void InvalidateSample();
+  void PaintSample(QPainter& painter);
+  void PaintSeparator(QPainter& painter);
   void ApplySymbols();
   BOOL EnableApply(BOOL enable);
   void OnDialogHelp();
@@ -122,6 +152,13 @@ class CSymbolDlg : public CCancelDialog {
   const std::vector<SeriesSymbol>& Level(int level) const { return levels_[size_t(level)]; }
   bool HasLevel(int level) const { return hasLevel_[size_t(level)]; }
   QListWidget* SeriesList() const;
+  CFlatCombo* FontBox() const { return fontBox_; }
+  CFlatCombo* SizeBox() const { return sizeBox_; }
+  int GetSymbolFontIndex() const { return symbolFontIndex_; }
+  const CPWFontHolderList& FontList() const { return fonts_; }
+  int GetSampleBuilds() const { return sampleBuilds_; }
+  int GetImageBuilds() const { return imageBuilds_; }
+  bool IsSampleShown() const { return sampleShown_; }
   CSymbolButton& SymbolButton() { return symbolButton_; }
   CColorButton& ColourButton() { return colourButton_; }
   bool IsControlEnabled(int id) const;
@@ -141,7 +178,11 @@ class CSymbolDlg : public CCancelDialog {
   void FlagSelectedSeries();
   void SetStyleBits(uint8_t set, uint8_t clear, bool none);
   void EnsureSymbolCharacters();
-  void RefreshSymbolButton();
+  void RefreshSymbolButton(bool withKey = true);
+  void MakeLookBoxes();
+  void SetSizeOfSelected(int size, bool* changed);
+  void EnsureBitmap(HBITMAP* bitmap, int width, int height);
+  RECT SampleArea() const;
   void ReadControls() { UpdateData(TRUE); }
   bool GetSeriesSymbols(int16_t elementType, std::vector<SeriesSymbol>& out, int first, int count);
   LRESULT DrawSymbol(const SymbolSampleRequest* request, const RECT* rect);
@@ -171,4 +212,17 @@ class CSymbolDlg : public CCancelDialog {
   int16_t chartId_ = 0;
   bool filling_ = false;
   std::vector<int> lastSelection_;
+  CFlatCombo* fontBox_ = nullptr;
+  CFlatCombo* sizeBox_ = nullptr;
+  CImageList fontImages_;
+  CPWFontHolderList fonts_;
+  int symbolFontIndex_ = -1;
+  bool sizeEdited_ = false;
+  bool inKeyChange_ = false;
+  HBITMAP listBitmap_ = 0;
+  HBITMAP sampleBitmap_ = 0;
+  QWidget* samplePane_ = nullptr;
+  int sampleBuilds_ = 0;
+  int imageBuilds_ = 0;
+  bool sampleShown_ = false;
 };

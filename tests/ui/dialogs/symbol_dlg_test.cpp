@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
+
+#include <QString>
 
 #include "ui/dialogs/symbol_dlg.h"
 
@@ -85,3 +88,40 @@ TEST(SymbolDlgRules, TheWrittenRecordHoldsTheFieldsAtTheirOffsets) {
 }
 
 }  // namespace
+
+TEST(SymbolDlgRules, TheKeyCharacterInTheCodePageOfTheSeries) {
+  struct Case {
+    char16_t ch;
+    int charSet;
+    int code;
+  } const cases[] = {
+      {u'a', 128, 0x61},     {u'B', 0, 0x42},      {u'\uFF71', 128, 0xB1},  // half-width katakana: one byte
+      {u'\u3042', 128, -1},  {u'\u3042', 0, -1},   {u'a', 2, 0x61},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SymbolCodeForCharacter(c.ch, c.charSet), c.code) << int(c.ch) << " " << c.charSet;
+}
+
+TEST(SymbolDlgRules, TheFontBoxListsAFaceOncePerPitchWithoutVerticalFacesInByteOrder) {
+  struct Face {
+    const char16_t* name;
+    uint8_t charSet, pitch;
+  } const faces[] = {{u"arial", 0, 0x22}, {u"Zapf", 2, 0x12}, {u"arial", 128, 0x22}, {u"@Mincho", 128, 0x31},
+                     {u"arial", 0, 0x26}};
+  CPWFontHolderList list;
+  for (const Face& f : faces) {
+    ENUMLOGFONTEXW font{};
+    NEWTEXTMETRICEXW metrics{};
+    const std::u16string name(f.name);
+    std::memcpy(font.elfLogFont.lfFaceName, name.data(), sizeof(char16_t) * name.size());
+    metrics.ntmTm.tmCharSet = f.charSet;
+    metrics.ntmTm.tmPitchAndFamily = f.pitch;
+    EXPECT_EQ(SymbolFontEnumProc(&font, &metrics, TRUETYPE_FONTTYPE, reinterpret_cast<LPARAM>(&list)), 1);
+  }
+  SortFontList(list);
+  std::vector<QString> names;
+  for (const CPWFontHolder* h : list) names.push_back(h->name);
+  EXPECT_EQ(names, (std::vector<QString>{QStringLiteral("Zapf"), QStringLiteral("arial"), QStringLiteral("arial")}));
+  EXPECT_EQ(list[1]->pitchAndFamily, 0x22) << "the same face and pitch once, the first kept";
+  EXPECT_EQ(list[2]->pitchAndFamily, 0x26);
+  FreeFontList(list);
+}
