@@ -22,7 +22,7 @@
 #include "app/command_locks.h"
 #include "ui/format/palette_bar.h"
 #include "ui/layout/layout_seam.h"
-#include "ui/layout/navigator_bar_seam.h"
+#include "ui/layout/navigator_bar.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view.h"
 

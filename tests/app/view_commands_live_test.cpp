@@ -39,7 +39,7 @@
 #include "ui/format/palette_bar.h"
 #include "document/doc_windows_seam.h"
 #include "ui/layout/lyt_doc.h"
-#include "ui/layout/navigator_bar_seam.h"
+#include "ui/layout/navigator_bar.h"
 #include "ui/controls/pw_ruler.h"
 
 #include <tuple>
