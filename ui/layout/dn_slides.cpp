@@ -178,7 +178,7 @@ LRESULT DNSlides::OnSlideShown(int32_t id) {
   if (!document || !GetTree()) return 1;
   const auto* bag = static_cast<const tagPWCanvasBag*>(record->page);
   QString name = bag ? bag->name : QString();
-  if (auto* view = dynamic_cast<CPWView*>(record->owner); view && view->IsWindow() && record->event) {
+  if (CWnd* view = record->owner; view && view->m_hWnd && pwmessages::IsWindow(view->m_hWnd) && record->event) {
     char16_t buffer[256] = {};
     pwmessages::SendMessage(view->m_hWnd, PWM_GETCANVASNAME, WPARAM(record->event->canvasId),
                             reinterpret_cast<LPARAM>(buffer));
