@@ -30,7 +30,41 @@ constexpr int kStrComment = 4373;
 constexpr int kCommentFirstRead = 30720;
 constexpr int kTitleChars = 4096;
 constexpr int kChangeTitle = 2, kChangeType = 3, kChangeDeleted = 4, kChangeCopied = 5, kChangeComment = 7;
-const DNChartText* gChartText = nullptr;
+
+CPWCanvas* CurrentCanvasOf(CView* view) {
+  auto* pw = dynamic_cast<CPWView*>(view);
+  CDrawingWnd* wnd = pw ? pw->GetCurrentCanvasWnd() : nullptr;
+  return wnd ? wnd->GetCanvas() : nullptr;
+}
+
+// The chart's note on the view's current canvas, read in bytes as the canvas gives it.
+bool CanvasComment(CView* view, int16_t chartId, int maxBytes, QString* text, int* fullBytes) {
+  CPWCanvas* canvas = CurrentCanvasOf(view);
+  if (!canvas) return false;
+  std::vector<char16_t> buffer(size_t(maxBytes / 2 + 1), 0);
+  const int32_t answer = canvas->GetChartNote(chartId, buffer.data(), maxBytes);
+  if (answer < 0) return false;
+  *fullBytes = answer > 0 ? answer : maxBytes;
+  if (answer > 0) {
+    *text = QString();
+    return true;
+  }
+  buffer.back() = 0;
+  *text = QString::fromUtf16(buffer.data());
+  return true;
+}
+
+QString CanvasTitle(CView* view, int16_t chartId, int maxChars) {
+  CPWCanvas* canvas = CurrentCanvasOf(view);
+  if (!canvas) return QString();
+  std::vector<char16_t> buffer(size_t(maxChars + 1), 0);
+  if (!canvas->GetChartTitle(chartId, buffer.data(), maxChars)) return QString();
+  buffer.back() = 0;
+  return QString::fromUtf16(buffer.data());
+}
+
+const DNChartText kCanvasChartText{&CanvasComment, &CanvasTitle};
+const DNChartText* gChartText = &kCanvasChartText;
 
 Handle Slot(uint32_t slot) { return pwbytes::FromSlot<char*>(slot); }
 
@@ -87,7 +121,7 @@ QString DropTwoLines(QString text) {
 
 }  // namespace
 
-void SetNavigatorChartText(const DNChartText* text) { gChartText = text; }
+void SetNavigatorChartText(const DNChartText* text) { gChartText = text ? text : &kCanvasChartText; }
 
 DNSlides::DNSlides() { SetContextMenuId(kDNContextMenu); }
 

@@ -16,7 +16,8 @@ inline constexpr int kDNImageBackground = 9;
 inline constexpr int kDNImageSlide = 10;
 inline constexpr int kDNImageLayout = 11;
 
-// What the slides tree asks of a chart on a view's current canvas; installed at start-up.
+// What the slides tree asks of a chart on a view's current canvas: the canvas itself unless
+// another is set (null sets the canvas again).
 struct DNChartText {
   // The comment of a chart id: false when the chart has none (an empty text is a comment).
   // maxBytes bounds the text; *fullBytes is its whole length.
