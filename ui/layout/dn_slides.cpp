@@ -4,6 +4,7 @@
 
 #include <QTreeWidgetItemIterator>
 
+#include "core/core_vars.h"
 #include "core/port_links.h"
 #include "core/pwmessages.h"
 #include "document/pw_doc.h"
@@ -70,7 +71,9 @@ Handle Slot(uint32_t slot) { return pwbytes::FromSlot<char*>(slot); }
 
 Handle DocRecordOfNav(const DNItemDataStruct* record) {
   auto* doc = record ? dynamic_cast<CPWDoc*>(record->document) : nullptr;
-  return doc ? doc->GetDocRecord() : nullptr;
+  Handle own = doc ? doc->GetDocRecord() : nullptr;
+  // A document without its bridge yet works on the current record, as the layout code does.
+  return own && *own ? own : (doc ? GetCurrentDocRecord() : nullptr);
 }
 
 CLytDoc* LytDocOf(const DNItemDataStruct* record) {
