@@ -353,4 +353,12 @@ TEST_F(NavigatorBarTest, SlideChartsCommentsAndRemovals) {
   ExpectNoUnshownRecords();
 }
 
+TEST_F(NavigatorBarTest, DestroyingTheBarEmptiesTheRegistry) {
+  DocEvent(kDNDocNew, &doc_, view_.get());
+  Send(PWM_NAVSLIDESHOWN, WPARAM(SlideId(0)), 0);
+  ASSERT_GT(NavItemCount(), 0);
+  bar_->DestroyWindow();
+  EXPECT_EQ(NavItemCount(), 0);
+}
+
 }  // namespace
