@@ -12,6 +12,7 @@
 #include "app/child_frame.h"
 #include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
+#include "platform/profile/profile.h"
 #include "tests/app/main_frame_fixture.h"
 #include "tests/app/started_program_menus.h"
 #include "ui/controls/tab_wind_3d.h"
@@ -49,6 +50,8 @@ bool ClickTab(PWTabWind3D* tabs, int index) {
 }
 
 TEST_F(NavigatorBarLive, TheOpenedDocumentIsInBothTabsAndLeavesThemWhenClosed) {
+  // The bar as a first start shows it, not as an earlier test left its saved sizes.
+  pwprofile::DeleteProfileSection(QStringLiteral("DocNavigatorBar-SCBar-193"));
   ASSERT_TRUE(StartWithSample());
   PWNavigatorBar* bar = Main()->GetNavigatorBar();
   ASSERT_TRUE(bar && bar->IsWindow());
@@ -59,6 +62,9 @@ TEST_F(NavigatorBarLive, TheOpenedDocumentIsInBothTabsAndLeavesThemWhenClosed) {
   ASSERT_TRUE(Choose(QStringLiteral("表示"), kCmdToggleNavigator));
   Pump();
   ASSERT_TRUE(Main()->IsNavigatorBarVisible());
+  // A state an earlier run saved may have left the bar collapsed to its title.
+  if (bar->IsCollapsed()) bar->Collapse(FALSE);
+  Pump();
   EXPECT_EQ(bar->GetDockBarId(), UINT(AFX_IDW_DOCKBAR_LEFT));
   EXPECT_EQ(bar->GetDockWidget()->windowTitle(), QStringLiteral("文書マネージャ"));
   PWTabWind3D* tabs = bar->GetTabWindow();

@@ -192,6 +192,12 @@ void PWNavigatorBar::OnDockStateChanged() {
   }
 }
 
+void PWNavigatorBar::OnCollapse(BOOL collapsed) {
+  if (collapsed) return;
+  LayoutChildren();
+  SwitchToSelectedTab(FALSE);
+}
+
 int PWNavigatorBar::SwitchToSelectedTab(BOOL reportOnly) {
   if (!tabWindow) return -1;
   int index = -1;

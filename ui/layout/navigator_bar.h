@@ -54,6 +54,8 @@ class PWNavigatorBar : public CSizingControlBar {
 
  protected:
   void OnDockStateChanged() override;
+  // Opened again, the bar lays its tab window out and shows the selected tab's tree.
+  void OnCollapse(BOOL collapsed) override;
 
  private:
   LRESULT RelayDocumentEvent(WPARAM wParam, LPARAM lParam);
