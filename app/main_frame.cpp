@@ -61,7 +61,7 @@
 #include "ui/controls/text_bar.h"
 #include "ui/format/palette_bar.h"
 #include "ui/layout/layout_seam.h"
-#include "ui/layout/navigator_bar_seam.h"
+#include "ui/layout/navigator_bar.h"
 #include "ui/library/lib_mgr_bar.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CMDIFrameWnd)

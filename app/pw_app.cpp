@@ -41,6 +41,8 @@
 #include "platform/profile/profile.h"
 #include "platform/win32/keys.h"
 #include "ui/format/palette_bar.h"
+#include "ui/layout/dn_tree_base.h"
+#include "ui/layout/navigator_bar.h"
 
 IMPLEMENT_DYNAMIC(CPWApp, CWinApp)
 
@@ -100,6 +102,24 @@ HWND MainWindowHandle() {
 }
 void HideSplash() {
   if (CPWApp* app = GetPWApp()) app->CloseSplash();
+}
+
+// The document events go to the main frame's navigator bar with the document's own item.
+void SendDocumentEvent(CPWDoc* doc, PWDocViewWindow* view, int event, const QString& text) {
+  CPWApp* app = GetPWApp();
+  CMainFrame* main = app ? app->GetMainFrame() : nullptr;
+  PWNavigatorBar* bar = main ? main->GetNavigatorBar() : nullptr;
+  if (!doc || !bar || !bar->IsWindow()) return;
+  DNDocumentEvent record;
+  record.event = event;
+  record.document = doc;
+  record.text = text;
+  const int32_t id = GetNavItemId(kNavItemDocument, doc, view, nullptr, nullptr, 0);
+  pwmessages::SendMessage(bar->m_hWnd, PWM_NAVIGATORNOTICE, WPARAM(id), reinterpret_cast<LPARAM>(&record));
+}
+void RegisterWithNavigator(CPWDoc* doc, PWDocViewWindow* view) { SendDocumentEvent(doc, view, kDNDocNew, QString()); }
+void NoticeToNavigator(CPWDoc* doc, int code, const QString& name) {
+  SendDocumentEvent(doc, doc ? doc->GetDocView() : nullptr, code, name);
 }
 
 }  // namespace
@@ -182,6 +202,8 @@ BOOL CPWApp::InitInstance() {
     shell.startedEmbedded = &StartedEmbedded;
     shell.mainWindow = &MainWindowHandle;
     shell.hideSplash = &HideSplash;
+    shell.registerWithNavigator = &RegisterWithNavigator;
+    shell.navigatorNotice = &NoticeToNavigator;
     shell.updateFrameTitle = &UpdateDocumentFrameTitle;
     shell.disabledUIFeatures = &GetDisabledUIFeatures;
     return shell;

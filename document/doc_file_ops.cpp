@@ -115,7 +115,9 @@ int DocReadOnlyNoticeKind(const QString& path) {
 void CPWDoc::NavigatorNotice(int code, const QString& name) {
   const DocShellSeam& shell = DocShell();
   const bool startedEmbedded = shell.startedEmbedded && shell.startedEmbedded();
-  if (IsEmbedded() || startedEmbedded || !GetDocView() || !MainWindow() || !shell.navigatorNotice)
+  // The frame and its view are gone before a closing document hears of it: the close is told
+  // without one.
+  if (IsEmbedded() || startedEmbedded || (code != 3 && !GetDocView()) || !MainWindow() || !shell.navigatorNotice)
     return;
   shell.navigatorNotice(this, code, name);
 }

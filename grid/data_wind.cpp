@@ -22,7 +22,6 @@
 #include "document/doc_windows_seam.h"
 #include "document/grid_cntr_item.h"
 #include "document/pw_doc.h"
-#include "grid/data_sheet_commands_seam.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_widgets.h"
 #include "grid/pw_mem.h"

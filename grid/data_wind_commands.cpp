@@ -10,7 +10,6 @@
 #include "app/main_frame.h"
 #include "core/commands.h"
 #include "document/pw_doc.h"
-#include "grid/data_sheet_commands_seam.h"
 #include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_multi_select.h"

@@ -17,7 +17,6 @@
 #include "document/grid_cntr_item.h"
 #include "document/pw_doc.h"
 #include "document/undo_mgr.h"
-#include "grid/data_sheet_commands_seam.h"
 #include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_widgets.h"
@@ -37,6 +36,8 @@
 #include "platform/resources/string_table.h"
 #include "platform/win32/messages.h"
 #include "ui/controls/text_bar.h"
+#include "ui/layout/navigator_bar.h"
+#include "ui/layout/navigator_items.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 
@@ -379,13 +380,17 @@ LRESULT DataWind::OnMoveCurrentCell(WPARAM wParam, LPARAM lParam) {
   return answer;
 }
 
-LRESULT DataWind::OnSheetListChanged(WPARAM, LPARAM) {
+LRESULT DataWind::OnSheetListChanged(WPARAM wParam, LPARAM lParam) {
   CMainFrame* main = GetMainFrameWindow();
   CPWDoc* doc = GetPWDoc();
-  if (!main || !main->GetNavigatorBar() || !IsWindow() || (doc && (doc->IsEmbedded() || doc->IsOpenInOwnWindow())))
+  PWNavigatorBar* bar = main ? main->GetNavigatorBar() : nullptr;
+  if (!bar || !bar->IsWindow() || !IsWindow() || (doc && (doc->IsEmbedded() || doc->IsOpenInOwnWindow())))
     return 1;
-  // The navigator's item of a sheet is not found yet: there is no item to tell it about.
-  if (!NavigatorFindsSheetItems()) return 1;
+  // The sheet's item names the frame's active view, else the document's first.
+  CView* view = target_ ? target_->GetActiveView() : nullptr;
+  if (!view && doc) view = doc->GetDocView();
+  const int32_t id = GetNavItemId(kNavItemDataSheet, doc, view, nullptr, nullptr, int(int16_t(lParam)));
+  pwmessages::SendMessage(bar->m_hWnd, PWM_NAVIGATORSHEET, wParam, LPARAM(id));
   return 1;
 }
 

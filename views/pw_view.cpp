@@ -61,7 +61,7 @@
 #include "ui/format/tab_button.h"
 #include "ui/layout/bk_drawing_wnd_seam.h"
 #include "ui/layout/layout_seam.h"
-#include "ui/layout/navigator_bar_seam.h"
+#include "ui/layout/navigator_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view_messages.h"

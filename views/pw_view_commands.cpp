@@ -41,7 +41,7 @@
 #include "ui/layout/bk_drawing_wnd_seam.h"
 #include "ui/layout/layout_seam.h"
 #include "ui/layout/lyt_doc.h"
-#include "ui/layout/navigator_bar_seam.h"
+#include "ui/layout/navigator_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 #include "views/pw_view_messages.h"

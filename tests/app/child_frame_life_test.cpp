@@ -22,7 +22,8 @@
 #include "app/command_locks.h"
 #include "ui/format/palette_bar.h"
 #include "ui/layout/layout_seam.h"
-#include "ui/layout/navigator_bar_seam.h"
+#include "ui/layout/dn_slides.h"
+#include "ui/layout/navigator_bar.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view.h"
 
@@ -185,14 +186,26 @@ TEST_F(ChildFrameLifeTest, EachCanvasIsAnnouncedToTheNavigatorWithItsOwnItem) {
   PWNavigatorBar* navigator = frame->GetNavigatorBar();
   ASSERT_NE(navigator, nullptr);
   ASSERT_NE(navigator->m_hWnd, HWND(0));
+  ASSERT_NE(navigator->GetSlidesTree(), nullptr);
+  // The document is in the tree as a new document announces itself.
+  DNDocumentEvent event;
+  event.event = kDNDocNew;
+  event.document = doc.get();
+  const int32_t docId = GetNavItemId(kNavItemDocument, doc.get(), view, nullptr, nullptr, 0);
+  pwmessages::SendMessage(navigator->m_hWnd, PWM_NAVIGATORNOTICE, WPARAM(docId), reinterpret_cast<LPARAM>(&event));
   view->OnInitialUpdate();
-  EXPECT_EQ(navigator->GetLastNotice(), 35946u);
+  DNSlides* slides = navigator->GetSlidesTree();
   const int32_t first = GetNavItemId(kNavItemCanvas, doc.get(), view, view->GetCanvasBag(0), nullptr, 0);
-  EXPECT_EQ(navigator->GetLastNoticeItem(), WPARAM(first));
+  QTreeWidgetItem* firstItem = slides->FindItemByData(nullptr, first);
+  ASSERT_NE(firstItem, nullptr);
+  EXPECT_EQ(DNTreeBase::ItemRecord(firstItem->parent())->kind, kNavItemDocument);
   ASSERT_EQ(view->AddCanvas(FALSE), 1);
   const int32_t second = GetNavItemId(kNavItemCanvas, doc.get(), view, view->GetCanvasBag(1), nullptr, 0);
-  EXPECT_EQ(navigator->GetLastNoticeItem(), WPARAM(second));
   EXPECT_NE(first, second);
+  QTreeWidgetItem* secondItem = slides->FindItemByData(nullptr, second);
+  ASSERT_NE(secondItem, nullptr);
+  EXPECT_EQ(secondItem->parent(), firstItem->parent());
+  EXPECT_EQ(slides->GetTree()->currentItem(), secondItem);
 }
 
 TEST(NavItemIds, TheSameItemKeepsItsIdAndOtherItemsGetOthers) {

@@ -16,7 +16,7 @@
 #include "ui/controls/menu_bar.h"
 #include "ui/controls/text_bar.h"
 #include "ui/format/palette_bar.h"
-#include "ui/layout/navigator_bar_seam.h"
+#include "ui/layout/navigator_bar.h"
 #include "ui/library/lib_mgr_bar.h"
 
 namespace pwframetest {

@@ -39,7 +39,7 @@
 #include "ui/format/palette_bar.h"
 #include "document/doc_windows_seam.h"
 #include "ui/layout/lyt_doc.h"
-#include "ui/layout/navigator_bar_seam.h"
+#include "ui/layout/navigator_bar.h"
 #include "ui/controls/pw_ruler.h"
 
 #include <tuple>
@@ -348,14 +348,15 @@ TEST_F(ViewCommandsLive, TheNavigatorGetsTheViewsNoticesAndLosesADeletedCanvas) 
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     heard.clear();
+    // The id asked before the notice: the slides tree drops a deleted layout's record.
+    const WPARAM item = c.kind > 0 ? WPARAM(GetNavItemId(c.kind, doc_, view_, nullptr, nullptr, 6))
+                                   : WPARAM(reinterpret_cast<uintptr_t>(view_));
     EXPECT_EQ(pwmessages::SendMessage(view_->m_hWnd, PWM_NAVIGATORNOTIFY, c.code, 6), 0);
     if (c.kind < 0) {
       EXPECT_TRUE(heard.empty());
       continue;
     }
     ASSERT_EQ(heard.size(), 1u);
-    const WPARAM item = c.kind ? WPARAM(GetNavItemId(c.kind, doc_, view_, nullptr, nullptr, 6))
-                               : WPARAM(reinterpret_cast<uintptr_t>(view_));
     EXPECT_EQ(heard[0], std::make_tuple(PWM_NAVIGATORNOTIFY, item, LPARAM(c.code)));
   }
   heard.clear();

@@ -78,6 +78,17 @@ class DNSheetGrid {
   // The number on success, 0 for an index out of range or a tab without sheet.
   virtual int SetSheetData(int index, int number, const QString* name, BOOL tellAfter) = 0;
   virtual void HighlightSheetTab(int index, BOOL select) = 0;
+  // What the data tree's clipboard commands do in the grid: all used cells of the current sheet
+  // selected, a command sent to the grid, a sheet removed (asking first) or added, the current
+  // cell moved to the first cell of the current sheet.
+  virtual void SelectAllCells() {}
+  virtual void SendGridCommand(UINT /*command*/) {}
+  virtual void DeleteSheet(int /*index*/) {}
+  virtual void AddSheet() {}
+  virtual void MoveToFirstCell() {}
+  // The frame's data window toggled on when it is off (else made to show this document's
+  // data); always is false for the copy and paste, which only turn it on.
+  virtual void ShowDataWindow(bool always) { (void)always; }
 };
 // The grid of the frame that shows an owner window; installed at start-up.
 using DNGridLookup = DNSheetGrid* (*)(CWnd* owner);

@@ -3,6 +3,8 @@
 #include "app/child_frame.h"
 #include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
+#include "platform/messages/window.h"
+#include "platform/win32/messages.h"
 #include "ui/layout/dn_tree_base.h"
 #include "views/pw_view.h"
 
@@ -12,6 +14,8 @@ namespace {
 class GridSheetTabs : public DNSheetGrid {
  public:
   PWGridCtl* grid = nullptr;
+  CChildFrame* frame = nullptr;
+  DataWind* data = nullptr;
 
   int FindSheetByNumber(int number) override { return grid->FindSheetById(number); }
   int GetSheetCount() override { return grid->GetSheetCount(); }
@@ -27,6 +31,18 @@ class GridSheetTabs : public DNSheetGrid {
     return grid->SetSheetData(index, int16_t(number), name ? text.c_str() : nullptr, tellAfter) == 0 ? number : 0;
   }
   void HighlightSheetTab(int index, BOOL select) override { grid->HighlightSheetTab(index, select); }
+  void SelectAllCells() override { grid->SelectAllData(); }
+  void SendGridCommand(UINT command) override {
+    if (grid->GetSafeHwnd() && pwmessages::IsWindow(grid->GetSafeHwnd()))
+      pwmessages::SendMessage(grid->GetSafeHwnd(), WM_COMMAND, WPARAM(command), 0);
+  }
+  void DeleteSheet(int index) override { grid->RemoveSheet(index); }
+  void AddSheet() override { grid->NewSheet(); }
+  void MoveToFirstCell() override { grid->GotoSheetCell(0, 0, -1); }
+  void ShowDataWindow(bool always) override {
+    if (!frame->IsDataShown()) frame->OnToggleDataWindow();
+    else if (always && data) data->EnsureDataShown();
+  }
 };
 
 DNSheetGrid* FrameGridOf(CWnd* owner) {
@@ -38,6 +54,8 @@ DNSheetGrid* FrameGridOf(CWnd* owner) {
   // One caller at a time, on the main thread, each asking anew.
   static GridSheetTabs tabs;
   tabs.grid = grid;
+  tabs.frame = frame;
+  tabs.data = data;
   return &tabs;
 }
 

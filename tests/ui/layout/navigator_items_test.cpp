@@ -7,7 +7,7 @@
 
 #include "document/pw_doc.h"
 #include "ui/layout/lyt_doc.h"
-#include "ui/layout/navigator_bar_seam.h"
+#include "ui/layout/navigator_bar.h"
 #include "ui/layout/navigator_items.h"
 
 namespace {

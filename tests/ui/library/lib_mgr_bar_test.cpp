@@ -11,7 +11,9 @@
 #include "platform/uisink/uisink.h"
 #include "ui/controls/tab_wind_3d.h"
 #include "tests/ui/controls/bars_fixture.h"
-#include "ui/layout/navigator_bar_seam.h"
+#include "ui/layout/dn_data.h"
+#include "ui/layout/dn_slides.h"
+#include "ui/layout/navigator_bar.h"
 
 namespace pwtest {
 namespace {
@@ -60,16 +62,19 @@ TEST_F(SizingBarSeams, TheLibraryManagerWithoutALibraryRefuses) {
   EXPECT_EQ(CLibListCtrl::FromWidget(kept.data()), nullptr);
 }
 
-TEST_F(SizingBarSeams, TheNavigatorShowsAnEmptyTreeAndIgnoresItsNotices) {
+TEST_F(SizingBarSeams, TheNavigatorShowsEmptyTreesAndNoticesOfUnknownItemsAddNothing) {
   PWNavigatorBar bar(&frame_);
   EXPECT_EQ(bar.GetFrame(), &frame_);
   ASSERT_TRUE(bar.Create(QString(), &frame_, QSize(200, 200), TRUE, 193, 0x50002800));
-  ASSERT_NE(bar.GetTree(), nullptr);
-  EXPECT_EQ(bar.GetTree()->topLevelItemCount(), 0);
-  for (UINT notice : {PWM_NAVIGATORNOTIFY, PWM_NAVIGATORREMOVEITEM, PWM_NAVIGATORNOTICE}) {
+  ASSERT_NE(bar.GetSlidesTree(), nullptr);
+  ASSERT_NE(bar.GetDataTree(), nullptr);
+  EXPECT_EQ(bar.GetSlidesTree()->GetTree()->topLevelItemCount(), 0);
+  EXPECT_EQ(bar.GetDataTree()->GetTree()->topLevelItemCount(), 0);
+  for (UINT notice : {PWM_NAVIGATORNOTIFY, PWM_NAVIGATORREMOVEITEM}) {
     EXPECT_EQ(pwmessages::SendMessage(bar.m_hWnd, notice, 1, 3), 0) << notice;
   }
-  EXPECT_EQ(bar.GetTree()->topLevelItemCount(), 0);
+  EXPECT_EQ(bar.GetSlidesTree()->GetTree()->topLevelItemCount(), 0);
+  EXPECT_EQ(bar.GetDataTree()->GetTree()->topLevelItemCount(), 0);
   bar.DestroyWindow();
 }
 
