@@ -303,10 +303,10 @@ TEST_F(ApplyTest, TheAttributeMaskFollowsTheFillModesAndPatterns) {
       {10, 20, 3, 2, true, true, false},  // the fill pattern below 3 keeps the line colour
   };
   Handle layoutList = ListOf(lyt_->layouts.at(MakeLayout({kPlaceholderText}))->drawing);
-  const ObjectRecord* ph = ObjectRecordAt(layoutList, ObjectListHeaderOf(layoutList)->head);
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << int(c.objectMode) << " " << int(c.placeholderMode));
-    ObjectRecord placeholder = *ph;
+    // Read afresh each time: the last case's apply may have moved the list's block.
+    ObjectRecord placeholder = *ObjectRecordAt(layoutList, ObjectListHeaderOf(layoutList)->head);
     auto* theirs = reinterpret_cast<ObjectAttributes*>(placeholder.attributes);
     theirs->fillMode = c.placeholderMode;
     theirs->fillParam1 = 9;
