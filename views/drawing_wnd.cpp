@@ -520,6 +520,13 @@ int32_t CDrawingWnd::SetValueLabels(const void* record, int32_t) {
   return canvas_ && record ? canvas_->SetChartDataRequest(const_cast<void*>(record)) : 0;
 }
 
+BOOL CDrawingWnd::GetChartSettingsRecord(int16_t recordId, void* out60) {
+  return canvas_ && canvas_->GetValueLabelSettings(recordId, out60) ? TRUE : FALSE;
+}
+BOOL CDrawingWnd::SetChartLabelRecord(int16_t chartId, int16_t recordId, const void* in60) {
+  return canvas_ && canvas_->SetValueLabels(chartId, recordId, in60) ? TRUE : FALSE;
+}
+
 // ---- 48 to 58: page, grid and zoom ----
 
 void CDrawingWnd::SetPageSize(int32_t width, int32_t height, BOOL fit) {

@@ -243,6 +243,10 @@ class CDrawingWnd : public CWnd {
 
   // Object editing from the window.
   BOOL IsChartSelected();
+  // A 60-byte value-label record of the current chart, read whole; false when it cannot be read.
+  virtual BOOL GetChartSettingsRecord(int16_t recordId, void* out60);
+  // Writes the record whole to the chart, which is regenerated; false at a failed write.
+  virtual BOOL SetChartLabelRecord(int16_t chartId, int16_t recordId, const void* in60);
   double UnitsToDisplay(double value) const;
   double DisplayToUnits(double value) const;
   // 32947: the selected chart's note in the notes dialog; 1 when OK stored it.
