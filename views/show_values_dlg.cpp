@@ -1,6 +1,7 @@
 #include "views/show_values_dlg.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -41,21 +42,21 @@ void RegisterTemplate() {
   t.cy = 146;
   t.caption = QStringLiteral("値の表示");
   t.items = {
-      {C::Button, D::kIdGroup, QStringLiteral(" 基本グラフ "), 7, 7, 239, 88, BS_GROUPBOX},
-      {C::ComboBox, D::kIdChart, QString(), 12, 5, 90, 60, CBS_DROPDOWNLIST | WS_TABSTOP},
+      {C::Button, D::kIdGroup, QStringLiteral(" 基本グラフ "), 7, 7, 239, 84, BS_GROUPBOX},
+      {C::ComboBox, D::kIdChart, QString(), 12, 5, 90, 12, CBS_DROPDOWNLIST | WS_TABSTOP},
       {C::Static, -1, QStringLiteral("位置(&L):"), 16, 24, 50, 8, SS_LEFT},
-      {C::ComboBox, D::kIdPosition, QString(), 70, 22, 110, 80, CBS_DROPDOWNLIST | WS_TABSTOP},
+      {C::ComboBox, D::kIdPosition, QString(), 70, 22, 110, 12, CBS_DROPDOWNLIST | WS_TABSTOP},
       {C::Static, -1, QStringLiteral("テキスト(&T):"), 16, 42, 50, 8, SS_LEFT},
-      {C::ComboBox, D::kIdText, QString(), 70, 40, 110, 80, CBS_DROPDOWNLIST | WS_TABSTOP},
+      {C::ComboBox, D::kIdText, QString(), 70, 40, 110, 12, CBS_DROPDOWNLIST | WS_TABSTOP},
       {C::Static, -1, QStringLiteral("回転(&R):"), 16, 60, 50, 8, SS_LEFT},
-      {C::ComboBox, D::kIdRotation, QString(), 70, 58, 60, 60, CBS_DROPDOWNLIST | WS_TABSTOP},
+      {C::ComboBox, D::kIdRotation, QString(), 70, 58, 60, 12, CBS_DROPDOWNLIST | WS_TABSTOP},
       {C::Static, D::kIdOtherLabel, QStringLiteral("その他 :"), 140, 60, 30, 8, SS_LEFT},
       {C::Edit, D::kIdOtherEdit, QString(), 172, 58, 30, 12, WS_TABSTOP},
       {C::Button, D::kIdTotals, QStringLiteral("合計値の表示(&S)"), 16, 77, 120, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
       {C::Static, D::kIdTip,
        QStringLiteral("ヒント : テキストがグラフ内に入り切らない場合は、グラフの外側に表示されます。"
                       "テキストをグラフ内に収めるには、グラフのサイズを変更するか、テキストを回転してみてください。"),
-       7, 99, 239, 24, SS_LEFT},
+       7, 93, 239, 30, SS_LEFT},
       {C::Button, IDOK, QStringLiteral("OK"), 7, 126, 54, 14, BS_DEFPUSHBUTTON | WS_TABSTOP},
       {C::Button, IDCANCEL, QStringLiteral("キャンセル"), 67, 126, 54, 14, WS_TABSTOP},
       {C::Button, D::kIdApply, QStringLiteral("適用(&A)"), 127, 126, 54, 14, WS_TABSTOP},
@@ -200,6 +201,8 @@ BOOL CShowValuesDlg::OnInitDialog() {
       charts->hide();
     }
   }
+  // A left static wraps its text, as the hint needs.
+  if (auto* tip = qobject_cast<QLabel*>(GetDlgItem(kIdTip))) tip->setWordWrap(true);
   stacked_ = IsStackedBarType(chartType_);
   EnableDlgItem(kIdTotals, stacked_ ? TRUE : FALSE);
   editing_ = kEditingBase;
