@@ -1,4 +1,7 @@
+#include <utility>
+
 #include "views/drawing_wnd.h"
+#include "views/show_values_window.h"
 #include "views/drawing_wnd_item_host.h"
 #include "views/drawing_wnd_chart_menu.h"
 
@@ -188,7 +191,8 @@ void CDrawingWnd::DestroyWindow() {
   if (IsWindow()) pwmessages::DestroyWindow(m_hWnd);
   m_hWnd = 0;
   widget_ = nullptr;
-  showValuesWnd_ = nullptr;  // a child of the widget, gone with it
+  // A top-level window of its own: it goes with the drawing window.
+  delete std::exchange(showValuesWnd_, nullptr);
 }
 
 QWidget* CDrawingWnd::GetWidget() const { return IsWindow() ? widget_ : nullptr; }

@@ -23,6 +23,7 @@ class CPWCntrItem;
 struct CanvasPasteRequest;
 struct CDRS;
 struct ChartOptionsRequest;
+class ShowValuesWindow;
 
 // The drawing windows' class, and the constants every window shares.
 inline constexpr char kDrawingWndClass[] = "EfxCanvas";
@@ -303,8 +304,8 @@ class CDrawingWnd : public CWnd {
   int32_t ResetChart();
 
   BOOL overHandle_ = 0;               // input80 sets and reads it
-  QWidget* showValuesWnd_ = nullptr;  // input80's show-values window, a child of the window's
-                                      // widget: deleted with it
+  ShowValuesWindow* showValuesWnd_ = nullptr;  // input80's show-values tip, made on first need;
+                                               // the window deletes it
 
  protected:
   virtual void OnPaint();
