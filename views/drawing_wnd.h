@@ -242,6 +242,9 @@ class CDrawingWnd : public CWnd {
   void OnContextMenu(int x, int y);
   // --- end of context menus ---
 
+  // The current OLE item's properties dialog is the system's, which Linux does not have: FALSE,
+  // nothing shown.
+  BOOL OpenOleItemProperties() { return FALSE; }
   // Object editing from the window.
   BOOL IsChartSelected();
   // A 60-byte value-label record of the current chart, read whole; false when it cannot be read.

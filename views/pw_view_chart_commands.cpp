@@ -336,6 +336,12 @@ void CPWView::OnShowValues() {
   dialog.DoModal();
 }
 
+void CPWView::OnOleItemProperties() {
+  if (CDrawingWnd* wnd = GetCurrentCanvasWnd()) wnd->OpenOleItemProperties();
+}
+
+void CPWView::OnUpdateOleItemProperties(CCmdUI* cmdUI) { cmdUI->Enable(FALSE); }
+
 void CPWView::OnUpdateShowValues(CCmdUI* cmdUI) {
   CDrawingWnd* wnd = GetCurrentCanvasWnd();
   cmdUI->Enable(ChartRule() && wnd->IsChartSelected() &&
