@@ -12,8 +12,10 @@
 #include "app/command_locks.h"
 #include "platform/input/input.h"
 #include "platform/messages/window.h"
+#include "platform/mfc/dialog_template.h"
 #include "platform/mfc/win_app.h"
 #include "platform/win32/keys.h"
+#include "ui/controls/pw_static_ctrl.h"
 
 namespace {
 
@@ -56,7 +58,11 @@ BOOL CProgressWindowDlg::Create(UINT templateId, HWND parent) {
   dialog->setFont(QFont("Segoe UI", 9));
   const DialogUnits units(dialog->font());
   dialog->setFixedSize(units.Rect(0, 0, 226, 49).size());
-  textControl_ = new QLabel(QStringLiteral("(アイドル)"), dialog);
+  // The document's path is shortened in its middle to fit.
+  auto* field = new PWStaticCtrl(dialog, SS_LEFT);
+  field->setText(QStringLiteral("(アイドル)"));
+  field->SetPathEllipsis(true);
+  textControl_ = field;
   textControl_->setObjectName("295");
   textControl_->setGeometry(units.Rect(7, 6, 212, 19));
   textControl_->setAlignment(Qt::AlignLeft | Qt::AlignTop);

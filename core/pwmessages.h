@@ -168,6 +168,7 @@ inline constexpr UINT PWM_ZOOMENTERED = 33848;       // zoom field to its bar: t
 inline constexpr UINT PWM_BARSCONTEXTMENU = 36169;   // child frame: the bars menu at a screen point
 inline constexpr UINT PWM_FIRSTFILL = 36170;         // child frame: the first fill of a new document
 inline constexpr UINT PWM_VIEWMOVEWINDOWS = 33838;   // view: dx, dy: move the shown windows
+inline constexpr UINT WM_PWDOUBLEBUTTONPART = 33839;  // corner button to its scrolled window: part, 0 press / 1 release
 inline constexpr UINT PWM_VIEWRULERSSHOWN = 33840;   // view: the rulers-shown flag
 inline constexpr UINT PWM_VIEWRULERSIZE = 33841;     // view: 0, two 32-bit values out; 1 when filled
 

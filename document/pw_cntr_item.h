@@ -56,6 +56,14 @@ class CPWCntrItem : public COleClientItem {
   SIZE GetReferenceExtent() const;
   void SetReferenceExtent(const SIZE& size);
   void ResetReferenceExtent();
+  // The names the properties dialog's scaling uses: the current extent (the icon's pair for an
+  // item shown as an icon, the content's otherwise) and the return to the natural size.
+  void GetItemExtent(int out[2]) const {
+    const SIZE size = GetDisplaySize();
+    out[0] = size.cx, out[1] = size.cy;
+  }
+  void SetItemExtent(int cx, int cy) { SetDisplaySize(SIZE{cx, cy}); }
+  void ResetToNaturalSize() { ResetReferenceExtent(); }
   void AutoSizeToExtent();
   DWORD GetMiscStatus(DWORD aspect) const;
 

@@ -243,6 +243,7 @@ int DataWind::OnCreate(HWND) {
   ownerFrame_ = nullptr;
   static constexpr UINT kIndicators[] = {kDataCellPaneId, ID_SEPARATOR, ID_INDICATOR_NUM, ID_INDICATOR_CAPS};
   if (!statusBar_.Create(host) || !statusBar_.SetIndicators(kIndicators, 4)) return -1;
+  statusBar_.SetOwnerFrame([this] { return ownerFrame_; });
   // 3.
   CPWDoc* doc = GetPWDoc();
   if (!doc || ShownInOwnFrame()) {

@@ -13,7 +13,7 @@
 #include <QString>
 
 #include "ui/controls/edit_tool_bar.h"
-#include "grid/pw_status_bar_seam.h"
+#include "ui/controls/pw_status_bar.h"
 #include "platform/mfc/wnd.h"
 #include "platform/win32/types.h"
 

@@ -162,7 +162,13 @@ bool CPWCanvas::GetCustomFitSettings(int16_t seriesKey, void* block24) {
 }
 
 bool CPWCanvas::GetValueLabelSettings(int16_t recordId, void* out60) {
-  return out60 && ReadOK(Get(recordId, 0, out60, kValueLabelSize));
+  // The engine's current chart may be another canvas's: the record is this canvas's chart's.
+  if (!out60) return false;
+  try {
+    return MakeChartCurrent(this, GetCurrentChartId()) && ReadOK(Get(recordId, 0, out60, kValueLabelSize));
+  } catch (...) {
+    return false;
+  }
 }
 
 bool CPWCanvas::SetValueLabels(int16_t chartId, int16_t recordId, const void* in60) {

@@ -1,4 +1,7 @@
+#include <utility>
+
 #include "views/drawing_wnd.h"
+#include "views/show_values_window.h"
 #include "views/drawing_wnd_item_host.h"
 #include "views/drawing_wnd_chart_menu.h"
 
@@ -188,7 +191,8 @@ void CDrawingWnd::DestroyWindow() {
   if (IsWindow()) pwmessages::DestroyWindow(m_hWnd);
   m_hWnd = 0;
   widget_ = nullptr;
-  showValuesWnd_ = nullptr;  // a child of the widget, gone with it
+  // A top-level window of its own: it goes with the drawing window.
+  delete std::exchange(showValuesWnd_, nullptr);
 }
 
 QWidget* CDrawingWnd::GetWidget() const { return IsWindow() ? widget_ : nullptr; }
@@ -518,6 +522,13 @@ int32_t CDrawingWnd::GetValueLabels(void* record) {
 }
 int32_t CDrawingWnd::SetValueLabels(const void* record, int32_t) {
   return canvas_ && record ? canvas_->SetChartDataRequest(const_cast<void*>(record)) : 0;
+}
+
+BOOL CDrawingWnd::GetChartSettingsRecord(int16_t recordId, void* out60) {
+  return canvas_ && canvas_->GetValueLabelSettings(recordId, out60) ? TRUE : FALSE;
+}
+BOOL CDrawingWnd::SetChartLabelRecord(int16_t chartId, int16_t recordId, const void* in60) {
+  return canvas_ && canvas_->SetValueLabels(chartId, recordId, in60) ? TRUE : FALSE;
 }
 
 // ---- 48 to 58: page, grid and zoom ----

@@ -23,6 +23,7 @@ class CPWCntrItem;
 struct CanvasPasteRequest;
 struct CDRS;
 struct ChartOptionsRequest;
+class ShowValuesWindow;
 
 // The drawing windows' class, and the constants every window shares.
 inline constexpr char kDrawingWndClass[] = "EfxCanvas";
@@ -241,8 +242,15 @@ class CDrawingWnd : public CWnd {
   void OnContextMenu(int x, int y);
   // --- end of context menus ---
 
+  // The current OLE item's properties dialog is the system's, which Linux does not have: FALSE,
+  // nothing shown.
+  BOOL OpenOleItemProperties() { return FALSE; }
   // Object editing from the window.
   BOOL IsChartSelected();
+  // A 60-byte value-label record of the current chart, read whole; false when it cannot be read.
+  virtual BOOL GetChartSettingsRecord(int16_t recordId, void* out60);
+  // Writes the record whole to the chart, which is regenerated; false at a failed write.
+  virtual BOOL SetChartLabelRecord(int16_t chartId, int16_t recordId, const void* in60);
   double UnitsToDisplay(double value) const;
   double DisplayToUnits(double value) const;
   // 32947: the selected chart's note in the notes dialog; 1 when OK stored it.
@@ -299,8 +307,8 @@ class CDrawingWnd : public CWnd {
   int32_t ResetChart();
 
   BOOL overHandle_ = 0;               // input80 sets and reads it
-  QWidget* showValuesWnd_ = nullptr;  // input80's show-values window, a child of the window's
-                                      // widget: deleted with it
+  ShowValuesWindow* showValuesWnd_ = nullptr;  // input80's show-values tip, made on first need;
+                                               // the window deletes it
 
  protected:
   virtual void OnPaint();

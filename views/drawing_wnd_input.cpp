@@ -178,19 +178,25 @@ LRESULT OnRButtonDown(CDrawingWnd* wnd, UINT message, WPARAM wParam, LPARAM lPar
   return pwmessages::DefWindowProc(wnd->m_hWnd, message, wParam, lParam);
 }
 
-ShowValuesWindow_seam* ShowValuesWindow(CDrawingWnd* wnd, bool make) {
-  if (!wnd->showValuesWnd_ && make && wnd->GetWidget())
-    wnd->showValuesWnd_ = new ShowValuesWindow_seam(wnd->GetWidget());
-  return static_cast<ShowValuesWindow_seam*>(wnd->showValuesWnd_);
+ShowValuesWindow* ShowValuesWindowOf(CDrawingWnd* wnd, bool make) {
+  if (!wnd->showValuesWnd_ && make && wnd->GetWidget()) {
+    auto* window = new ShowValuesWindow;
+    if (!window->Create(wnd->GetWidget())) {
+      delete window;
+      return nullptr;
+    }
+    wnd->showValuesWnd_ = window;
+  }
+  return wnd->showValuesWnd_;
 }
 
 void HideShowValues(CDrawingWnd* wnd) {
   State().lastElement = nullptr;
-  if (ShowValuesWindow_seam* window = ShowValuesWindow(wnd, false)) window->HideValues();
+  if (ShowValuesWindow* window = ShowValuesWindowOf(wnd, false)) window->Hide();
 }
 
 void ShowValuesOf(CDrawingWnd* wnd, void* element, const POINT& at) {
-  ShowValuesWindow_seam* window = ShowValuesWindow(wnd, true);
+  ShowValuesWindow* window = ShowValuesWindowOf(wnd, true);
   if (!window) return;
   ProgramState& s = State();
   if (element != s.lastElement) {
@@ -199,7 +205,7 @@ void ShowValuesOf(CDrawingWnd* wnd, void* element, const POINT& at) {
     request.path = new pwgdiplus::GraphicsPath;
     if (CPWCanvas* canvas = wnd->GetCanvas()) {
       // The outline is made with a client context of the canvas's window in the port's record
-      // for the call (the stand-in window has no context of its own).
+      // for the call.
       const HDC dc = pwmessages::GetDC(wnd->m_hWnd);
       PushDrawingSurface(dc);
       GrafPtr port = canvas->GetPort();
@@ -213,11 +219,12 @@ void ShowValuesOf(CDrawingWnd* wnd, void* element, const POINT& at) {
       PopDrawingSurface();
       pwmessages::ReleaseDC(wnd->m_hWnd, dc);
     }
-    window->SetRequest(request);
+    window->SetContent(request, true);
   }
   POINT screen = at;
   pwmessages::ClientToScreen(wnd->m_hWnd, &screen);
-  window->ShowAt(QPoint(screen.x, screen.y));
+  window->MoveToPoint(screen.x, screen.y);
+  window->ShowNoActivate();
   s.lastElement = element;
 }
 

@@ -69,6 +69,7 @@
 #include <QPrinter>
 #include "ui/gallery/chart_gallery.h"
 #include "views/drawing_wnd_chart_menu.h"
+#include "views/ole_properties.h"
 
 IMPLEMENT_DYNAMIC(CPWView, CView)
 
@@ -517,6 +518,8 @@ void AddChartCommandEntries(CommandMap& m) {
   m.OnCommand(32991, &CPWView::OnOverlay).OnUpdate(32991, &CPWView::OnUpdateOverlay);
   m.OnCommand(32992, &CPWView::OnLegend).OnUpdate(32992, &CPWView::OnUpdateLegend);
   m.OnCommand(32993, &CPWView::OnShowValues).OnUpdate(32993, &CPWView::OnUpdateShowValues);
+  m.OnCommand(kCmdOleItemProperties, &CPWView::OnOleItemProperties)
+      .OnUpdate(kCmdOleItemProperties, &CPWView::OnUpdateOleItemProperties);
   m.OnCommand(32994, &CPWView::OnDepth).OnUpdate(32994, &CPWView::OnUpdateDepth);
   m.OnCommand(32995, &CPWView::OnErrorBars).OnUpdate(32995, &CPWView::OnUpdateErrorBars);
   m.OnCommand(32996, &CPWView::OnCurveFit).OnUpdate(32996, &CPWView::OnUpdateCurveFit);

@@ -540,6 +540,9 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   void OnSymbols();          // 33028
   void OnUpdateSymbols(CCmdUI* cmdUI);
   void OnShowValues();       // 32993
+  // 32892: the OLE item's properties dialog, which Linux does not have: always unavailable.
+  void OnOleItemProperties();
+  void OnUpdateOleItemProperties(CCmdUI* cmdUI);
   void OnUpdateShowValues(CCmdUI* cmdUI);
   void OnAddDataTable();     // 32998
   void OnUpdateAddDataTable(CCmdUI* cmdUI);

@@ -29,6 +29,7 @@
 #include "ui/dialogs/view_3d_dlg.h"
 #include "platform/win32/dialogs.h"
 #include "views/chart_dialogs_seam.h"
+#include "views/show_values_dlg.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_chart_menu.h"
 #include "views/drawing_wnd_edit.h"
@@ -327,14 +328,19 @@ void CPWView::OnUpdateSymbols(CCmdUI* cmdUI) {
 void CPWView::OnShowValues() {
   CDrawingWnd* wnd = GetCurrentCanvasWnd();
   CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
-  ChartDialogCall call{ChartDialog::kShowValues};
-  if (canvas && canvas->GetSelectedChartId() > 0) {
-    call.chartType = SelectedChartType(wnd);
-    uint32_t flags = 0;
-    if (MainRecord(canvas, nullptr, &flags) && (flags & kChartFlagOverlay)) call.overlayType = canvas->GetCurrentOverlayType();
-  }
-  RunChartDialog_seam(call);
+  if (!canvas || canvas->GetSelectedChartId() <= 0) return;
+  int32_t overlayType = 0;
+  uint32_t flags = 0;
+  if (MainRecord(canvas, nullptr, &flags) && (flags & kChartFlagOverlay)) overlayType = canvas->GetCurrentOverlayType();
+  CShowValuesDlg dialog(SelectedChartType(wnd), overlayType, this, wnd);
+  dialog.DoModal();
 }
+
+void CPWView::OnOleItemProperties() {
+  if (CDrawingWnd* wnd = GetCurrentCanvasWnd()) wnd->OpenOleItemProperties();
+}
+
+void CPWView::OnUpdateOleItemProperties(CCmdUI* cmdUI) { cmdUI->Enable(FALSE); }
 
 void CPWView::OnUpdateShowValues(CCmdUI* cmdUI) {
   CDrawingWnd* wnd = GetCurrentCanvasWnd();

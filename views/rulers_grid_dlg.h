@@ -5,6 +5,7 @@
 
 #include "platform/mfc/dialog.h"
 #include "platform/mfc/dialog_template.h"
+#include "ui/controls/pw_spinner.h"
 
 inline constexpr UINT kRulersAndGridTemplate = 176;
 inline constexpr int kRulersGridShowRulers = 474;
@@ -62,7 +63,7 @@ class CRulersAndGridDlg : public CDialog {
   void ShowSize();
 
   RulersAndGridSettings* settings_;
-  CSpinButtonCtrl spin_;
+  CPWSpinner spin_;
   CComboBox unitList_;
   int showRulers_ = 0;
   int showGrid_ = 0;

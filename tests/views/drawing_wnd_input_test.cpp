@@ -43,7 +43,7 @@
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
 #include "views/drawing_wnd_input_seam.h"
-#include "views/show_values_seam.h"
+#include "views/show_values_window.h"
 #include "views/pw_view.h"
 
 namespace {
@@ -648,25 +648,29 @@ TEST_F(DrawingWndInputTest, HoveringShowsTheHandleCursorAndTheValuesOfAChartPart
   EXPECT_EQ(Wnd()->showValuesWnd_, nullptr);
   // The same element twice builds its outline once; the window follows the cursor.
   Send(WM_MOUSEMOVE, 0, MAKELPARAM(20, 50));
-  Send(WM_MOUSEMOVE, 0, MAKELPARAM(20, 60));
-  auto* values = static_cast<ShowValuesWindow_seam*>(Wnd()->showValuesWnd_);
+  ShowValuesWindow* values = Wnd()->showValuesWnd_;
   ASSERT_NE(values, nullptr);
+  const pwgdiplus::GraphicsPath* first = values->GetContent().path;
+  Send(WM_MOUSEMOVE, 0, MAKELPARAM(20, 60));
   EXPECT_FALSE(Wnd()->overHandle_);
-  EXPECT_EQ(values->RequestCount(), 1);
-  EXPECT_EQ(values->GetRequest().element, &gElementA);
-  EXPECT_TRUE(values->IsShown());
+  EXPECT_EQ(values->GetContent().path, first);
+  EXPECT_EQ(values->GetContent().element, &gElementA);
+  EXPECT_TRUE(values->isVisible());
+  EXPECT_TRUE(values->isWindow());
+  EXPECT_FALSE(values->isActiveWindow());
   POINT at{20, 60};
   pwmessages::ClientToScreen(Wnd()->m_hWnd, &at);
-  EXPECT_EQ(values->GetShownAt(), QPoint(at.x, at.y));
+  EXPECT_EQ(values->pos(), QPoint(at.x, at.y) + values->CursorOffset());
   Send(WM_MOUSEMOVE, 0, MAKELPARAM(30, 60));
-  EXPECT_EQ(values->RequestCount(), 2);
+  EXPECT_EQ(values->GetContent().element, &gElementB);
   // Anything else hides it and forgets the element; a drag does not hover.
   Send(WM_MOUSEMOVE, 0, MAKELPARAM(40, 60));
-  EXPECT_FALSE(values->IsShown());
+  EXPECT_FALSE(values->isVisible());
   Send(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 60));
-  EXPECT_FALSE(values->IsShown());
+  EXPECT_FALSE(values->isVisible());
   Send(WM_MOUSEMOVE, 0, MAKELPARAM(30, 60));
-  EXPECT_EQ(values->RequestCount(), 3);
+  EXPECT_TRUE(values->isVisible());
+  EXPECT_EQ(values->GetContent().element, &gElementB);
   SetCanvasHoverTest_seam(nullptr);
 }
 

@@ -38,6 +38,7 @@ const std::vector<Group>& Groups() {
       {{2092, 2097, 2098, 2099}, true, true},
       {{2103}, false, true},
       {{32835}, true, true},
+      {{32892}, true, true},
       {{32866, 32884, 32885}, true, true},
       {{32890, 57634, 57635, 57637}, true, true},
       {{32862}, true, true},

@@ -1,6 +1,7 @@
 #pragma once
-// The data window's status bar until the program's own exists: a row of panes by indicator id,
-// each with its text, style and width.
+// The data window's status bar: a row of panes by indicator id, each with its text, style and
+// width. A click on it brings its owner frame forward.
+#include <functional>
 #include <vector>
 
 #include <QString>
@@ -11,7 +12,7 @@
 class QLabel;
 class QStatusBar;
 class QWidget;
-
+class CFrameWnd;
 
 class CPWStatusBar {
  public:
@@ -34,6 +35,10 @@ class CPWStatusBar {
   int Height() const;
   // The width of a text in the bar's font.
   int TextWidth(const QString& text) const;
+  // Where the owner frame is asked for at each click (it changes as the window's target does).
+  void SetOwnerFrame(std::function<CFrameWnd*()> ownerFrame) { ownerFrame_ = std::move(ownerFrame); }
+  // WM_LBUTTONDOWN: the owner frame activated with show command 1.
+  void OnLButtonDown();
 
  private:
   struct Pane {
@@ -44,4 +49,5 @@ class CPWStatusBar {
   };
   QStatusBar* bar_ = nullptr;
   std::vector<Pane> panes_;
+  std::function<CFrameWnd*()> ownerFrame_;
 };

@@ -1,14 +1,37 @@
-#include "grid/pw_status_bar_seam.h"
+#include "ui/controls/pw_status_bar.h"
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QStatusBar>
+
+#include "app/child_frame.h"
+#include "app/main_frame.h"
+
+namespace {
+
+// The bar's widget: a left press goes to its owner.
+class StatusBarWidget : public QStatusBar {
+ public:
+  StatusBarWidget(CPWStatusBar* owner, QWidget* parent) : QStatusBar(parent), owner_(owner) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    if (event->button() == Qt::LeftButton) owner_->OnLButtonDown();
+    QStatusBar::mousePressEvent(event);
+  }
+
+ private:
+  CPWStatusBar* owner_;
+};
+
+}  // namespace
 
 CPWStatusBar::~CPWStatusBar() { DestroyWindow(); }
 
 BOOL CPWStatusBar::Create(QWidget* parent) {
   if (bar_ || !parent) return FALSE;
-  bar_ = new QStatusBar(parent);
+  bar_ = new StatusBarWidget(this, parent);
   bar_->setObjectName(QStringLiteral("DataStatusBar"));
   bar_->setSizeGripEnabled(false);
   bar_->show();
@@ -70,4 +93,10 @@ int CPWStatusBar::Height() const { return bar_ ? bar_->sizeHint().height() : 0; 
 
 int CPWStatusBar::TextWidth(const QString& text) const {
   return bar_ ? QFontMetrics(bar_->font()).horizontalAdvance(text) : 0;
+}
+
+void CPWStatusBar::OnLButtonDown() {
+  CFrameWnd* frame = ownerFrame_ ? ownerFrame_() : nullptr;
+  if (auto* child = dynamic_cast<CChildFrame*>(frame)) child->ActivateFrame(SW_SHOWNORMAL);
+  else if (auto* main = dynamic_cast<CMainFrame*>(frame)) main->ActivateFrame(SW_SHOWNORMAL);
 }

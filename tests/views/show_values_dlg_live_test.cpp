@@ -1,0 +1,165 @@
+// The show-values dialog in the running program: opened from the Chart menu on the sample's
+// column chart, worked with real input, and what it leaves in the chart's value-label records and
+// the document's history.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QTest>
+
+#include <functional>
+#include <optional>
+
+#include "chart/chart_settings_store.h"
+#include "document/pw_doc.h"
+#include "document/undo_mgr.h"
+#include "draw/page_coords.h"
+#include "model/canvas.h"
+#include "model/chart_request_services.h"
+#include "model/overlay_settings.h"
+#include "model/window_record.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+#include "tests/app/started_program_menus.h"
+#include "views/show_values_dlg.h"
+
+namespace {
+
+const QString kChart = QStringLiteral("グラフ");
+constexpr UINT kCmdShowValues = 32993;
+
+class ShowValuesDlgLive : public pwtest::StartedProgramMenus {
+ protected:
+  void SetUp() override {
+    StartedProgramMenus::SetUp();
+    ASSERT_TRUE(StartWithSample());
+    chartId_ = ClickChartOfType(2);
+    ASSERT_GT(chartId_, 0);
+    ASSERT_EQ(Canvas()->GetCurrentChartId(), chartId_);
+  }
+  CPWCanvas* Canvas() { return Wnd()->GetCanvas(); }
+  Handle List() {
+    GrafPtr port = Canvas()->GetPort();
+    WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
+  }
+  int16_t ClickChartOfType(int type) {
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    const int16_t capacity = h ? h->capacity : 0;
+    for (int16_t i = 0; i < capacity; ++i) {
+      const ObjectRecord* at = ObjectRecordAt(List(), i);
+      if (!at) continue;
+      const ObjectRecord r = *at;
+      if (r.kind == kKindFreeSlot || r.chartId <= 0 || Canvas()->GetChartTypeOfChart(r.chartId) != type) continue;
+      const LPoint middle{r.bounds.top + (r.bounds.bottom - r.bounds.top) / 4, (r.bounds.left + r.bounds.right) / 2};
+      Point p{}, empty{};
+      LPtToPt(Canvas()->GetPort(), middle, &p, Point{0, 0});
+      LPtToPt(Canvas()->GetPort(), LPoint{700 * 256, 300 * 256}, &empty, Point{0, 0});
+      QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, QPoint(empty.h, empty.v));
+      Pump();
+      QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, QPoint(p.h, p.v));
+      Pump();
+      return r.chartId;
+    }
+    return 0;
+  }
+  void MakeOverlay(int16_t type) {
+    OverlaySettings o{};
+    Canvas()->GetOverlaySettings(chartId_, &o);
+    o.overlayType = type;
+    o.firstSeries = 2;
+    ASSERT_EQ(Canvas()->SetOverlaySettings(chartId_, &o, true), 1);
+    Pump();
+  }
+  // A byte of a value-label record of the chart.
+  int Byte(int16_t record, int at) {
+    EXPECT_EQ(GetChartRequestServices().setCurrentChartOfCanvas(GetCanvasDocRecord(Canvas()), chartId_), 0);
+    uint8_t r[60] = {};
+    GetChartRecord(record, 0, 0, r, sizeof r);
+    return int(int8_t(r[at]));
+  }
+  int32_t HistoryCount() {
+    return doc_->GetUndoManager()->GetActionCount(reinterpret_cast<intptr_t>(doc_), kUndoStack);
+  }
+  void Open(const std::function<void(CShowValuesDlg&)>& work) {
+    bool ran = false;
+    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.resourceId != int(kShowValuesTemplate)) return IDCANCEL;
+      auto* dialog = static_cast<CShowValuesDlg*>(r.dialog);
+      ran = true;
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog->GetSafeWidget()));
+      work(*dialog);
+      return IDCANCEL;
+    };
+    ASSERT_TRUE(Choose(kChart, kCmdShowValues));
+    modal_ = nullptr;
+    EXPECT_TRUE(ran);
+  }
+  static void Click(CShowValuesDlg& d, int id) {
+    QWidget* w = d.GetDlgItem(id);
+    ASSERT_NE(w, nullptr) << id;
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(4, w->height() / 2));
+  }
+  static void Pick(CShowValuesDlg& d, int id, int index) {
+    auto* list = qobject_cast<QComboBox*>(d.GetDlgItem(id));
+    ASSERT_NE(list, nullptr) << id;
+    list->setFocus();
+    if (list->currentIndex() < 0) QTest::keyClick(list, Qt::Key_Down);
+    for (int i = 0; i < 12 && list->currentIndex() < index; ++i) QTest::keyClick(list, Qt::Key_Down);
+    for (int i = 0; i < 12 && list->currentIndex() > index; ++i) QTest::keyClick(list, Qt::Key_Up);
+    ASSERT_EQ(list->currentIndex(), index);
+  }
+
+  int16_t chartId_ = 0;
+};
+
+// Two Applies are two steps of the history, and Cancel takes both back.
+TEST_F(ShowValuesDlgLive, AppliesWriteTheRecordAndCancelUndoesBothSteps) {
+  const int position = Byte(75, 32), text = Byte(75, 33);
+  const int32_t history = HistoryCount();
+  Open([&](CShowValuesDlg& d) {
+    EXPECT_FALSE(d.HasOverlay());
+    EXPECT_FALSE(d.GetDlgItem(CShowValuesDlg::kIdApply)->isEnabled());
+    Pick(d, CShowValuesDlg::kIdPosition, 2);
+    Click(d, CShowValuesDlg::kIdApply);
+    EXPECT_EQ(Byte(75, 32), 3);
+    EXPECT_FALSE(d.GetDlgItem(CShowValuesDlg::kIdApply)->isEnabled());
+    Pick(d, CShowValuesDlg::kIdText, 2);
+    Click(d, CShowValuesDlg::kIdApply);
+    EXPECT_EQ(Byte(75, 33), 3);
+    EXPECT_EQ(d.GetAppliedCount(), 2);
+    EXPECT_EQ(HistoryCount(), history + 2);
+    if (qEnvironmentVariableIsSet("PW_SHOT_DIR")) {
+      d.GetSafeWidget()->grab().save(qEnvironmentVariable("PW_SHOT_DIR") + "/show_values_dlg.png");
+      QTest::qWait(2000);
+    }
+    Click(d, IDCANCEL);
+  });
+  Pump();
+  EXPECT_EQ(HistoryCount(), history);
+  EXPECT_EQ(Byte(75, 32), position);
+  EXPECT_EQ(Byte(75, 33), text);
+}
+
+// A column chart with a spider overlay: the overlay's series text is code 7 in record 222.
+TEST_F(ShowValuesDlgLive, TheSpiderOverlaysSeriesTextIsStoredInTheOverlayRecord) {
+  MakeOverlay(41);
+  const int32_t history = HistoryCount();
+  Open([&](CShowValuesDlg& d) {
+    ASSERT_TRUE(d.HasOverlay());
+    Pick(d, CShowValuesDlg::kIdChart, 1);
+    Pick(d, CShowValuesDlg::kIdText, 5);
+    Click(d, IDOK);
+  });
+  Pump();
+  EXPECT_EQ(Byte(222, 33), 7);
+  EXPECT_EQ(HistoryCount(), history + 1);
+}
+
+TEST_F(ShowValuesDlgLive, OKWithoutChangesLeavesNoStep) {
+  const int32_t history = HistoryCount();
+  Open([&](CShowValuesDlg& d) { Click(d, IDOK); });
+  Pump();
+  EXPECT_EQ(HistoryCount(), history);
+}
+
+}  // namespace
