@@ -25,7 +25,7 @@
 #include "platform/mfc/print_info.h"
 #include "tests/app/started_program_menus.h"
 #include "ui/controls/pw_preview_view.h"
-#include "ui/dialogs/header_footer_sheet_seam.h"
+#include "ui/dialogs/header_footer_sheet.h"
 #include "ui/dialogs/printing_dialog.h"
 #include "ui/layout/bk_drawing_wnd_seam.h"
 #include "objects/object_list.h"
