@@ -39,6 +39,8 @@ class HeaderFooterSheetLive : public pwframetest::LivePageTest {
   }
   void TearDown() override {
     pwui::SetModalHook(nullptr);
+    // An OK marks the document changed; closing it must not ask to save.
+    if (doc_) doc_->SetModifiedFlag(FALSE);
     pwframetest::LivePageTest::TearDown();
   }
   Handle Info() { return pwbytes::FromSlot<char*>(DocRecordOf(doc_->GetDocRecord())->docInfo); }
