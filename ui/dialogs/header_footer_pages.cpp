@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
@@ -270,6 +271,8 @@ BOOL CHeaderFooterPositionPage::OnInitDialog() {
   m_page = picture ? picture->geometry() : QRect(40, 20, 90, 140);
   for (int id : {kIdFrame, kIdPicture})
     if (QWidget* w = GetDlgItem(id)) w->hide();
+  // The instruction runs over several lines.
+  for (QLabel* label : GetSafeWidget()->findChildren<QLabel*>()) label->setWordWrap(true);
   const double w = sheet->GetPaperWidth(), h = sheet->GetPaperHeight();
   if (w > 0 && h > 0) {
     if (h > w)

@@ -6,6 +6,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QPushButton>
@@ -291,6 +292,9 @@ void CHeaderFooterPropSheet::UpdateExample(bool rebuildFont) {
       continue;
     }
     edit->setFont(m_exampleFont);
+    edit->document()->setDocumentMargin(1);
+    // Three lines of the example font fit.
+    if (m_frame) m_frame->setFixedHeight(std::max(kExampleGrowth - 10, QFontMetrics(m_exampleFont).lineSpacing() * 3 + 12));
     QString shownText = text;
     shownText.replace(kCrLf, QStringLiteral("\n"));
     if (shownText.endsWith(QLatin1Char('\n'))) shownText.chop(1);
