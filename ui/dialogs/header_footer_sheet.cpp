@@ -82,6 +82,7 @@ CHeaderFooterPropSheet::CHeaderFooterPropSheet(Handle record, const QString& tit
       m_caption(caption) {
   // The top-level window of the caller owns the sheet.
   SetParentWidget(parent ? parent->window() : nullptr);
+  m_psh.dwFlags |= PSH_HASHELP;
   AddPage(&m_contentsPage);
   AddPage(&m_positionPage);
   AddPage(&m_textPage);

@@ -307,6 +307,27 @@ TEST_F(HeaderFooterSheetLive, TextPageStylesSizesAndFaces) {
   EXPECT_EQ(Bytes()[kHFOffsetSize], 11);
 }
 
+// A chosen colour stores its index in the document's table and tints the example.
+TEST_F(HeaderFooterSheetLive, ChosenColourStoresItsIndex) {
+  COLORREF colour = 0;
+  ASSERT_TRUE(HeaderFooterDocColor(view_, 3, &colour));
+  RunAlone(QString(), QString(), 8 * 18432, 11 * 18432, [&](Sheet* s) {
+    ShowPage(s, 2);
+    EXPECT_EQ(s->m_textPage.OnColorChosen(WPARAM(&colour), CHeaderFooterTextPage::kIdColor), 0);
+    const int index = s->GetHeaderFooterRecord()[kHFOffsetColorIndex];
+    // The canvas's lookup answers an entry of that colour, or none (255) when the document has no
+    // screen palette to look in; the example shows the chosen colour either way.
+    COLORREF back = 0;
+    if (index != 255) {
+      ASSERT_TRUE(HeaderFooterDocColor(view_, index, &back)) << index;
+      EXPECT_EQ(back, colour);
+    }
+    const QColor text = s->ExampleEdit(Visible(s))->palette().color(QPalette::Text);
+    EXPECT_EQ(text, QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour)));
+    EXPECT_TRUE(s->GetButton(int(kIdHelp))->isVisible());
+  });
+}
+
 // The font list: one holder a family, no vertical faces, sorted by code units.
 TEST(HeaderFooterFonts, OneHolderAFamilySorted) {
   CPWFontHolderList list;
