@@ -316,7 +316,11 @@ void InitDocInfo(Handle doc) {
   // The calls above may allocate, so the block is reached again.
   p = *info;
   std::memcpy(p + 528, &style, sizeof style);
-  std::memcpy(p + 560, name + 1, size_t(length));
+  // The face name is held in UTF-16 units.
+  for (int i = 0; i < length; ++i) {
+    const char16_t unit = char16_t(name[1 + i]);
+    std::memcpy(p + 560 + 2 * i, &unit, sizeof unit);
+  }
   DocRecordOf(doc)->docInfo = S(info);
 }
 

@@ -40,7 +40,7 @@
 #include "platform/win32/muldiv.h"
 #include "toolbox/pwml.h"
 #include "ui/controls/pw_preview_view.h"
-#include "ui/dialogs/header_footer_sheet_seam.h"
+#include "ui/dialogs/header_footer_sheet.h"
 #include "ui/dialogs/printing_dialog.h"
 #include "ui/layout/bk_drawing_wnd_seam.h"
 #include "ui/layout/layout_seam.h"
@@ -495,6 +495,7 @@ void CPWView::OnHeaderFooter() {
     CHeaderFooterPropSheet sheet(hf, doc->GetTitle(), doc->GetPathName(), width, height,
                                  Text(kStrHeaderFooterCaption), GetWidget());
     sheet.RemoveApplyButton();
+    sheet.SetView(this);
     sheet.SetPrintHeaderFooter((uint8_t((*record)[kDocHFSwitchByte]) & kDocHFSwitch) != 0);
     if (sheet.DoModal() != IDOK) return;
     // 4.

@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QComboBox>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include "core/commands.h"
 #include "model/canvas.h"
@@ -25,7 +27,8 @@
 #include "platform/mfc/print_info.h"
 #include "tests/app/started_program_menus.h"
 #include "ui/controls/pw_preview_view.h"
-#include "ui/dialogs/header_footer_sheet_seam.h"
+#include "ui/dialogs/header_footer_record.h"
+#include "ui/dialogs/header_footer_sheet.h"
 #include "ui/dialogs/printing_dialog.h"
 #include "ui/layout/bk_drawing_wnd_seam.h"
 #include "objects/object_list.h"
@@ -473,6 +476,46 @@ TEST_F(PagePrintLiveTest, HeaderFooterCancelledFromTheFileMenuChangesNothing) {
   EXPECT_EQ(caption.toStdString(), "ヘッダー/フッターのプロパティ");
   EXPECT_NE(uint8_t((*Record())[kDocHFSwitchByte]) & kDocHFSwitch, 0);
   EXPECT_FALSE(doc_->IsModified());
+}
+
+// A person opens the header/footer sheet from the File menu, switches the block on, puts it at the
+// top centre with the document's name, OK: the printed page carries the name, and the document's
+// record the choice.
+TEST_F(PagePrintLiveTest, TheHeaderChosenInTheSheetIsPrinted) {
+  ASSERT_TRUE(StartWithSample());
+  reinterpret_cast<uint8_t&>((*Record())[kDocHFSwitchByte]) &= uint8_t(~kDocHFSwitch);
+  sheet_ = [&](CHeaderFooterPropSheet* sheet) -> std::optional<int> {
+    QTest::mouseClick(sheet->ShowCheck(), Qt::LeftButton);
+    QTabBar* bar = sheet->GetTabControl()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    CHeaderFooterPositionPage& page = sheet->m_positionPage;
+    EXPECT_TRUE(page.m_picture);
+    if (!page.m_picture) return IDCANCEL;
+    QTest::mouseClick(page.m_picture, Qt::LeftButton, {},
+                      page.m_cells[CHeaderFooterPositionPage::kTopCentre].center() - page.m_picture->pos());
+    QTest::qWait(20);
+    if (!qEnvironmentVariableIsEmpty("PW_PRINT_SHOTS"))
+      sheet->GetSafeWidget()->grab().save(qEnvironmentVariable("PW_PRINT_SHOTS") + QStringLiteral("/header_footer.png"));
+    QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
+    return IDOK;
+  };
+  ASSERT_TRUE(Choose(kFile, kPreviewSettings));
+  EXPECT_EQ(Dialogs("CHeaderFooterPropSheet"), 1);
+  EXPECT_NE(uint8_t((*Record())[kDocHFSwitchByte]) & kDocHFSwitch, 0);
+  std::vector<uint8_t> hf(static_cast<size_t>(kHFRecordSize));
+  Handle info = pwbytes::FromSlot<char*>(DocRecordOf(Record())->docInfo);
+  std::memcpy(hf.data(), *info, hf.size());
+  EXPECT_EQ(HFFlags(hf.data()) & kHFPositionMask, kHFTopCentre);
+  EXPECT_EQ(hf[kHFOffsetAlignment], kHFAlignCentre);
+  ASSERT_TRUE(Choose(kFile, ID_FILE_PRINT));
+  ASSERT_GE(PdfPages(pdf_), 1);
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                           pdf_, QStringLiteral("-")});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+  EXPECT_TRUE(printed.contains(doc_->GetTitle())) << printed.toStdString();
+  doc_->SetModifiedFlag(FALSE);
 }
 
 // Printer page breaks from the View menu toggle view flag 0x40 and tick the item.
