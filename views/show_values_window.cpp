@@ -99,8 +99,6 @@ void ShowValuesWindow::MoveToPoint(int x, int y) {
 }
 
 void ShowValuesWindow::ShowNoActivate() {
-  // A tip with nothing drawn in it has no size; a top-level window of no size is not shown.
-  if (width_ <= 0 || height_ <= 0) return;
   if (!isVisible()) show();
 }
 
