@@ -29,6 +29,10 @@ struct PWMLGWorld {
   HBITMAP dibSection;
   HBITMAP previousBitmap;
   HDC memoryDC;
+  // Room up to a window port's reference field, which stays zero: code that asks any port for
+  // its window record reads here, and past the world's end it read whatever block lay behind.
+  uint8_t unusedWindowFields[32];
+  uint32_t refCon;
 
   // portRect and visRgn from the bitmap; -155 when it cannot be read.
   OSErr Refresh();
@@ -37,7 +41,7 @@ struct PWMLGWorld {
 static_assert(sizeof(PWMLWindowPort) == 160 && offsetof(PWMLWindowPort, windowFields) == 108 &&
               offsetof(PWMLWindowPort, window) == 156);
 inline constexpr size_t kWindowPortRefConOffset = 152;
-static_assert(offsetof(PWMLGWorld, dibSection) == 108);
+static_assert(offsetof(PWMLGWorld, dibSection) == 108 && offsetof(PWMLGWorld, refCon) == kWindowPortRefConOffset);
 
 // The binding of the current port to a device context.
 struct PWMLPortDC {
