@@ -13,15 +13,11 @@
 #include "toolbox/pwml.h"
 #include "ui/layout/lyt_stream.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  pwfuzz::Start(argc, argv);
-  return 0;
-}
+namespace {
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  pwfuzz::HandleBooks books;
+void ReadBoth(const uint8_t* data, size_t size) {
   Handle doc = NewDocRecord();
-  if (!doc) return 0;
+  if (!doc) return;
   Handle saved = SetCurrentDocRecord(doc);
   std::vector<uint8_t> bytes(data, data + size);
   try {
@@ -39,5 +35,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   SetCurrentDocRecord(saved);
   DisposeDocRecord(doc, 1, 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  pwfuzz::Start(argc, argv);
+  // The readers make their lasting tables on first use; those are not a finding of any input.
+  static const uint8_t kNothing = 0;
+  ReadBoth(&kNothing, 0);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  pwfuzz::HandleBooks books;
+  ReadBoth(data, size);
   return 0;
 }
