@@ -4,7 +4,6 @@
 
 #include "platform/mfc/dialog_template.h"
 
-IMPLEMENT_DYNAMIC(CSlidePrefsPage, CPropertyPage)
 IMPLEMENT_DYNAMIC(CProfilesPage, CPropertyPage)
 IMPLEMENT_DYNAMIC(CLibraryPrefsPage, CPropertyPage)
 
@@ -12,8 +11,7 @@ void RegisterEmptyPrefsTemplates() {
   const struct {
     UINT id;
     const char* caption;
-  } pages[] = {{kSlidePrefsTemplate, "グラフ"},
-               {kProfilesPageTemplate, "プロファイル"},
+  } pages[] = {{kProfilesPageTemplate, "プロファイル"},
                {kLibraryPrefsTemplate, "ライブラリ"}};
   for (const auto& page : pages) {
     if (FindDialogTemplate(page.id)) continue;

@@ -3,7 +3,6 @@
 // dialog template and caption, which applies nothing.
 #include "platform/mfc/property_sheet.h"
 
-inline constexpr UINT kSlidePrefsTemplate = 4179;
 inline constexpr UINT kProfilesPageTemplate = 195;
 inline constexpr UINT kLibraryPrefsTemplate = 368;
 
@@ -17,7 +16,6 @@ void RegisterEmptyPrefsTemplates();
     Name() : CPropertyPage(Template) {}                      \
   };
 
-PW_EMPTY_PREFS_PAGE(CSlidePrefsPage, kSlidePrefsTemplate)
 PW_EMPTY_PREFS_PAGE(CProfilesPage, kProfilesPageTemplate)
 PW_EMPTY_PREFS_PAGE(CLibraryPrefsPage, kLibraryPrefsTemplate)
 
