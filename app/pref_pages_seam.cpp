@@ -5,14 +5,12 @@
 #include "platform/mfc/dialog_template.h"
 
 IMPLEMENT_DYNAMIC(CProfilesPage, CPropertyPage)
-IMPLEMENT_DYNAMIC(CLibraryPrefsPage, CPropertyPage)
 
 void RegisterEmptyPrefsTemplates() {
   const struct {
     UINT id;
     const char* caption;
-  } pages[] = {{kProfilesPageTemplate, "プロファイル"},
-               {kLibraryPrefsTemplate, "ライブラリ"}};
+  } pages[] = {{kProfilesPageTemplate, "プロファイル"}};
   for (const auto& page : pages) {
     if (FindDialogTemplate(page.id)) continue;
     DialogTemplate t;

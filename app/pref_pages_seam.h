@@ -4,7 +4,6 @@
 #include "platform/mfc/property_sheet.h"
 
 inline constexpr UINT kProfilesPageTemplate = 195;
-inline constexpr UINT kLibraryPrefsTemplate = 368;
 
 // Registers the empty templates that no page has registered yet.
 void RegisterEmptyPrefsTemplates();
@@ -17,6 +16,5 @@ void RegisterEmptyPrefsTemplates();
   };
 
 PW_EMPTY_PREFS_PAGE(CProfilesPage, kProfilesPageTemplate)
-PW_EMPTY_PREFS_PAGE(CLibraryPrefsPage, kLibraryPrefsTemplate)
 
 #undef PW_EMPTY_PREFS_PAGE
