@@ -4,7 +4,7 @@
 // The sheet stores nothing itself but that page's index ("Preferences" / "Last Panel").
 #include "app/general_prefs_page.h"
 #include "app/library_prefs_page.h"
-#include "app/pref_pages_seam.h"
+#include "app/profiles_page.h"
 #include "app/slide_prefs_page.h"
 #include "app/toolbox_update_prefs_pages.h"
 #include "ui/dialogs/data_prefs_page.h"
