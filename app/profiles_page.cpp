@@ -67,7 +67,7 @@ CProfilesPage::CProfilesPage() : CPropertyPage(kProfilesPageTemplate) {
   // A run with no default profile at all throws once; the page then lists nothing.
   try {
     manager_ = std::make_unique<PWWinColorMgr>();
-  } catch (CUserException*) {
+  } catch (const CUserException&) {
     manager_.reset();
   }
 }
