@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QHelpEvent>
+#include <QToolTip>
 
 #include "model/document_bridge.h"
 #include "platform/messages/window.h"
@@ -57,6 +59,25 @@ void RegisterTemplate() {
   };
   RegisterDialogTemplate(kProfilesPageTemplate, std::move(t));
 }
+
+// Asks the page for a control's tip each time one is about to show.
+class TipFilter : public QObject {
+ public:
+  TipFilter(CProfilesPage* page, int control, QObject* parent) : QObject(parent), page_(page), control_(control) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return false;
+    page_->NormaliseTipCounters();
+    const QString text = page_->GetToolTipText(control_);
+    auto* help = static_cast<QHelpEvent*>(event);
+    if (text.isEmpty()) QToolTip::hideText();
+    else QToolTip::showText(help->globalPos(), text, static_cast<QWidget*>(watched));
+    return true;
+  }
+
+ private:
+  CProfilesPage* page_;
+  int control_;
+};
 
 QString Text16(const WCHAR* text) { return text ? QString::fromUtf16(text) : QString(); }
 
@@ -188,7 +209,46 @@ BOOL CProfilesPage::OnInitDialog() {
   m_exportProfiles = (flags & 0x100000) ? 1 : 0;
   m_importProfiles = (flags & 0x200000) ? 1 : 0;
   UpdateData(FALSE);
+  // 9.
+  for (int id : {kProfilesMonitor, kProfilesRGB, kProfilesPrinter, kProfilesIntent, 1120, 1121, kProfilesShowSwatch})
+    if (QWidget* w = GetDlgItem(id)) w->installEventFilter(new TipFilter(this, id, w));
   return TRUE;
+}
+
+void CProfilesPage::NormaliseTipCounters() {
+  for (int& c : tipCounters_)
+    if (c != 2 && c != 5) c = c < 3 ? 2 : 5;
+}
+
+QString CProfilesPage::GetToolTipText(int control) {
+  auto load = [](int id) { return pwresources::LoadStringResource(id).value_or(QString()); };
+  switch (control) {
+    case kProfilesIntent:
+    case 1120:
+    case 1121:
+    case kProfilesShowSwatch: {
+      const QString text = load(control);
+      const int feed = int(text.indexOf(u'\n'));
+      return feed >= 0 ? text.mid(feed + 1) : text;
+    }
+    case kProfilesMonitor:
+    case kProfilesRGB:
+    case kProfilesPrinter: break;
+    default: return QString();
+  }
+  const int kind = control == kProfilesMonitor ? 0 : control == kProfilesRGB ? 1 : 2;
+  if (++tipCounters_[kind] > 5) tipCounters_[kind] = 0;
+  if (!manager_) return QString();
+  if (tipCounters_[kind] < 3) {
+    WCHAR path[kProfilePathChars] = {};
+    if (manager_->GetProfilePath(kind, path) < 0) return QString();
+    return load(2361) + Text16(path);
+  }
+  const int32_t intent = kind == 0 ? manager_->GetMonitorProfileIntent()
+                         : kind == 1 ? manager_->GetRGBProfileIntent()
+                                     : manager_->GetCMYKProfileIntent();
+  const int names[4] = {2340, 2348, 2344, 2352};
+  return load(2357) + (intent >= 0 && intent < 4 ? load(names[intent]) : QString());
 }
 
 bool CProfilesPage::AskGoOn() {

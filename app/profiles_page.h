@@ -37,6 +37,11 @@ class CProfilesPage : public CPropertyPage {
   void OnIntentChange();
 
   QComboBox* List(int id) const;
+  // The tip of a control; for a profile list it alternates between the profile's path and the
+  // intent its header gives, through the list's tip counter.
+  QString GetToolTipText(int control);
+  // A showing of a tip puts each counter back to one of its two resting values.
+  void NormaliseTipCounters();
   // The page's manager; null when none could be made.
   PWWinColorMgr* Manager() const { return manager_.get(); }
 
@@ -55,4 +60,5 @@ class CProfilesPage : public CPropertyPage {
   int m_exportProfiles = 0;
   int m_importProfiles = 1;
   std::unique_ptr<PWWinColorMgr> manager_;
+  int tipCounters_[3] = {5, 5, 5};
 };

@@ -125,4 +125,23 @@ TEST_F(ProfilesPrefsLive, QuestionsGuardCmykChangesAndTheImageBitsAreLeftAlone) 
   EXPECT_EQ(Flags() & 0x300000u, 0x300000u);
 }
 
+// Successive tips of a profile list alternate between the path and the header's intent; the
+// intent list shows its own line.
+TEST_F(ProfilesPrefsLive, AProfileListsTipAlternatesBetweenPathAndIntent) {
+  QStringList tips;
+  QString intentTip;
+  RunPage([&](CPrefSheet*, CProfilesPage* page) {
+    for (int i = 0; i < 3; ++i) {
+      page->NormaliseTipCounters();
+      tips << page->GetToolTipText(kProfilesMonitor);
+    }
+    intentTip = page->GetToolTipText(kProfilesIntent);
+  });
+  ASSERT_EQ(tips.size(), 3);
+  EXPECT_TRUE(tips[0].startsWith(QStringLiteral("プロファイルへのパス : "))) << tips[0].toStdString();
+  EXPECT_TRUE(tips[1].startsWith(QStringLiteral("デフォルトのプロファイル仕様 : "))) << tips[1].toStdString();
+  EXPECT_EQ(tips[2], tips[0]);
+  EXPECT_EQ(intentTip, QStringLiteral("デフォルトの色変換仕様"));
+}
+
 }  // namespace
