@@ -20,7 +20,9 @@
 #include "toolbox/memory.h"
 #include "platform/mfc/stacked_tabs.h"
 #include "platform/profile/profile.h"
+#include "tests/app/main_frame_fixture.h"
 #include "tests/app/started_program_menus.h"
+#include "model/canvas.h"
 #include "ui/format/obj_edit_sheet.h"
 
 namespace {
@@ -163,6 +165,28 @@ TEST_F(ChartPrefsLive, TickTextAndSymbolDefaultsGoThroughTheirDialogs) {
   ASSERT_TRUE(LoadDefaultSymbolTable(&back));
   EXPECT_EQ(std::memcmp(&back, &symbols, sizeof back), 0) << "the symbol entries round-trip";
   EXPECT_EQ(std::memcmp(*GetPrefsHandle() + kPrefsTickBlockAt, ticks, kTickDefaultsSize), 0);
+}
+
+// With the document's window closed there is no chart to take symbols from: the symbols button is
+// disabled while text and ticks still open their sheets.
+TEST_F(ChartPrefsLive, WithoutADocumentTheSymbolsButtonIsDisabled) {
+  pwtest::CloseDocumentFrame(doc_);
+  doc_ = nullptr;
+  child_ = nullptr;
+  view_ = nullptr;
+  Pump();
+  ASSERT_EQ(GetCurrentCanvas(), nullptr);
+  std::vector<std::string> asked;
+  other_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    asked.push_back(r.name.toStdString());
+    return IDCANCEL;
+  };
+  RunPage([&](CPrefSheet*, CSlidePrefsPage* page) {
+    EXPECT_FALSE(page->IsDlgItemEnabled(kSlideSymbols));
+    Click(page->GetDlgItem(kSlideText));
+    Click(page->GetDlgItem(kSlideTicks));
+  });
+  EXPECT_EQ(asked, (std::vector<std::string>{"CObjEditSheet", "CAxisDialogPropSheet"}));
 }
 
 }  // namespace
