@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QTest>
+#include <QToolBar>
+#include <QWidget>
+
+#include "app/pw_app.h"
+#include "app/program_install.h"
+#include "platform/profile/profile.h"
+#include "ui/controls/edit_layout_bar.h"
+#include "ui/layout/layout_seam.h"
+#include "ui/layout/lyt_blank.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("Layout Window");
+
+TEST(LayoutWindow, RestoreTakesOnlyFourNumbersThatStartWithADigit) {
+  struct Case {
+    const char* stored;
+    QRect expected;
+  } cases[] = {
+      {"10,20,310,520", QRect(10, 20, 300, 500)},
+      {"-5,20,310,520", QRect(40, 50, 200, 150)},
+      {"10,20,310", QRect(40, 50, 200, 150)},
+      {"10, 20,310,520", QRect(40, 50, 200, 150)},
+      {"", QRect(40, 50, 200, 150)},
+  };
+  CPWApp app;
+  for (const Case& c : cases) {
+    pwprofile::DeleteProfileSection(kSection);
+    CLayoutWindow window;
+    window.Widget()->setGeometry(40, 50, 200, 150);
+    pwprofile::WriteProfileString(kSection, QStringLiteral("Position"), QString::fromUtf8(c.stored));
+    window.RestorePlacement(FALSE, FALSE);
+    EXPECT_EQ(QRect(window.Widget()->pos(), window.Widget()->size()), c.expected) << c.stored;
+  }
+  pwprofile::DeleteProfileSection(kSection);
+}
+
+TEST(LayoutWindow, RestoreShowsOrHidesByTheStoredVisibility) {
+  CPWApp app;
+  for (int visible : {1, 0}) {
+    pwprofile::DeleteProfileSection(kSection);
+    pwprofile::WriteProfileInt(kSection, QStringLiteral("Visible"), visible);
+    CLayoutWindow window;
+    ASSERT_TRUE(window.LoadFrame());
+    window.RestorePlacement(FALSE, TRUE);
+    EXPECT_EQ(window.Widget()->isVisible(), visible == 1);
+  }
+  pwprofile::DeleteProfileSection(kSection);
+}
+
+TEST(LayoutWindow, CloseBoxHidesWithoutWritingVisible) {
+  CPWApp app;
+  pwprofile::DeleteProfileSection(kSection);
+  CLayoutWindow window;
+  ASSERT_TRUE(window.LoadFrame());
+  window.ShowWithBar(SW_SHOW);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.Widget()));
+  EXPECT_FALSE(window.Widget()->close());
+  EXPECT_FALSE(window.Widget()->isVisible());
+  EXPECT_EQ(pwprofile::GetProfileInt(kSection, QStringLiteral("Visible"), -1), -1);
+  window.ShowWithBar(SW_SHOW);
+  window.SavePlacement(FALSE, TRUE);
+  EXPECT_EQ(pwprofile::GetProfileInt(kSection, QStringLiteral("Visible"), -1), 1);
+  pwprofile::DeleteProfileSection(kSection);
+}
+
+TEST(LayoutWindow, DefaultMinimumIsSixtyByEighty) {
+  CLayoutWindow window;
+  EXPECT_EQ(window.Widget()->minimumSize(), QSize(60, 80));
+}
+
+TEST(LayoutWindow, BarModeSwapsTheLayoutBarAndTheEditingBar) {
+  CPWApp app;
+  CLayoutWindow window;
+  ASSERT_TRUE(window.LoadFrame());
+  window.ShowWithBar(SW_SHOW);
+  ASSERT_NE(window.GetBar(0), nullptr);
+  ASSERT_NE(window.GetBar(1), nullptr);
+  EXPECT_EQ(window.GetBar(2), nullptr);
+  EXPECT_EQ(window.GetBar(0)->GetToolBar()->actions().size(), 9);
+  auto shown = [&](int which) { return window.GetBar(which)->GetToolBar()->isVisible(); };
+  EXPECT_TRUE(shown(0));
+  EXPECT_FALSE(shown(1));
+  window.SetBarMode(1);
+  EXPECT_FALSE(shown(0));
+  EXPECT_TRUE(shown(1));
+  window.SetBarMode(5);
+  EXPECT_EQ(window.m_nBarMode, 1);
+  window.SetBarMode(0);
+  EXPECT_TRUE(shown(0));
+  EXPECT_FALSE(shown(1));
+  window.ShowWithBar(SW_HIDE);
+}
+
+TEST(LayoutWindow, TitleNamesTheChartDocument) {
+  CLayoutWindow window;
+  window.SetTitleFor(QStringLiteral("Layouts"), QStringLiteral("Sales"));
+  EXPECT_EQ(window.Widget()->windowTitle(), QStringLiteral("Layouts [Sales]"));
+  window.SetTitleFor(QStringLiteral("Layouts"), QString());
+  EXPECT_EQ(window.Widget()->windowTitle(), QStringLiteral("Layouts"));
+}
+
+// A person's view: the window with its bar and the blank view's text; PW_SHOT saves a picture.
+TEST(LayoutWindow, ShowsTheBarAndTheBlankViewText) {
+  CPWApp app;
+  InstallProgramProcedures();
+  CLayoutWindow window;
+  ASSERT_TRUE(window.LoadFrame());
+  CLytBlankView view;
+  window.SetClientWidget(view.CreateWidget(nullptr));
+  view.OnInitialUpdate();
+  window.Widget()->setGeometry(100, 100, 320, 300);
+  window.ShowWithBar(SW_SHOW);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.Widget()));
+  EXPECT_TRUE(view.Widget()->isVisible());
+  EXPECT_TRUE(window.GetBar(0)->GetToolBar()->isVisible());
+  EXPECT_GT(view.Widget()->height(), 100);
+  if (const QByteArray path = qgetenv("PW_SHOT"); !path.isEmpty()) window.Widget()->grab().save(QString::fromLocal8Bit(path));
+  window.SetClientWidget(nullptr);
+  window.ShowWithBar(SW_HIDE);
+}
+
+}  // namespace
