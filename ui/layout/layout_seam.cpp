@@ -11,6 +11,7 @@
 #include "app/pw_app.h"
 #include "platform/mfc/cmd_target.h"
 #include "ui/controls/edit_layout_bar.h"
+#include "ui/layout/lyt_blank.h"
 #include "platform/profile/profile.h"
 #include "platform/win32/messages.h"
 
@@ -240,7 +241,52 @@ BOOL CLayoutWindow::OnGetZoom(double* factor) const {
 
 CLayoutWindow* GetLayoutWindow() { return gLayoutWindow; }
 
-CLayoutWindow* GetOrCreateLayoutWindow() { return gLayoutWindow; }
+namespace {
+
+// The window made for the blank layout document, with that document and its view.
+struct BlankLayout {
+  std::unique_ptr<CLayoutWindow> window;
+  std::unique_ptr<CLytBlankView> view;
+  std::unique_ptr<CLytBlankDoc> doc;
+};
+BlankLayout gBlank;
+
+constexpr int32_t kBlankTemplateString = 4190;
+
+}  // namespace
+
+CLayoutWindow* EnsureLayoutWindow() {
+  if (gLayoutWindow) return gLayoutWindow;
+  auto doc = std::make_unique<CLytBlankDoc>();
+  doc->m_bAutoDelete = FALSE;
+  if (!doc->OnNewDocument()) return nullptr;
+  auto window = std::make_unique<CLayoutWindow>();
+  if (!window->LoadFrame()) return nullptr;
+  auto view = std::make_unique<CLytBlankView>();
+  doc->AddView(view.get());
+  window->SetClientWidget(view->CreateWidget(nullptr));
+  view->OnInitialUpdate();
+  const QString names = pwresources::LoadStringResource(kBlankTemplateString).value_or(QString());
+  window->SetTitleFor(names.section(QLatin1Char('\n'), 0, 0), QString());
+  gBlank.doc = std::move(doc);
+  gBlank.view = std::move(view);
+  gBlank.window = std::move(window);
+  gLayoutWindow = gBlank.window.get();
+  gLayoutWindow->RestorePlacement(FALSE, TRUE);
+  return gLayoutWindow;
+}
+
+CLayoutWindow* GetOrCreateLayoutWindow() { return gLayoutWindow ? gLayoutWindow : EnsureLayoutWindow(); }
+
+void DestroyLayoutWindow() {
+  if (!gBlank.window) return;
+  if (gLayoutWindow == gBlank.window.get()) gLayoutWindow = nullptr;
+  gBlank.window->SetClientWidget(nullptr);
+  if (gBlank.doc && gBlank.view) gBlank.doc->RemoveView(gBlank.view.get());
+  gBlank.window.reset();
+  gBlank.view.reset();
+  gBlank.doc.reset();
+}
 
 void CLayoutWindow::ShowWithBar(int command) {
   if (widget_) widget_->setVisible(command != SW_HIDE);

@@ -131,9 +131,13 @@ class CLayoutWindow : public CWnd {
 
 // The layout window when one exists; null until the layouts subsystem makes one.
 CLayoutWindow* GetLayoutWindow();
-// The layout window, made when missing; none can be made before the layouts subsystem, so it is
-// the registered one or null.
+// The layout window, made when missing: the blank layout document with its view in a new hidden
+// window, placed from the profile.
 CLayoutWindow* GetOrCreateLayoutWindow();
+// The blank layout document's window, made when missing (the main frame's creation).
+CLayoutWindow* EnsureLayoutWindow();
+// The main frame's end: the window made here goes with its blank document and view.
+void DestroyLayoutWindow();
 BOOL IsLayoutWindowVisible();
 // Tests and the layouts subsystem register the window (null forgets it); returns the previous one.
 CLayoutWindow* SetLayoutWindow_seam(CLayoutWindow* window);

@@ -127,3 +127,24 @@ TEST(LayoutWindow, ShowsTheBarAndTheBlankViewText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LayoutWindow, MadeOnDemandWithTheBlankViewAndGoneWithTheMainFrame) {
+  CPWApp app;
+  InstallProgramProcedures();
+  pwprofile::DeleteProfileSection(kSection);
+  ASSERT_EQ(GetLayoutWindow(), nullptr);
+  CLayoutWindow* window = GetOrCreateLayoutWindow();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(GetLayoutWindow(), window);
+  EXPECT_EQ(EnsureLayoutWindow(), window);
+  EXPECT_EQ(window->Widget()->windowTitle(), QString::fromUtf8("[レイアウトなし]"));
+  EXPECT_FALSE(window->Widget()->isVisible()) << "made hidden while the profile says nothing";
+  ASSERT_NE(window->InnerWindow(), nullptr);
+  EXPECT_NE(window->InnerWindow()->centralWidget(), nullptr);
+  DestroyLayoutWindow();
+  EXPECT_EQ(GetLayoutWindow(), nullptr);
+}
+
+}  // namespace
