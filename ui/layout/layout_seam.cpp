@@ -103,6 +103,15 @@ BOOL CLayoutWindow::LoadFrame() {
     inner_.reset();
     return FALSE;
   }
+  // The default place: beside the main window's right edge, else (200, 100, 300, 400).
+  QRect place(QPoint(200, 100), QPoint(300, 400) - QPoint(1, 1));
+  const CPWApp* app = GetPWApp();
+  if (auto* frame = app ? dynamic_cast<CFrameWnd*>(app->m_pMainWnd) : nullptr; frame && frame->GetMainWindow()) {
+    const QRect f = frame->GetMainWindow()->frameGeometry();
+    place.setCoords(f.right() - 99, f.top() + 40, f.right(), 399);
+  }
+  widget_->move(place.topLeft());
+  widget_->resize(place.size());
   QMainWindow* inner = inner_->GetMainWindow();
   inner->setWindowFlags(Qt::Widget);
   auto* box = new QVBoxLayout(widget_.get());
