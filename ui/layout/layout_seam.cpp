@@ -205,8 +205,10 @@ void CLayoutWindow::RestorePlacement(BOOL edit, BOOL restoreVisible) {
   if (embedded) key = QStringLiteral("Embedded ") + key;
   int r[4];
   if (ParsePosition(pwprofile::GetProfileString(section, key, QString()), r)) {
+    // The stored rectangle is the frame's, as SavePlacement writes it.
+    const QRect frame = widget_->frameGeometry();
     widget_->move(r[0], r[1]);
-    widget_->resize(r[2] - r[0], r[3] - r[1]);
+    widget_->resize(r[2] - r[0] - (frame.width() - widget_->width()), r[3] - r[1] - (frame.height() - widget_->height()));
     widget_->raise();
   }
   if (restoreVisible) ShowWithBar(visible ? SW_SHOW : SW_HIDE);
@@ -233,8 +235,8 @@ void CLayoutWindow::SavePlacement(BOOL edit, BOOL saveVisibility) {
   if (saveVisibility) {
     pwprofile::WriteProfileInt(section, embedded ? QStringLiteral("Embedded Visible") : QStringLiteral("Visible"),
                                widget_->isVisible() ? 1 : 0);
+    ShowWithBar(SW_HIDE);
   }
-  widget_->hide();
 }
 
 void CLayoutWindow::OnSetZoom(int newPercent, int) {
@@ -298,7 +300,22 @@ void DestroyLayoutWindow() {
 }
 
 void CLayoutWindow::ShowWithBar(int command) {
+  // Hidden while editing, the window comes back with the list.
+  if (command == SW_HIDE && m_bEditView) SwitchEditing(FALSE);
   if (widget_) widget_->setVisible(command != SW_HIDE);
+}
+
+BOOL CLayoutWindow::SwitchEditing(BOOL edit) {
+  edit = edit ? TRUE : FALSE;
+  if (edit == m_bEditView) return FALSE;
+  const bool visible = widget_->isVisible();
+  SavePlacement(m_bEditView, FALSE);
+  m_bEditView = edit;
+  m_nEditState = edit;
+  RestorePlacement(edit, FALSE);
+  widget_->setVisible(visible);
+  SetBarMode(edit ? 1 : 0);
+  return TRUE;
 }
 
 BOOL IsLayoutWindowVisible() { return gLayoutWindow && gLayoutWindow->Widget()->isVisible(); }

@@ -84,6 +84,10 @@ class CLayoutWindow : public CWnd {
   void SetBarMode(int mode);
   int m_nBarMode = 0;
   BOOL m_bEditView = FALSE;
+  // Moves between the layout list (FALSE) and the editing view (TRUE): a change of state stores
+  // the placement under the old state's key, takes the new state's one and shows that state's bar.
+  // Answers whether the state changed.
+  BOOL SwitchEditing(BOOL edit);
   // Reads the position stored for the edit state ("left,top,right,bottom", each number starting
   // with a digit; anything else leaves the window where it is) and, with restoreVisible, shows or
   // hides the window by "Visible".

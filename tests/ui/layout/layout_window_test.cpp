@@ -148,3 +148,49 @@ TEST(LayoutWindow, MadeOnDemandWithTheBlankViewAndGoneWithTheMainFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+QString Stored(const char* key) { return pwprofile::GetProfileString(kSection, QString::fromUtf8(key), QString()); }
+
+TEST(LayoutWindow, EditingAndListKeepTheirOwnPlacements) {
+  CPWApp app;
+  pwprofile::DeleteProfileSection(kSection);
+  pwprofile::WriteProfileString(kSection, QStringLiteral("Edit Position"), QStringLiteral("50,60,650,560"));
+  CLayoutWindow window;
+  ASSERT_TRUE(window.LoadFrame());
+  window.ShowWithBar(SW_SHOW);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.Widget()));
+  window.Widget()->move(10, 20);
+  window.Widget()->resize(300 - (window.Widget()->frameGeometry().width() - window.Widget()->width()),
+                          200 - (window.Widget()->frameGeometry().height() - window.Widget()->height()));
+  ASSERT_EQ(window.Widget()->frameGeometry(), QRect(10, 20, 300, 200));
+  ASSERT_TRUE(window.SwitchEditing(TRUE));
+  EXPECT_EQ(Stored("Position"), QStringLiteral("10,20,310,220"));
+  EXPECT_EQ(window.Widget()->frameGeometry(), QRect(50, 60, 600, 500));
+  EXPECT_TRUE(window.Widget()->isVisible());
+  EXPECT_EQ(window.m_nBarMode, 1);
+  EXPECT_FALSE(window.SwitchEditing(TRUE)) << "the same state touches nothing";
+  window.Widget()->move(70, 80);
+  ASSERT_TRUE(window.SwitchEditing(FALSE));
+  EXPECT_EQ(Stored("Edit Position"), QStringLiteral("70,80,670,580"));
+  EXPECT_EQ(window.Widget()->frameGeometry(), QRect(10, 20, 300, 200));
+  EXPECT_EQ(window.m_nBarMode, 0);
+  pwprofile::DeleteProfileSection(kSection);
+}
+
+TEST(LayoutWindow, HidingWhileEditingReturnsToTheList) {
+  CPWApp app;
+  pwprofile::DeleteProfileSection(kSection);
+  CLayoutWindow window;
+  ASSERT_TRUE(window.LoadFrame());
+  window.ShowWithBar(SW_SHOW);
+  window.SwitchEditing(TRUE);
+  window.ShowWithBar(SW_HIDE);
+  EXPECT_FALSE(window.m_bEditView);
+  EXPECT_EQ(window.m_nBarMode, 0);
+  EXPECT_FALSE(window.Widget()->isVisible());
+  pwprofile::DeleteProfileSection(kSection);
+}
+
+}  // namespace
