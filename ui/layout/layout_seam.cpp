@@ -159,6 +159,10 @@ void CLayoutWindow::SetClientWidget(QWidget* client) {
   }
 }
 
+QString CLayoutWindow::GetMessageString(UINT id) {
+  return pwresources::LoadStringResource(int32_t(id)).value_or(QString()).section(QLatin1Char('\n'), 0, 0);
+}
+
 CToolBar* CLayoutWindow::GetBar(int which) const {
   if (which == 0) return ownLayoutBar_.get();
   if (which == 1) return ownEditBar_.get();

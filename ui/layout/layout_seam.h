@@ -84,6 +84,8 @@ class CLayoutWindow : public CWnd {
   void SetBarMode(int mode);
   int m_nBarMode = 0;
   BOOL m_bEditView = FALSE;
+  // The status-line part of a command's prompt: string id up to its first newline, or empty.
+  static QString GetMessageString(UINT id);
   // Moves between the layout list (FALSE) and the editing view (TRUE): a change of state stores
   // the placement under the old state's key, takes the new state's one and shows that state's bar.
   // Answers whether the state changed.

@@ -10,6 +10,7 @@
 #include "app/pw_app.h"
 #include "app/program_install.h"
 #include "platform/profile/profile.h"
+#include "platform/resources/string_table.h"
 #include "ui/controls/edit_layout_bar.h"
 #include "ui/layout/layout_seam.h"
 #include "ui/layout/lyt_blank.h"
@@ -191,6 +192,24 @@ TEST(LayoutWindow, HidingWhileEditingReturnsToTheList) {
   EXPECT_EQ(window.m_nBarMode, 0);
   EXPECT_FALSE(window.Widget()->isVisible());
   pwprofile::DeleteProfileSection(kSection);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LayoutWindow, MessageStringIsThePromptUpToItsFirstLineBreak) {
+  pwresources::SetStringHook([](int32_t id) -> std::optional<QString> {
+    if (id == 32806) return QStringLiteral("Opens a style set\nOpen");
+    if (id == 32807) return QStringLiteral("Saves");
+    return std::nullopt;
+  });
+  EXPECT_EQ(CLayoutWindow::GetMessageString(32806), QStringLiteral("Opens a style set"));
+  EXPECT_EQ(CLayoutWindow::GetMessageString(32807), QStringLiteral("Saves"));
+  pwresources::SetAbsentStrings({1});
+  EXPECT_EQ(CLayoutWindow::GetMessageString(1), QString());
+  pwresources::SetAbsentStrings({});
+  pwresources::SetStringHook(nullptr);
 }
 
 }  // namespace
