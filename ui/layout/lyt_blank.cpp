@@ -6,6 +6,7 @@
 #include "core/intl_data_mgr.h"
 #include "platform/fonts/fonts.h"
 #include "platform/resources/string_table.h"
+#include "ui/layout/layout_seam.h"
 
 IMPLEMENT_DYNAMIC(CLytBlankDoc, CDocument)
 IMPLEMENT_DYNAMIC(CLytBlankView, CView)
@@ -54,7 +55,10 @@ void CLytBlankView::OnInitialUpdate() {
   if (widget_) widget_->update();
 }
 
-void CLytBlankView::OnActivateView(BOOL) {}
+void CLytBlankView::OnActivateView(BOOL activate) {
+  if (!activate) return;
+  if (CLayoutWindow* window = GetLayoutWindow()) window->SetBarMode(0);
+}
 
 void CLytBlankView::OnDraw(QPainter* painter, int width, int height) {
   painter->save();

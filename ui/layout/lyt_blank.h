@@ -38,6 +38,7 @@ class CLytBlankView : public CView {
   QWidget* CreateWidget(QWidget* parent);
   QWidget* Widget() const;
   void OnInitialUpdate();
+  // Activated, the layout window shows its layout bar.
   void OnActivateView(BOOL activate);
   // The text in dark red, centred and wrapped, from a quarter of the height down.
   void OnDraw(QPainter* painter, int width, int height);

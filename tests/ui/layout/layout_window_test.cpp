@@ -213,3 +213,22 @@ TEST(LayoutWindow, MessageStringIsThePromptUpToItsFirstLineBreak) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LayoutWindow, TheBlankViewActivatedShowsTheLayoutBar) {
+  CPWApp app;
+  pwprofile::DeleteProfileSection(kSection);
+  CLayoutWindow* window = GetOrCreateLayoutWindow();
+  ASSERT_NE(window, nullptr);
+  window->SetBarMode(1);
+  CLytBlankView view;
+  view.OnActivateView(FALSE);
+  EXPECT_EQ(window->m_nBarMode, 1);
+  view.OnActivateView(TRUE);
+  EXPECT_EQ(window->m_nBarMode, 0);
+  DestroyLayoutWindow();
+  pwprofile::DeleteProfileSection(kSection);
+}
+
+}  // namespace
