@@ -568,10 +568,6 @@ LRESULT PWGridCtl::OnEditChangedMessage(WPARAM wParam, LPARAM lParam) {
   return 1;
 }
 
-void PWGridCtl::NotifyCurrentCellFormat() {
-  // Sends the selection's common format once the cell formats are built; nothing until then.
-}
-
 void PWGridCtl::OnLClicked(int, int32_t, int updn, RECT*, POINT*, int) {
   if (updn == 0) NotifyCurrentCellFormat();
 }

@@ -598,6 +598,7 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   BYTE m_dragWaiting = 0;
   BYTE m_droppedOnSelf = 0;
   BYTE m_dragEffect = 0;
+  BYTE m_applyingFormat = 0;
   MSG m_dragPress{};
   int m_sheetsMade = 0;
   struct PenEntry {
