@@ -17,6 +17,7 @@
 #include "ui/axis/axis_binning.h"
 #include "ui/axis/axis_break.h"
 #include "ui/axis/axis_pages.h"
+#include "ui/axis/axis_value_ternary.h"
 #include "ui/axis/axis_title_label.h"
 #include "ui/axis/axis_value.h"
 #include "views/drawing_wnd.h"
