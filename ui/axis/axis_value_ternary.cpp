@@ -263,7 +263,7 @@ BOOL CAxisValueTernary::OnKillActive() {
 BOOL CAxisValueTernary::OnApply() {
   if (CAxisDialogPropSheet* sheet = AxisSheet(); sheet && m_pMain) {
     int32_t* dirty = nullptr;
-    sheet->GetSharedDirtyFlags(m_pMain->axis, &dirty);
+    sheet->GetDirtyFlags(m_pMain->axis, &dirty);
     if (dirty) *dirty |= 0x24001;
   }
   return CPropertyPage::OnApply();

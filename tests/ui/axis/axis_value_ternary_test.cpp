@@ -159,7 +159,7 @@ TEST_F(AxisValueTernaryTest, TheFourthPictureIsStoredAsFourOnLeavingWithTheDirec
     page_->OnKillActive();
     EXPECT_EQ(pwbytes::GetU16LE(r_->rec132), 4);
     int32_t* dirty = nullptr;
-    sheet_.GetSharedDirtyFlags(1, &dirty);
+    sheet_.GetDirtyFlags(1, &dirty);
     ASSERT_NE(dirty, nullptr);
     *dirty = 0;
     page_->OnApply();
