@@ -241,6 +241,8 @@ TEST_F(TernaryChartLive, TheArrangementPickedOnTheValuePageIsStoredAndAnUntouche
       QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(at).center());
       for (int i = 0; i < 5; ++i) Pump();
       EXPECT_EQ(page->ArrangementButton().GetSelection(), int(before) - 1);
+      if (const QString shot = qEnvironmentVariable("PW_TERNARY_VALUE_SHOT"); !shot.isEmpty() && picture < 0)
+        sheet->GetSafeWidget()->grab().save(shot);
       if (picture >= 0) {
         page->ArrangementButton().SetSelection(picture);
         page->SetModified(TRUE);

@@ -27,7 +27,7 @@ constexpr uint32_t kAutoMajor = 0x1000, kAutoMinor = 0x2000;
 constexpr uint32_t kCounterClockwise = 0x20;  // chart record 1's word at 4
 constexpr int kMajorSpinTop = 20000, kMinorTop = 200;
 // The picture button's place on the template, in dialog units.
-constexpr int kPictureX = 196, kPictureY = 30, kPictureCx = 40, kPictureCy = 36;
+constexpr int kPictureX = 196, kPictureY = 30, kPictureCx = 30, kPictureCy = 22;
 
 uint32_t Flags(const ChartAttrRequest* r) { return pwbytes::GetU32LE(r->axisRec + kFlags); }
 void SetFlags(ChartAttrRequest* r, uint32_t v) { pwbytes::PutU32LE(r->axisRec + kFlags, v); }
