@@ -275,8 +275,11 @@ void InitIdTables(Handle doc, int32_t value) {
   d->idTableSize = kIdTableSize;
   d->sheetTableOffset = kSheetTableOffset;
   d->pageTableOffset = kPageTableOffset;
-  for (int32_t i = 0; i < 2 * kIdTableSize; i += 4)
+  // The two tables lie end to end; each is filled within its own bounds.
+  for (int32_t i = 0; i < kIdTableSize; i += 4) {
     pwbytes::PutU32LE(d->sheetIdTable + i, uint32_t(value));
+    pwbytes::PutU32LE(d->pageIdTable + i, uint32_t(value));
+  }
 }
 
 int16_t RebuildIdTables(Handle doc) {
