@@ -1035,6 +1035,7 @@ void CMainFrame::OnDestroy() {
   const CPWApp* app = GetPWApp();
   if (app && app->IsRunEmbedded() && layoutDoc_) layoutDoc_->OnCloseDocument();
   layoutDoc_ = nullptr;
+  DestroyLayoutWindow();
   // The menus the frame installed go with it.
   const HMENU current = SetMenuHandle(0);
   if (current && current != defaultMenu_)

@@ -15,7 +15,6 @@ const QString kLastPanel = QStringLiteral("Last Panel");
 }  // namespace
 
 CPrefSheet::CPrefSheet(UINT captionId, CWnd* parent, UINT selectPage) : CPropertySheet(captionId, parent, selectPage) {
-  RegisterEmptyPrefsTemplates();
   for (CPropertyPage* page : {static_cast<CPropertyPage*>(&generalPage_), static_cast<CPropertyPage*>(&slidePage_),
                               static_cast<CPropertyPage*>(&dataPage_), static_cast<CPropertyPage*>(&profilesPage_),
                               static_cast<CPropertyPage*>(&libraryPage_), static_cast<CPropertyPage*>(&toolboxPage_),

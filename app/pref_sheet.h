@@ -3,7 +3,9 @@
 // was last closed with OK, with help going to the user's guide at the active page's template.
 // The sheet stores nothing itself but that page's index ("Preferences" / "Last Panel").
 #include "app/general_prefs_page.h"
-#include "app/pref_pages_seam.h"
+#include "app/library_prefs_page.h"
+#include "app/profiles_page.h"
+#include "app/slide_prefs_page.h"
 #include "app/toolbox_update_prefs_pages.h"
 #include "ui/dialogs/data_prefs_page.h"
 #include "platform/mfc/property_sheet.h"

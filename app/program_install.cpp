@@ -49,6 +49,7 @@
 #include "ui/layout/navigator_grid.h"
 #include "ui/library/library_chart_builder.h"
 #include "ui/layout/layout_template.h"
+#include "ui/layout/lyt_add_replace.h"
 #include "ui/layout/slide_background.h"
 #include "draw/clipboard_paste_seam.h"
 #include "objects/object_list.h"
@@ -244,6 +245,7 @@ void InstallProgramProcedures() {
   InstallLibraryWindowProc();
   InstallLayoutWindowProcs();  // the layout template window
   InstallSlideBackgrounds();   // the background window and the tiled backgrounds behind slides
+  InstallLytAddReplace();      // a style set's name conflict asks whether to add or replace
   InstallLibraryChartBuilder();  // a library design from the gallery is placed as the library bar places it
   InstallLibraryScrapAdapters();
   InstallColorManager();

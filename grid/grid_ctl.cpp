@@ -22,6 +22,7 @@
 #include "grid/pw_grid.h"
 #include "grid/pw_mem.h"
 #include "grid/win_cell.h"
+#include "platform/clock/clock.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/fonts/fonts.h"
 #include "platform/gdi/gdi.h"
@@ -309,7 +310,14 @@ BOOL PWGridCtl::PreTranslateMessage(MSG* msg) {
   int col = 0;
   int32_t row = 0;
   if (GetCellFromPoint(x, y, &col, &row) != UG_SUCCESS) return FALSE;
-  // 5. Cells are not dragged: the click goes on to the kit.
+  // 5. A press on the selection may start a drag; the kit sees it only when it proves a click.
+  if (row >= FirstDataRow && col >= FirstDataColumn && !m_editInProgress && IsSelected(col, row)) {
+    m_dragPress = *msg;
+    m_dragPress.time = pwclock::TickCount();
+    m_replayClick = 0;
+    BeginCellDrag(&m_dragPress);
+    return TRUE;
+  }
   // 6.
   if (row >= FirstDataRow && col >= FirstDataColumn) return FALSE;
   // 7, 8.
@@ -558,10 +566,6 @@ LRESULT PWGridCtl::OnEditChangedMessage(WPARAM wParam, LPARAM lParam) {
   const int32_t row = int32_t(uint16_t(lParam));
   ShowCellInFormulaBar(GetGridCell(col, row), text.c_str());
   return 1;
-}
-
-void PWGridCtl::NotifyCurrentCellFormat() {
-  // Sends the selection's common format once the cell formats are built; nothing until then.
 }
 
 void PWGridCtl::OnLClicked(int, int32_t, int updn, RECT*, POINT*, int) {

@@ -337,6 +337,22 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   // Message 34980: the formula bar's text into the current cell.
   LRESULT OnMoveCurrentCellMessage(WPARAM wParam, LPARAM lParam);
 
+  // ---- dragging cells
+  // Message 35171: a press on the selection waits to tell a click from a drag. 0.
+  LRESULT BeginCellDrag(const MSG* press);
+  // While a press waits: takes the cell area's mouse moves and release, replaying the press as
+  // a click or starting the drag. False when no press waits.
+  BOOL DragWaitInput(const MSG* msg);
+  BOOL IsDragWaiting() const { return m_dragWaiting; }
+  // Runs the drag of the selection. 0.
+  int StartCellDrag();
+  // The drag itself: the effect the drop took (DROPEFFECT_*). Tests run it without a window system.
+  virtual int RunCellDrag(QMimeData* data, int effect);
+  int OnDragEnter(COleDataObject* dataObject) override;
+  int OnDragOver(COleDataObject* dataObject, int col, int32_t row) override;
+  int OnDragDrop(COleDataObject* dataObject, int col, int32_t row) override;
+  BYTE InDragLoop() const { return m_inDragLoop; }
+
   // ---- growth, sizing and scrolling
   int OnCanMove(int oldCol, int32_t oldRow, int newCol, int32_t newRow) override;
   int OnCanViewMove(int oldCol, int32_t oldRow, int newCol, int32_t newRow) override;
@@ -579,6 +595,11 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   std::unique_ptr<CUGCellType> m_cellType;
   int m_cellTypeIndex = 0;
   int32_t m_replayClick = 0;
+  BYTE m_dragWaiting = 0;
+  BYTE m_droppedOnSelf = 0;
+  BYTE m_dragEffect = 0;
+  BYTE m_applyingFormat = 0;
+  MSG m_dragPress{};
   int m_sheetsMade = 0;
   struct PenEntry {
     HPEN pen = 0;

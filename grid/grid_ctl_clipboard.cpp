@@ -9,6 +9,7 @@
 
 #include "core/intl_data_mgr.h"
 #include "grid/grid_ctl.h"
+#include "platform/mfc/ole_data_object.h"
 #include "grid/kit_grid_info.h"
 #include "grid/kit_multi_select.h"
 #include "grid/pw_tab.h"
@@ -324,6 +325,14 @@ int PWGridCtl::PasteDataObject(pwclipboard::ClipboardDataObject* data) {
       const QByteArray bytes = mem ? pwglobalmem::GlobalBytes(mem) : QByteArray();
       if (mem) pwglobalmem::GlobalFree(mem);
       pasted = PasteCellClip(bytes);
+    } else if (auto* dragged = dynamic_cast<COleDataObject*>(data);
+               dragged && dragged->IsDataAvailable(CF_UNICODETEXT)) {
+      // A drag's text is its own, not the clipboard's.
+      const QString text = dragged->GetUnicodeText();
+      if (!text.isEmpty()) {
+        PasteUnicodeText(text.toStdU16String(), DEFAULT_CHARSET);
+        pasted = 1;
+      }
     } else if (data->IsDataAvailable(CF_UNICODETEXT)) {
       InternationalDataMgr* intl = GetIntlDataMgr();
       std::vector<char16_t> buffer(512, u'\0');

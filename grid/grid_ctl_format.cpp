@@ -7,6 +7,8 @@
 #include "grid/grid_ctl.h"
 #include "grid/kit_grid_info.h"
 #include "grid/win_cell.h"
+#include "core/pwmessages.h"
+#include "platform/messages/window.h"
 #include "platform/gdi/gdi.h"
 #include "platform/mfc/wait_cursor.h"
 #include "platform/resources/string_table.h"
@@ -271,6 +273,14 @@ int PWGridCtl::GetSelectionFormat(PWCellValue* value) {
 }
 
 int PWGridCtl::ApplySelectionFormat(const PWCellValue& value, uint32_t flags) {
+  // The format window that asked for this keeps its own changes until it loads again.
+  const BYTE wasApplying = m_applyingFormat;
+  m_applyingFormat = 1;
+  struct Restore {
+    BYTE* flag;
+    BYTE was;
+    ~Restore() { *flag = was; }
+  } restore{&m_applyingFormat, wasApplying};
   if (!m_GI) return 1;
   // 1.
   PWCellValue format(value);
@@ -332,4 +342,18 @@ void PWGridCtl::DoEditCommand(int kind) {
       break;
     default: break;
   }
+}
+
+void PWGridCtl::NotifyCurrentCellFormat() {
+  // A sheet without its default font is not set up yet.
+  if (!m_GI || !m_GI->m_defFont) return;
+  int l = 0, r = 0;
+  int32_t t = 0, b = 0;
+  if (GetSelectionRect(&l, &t, &r, &b) != 0 || l > r || t > b) return;
+  PWWinValueCell value;
+  if (!GetSelectionFormat(&value)) return;
+  if (HWND owner = Owner())
+    pwmessages::SendMessage(owner, PWM_DATA_SHOWCELLFORMAT, 0, LPARAM(static_cast<PWCellInfo*>(&value)));
+  if (m_formatDlg && m_formatDlg->IsWindow() && !m_applyingFormat)
+    m_formatDlg->SendMessage(kGridMsgGetSelectionFormat, WPARAM(&value), 0);
 }

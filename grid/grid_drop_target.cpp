@@ -38,7 +38,11 @@ DWORD KeyStateOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
 
 // Qt takes a drop only with an action it offered.
 void Answer(QDropEvent* event, int effect) {
-  const Qt::DropAction action = ActionOf(effect);
+  Qt::DropAction action = ActionOf(effect);
+  // A source that offers only a copy (text from another program) is still taken, as a copy.
+  if (action == Qt::MoveAction && !(event->possibleActions() & action) &&
+      (event->possibleActions() & Qt::CopyAction))
+    action = Qt::CopyAction;
   if (action == Qt::IgnoreAction || !(event->possibleActions() & action)) {
     event->ignore();
     return;

@@ -32,6 +32,10 @@ LRESULT PWGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     m_gridCtl->ShowCellMenu(POINT{int16_t(lParam & 0xFFFF), int16_t((lParam >> 16) & 0xFFFF)});
     return 0;
   }
+  if ((message == WM_MOUSEMOVE || message == WM_LBUTTONUP) && m_gridCtl && m_gridCtl->IsDragWaiting()) {
+    MSG msg{m_hWnd, message, wParam, lParam, 0, pwmessages::GetMessagePos()};
+    if (m_gridCtl->DragWaitInput(&msg)) return 0;
+  }
   if (message == WM_LBUTTONDOWN && m_gridCtl) {
     // The control may take the click over (a click in the label row or column).
     MSG msg{m_hWnd, message, wParam, lParam, 0, pwmessages::GetMessagePos()};

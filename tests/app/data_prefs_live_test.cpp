@@ -5,10 +5,13 @@
 // where the data window's own routine reads it back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QSet>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,7 +31,7 @@
 #include "tests/app/started_program_menus.h"
 #include "toolbox/memory.h"
 #include "ui/dialogs/data_prefs_page.h"
-#include "ui/dialogs/pref_cell_props_seam.h"
+#include "ui/dialogs/pref_cell_props.h"
 
 namespace {
 
@@ -246,6 +249,121 @@ TEST_F(DataPrefsLive, ApplyStoresTheAutomaticWindowAndTheCellDefaults) {
   EXPECT_EQ(QString::fromUtf16(read.GetFontName()), face);
   EXPECT_EQ(read.GetFontSize(), 20);
   EXPECT_EQ(read.GetAlignment(), 2);
+}
+
+// The cell format dialog the data page's button opens: the sorted face list without vertical
+// faces, a face not installed shown as the list's first, typed sizes checked as the field is
+// left, the re-laid buttons, and Cancel leaving the page's format alone.
+class PrefCellPropsLive : public DataPrefsLive {
+ protected:
+  static CPrefCellProps* Dialog(const pwui::ModalRequest& r) { return static_cast<CPrefCellProps*>(r.dialog); }
+  static bool WaitForFonts(CPrefCellProps* d) {
+    return QTest::qWaitFor([d] { return d->FontPage().FontCombo() && d->FontPage().FontCombo()->count() > 0; }, 5000);
+  }
+  static void TypeSize(CPrefCellProps* d, const QString& text) {
+    QComboBox* sizes = d->FontPage().SizeCombo();
+    sizes->lineEdit()->setFocus();
+    sizes->lineEdit()->selectAll();
+    QTest::keyClicks(sizes->lineEdit(), text);
+    QTest::keyClick(sizes->lineEdit(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+  }
+  static QStringList Texts(QComboBox* box) {
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+    return out;
+  }
+};
+
+TEST_F(PrefCellPropsLive, AMissingFaceShowsTheFirstFontAndTypedSizesAreCheckedAndCancelKeepsTheValue) {
+  bool opened = false;
+  cellProps_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    CPrefCellProps* d = Dialog(r);
+    opened = true;
+    EXPECT_TRUE(WaitForFonts(d));
+    QComboBox* font = d->FontPage().FontCombo();
+    const QStringList faces = Texts(font);
+    QStringList sorted = faces;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return a < b; });
+    EXPECT_EQ(faces, sorted);
+    EXPECT_EQ(QSet<QString>(faces.begin(), faces.end()).size(), faces.size()) << "each face once";
+    for (const QString& f : faces) EXPECT_FALSE(f.startsWith(QLatin1Char('@'))) << f.toStdString();
+    EXPECT_EQ(font->currentIndex(), 0);
+    EXPECT_EQ(font->currentText(), faces.value(0));
+    QComboBox* script = d->FontPage().ScriptCombo();
+    EXPECT_GE(script->currentIndex(), 0);
+    if (script->currentIndex() >= 0) {
+      EXPECT_EQ(script->currentData().toInt(), int(d->FontPage().CharFormat().bCharSet));
+    }
+
+    const LONG height = d->FontPage().CharFormat().yHeight;
+    const QStringList sizes = Texts(d->FontPage().SizeCombo());
+    TypeSize(d, QStringLiteral("7.5"));
+    EXPECT_EQ(d->FontPage().CharFormat().yHeight, height);
+    EXPECT_EQ(Texts(d->FontPage().SizeCombo()), sizes);
+    TypeSize(d, QStringLiteral("127"));
+    EXPECT_EQ(d->FontPage().CharFormat().yHeight, -127 * 20);
+    const QStringList with127 = Texts(d->FontPage().SizeCombo());
+    const int at = int(with127.indexOf(QStringLiteral("127")));
+    EXPECT_GE(at, 1);
+    EXPECT_EQ(d->FontPage().SizeCombo()->currentIndex(), at);
+    for (int i = 1; i < with127.size(); ++i) EXPECT_LT(with127[i - 1].toInt(), with127[i].toInt());
+    TypeSize(d, QStringLiteral("128"));
+    EXPECT_EQ(d->FontPage().CharFormat().yHeight, -127 * 20);
+    EXPECT_EQ(Texts(d->FontPage().SizeCombo()), with127);
+
+    // 続行 sits where キャンセル was, キャンセル where Apply was, and Apply is gone.
+    auto* ok = qobject_cast<QAbstractButton*>(d->GetDlgItem(IDOK));
+    auto* cancel = d->GetDlgItem(IDCANCEL);
+    EXPECT_EQ(ok->text(), QStringLiteral("続行"));
+    EXPECT_FALSE(d->GetDlgItem(kPrefCellApplyId)->isVisible());
+    EXPECT_LT(ok->x(), cancel->x());
+    EXPECT_GT(ok->x(), 20);
+    if (const QByteArray shot = qgetenv("PW_SHOT"); !shot.isEmpty()) d->GetSafeWidget()->grab().save(QString::fromLocal8Bit(shot));
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(cancel), Qt::LeftButton);
+    return IDOK;  // the click's result stands
+  };
+  QString faceAfter;
+  int16_t sizeAfter = 0;
+  bool applyOn = true;
+  RunPage([&](CPrefSheet* sheet, CDataPrefsPage* page) {
+    page->GetCellDefaults().SetFontName(u"No Such Face Here");
+    page->GetCellDefaults().SetFontSize(11);
+    Click(page->GetDlgItem(kDataPrefsCellText));
+    faceAfter = QString::fromUtf16(page->GetCellDefaults().GetFontName());
+    sizeAfter = page->GetCellDefaults().GetFontSize();
+    applyOn = sheet->GetButton(kApplyId)->isEnabled();
+  });
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(faceAfter, QStringLiteral("No Such Face Here"));
+  EXPECT_EQ(sizeAfter, 11);
+  EXPECT_FALSE(applyOn);
+}
+
+// A size typed and 続行 come back to the page, which marks itself changed.
+TEST_F(PrefCellPropsLive, ContinueHandsTheEditedCopyToThePage) {
+  int16_t written = 0;
+  cellProps_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    CPrefCellProps* d = Dialog(r);
+    EXPECT_TRUE(WaitForFonts(d));
+    TypeSize(d, QStringLiteral("20"));
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(d->GetDlgItem(IDOK)), Qt::LeftButton);
+    written = d->GetValue().GetFontSize();
+    return IDCANCEL;  // the click's result stands
+  };
+  int16_t sizeAfter = 0;
+  bool applyOn = false;
+  RunPage([&](CPrefSheet* sheet, CDataPrefsPage* page) {
+    page->GetCellDefaults().SetFontSize(11);
+    Click(page->GetDlgItem(kDataPrefsCellText));
+    sizeAfter = page->GetCellDefaults().GetFontSize();
+    applyOn = sheet->GetButton(kApplyId)->isEnabled();
+  });
+  // The value keeps the font's height in the sample's logical units.
+  EXPECT_NE(written, 11);
+  EXPECT_NE(written, 0);
+  EXPECT_EQ(sizeAfter, written);
+  EXPECT_TRUE(applyOn);
 }
 
 }  // namespace

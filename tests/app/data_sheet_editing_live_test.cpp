@@ -104,6 +104,10 @@ TEST_F(DataSheetEditingLiveTest, TheSampleBlockIsDraggedOverCopiedAndPastedWithT
   // A drag from A2 to B5 selects one block, framed as a whole; the view is a few columns wide.
   ASSERT_GE(grid_->m_GI->m_rightCol, 3);
   ASSERT_GE(grid_->m_GI->m_bottomRow, 11);
+  // A press on the selection would wait to drag the cells: A2 is let go of first.
+  grid_->ClearSelection();
+  Settle();
+  ASSERT_FALSE(grid_->IsSelected(1, 2));
   QTest::mousePress(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(1, 2));
   Settle();
   QTest::mouseMove(Cells(), CellPoint(2, 3));

@@ -408,7 +408,14 @@ TEST_F(FrameCommandsLive, TheLayoutItemTogglesTheLayoutWindow) {
   ASSERT_TRUE(StartWithSample());
   const QString view = QStringLiteral("表示");
   EXPECT_FALSE(StateOf(view, 33050).checked);
-  ASSERT_TRUE(Choose(view, 33050)) << "nothing to show: nothing happens";
+  // The first choice makes the layout window of the blank layout document and shows it.
+  ASSERT_TRUE(Choose(view, 33050));
+  CLayoutWindow* made = GetLayoutWindow();
+  ASSERT_NE(made, nullptr);
+  EXPECT_TRUE(made->Widget()->isVisible());
+  EXPECT_TRUE(StateOf(view, 33050).checked);
+  ASSERT_TRUE(Choose(view, 33050));
+  EXPECT_FALSE(made->Widget()->isVisible());
   CLayoutWindow window;
   CLayoutWindow* previous = SetLayoutWindow_seam(&window);
   window.Widget()->resize(200, 150);
@@ -419,7 +426,7 @@ TEST_F(FrameCommandsLive, TheLayoutItemTogglesTheLayoutWindow) {
   EXPECT_TRUE(StateOf(view, 33050).checked);
   ASSERT_TRUE(Choose(view, 33050));
   EXPECT_FALSE(window.Widget()->isVisible());
-  SetLayoutWindow_seam(previous);
+  EXPECT_EQ(SetLayoutWindow_seam(previous), &window);
 }
 
 // An action of no consequence with a name, for the tips.

@@ -15,6 +15,7 @@
 #include "toolbox/memory.h"
 #include "ui/axis/axis_sheet.h"
 #include "ui/axis/axis_title_label.h"
+#include "ui/axis/axis_value_ternary.h"
 #include "ui/dialogs/chart_attr_request.h"
 #include "views/drawing_wnd_chart_menu.h"
 #include "grid/grid_ctl.h"
@@ -199,3 +200,64 @@ TEST_F(TernaryChartLive, ATitleTypedOnTheMainSideIsKeptAfterTheRebuild) {
 }
 
 }  // namespace
+
+// The arrangement picked on the ternary value page reaches the chart's record 132, and an OK
+// that leaves the picture alone writes the record back as it was.
+TEST_F(TernaryChartLive, TheArrangementPickedOnTheValuePageIsStoredAndAnUntouchedOneKept) {
+  ASSERT_TRUE(StartWithSample());
+  SelectData();
+  ASSERT_EQ(MakeFromGallery(30), 30);
+  const int16_t made = Wnd()->GetCanvas()->GetSelectedChartId();
+  ASSERT_GT(made, 0);
+  auto arrangement = [&] {
+    ChartAttrRequest r;
+    r.chartId = made;
+    r.axis = 1;
+    r.mask = 0x20000;
+    r.mask2 = 0;
+    Wnd()->GetCanvas()->GetChartAttributes(r.data());
+    return pwbytes::GetU16LE(r.rec132);
+  };
+  const uint16_t before = arrangement();
+  ASSERT_GE(before, 1);
+  ASSERT_LE(before, 6);
+  for (const int picture : {-1, (before == 4 ? 1 : 3)}) {
+    bool worked = false;
+    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      auto* sheet = r.name == QLatin1String("CAxisDialogPropSheet")
+                        ? dynamic_cast<CAxisDialogPropSheet*>(static_cast<CDialog*>(r.dialog))
+                        : nullptr;
+      if (!sheet) return IDCANCEL;
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet->GetSafeWidget()));
+      QTabBar* tabs = sheet->GetTabControl()->tabBar();
+      int at = -1;
+      for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->tabText(i) == QStringLiteral("値")) at = i;
+      auto* page = dynamic_cast<CAxisValueTernary*>(sheet->GetPageOf(AxisPageClass::kTernaryValue));
+      if (at < 0 || !page) {
+        ADD_FAILURE() << "no ternary value page";
+        return IDCANCEL;
+      }
+      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(at).center());
+      for (int i = 0; i < 5; ++i) Pump();
+      EXPECT_EQ(page->ArrangementButton().GetSelection(), int(before) - 1);
+      if (const QString shot = qEnvironmentVariable("PW_TERNARY_VALUE_SHOT"); !shot.isEmpty() && picture < 0)
+        sheet->GetSafeWidget()->grab().save(shot);
+      if (picture >= 0) {
+        page->ArrangementButton().SetSelection(picture);
+        page->SetModified(TRUE);
+      }
+      if (QPushButton* apply = sheet->GetButton(ID_APPLY_NOW); apply && apply->isEnabled())
+        QTest::mouseClick(apply, Qt::LeftButton);
+      QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
+      for (int i = 0; i < 5; ++i) Pump();
+      worked = true;
+      return IDOK;
+    };
+    ASSERT_TRUE(Choose(QStringLiteral("グラフ"), kCmdValueAxis, QStringLiteral("軸")));
+    modal_ = nullptr;
+    for (int i = 0; i < 10; ++i) Pump();
+    ASSERT_TRUE(worked);
+    EXPECT_EQ(arrangement(), picture < 0 ? before : uint16_t(picture + 1)) << picture;
+  }
+}

@@ -139,8 +139,8 @@ TEST_F(GridDrop, ADropGoesToTheGridsOwnHandlingAndElseItsTextToTheDropCell) {
   }
 }
 
-// The grid as it stands decides no drag: a drop on it is refused and pastes nothing.
-TEST_F(GridDrop, TheKitsOwnDecisionsRefuseADrop) {
+// The grid's own decisions take a text drop from elsewhere at the drop cell.
+TEST_F(GridDrop, TheGridsOwnDecisionsTakeATextDrop) {
   DestroyGrid();
   grid_ = std::make_unique<RecordingGrid>(&mgr_);
   ASSERT_TRUE(grid_->CreateGridWindow(WS_CHILD | WS_VISIBLE, RECT{0, 0, 700, kGridHeight}, frame_->Hwnd(), 1));
@@ -148,8 +148,8 @@ TEST_F(GridDrop, TheKitsOwnDecisionsRefuseADrop) {
   QMimeData data;
   data.setText(QStringLiteral("5"));
   Qt::DropAction action = Qt::IgnoreAction;
-  EXPECT_FALSE(Drop(&data, 2, 3, &action));
-  EXPECT_EQ(TextAt(2, 3), u"");
+  EXPECT_TRUE(Drop(&data, 2, 3, &action));
+  EXPECT_EQ(TextAt(2, 3), u"5");
 }
 
 // Qt makes a drag a copy while Ctrl is held and shows the drag's cursor of that action.

@@ -17,6 +17,7 @@
 #include "ui/axis/axis_binning.h"
 #include "ui/axis/axis_break.h"
 #include "ui/axis/axis_pages.h"
+#include "ui/axis/axis_value_ternary.h"
 #include "ui/axis/axis_title_label.h"
 #include "ui/axis/axis_value.h"
 #include "views/drawing_wnd.h"
@@ -35,6 +36,7 @@ constexpr int16_t kUndoAxisSheet = 50;
 
 constexpr uint64_t kOverlayGroup = 0x4;
 constexpr uint64_t kRadiusPlaceGroup = 0x8000;
+constexpr uint64_t kArrangementGroup = 0x20000;  // record 132
 
 // The page group of a kind and of a start page: what a page needs of the kind's group.
 enum Group : int { kNone = 0, kValueGroup = 1, kCategoryGroup = 2 };
@@ -263,13 +265,17 @@ void CAxisDialogPropSheet::Init(int16_t chartId, int16_t axis, int32_t startPage
   mainRequest.chartId = chartId;
   mainRequest.axis = main;
   int16_t chartType = 0;
-  if (kind_ == 24 && canvas) {
+  // Kind 24 picks its groups by chart type; on ternary charts kinds 1, 4, 5 and 6 also read the
+  // arrangement record, which their value page edits.
+  const bool ternaryKind = kind_ == 1 || kind_ == 4 || kind_ == 5 || kind_ == 6;
+  if ((kind_ == 24 || ternaryKind) && canvas) {
     mainRequest.mask = ChartGroup(14);
     mainRequest.mask2 = 0;
     canvas->GetChartAttributes(mainRequest.data());
     chartType = ChartTypeOf(mainRequest);
   }
-  const ChartAttrGroups groups = AxisSheetMainGroups(kind_, chartType);
+  ChartAttrGroups groups = AxisSheetMainGroups(kind_, chartType);
+  if (ternaryKind && (chartType == 30 || chartType == 42)) groups.mask |= kArrangementGroup;
   mainRequest.mask = groups.mask;
   mainRequest.mask2 = groups.mask2;
   if (canvas) canvas->GetChartAttributes(mainRequest.data());
@@ -302,6 +308,7 @@ void CAxisDialogPropSheet::Init(int16_t chartId, int16_t axis, int32_t startPage
       canvas->GetChartAttributes(requests_[3].data());
     }
   }
+  for (int i = 0; i < 4; ++i) readMasks_[i] = requests_[i].mask;
   // 5.
   AddKindPages();
   // 6.
@@ -559,8 +566,9 @@ bool CAxisDialogPropSheet::WriteRequests() {
   const uint32_t classFlags = pwbytes::GetU32LE(main.axisRec + 32);
   const bool twinLast = (classFlags & (0x200000 | 0x100000)) || kind_ == 16 || kind_ == 18 || kind_ == 19 ||
                         kind_ == 31 || kind_ == 32;
-  main.mask = *GetDirtFlags(main.axis);
-  twin.mask = *GetDirtFlags(twin.axis);
+  // Only groups the sheet read: the others hold zeroes, not the chart's values.
+  main.mask = *GetDirtFlags(main.axis) & readMasks_[0];
+  twin.mask = *GetDirtFlags(twin.axis) & readMasks_[1];
   // The flags of a request stay until it is stored, so a failed write is written again later.
   if (!Store(main, false)) {
     report();
@@ -575,8 +583,8 @@ bool CAxisDialogPropSheet::WriteRequests() {
   if (!twinLast) {
     ChartAttrRequest& first = requests_[2];
     ChartAttrRequest& second = requests_[3];
-    first.mask = *GetDirtFlags(first.axis);
-    second.mask = *GetDirtFlags(second.axis);
+    first.mask = *GetDirtFlags(first.axis) & readMasks_[2];
+    second.mask = *GetDirtFlags(second.axis) & readMasks_[3];
     if (!Store(first, false)) {
       report();
       return false;

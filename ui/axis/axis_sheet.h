@@ -105,6 +105,8 @@ class CAxisDialogPropSheet : public CCancelDialogPropSheet {
   CPropertyPage* pages_[int(AxisPageClass::kCount)] = {};
   int32_t ternaryAxis_ = 0;
   ChartAttrRequest requests_[4];
+  // The groups each request was read with; a write never goes beyond them.
+  uint64_t readMasks_[4] = {};
   uint8_t primarySelected_ = 1;
   int16_t units_ = 0;
   CPWView* view_ = nullptr;

@@ -17,7 +17,7 @@
 #include "platform/win32/dialogs.h"
 #include "platform/win32/messages.h"
 #include "toolbox/memory.h"
-#include "ui/dialogs/pref_cell_props_seam.h"
+#include "ui/dialogs/pref_cell_props.h"
 
 IMPLEMENT_DYNAMIC(CDataPrefsPage, CPropertyPage)
 

@@ -7,12 +7,15 @@
 
 #include <QString>
 
+#include "platform/mfc/tool_bar.h"
 #include "platform/mfc/wnd.h"
 
 class QWidget;
 class CDocument;
 class CCmdUI;
 class CEditLayoutBar;
+class CFrameWnd;
+class QMainWindow;
 
 // The layout editing view as the layout bar sees it until the layouts subsystem builds it: the
 // zoom tool, the three layout window flags, the edited layout with its current background. The
@@ -48,7 +51,18 @@ class CLytEditView {
 // it. Null: no layout template exists yet.
 CDocument* GetLayoutDocument();
 
-// The layout window and its tool bar.
+// The bar of the layout list and the placeholder view: style-set files and layouts.
+class CLayoutBar : public CToolBar {
+ public:
+  DECLARE_DYNAMIC(CLayoutBar)
+  // The buttons of tool bar 3979 (0 a separator).
+  static constexpr UINT kButtons[] = {32806, 32807, 0, 32777, 32776, 0, 32775, 32778, 32779};
+};
+
+inline constexpr UINT kLayoutBarId = 3979;
+inline constexpr UINT kEditLayoutBarId = 3973;
+
+// The layout window and its tool bars.
 class CLayoutWindow : public CWnd {
  public:
   DECLARE_DYNAMIC(CLayoutWindow)
@@ -58,6 +72,31 @@ class CLayoutWindow : public CWnd {
   CLayoutWindow& operator=(const CLayoutWindow&) = delete;
 
   QWidget* Widget() const { return widget_.get(); }
+  // Makes the inner frame that docks the layout bar and the editing bar; the window stays
+  // hidden. FALSE when the frame or a bar cannot be made.
+  BOOL LoadFrame();
+  QMainWindow* InnerWindow() const;
+  // The view shown in the window (the window does not own it); null shows none.
+  void SetClientWidget(QWidget* client);
+  // The bar of mode 0 (layout bar) or 1 (editing bar); null otherwise or before LoadFrame.
+  CToolBar* GetBar(int which) const;
+  // 0 shows the layout bar, 1 the editing bar; other modes and the current one do nothing.
+  void SetBarMode(int mode);
+  int m_nBarMode = 0;
+  BOOL m_bEditView = FALSE;
+  // The status-line part of a command's prompt: string id up to its first newline, or empty.
+  static QString GetMessageString(UINT id);
+  // Moves between the layout list (FALSE) and the editing view (TRUE): a change of state stores
+  // the placement under the old state's key, takes the new state's one and shows that state's bar.
+  // Answers whether the state changed.
+  BOOL SwitchEditing(BOOL edit);
+  // Reads the position stored for the edit state ("left,top,right,bottom", each number starting
+  // with a digit; anything else leaves the window where it is) and, with restoreVisible, shows or
+  // hides the window by "Visible".
+  void RestorePlacement(BOOL edit, BOOL restoreVisible);
+  // The window title: the template's title, with " [" + the chart document's title + "]" when
+  // one is given.
+  void SetTitleFor(const QString& baseTitle, const QString& documentTitle);
   // Non-zero while the window edits a layout (its edit-state member).
   int m_nEditState = 0;
 
@@ -87,6 +126,10 @@ class CLayoutWindow : public CWnd {
 
  private:
   std::unique_ptr<QWidget> widget_;
+  std::unique_ptr<CFrameWnd> inner_;
+  std::unique_ptr<CLayoutBar> ownLayoutBar_;
+  std::unique_ptr<CEditLayoutBar> ownEditBar_;
+  QObject* closeFilter_ = nullptr;
   void* shownLayoutDoc_ = nullptr;
   CEditLayoutBar* layoutBar_ = nullptr;
   CLytEditView* editView_ = nullptr;
@@ -94,9 +137,13 @@ class CLayoutWindow : public CWnd {
 
 // The layout window when one exists; null until the layouts subsystem makes one.
 CLayoutWindow* GetLayoutWindow();
-// The layout window, made when missing; none can be made before the layouts subsystem, so it is
-// the registered one or null.
+// The layout window, made when missing: the blank layout document with its view in a new hidden
+// window, placed from the profile.
 CLayoutWindow* GetOrCreateLayoutWindow();
+// The blank layout document's window, made when missing (the main frame's creation).
+CLayoutWindow* EnsureLayoutWindow();
+// The main frame's end: the window made here goes with its blank document and view.
+void DestroyLayoutWindow();
 BOOL IsLayoutWindowVisible();
 // Tests and the layouts subsystem register the window (null forgets it); returns the previous one.
 CLayoutWindow* SetLayoutWindow_seam(CLayoutWindow* window);
