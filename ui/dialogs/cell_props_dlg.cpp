@@ -17,6 +17,7 @@
 #include "platform/win32/keys.h"
 #include "platform/win32/dialogs.h"
 #include "platform/win32/messages.h"
+#include "ui/dialogs/hosted_page.h"
 
 IMPLEMENT_DYNAMIC(CDlgCellProps, CDialog)
 
@@ -33,47 +34,9 @@ constexpr int kHelpTopics[3] = {kDataTypePanelId, kTextPanelId, kAppearancePanel
 
 QString T(const char* text) { return QString::fromUtf8(text); }
 
-QString Loaded(int id, const char* fallback) { return pwresources::LoadStringResource(id).value_or(T(fallback)); }
-
-// A window of its own that carries a widget of the dialog: a page of the tab window, the sample's.
-class HostWindow : public CWnd {
- public:
-  HostWindow(HWND parent, QWidget* parentWidget, const QString& className) {
-    pwmessages::WindowSpec spec;
-    spec.className = className;
-    spec.style = 0;
-    spec.parent = parent;
-    spec.proc = [](HWND h, UINT m, WPARAM w, LPARAM l) { return pwmessages::DefWindowProc(h, m, w, l); };
-    auto* widget = new pwmessages::NativeWindowWidget(spec, parentWidget);
-    m_hWnd = widget->Hwnd();
-    widget_ = widget;
-  }
-  ~HostWindow() override {
-    if (widget_) delete widget_.data();
-  }
-  QWidget* Widget() const { return widget_.data(); }
-
- private:
-  QPointer<QWidget> widget_;
-};
-
-// Keeps a panel's widget over the whole of its page.
-class FillFilter : public QObject {
- public:
-  FillFilter(QWidget* page, QObject* parent) : QObject(parent), page_(page) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Resize && page_) {
-      auto* holder = static_cast<QWidget*>(watched);
-      page_->setMinimumSize(0, 0);
-      page_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-      page_->setGeometry(holder->rect());
-    }
-    return false;
-  }
-
- private:
-  QPointer<QWidget> page_;
-};
+using hostedpage::FillFilter;
+using hostedpage::HostWindow;
+using hostedpage::Loaded;
 
 // The window system's activation of the dialog's window, told to the dialog as WM_ACTIVATE.
 class ActivationFilter : public QObject {

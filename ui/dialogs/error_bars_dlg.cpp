@@ -17,6 +17,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/win32/messages.h"
 #include "ui/controls/tab_wind_3d.h"
+#include "ui/dialogs/hosted_page.h"
 #include "ui/dialogs/options_page_base.h"
 #include "views/drawing_wnd.h"
 
@@ -40,9 +41,9 @@ constexpr int16_t kChartFlagPartKind = 23;
 constexpr uint32_t kOverlayHalfSplit = 0x04;
 constexpr uint32_t kWsVScroll = 0x00200000, kWsHScroll = 0x00100000;
 
-QString Text(int id, const char* fallback) {
-  return pwresources::LoadStringResource(id).value_or(QString::fromUtf8(fallback));
-}
+using hostedpage::FillFilter;
+
+QString Text(int id, const char* fallback) { return hostedpage::Loaded(id, fallback); }
 
 void RegisterTemplate() {
   if (FindDialogTemplate(kErrorBarsTemplate)) return;
@@ -68,46 +69,6 @@ void RegisterTemplate() {
   };
   RegisterDialogTemplate(kErrorBarsTemplate, std::move(t));
 }
-
-// The tab window's page: a window of its own that carries a page's widget, sized with it.
-class PageHolder : public CWnd {
- public:
-  PageHolder(HWND parent, QWidget* parentWidget) {
-    pwmessages::WindowSpec spec;
-    spec.className = QStringLiteral("PWErrorBarPage");
-    spec.style = 0;
-    spec.parent = parent;
-    spec.proc = [](HWND h, UINT m, WPARAM w, LPARAM l) { return pwmessages::DefWindowProc(h, m, w, l); };
-    auto* widget = new pwmessages::NativeWindowWidget(spec, parentWidget);
-    m_hWnd = widget->Hwnd();
-    widget_ = widget;
-  }
-  ~PageHolder() override {
-    if (widget_) delete widget_.data();
-  }
-  QWidget* Widget() const { return widget_.data(); }
-
- private:
-  QPointer<QWidget> widget_;
-};
-
-// Keeps the page's widget over the whole of its holder.
-class FillFilter : public QObject {
- public:
-  FillFilter(QWidget* page, QObject* parent) : QObject(parent), page_(page) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Resize && page_) {
-      auto* holder = static_cast<QWidget*>(watched);
-      page_->setMinimumSize(0, 0);
-      page_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-      page_->setGeometry(holder->rect());
-    }
-    return false;
-  }
-
- private:
-  QPointer<QWidget> page_;
-};
 
 }  // namespace
 
@@ -190,7 +151,7 @@ BOOL CDlgErrorBars::OnInitDialog() {
   QWidget* tabs = m_pTabs->GetWidget();
   // 2.
   for (CDlgErrorBarDim* page : {&m_yPage, &m_xPage}) {
-    auto holder = std::make_unique<PageHolder>(m_pTabs->m_hWnd, tabs);
+    auto holder = std::make_unique<hostedpage::HostWindow>(m_pTabs->m_hWnd, tabs, QStringLiteral("PWErrorBarPage"));
     page->CreatePage(holder->Widget());
     if (QWidget* w = page->GetSafeWidget()) {
       w->setAutoFillBackground(true);

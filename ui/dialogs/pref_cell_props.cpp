@@ -14,6 +14,7 @@
 #include "platform/win32/dialogs.h"
 #include "platform/win32/keys.h"
 #include "platform/win32/messages.h"
+#include "ui/dialogs/hosted_page.h"
 
 IMPLEMENT_DYNAMIC(CPrefCellFontPage, CCPFont)
 IMPLEMENT_DYNAMIC(CPrefCellProps, CDialog)
@@ -29,46 +30,9 @@ constexpr UINT kSampleId = 9037;
 
 QString T(const char* text) { return QString::fromUtf8(text); }
 
-QString Loaded(int id, const char* fallback) { return pwresources::LoadStringResource(id).value_or(T(fallback)); }
-
-// A window of its own that carries a widget of the dialog: the tab's page, the sample's.
-class HostWindow : public CWnd {
- public:
-  HostWindow(HWND parent, QWidget* parentWidget, const QString& className) {
-    pwmessages::WindowSpec window;
-    window.className = className;
-    window.style = 0;
-    window.parent = parent;
-    window.proc = [](HWND h, UINT m, WPARAM w, LPARAM l) { return pwmessages::DefWindowProc(h, m, w, l); };
-    auto* widget = new pwmessages::NativeWindowWidget(window, parentWidget);
-    m_hWnd = widget->Hwnd();
-    widget_ = widget;
-  }
-  ~HostWindow() override {
-    if (widget_) delete widget_.data();
-  }
-  QWidget* Widget() const { return widget_.data(); }
-
- private:
-  QPointer<QWidget> widget_;
-};
-
-// Keeps the page's widget over the whole of its tab.
-class FillFilter : public QObject {
- public:
-  FillFilter(QWidget* page, QObject* parent) : QObject(parent), page_(page) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Resize && page_) {
-      page_->setMinimumSize(0, 0);
-      page_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-      page_->setGeometry(static_cast<QWidget*>(watched)->rect());
-    }
-    return false;
-  }
-
- private:
-  QPointer<QWidget> page_;
-};
+using hostedpage::FillFilter;
+using hostedpage::HostWindow;
+using hostedpage::Loaded;
 
 }  // namespace
 
