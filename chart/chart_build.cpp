@@ -11,7 +11,7 @@
 #include "chart/chart_script_run.h"
 #include "chart/chart_settings_store.h"
 #include "chart/chart_settings_upgrade.h"
-#include "chart/chart_steps_seam.h"
+#include "chart/chart_steps.h"
 #include "chart/types/chart_pictures.h"
 #include "chart/chart_type_tables.h"
 #include "chart/current_chart.h"

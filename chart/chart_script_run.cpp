@@ -7,7 +7,7 @@
 #include "chart/bars.h"
 #include "chart/chart_scripts.h"
 #include "chart/chart_settings_store.h"
-#include "chart/chart_steps_seam.h"
+#include "chart/chart_steps.h"
 #include "chart/current_chart.h"
 #include "chart/element_labels.h"
 #include "chart/engine/axis_label_sides.h"

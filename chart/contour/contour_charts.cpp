@@ -8,7 +8,7 @@
 
 #include "chart/axis_label_placement.h"
 #include "chart/chart_build.h"
-#include "chart/chart_steps_seam.h"
+#include "chart/chart_steps.h"
 #include "chart/chart_type_tables.h"
 #include "chart/contour/contour_lines.h"
 #include "chart/contour/contour_mesh.h"

@@ -10,7 +10,7 @@
 #include "chart/axis_label_placement.h"
 #include "chart/chart_build.h"
 #include "chart/chart_regeneration.h"
-#include "chart/chart_steps_seam.h"
+#include "chart/chart_steps.h"
 #include "chart/chart_type_tables.h"
 #include "chart/current_chart.h"
 #include "chart/element_labels.h"

@@ -7,7 +7,7 @@
 #include "chart/axis_record.h"
 #include "chart/bars.h"
 #include "chart/chart_script_run.h"
-#include "chart/chart_steps_seam.h"
+#include "chart/chart_steps.h"
 #include "chart/current_chart.h"
 #include "chart/element_labels.h"
 #include "chart/engine/axis_lines.h"

@@ -5,7 +5,7 @@
 
 #include "chart/axis_label_placement.h"
 #include "chart/chart_build.h"
-#include "chart/chart_steps_seam.h"
+#include "chart/chart_steps.h"
 #include "chart/current_chart.h"
 #include "chart/element_labels.h"
 #include "chart/engine/axis_lines.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "chart/axis_label_placement.h"
-#include "chart/chart_steps_seam.h"
+#include "chart/chart_steps.h"
 #include "chart/chart_type_tables.h"
 #include "chart/current_chart.h"
 #include "chart/element_labels.h"

@@ -16,7 +16,7 @@
 #include "chart/chart_engine_services.h"
 #include "chart/chart_gather_services.h"
 #include "chart/chart_object_seam.h"
-#include "chart/chart_steps_seam.h"
+#include "chart/chart_steps.h"
 #include "chart/chart_window_seam.h"
 #include "chart/engine/level_table_fill_seam.h"
 #include "core/alerts.h"

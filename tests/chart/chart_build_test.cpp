@@ -13,7 +13,7 @@
 #include "chart/chart_script_run.h"
 #include "chart/chart_scripts.h"
 #include "chart/chart_settings_store.h"
-#include "chart/chart_steps_seam.h"
+#include "chart/chart_steps.h"
 #include "chart/chart_type_tables.h"
 #include "chart/current_chart.h"
 #include "chart/gathered_data.h"

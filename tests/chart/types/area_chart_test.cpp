@@ -14,7 +14,7 @@
 #include "chart/chart_build.h"
 #include "chart/chart_regeneration.h"
 #include "chart/chart_settings_store.h"
-#include "chart/chart_steps_seam.h"
+#include "chart/chart_steps.h"
 #include "chart/chart_type_tables.h"
 #include "chart/current_chart.h"
 #include "chart/engine/axis_mapping.h"
