@@ -2,6 +2,8 @@
 #include "views/canvas_action_steps.h"
 
 #include "document/canvas_action.h"
+#include "document/pw_doc.h"
+#include "ui/layout/layout_doc_template.h"
 #include "views/pw_view.h"
 
 int CPWView::FindCanvasIndex(int32_t pageId) const {
@@ -20,6 +22,10 @@ void InstallCanvasActionViewSteps() {
     auto* v = dynamic_cast<CPWView*>(view);
     return v ? v->FindCanvasIndex(pageId) : -1;
   };
-  // The background editor and the layout window are not built: their steps find nothing.
+  procs.layoutWindowHasBar = [](CPWDoc*) { return LayoutWindowHasEditBar(); };
+  procs.syncLayoutWindow = [](CPWDoc* doc, int32_t showBar) {
+    if (doc) SyncLayoutWindow(doc->GetDocLayoutDoc(), showBar);
+  };
+  // The background editor is not built: its step finds nothing.
   SetCanvasActionViewProcs(std::move(procs));
 }

@@ -21,7 +21,7 @@
 #include "ui/controls/chart_toolbar.h"
 #include "app/command_locks.h"
 #include "ui/format/palette_bar.h"
-#include "ui/layout/layout_seam.h"
+#include "ui/layout/layout_window.h"
 #include "ui/layout/dn_slides.h"
 #include "ui/layout/navigator_bar.h"
 #include "views/drawing_wnd_input.h"
@@ -246,7 +246,7 @@ TEST_F(ChildFrameLifeTest, TheLayoutWindowFollowsTheActiveDocumentAndItsViewsAre
   ASSERT_TRUE(doc->AttachLayoutDoc());
   ASSERT_EQ(doc->GetDocLayoutDoc(), &layoutDocOf);
   CLayoutWindow window;
-  CLayoutWindow* previous = SetLayoutWindow_seam(&window);
+  CLayoutWindow* previous = SetTestLayoutWindow(&window);
 
   const int before = LayoutRefreshes_seam().count;
   View()->OnInitialUpdate();
@@ -262,7 +262,7 @@ TEST_F(ChildFrameLifeTest, TheLayoutWindowFollowsTheActiveDocumentAndItsViewsAre
   SendChild(WM_MDIACTIVATE, WPARAM(child->m_hWnd), 0);
   EXPECT_EQ(window.GetShownLayoutDoc(), nullptr);
 
-  SetLayoutWindow_seam(previous);
+  SetTestLayoutWindow(previous);
   SetDocShellSeam(nullptr);
 }
 
