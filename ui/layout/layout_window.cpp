@@ -1,6 +1,7 @@
 #include "ui/layout/layout_window.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QCloseEvent>
 #include <QKeySequence>
@@ -16,6 +17,7 @@
 #include "document/pw_doc.h"
 #include "platform/mfc/cmd_target.h"
 #include "platform/mfc/frame_wnd.h"
+#include "platform/messages/window.h"
 #include "platform/mfc/wait_cursor.h"
 #include "platform/profile/profile.h"
 #include "platform/resources/string_table.h"
@@ -191,7 +193,8 @@ BOOL CLayoutWindow::LoadFrame(UINT resourceId, const CLayoutCreateContext* conte
   // Without either bar the window still opens, bare.
   ownLayoutBar_ = std::make_unique<CLayoutBar>();
   if (ownLayoutBar_->CreateEx(inner_.get(), TBSTYLE_FLAT, kBarStyle, RECT{}, kLayoutBarId) &&
-      ownLayoutBar_->SetButtons(CLayoutBar::kButtons, int(std::size(CLayoutBar::kButtons)))) {
+      (ownLayoutBar_->LoadToolBar(kLayoutBarId) ||
+       ownLayoutBar_->SetButtons(CLayoutBar::kButtons, int(std::size(CLayoutBar::kButtons))))) {
     ownEditBar_ = std::make_unique<CEditLayoutBar>();
     if (ownEditBar_->CreateEx(inner_.get(), TBSTYLE_FLAT, kBarStyle, RECT{}, kEditLayoutBarId) &&
         ownEditBar_->LoadToolBar(kEditLayoutBarId)) {
@@ -479,6 +482,16 @@ LRESULT CLayoutWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case PWM_GETZOOM:
       return OnGetZoom(reinterpret_cast<double*>(lParam));
+    case WM_SETMESSAGESTRING: {
+      // The prompt goes to the main window's status line.
+      const QString text = lParam ? QString::fromUtf16(reinterpret_cast<const char16_t*>(lParam))
+                                  : GetMessageString(UINT(wParam));
+      const UINT previous = std::exchange(lastMessageId_, UINT(wParam));
+      const CPWApp* app = GetPWApp();
+      if (CWnd* main = app ? app->m_pMainWnd : nullptr; main && main->m_hWnd)
+        pwmessages::SendMessage(main->m_hWnd, WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(text.utf16()));
+      return LRESULT(previous);
+    }
     default:
       return inner_ ? inner_->Default(message, wParam, lParam) : 0;
   }

@@ -152,4 +152,5 @@ class CLayoutWindow : public CWnd {
   };
   std::vector<Accel> accels_;
   UINT accelTable_ = 0;
+  UINT lastMessageId_ = 0;
 };
