@@ -24,6 +24,11 @@ BOOL CLytEditView::OnCommand(UINT id) {
   return FALSE;
 }
 
+BOOL CLytEditView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if (nCode == CN_COMMAND && !pHandlerInfo && OnCommand(nID)) return TRUE;
+  return CLayoutPaneView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 void CLytEditView::OnUpdateCommonBackground(CCmdUI* cmdUI) {
   if (cmdUI) cmdUI->Enable(m_bHasLayout);
 }

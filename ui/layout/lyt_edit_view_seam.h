@@ -40,6 +40,8 @@ class CLytEditView : public CLayoutPaneView {
   // Commands 32916, 32804 and 32805 switch the rulers, grid and snapping; 32791 and 11000 to
   // 11128 apply a background. TRUE when the command is the view's.
   virtual BOOL OnCommand(UINT id);
+  // The window's keys reach the same commands.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   // The update handler of 32791: enabled while a layout is edited.
   virtual void OnUpdateCommonBackground(CCmdUI* cmdUI);
   // Activated, the layout window shows its editing bar.

@@ -208,6 +208,27 @@ TEST(LayoutWindow, ListAndEditingViewsKeepTheirPlacementsAndKeys) {
   pwprofile::DeleteProfileSection(kSection);
 }
 
+TEST(LayoutWindow, TheKeysFollowTheView) {
+  CPWApp app;
+  pwprofile::DeleteProfileSection(kSection);
+  Templates templates;
+  ChartInWindow c;
+  ASSERT_NE(c.layoutDoc, nullptr);
+  CLayoutWindow& window = *c.window;
+  window.ShowWithBar(SW_SHOW);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.Widget()));
+  window.Widget()->activateWindow();
+  QTest::qWait(20);
+  // Ctrl+M, the editing view's common background, does nothing while the list is shown.
+  QTest::keyClick(window.Widget(), Qt::Key_M, Qt::ControlModifier);
+  EXPECT_EQ(c.EditView()->m_lastBackgroundCommand, 0u);
+  ASSERT_EQ(window.SwitchView(c.EditView()), 1);
+  QTest::keyClick(window.Widget(), Qt::Key_M, Qt::ControlModifier);
+  EXPECT_EQ(c.EditView()->m_lastBackgroundCommand, 32791u);
+  window.ShowWithBar(SW_HIDE);
+  pwprofile::DeleteProfileSection(kSection);
+}
+
 TEST(LayoutWindow, HidingWhileEditingComesBackWithTheList) {
   CPWApp app;
   pwprofile::DeleteProfileSection(kSection);
