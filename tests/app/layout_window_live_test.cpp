@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QImage>
 #include <QMainWindow>
+#include <QScreen>
 #include <QTest>
 #include <QToolBar>
 
@@ -28,8 +29,12 @@ constexpr UINT kCmdFileClose = 57602;
 class LayoutWindowLive : public StartedProgramMenus {
  protected:
   void Save(QWidget* widget, const char* name) {
-    if (const QString out = qEnvironmentVariable("PW_LAYOUT_WINDOW_OUT"); !out.isEmpty())
-      widget->grab().save(QDir(out).filePath(QString::fromLatin1(name)));
+    const QString out = qEnvironmentVariable("PW_LAYOUT_WINDOW_OUT");
+    if (out.isEmpty()) return;
+    widget->grab().save(QDir(out).filePath(QString::fromLatin1(name)));
+    // The whole screen too, with the window's caption over the main window.
+    if (QScreen* screen = widget->screen())
+      screen->grabWindow(0).save(QDir(out).filePath(QStringLiteral("screen_") + QString::fromLatin1(name)));
   }
 };
 

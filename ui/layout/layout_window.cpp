@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
 
 #include "app/pw_app.h"
 #include "draw/screen_dpi.h"
@@ -248,7 +249,10 @@ void CLayoutWindow::RemoveView(CLayoutPaneView* view) {
     w->setParent(nullptr);
   }
   view->frame_ = nullptr;
-  if (activeView_ == view) activeView_ = nullptr;
+  if (activeView_ != view) return;
+  activeView_ = nullptr;
+  // The edited layout's document went: the window stands as for listing again.
+  if (m_bEditView && widget_) SwitchEditing(FALSE);
 }
 
 CToolBar* CLayoutWindow::GetLayoutBar() const { return GetBar(m_bEditView ? 1 : 0); }
@@ -402,6 +406,16 @@ BOOL CLayoutWindow::ShowWithBar(int command) {
   } else if (bar && bar->IsFloating() && (GetBarStateFlags(bar) & kBarTempHide)) {
     SetBarStateFlags(bar, GetBarStateFlags(bar) & ~kBarTempHide);
     if (QWidget* w = bar->GetWidget()) w->show();
+  }
+  if (command != SW_HIDE) {
+    // The main window owns the tool window: it stands over it and goes with it.
+    const CPWApp* app = GetPWApp();
+    auto* main = app ? dynamic_cast<CFrameWnd*>(app->m_pMainWnd) : nullptr;
+    if (QWidget* owner = main ? main->GetMainWindow() : nullptr; owner && owner->windowHandle()) {
+      widget_->winId();
+      if (QWindow* own = widget_->windowHandle(); own && own->transientParent() != owner->windowHandle())
+        own->setTransientParent(owner->windowHandle());
+    }
   }
   widget_->setVisible(command != SW_HIDE);
   return wasVisible;

@@ -124,11 +124,15 @@ TEST_F(LayoutTemplates, LayoutDocumentsJoinTheOneHiddenWindow) {
   EXPECT_EQ(window->GetLayoutBar(), window->GetBar(1));
   EXPECT_EQ(ShowLayoutView(TRUE), 1);
   EXPECT_FALSE(window->m_bEditView);
+  // Closed while its layout is edited, a document leaves the window listing.
+  EXPECT_EQ(ShowLayoutView(FALSE), 1);
 
   // A closed layout document takes only its own views; the blank view comes back.
   a->OnCloseDocument();
   EXPECT_EQ(window->GetViews().size(), 3u);
   EXPECT_EQ(window->GetActiveView(), nullptr);
+  EXPECT_FALSE(window->m_bEditView);
+  EXPECT_EQ(window->m_nBarMode, 0);
   EXPECT_EQ(ShowLayoutDocView(nullptr), 1);
   EXPECT_TRUE(window->GetActiveView()->IsKindOf(RUNTIME_CLASS(CLytBlankView)));
   EXPECT_EQ(window->Widget()->windowTitle(), QString::fromUtf8("[レイアウトなし]"));
