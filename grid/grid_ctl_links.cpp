@@ -135,6 +135,12 @@ LRESULT PWGridCtl::LinkWorkbookRange(RECT* data, LinkAreaRequest* request) {
         const RECT kept{std::min(grid.left, reached.left), std::min(grid.top, reached.top),
                         std::max(grid.right, reached.right), std::max(grid.bottom, reached.bottom)};
         CollectCellValues(&before, kept, FALSE);
+        std::vector<POINT> wasLinked;
+        for (const PWWinValueCell* v : before) {
+          if (!IsCellStored(m_currentSheet, v->GetColumn(), v->GetRow())) continue;
+          const PWWinCell* cell = GetGridCell(v->GetColumn(), v->GetRow());
+          if (cell && cell->IsPropertySet(kWinCellLinked)) wasLinked.push_back(POINT{v->GetColumn(), v->GetRow()});
+        }
         if (request->mode == kLinkRefresh) SaveSelection();
         ClearCellRange(m_currentSheet, kept, TRUE, TRUE);
         if (request->mode == kLinkRefresh) RestoreSelection();
@@ -182,8 +188,8 @@ LRESULT PWGridCtl::LinkWorkbookRange(RECT* data, LinkAreaRequest* request) {
           ClearCellRange(m_currentSheet, kept, TRUE, FALSE);
           for (PWWinValueCell* v : before)
             if (v->GetFlags() != 0) SetCellFromValue(*v, FALSE);
-          // A refreshed range was a linked one, and stays marked.
-          if (request->mode == kLinkRefresh) MarkLinkedCells(*data, m_currentSheet, FALSE);
+          for (const POINT& p : wasLinked)
+            if (PWWinCell* cell = GetGridCell(p.x, p.y)) cell->SetPropertyFlags(cell->GetPropertyFlags() | kWinCellLinked);
         }
       }
     }
