@@ -500,7 +500,8 @@ int16_t CopyOldObjectRecord(GrafPtr port, Handle oldList, int16_t index, Handle 
     }
   }
   if (ok && oldData && IsStyledTextKind(kind) && gTextConverter) {
-    Handle converted = gTextConverter(port, dest, n, SlotHandle(ObjectRecordAt(dest, n)->data));
+    Handle converted = nullptr;
+    ok = gTextConverter(port, dest, n, SlotHandle(ObjectRecordAt(dest, n)->data), &converted);
     r = ObjectRecordAt(dest, n);
     if (converted) {
       pwml_DisposeHandle(SlotHandle(r->data));
