@@ -1,14 +1,18 @@
-// A version-4 document given to the program at its start is not identified as a document: one
-// message, nothing opened, the file left as it was, and the after-read upgrade never asked for.
+// A version-4 document given to the program at its start, or chosen with File > Open on the
+// real menu, is not identified as a document: one message, nothing opened, the file left as it
+// was, and the after-read upgrade never asked for.
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
 
 #include "app/pw_app.h"
+#include "core/commands.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
 #include "model/canvas.h"
@@ -17,8 +21,10 @@
 #include "platform/mfc/doc_template.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
+#include "platform/mfc/file_dialog.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
+#include "tests/app/started_program_menus.h"
 #include "toolbox/pwml.h"
 
 namespace {
@@ -78,6 +84,42 @@ TEST(OldDocumentOpen, AVersion4DocumentIsToldOnceAndOpensNothing) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), bytes);
+}
+
+class OldDocumentOpenLive : public pwtest::StartedProgramMenus {};
+
+TEST_F(OldDocumentOpenLive, FileOpenOfAVersion4DocumentIsToldOnceAndOpensNothing) {
+  ASSERT_TRUE(StartWithSample());
+  const QByteArray bytes = Version4Document();
+  const QString path = dir_.filePath(QStringLiteral("old.pw4"));
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+  const int before = app_->CountDocuments();
+  bool asked = false;
+  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name != QLatin1String("CFileDialog")) return IDCANCEL;
+    asked = true;
+    static_cast<CFileDialog*>(r.dialog)->m_fileName = path;
+    return IDOK;
+  };
+  ASSERT_TRUE(Choose(QStringLiteral("ファイル"), ID_FILE_OPEN));
+  Pump();
+  modal_ = nullptr;
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(app_->CountDocuments(), before);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(QString::fromStdString(boxes_[0]),
+            AfxFrameworkString(AFX_IDP_FAILED_TO_OPEN_DOC).replace(QStringLiteral("%1"), path));
+  EXPECT_FALSE(GetRegenerateAfterReadRequest());
+  EXPECT_TRUE(view_->GetCurrentCanvasWnd() != nullptr) << "the open document stays";
+  // Under a display, PW_OLD_DOCUMENT_SHOT names a file for a picture of the whole screen.
+  if (const QString shot = qEnvironmentVariable("PW_OLD_DOCUMENT_SHOT"); !shot.isEmpty()) {
+    QTest::qWait(300);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+  }
 }
 
 }  // namespace
