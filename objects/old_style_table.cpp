@@ -54,6 +54,7 @@ Handle ConvertOldStyleTable(const uint8_t* old, int32_t size, uint8_t defaultCol
   if (!old || size < kOldParagraphEntries) return nullptr;
   const uint16_t count = GetU16LE(old + kOldLevelTableCount);
   if (count > 0xFF || int64_t(size) < kOldParagraphEntries + int64_t(count) * kOldParagraphEntryBytes) return nullptr;
+  const bool keepStyles = (pwinput::GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
   Handle table = pwml_NewHandleClear(kLevelTableBytes + kParagraphEntryBytes * count);
   if (!table) return nullptr;
   uint8_t* n = reinterpret_cast<uint8_t*>(*table);
@@ -62,7 +63,6 @@ Handle ConvertOldStyleTable(const uint8_t* old, int32_t size, uint8_t defaultCol
   n[25] = kLevelTableVersion;
   // The word lies past the end of a table of few paragraphs.
   if (size >= kOldLevelTableWord + 2) PutU16LE(n + 26, GetU16LE(old + kOldLevelTableWord));
-  const bool keepStyles = (pwinput::GetAsyncKeyState(VK_SHIFT) & 0x8000) != 0;
   for (int i = 0; i < 5; ++i)
     ConvertLevel(old + kOldLevelTableHeader + kOldLevelEntryBytes * i, n + kLevelEntries + kLevelEntryBytes * i,
                  keepStyles, defaultColour);

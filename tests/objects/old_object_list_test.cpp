@@ -596,13 +596,26 @@ TEST_F(OldObjectListTest, TextsComeInTheCurrentFlattenedForm) {
   EXPECT_EQ(BytesOf(Slot(got[2].data)), rotated.data) << "extra data of an unknown old layout: kept as stored";
 }
 
-TEST_F(OldObjectListTest, ALevelTableShorterThanItsCountFailsTheRead) {
+// A level table shorter than its count, and every damage to a level text, fail the read or
+// read, never crash, and leave no handle behind.
+TEST_F(OldObjectListTest, DamagedTextsFailTheRead) {
   OldList l;
   OldObject level = Rect();
   level.kind = kKindBulletText;
   level.data = PackedText(kStyledLevelMode, OldLevelTable(3, 2));
   l.objects = {Rect(), level};
   EXPECT_EQ(Unflatten(Writer(false).Write(l)), nullptr);
+  l.objects[1].data = PackedText(kStyledLevelMode, OldLevelTable(2, 2));
+  const Bytes good = Writer(false).Write(l);
+  const size_t textAt = good.size() - l.objects[1].data.size();
+  const int32_t handles = pwml_AllocatedHandleCount();
+  std::mt19937 random(4);
+  for (int round = 0; round < 300; ++round) {
+    Bytes bad = good;
+    for (int k = 0; k < 3; ++k) bad[textAt + random() % (good.size() - textAt)] = uint8_t(random());
+    if (Handle list = Unflatten(bad)) DisposeObjectList(list, nullptr);
+  }
+  EXPECT_EQ(pwml_AllocatedHandleCount(), handles);
 }
 
 }  // namespace
