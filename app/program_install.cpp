@@ -72,6 +72,7 @@
 #include "text/fonts/font_manager.h"
 #include "text/styled/bullet_text.h"
 #include "text/styled/flattened_text.h"
+#include "text/styled/old_text_data.h"
 #include "text/styled/styled_layout.h"
 #include "text/styled/rotated_frame.h"
 #include "text/styled/text_element.h"
@@ -241,6 +242,7 @@ void InstallProgramProcedures() {
   SetBezierHandleProc(BezierControlHandleProc());  // a Bezier's handle pair stays symmetric in the trackers
   InstallObjectBlockServices();
   InstallOldDocumentUpgrade();  // a version-4 document's record and pages after its read
+  InstallOldTextDataConverter();  // the styled texts of version-4 object lists
   InstallOleItemRecordProcs();
   InstallLibraryWindowProc();
   InstallLayoutWindowProcs();  // the layout template window

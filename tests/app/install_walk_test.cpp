@@ -253,6 +253,8 @@ const Installable kInstallables[] = {
      "chart: the series fits and the custom fit definitions of the curve-fit dialogs"},
     {"SetFitFileStoreServices", FitFileStoreServicesInstalled, Owner::kLanded,
      "document: the old curve-fit definition files"},
+    {"SetOldTextDataConverter", [] { return Replaced<OldTextDataConverter>(SetOldTextDataConverter) != nullptr; },
+     Owner::kLanded, "text: the styled texts of version-4 object lists"},
     {"SetConvertOldTextObjectsProc",
      [] { return Replaced<ConvertOldTextObjectsProc>(SetConvertOldTextObjectsProc) != nullptr; }, Owner::kLanded,
      "data: the old text objects of version-4 pages"},
@@ -262,8 +264,6 @@ const Installable kInstallables[] = {
     // ---- stand-ins whose owners are still to be built ----
     {"SetTextHeaderLineReader", [] { return Replaced<TextHeaderLineReader>(SetTextHeaderLineReader) != nullptr; },
      Owner::kWaiting, "the header keywords of a text block with a header line"},
-    {"SetOldTextDataConverter", [] { return Replaced<OldTextDataConverter>(SetOldTextDataConverter) != nullptr; },
-     Owner::kWaiting, "text: the styled texts of version-4 object lists"},
     {"SetOldPictureDataConverter",
      [] { return Replaced<OldPictureDataConverter>(SetOldPictureDataConverter) != nullptr; }, Owner::kWaiting,
      "document: the old picture data of version-4 images"},
