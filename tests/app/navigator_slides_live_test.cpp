@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "app/child_frame.h"
+#include "app/program_install.h"
 #include "core/port_links.h"
 #include "document/doc_windows_seam.h"
 #include "grid/data_wind.h"
@@ -227,6 +228,8 @@ TEST_F(NavigatorSlidesLive, DeleteBeepsOnTheFixedItemsAndChangesNothing) {
 }
 
 TEST_F(NavigatorSlidesLive, ABackgroundDraggedOntoASlideIsShownAndASlideOntoTheDocumentIsPasted) {
+  // An earlier program's exit in this process took the slides' background drawer with it.
+  InstallProgramProcedures();
   ASSERT_TRUE(Start());
   // The program makes no layout document yet: one is attached as the layout templates will,
   // and closed with the document.
@@ -271,6 +274,7 @@ TEST_F(NavigatorSlidesLive, ABackgroundDraggedOntoASlideIsShownAndASlideOntoTheD
   QTreeWidgetItem* slide = ItemOfKind(kNavItemCanvas);
   ASSERT_NE(slide, nullptr);
   ASSERT_NE(SlideBackgroundId(), background);
+  const QImage plain = Wnd()->GetWidget()->grab().toImage();
 
   Drag(backgroundItem, slide);
   EXPECT_EQ(SlideBackgroundId(), background) << "the slide is linked to the dropped background";
@@ -280,10 +284,14 @@ TEST_F(NavigatorSlidesLive, ABackgroundDraggedOntoASlideIsShownAndASlideOntoTheD
     if (DNItemDataStruct* rec = DNTreeBase::ItemRecord(slide->child(i)); rec && rec->kind == kNavItemBackground)
       listed = rec->value == background;
   EXPECT_TRUE(listed);
-  // Looked at by a person: the slide drawn over its new background. (In a second program start
-  // of one process the slide is linked but its background is not drawn; that lies in the
-  // background drawing, not in the drop.)
-  Pump();
+  // The window repaints through its own queue: it is given the time.
+  const bool redrawn = QTest::qWaitFor(
+      [&] {
+        Pump();
+        return Wnd()->GetWidget()->grab().toImage() != plain;
+      },
+      3000);
+  EXPECT_TRUE(redrawn) << "the slide draws its new background";
   if (const char* shot = std::getenv("PW_NAVIGATOR_DROP_SHOT")) Main()->GetMainWindow()->grab().save(QString::fromLocal8Bit(shot));
 
   // A slide dropped on its document's item is pasted as a new canvas.
