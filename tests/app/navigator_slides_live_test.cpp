@@ -28,6 +28,7 @@
 #include "platform/bytes.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/globalmem/globalmem.h"
+#include "platform/messages/window.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "tests/app/main_frame_fixture.h"
@@ -298,6 +299,105 @@ TEST_F(NavigatorSlidesLive, ABackgroundDraggedOntoASlideIsShownAndASlideOntoTheD
   const int canvases = view_->GetCanvasCount();
   Drag(slide, ItemOfKind(kNavItemDocument));
   EXPECT_EQ(view_->GetCanvasCount(), canvases + 1);
+  doc_->SetModifiedFlag(FALSE);
+  pwtest::CloseDocumentFrame(doc_);
+  Pump();
+  doc_ = nullptr;
+  SetDocShellSeam(installed);
+}
+
+TEST_F(NavigatorSlidesLive, ALayoutDraggedOntoASlideIsAppliedAndABackgroundDropsOnTheCanvas) {
+  InstallProgramProcedures();
+  ASSERT_TRUE(Start());
+  const DocShellSeam* installed = &DocShell();
+  static DocShellSeam seam;
+  seam = *installed;
+  seam.makeLayoutDoc = [](CPWDoc* doc) -> void* { return new CLytDoc(doc->GetDocBridge()); };
+  seam.closeLayoutDoc = [](void* layoutDoc) {
+    if (CLytDoc* lyt = CLytDoc::FromPointer(layoutDoc)) lyt->OnCloseDocument();
+  };
+  SetDocShellSeam(&seam);
+  ASSERT_TRUE(doc_->AttachLayoutDoc());
+  CLytDoc* lyt = CLytDoc::FromPointer(doc_->GetDocLayoutDoc());
+  ASSERT_NE(lyt, nullptr);
+  CPWCanvas* canvas = Wnd()->GetCanvas();
+  lyt->SetEditCanvas(canvas);
+  const int16_t layout = lyt->CreateLayout(0);
+  const int16_t background = lyt->CreateBackground(0, kWindowBackgroundKind);
+  const int16_t common = lyt->CreateBackground(0, kWindowBackgroundKind);
+  lyt->SetEditCanvas(nullptr);
+  // The common background a slide takes with a layout; the view's background window makes it.
+  DocRecordOf(doc_->GetDocRecord())->backgroundPageId = common;
+  ASSERT_GT(layout, 0);
+  ASSERT_GT(background, 0);
+  Pump();
+  auto listed = [&](int kind, int16_t value) -> QTreeWidgetItem* {
+    for (QTreeWidgetItemIterator it(Tree()); *it; ++it)
+      if (DNItemDataStruct* r = DNTreeBase::ItemRecord(*it);
+          r && r->kind == kind && r->value == value && slides_->IsItemDraggable(*it))
+        return *it;
+    return nullptr;
+  };
+  QTreeWidgetItem* layoutItem = listed(kNavItemLayout, layout);
+  ASSERT_NE(layoutItem, nullptr) << "the new layout is listed in the style set";
+  // The folder opened as a click on its expander opens it.
+  layoutItem->parent()->setExpanded(true);
+  Pump();
+  QTreeWidgetItem* slide = ItemOfKind(kNavItemCanvas);
+  ASSERT_NE(slide, nullptr);
+
+  // The slide's menu names it and offers nothing to paste without drawing data.
+  QApplication::clipboard()->clear();
+  Pump();
+  MenuShown shown = RightClick(slide);
+  ASSERT_GE(shown.texts.size(), 3);
+  EXPECT_EQ(shown.TextOf(1), Res(3915).replace(QStringLiteral("%s"), slide->text(0)));
+  EXPECT_FALSE(shown.enabled[0]);
+  EXPECT_FALSE(shown.enabled[2]);
+  // The style set's menu has nothing to offer at all.
+  shown = RightClick(ItemOfKind(kNavItemStyleSet));
+  ASSERT_GE(shown.texts.size(), 3);
+  EXPECT_FALSE(shown.enabled[0] || shown.enabled[1] || shown.enabled[2]);
+
+  // The layout dragged onto the slide is applied to it through the layout document.
+  Drag(layoutItem, slide);
+  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(Wnd()->GetCanvas()->GetPort()));
+  Handle link = pwbytes::FromSlot<char*>(w->selectionRecord);
+  EXPECT_EQ(pwbytes::GetI16LE(*link + kPageLinkLayoutId), layout);
+  bool shownUnder = false;
+  for (int i = 0; i < slide->childCount(); ++i)
+    if (DNItemDataStruct* r = DNTreeBase::ItemRecord(slide->child(i)); r && r->kind == kNavItemLayout)
+      shownUnder = r->value == layout;
+  EXPECT_TRUE(shownUnder) << "the slide's item lists its layout";
+
+  // A background dropped on the canvas window itself links the slide shown there.
+  QTreeWidgetItem* backgroundItem = listed(kNavItemBackground, background);
+  ASSERT_NE(backgroundItem, nullptr);
+  QWidget* viewport = Tree()->viewport();
+  const QPoint from = Centre(backgroundItem);
+  QWidget* target = Wnd()->GetWidget();
+  const QPoint onCanvas = viewport->mapFromGlobal(target->mapToGlobal(QPoint(120, 120)));
+  QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+  for (int i = 1; i <= 8; ++i) QTest::mouseMove(viewport, from + (onCanvas - from) * i / 8, 5);
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, onCanvas, 5);
+  Pump();
+  EXPECT_EQ(SlideBackgroundId(), background);
+
+  // F2 renames the slide: the view's canvas takes the name.
+  Tree()->setCurrentItem(slide);
+  QTest::keyClick(Tree(), Qt::Key_F2);
+  Pump();
+  QWidget* editor = Tree()->LabelEditor();
+  ASSERT_NE(editor, nullptr);
+  QTest::keySequence(editor, QKeySequence::SelectAll);
+  QTest::keyClicks(editor, QStringLiteral("Opening"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  Pump();
+  char16_t name[256] = {};
+  pwmessages::SendMessage(view_->m_hWnd, PWM_GETCANVASNAME, 0, reinterpret_cast<LPARAM>(name));
+  EXPECT_EQ(QString::fromUtf16(name), QStringLiteral("Opening"));
+  EXPECT_EQ(slide->text(0), QStringLiteral("Opening"));
+
   doc_->SetModifiedFlag(FALSE);
   pwtest::CloseDocumentFrame(doc_);
   Pump();

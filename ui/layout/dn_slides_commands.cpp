@@ -1,6 +1,7 @@
 // The slides tree's commands (open, rename, cut, copy, paste, clear, delete and the context menu)
 // and its drag and drop: each picks the target of the item's kind and sends it the command.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include <QAction>
@@ -424,6 +425,8 @@ BOOL DNSlides::OpenItem(QTreeWidgetItem*, int32_t id) {
 BOOL DNSlides::RenameItem(QTreeWidgetItem* item, const QString& text) {
   DNItemDataStruct* record = ItemRecord(item);
   if (!record) return 0;
+  // The view takes a terminated UTF-16 string.
+  const std::u16string terminated = text.toStdU16String();
   const HWND viewWindow = ViewWindow(record);
   switch (record->kind) {
     case kNavItemCanvas: {
@@ -433,7 +436,7 @@ BOOL DNSlides::RenameItem(QTreeWidgetItem* item, const QString& text) {
       int index = bag ? int(pwmessages::SendMessage(viewWindow, PWM_VIEWFINDPAGE, WPARAM(bag->pageId), 0)) : -1;
       if (index < 0 && record->event) index = record->event->canvasId;
       return pwmessages::SendMessage(viewWindow, PWM_VIEWRENAMECANVAS, WPARAM(index),
-                                     reinterpret_cast<LPARAM>(&text)) != 0;
+                                     reinterpret_cast<LPARAM>(terminated.c_str())) != 0;
     }
     case kNavItemChart:
       return RenameChart(ItemId(item), text);
@@ -445,7 +448,7 @@ BOOL DNSlides::RenameItem(QTreeWidgetItem* item, const QString& text) {
       if (!view || position < 0) return 0;
       if (InBackgroundEditing(view))
         return pwmessages::SendMessage(viewWindow, PWM_VIEWRENAMECANVAS, WPARAM(position),
-                                       reinterpret_cast<LPARAM>(&text)) != 0;
+                                       reinterpret_cast<LPARAM>(terminated.c_str())) != 0;
       return view->GetBackgroundWnd() ? RenameBackground_seam(view->GetBackgroundWnd(), position, text) : 0;
     }
     default:
