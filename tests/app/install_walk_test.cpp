@@ -191,6 +191,14 @@ const Installable kInstallables[] = {
        return installed;
      },
      Owner::kLanded, "exchange: the Java converter's workbook import"},
+    {"SetDXFilterMaker(open exchange)",
+     [] {
+       DXFilterMaker maker = SetDXFilterMaker(DXFilterClass::kOpenExchange, nullptr);
+       const bool installed = bool(maker);
+       SetDXFilterMaker(DXFilterClass::kOpenExchange, std::move(maker));
+       return installed;
+     },
+     Owner::kLanded, "exchange: the Open Exchange filter"},
     {"SetDXFilterMaker(workbook records)", [] { return MakeDXFilter(DXFilterClass::kExcel) != nullptr; },
      Owner::kLanded, "exchange: the workbook reader"},
     {"SetDXRangeDialogRunners", DXRangeDialogRunnersInstalled, Owner::kLanded, "exchange: the range dialogs"},
