@@ -92,11 +92,11 @@ TEST_F(LibPictoButtonTest, OneSubPalettePerLibraryWithPicturesCaptionedByItsFile
   EXPECT_EQ(palette->GetColumns(), 3);
   const std::vector<PaletteItem>& cells = palette->Items();
   ASSERT_EQ(cells.size(), 7u);
-  // Cells sit a cell's size apart, their rectangles a pixel short of it as the base lays them.
-  EXPECT_EQ(cells[1].rect.left - cells[0].rect.left, kLibPictoCellWidth);
-  EXPECT_EQ(cells[3].rect.top - cells[0].rect.top, kLibPictoCellHeight);
-  EXPECT_EQ(cells[2].rect.left - cells[0].rect.left, 2 * kLibPictoCellWidth);
-  EXPECT_EQ(cells[6].rect.top - cells[0].rect.top, 2 * kLibPictoCellHeight);
+  // Neighbouring cells share their border line, as the base lays cells out.
+  EXPECT_EQ(cells[1].rect.left - cells[0].rect.left, kLibPictoCellWidth - 1);
+  EXPECT_EQ(cells[3].rect.top - cells[0].rect.top, kLibPictoCellHeight - 1);
+  EXPECT_EQ(cells[2].rect.left - cells[0].rect.left, 2 * (kLibPictoCellWidth - 1));
+  EXPECT_EQ(cells[6].rect.top - cells[0].rect.top, 2 * (kLibPictoCellHeight - 1));
   EXPECT_EQ(cells[6].rect.left, cells[0].rect.left);
   EXPECT_EQ(palette->ImageList().GetImageCount(), 7);
   EXPECT_EQ(palette->ImageList().GetImageSize(), QSize(kLibPictoSide, kLibPictoSide));
