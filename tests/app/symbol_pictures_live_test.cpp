@@ -215,4 +215,49 @@ TEST_F(SymbolPicturesLive, TheFifthPictureBecomesTheSeriesSymbolAndCancelTakesIt
   EXPECT_EQ(RawRecord(line, -21, 1).bytes[26], 0) << "the applied step is undone";
 }
 
+TEST_F(SymbolPicturesLive, AFullPictureListBeepsAndChangesNothing) {
+  ASSERT_TRUE(StartWithSample());
+  const QString library = dir_.filePath(QStringLiteral("Pictures.lb7"));
+  MakeLibrary(library);
+  ASSERT_TRUE(Main()->GetLibraryMgrBar()->OpenLibrary(library, true));
+  const int16_t line = ClickChartOfType(kLineType);
+  ASSERT_GT(line, 0);
+  {
+    CPWCanvas* canvas = Wnd()->GetCanvas();
+    canvas->MakeCurrent(0);
+    ASSERT_TRUE(MakeSymbolChartCurrent(canvas, line));
+    Handle filler = pwlibtest::HandleOf({1, 2, 3, 4});
+    for (int16_t n = 1; n <= kLastChartPicture; ++n)
+      if (!FindChartPicture(n, nullptr)) ASSERT_EQ(AddChartPicture(filler), n);
+    pwml_DisposeHandle(filler);
+  }
+  int beeps = 0;
+  const pwui::SoundHook oldSound = pwui::SetSoundHook([&](const pwui::SoundRequest& r) {
+    if (r.wave.isEmpty()) ++beeps;
+    return true;
+  });
+  bool ran = false;
+  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.resourceId != int(kSymbolTemplate)) return IDCANCEL;
+    ran = true;
+    auto& d = *static_cast<CSymbolDlg*>(static_cast<CDialog*>(r.dialog));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(d.GetSafeWidget()));
+    Click(d, CSymbolDlg::kIdPicture);
+    const SeriesSymbol before = d.Level(0)[0];
+    EXPECT_TRUE(PickWithTheMouse(d.PictureButton(), 2, QString()));
+    EXPECT_EQ(beeps, 1);
+    EXPECT_TRUE(d.AddedPictures().empty());
+    EXPECT_EQ(d.Level(0)[0].picture, before.picture);
+    QWidget* cancel = d.GetDlgItem(CSymbolDlg::kIdCancel);
+    QTest::mouseClick(cancel, Qt::LeftButton, {}, QPoint(cancel->width() / 2, cancel->height() / 2));
+    return IDCANCEL;
+  };
+  ASSERT_TRUE(Choose(kChart, kCmdSymbols));
+  modal_ = nullptr;
+  pwui::SetSoundHook(oldSound);
+  Pump();
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(HasPicture(line, kLastChartPicture)) << "the chart's own pictures stay";
+}
+
 }  // namespace
