@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "app/port_notice_install.h"
+
 #include "chart/chart_element_services.h"
 #include "chart/custom_fit_definitions.h"
 #include "chart/chart_engine_services.h"
@@ -228,6 +230,7 @@ void InstallProgramProcedures() {
   InstallChartElementServices();
   SetCurrentElementSetter(SetPortChartCurrentElement);  // a selected chart becomes the page's current chart
   SetNotifyValueProvider(SelectionNotifyValue);  // the status panes' chart type and size
+  InstallPortNoticeServices();                   // the core's port notices reach the same panes
   InstallShapeKindServices();
   pwoutput::InstallPictographs();
   InstallChartTextObjects();
