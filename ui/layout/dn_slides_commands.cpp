@@ -32,7 +32,7 @@
 #include "ui/layout/dn_data.h"
 #include "ui/layout/dn_slides.h"
 #include "ui/layout/layout_pages_seam.h"
-#include "ui/layout/layout_seam.h"
+#include "ui/layout/layout_window.h"
 #include "ui/layout/layout_template.h"
 #include "ui/layout/lyt_doc.h"
 #include "ui/layout/my_ole_data_source.h"
