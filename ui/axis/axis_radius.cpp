@@ -159,6 +159,8 @@ BOOL CAxisRadiusAppearance::OnInitDialog() {
       box->setInsertPolicy(QComboBox::NoInsert);
       box->setDuplicatesEnabled(true);
       box->setCompleter(nullptr);
+      // Nor does leaving the field or Return on text that names an entry.
+      if (QLineEdit* field = box->lineEdit()) QObject::disconnect(field, &QLineEdit::editingFinished, box, nullptr);
       for (int s : kStrStyles) box->addItem(S(s));
     }
   // The length up-downs keep the default range, 100 down to 0: the up arrow reports a negative
@@ -189,7 +191,9 @@ BOOL CAxisRadiusAppearance::OnInitDialog() {
     for (int id : {kIdPlaceGroup, kIdAtStart, kIdAtEnd, kIdAtTop, kIdAtBottom, kIdAtLeft, kIdAtRight})
       if (QWidget* w = GetDlgItem(id)) w->hide();
     FillSelector();
-    LoadTernary(m_pMain);
+    // The side another ternary page chose stays chosen; the main side when none has been.
+    ChartAttrRequest* shared = TernaryRequestOf(sheet->GetTernaryAxis());
+    LoadTernary(shared ? shared : m_pMain);
   } else {
     LoadPolar();
   }
