@@ -1,12 +1,13 @@
 #include "ui/axis/axis_bubble_labels.h"
 
+#include <cstdlib>
+
 #include <QComboBox>
 
 #include "platform/bytes.h"
 #include "platform/mfc/dialog_template.h"
 #include "platform/resources/string_table.h"
 #include "platform/win32/messages.h"
-#include "ui/axis/axis_fields.h"
 #include "ui/axis/axis_sheet.h"
 
 IMPLEMENT_DYNAMIC(CAxisBubbleLabels, CAxisPage)
@@ -135,6 +136,9 @@ BOOL CAxisBubbleLabels::OnInitDialog() {
   }
   // 6.
   SetSpinRange32(kIdAngleSpin, 0, 359);
+  CSpinButtonCtrl spin;
+  spin.Attach(this, kIdAngleSpin);
+  if (spin.IsAttached()) spin.SetBuddy(kIdAngle);
   if (explicitAngle) {
     SetSpinPos16(kIdAngleSpin, rotation - kExplicitAngleBase);
     SetDlgItemText(kIdAngle, QString::number(rotation - kExplicitAngleBase));
@@ -199,10 +203,11 @@ void CAxisBubbleLabels::OnTurn() {
 
 void CAxisBubbleLabels::CommitAngle() {
   if (!m_pMain) return;
-  const QString text = GetDlgItemText(kIdAngle).trimmed();
-  const double v = pwaxis::ParseFieldNumber(text);
-  if (text.isEmpty() || !(v >= 0 && v < 360)) return;
-  const int angle = int(v);
+  // Its leading whole number; text that begins with none is no angle, not 0.
+  const QByteArray text = GetDlgItemText(kIdAngle).trimmed().toLatin1();
+  char* end = nullptr;
+  const long angle = std::strtol(text.constData(), &end, 10);
+  if (end == text.constData() || angle < 0 || angle >= 360) return;
   const uint16_t stored = uint16_t(angle + kExplicitAngleBase);
   if (pwbytes::GetU16LE(m_pMain->recM98 + kRotation) == stored) return;
   pwbytes::PutU16LE(m_pMain->recM98 + kRotation, stored);

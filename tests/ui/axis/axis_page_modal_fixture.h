@@ -50,6 +50,9 @@ class AxisPageModalTest : public ::testing::Test {
   void Type(int id, const char* text) {
     auto* edit = qobject_cast<QLineEdit*>(W(id));
     ASSERT_NE(edit, nullptr) << id;
+    // A Tab out of the page's last field can leave the window without focus.
+    edit->window()->activateWindow();
+    QTest::qWaitForWindowActive(edit->window());
     QTest::mouseClick(edit, Qt::LeftButton);
     edit->setFocus();
     edit->selectAll();
