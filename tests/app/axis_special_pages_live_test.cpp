@@ -1,0 +1,221 @@
+// The axis pages of the polar, ternary, bar, spider and bubble charts, reached as a person
+// reaches them in the program started as pw7 starts: a chart made from the gallery, グラフ › 軸 ›
+// its axis, the page's tab clicked, a value changed with real input and OK; the chart's stored
+// settings then carry the change.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <cstring>
+#include <functional>
+
+#include "grid/grid_ctl.h"
+#include "model/canvas.h"
+#include "platform/bytes.h"
+#include "tests/app/gallery_chart_live.h"
+#include "ui/axis/axis_bubble_labels.h"
+#include "ui/axis/axis_category.h"
+#include "ui/axis/axis_radius.h"
+#include "ui/axis/axis_sheet.h"
+#include "ui/axis/axis_units.h"
+#include "ui/dialogs/chart_attr_request.h"
+#include "views/drawing_wnd_chart_menu.h"
+
+namespace {
+
+using Work = std::function<void(CAxisDialogPropSheet&, CPropertyPage&)>;
+
+class AxisSpecialPagesLive : public pwtest::GalleryChartLive {
+ protected:
+  // Three columns of positive numbers, five rows, selected.
+  void SelectData() {
+    PWGridCtl* grid = child_->GetDataGrid();
+    ASSERT_NE(grid, nullptr);
+    for (int32_t row = 1; row <= 5; ++row)
+      for (int col = 1; col <= 3; ++col)
+        grid->SetCellText(col, row, reinterpret_cast<const char16_t*>(QString::number(row * col % 7 + 1).utf16()), 0);
+    grid->ClearSelection();
+    grid->SelectRange(1, 1, 3, 5, FALSE);
+  }
+  int16_t Make(int32_t type) {
+    if (!StartWithSample()) return 0;
+    SelectData();
+    if (MakeFromGallery(type, pwtest::GalleryView::Grouped) != type) return 0;
+    const int16_t made = Wnd()->GetCanvas()->GetSelectedChartId();
+    return made > 0 && Wnd()->GetCanvas()->GetChartTypeOfChart(made) == type ? made : 0;
+  }
+  ChartAttrRequest Read(int16_t chartId, int16_t axis, uint64_t mask) {
+    ChartAttrRequest r;
+    r.chartId = chartId;
+    r.axis = axis;
+    r.mask = mask;
+    r.mask2 = 0;
+    Wnd()->GetCanvas()->GetChartAttributes(r.data());
+    return r;
+  }
+  // The axis item of the chart menu chosen; the page of the class shown through its tab and
+  // worked; OK. The main axis the sheet edited, 0 when the page was not reached.
+  int16_t Edit(UINT command, AxisPageClass pageClass, const char* shot, const Work& work) {
+    int16_t axis = 0;
+    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      auto* sheet = r.name == QLatin1String("CAxisDialogPropSheet")
+                        ? dynamic_cast<CAxisDialogPropSheet*>(static_cast<CDialog*>(r.dialog))
+                        : nullptr;
+      if (!sheet) return IDCANCEL;
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet->GetSafeWidget()));
+      CPropertyPage* page = sheet->GetPageOf(pageClass);
+      int at = -1;
+      for (int i = 0; i < sheet->GetPageCount(); ++i)
+        if (sheet->GetPage(i) == page) at = i;
+      if (!page || at < 0) {
+        ADD_FAILURE() << "the sheet has no such page";
+        return IDCANCEL;
+      }
+      QTabBar* tabs = sheet->GetTabControl()->tabBar();
+      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(at).center());
+      for (int i = 0; i < 5; ++i) Pump();
+      if (sheet->GetActivePage() != page) {
+        ADD_FAILURE() << "the tab did not show the page";
+        return IDCANCEL;
+      }
+      work(*sheet, *page);
+      if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty())
+        sheet->GetSafeWidget()->grab().save(dir + QLatin1Char('/') + QLatin1String(shot) + QStringLiteral(".png"));
+      axis = sheet->GetPrimaryRequest()->axis;
+      QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
+      for (int i = 0; i < 5; ++i) Pump();
+      return IDOK;
+    };
+    const bool chosen = Choose(QStringLiteral("グラフ"), command, QStringLiteral("軸"));
+    modal_ = nullptr;
+    for (int i = 0; i < 10; ++i) Pump();
+    EXPECT_TRUE(chosen) << command;
+    return axis;
+  }
+  static void Click(CPropertyPage& page, int id) {
+    QWidget* w = page.GetDlgItem(id);
+    ASSERT_NE(w, nullptr) << id;
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(4, w->height() / 2));
+  }
+  static void Type(CPropertyPage& page, int id, const char* text) {
+    auto* edit = qobject_cast<QLineEdit*>(page.GetDlgItem(id));
+    ASSERT_NE(edit, nullptr) << id;
+    edit->window()->activateWindow();
+    QTest::mouseClick(edit, Qt::LeftButton);
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromLatin1(text));
+    QTest::keyClick(edit, Qt::Key_Tab);
+  }
+  // The list's arrow clicked, the entry reached with the keys in the popup and Return.
+  static void Pick(CPropertyPage& page, int id, int index) {
+    auto* combo = qobject_cast<QComboBox*>(page.GetDlgItem(id));
+    ASSERT_NE(combo, nullptr) << id;
+    QTest::mouseClick(combo, Qt::LeftButton, Qt::NoModifier, QPoint(combo->width() - 4, combo->height() / 2));
+    QAbstractItemView* view = combo->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 2000)) << id;
+    QTest::keyClick(view, Qt::Key_Home);
+    for (int i = 0; i < index; ++i) QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    QTest::qWaitFor([&] { return !view->isVisible(); }, 2000);
+    ASSERT_EQ(combo->currentIndex(), index) << id;
+  }
+};
+
+// The polar chart's radius axis: drawn at the top too, and its major ticks inside.
+TEST_F(AxisSpecialPagesLive, ThePolarRadiusPageStoresWhereTheAxisIsDrawnAndItsTicks) {
+  const int16_t chart = Make(22);
+  ASSERT_GT(chart, 0);
+  using R = CAxisRadiusAppearance;
+  uint32_t placesBefore = 0;
+  int16_t units = -1;
+  const int16_t axis = Edit(kCmdRadiusAxis, AxisPageClass::kRadiusAppearance, "radius_polar",
+                            [&](CAxisDialogPropSheet& sheet, CPropertyPage& page) {
+                              EXPECT_FALSE(dynamic_cast<R&>(page).IsTernaryForm());
+                              units = *sheet.GetUnits();
+                              placesBefore = pwbytes::GetU32LE(sheet.GetPrimaryRequest()->rec74);
+                              Click(page, R::kIdAtTop);
+                              Pick(page, R::kIdMajorStyle, 1);
+                              Type(page, R::kIdMajorLength, "9");
+                            });
+  ASSERT_GT(axis, 0);
+  const ChartAttrRequest stored = Read(chart, axis, 0x8000 | 0x40 | 0x200);
+  EXPECT_EQ(pwbytes::GetU32LE(stored.rec74), placesBefore ^ 0x2u);
+  EXPECT_EQ(pwbytes::GetU32LE(stored.recM5 + 32) & 0x7u, 0x6u) << "inside, shown";
+  EXPECT_EQ(pwbytes::GetI32LE(stored.recM62), int32_t(pwaxis::UnitsToPageUnits(units, 9))) << "the document's unit";
+}
+
+// The triangle's sides: the first side's major ticks taken away, and the triangle made 3 units
+// high; the arrangement of the data stays as it was.
+TEST_F(AxisSpecialPagesLive, TheTernaryRadiusPageStoresTheSidesTicksAndTheTrianglesSize) {
+  const int16_t chart = Make(30);
+  ASSERT_GT(chart, 0);
+  using R = CAxisRadiusAppearance;
+  const uint16_t arrangement = pwbytes::GetU16LE(Read(chart, 1, 0x20000).rec132);
+  int16_t side = 0, units = -1;
+  const int16_t axis = Edit(kCmdValueAxis, AxisPageClass::kRadiusAppearance, "radius_ternary",
+                            [&](CAxisDialogPropSheet& sheet, CPropertyPage& page) {
+                              units = *sheet.GetUnits();
+                              EXPECT_TRUE(dynamic_cast<R&>(page).IsTernaryForm());
+                              Pick(page, R::kIdSelector, 0);
+                              side = int16_t(sheet.GetTernaryAxis());
+                              Pick(page, R::kIdMajorStyle, 3);
+                              Type(page, R::kIdLength, "3");
+                            });
+  ASSERT_EQ(axis, 1);
+  EXPECT_EQ(side, 5);
+  EXPECT_EQ(pwbytes::GetU32LE(Read(chart, 5, 0x40).recM5 + 32), 0u);
+  EXPECT_NE(pwbytes::GetU32LE(Read(chart, 1, 0x40).recM5 + 32), 0u) << "the other sides keep theirs";
+  const ChartAttrRequest main = Read(chart, 1, 0x2000 | 0x20000);
+  const double length = pwaxis::UnitsToPageUnits(units, 3);
+  EXPECT_EQ(main.frame.bottom - main.frame.top, int32_t(length));
+  EXPECT_EQ(main.frame.right - main.frame.left, int32_t(length * 0.8660254037844386));
+  EXPECT_EQ(pwbytes::GetU16LE(main.rec132), arrangement);
+}
+
+TEST_F(AxisSpecialPagesLive, TheCategoryPageReversesTheCategories) {
+  const int16_t chart = Make(2);
+  ASSERT_GT(chart, 0);
+  using C = CAxisCategoryPage;
+  const int16_t axis = Edit(kCmdCategoryAxis, AxisPageClass::kCategory, "category",
+                            [&](CAxisDialogPropSheet&, CPropertyPage& page) {
+                              EXPECT_FALSE(page.IsDlgButtonChecked(C::kIdReverse));
+                              Click(page, C::kIdReverse);
+                            });
+  ASSERT_GT(axis, 0);
+  EXPECT_EQ(pwbytes::GetU32LE(Read(chart, axis, 0x1).axisRec + 32) & 0x80000u, 0x80000u);
+}
+
+TEST_F(AxisSpecialPagesLive, TheSpiderLabelsPageStoresARadialOrientation) {
+  const int16_t chart = Make(41);
+  ASSERT_GT(chart, 0);
+  using L = CAxisSpiderLabels;
+  const int16_t axis = Edit(kCmdRadarAxisFirst + 1, AxisPageClass::kSpiderLabels, "spider_labels",
+                            [&](CAxisDialogPropSheet&, CPropertyPage& page) { Pick(page, L::kIdValueLabels, 4); });
+  ASSERT_GT(axis, 0);
+  const ChartAttrRequest stored = Read(chart, axis, uint64_t(0x700) << 32);
+  EXPECT_EQ(pwbytes::GetU16LE(stored.recM216 + 58), 5);
+}
+
+TEST_F(AxisSpecialPagesLive, TheBubbleLabelsPageStoresAnExplicitAngle) {
+  const int16_t chart = Make(39);
+  ASSERT_GT(chart, 0);
+  using B = CAxisBubbleLabels;
+  const int16_t axis = Edit(kCmdSphereAxis, AxisPageClass::kBubbleLabels, "bubble_labels",
+                            [&](CAxisDialogPropSheet&, CPropertyPage& page) {
+                              if (!page.IsDlgButtonChecked(B::kIdShowAxis)) Click(page, B::kIdShowAxis);
+                              if (!page.IsDlgButtonChecked(B::kIdShowLabels)) Click(page, B::kIdShowLabels);
+                              Pick(page, B::kIdTurn, 5);
+                              Type(page, B::kIdAngle, "45");
+                            });
+  ASSERT_GT(axis, 0);
+  const ChartAttrRequest stored = Read(chart, axis, 0x1000 | 0x10000);
+  EXPECT_EQ(pwbytes::GetU16LE(stored.recM98 + 6), 145);
+  EXPECT_EQ(pwbytes::GetU32LE(stored.rec150 + 24) & 0x10u, 0u);
+}
+
+}  // namespace
