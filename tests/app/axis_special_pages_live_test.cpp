@@ -18,6 +18,7 @@
 #include "model/canvas.h"
 #include "platform/bytes.h"
 #include "tests/app/gallery_chart_live.h"
+#include "ui/axis/axis_bubble_appearance.h"
 #include "ui/axis/axis_bubble_labels.h"
 #include "ui/axis/axis_category.h"
 #include "ui/axis/axis_radius.h"
@@ -216,6 +217,27 @@ TEST_F(AxisSpecialPagesLive, TheBubbleLabelsPageStoresAnExplicitAngle) {
   const ChartAttrRequest stored = Read(chart, axis, 0x1000 | 0x10000);
   EXPECT_EQ(pwbytes::GetU16LE(stored.recM98 + 6), 145);
   EXPECT_EQ(pwbytes::GetU32LE(stored.rec150 + 24) & 0x10u, 0u);
+}
+
+// The bubble size axis drawn as a sample of horizontal spheres by their area, its minor ticks
+// outside.
+TEST_F(AxisSpecialPagesLive, TheBubbleAppearancePageStoresHowTheSizeAxisIsDrawn) {
+  const int16_t chart = Make(39);
+  ASSERT_GT(chart, 0);
+  using A = CAxisBubbleAppearance;
+  const int16_t axis = Edit(kCmdSphereAxis, AxisPageClass::kBubbleAppearance, "bubble_appearance",
+                            [&](CAxisDialogPropSheet&, CPropertyPage& page) {
+                              if (!page.IsDlgButtonChecked(A::kIdShowAxis)) Click(page, A::kIdShowAxis);
+                              Click(page, A::kIdAsSample);
+                              Click(page, A::kIdHorizontal);
+                              Pick(page, A::kIdMeasure, 1);
+                              Pick(page, A::kIdMinorStyle, 0);
+                            });
+  ASSERT_GT(axis, 0);
+  const ChartAttrRequest stored = Read(chart, axis, 0x10000 | 0x80);
+  EXPECT_EQ(pwbytes::GetU32LE(stored.rec150 + 24) & 0x13u, 0x3u);
+  EXPECT_EQ(pwbytes::GetI16LE(stored.rec150 + 4), 2);
+  EXPECT_EQ(pwbytes::GetU32LE(stored.recM6 + 32) & 0x7u, 0x5u);
 }
 
 }  // namespace

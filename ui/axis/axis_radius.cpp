@@ -54,15 +54,6 @@ QString TwoDecimals(double v) {
   return QString::fromLatin1(buffer);
 }
 
-// A length as typed, in page units: held within the unit's limits, so that neither the 32-bit
-// page unit nor the frame's sums can overflow.
-double ClampedLength(int16_t units, double typed, double* shown) {
-  const pwaxis::RadiusLengthLimits l = pwaxis::RadiusLengthLimitsOf(units);
-  double v = std::isnan(typed) ? l.lowest : std::clamp(typed, l.lowest, l.highest);
-  if (shown) *shown = v;
-  return pwaxis::UnitsToPageUnits(units, v);
-}
-
 DialogItem Label(int id, const char* text, int x, int y, int cx) {
   return {DialogItemClass::Static, id, T(text), x, y, cx, 8, 0};
 }
@@ -81,20 +72,6 @@ DialogItem StyleBox(int id, int x, int y) {
 }
 
 }  // namespace
-
-namespace pwaxis {
-
-RadiusLengthLimits RadiusLengthLimitsOf(int16_t units) {
-  switch (units) {
-    case 1: return {0.5, 0.5, 253};
-    case 2: return {0.5, 1, 7200};
-    case 3: return {4, 1, 600};
-    case 4: return {4, 0.5, 563.0670536123415};
-    default: return {0.5, 0.5, 100};
-  }
-}
-
-}  // namespace pwaxis
 
 void CAxisRadiusAppearance::RegisterTemplate() {
   DialogTemplate t;
@@ -354,7 +331,7 @@ void CAxisRadiusAppearance::OnSelector() {
 void CAxisRadiusAppearance::CommitAxisLength() {
   if (!m_pMain) return;
   double shown = 0;
-  const double length = ClampedLength(Units(), pwaxis::ParseFieldNumber(GetDlgItemText(kIdLength)), &shown);
+  const double length = pwaxis::ClampedTickLength(Units(), pwaxis::ParseFieldNumber(GetDlgItemText(kIdLength)), &shown);
   LRect frame = m_pMain->frame;
   if (m_bTernary) {
     frame.bottom = int32_t(std::trunc(double(frame.top) + length));
@@ -373,14 +350,14 @@ void CAxisRadiusAppearance::CommitTickLength(bool major) {
   if (!r) return;
   const int id = major ? kIdMajorLength : kIdMinorLength;
   double shown = 0;
-  const double length = ClampedLength(Units(), pwaxis::ParseFieldNumber(GetDlgItemText(id)), &shown);
+  const double length = pwaxis::ClampedTickLength(Units(), pwaxis::ParseFieldNumber(GetDlgItemText(id)), &shown);
   pwbytes::PutU32LE(r->recM62 + (major ? 0 : 4), uint32_t(int32_t(std::trunc(length))));
   SetDlgItemText(id, pwaxis::FormatSignificantDecimals(shown));
 }
 
 void CAxisRadiusAppearance::StepLength(int editId, int delta) {
   SetModified(TRUE);
-  const pwaxis::RadiusLengthLimits l = pwaxis::RadiusLengthLimitsOf(Units());
+  const pwaxis::TickLengthLimits l = pwaxis::TickLengthLimitsOf(Units());
   SetDlgItemText(editId, pwaxis::StepLengthText(GetDlgItemText(editId), delta, l.step, l.lowest, l.highest));
   // The arrows take no focus, so no focus pass would store what they wrote.
   if (editId == kIdLength) CommitAxisLength();

@@ -10,16 +10,6 @@
 #include "ui/axis/axis_page.h"
 #include "ui/dialogs/chart_attr_request.h"
 
-namespace pwaxis {
-
-// The up-down step and the limits of the page's lengths in a unit (others as inches).
-struct RadiusLengthLimits {
-  double step, lowest, highest;
-};
-RadiusLengthLimits RadiusLengthLimitsOf(int16_t units);
-
-}  // namespace pwaxis
-
 class CAxisRadiusAppearance : public CAxisPage {
  public:
   DECLARE_DYNAMIC(CAxisRadiusAppearance)

@@ -16,6 +16,7 @@
 #include "ui/axis/axis_appearance.h"
 #include "ui/axis/axis_binning.h"
 #include "ui/axis/axis_break.h"
+#include "ui/axis/axis_bubble_appearance.h"
 #include "ui/axis/axis_bubble_labels.h"
 #include "ui/axis/axis_category.h"
 #include "ui/axis/axis_pages.h"
