@@ -30,7 +30,6 @@ CAxisPendingPage::CAxisPendingPage(UINT templateId, const char* caption)
   IMPLEMENT_DYNAMIC(name, CAxisPendingPage)                   \
   name::name() : CAxisPendingPage(kTemplateId, caption) {}
 
-PW_AXIS_PENDING_PAGE_IMPL(CAxisColorGradient, "グラデーションの色")
 PW_AXIS_PENDING_PAGE_IMPL(CAxisTitlesLabels3D, "表題とラベル")
 PW_AXIS_PENDING_PAGE_IMPL(CAxisTimeLineTicks, "外観")
 

@@ -19,6 +19,7 @@
 #include "ui/axis/axis_bubble_appearance.h"
 #include "ui/axis/axis_bubble_labels.h"
 #include "ui/axis/axis_category.h"
+#include "ui/axis/axis_gradient.h"
 #include "ui/axis/axis_pages.h"
 #include "ui/axis/axis_radius.h"
 #include "ui/axis/axis_value_ternary.h"
