@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <cstring>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "ui/axis/axis_bubble_appearance.h"
 #include "ui/axis/axis_bubble_labels.h"
 #include "ui/axis/axis_category.h"
+#include "ui/axis/axis_gradient.h"
 #include "ui/axis/axis_radius.h"
 #include "ui/axis/axis_sheet.h"
 #include "ui/axis/axis_units.h"
@@ -238,6 +240,52 @@ TEST_F(AxisSpecialPagesLive, TheBubbleAppearancePageStoresHowTheSizeAxisIsDrawn)
   EXPECT_EQ(pwbytes::GetU32LE(stored.rec150 + 24) & 0x13u, 0x3u);
   EXPECT_EQ(pwbytes::GetI16LE(stored.rec150 + 4), 2);
   EXPECT_EQ(pwbytes::GetU32LE(stored.recM6 + 32) & 0x7u, 0x5u);
+}
+
+// A chart of values by colour: its first gradient's highest colour picked with Alt+X and the
+// keys of the colour palette, the second gradient added; both previews show bands of colour
+// between their ends, and OK stores the gradient record.
+TEST_F(AxisSpecialPagesLive, TheGradientPageStoresThePickedColourAndShowsBothPreviews) {
+  const int16_t chart = Make(36);
+  ASSERT_GT(chart, 0);
+  using G = CAxisColorGradient;
+  uint16_t picked = 0;
+  const int16_t axis = Edit(kCmdValueAxis, AxisPageClass::kColourGradient, "gradient",
+                            [&](CAxisDialogPropSheet& sheet, CPropertyPage& page) {
+                              auto& g = dynamic_cast<G&>(page);
+                              ASSERT_NE(g.Port(), nullptr) << "the page draws through its own port";
+                              CColorPalette& palette = g.Button(G::kIdHighest).Palette();
+                              QTimer poll;
+                              poll.setInterval(1);
+                              QObject::connect(&poll, &QTimer::timeout, [&] {
+                                if (!palette.IsTracking()) return;
+                                poll.stop();
+                                QWidget* b = g.Button(G::kIdHighest).GetWidget();
+                                QTest::keyClick(b, Qt::Key_Home);
+                                for (int i = 0; i < 6; ++i) QTest::keyClick(b, Qt::Key_Right);
+                                QTest::keyClick(b, Qt::Key_Return);
+                              });
+                              poll.start();
+                              QTest::keyClick(sheet.GetSafeWidget(), Qt::Key_X, Qt::AltModifier);
+                              poll.stop();
+                              for (int i = 0; i < 5; ++i) Pump();
+                              picked = pwbytes::GetU16LE(sheet.GetPrimaryRequest()->rec232 + G::kAtHighest);
+                              if (!page.IsDlgButtonChecked(G::kIdSecond)) Click(page, G::kIdSecond);
+                              for (int i = 0; i < 10; ++i) Pump();
+                              const QImage shown = g.BackdropImage();
+                              for (int preview : {1, 2}) {
+                                const RECT r = g.PreviewRect(preview);
+                                const QRgb top = shown.pixel(r.left + 3, r.top + 2);
+                                const QRgb bottom = shown.pixel(r.left + 3, r.bottom - 3);
+                                const QRgb middle = shown.pixel(r.left + 3, (r.top + r.bottom) / 2);
+                                EXPECT_NE(top, bottom) << "preview " << preview << " shows its two ends";
+                                EXPECT_NE(middle, shown.pixel(2, 2)) << "preview " << preview << " is filled";
+                              }
+                            });
+  ASSERT_GT(axis, 0);
+  const ChartAttrRequest stored = Read(chart, axis, 0x80000);
+  EXPECT_EQ(pwbytes::GetU16LE(stored.rec232 + G::kAtHighest), picked);
+  EXPECT_EQ(pwbytes::GetU32LE(stored.rec232) & 0x1u, 0x1u);
 }
 
 }  // namespace

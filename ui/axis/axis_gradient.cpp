@@ -121,7 +121,7 @@ void CAxisColorGradient::RegisterTemplate() {
       {DialogItemClass::Button, C::kIdSecond, T("第2グラデーションの追加"), 158, 4, 120, 10,
        BS_AUTOCHECKBOX | WS_TABSTOP},
       Box(C::kIdSecondPreview, "", 158, 14, 40, 84),
-      Label(C::kIdBoundaryLabel, "第1グラデーションとの境界(&S):", 204, 16, 88, 16),
+      Label(C::kIdBoundaryLabel, "第1グラデーションとの境界(&S):", 204, 16, 86, 18),
       Label(C::kIdSecondLowestLabel, "最小(&N):", 204, 72, 60),
       Label(C::kIdValueLabel, "値(&V):", 160, 112, 36),
       {DialogItemClass::Edit, C::kIdValue, QString(), 200, 110, 70, 12, WS_TABSTOP},
@@ -139,9 +139,10 @@ UINT Template() {
 CAxisColorGradient::CAxisColorGradient() : CAxisPage(Template()) {}
 
 CAxisColorGradient::~CAxisColorGradient() {
+  // The port goes before the window it draws on.
+  DestroyPort();
   m_backdrop.Destroy();
   for (CColorButton& b : m_buttons) b.DestroyWindow();
-  DestroyPort();
 }
 
 CColorButton& CAxisColorGradient::Button(int id) {
@@ -150,12 +151,14 @@ CColorButton& CAxisColorGradient::Button(int id) {
 }
 
 void CAxisColorGradient::MakePort() {
-  if (m_port || !pwmessages::IsWindow(m_hWnd)) return;
+  // The port draws on the window the previews are painted on, beneath the page's controls.
+  const HWND window = m_backdrop.Hwnd();
+  if (m_port || !window) return;
   // The page draws with the colours of the current canvas's document, through its record.
   CPWCanvas* canvas = GetCurrentCanvas();
   GrafPtr canvasPort = canvas ? canvas->GetPort() : nullptr;
   if (!canvasPort) return;
-  m_port = pwml_CreatePortAssociation(reinterpret_cast<void*>(uintptr_t(m_hWnd)), nullptr, 2);
+  m_port = pwml_CreatePortAssociation(reinterpret_cast<void*>(uintptr_t(window)), nullptr, 2);
   if (m_port) SetPortWindowRecord(m_port, GetPortWindowRecord(canvasPort));
 }
 
@@ -178,7 +181,6 @@ void CAxisColorGradient::DestroyPort() {
 BOOL CAxisColorGradient::OnInitDialog() {
   // 1.
   CAxisPage::OnInitDialog();
-  MakePort();
   QWidget* page = GetSafeWidget();
   const int frameIds[4] = {kIdFirstFrame, kIdSecondFrame, kIdFirstPreview, kIdSecondPreview};
   for (int i = 0; i < 4; ++i)
@@ -201,6 +203,7 @@ BOOL CAxisColorGradient::OnInitDialog() {
     m_backdrop.Create(spec, WS_CHILD | WS_VISIBLE, 0, RECT{0, 0, whole.width(), whole.height()}, false, page);
     if (QWidget* frame = m_backdrop.Frame()) frame->lower();
   }
+  MakePort();
   for (int i = 0; i < kButtonCount; ++i)
     if (!m_buttons[i].Window().Exists()) {
       const QRect at = MapDialogRect(kButtons[i].at);
@@ -210,7 +213,10 @@ BOOL CAxisColorGradient::OnInitDialog() {
   // The colour labels' letters open their buttons, which the template does not hold: the labels
   // give up the mnemonic the template's next control would take.
   for (int id : {kIdHighestLabel, kIdLowestLabel, kIdAboveLabel, kIdBelowLabel, kIdBoundaryLabel, kIdSecondLowestLabel})
-    if (auto* label = qobject_cast<QLabel*>(GetDlgItem(id))) label->setBuddy(nullptr);
+    if (auto* label = qobject_cast<QLabel*>(GetDlgItem(id))) {
+      label->setBuddy(nullptr);
+      label->setWordWrap(true);
+    }
   if (page && page->findChildren<QShortcut*>(QString(), Qt::FindDirectChildrenOnly).isEmpty())
     for (const auto& [key, id] : kLetters) {
       auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | key), page);
