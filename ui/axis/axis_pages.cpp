@@ -31,6 +31,5 @@ CAxisPendingPage::CAxisPendingPage(UINT templateId, const char* caption)
   name::name() : CAxisPendingPage(kTemplateId, caption) {}
 
 PW_AXIS_PENDING_PAGE_IMPL(CAxisTitlesLabels3D, "表題とラベル")
-PW_AXIS_PENDING_PAGE_IMPL(CAxisTimeLineTicks, "外観")
 
 #undef PW_AXIS_PENDING_PAGE_IMPL

@@ -19,7 +19,6 @@ class CAxisPendingPage : public CPropertyPage {
   };
 
 PW_AXIS_PENDING_PAGE(CAxisTitlesLabels3D, 352)
-PW_AXIS_PENDING_PAGE(CAxisTimeLineTicks, 365)
 
 #undef PW_AXIS_PENDING_PAGE
 

@@ -22,6 +22,7 @@
 #include "ui/axis/axis_gradient.h"
 #include "ui/axis/axis_pages.h"
 #include "ui/axis/axis_radius.h"
+#include "ui/axis/axis_timeline.h"
 #include "ui/axis/axis_value_ternary.h"
 #include "ui/axis/axis_title_label.h"
 #include "ui/axis/axis_value.h"
