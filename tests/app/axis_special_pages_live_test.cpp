@@ -25,6 +25,7 @@
 #include "ui/axis/axis_gradient.h"
 #include "ui/axis/axis_radius.h"
 #include "ui/axis/axis_sheet.h"
+#include "ui/axis/axis_timeline.h"
 #include "ui/axis/axis_units.h"
 #include "ui/dialogs/chart_attr_request.h"
 #include "views/drawing_wnd_chart_menu.h"
@@ -286,6 +287,33 @@ TEST_F(AxisSpecialPagesLive, TheGradientPageStoresThePickedColourAndShowsBothPre
   const ChartAttrRequest stored = Read(chart, axis, 0x80000);
   EXPECT_EQ(pwbytes::GetU16LE(stored.rec232 + G::kAtHighest), picked);
   EXPECT_EQ(pwbytes::GetU32LE(stored.rec232) & 0x1u, 0x1u);
+}
+
+// The schedule chart's time line: the leaders' three lengths typed; the sample draws them.
+TEST_F(AxisSpecialPagesLive, TheTimeLinePageStoresTheLeadersLengthsInPoints) {
+  const int16_t chart = Make(21);
+  ASSERT_GT(chart, 0);
+  using P = CAxisTimeLineTicks;
+  const int16_t axis = Edit(kCmdCategoryAxis, AxisPageClass::kTimeLineTicks, "time_line",
+                            [&](CAxisDialogPropSheet&, CPropertyPage& page) {
+                              Type(page, P::kIdAxisSide, "10");
+                              Type(page, P::kIdMiddle, "5");
+                              Type(page, P::kIdLabelSide, "12");
+                              for (int i = 0; i < 5; ++i) Pump();
+                              auto& t = dynamic_cast<P&>(page);
+                              const QImage shown = t.SampleImage();
+                              const POINT from = t.Sample().middle[0], to = t.Sample().middle[1];
+                              EXPECT_EQ(std::abs(to.y - from.y) + std::abs(to.x - from.x), 27) << "10 + 5 + 12";
+                              const RECT box = t.SampleBox();
+                              const int x = (from.x + to.x) / 2 - box.left, y = (from.y + to.y) / 2 - box.top;
+                              // The middle leader's pixel, inked, and the white beside it.
+                              EXPECT_NE(shown.pixel(x, y), shown.pixel(x + 5, y));
+                            });
+  ASSERT_GT(axis, 0);
+  const ChartAttrRequest stored = Read(chart, axis, 0x20000000);
+  EXPECT_EQ(pwbytes::GetI32LE(stored.rec149), 2560);
+  EXPECT_EQ(pwbytes::GetI32LE(stored.rec149 + 4), 1280);
+  EXPECT_EQ(pwbytes::GetI32LE(stored.rec149 + 8), 3072);
 }
 
 }  // namespace
