@@ -30,6 +30,5 @@ CAxisPendingPage::CAxisPendingPage(UINT templateId, const char* caption)
   IMPLEMENT_DYNAMIC(name, CAxisPendingPage)                   \
   name::name() : CAxisPendingPage(kTemplateId, caption) {}
 
-PW_AXIS_PENDING_PAGE_IMPL(CAxisTitlesLabels3D, "表題とラベル")
 
 #undef PW_AXIS_PENDING_PAGE_IMPL

@@ -18,7 +18,6 @@ class CAxisPendingPage : public CPropertyPage {
     name();                                 \
   };
 
-PW_AXIS_PENDING_PAGE(CAxisTitlesLabels3D, 352)
 
 #undef PW_AXIS_PENDING_PAGE
 

@@ -23,6 +23,7 @@
 #include "ui/axis/axis_pages.h"
 #include "ui/axis/axis_radius.h"
 #include "ui/axis/axis_timeline.h"
+#include "ui/axis/axis_titles_3d.h"
 #include "ui/axis/axis_value_ternary.h"
 #include "ui/axis/axis_title_label.h"
 #include "ui/axis/axis_value.h"
