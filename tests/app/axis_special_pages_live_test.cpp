@@ -26,6 +26,7 @@
 #include "ui/axis/axis_radius.h"
 #include "ui/axis/axis_sheet.h"
 #include "ui/axis/axis_timeline.h"
+#include "ui/axis/axis_titles_3d.h"
 #include "ui/axis/axis_units.h"
 #include "ui/dialogs/chart_attr_request.h"
 #include "views/drawing_wnd_chart_menu.h"
@@ -46,10 +47,10 @@ class AxisSpecialPagesLive : public pwtest::GalleryChartLive {
     grid->ClearSelection();
     grid->SelectRange(1, 1, 3, 5, FALSE);
   }
-  int16_t Make(int32_t type) {
+  int16_t Make(int32_t type, pwtest::GalleryView view = pwtest::GalleryView::Grouped) {
     if (!StartWithSample()) return 0;
     SelectData();
-    if (MakeFromGallery(type, pwtest::GalleryView::Grouped) != type) return 0;
+    if (MakeFromGallery(type, view) != type) return 0;
     const int16_t made = Wnd()->GetCanvas()->GetSelectedChartId();
     return made > 0 && Wnd()->GetCanvas()->GetChartTypeOfChart(made) == type ? made : 0;
   }
@@ -314,6 +315,38 @@ TEST_F(AxisSpecialPagesLive, TheTimeLinePageStoresTheLeadersLengthsInPoints) {
   EXPECT_EQ(pwbytes::GetI32LE(stored.rec149), 2560);
   EXPECT_EQ(pwbytes::GetI32LE(stored.rec149 + 4), 1280);
   EXPECT_EQ(pwbytes::GetI32LE(stored.rec149 + 8), 3072);
+}
+
+// A 3D chart's depth axis: for all its places the title is retitled and the labels
+// turned by hand.
+TEST_F(AxisSpecialPagesLive, TheThreeDimensionalTitlePageWritesEveryPlace) {
+  const int16_t chart = Make(75);
+  ASSERT_GT(chart, 0);
+  using P = CAxisTitlesLabels3D;
+  bool modeA = false;
+  const int16_t axis = Edit(kCmdZAxis, AxisPageClass::kTitlesLabels3D, "titles_3d",
+                            [&](CAxisDialogPropSheet&, CPropertyPage& page) {
+                              auto& t = dynamic_cast<P&>(page);
+                              modeA = t.ModeA();
+                              if (!page.IsDlgButtonChecked(P::kIdAllPlaces)) Click(page, P::kIdAllPlaces);
+                              EXPECT_EQ(t.CurrentPlace(), 5);
+                              if (!page.IsDlgButtonChecked(P::kIdShowLabels)) Click(page, P::kIdShowLabels);
+                              if (page.IsDlgButtonChecked(P::kIdLabelAuto)) Click(page, P::kIdLabelAuto);
+                              Type(page, P::kIdLabelTurn, "30");
+                              Type(page, P::kIdTitle, "Amount");
+                            });
+  ASSERT_EQ(axis, 5);
+  ChartAttrRequest stored;
+  stored.chartId = chart;
+  stored.axis = axis;
+  stored.mask = 0;
+  stored.mask2 = 0x4000 | 0x20000;
+  Wnd()->GetCanvas()->GetChartAttributes(stored.data());
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(pwbytes::GetI16LE(stored.quadD[i] + (modeA ? 44 : 46)), 30) << i;
+    EXPECT_EQ(pwbytes::GetU16LE(stored.quadC[i] + 50), 6) << i;
+    EXPECT_EQ(pwbytes::GetU16LE(stored.quadC[i] + 52), u'A') << i;
+  }
 }
 
 }  // namespace
