@@ -192,15 +192,15 @@ BOOL CAxisColorGradient::OnInitDialog() {
   m_previews[1] = RECT{m_frames[3].left + 3, m_frames[3].top + 7, m_frames[3].right - 4, m_frames[3].bottom - 2};
   // The frames and previews are painted on a window of the page's size beneath its controls.
   if (!m_backdrop.Exists() && page) {
-    pwmessages::WindowSpec spec;
-    spec.className = QStringLiteral("PWGradientBackdrop");
-    spec.style = WS_CHILD | WS_VISIBLE;
-    spec.parent = m_hWnd;
-    spec.proc = [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    pwmessages::WindowSpec desc;
+    desc.className = QStringLiteral("PWGradientBackdrop");
+    desc.style = WS_CHILD | WS_VISIBLE;
+    desc.parent = m_hWnd;
+    desc.proc = [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return BackdropProc(this, hwnd, message, wParam, lParam);
     };
     const QRect whole = MapDialogRect(QRect(0, 0, 300, 170));
-    m_backdrop.Create(spec, WS_CHILD | WS_VISIBLE, 0, RECT{0, 0, whole.width(), whole.height()}, false, page);
+    m_backdrop.Create(desc, WS_CHILD | WS_VISIBLE, 0, RECT{0, 0, whole.width(), whole.height()}, false, page);
     if (QWidget* frame = m_backdrop.Frame()) frame->lower();
   }
   MakePort();

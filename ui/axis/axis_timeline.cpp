@@ -181,14 +181,14 @@ BOOL CAxisTimeLineTicks::OnInitDialog() {
     frame->hide();
   }
   if (!m_sampleWindow.Exists() && GetSafeWidget()) {
-    pwmessages::WindowSpec spec;
-    spec.className = QStringLiteral("PWTimeLineSample");
-    spec.style = WS_CHILD | WS_VISIBLE;
-    spec.parent = m_hWnd;
-    spec.proc = [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    pwmessages::WindowSpec desc;
+    desc.className = QStringLiteral("PWTimeLineSample");
+    desc.style = WS_CHILD | WS_VISIBLE;
+    desc.parent = m_hWnd;
+    desc.proc = [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return SampleProc(this, hwnd, message, wParam, lParam);
     };
-    m_sampleWindow.Create(spec, WS_CHILD | WS_VISIBLE, 0, m_box, false, GetSafeWidget());
+    m_sampleWindow.Create(desc, WS_CHILD | WS_VISIBLE, 0, m_box, false, GetSafeWidget());
   }
   // 4.
   for (int id : {kIdAxisSideSpin, kIdMiddleSpin, kIdLabelSideSpin}) {

@@ -35,7 +35,7 @@ namespace {
 
 using Work = std::function<void(CAxisDialogPropSheet&, CPropertyPage&)>;
 
-class AxisSpecialPagesLive : public pwtest::GalleryChartLive {
+class AxisChartKindPagesLive : public pwtest::GalleryChartLive {
  protected:
   // Three columns of positive numbers, five rows, selected.
   void SelectData() {
@@ -132,7 +132,7 @@ class AxisSpecialPagesLive : public pwtest::GalleryChartLive {
 };
 
 // The polar chart's radius axis: drawn at the top too, and its major ticks inside.
-TEST_F(AxisSpecialPagesLive, ThePolarRadiusPageStoresWhereTheAxisIsDrawnAndItsTicks) {
+TEST_F(AxisChartKindPagesLive, ThePolarRadiusPageStoresWhereTheAxisIsDrawnAndItsTicks) {
   const int16_t chart = Make(22);
   ASSERT_GT(chart, 0);
   using R = CAxisRadiusAppearance;
@@ -156,7 +156,7 @@ TEST_F(AxisSpecialPagesLive, ThePolarRadiusPageStoresWhereTheAxisIsDrawnAndItsTi
 
 // The triangle's sides: the first side's major ticks taken away, and the triangle made 3 units
 // high; the arrangement of the data stays as it was.
-TEST_F(AxisSpecialPagesLive, TheTernaryRadiusPageStoresTheSidesTicksAndTheTrianglesSize) {
+TEST_F(AxisChartKindPagesLive, TheTernaryRadiusPageStoresTheSidesTicksAndTheTrianglesSize) {
   const int16_t chart = Make(30);
   ASSERT_GT(chart, 0);
   using R = CAxisRadiusAppearance;
@@ -182,7 +182,7 @@ TEST_F(AxisSpecialPagesLive, TheTernaryRadiusPageStoresTheSidesTicksAndTheTriang
   EXPECT_EQ(pwbytes::GetU16LE(main.rec132), arrangement);
 }
 
-TEST_F(AxisSpecialPagesLive, TheCategoryPageReversesTheCategories) {
+TEST_F(AxisChartKindPagesLive, TheCategoryPageReversesTheCategories) {
   const int16_t chart = Make(2);
   ASSERT_GT(chart, 0);
   using C = CAxisCategoryPage;
@@ -195,7 +195,7 @@ TEST_F(AxisSpecialPagesLive, TheCategoryPageReversesTheCategories) {
   EXPECT_EQ(pwbytes::GetU32LE(Read(chart, axis, 0x1).axisRec + 32) & 0x80000u, 0x80000u);
 }
 
-TEST_F(AxisSpecialPagesLive, TheSpiderLabelsPageStoresARadialOrientation) {
+TEST_F(AxisChartKindPagesLive, TheSpiderLabelsPageStoresARadialOrientation) {
   const int16_t chart = Make(41);
   ASSERT_GT(chart, 0);
   using L = CAxisSpiderLabels;
@@ -206,7 +206,7 @@ TEST_F(AxisSpecialPagesLive, TheSpiderLabelsPageStoresARadialOrientation) {
   EXPECT_EQ(pwbytes::GetU16LE(stored.recM216 + 58), 5);
 }
 
-TEST_F(AxisSpecialPagesLive, TheBubbleLabelsPageStoresAnExplicitAngle) {
+TEST_F(AxisChartKindPagesLive, TheBubbleLabelsPageStoresAnExplicitAngle) {
   const int16_t chart = Make(39);
   ASSERT_GT(chart, 0);
   using B = CAxisBubbleLabels;
@@ -225,7 +225,7 @@ TEST_F(AxisSpecialPagesLive, TheBubbleLabelsPageStoresAnExplicitAngle) {
 
 // The bubble size axis drawn as a sample of horizontal spheres by their area, its minor ticks
 // outside.
-TEST_F(AxisSpecialPagesLive, TheBubbleAppearancePageStoresHowTheSizeAxisIsDrawn) {
+TEST_F(AxisChartKindPagesLive, TheBubbleAppearancePageStoresHowTheSizeAxisIsDrawn) {
   const int16_t chart = Make(39);
   ASSERT_GT(chart, 0);
   using A = CAxisBubbleAppearance;
@@ -247,7 +247,7 @@ TEST_F(AxisSpecialPagesLive, TheBubbleAppearancePageStoresHowTheSizeAxisIsDrawn)
 // A chart of values by colour: its first gradient's highest colour picked with Alt+X and the
 // keys of the colour palette, the second gradient added; both previews show bands of colour
 // between their ends, and OK stores the gradient record.
-TEST_F(AxisSpecialPagesLive, TheGradientPageStoresThePickedColourAndShowsBothPreviews) {
+TEST_F(AxisChartKindPagesLive, TheGradientPageStoresThePickedColourAndShowsBothPreviews) {
   const int16_t chart = Make(36);
   ASSERT_GT(chart, 0);
   using G = CAxisColorGradient;
@@ -291,7 +291,7 @@ TEST_F(AxisSpecialPagesLive, TheGradientPageStoresThePickedColourAndShowsBothPre
 }
 
 // The schedule chart's time line: the leaders' three lengths typed; the sample draws them.
-TEST_F(AxisSpecialPagesLive, TheTimeLinePageStoresTheLeadersLengthsInPoints) {
+TEST_F(AxisChartKindPagesLive, TheTimeLinePageStoresTheLeadersLengthsInPoints) {
   const int16_t chart = Make(21);
   ASSERT_GT(chart, 0);
   using P = CAxisTimeLineTicks;
@@ -319,7 +319,7 @@ TEST_F(AxisSpecialPagesLive, TheTimeLinePageStoresTheLeadersLengthsInPoints) {
 
 // A 3D chart's depth axis: for all its places the title is retitled and the labels
 // turned by hand.
-TEST_F(AxisSpecialPagesLive, TheThreeDimensionalTitlePageWritesEveryPlace) {
+TEST_F(AxisChartKindPagesLive, TheThreeDimensionalTitlePageWritesEveryPlace) {
   const int16_t chart = Make(75);
   ASSERT_GT(chart, 0);
   using P = CAxisTitlesLabels3D;
