@@ -16,6 +16,8 @@
 #include <functional>
 
 #include "grid/grid_ctl.h"
+#include "toolbox/palettes.h"
+#include "toolbox/ports.h"
 #include "model/canvas.h"
 #include "platform/bytes.h"
 #include "tests/app/gallery_chart_live.h"
@@ -347,6 +349,23 @@ TEST_F(AxisChartKindPagesLive, TheThreeDimensionalTitlePageWritesEveryPlace) {
     EXPECT_EQ(pwbytes::GetU16LE(stored.quadC[i] + 50), 6) << i;
     EXPECT_EQ(pwbytes::GetU16LE(stored.quadC[i] + 52), u'A') << i;
   }
+}
+
+// On the true-colour screen the page builds no palette of either kind.
+TEST_F(AxisChartKindPagesLive, TheGradientPageBuildsNoPaletteOnATrueColourScreen) {
+  const int16_t chart = Make(36);
+  ASSERT_GT(chart, 0);
+  using G = CAxisColorGradient;
+  bool reached = false;
+  Edit(kCmdValueAxis, AxisPageClass::kColourGradient, "gradient_32bit", [&](CAxisDialogPropSheet&, CPropertyPage& page) {
+    auto& g = dynamic_cast<G&>(page);
+    reached = true;
+    EXPECT_TRUE(g.Port() != nullptr);
+    EXPECT_EQ(g.ToolboxPalette(), nullptr);
+    EXPECT_TRUE(!g.Port() || pwml_GetPalette(g.Port()) == nullptr);
+    EXPECT_EQ(g.GdiPalette(), 0u);
+  });
+  EXPECT_TRUE(reached);
 }
 
 }  // namespace

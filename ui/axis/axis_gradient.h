@@ -48,6 +48,8 @@ class CAxisColorGradient : public CAxisPage {
   const uint8_t* PreviewBlock(int preview) const { return m_blocks[preview == 2 ? 1 : 0]; }
   RECT PreviewRect(int preview) const { return m_previews[preview == 2 ? 1 : 0]; }
   GrafPtr Port() const { return m_port; }
+  PaletteHandle ToolboxPalette() const { return m_palette; }
+  HPALETTE GdiPalette() const { return m_gdiPalette; }
   // What the page shows behind its controls: frames and previews.
   QImage BackdropImage() const { return m_backdrop.WindowImage(); }
 
