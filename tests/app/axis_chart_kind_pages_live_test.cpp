@@ -274,7 +274,15 @@ TEST_F(AxisChartKindPagesLive, TheGradientPageStoresThePickedColourAndShowsBothP
                               poll.stop();
                               for (int i = 0; i < 5; ++i) Pump();
                               picked = pwbytes::GetU16LE(sheet.GetPrimaryRequest()->rec232 + G::kAtHighest);
-                              if (!page.IsDlgButtonChecked(G::kIdSecond)) Click(page, G::kIdSecond);
+                              if (page.IsDlgButtonChecked(G::kIdSecond)) Click(page, G::kIdSecond);
+                              for (int i = 0; i < 10; ++i) Pump();
+                              {
+                                // The second gradient off: its preview stays blank.
+                                const QImage off = g.BackdropImage();
+                                const RECT r = g.PreviewRect(2);
+                                EXPECT_EQ(off.pixel(r.left + 3, (r.top + r.bottom) / 2), off.pixel(2, 2));
+                              }
+                              Click(page, G::kIdSecond);
                               for (int i = 0; i < 10; ++i) Pump();
                               const QImage shown = g.BackdropImage();
                               for (int preview : {1, 2}) {
