@@ -15,12 +15,16 @@
 #include <cstring>
 #include <functional>
 
+#include "core/core_vars.h"
+#include "draw/pen_colour.h"
 #include "grid/grid_ctl.h"
+#include "platform/screen/screen.h"
 #include "toolbox/palettes.h"
 #include "toolbox/ports.h"
 #include "model/canvas.h"
 #include "platform/bytes.h"
 #include "tests/app/gallery_chart_live.h"
+#include "toolbox/memory.h"
 #include "ui/axis/axis_bubble_appearance.h"
 #include "ui/axis/axis_bubble_labels.h"
 #include "ui/axis/axis_category.h"
@@ -30,6 +34,7 @@
 #include "ui/axis/axis_timeline.h"
 #include "ui/axis/axis_titles_3d.h"
 #include "ui/axis/axis_units.h"
+#include "ui/colour/color_tables.h"
 #include "ui/dialogs/chart_attr_request.h"
 #include "views/drawing_wnd_chart_menu.h"
 
@@ -359,21 +364,41 @@ TEST_F(AxisChartKindPagesLive, TheThreeDimensionalTitlePageWritesEveryPlace) {
   }
 }
 
-// On the true-colour screen the page builds no palette of either kind.
-TEST_F(AxisChartKindPagesLive, TheGradientPageBuildsNoPaletteOnATrueColourScreen) {
+// The palette work runs only on a screen of 256 colours: there the page builds the page's colour
+// table (page colour tables on in the preferences) and has a screen palette of the document's
+// colours; a Toolbox palette, when the Toolbox can make one (it forwards palettes to the media
+// layer, which this build lacks), is installed on its port. On the true-colour screen the
+// program runs on, none of it.
+TEST_F(AxisChartKindPagesLive, TheGradientPageBuildsItsPalettesOnlyOnAnIndexedScreen) {
   const int16_t chart = Make(36);
   ASSERT_GT(chart, 0);
   using G = CAxisColorGradient;
-  bool reached = false;
-  Edit(kCmdValueAxis, AxisPageClass::kColourGradient, "gradient_32bit", [&](CAxisDialogPropSheet&, CPropertyPage& page) {
-    auto& g = dynamic_cast<G&>(page);
-    reached = true;
-    EXPECT_TRUE(g.Port() != nullptr);
-    EXPECT_EQ(g.ToolboxPalette(), nullptr);
-    EXPECT_TRUE(!g.Port() || pwml_GetPalette(g.Port()) == nullptr);
-    EXPECT_EQ(g.GdiPalette(), 0u);
-  });
-  EXPECT_TRUE(reached);
+  const int16_t savedDepth = gScreenDepthCache;
+  Handle prefs = GetPrefsHandle();
+  ASSERT_TRUE(prefs && *prefs && pwml_GetHandleSize(prefs) >= 8);
+  const uint32_t savedPrefs = pwbytes::GetU32LE(reinterpret_cast<const uint8_t*>(*prefs) + 4);
+  pwbytes::PutU32LE(reinterpret_cast<uint8_t*>(*prefs) + 4, savedPrefs | kPrefsPageColorTables);
+  for (const int depth : {32, 8}) {
+    // The screen, and the depth the drawing layer last saw of it, as after a change of display.
+    pwscreen::SetScreen(pwscreen::MakeScreen(1024, 768, depth));
+    gScreenDepthCache = int16_t(depth);
+    bool reached = false, palette = false, installed = false, screenPalette = false;
+    Edit(kCmdValueAxis, AxisPageClass::kColourGradient, depth == 8 ? "gradient_8bit" : "gradient_32bit",
+         [&](CAxisDialogPropSheet&, CPropertyPage& page) {
+           auto& g = dynamic_cast<G&>(page);
+           reached = g.Port() != nullptr;
+           palette = g.ToolboxPalette() != nullptr;
+           installed = palette && pwml_GetPalette(g.Port()) == g.ToolboxPalette();
+           screenPalette = g.GdiPalette() != 0;
+         });
+    pwscreen::ResetScreen();
+    gScreenDepthCache = savedDepth;
+    EXPECT_TRUE(reached) << depth;
+    EXPECT_EQ(installed, palette) << depth;
+    if (depth != 8) EXPECT_FALSE(palette);
+    EXPECT_EQ(screenPalette, depth == 8) << depth;
+  }
+  if ((prefs = GetPrefsHandle()) && *prefs) pwbytes::PutU32LE(reinterpret_cast<uint8_t*>(*prefs) + 4, savedPrefs);
 }
 
 }  // namespace
