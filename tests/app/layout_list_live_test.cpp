@@ -41,6 +41,8 @@ class LayoutListLive : public StartedProgramMenus {
     });
   }
   void TearDown() override {
+    // The window is shared by the program's later starts in this process: it goes hidden.
+    if (CLayoutWindow* window = GetLayoutWindow(); window && window->Widget()->isVisible()) window->ShowWithBar(SW_HIDE);
     pwui::SetMessageBoxHook(oldHook_);
     StartedProgramMenus::TearDown();
   }
@@ -237,6 +239,8 @@ TEST_F(LayoutListLive, LayoutsAreMadeRenamedInPlaceDeletedAndAppliedFromTheList)
     for (int dx = -1; dx <= 1; ++dx) darkest = std::min(darkest, qGray(crossed.pixel(thumb.width() / 2 + dx, thumb.height() / 2 + dy)));
   EXPECT_EQ(darkest, 0);
   view->RebuildList(FALSE);
+  ASSERT_TRUE(Choose(kView, kCmdLayoutWindow));
+  EXPECT_FALSE(GetLayoutWindow()->Widget()->isVisible()) << "the menu hides the window again";
 }
 
 }  // namespace
