@@ -325,9 +325,14 @@ CPWCanvas* CLytApplyView::RebuildList(BOOL showProgress) {
 }
 
 QString CLytApplyView::UniqueName(const QString& base) const {
-  QString name = base;
-  for (int k = 1; FindItemByName(name, -1) >= 0; ++k) name = QStringLiteral("%1 (%2)").arg(base).arg(k);
-  return name.left(kLytNameMaxChars);
+  // The name is cut before it is compared, and a suffix keeps its room: a cut never makes a name
+  // that is already listed.
+  QString name = base.left(kLytNameMaxChars);
+  for (int k = 1; FindItemByName(name, -1) >= 0; ++k) {
+    const QString suffix = QStringLiteral(" (%1)").arg(k);
+    name = base.left(kLytNameMaxChars - suffix.size()) + suffix;
+  }
+  return name;
 }
 
 int16_t CLytApplyView::AddLayout(Handle source, int16_t id, uint32_t flags) {
