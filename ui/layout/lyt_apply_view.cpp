@@ -350,7 +350,7 @@ int16_t CLytApplyView::AddLayout(Handle source, int16_t id, uint32_t flags) {
     if (!IsValidHandle(source)) return 0;
     DrawingPortGuard guard(work->GetPort(), source, 1.0, Point{0, 0});
     Handle list = H(WindowRecordOf(source)->objectList);
-    if (list && CopyObjectList(work->GetPort(), list, &copy, false, 4) != 0) copy = nullptr;
+    if (!list || !CopyObjectList(work->GetPort(), list, &copy, false, 4)) copy = nullptr;
     if (!copy) return 0;
     sourceName = LayoutPageName(DocOfDrawing(source), DrawingId(source));
   }
