@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/port_links.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
@@ -17,6 +18,7 @@
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
 #include "platform/bytes.h"
+#include "platform/messages/window.h"
 #include "platform/uisink/uisink.h"
 #include "tests/app/started_program_menus.h"
 #include "ui/layout/layout_doc_template.h"
@@ -94,6 +96,26 @@ class LayoutListLive : public StartedProgramMenus {
     Pump();
   }
   QString PageName(int16_t id) { return LayoutPageName(doc_->GetDocRecord(), id); }
+  // The layout the slide of the canvas was last given.
+  int16_t SlideLayoutId(CPWCanvas* canvas) {
+    PageEntry* page = nullptr;
+    if (!FindPage(doc_->GetDocRecord(), GetPortPageId(canvas->GetPort()), &page)) return -2;
+    Handle link = pwbytes::FromSlot<char*>(page->selectionRecord);
+    return link && *link ? int16_t(pwbytes::GetU16LE(*link + kPageLinkLayoutId)) : int16_t(-2);
+  }
+  // A real drag of the item with the left button to a point of the screen.
+  void DragItem(QListWidget* list, int row, const QPoint& globalTo) {
+    QWidget* viewport = list->viewport();
+    const QPoint from = list->visualItemRect(list->item(row)).center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step) {
+      const QPoint p = from + (viewport->mapFromGlobal(globalTo) - from) * step / 4;
+      QMouseEvent move(QEvent::MouseMove, p, viewport->mapToGlobal(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(viewport, &move);
+    }
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, viewport->mapFromGlobal(globalTo));
+    Pump();
+  }
 
   pwui::MessageBoxHook oldHook_;
   std::vector<QString> boxes_;
@@ -203,6 +225,43 @@ TEST_F(LayoutListLive, LayoutsAreMadeRenamedInPlaceDeletedAndAppliedFromTheList)
   boxes_.clear();
   ChooseFromMenu(list, before, QStringLiteral("適用(&A) "));
   EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? QString() : boxes_[0]).toStdString();
+  EXPECT_EQ(SlideLayoutId(canvas), firstId) << "the slide takes the layout";
+
+  // The second layout dragged onto the slide's canvas window is applied to it.
+  const int16_t secondId = WindowRecordOf(view->GetItemDrawing(before + 1))->pageId;
+  QWidget* canvasWidget = pwmessages::WindowWidget(canvas->GetWindowHandle());
+  ASSERT_NE(canvasWidget, nullptr);
+  // The layout window stands beside the canvas so that the drop point is the canvas's.
+  const QPoint placed = GetLayoutWindow()->Widget()->pos();
+  GetLayoutWindow()->Widget()->move(canvasWidget->mapToGlobal(QPoint(canvasWidget->width(), 0)) + QPoint(40, 0));
+  Pump();
+  const QPoint onCanvas = canvasWidget->mapToGlobal(QPoint(canvasWidget->width() / 3, canvasWidget->height() / 3));
+  ASSERT_TRUE(QApplication::widgetAt(onCanvas) == canvasWidget || canvasWidget->isAncestorOf(QApplication::widgetAt(onCanvas)));
+  ClickItem(list, before + 1);
+  boxes_.clear();
+  DragItem(list, before + 1, onCanvas);
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(SlideLayoutId(canvas), secondId) << "the dropped layout is applied";
+  GetLayoutWindow()->Widget()->move(placed);
+  GetLayoutWindow()->Widget()->raise();
+  Pump();
+
+  // Dragged within the list onto the first item, the third layout's page entry moves before it.
+  const auto pageIndex = [&](int16_t id) {
+    PageEntry* entry = nullptr;
+    return FindPage(doc_->GetDocRecord(), id, &entry);
+  };
+  const int16_t thirdId = WindowRecordOf(view->GetItemDrawing(before + 2))->pageId;
+  const int16_t firstIndex = pageIndex(firstId);
+  ClickItem(list, before + 2);
+  DragItem(list, before + 2, list->viewport()->mapToGlobal(list->visualItemRect(list->item(before)).center()));
+  EXPECT_EQ(pageIndex(thirdId), firstIndex);
+  EXPECT_EQ(pageIndex(firstId), firstIndex + 1);
+  EXPECT_EQ(view->GetItemDrawing(before), doc->layouts.at(thirdId)->drawing);
+  // Back as it was for what follows.
+  ClickItem(list, before);
+  DragItem(list, before, list->viewport()->mapToGlobal(list->visualItemRect(list->item(before + 2)).center()));
+  EXPECT_EQ(pageIndex(thirdId), firstIndex + 2);
 
   if (const QString out = qEnvironmentVariable("PW_LAYOUT_LIST_OUT"); !out.isEmpty())
     GetLayoutWindow()->Widget()->grab().save(QDir(out).filePath(QStringLiteral("layout_list.png")));
