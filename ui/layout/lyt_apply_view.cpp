@@ -23,6 +23,7 @@
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/messages/window.h"
+#include "platform/resources/menu_resource.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
@@ -41,6 +42,7 @@ constexpr int32_t kStringNameTaken = 4206;
 constexpr int32_t kStringCopyOf = 4231;
 constexpr int32_t kStringBlankNotDeleted = 4395;
 constexpr int32_t kStringApplyFailed = 4410;
+constexpr int32_t kLytContextMenu = 3989;
 constexpr int kDropTry = 5;
 constexpr int kDrawingRole = Qt::UserRole;
 
@@ -671,19 +673,15 @@ BOOL CLytApplyView::DropAt(const QPoint& globalPoint) {
 }
 
 void CLytApplyView::ShowContextMenu(const QPoint& globalPoint) {
+  const auto menus = pwresources::LoadMenuResource(kLytContextMenu);
+  if (!menus || menus->empty()) return;
   QMenu menu(list_);
-  const struct {
-    UINT id;
-    const char* text;
-  } items[] = {{kLytCmdApply, "適用(&A) "}, {kLytCmdApplyAll, "すべてのページに適用(&P)"}, {0, nullptr},
-               {kLytCmdNew, "新規作成(&N)"}, {kLytCmdEdit, "編集(&E)"}, {kLytCmdDuplicate, "複製(&D)"},
-               {0, nullptr}, {kLytCmdRename, "名前の変更(&R)"}, {kLytCmdDelete, "削除(&L)"}};
-  for (const auto& item : items) {
-    if (!item.id) {
+  for (const pwresources::MenuResourceItem& item : menus->front().children) {
+    if (item.kind == pwresources::MenuResourceItem::Separator) {
       menu.addSeparator();
       continue;
     }
-    QAction* action = menu.addAction(QString::fromUtf8(item.text));
+    QAction* action = menu.addAction(item.text);
     action->setEnabled(IsCommandEnabled(item.id));
     const UINT id = item.id;
     QObject::connect(action, &QAction::triggered, list_, [this, id] { OnCommand(id); });
