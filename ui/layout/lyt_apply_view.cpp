@@ -344,7 +344,25 @@ int16_t CLytApplyView::AddLayout(Handle source, int16_t id, uint32_t flags) {
   WorkCanvasScope scope(doc, chart);
   CPWCanvas* work = WorkCanvas();
   if (!work || !work->GetPort()) return 0;
-  (void)flags;
+  // The chart document's view names its blank layout: it takes the editing canvas's own record
+  // under that id; the list is not touched.
+  if ((flags & kWindowNotLayoutDocs) && id != 0 && doc->layouts.count(doc->blankLayoutId)) {
+    LytDrawingBag* old = doc->layouts.at(doc->blankLayoutId);
+    doc->layouts.erase(doc->blankLayoutId);
+    delete old;
+    doc->SetBlankLayout(work, id);
+    Handle drawing = doc->layouts.count(id) ? doc->layouts.at(id)->drawing : nullptr;
+    if (!drawing || !*drawing) return 0;
+    WindowRecordOf(drawing)->pageId = id;
+    WindowRecordOf(drawing)->flags = flags;
+    PageEntry* page = nullptr;
+    if (Handle record = DocOfDrawing(drawing); record && FindPage(record, id, &page)) {
+      page->port = pwbytes::ToSlot(work->GetPort());
+      page->windowRecord = pwbytes::ToSlot(drawing);
+      page->pageId = id;
+    }
+    return id;
+  }
   // The source's objects are copied before a new drawing is made: the copy needs its port.
   Handle copy = nullptr;
   QString sourceName;
