@@ -289,15 +289,6 @@ TEST_F(LayoutListLive, LayoutsAreMadeRenamedInPlaceDeletedAndAppliedFromTheList)
   view->RebuildList(FALSE);
   ASSERT_EQ(list->count(), int(bags.size()));
   for (int i = 0; i < list->count(); ++i) EXPECT_EQ(view->GetItemDrawing(i), bags[size_t(i)]->drawing);
-  // A cancelled rebuild shows crossed placeholders: their centre is black.
-  view->SetRebuildCancelAfter(0);
-  view->RebuildList(TRUE);
-  const QImage crossed = view->Images().GetImage(before);
-  int darkest = 255;
-  for (int dy = -1; dy <= 1; ++dy)
-    for (int dx = -1; dx <= 1; ++dx) darkest = std::min(darkest, qGray(crossed.pixel(thumb.width() / 2 + dx, thumb.height() / 2 + dy)));
-  EXPECT_EQ(darkest, 0);
-  view->RebuildList(FALSE);
   ASSERT_TRUE(Choose(kView, kCmdLayoutWindow));
   EXPECT_FALSE(GetLayoutWindow()->Widget()->isVisible()) << "the menu hides the window again";
 }

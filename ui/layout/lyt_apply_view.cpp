@@ -20,6 +20,7 @@
 #include "model/doc_record.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"
+#include "output/progress_window_maker.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/messages/window.h"
@@ -36,6 +37,7 @@ IMPLEMENT_DYNAMIC(CLytApplyView, CLayoutPaneView)
 
 namespace {
 
+constexpr int32_t kStringLoading = 4203;
 constexpr int32_t kStringDeleteQuestion = 4204;
 constexpr int32_t kStringNewLayout = 4205;
 constexpr int32_t kStringNameTaken = 4206;
@@ -281,7 +283,6 @@ void CLytApplyView::InsertItem(int index, Handle drawing, const QImage& image) {
 }
 
 CPWCanvas* CLytApplyView::RebuildList(BOOL showProgress) {
-  (void)showProgress;  // the rebuild is short enough here to show no progress window
   CLytDoc* doc = GetDocument();
   CPWCanvas* chart = doc ? doc->GetChartCanvas() : nullptr;
   if (!chart || !list_) return nullptr;
@@ -299,6 +300,11 @@ CPWCanvas* CLytApplyView::RebuildList(BOOL showProgress) {
   doc->CollectDrawings(doc->layouts, &bags, false);
   while (m_imageList.GetImageCount() > int(bags.size())) m_imageList.Remove(m_imageList.GetImageCount() - 1);
   while (m_imageList.GetImageCount() < int(bags.size())) m_imageList.Add(Placeholder(false));
+  std::unique_ptr<CProgressWindow> progress;
+  if (showProgress && bags.size() > 2) {
+    progress.reset(MakeProgressWindow(pwmessages::WindowOfWidget(list_)));
+    if (progress) progress->Show(true, pwmessages::WindowOfWidget(list_), Text(kStringLoading, "Loading layout images..."));
+  }
   // The blank layout first: every later item goes in at its own index.
   m_idBlank = 0;
   for (size_t i = 0; i < bags.size(); ++i) {
@@ -310,18 +316,20 @@ CPWCanvas* CLytApplyView::RebuildList(BOOL showProgress) {
     if (doc->blankLayoutId != m_idBlank) doc->SetBlankLayout(doc->GetEditCanvas(), m_idBlank);
     break;
   }
-  int drawn = 0;
+  bool cancelled = false;
   for (size_t i = 0; i < bags.size(); ++i) {
     if (!bags[i] || !bags[i]->drawing || IsBlankDrawing(bags[i]->drawing)) continue;
-    const bool cancelled = cancelAfter_ >= 0 && drawn >= cancelAfter_;
     QImage image = cancelled ? Placeholder(true) : DrawThumbnail(bags[i]->drawing);
     if (image.isNull()) image = Placeholder(true);
-    ++drawn;
     m_imageList.Replace(int(i), image);
     InsertItem(int(i), bags[i]->drawing, image);
     Notify(kNotifyListed, DrawingId(bags[i]->drawing));
+    if (progress) {
+      progress->SetProgress(int32_t((i + 1) * 100 / bags.size()));
+      cancelled = cancelled || progress->IsCancelled();
+    }
   }
-  cancelAfter_ = -1;
+  if (progress) progress->Show(false, 0, QString());
   m_idCurrent = -1;
   return chart;
 }

@@ -80,9 +80,6 @@ class CLytApplyView : public CLayoutPaneView {
   QSize ThumbnailSize() const;
   QListWidget* List() const { return list_; }
   const CImageList& Images() const { return m_imageList; }
-  // The next rebuild behaves as if its progress window were cancelled after that many layouts
-  // (-1: never).
-  void SetRebuildCancelAfter(int count) { cancelAfter_ = count; }
 
  protected:
   std::unique_ptr<QWidget> MakeWidget(QWidget* parent) override;
@@ -116,5 +113,4 @@ class CLytApplyView : public CLayoutPaneView {
 
   QListWidget* list_ = nullptr;
   bool filling_ = false;
-  int cancelAfter_ = -1;
 };
