@@ -136,7 +136,7 @@ class LytApplyListWidget : public QListWidget {
   }
   void mouseMoveEvent(QMouseEvent* event) override {
     if ((event->buttons() & Qt::LeftButton) && !view_->m_bDragging && currentItem() &&
-        (event->position().toPoint() - press_).manhattanLength() >= QApplication_startDragDistance()) {
+        (event->position().toPoint() - press_).manhattanLength() >= QApplication::startDragDistance()) {
       view_->BeginDrag();
       return;
     }
@@ -155,7 +155,6 @@ class LytApplyListWidget : public QListWidget {
   }
 
  private:
-  static int QApplication_startDragDistance() { return 4; }
   CLytApplyView* view_;
   QPoint press_;
 };
@@ -596,7 +595,7 @@ int CLytApplyView::DeleteLayout(int16_t id) {
 }
 
 BOOL CLytApplyView::IsCommandEnabled(UINT id) const {
-  const bool selected = m_idCurrent > 0 || (m_idCurrent != -1 && m_idCurrent != 0);
+  const bool selected = m_idCurrent != -1;
   switch (id) {
     case kLytCmdApply:
     case kLytCmdApplyAll:
