@@ -2,6 +2,8 @@
 #include "views/canvas_action_steps.h"
 
 #include "document/canvas_action.h"
+#include "document/pw_doc.h"
+#include "ui/layout/bk_drawing_wnd.h"
 #include "views/pw_view.h"
 
 int CPWView::FindCanvasIndex(int32_t pageId) const {
@@ -20,6 +22,10 @@ void InstallCanvasActionViewSteps() {
     auto* v = dynamic_cast<CPWView*>(view);
     return v ? v->FindCanvasIndex(pageId) : -1;
   };
-  // The background editor and the layout window are not built: their steps find nothing.
+  procs.editBackground = [](CPWDoc* doc, int16_t pageId) {
+    auto* view = doc ? dynamic_cast<CPWView*>(doc->GetDocView()) : nullptr;
+    if (CBkDrawingWnd* bk = view ? view->GetBackgroundWnd() : nullptr) bk->EditBackground(pageId);
+  };
+  // The layout window is not built: its steps find nothing.
   SetCanvasActionViewProcs(std::move(procs));
 }

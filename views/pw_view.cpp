@@ -59,7 +59,7 @@
 #include "ui/controls/pw_ruler.h"
 #include "ui/format/palette_bar.h"
 #include "ui/format/tab_button.h"
-#include "ui/layout/bk_drawing_wnd_seam.h"
+#include "ui/layout/bk_drawing_wnd.h"
 #include "ui/layout/layout_seam.h"
 #include "ui/layout/navigator_bar.h"
 #include "views/drawing_wnd.h"
@@ -980,6 +980,10 @@ BOOL CPWView::IsBackgroundMode() {
 
 BOOL CPWView::IsCurrentCanvasWndValid() { return IsBackgroundMode(); }
 
+void CPWView::EndCurrentBackgroundEdit() {
+  if (background_ && background_->IsEditing()) background_->EndBackgroundEdit();
+}
+
 PWItemHostWindow* CPWView::GetCurrentItemHost() { return ItemHostOfDrawingWnd(GetCurrentCanvasWnd()); }
 
 CDrawingWnd* CPWView::GetCurrentCanvasWnd(BOOL listOnly) {
@@ -1142,8 +1146,9 @@ int CPWView::AddCanvas(BOOL attaching) {
 
 void CPWView::SetCurrentCanvas(short index) {
   // 1.
+  // In background mode the index is a background's position.
   if (IsBackgroundMode()) {
-    background_->EditBackground(index);
+    background_->SelectNthBackground(index);
     return;
   }
   // 2.
