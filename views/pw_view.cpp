@@ -854,6 +854,10 @@ LRESULT CPWView::OnFinishDocument() {
   CDrawingWnd* current = GetCurrentCanvasWnd(TRUE);
   if (current && current->GetWidget()) current->GetWidget()->setUpdatesEnabled(false);
   if (current && current->GetCanvas()) ::SetCurrentCanvas(current->GetCanvas());
+  // A file without a page (the empty document template) gives the shown canvas its page first,
+  // so that the slide comes before the common background the background window makes.
+  if (Handle record = doc ? doc->GetDocRecord() : nullptr; current && record && *record && DocRecordOf(record)->pageCount == 0)
+    MakeCanvasPage(current, doc);
   CreateBackgroundWnd();
   // 3. Data an embedded document keeps from its load is read now; a document still waiting for
   // it is finished later.
@@ -1233,8 +1237,10 @@ BOOL CPWView::CreateBackgroundWnd() {
     bk->SetGridSpacing(current->GetGridSpacing(), TRUE);
     bk->SetSnapToGrid(current->IsSnapToGrid(), TRUE);
   }
-  const RECT size = bk->GetWindowRectInParent();
-  pwmessages::MoveWindow(bk->m_hWnd, rect.left, rect.top, Width(size), Height(size), false);
+  // Its own page's size, which a slide window still being laid out does not give yet.
+  const SIZE pixels = bk->GetPagePixelSize();
+  pwmessages::MoveWindow(bk->m_hWnd, rect.left, rect.top, pixels.cx + kDrawingWndShadow, pixels.cy + kDrawingWndShadow,
+                         false);
   pwmessages::ShowWindow(bk->m_hWnd, SW_HIDE);
   return TRUE;
 }

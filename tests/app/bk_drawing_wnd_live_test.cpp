@@ -4,7 +4,9 @@
 // common background with the mouse, shown behind the slides and undone into the editor again.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QMdiSubWindow>
 #include <QTimer>
 
@@ -341,7 +343,11 @@ TEST_F(BackgroundEditing, ARectangleDrawnOnTheCommonBackgroundShowsBehindEverySl
   widget->window()->show();
   Pump();
   const QString shots = qEnvironmentVariable("PW_SCREENSHOT_DIR");
-  if (!shots.isEmpty()) widget->window()->grab().save(shots + QStringLiteral("/background_editing.png"));
+  if (!shots.isEmpty()) {
+    QTest::qWait(300);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    (screen ? screen->grabWindow(0) : widget->window()->grab()).save(shots + QStringLiteral("/background_editing.png"));
+  }
   ASSERT_TRUE(Choose(kBackground, kCmdEnd));
   ASSERT_EQ(Now(), kNotEditing);
   // Every slide shows the rectangle where it was drawn.

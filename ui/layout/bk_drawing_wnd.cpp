@@ -94,6 +94,24 @@ bool LinksTo(Handle link, int16_t id, Handle drawing) {
          (drawing && pwbytes::GetU32LE(*link + kPageLinkBackgroundDrawing) == pwbytes::ToSlot(drawing));
 }
 
+// Links name backgrounds by id; the drawing a read link carries is the one of its writer's run.
+void RelinkSlides(Handle doc) {
+  const int count = PageCount(doc);
+  for (int i = 0; i < count; ++i) {
+    const PageEntry* page = PageAt(doc, i);
+    if (page->pageFlags & kPageBackground) continue;
+    Handle link = LinkOf(*page);
+    if (!link) continue;
+    PageEntry* background = nullptr;
+    const int16_t id = pwbytes::GetI16LE(*link + kPageLinkBackgroundId);
+    Handle drawing = id >= 0 && FindPage(doc, id, &background) && (background->pageFlags & kPageBackground)
+                         ? DrawingOf(*background)
+                         : nullptr;
+    pwbytes::PutU32LE(*link + kPageLinkBackgroundDrawing,
+                      drawing ? pwbytes::ToSlot(drawing) : 0);
+  }
+}
+
 CMainFrame* MainFrame() {
   CPWApp* app = GetPWApp();
   return app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
@@ -135,7 +153,60 @@ int CBkDrawingWnd::OnCreate() {
   Handle docRecord = document_ ? document_->GetDocRecord() : nullptr;
   if (!own->objectList && Usable(docRecord)) {
     own->docRecord = pwbytes::ToSlot(docRecord);
-    if (NewWindowObjectList(port, 1, -1) != kStatusOK) return 0;
+    PageEntry* read = nullptr;
+    const int16_t readId = DocRecordOf(docRecord)->backgroundPageId;
+    if (readId >= 0 && FindPage(docRecord, readId, &read) && (read->pageFlags & kPageBackground) && read->objectList) {
+      // A read document's common background: the window shows that page, with its objects.
+      own->pageId = readId;
+      own->objectList = read->objectList;
+      own->selectionRecord = read->selectionRecord;
+      // With the zoom and the ruler settings it was saved with.
+      Handle saved = H(read->windowRecord);
+      if (saved && saved != m_hSlideDrawing && read->windowRecord != kClosedWindowRecord && *saved &&
+          pwml_GetHandleSize(saved) >= int32_t(sizeof(WindowRecord))) {
+        const WindowRecord* s = WindowRecordOf(saved);
+        if (s->zoomNumerator > 0 && s->zoomDenominator > 0) {
+          own->zoomNumerator = s->zoomNumerator;
+          own->zoomDenominator = s->zoomDenominator;
+        }
+        std::memcpy(reinterpret_cast<uint8_t*>(own) + offsetof(WindowRecord, displayUnit),
+                    reinterpret_cast<const uint8_t*>(s) + offsetof(WindowRecord, displayUnit), 48);
+        if (s->resolution > 0) {
+          own->resolution = s->resolution;
+          own->resolutionV = s->resolutionV;
+        }
+      } else if (const CPWDoc::SavedPageWindow* file = document_->SavedPageWindowAt(int(read - PageAt(docRecord, 0)))) {
+        if (file->zoomNumerator > 0 && file->zoomDenominator > 0) {
+          own->zoomNumerator = file->zoomNumerator;
+          own->zoomDenominator = file->zoomDenominator;
+        }
+        if (file->units <= kUnitsCiceros) own->displayUnit = file->units;
+        reinterpret_cast<uint8_t*>(own)[kRulerFlagsOffset] = file->rulerFlags;
+        if (file->gridStepH > 0 && file->gridStepV > 0 && file->gridStepHF > 0 && file->gridStepVF > 0) {
+          own->gridStepH = file->gridStepH;
+          own->gridStepV = file->gridStepV;
+          own->gridStepHF = file->gridStepHF;
+          own->gridStepVF = file->gridStepVF;
+        }
+      }
+      // The page size a new page takes: the first plain page's, else the document's.
+      for (int i = 0; i < PageCount(docRecord) && own->pageHeight == 0 && own->pageWidth == 0; ++i) {
+        const PageEntry* plain = PageAt(docRecord, i);
+        const WindowRecord* model = (plain->pageFlags & kPageKindBits) ? nullptr : WindowRecordOf(DrawingOf(*plain));
+        if (!model || DrawingOf(*plain) == m_hSlideDrawing) continue;
+        own->pageHeight = model->pageHeight;
+        own->pageWidth = model->pageWidth;
+      }
+      if (own->pageHeight == 0 && own->pageWidth == 0) {
+        const uint8_t* layout = DocRecordOf(docRecord)->pageLayout;
+        own->pageHeight = pwbytes::GetI32LE(layout + 8);
+        own->pageWidth = pwbytes::GetI32LE(layout + 12);
+      }
+      read->windowRecord = pwbytes::ToSlot(m_hSlideDrawing);
+      read->port = pwbytes::ToSlot(port);
+    } else if (NewWindowObjectList(port, 1, -1) != kStatusOK) {
+      return 0;
+    }
     own = WindowRecordOf(m_hSlideDrawing);
   }
   SetWindowProcType(m_hSlideDrawing, 1);
@@ -168,6 +239,7 @@ int CBkDrawingWnd::OnCreate() {
     page->port = pwbytes::ToSlot(port);
     if (isCommon) SetEntryName(page, Text(kStrCommonBackground));
   }
+  RelinkSlides(doc);
   if (isCommon) {
     if (document_)
       AttachCommonBackgroundToLayoutDoc();
