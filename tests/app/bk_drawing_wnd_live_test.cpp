@@ -185,7 +185,7 @@ TEST_F(BackgroundEditing, EditingSwitchingAndEndingSwapTheFrameBothWays) {
   EXPECT_EQ(Now(), kNotEditing);
 }
 
-TEST_F(BackgroundEditing, TheReservedNamesAndTheSpecialBackgroundsAreNotRenamed) {
+TEST_F(BackgroundEditing, TheReservedNamesAndTheCommonAndBlankBackgroundsAreNotRenamed) {
   ASSERT_TRUE(Start());
   AttachLayouts();
   const int16_t b = NewBackground(QStringLiteral("Mine"));

@@ -38,7 +38,7 @@ namespace {
 constexpr int kStrCommonBackground = 4315;
 constexpr int kStrBlankBackground = 4388;
 constexpr int kPageNameMaxBytes = 63;
-constexpr uint32_t kSpecialBackgrounds = kWindowCommonBackground | kWindowBlankBackground;
+constexpr uint32_t kFixedBackgrounds = kWindowCommonBackground | kWindowBlankBackground;
 constexpr UINT kCmdToggleLayoutWindow = 33050;
 constexpr WPARAM kNavBackgroundDeleted = 2;
 constexpr WPARAM kNavBackgroundRenamed = 3;
@@ -348,7 +348,7 @@ int CBkDrawingWnd::GetNthBackgroundName(int position, char16_t* buffer) {
 int CBkDrawingWnd::RenameBackground(int position, const QString& name) {
   PageEntry* page = nullptr;
   if (!GetNthBackground(position, kBackgroundListExclusion, &page)) return 0;
-  if (DrawingFlags(*page) & kSpecialBackgrounds) return 0;
+  if (DrawingFlags(*page) & kFixedBackgrounds) return 0;
   for (int reserved : {kStrCommonBackground, kStrBlankBackground}) {
     const QString text = Text(reserved);
     if (!text.isEmpty() && name.compare(text, Qt::CaseInsensitive) == 0) {
@@ -570,7 +570,7 @@ int CBkDrawingWnd::DeleteBackground(int position) {
   const int count = PageCount(doc);
   for (int i = 0; i < count; ++i) {
     PageEntry* other = PageAt(doc, i);
-    if ((other->pageFlags & kPageBackground) || (DrawingFlags(*other) & kSpecialBackgrounds)) continue;
+    if ((other->pageFlags & kPageBackground) || (DrawingFlags(*other) & kFixedBackgrounds)) continue;
     Handle link = LinkOf(*other);
     if (!link || !LinksTo(link, id, drawing)) continue;
     pwbytes::PutU16LE(*link + kPageLinkBackgroundId, uint16_t(commonId));
