@@ -403,7 +403,7 @@ LRESULT CMainFrame::OnSetDrawAttribute(WPARAM wParam, LPARAM lParam) {
   switch (wParam) {
     case 1: canvas->SetSelectionLineColor(value, false); break;
     case 2: canvas->SetSelectionDashStyle(int8_t(int16_t(value))); break;
-    case 3: canvas->SetSelectionLineWidth(int8_t(value)); break;
+    case 3: canvas->SetSelectionLineWidth(int16_t(value)); break;
     case 4: canvas->SetSelectionPattern(value); break;
     case 5: canvas->SetSelectionFillColor(value, true); break;
     case 6: canvas->SetSelectionFillColor(value, false); break;

@@ -234,8 +234,8 @@ class CPWCanvas : public CPWGraphic {
   virtual bool SetSelectionFillColor(int32_t index, bool first);             // 155
   virtual int8_t GetSelectionPattern();                                      // 156
   virtual bool SetSelectionPattern(int32_t pattern);                         // 157
-  virtual int8_t GetSelectionLineWidth();                                    // 158
-  virtual bool SetSelectionLineWidth(int8_t code);                           // 159
+  virtual int16_t GetSelectionLineWidth();                                   // 158
+  virtual bool SetSelectionLineWidth(int16_t width);                          // 159
   virtual int8_t GetSelectionDashStyle();                                    // 160
   virtual bool SetSelectionDashStyle(int8_t style);                          // 161
   // 162 and 163: the value and the window record's text style id (163 adds 0x10000 to the id).

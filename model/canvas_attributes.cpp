@@ -200,12 +200,20 @@ bool CPWCanvas::SetSelectionPattern(int32_t pattern) {
   return true;
 }
 
-int8_t CPWCanvas::GetSelectionLineWidth() { return SelectionAttributeByte(port, offsetof(ObjectAttributes, lineWidth)); }
+// The width is the attribute block's 16-bit field in 1/256 point: the palettes send 256 for one
+// point, which a byte would have turned into 0.
+int16_t CPWCanvas::GetSelectionLineWidth() {
+  if (!SelectionHandle(port)) return 0;
+  UpdateSelectionInfo(port);
+  SelectionRecord sel;
+  if (!SelectionCopy(port, &sel)) return 0;
+  return sel.selAttributes.lineWidth;
+}
 
-bool CPWCanvas::SetSelectionLineWidth(int8_t code) {
+bool CPWCanvas::SetSelectionLineWidth(int16_t width) {
   if (!port) return false;
   ObjectAttributes a{};
-  a.lineWidth = code;
+  a.lineWidth = width;
   SendAttributes(port, 0x40, a);
   RefreshSelection();
   return true;

@@ -359,6 +359,9 @@ LRESULT CPWView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return pwmessages::DefWindowProc(m_hWnd, message, wParam, lParam);
     case WM_DISPLAYCHANGE:
       return OnDisplayChange(wParam, lParam);
+    // Commands sent to the view itself (the navigator's, the tool letters') go through its map.
+    case WM_COMMAND:
+      return OnCommand(wParam, lParam);
     case PWM_SELECTNAVOBJECT:
       return OnSelectNavigatorObject(wParam, lParam);
     case PWM_NAVIGATORNOTIFY:

@@ -89,8 +89,8 @@ class AttributeCanvas : public pwfake::WindowlessCanvas {
   }
   int8_t GetSelectionPattern() override { return 31; }
   bool SetSelectionPattern(int32_t pattern) override { return Note("Pattern", pattern, false); }
-  int8_t GetSelectionLineWidth() override { return 41; }
-  bool SetSelectionLineWidth(int8_t code) override { return Note("LineWidth", code, false); }
+  int16_t GetSelectionLineWidth() override { return 41; }
+  bool SetSelectionLineWidth(int16_t code) override { return Note("LineWidth", code, false); }
   int8_t GetSelectionDashStyle() override { return 51; }
   bool SetSelectionDashStyle(int8_t style) override { return Note("DashStyle", style, false); }
   int32_t ValidateArea(const Rect*) override { return Record("Redraw"); }

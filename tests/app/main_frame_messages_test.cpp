@@ -119,7 +119,8 @@ TEST_F(MainFrameMessages, DrawingAttributesBySelector) {
     int read;         // -1: nothing read
   } cases[] = {
       {1, 7, "LineColor(7,0)", 11},   {2, 0x10003, "DashStyle(3,0)", 51},
-      {3, 4, "LineWidth(4,0)", 41},   {4, 63, "Pattern(63,0)", 31},
+      {3, 4, "LineWidth(4,0)", 41},   {3, 256, "LineWidth(256,0)", 41},
+      {4, 63, "Pattern(63,0)", 31},
       {5, 9, "FillColor(9,1)", 21},   {6, 10, "FillColor(10,0)", 22},
       {0, 1, nullptr, -1},            {7, 1, nullptr, -1},
   };

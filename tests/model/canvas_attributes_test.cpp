@@ -85,10 +85,11 @@ TEST_F(CanvasAttributesTest, ColourReadWithTrueAndWrittenWithFalseIsTheSameByte)
   EXPECT_EQ(canvas_.GetSelectionFillColor(true), 30);
   EXPECT_EQ(canvas_.GetSelectionFillColor(false), 31);
   ASSERT_TRUE(canvas_.SetSelectionPattern(9));
-  ASSERT_TRUE(canvas_.SetSelectionLineWidth(4));
+  // One point and a half, in 1/256 point: wider than a byte holds.
+  ASSERT_TRUE(canvas_.SetSelectionLineWidth(384));
   ASSERT_TRUE(canvas_.SetSelectionDashStyle(2));
   EXPECT_EQ(canvas_.GetSelectionPattern(), 9);
-  EXPECT_EQ(canvas_.GetSelectionLineWidth(), 4);
+  EXPECT_EQ(canvas_.GetSelectionLineWidth(), 384);
   EXPECT_EQ(canvas_.GetSelectionDashStyle(), 2);
 }
 

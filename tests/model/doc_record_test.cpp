@@ -343,19 +343,20 @@ TEST_F(DocRecordPagesTest, AddFindCloseAndDeletePages) {
   EXPECT_EQ(D()->pageIdTable[3], 0);
 }
 
-// A read document's pages keep their ids while its counter may lag behind: a new page takes an id
-// above every page's.
-TEST_F(DocRecordPagesTest, ANewPageNeverTakesTheIdOfAReadPage) {
-  GrafPtr first = NewPagePort(), second = NewPagePort(), made = NewPagePort();
+TEST_F(DocRecordPagesTest, ANewPageIdLiesAboveEveryPageAlsoWhenTheLastIdWasLost) {
+  GrafPtr first = NewPagePort();
+  GrafPtr second = NewPagePort();
   ASSERT_EQ(AddPage(first, 0, -1), 1);
   ASSERT_EQ(AddPage(second, 0, -1), 1);
+  // A read record may keep 0 as its last id beside pages 1 and 2.
   D()->lastPageId = 0;
-  ASSERT_EQ(AddPage(made, 1, -1), 1);
-  EXPECT_EQ(GetPortPageId(made), 3);
+  GrafPtr third = NewPagePort();
+  ASSERT_EQ(AddPage(third, 1, -1), 1);
+  EXPECT_EQ(GetPortPageId(third), 3);
   EXPECT_EQ(D()->lastPageId, 3);
   PageEntry* page = nullptr;
-  EXPECT_EQ(FindPage(doc_, 1, &page), 1);
   EXPECT_EQ(FindPage(doc_, 3, &page), 3);
+  EXPECT_EQ(FindPage(doc_, 1, &page), 1);
 }
 
 // A closed background page leaves no link to its drawing, by id or by drawing, first or second.
