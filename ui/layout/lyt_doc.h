@@ -61,10 +61,14 @@ class CLytApplyView : public CLayoutPaneView {
 
   // The layouts the list shows, by page id, in list order (the list's own filling comes with it).
   void ListLayout_seam(int16_t id) { listed_.push_back(id); }
+  // The layout's thumbnail no longer shows its drawing: the list's next painting draws it anew.
+  void UpdateThumbnail(int16_t id) { staleThumbnails_.push_back(id); }
+  const std::vector<int16_t>& GetStaleThumbnails() const { return staleThumbnails_; }
 
  private:
   CLytDoc* doc_ = nullptr;
   std::vector<int16_t> listed_;
+  std::vector<int16_t> staleThumbnails_;
   int16_t selected_ = -1;
 };
 
