@@ -57,9 +57,14 @@ class BackgroundEditing : public pwtest::StartedProgramMenus {
     EXPECT_GE(Common(), 0) << "no common background";
     return bk_ && bk_->GetCanvas() && Common() >= 0;
   }
-  // The document gets a layout document of its own, making its drawings on the background
-  // window's canvas.
+  // The document's layout document makes its drawings on the background window's canvas. The
+  // program gives every document one; without it the document gets one of the test's own.
   void AttachLayouts() {
+    if (CLytDoc* own = CLytDoc::FromPointer(doc_->GetDocLayoutDoc())) {
+      lyt_ = own;
+      lyt_->SetEditCanvas(bk_->GetCanvas());
+      return;
+    }
     const DocShellSeam* installed = &DocShell();
     static DocShellSeam seam;
     seam = *installed;
@@ -79,9 +84,15 @@ class BackgroundEditing : public pwtest::StartedProgramMenus {
     // The backgrounds made here go the way the user deletes them, so no slide keeps one.
     if (lyt_) {
       for (int16_t id : made_) bk_->DeleteBackgroundById(id);
-      lyt_->DisposeDrawings();
-      delete lyt_;
-      lyt_ = gMadeLayoutDoc = nullptr;
+      // The program's own layout document closes with its document.
+      if (lyt_ == gMadeLayoutDoc) {
+        lyt_->DisposeDrawings();
+        delete lyt_;
+        gMadeLayoutDoc = nullptr;
+      } else {
+        lyt_->SetEditCanvas(nullptr);
+      }
+      lyt_ = nullptr;
     }
     StartedProgramMenus::TearDown();
   }
@@ -272,7 +283,8 @@ TEST_F(BackgroundEditing, EndingRefreshesTheLayoutsOfTheChangedBackgroundsOnly) 
   AttachLayouts();
   const int16_t a = NewBackground(QStringLiteral("A"));
   const int16_t b = NewBackground(QStringLiteral("B"));
-  CLytApplyView* list = lyt_->MakeApplyView_seam();
+  // The layout list the program's layout document shows, else one of the test's own.
+  CLytApplyView* list = lyt_->GetApplyView() ? lyt_->GetApplyView() : lyt_->MakeApplyView_seam();
   const int16_t layoutA = lyt_->CreateLayout(0), layoutB = lyt_->CreateLayout(0);
   ASSERT_GT(layoutA, 0);
   ASSERT_GT(layoutB, 0);

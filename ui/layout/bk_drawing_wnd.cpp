@@ -271,6 +271,10 @@ void CBkDrawingWnd::DestroyWindow() {
   // The canvas disposes the drawing its port carries: its own one.
   if (canvas_ && m_hSlideDrawing && GetPortWindowRecord(canvas_->GetPort()) != m_hSlideDrawing)
     SetPortWindowRecord(canvas_->GetPort(), m_hSlideDrawing);
+  // The layout document only borrowed that drawing as its common background.
+  if (canvas_)
+    if (CLytDoc* layouts = LayoutDocOf(document_ ? document_ : (GetParentView() ? dynamic_cast<CPWDoc*>(GetParentView()->GetDocument()) : nullptr)))
+      layouts->DetachCanvas(canvas_);
   CDrawingWnd::DestroyWindow();
 }
 

@@ -444,6 +444,7 @@ bool CLytDoc::AttachCommonBackground(CPWCanvas* canvas) {
            auto* bag = new LytDrawingBag;
            bag->drawing = record;
            bag->palette = canvas->GetPalette();
+           bag->borrowed = true;
            commonBackgroundId = WindowRecordOf(record)->pageId;
            Handle doc = H(WindowRecordOf(record)->docRecord);
            if (!reading) {
@@ -516,11 +517,28 @@ void CLytDoc::DisposeDrawings() {
   }
   layouts.clear();
   for (auto& [id, bag] : backgrounds) {
-    if (bag->drawing) DisposeDrawing(bag->drawing);
-    if (bag->palette) DisposeHandleChecked(bag->palette);
+    if (!bag->borrowed) {
+      if (bag->drawing) DisposeDrawing(bag->drawing);
+      if (bag->palette) DisposeHandleChecked(bag->palette);
+    }
     delete bag;
   }
   backgrounds.clear();
+}
+
+void CLytDoc::DetachCanvas(CPWCanvas* canvas) {
+  if (!canvas) return;
+  Handle record = GetPortWindowRecord(canvas->GetPort());
+  for (auto at = backgrounds.begin(); at != backgrounds.end();) {
+    LytDrawingBag* bag = at->second;
+    if (bag && bag->borrowed && (bag->drawing == record || bag->palette == canvas->GetPalette())) {
+      delete bag;
+      at = backgrounds.erase(at);
+    } else {
+      ++at;
+    }
+  }
+  if (editCanvas_ == canvas) editCanvas_ = nullptr;
 }
 
 void CLytDoc::OnCloseDocument() {
