@@ -250,10 +250,16 @@ LytDrawingBag* CLytDoc::MakeDrawing(int16_t kind, Handle* saved) {
     return nullptr;
   }
   SetPortWindowRecord(port, record);
+  // The current canvas and its port come back together: a port left behind makes the next
+  // MakeCurrent of the current canvas report its selection afresh.
+  GrafPtr previousPort = GetCurrentCanvasPort();
   CPWCanvas* previous = canvas->MakeCurrent(0);
   InitWindowRecord(record);
   const bool made = SetupWindowPalette(port, &bag->palette, GetCanvasReadFlag() == 0);
-  if (previous != canvas) SetCurrentCanvas(previous);
+  if (previous != canvas) {
+    SetCurrentCanvas(previous);
+    SetCurrentCanvasPort(previousPort);
+  }
   if (!made) {
     DisposeWindowRecord(port);
     SetPortWindowRecord(port, *saved);
