@@ -283,7 +283,12 @@ void CLytDoc::RenumberDrawing(Handle doc, Handle drawing, int16_t id) {
     page->windowRecord = pwbytes::ToSlot(drawing);
     if (own >= 0) {
       const int16_t ownId = reinterpret_cast<const PageEntry*>(*H(DocRecordOf(doc)->pageList))[own].pageId;
-      if (ownId != id) DeletePage(doc, ownId);
+      if (ownId != id) {
+        DeletePage(doc, ownId);
+        // The entry never stood as a page: the id it took is free again, so a document read and
+        // saved again keeps its last page id.
+        if (DocRecordOf(doc)->lastPageId == ownId) DocRecordOf(doc)->lastPageId = int16_t(ownId - 1);
+      }
     }
     return;
   }
