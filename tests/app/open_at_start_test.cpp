@@ -192,7 +192,8 @@ TEST_F(OpenAtStart, EachFuzzSeedOpensWithThePagesTheLibraryReads) {
     // its own, as a new document's canvas does.
     const std::vector<std::string> opened = PageDumps(doc->GetDocRecord());
     ASSERT_EQ(opened.size(), std::max<size_t>(read.size(), 1));
-    EXPECT_EQ(BackgroundPageCount(doc->GetDocRecord()), 1) << "the common background";
+    // The view's common background and the blank background the layout document makes.
+    EXPECT_EQ(BackgroundPageCount(doc->GetDocRecord()), 2) << "the common and the blank background";
     for (size_t i = 0; i < read.size(); ++i) pwtest::ExpectDump(opened[i], read[i]);
     if (read.empty()) EXPECT_TRUE(PageRecords(doc->GetDocRecord(), 0).empty());
     CPWView* view = ViewOf(doc);
