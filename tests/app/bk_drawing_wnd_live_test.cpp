@@ -11,6 +11,8 @@
 #include <QTimer>
 
 #include "app/command_locks.h"
+#include "core/commands.h"
+#include "platform/mfc/file_dialog.h"
 #include "app/program_install.h"
 #include "core/port_links.h"
 #include "core/pwmessages.h"
@@ -391,3 +393,86 @@ TEST_F(BackgroundEditing, ARectangleDrawnOnTheCommonBackgroundShowsBehindEverySl
 }
 
 }  // namespace
+
+// A person draws on the common background, ends the edit, saves, closes and opens the file again:
+// the common background comes back with the rectangle, behind every slide, and the layout document
+// that adopted it, closed with the document, leaves it to its window (it is disposed once).
+TEST_F(BackgroundEditing, ARectangleOnTheCommonBackgroundIsSavedAndOpensAgainBehindEverySlide) {
+  ASSERT_TRUE(Start());
+  ASSERT_NE(CLytDoc::FromPointer(doc_->GetDocLayoutDoc()), nullptr) << "the program's layout document";
+  const int before = ObjectCount(DrawingOf(Common()));
+  ASSERT_TRUE(Choose(kChart, kCmdCommon, kBackground));
+  ASSERT_EQ(Now(), kEditing);
+  bk_->SetSnapToGrid(FALSE, FALSE);
+  Main()->GetPaletteBar()->SetCurrentTool(kToolRectangle);
+  QWidget* widget = bk_->GetWidget();
+  const QPoint from(120, 120), to(320, 260);
+  QTest::mouseMove(widget, from);
+  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+  QTimer::singleShot(20, widget, [=] { QTest::mouseMove(widget, (from + to) / 2); });
+  QTimer::singleShot(40, widget, [=] { QTest::mouseMove(widget, to); });
+  QTimer::singleShot(60, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+  for (int i = 0; i < 50 && ObjectCount(DrawingOf(Common())) == before; ++i) {
+    QTest::qWait(10);
+    pwmessages::DispatchWaiting();
+  }
+  ASSERT_EQ(ObjectCount(DrawingOf(Common())), before + 1);
+  ASSERT_TRUE(Choose(kBackground, kCmdEnd));
+  ASSERT_EQ(Now(), kNotEditing);
+
+  const QString path = dir_.filePath(QStringLiteral("backgrounds.pw7"));
+  const auto chooseWithFile = [&](const QString& top, UINT id) {
+    bool asked = false;
+    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name != QLatin1String("CFileDialog")) return IDCANCEL;
+      asked = true;
+      static_cast<CFileDialog*>(r.dialog)->m_fileName = path;
+      return IDOK;
+    };
+    const bool chosen = Choose(top, id);
+    modal_ = nullptr;
+    Pump();
+    return chosen && asked;
+  };
+  const QString file = QStringLiteral("ファイル");
+  ASSERT_TRUE(chooseWithFile(file, ID_FILE_SAVE_AS));
+  ASSERT_TRUE(QFileInfo::exists(path));
+  CDocTemplate* docs = app_->m_pMainDocTemplate;
+  const int open = docs->GetDocumentCount();
+  ASSERT_TRUE(Choose(file, ID_FILE_CLOSE));
+  Pump();
+  ASSERT_EQ(docs->GetDocumentCount(), open - 1);
+  bk_ = nullptr;
+  ASSERT_TRUE(chooseWithFile(file, ID_FILE_OPEN));
+  ASSERT_EQ(docs->GetDocumentCount(), open);
+  doc_ = dynamic_cast<CPWDoc*>(docs->GetDocument(open - 1));
+  ASSERT_NE(doc_, nullptr);
+  child_ = dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame);
+  ASSERT_NE(child_, nullptr);
+  view_ = dynamic_cast<CPWView*>(child_->CFrameWnd::GetActiveView());
+  ASSERT_NE(view_, nullptr);
+  Pump();
+  bk_ = view_->GetBackgroundWnd();
+  ASSERT_TRUE(bk_ && bk_->GetCanvas());
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  Handle common = DrawingOf(Common());
+  ASSERT_NE(common, nullptr);
+  EXPECT_EQ(ObjectCount(common), before + 1) << "the rectangle came back";
+  ASSERT_EQ(view_->GetCanvasCount(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(LinkedDrawing(LinkOfSlide(i)), pwbytes::ToSlot(common)) << i;
+  // And it can be edited again.
+  ASSERT_TRUE(Choose(kChart, kCmdCommon, kBackground));
+  EXPECT_EQ(Now(), kEditing);
+  EXPECT_EQ(bk_->GetEditedBackgroundId(), Common());
+  Pump();
+  const QString shots = qEnvironmentVariable("PW_SCREENSHOT_DIR");
+  if (!shots.isEmpty()) {
+    widget = bk_->GetWidget();
+    widget->window()->show();
+    Pump();
+    QTest::qWait(300);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    (screen ? screen->grabWindow(0) : widget->window()->grab()).save(shots + QStringLiteral("/background_reopened.png"));
+  }
+  ASSERT_TRUE(Choose(kBackground, kCmdEnd));
+}
