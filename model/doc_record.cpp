@@ -1002,14 +1002,23 @@ int16_t ClearPageLinks(int16_t id) {
   const WindowRecord* shown = WindowRecordOf(GetPortWindowRecord(port));
   const DocRecord* d = DocRecordOf(doc);
   PageEntry* pages = PagesOf(H(d->pageList));
+  // The page's drawing, which no link may keep once the page goes: by id or by drawing, as the
+  // background or as the second background.
+  const int16_t at = pages ? LookUpPage(d, pages, id) : int16_t(-1);
+  const uint32_t drawing = at >= 0 && OpenWindowRecord(pages[at].windowRecord) ? pages[at].windowRecord : 0;
   bool affected = false;
   for (int16_t i = 0; pages && i < d->pageCount; ++i) {
     Handle selection = H(pages[i].selectionRecord);
     if (!selection || pwml_GetHandleSize(selection) < kPageLinkRecordSize) continue;
     bool cleared = false;
-    if (pwbytes::GetI16LE(*selection + kPageLinkBackgroundId) == id) {
+    if (pwbytes::GetI16LE(*selection + kPageLinkBackgroundId) == id ||
+        (drawing && pwbytes::GetU32LE(*selection + kPageLinkBackgroundDrawing) == drawing)) {
       pwbytes::PutU32LE(*selection + kPageLinkBackgroundDrawing, 0);
       pwbytes::PutU16LE(*selection + kPageLinkBackgroundId, uint16_t(-1));
+      cleared = true;
+    }
+    if (drawing && pwbytes::GetU32LE(*selection + kPageLinkSecondBackgroundDrawing) == drawing) {
+      pwbytes::PutU32LE(*selection + kPageLinkSecondBackgroundDrawing, 0);
       cleared = true;
     }
     if (pwbytes::GetI16LE(*selection + kPageLinkLayoutId) == id) {

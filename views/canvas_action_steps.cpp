@@ -4,6 +4,7 @@
 #include "document/canvas_action.h"
 #include "document/pw_doc.h"
 #include "ui/layout/layout_doc_template.h"
+#include "ui/layout/bk_drawing_wnd.h"
 #include "views/pw_view.h"
 
 int CPWView::FindCanvasIndex(int32_t pageId) const {
@@ -26,6 +27,9 @@ void InstallCanvasActionViewSteps() {
   procs.syncLayoutWindow = [](CPWDoc* doc, int32_t showBar) {
     if (doc) SyncLayoutWindow(doc->GetDocLayoutDoc(), showBar);
   };
-  // The background editor is not built: its step finds nothing.
+  procs.editBackground = [](CPWDoc* doc, int16_t pageId) {
+    auto* view = doc ? dynamic_cast<CPWView*>(doc->GetDocView()) : nullptr;
+    if (CBkDrawingWnd* bk = view ? view->GetBackgroundWnd() : nullptr) bk->EditBackground(pageId);
+  };
   SetCanvasActionViewProcs(std::move(procs));
 }

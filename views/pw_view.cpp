@@ -59,7 +59,7 @@
 #include "ui/controls/pw_ruler.h"
 #include "ui/format/palette_bar.h"
 #include "ui/format/tab_button.h"
-#include "ui/layout/bk_drawing_wnd_seam.h"
+#include "ui/layout/bk_drawing_wnd.h"
 #include "ui/layout/layout_window.h"
 #include "ui/layout/navigator_bar.h"
 #include "views/drawing_wnd.h"
@@ -857,6 +857,10 @@ LRESULT CPWView::OnFinishDocument() {
   CDrawingWnd* current = GetCurrentCanvasWnd(TRUE);
   if (current && current->GetWidget()) current->GetWidget()->setUpdatesEnabled(false);
   if (current && current->GetCanvas()) ::SetCurrentCanvas(current->GetCanvas());
+  // A file without a page (the empty document template) gives the shown canvas its page first,
+  // so that the slide comes before the common background the background window makes.
+  if (Handle record = doc ? doc->GetDocRecord() : nullptr; current && record && *record && DocRecordOf(record)->pageCount == 0)
+    MakeCanvasPage(current, doc);
   CreateBackgroundWnd();
   // 3. Data an embedded document keeps from its load is read now; a document still waiting for
   // it is finished later.
@@ -982,6 +986,10 @@ BOOL CPWView::IsBackgroundMode() {
 }
 
 BOOL CPWView::IsCurrentCanvasWndValid() { return IsBackgroundMode(); }
+
+void CPWView::EndCurrentBackgroundEdit() {
+  if (background_ && background_->IsEditing()) background_->EndBackgroundEdit();
+}
 
 PWItemHostWindow* CPWView::GetCurrentItemHost() { return ItemHostOfDrawingWnd(GetCurrentCanvasWnd()); }
 
@@ -1145,8 +1153,9 @@ int CPWView::AddCanvas(BOOL attaching) {
 
 void CPWView::SetCurrentCanvas(short index) {
   // 1.
+  // In background mode the index is a background's position.
   if (IsBackgroundMode()) {
-    background_->EditBackground(index);
+    background_->SelectNthBackground(index);
     return;
   }
   // 2.
@@ -1231,8 +1240,10 @@ BOOL CPWView::CreateBackgroundWnd() {
     bk->SetGridSpacing(current->GetGridSpacing(), TRUE);
     bk->SetSnapToGrid(current->IsSnapToGrid(), TRUE);
   }
-  const RECT size = bk->GetWindowRectInParent();
-  pwmessages::MoveWindow(bk->m_hWnd, rect.left, rect.top, Width(size), Height(size), false);
+  // Its own page's size, which a slide window still being laid out does not give yet.
+  const SIZE pixels = bk->GetPagePixelSize();
+  pwmessages::MoveWindow(bk->m_hWnd, rect.left, rect.top, pixels.cx + kDrawingWndShadow, pixels.cy + kDrawingWndShadow,
+                         false);
   pwmessages::ShowWindow(bk->m_hWnd, SW_HIDE);
   return TRUE;
 }

@@ -210,6 +210,8 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   CDrawingWnd* GetCanvasWndAt(int index);
   // True in background editing mode.
   BOOL IsCurrentCanvasWndValid();
+  // The document's in-place deactivation ends a background edit.
+  void EndCurrentBackgroundEdit() override;
   // The current page's drawing window hosts the items made or loaded while it is current.
   PWItemHostWindow* GetCurrentItemHost() override;
   // The index of the canvas that shows the page, -1 when none does.

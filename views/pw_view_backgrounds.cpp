@@ -22,6 +22,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
+#include "ui/layout/bk_drawing_wnd.h"
 #include "ui/layout/bk_drawing_wnd_seam.h"
 #include "ui/layout/layout_window.h"
 #include "ui/library/lib_mgr_bar.h"

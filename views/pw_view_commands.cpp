@@ -38,7 +38,7 @@
 #include "ui/dialogs/slide_title_dlg.h"
 #include "ui/format/palette_bar.h"
 #include "ui/format/tab_button.h"
-#include "ui/layout/bk_drawing_wnd_seam.h"
+#include "ui/layout/bk_drawing_wnd.h"
 #include "ui/layout/layout_window.h"
 #include "ui/layout/lyt_doc.h"
 #include "ui/layout/navigator_bar.h"

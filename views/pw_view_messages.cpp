@@ -30,7 +30,7 @@
 #include "ui/colour/color_edit_dlg.h"
 #include "ui/controls/chart_toolbar.h"
 #include "ui/controls/pw_ruler.h"
-#include "ui/layout/bk_drawing_wnd_seam.h"
+#include "ui/layout/bk_drawing_wnd.h"
 #include "ui/layout/layout_pages_seam.h"
 #include "text/editor/win_core_rich_edit.h"
 #include "text/styled/styled_text.h"
@@ -247,7 +247,7 @@ BOOL CPWView::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
 // --- Names and navigation ---
 
 LRESULT CPWView::OnGetCanvasName(int index, char16_t* buffer) {
-  if (IsBackgroundMode()) return BackgroundName_seam(background_, index, buffer);
+  if (IsBackgroundMode()) return background_->GetNthBackgroundName(index, buffer);
   if (index < 0 || index >= GetCanvasCount()) {
     if (buffer) buffer[0] = 0;
     return 0;
@@ -270,7 +270,7 @@ LRESULT CPWView::OnGetCanvasName(int index, char16_t* buffer) {
 
 LRESULT CPWView::OnRenameCanvas(int index, const char16_t* text) {
   const QString name = text ? QString::fromUtf16(text) : QString();
-  if (IsBackgroundMode()) return RenameBackground_seam(background_, index, name);
+  if (IsBackgroundMode()) return background_->RenameBackground(index, name);
   if (index < 0 || index >= GetCanvasCount()) return 0;
   tagPWCanvasBag* bag = GetCanvasBag(index);
   if (!bag) return 0;
@@ -297,7 +297,7 @@ LRESULT CPWView::OnRenameCanvas(int index, const char16_t* text) {
 
 LRESULT CPWView::OnSelectCanvas(int index, LPARAM endBackgroundEdit) {
   if (IsBackgroundMode()) {
-    if (!endBackgroundEdit) return SelectBackground_seam(background_, index);
+    if (!endBackgroundEdit) return background_->SelectNthBackground(index);
     background_->EndBackgroundEdit();
   }
   if (index < 0 || index >= GetCanvasCount()) return 0;

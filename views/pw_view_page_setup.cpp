@@ -42,7 +42,7 @@
 #include "ui/controls/pw_preview_view.h"
 #include "ui/dialogs/header_footer_sheet.h"
 #include "ui/dialogs/printing_dialog.h"
-#include "ui/layout/bk_drawing_wnd_seam.h"
+#include "ui/layout/bk_drawing_wnd.h"
 #include "ui/layout/layout_window.h"
 #include "views/drawing_wnd.h"
 #include "views/print_strategies.h"

@@ -15,7 +15,7 @@
 #include "platform/win32/metrics.h"
 #include "ui/controls/pw_ruler.h"
 #include "ui/format/tab_button.h"
-#include "ui/layout/bk_drawing_wnd_seam.h"
+#include "ui/layout/bk_drawing_wnd.h"
 #include "views/canvas_text_edit_seam.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"

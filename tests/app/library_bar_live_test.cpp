@@ -48,7 +48,7 @@
 #include "toolbox/pictures.h"
 #include "ui/controls/pw_context_menu.h"
 #include "ui/controls/tab_wind_3d.h"
-#include "ui/layout/bk_menu_button_seam.h"
+#include "ui/layout/bk_menu_button.h"
 #include "toolbox/ports.h"
 #include "ui/library/chart_library.h"
 #include "ui/library/lib_mgr_bar.h"

@@ -64,14 +64,29 @@ std::vector<int16_t> RecordsOf(Handle list) {
 }
 
 // The dump of each page's object list of a document record, in page order.
+// The object lists of the pages, without the background pages (an opened document's view adds
+// its common background when the file has none).
 std::vector<std::string> PageDumps(Handle record) {
   std::vector<std::string> dumps;
   if (!record || !*record) return dumps;
   const int16_t count = pwbytes::GetI16LE(*record + kDocPageCount);
   Handle pages = Slot(*record + kDocPageList);
-  for (int16_t i = 0; i < count && pages; ++i)
+  for (int16_t i = 0; i < count && pages; ++i) {
+    if (pwbytes::GetI16LE(*pages + i * kPageEntrySize) & kPageBackground) continue;
     dumps.push_back(pwtest::DumpObjectList(Slot(*pages + i * kPageEntrySize + kPageObjectList)));
+  }
   return dumps;
+}
+
+// The pages with the background flag.
+int BackgroundPageCount(Handle record) {
+  if (!record || !*record) return 0;
+  const int16_t count = pwbytes::GetI16LE(*record + kDocPageCount);
+  Handle pages = Slot(*record + kDocPageList);
+  int n = 0;
+  for (int16_t i = 0; i < count && pages; ++i)
+    if (pwbytes::GetI16LE(*pages + i * kPageEntrySize) & kPageBackground) ++n;
+  return n;
 }
 
 // The live records of one page of a document record.
@@ -177,6 +192,8 @@ TEST_F(OpenAtStart, EachFuzzSeedOpensWithThePagesTheLibraryReads) {
     // its own, as a new document's canvas does.
     const std::vector<std::string> opened = PageDumps(doc->GetDocRecord());
     ASSERT_EQ(opened.size(), std::max<size_t>(read.size(), 1));
+    // The view's common background and the blank background the layout document makes.
+    EXPECT_EQ(BackgroundPageCount(doc->GetDocRecord()), 2) << "the common and the blank background";
     for (size_t i = 0; i < read.size(); ++i) pwtest::ExpectDump(opened[i], read[i]);
     if (read.empty()) EXPECT_TRUE(PageRecords(doc->GetDocRecord(), 0).empty());
     CPWView* view = ViewOf(doc);

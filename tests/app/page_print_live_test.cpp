@@ -30,7 +30,7 @@
 #include "ui/dialogs/header_footer_record.h"
 #include "ui/dialogs/header_footer_sheet.h"
 #include "ui/dialogs/printing_dialog.h"
-#include "ui/layout/bk_drawing_wnd_seam.h"
+#include "ui/layout/bk_drawing_wnd.h"
 #include "objects/object_list.h"
 #include "ui/controls/check_combo.h"
 #include "views/print_dialogs.h"

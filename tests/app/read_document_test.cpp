@@ -35,7 +35,7 @@
 #include "tests/app/read_procs_fixture.h"
 #include "tests/support/sample_document.h"
 #include "text/fonts/font_map.h"
-#include "ui/layout/bk_drawing_wnd_seam.h"
+#include "ui/layout/bk_drawing_wnd.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 

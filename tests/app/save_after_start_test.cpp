@@ -153,7 +153,9 @@ TEST_F(SaveAfterStart, ADocumentOpenedAtTheStartSavesAndOpensAgainAsItWas) {
   const std::vector<std::string> again = ChartDumps(reopened);
   ASSERT_EQ(again.size(), dumps.size());
   for (size_t i = 0; i < dumps.size(); ++i) pwtest::ExpectDump(again[i], dumps[i]);
-  EXPECT_EQ(reopened.pageCount(), 2);
+  // Its two pages, the common background its view gave it and the blank background its layout
+  // document made.
+  EXPECT_EQ(reopened.pageCount(), 4);
   // With the sheet's cells.
   const pwtest::SampleData data;
   PWGridCtl& grid = reopened.grid();

@@ -11,7 +11,7 @@
 #include "platform/bytes.h"
 #include "platform/resources/string_table.h"
 #include "tests/app/started_program_menus.h"
-#include "ui/layout/bk_drawing_wnd_seam.h"
+#include "ui/layout/bk_drawing_wnd.h"
 
 namespace {
 
@@ -50,7 +50,6 @@ class ViewBackgrounds : public pwtest::StartedProgramMenus {
 
 TEST_F(ViewBackgrounds, TheDocumentsBackgroundsAreListedAndEditedFromTheSubmenu) {
   ASSERT_TRUE(Start());
-  bk_->SetBackgroundCount_seam(3);
   AddBackgroundPage(901, "BackA");
   AddBackgroundPage(902, "BackB");
   AddBackgroundPage(903, "BackC");
@@ -63,14 +62,15 @@ TEST_F(ViewBackgrounds, TheDocumentsBackgroundsAreListedAndEditedFromTheSubmenu)
   EXPECT_EQ(items, (std::vector<std::pair<UINT, QString>>{{34085, "BackA"}, {34086, "BackB"}, {34087, "BackC"}}));
   EXPECT_EQ(view_->GetBackgroundItemMap(), (std::map<uint16_t, int16_t>{{34085, 901}, {34086, 902}, {34087, 903}}));
   ASSERT_TRUE(Choose(kChart, 34086, kBackground));
-  EXPECT_EQ(bk_->lastEditedBackground, 902);
+  // These pages have no drawing to open (the editing itself: bk_drawing_wnd_live_test).
+  EXPECT_FALSE(bk_->IsEditing());
   // Opened again, the list is made afresh, not appended to.
   sub = OpenSubmenu(OpenMenu(kChart), kBackground);
   ASSERT_NE(sub, nullptr);
   EXPECT_EQ(sub->actions().size(), 8);
   CloseMenus();
-  // Without backgrounds in the window the list stays empty.
-  bk_->SetBackgroundCount_seam(0);
+  // Without backgrounds other than the common one the list stays empty.
+  for (int16_t id : {901, 902, 903}) DeletePage(Doc(), id);
   sub = OpenSubmenu(OpenMenu(kChart), kBackground);
   ASSERT_NE(sub, nullptr);
   EXPECT_EQ(sub->actions().size(), 5);
@@ -85,12 +85,11 @@ TEST_F(ViewBackgrounds, TheCommonBackgroundIsUnlinkedOnlyOnYesAndRelinkedAfterTh
   LinkCanvasTo(901);
   ASSERT_TRUE(view_->UsesCommonBackground());
   // No at the unlink question edits nothing.
-  const int edits = bk_->editCount;
   boxAnswer_ = IDNO;
   ASSERT_TRUE(Choose(kChart, 33012, kBackground));
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(QString::fromStdString(boxes_[0]), pwresources::LoadStringResource(592).value_or(QString()));
-  EXPECT_EQ(bk_->editCount, edits);
+  EXPECT_FALSE(bk_->IsEditing());
   // Relinking is there only for a canvas off the common background.
   EXPECT_FALSE(StateOf(kChart, 33067, kBackground).enabled);
   AddBackgroundPage(902, "Own");

@@ -185,8 +185,9 @@ TEST_F(Installed, OpensTheFileItIsGivenFromAnotherFolder) {
   libraries.sort();
   EXPECT_EQ(libraries, (QStringList{Prefix() + QStringLiteral("/lib/libpwml.so"),
                                     Prefix() + QStringLiteral("/lib/libpwplatform.so")}));
+  // Its two pages, and the common and blank backgrounds the program gives an opened document.
   EXPECT_EQ(run.report.count(QStringLiteral("document")) ? run.report.at(QStringLiteral("document")) : QStringList(),
-            QStringList{QFileInfo(file).absoluteFilePath() + QStringLiteral("\tpages=2")});
+            QStringList{QFileInfo(file).absoluteFilePath() + QStringLiteral("\tpages=4")});
 }
 
 TEST_F(Installed, PutsTheDesktopFilesOfTheInstalledProgramUnderShare) {

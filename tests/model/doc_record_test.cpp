@@ -359,6 +359,45 @@ TEST_F(DocRecordPagesTest, ANewPageIdLiesAboveEveryPageAlsoWhenTheLastIdWasLost)
   EXPECT_EQ(FindPage(doc_, 1, &page), 1);
 }
 
+// A closed background page leaves no link to its drawing, by id or by drawing, first or second.
+TEST_F(DocRecordPagesTest, ClosingABackgroundClearsBothLinksToItsDrawing) {
+  GrafPtr background = NewPagePort(), other = NewPagePort(), slide = NewPagePort();
+  ASSERT_EQ(AddPage(background, 1, -1), 1);
+  ASSERT_EQ(AddPage(other, 1, -1), 1);
+  ASSERT_EQ(AddPage(slide, 0, -1), 1);
+  const uint32_t drawing = pwbytes::ToSlot(GetPortWindowRecord(background));
+  const uint32_t kept = pwbytes::ToSlot(GetPortWindowRecord(other));
+  struct Case {
+    const char* name;
+    int16_t id;
+    uint32_t first, second;
+    int16_t wantId;
+    uint32_t wantFirst, wantSecond;
+  };
+  const Case cases[] = {
+      {"by id", 1, drawing, 0, -1, 0, 0},
+      {"by drawing under another id", 2, drawing, 0, -1, 0, 0},
+      {"as the second background", 2, kept, drawing, 2, kept, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GrafPtr port = NewPagePort();
+    ASSERT_EQ(AddPage(port, 1, -1), 1);
+    const int16_t id = GetPortPageId(port);
+    const uint32_t closed = pwbytes::ToSlot(GetPortWindowRecord(port));
+    Handle link = H(WindowRecordOf(GetPortWindowRecord(slide))->selectionRecord);
+    ASSERT_TRUE(link && pwml_GetHandleSize(link) >= kPageLinkRecordSize);
+    pwbytes::PutU16LE(*link + kPageLinkBackgroundId, uint16_t(c.id == 1 ? id : c.id));
+    pwbytes::PutU32LE(*link + kPageLinkBackgroundDrawing, c.first == drawing ? closed : c.first);
+    pwbytes::PutU32LE(*link + kPageLinkSecondBackgroundDrawing, c.second == drawing ? closed : c.second);
+    EXPECT_EQ(ClosePage(port, id), 1);
+    link = H(WindowRecordOf(GetPortWindowRecord(slide))->selectionRecord);
+    EXPECT_EQ(pwbytes::GetI16LE(*link + kPageLinkBackgroundId), c.wantId);
+    EXPECT_EQ(pwbytes::GetU32LE(*link + kPageLinkBackgroundDrawing), c.wantFirst);
+    EXPECT_EQ(pwbytes::GetU32LE(*link + kPageLinkSecondBackgroundDrawing), c.wantSecond);
+  }
+}
+
 TEST(UnitToPageUnits, Units) {
   const struct {
     int16_t unit;

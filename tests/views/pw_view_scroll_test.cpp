@@ -33,7 +33,7 @@
 #include "toolbox/pwml.h"
 #include "ui/controls/chart_toolbar.h"
 #include "ui/controls/pw_ruler.h"
-#include "ui/layout/bk_drawing_wnd_seam.h"
+#include "ui/layout/bk_drawing_wnd.h"
 #include "views/canvas_text_edit_seam.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"

@@ -26,7 +26,7 @@
 #include "toolbox/pwml.h"
 #include "ui/controls/pw_ruler.h"
 #include "ui/format/tab_button.h"
-#include "ui/layout/bk_drawing_wnd_seam.h"
+#include "ui/layout/bk_drawing_wnd.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 #include "tests/views/view_fixture.h"
@@ -515,7 +515,7 @@ TEST_F(ViewTest, InBackgroundModeTheBackgroundWindowStandsForTheCurrentCanvas) {
   EXPECT_EQ(view_->GetCurrentCanvasIndex(), -1);
   TakeFramePosts();
   view_->SetCurrentCanvas(4);
-  EXPECT_EQ(background->lastEditedBackground, 4);
+  EXPECT_FALSE(background->IsEditing()) << "no background at position 4";
   EXPECT_TRUE(TakeFramePosts().empty());
   // Scrolling moves the background window only.
   const RECT canvasBefore = Place(second);

@@ -322,6 +322,25 @@ LayoutField NotCarried(int32_t words) {
       });
 }
 
+// The last three words of a page's record are its link: the background drawing and the second
+// background drawing, handles of the run that wrote them, and the background and layout ids. The
+// handles are not carried; a read page is linked again by its ids.
+LayoutField PageLinks() {
+  return LayoutField(
+      [](PWStream& s, void* r) {
+        auto* record = static_cast<OtherDrawDataRecord*>(r);
+        s.ReadLong();
+        s.ReadLong();
+        record->values3[0] = record->values3[1] = 0;
+        record->values3[2] = s.ReadLong();
+      },
+      [](PWStream& s, const void* r) {
+        s.WriteLong(0);
+        s.WriteLong(0);
+        s.WriteLong(static_cast<const OtherDrawDataRecord*>(r)->values3[2]);
+      });
+}
+
 LayoutField Presence(uint32_t OtherDrawDataRecord::*m) {
   return LayoutField(
       [m](PWStream& s, void* r) {
@@ -413,7 +432,7 @@ const RecordLayout& OtherDrawDataClass::Layout() {
           Field(&R::value5),
           NotCarried(1),
           Field(&R::value6),
-          Array(4, {Field(&R::values3)}),
+          Array(4, {PageLinks()}),
       },
       {
           Field(&R::values1),

@@ -28,7 +28,7 @@
 #include "platform/win32/clipboard.h"
 #include "platform/win32/dialogs.h"
 #include "platform/win32/messages.h"
-#include "ui/layout/bk_drawing_wnd_seam.h"
+#include "ui/layout/bk_drawing_wnd.h"
 #include "ui/layout/dn_data.h"
 #include "ui/layout/dn_slides.h"
 #include "ui/layout/layout_pages_seam.h"
@@ -449,7 +449,7 @@ BOOL DNSlides::RenameItem(QTreeWidgetItem* item, const QString& text) {
       if (InBackgroundEditing(view))
         return pwmessages::SendMessage(viewWindow, PWM_VIEWRENAMECANVAS, WPARAM(position),
                                        reinterpret_cast<LPARAM>(terminated.c_str())) != 0;
-      return view->GetBackgroundWnd() ? RenameBackground_seam(view->GetBackgroundWnd(), position, text) : 0;
+      return view->GetBackgroundWnd() ? view->GetBackgroundWnd()->RenameBackground(position, text) : 0;
     }
     default:
       // A layout's name belongs to the layout list, which has no renaming yet.

@@ -233,10 +233,16 @@ LytDrawingBag* CLytDoc::MakeDrawing(int16_t kind, Handle* saved) {
     return nullptr;
   }
   SetPortWindowRecord(port, record);
+  // The current canvas and its port come back together: a port left behind makes the next
+  // MakeCurrent of the current canvas report its selection afresh.
+  GrafPtr previousPort = GetCurrentCanvasPort();
   CPWCanvas* previous = canvas->MakeCurrent(0);
   InitWindowRecord(record);
   const bool made = SetupWindowPalette(port, &bag->palette, GetCanvasReadFlag() == 0);
-  if (previous != canvas) SetCurrentCanvas(previous);
+  if (previous != canvas) {
+    SetCurrentCanvas(previous);
+    SetCurrentCanvasPort(previousPort);
+  }
   if (!made) {
     DisposeWindowRecord(port);
     SetPortWindowRecord(port, *saved);
@@ -260,7 +266,12 @@ void CLytDoc::RenumberDrawing(Handle doc, Handle drawing, int16_t id) {
     page->windowRecord = pwbytes::ToSlot(drawing);
     if (own >= 0) {
       const int16_t ownId = reinterpret_cast<const PageEntry*>(*H(DocRecordOf(doc)->pageList))[own].pageId;
-      if (ownId != id) DeletePage(doc, ownId);
+      if (ownId != id) {
+        DeletePage(doc, ownId);
+        // The entry never stood as a page: the id it took is free again, so a document read and
+        // saved again keeps its last page id.
+        if (DocRecordOf(doc)->lastPageId == ownId) DocRecordOf(doc)->lastPageId = int16_t(ownId - 1);
+      }
     }
     return;
   }
@@ -427,6 +438,7 @@ bool CLytDoc::AttachCommonBackground(CPWCanvas* canvas) {
            auto* bag = new LytDrawingBag;
            bag->drawing = record;
            bag->palette = canvas->GetPalette();
+           bag->borrowed = true;
            commonBackgroundId = WindowRecordOf(record)->pageId;
            Handle doc = H(WindowRecordOf(record)->docRecord);
            if (!reading) {
@@ -515,11 +527,28 @@ void CLytDoc::DisposeDrawings() {
   }
   layouts.clear();
   for (auto& [id, bag] : backgrounds) {
-    if (bag->drawing) DisposeDrawing(bag->drawing);
-    if (bag->palette) DisposeHandleChecked(bag->palette);
+    if (!bag->borrowed) {
+      if (bag->drawing) DisposeDrawing(bag->drawing);
+      if (bag->palette) DisposeHandleChecked(bag->palette);
+    }
     delete bag;
   }
   backgrounds.clear();
+}
+
+void CLytDoc::DetachCanvas(CPWCanvas* canvas) {
+  if (!canvas) return;
+  Handle record = GetPortWindowRecord(canvas->GetPort());
+  for (auto at = backgrounds.begin(); at != backgrounds.end();) {
+    LytDrawingBag* bag = at->second;
+    if (bag && bag->borrowed && (bag->drawing == record || bag->palette == canvas->GetPalette())) {
+      delete bag;
+      at = backgrounds.erase(at);
+    } else {
+      ++at;
+    }
+  }
+  if (editCanvas_ == canvas) editCanvas_ = nullptr;
 }
 
 void CLytDoc::OnCloseDocument() {

@@ -24,6 +24,9 @@ class CPWCanvas;
 struct LytDrawingBag {
   Handle drawing = nullptr;
   Handle palette = nullptr;
+  // The drawing and palette are a canvas's own (the adopted common background): that canvas
+  // disposes them, the layout document only forgets them.
+  bool borrowed = false;
 };
 // By page id, ascending.
 using LytDrawingMap = std::map<int16_t, LytDrawingBag*>;
@@ -76,6 +79,9 @@ class CLytDoc : public COleServerDoc {
   int16_t CreateBackground(int16_t id, uint32_t flags);
   int16_t CreateLayout(int16_t id);
   bool AttachCommonBackground(CPWCanvas* canvas);
+  // The canvas that lent the common background goes: its drawing leaves the backgrounds
+  // undisposed, and the canvas stops being the edit canvas.
+  void DetachCanvas(CPWCanvas* canvas);
   int16_t AttachBlankDrawings(CPWCanvas* canvas);
   void SetBlankLayout(CPWCanvas* canvas, int16_t id);
   QString MakeUniqueDrawingName(uint32_t flags) const;

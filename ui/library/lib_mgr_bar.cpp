@@ -44,7 +44,7 @@
 #include "toolbox/utilities.h"
 #include "ui/controls/pw_context_menu.h"
 #include "ui/controls/tab_wind_3d.h"
-#include "ui/layout/bk_menu_button_seam.h"
+#include "ui/layout/bk_menu_button.h"
 #include "ui/library/library_file_list.h"
 #include "ui/library/library_placement.h"
 #include "ui/library/library_scrap_adapters.h"

@@ -27,7 +27,7 @@
 #include "platform/uisink/uisink.h"
 #include "tests/ui/controls/bars_fixture.h"
 #include "ui/controls/flat_combo.h"
-#include "ui/layout/bk_menu_button_seam.h"
+#include "ui/layout/bk_menu_button.h"
 #include "ui/layout/layout_window.h"
 
 namespace pwtest {

@@ -110,9 +110,7 @@ class LytDocTest : public ::testing::Test {
   }
   void TearDown() override {
     Close();
-    // The layout document disposed the background window's own record with the common
-    // background: the window forgets it before it goes.
-    if (commonAttached_) SetPortWindowRecord(background_->Port(), nullptr);
+    // The common background stays the background canvas's own record: the canvas disposes it.
     for (Handle h : slideRecords_) DropSlide(h);
     slideRecords_.clear();
     slide_.reset();
