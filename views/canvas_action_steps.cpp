@@ -20,6 +20,6 @@ void InstallCanvasActionViewSteps() {
     auto* v = dynamic_cast<CPWView*>(view);
     return v ? v->FindCanvasIndex(pageId) : -1;
   };
-  // The background editor and the layout window are not built: their steps find nothing.
+  // The background editor is not built: its step finds nothing. The layout editing view adds its own.
   SetCanvasActionViewProcs(std::move(procs));
 }

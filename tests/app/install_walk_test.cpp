@@ -272,7 +272,7 @@ const Installable kInstallables[] = {
      Owner::kWaiting, "the background editor"},
     {"SetCanvasActionViewProcs(layout)",
      [] { return Replaced<CanvasActionViewProcs>(SetCanvasActionViewProcs).showLayoutPage != nullptr; },
-     Owner::kWaiting, "the layout windows"},
+     Owner::kLanded, "ui/layout: the layout editing view brings an undone page up"},
     {"SetLayoutWindowTest", LayoutWindowTestInstalled, Owner::kWaiting, "the layout windows"},
     {"SetFrontWindowServices", FrontWindowServicesInstalled, Owner::kWaiting, "the sheet windows' glue"},
     {"SetOutputPointScale", [] { return GetOutputPointScale() != 1.0; }, Owner::kWaiting,

@@ -52,29 +52,6 @@ constexpr DWORD kBarStyle = WS_CHILD | CBRS_GRIPPER | CBRS_ALIGN_TOP | CBRS_BORD
 
 CDocument* GetLayoutDocument() { return nullptr; }
 
-namespace {
-constexpr UINT kCmdRulers = 32916, kCmdGrid = 32804, kCmdSnap = 32805, kCmdCommonBackground = 32791;
-constexpr UINT kFirstBackground = 11000, kLastBackground = 11128;
-}  // namespace
-
-BOOL CLytEditView::OnCommand(UINT id) {
-  switch (id) {
-    case kCmdRulers: m_bRulersShown = !m_bRulersShown; return TRUE;
-    case kCmdGrid: m_bGridShown = !m_bGridShown; return TRUE;
-    case kCmdSnap: m_bSnapToGrid = !m_bSnapToGrid; return TRUE;
-    default: break;
-  }
-  if (id == kCmdCommonBackground || (id >= kFirstBackground && id <= kLastBackground)) {
-    m_lastBackgroundCommand = id;
-    return TRUE;
-  }
-  return FALSE;
-}
-
-void CLytEditView::OnUpdateCommonBackground(CCmdUI* cmdUI) {
-  if (cmdUI) cmdUI->Enable(m_bHasLayout);
-}
-
 CLayoutWindow::CLayoutWindow() : widget_(std::make_unique<QWidget>(nullptr, Qt::Tool)) {
   widget_->setMinimumSize(60, 80);
   closeFilter_ = new CloseHides(this);
@@ -243,14 +220,14 @@ void CLayoutWindow::SavePlacement(BOOL edit, BOOL saveVisibility) {
   }
 }
 
-void CLayoutWindow::OnSetZoom(int newPercent, int) {
+void CLayoutWindow::OnSetZoom(int newPercent, int previousPercent) {
   if (layoutBar_) layoutBar_->SetZoomPercentage(newPercent / 100.0);
-  if (editView_) editView_->m_zoomFactor = newPercent / 100.0;
+  if (editView_) editView_->SetZoom(newPercent, previousPercent);
 }
 
 BOOL CLayoutWindow::OnGetZoom(double* factor) const {
   if (!editView_ || !factor) return FALSE;
-  *factor = editView_->m_zoomFactor;
+  *factor = editView_->GetZoomFactor();
   return TRUE;
 }
 

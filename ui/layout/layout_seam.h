@@ -9,6 +9,7 @@
 
 #include "platform/mfc/tool_bar.h"
 #include "platform/mfc/wnd.h"
+#include "ui/layout/lyt_edit_view.h"
 
 class QWidget;
 class CDocument;
@@ -16,36 +17,6 @@ class CCmdUI;
 class CEditLayoutBar;
 class CFrameWnd;
 class QMainWindow;
-
-// The layout editing view as the layout bar sees it until the layouts subsystem builds it: the
-// zoom tool, the three layout window flags, the edited layout with its current background. The
-// commands the bar passes on switch the flags and record the background chosen.
-class CLytEditView {
- public:
-  virtual ~CLytEditView() = default;
-  // 0 off, 1 on, 2 on with Ctrl held.
-  int m_nZoomTool = 0;
-  BOOL m_bRulersShown = FALSE;
-  BOOL m_bGridShown = FALSE;
-  BOOL m_bSnapToGrid = FALSE;
-  // Whether a layout is edited, its current background (the item data of the background menu's
-  // items) and that background's name.
-  BOOL m_bHasLayout = FALSE;
-  uintptr_t m_currentBackground = 0;
-  QString m_backgroundName;
-  // The background commands that reached the view, last first.
-  UINT m_lastBackgroundCommand = 0;
-  // The focus the bar hands back after a zoom change.
-  QWidget* m_focusWidget = nullptr;
-  // The view's zoom factor (1.0 is 100 per cent).
-  double m_zoomFactor = 1.0;
-
-  // Commands 32916, 32804 and 32805 switch the rulers, grid and snapping; 32791 and 11000 to
-  // 11128 apply a background. TRUE when the command is the view's.
-  virtual BOOL OnCommand(UINT id);
-  // The update handler of 32791: enabled while a layout is edited.
-  virtual void OnUpdateCommonBackground(CCmdUI* cmdUI);
-};
 
 // The layout document: the first document of the layout template, or a new one opened through
 // it. Null: no layout template exists yet.
