@@ -1,0 +1,200 @@
+// The layout editing view in the program started as pw7: made over the sample document's layout
+// document in the layout window, a layout shown with rulers and grid on the workspace, the wheel
+// and the zoom presets acting on it, and the undo of an edit made on another layout bringing that
+// layout back.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "app/child_frame.h"
+#include "core/pwmessages.h"
+#include "model/canvas.h"
+#include "model/win_doc_bridge.h"
+#include "platform/gdi/gdi.h"
+#include "model/window_record.h"
+#include "objects/object_list.h"
+#include "objects/object_procs.h"
+#include "platform/bytes.h"
+#include "platform/messages/dispatch.h"
+#include "platform/messages/widget_window.h"
+#include "platform/messages/window.h"
+#include "tests/app/started_program_menus.h"
+#include "ui/controls/edit_layout_bar.h"
+#include "ui/controls/flat_combo.h"
+#include "ui/controls/pw_ruler.h"
+#include "ui/layout/layout_seam.h"
+#include "ui/layout/lyt_doc.h"
+#include "ui/layout/lyt_edit_view.h"
+
+namespace pwtest {
+namespace {
+
+const QString kEdit = QStringLiteral("編集");
+constexpr UINT kUndo = 57643;
+
+class LytEditViewLive : public StartedProgramMenus {
+ protected:
+  void TearDown() override {
+    if (window_) {
+      window_->SetActiveEditView_seam(nullptr);
+      window_->SetClientWidget(nullptr);
+      window_->SetLayoutBar_seam(nullptr);
+    }
+    CLytEditView::SetViewFlags(FALSE, FALSE, FALSE);
+    StartedProgramMenus::TearDown();
+  }
+  // The sample's layout document, made as the layout templates make it, with its editing view in
+  // the layout window's client: a frame that takes the view's zoom changes as the window does.
+  bool OpenEditView() {
+    if (!StartWithSample()) return false;
+    DocShellSeam seam = DocShell();
+    const DocShellSeam* installed = &DocShell();
+    seam.makeLayoutDoc = [](CPWDoc* doc) -> void* { return new CLytDoc(doc->GetDocBridge()); };
+    SetDocShellSeam(&seam);
+    const bool attached = doc_->AttachLayoutDoc();
+    SetDocShellSeam(installed);
+    lyt_ = attached ? CLytDoc::FromPointer(doc_->GetDocLayoutDoc()) : nullptr;
+    window_ = GetOrCreateLayoutWindow();
+    if (!lyt_ || !window_) return false;
+    lyt_->MakeApplyView_seam();
+    pwmessages::WindowSpec spec;
+    spec.width = 640;
+    spec.height = 520;
+    spec.style = WS_VISIBLE;
+    spec.proc = [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+      if (message == PWM_ZOOMCHANGE && edit_) {
+        window_->OnSetZoom(int(wParam), int(lParam));
+        return 0;
+      }
+      return pwmessages::DefWindowProc(hwnd, message, wParam, lParam);
+    };
+    client_ = new pwmessages::NativeWindowWidget(spec);
+    client_->resize(640, 520);
+    window_->SetClientWidget(client_);
+    edit_ = CreateLayoutEditView(lyt_, client_);
+    if (!edit_) return false;
+    auto* bar = dynamic_cast<CEditLayoutBar*>(window_->GetBar(1));
+    if (!bar) return false;
+    window_->SetLayoutBar_seam(bar);
+    // The window lays its bar's embedded controls out as it sizes the bar.
+    bar->LayoutEmbeddedControls(SIZE{700, 30});
+    window_->SetActiveEditView_seam(edit_);
+    window_->SwitchEditing(TRUE);
+    window_->ShowWithBar(SW_SHOW);
+    window_->Widget()->resize(700, 640);
+    Pump();
+    return bar != nullptr;
+  }
+  Handle Drawing(int16_t id) { return lyt_->layouts.at(id)->drawing; }
+  // A rectangle at the page's top left in the layout, selected.
+  void AddSelectedRectangle(int16_t id) {
+    Handle list = pwbytes::FromSlot<char*>(WindowRecordOf(Drawing(id))->objectList);
+    const int16_t i = SetObjectKindAndProc(edit_->GetCanvasPort(), list, 2, ObjectProcId(RectObjectProc));
+    ASSERT_GE(i, 0);
+    ObjectRecordAt(list, i)->bounds = ObjectRecordAt(list, i)->geometry = LRect{9216, 9216, 36864, 55296};
+    ObjectRecordAt(list, i)->flags |= kObjSelected;
+  }
+  int Objects(int16_t id) {
+    return CountObjects(pwbytes::FromSlot<char*>(WindowRecordOf(Drawing(id))->objectList), false);
+  }
+  void Wheel(int delta) {
+    QWidget* w = edit_->GetClientWidget();
+    const QPointF at(100, 100);
+    QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &event);
+    Pump();
+  }
+
+  CLytDoc* lyt_ = nullptr;
+  CLayoutWindow* window_ = nullptr;
+  QWidget* client_ = nullptr;
+  CLytEditView* edit_ = nullptr;
+};
+
+TEST_F(LytEditViewLive, ALayoutIsEditedWithRulersGridAndZoom) {
+  ASSERT_TRUE(OpenEditView());
+  const int16_t first = lyt_->CreateLayout(0);
+  const int16_t second = lyt_->CreateLayout(0);
+  ASSERT_GT(first, 0);
+  AddSelectedRectangle(first);
+  // The choice box of the edit bar lists both; the second is chosen and shown.
+  edit_->OnActivateView(TRUE, edit_, nullptr);
+  ASSERT_EQ(edit_->ShowLayout(Drawing(second)), 1);
+  CFlatCombo* box = dynamic_cast<CEditLayoutBar*>(window_->GetBar(1))->GetLayoutList();
+  ASSERT_NE(box, nullptr);
+  edit_->FillLayoutChoice(Drawing(second));
+  ASSERT_EQ(box->count(), 2);
+  // The button before the first layout steps back to it.
+  ASSERT_EQ(pwmessages::SendMessage(edit_->m_hWnd, 33839, 1, 0), 1);
+  EXPECT_EQ(edit_->GetLayoutDrawing(), Drawing(first));
+  // Rulers and grid through the edit bar's commands.
+  auto* bar = window_->GetBar(1);
+  pwmessages::SendMessage(bar->m_hWnd, WM_COMMAND, 32916, 0);
+  pwmessages::SendMessage(bar->m_hWnd, WM_COMMAND, 32804, 0);
+  EXPECT_TRUE(CLytEditView::AreRulersShown());
+  EXPECT_TRUE(CLytEditView::AreGridsShown());
+  EXPECT_TRUE(edit_->GetRuler(0)->GetWidget()->isVisible());
+  // A taller page than the window: the wheel scrolls it by lines, down and back up.
+  edit_->SetPageSize(8500, 11000, TRUE);
+  edit_->ApplyScrollSizes(MM_TEXT, SIZE{1200, 2400}, SIZE{0, 0}, SIZE{16, 16});
+  Pump();
+  Wheel(-240);
+  EXPECT_EQ(edit_->GetScrollPos().y, 32);
+  Wheel(120);
+  EXPECT_EQ(edit_->GetScrollPos().y, 16);
+  Wheel(-60);
+  EXPECT_EQ(edit_->GetScrollPos().y, 16);
+  // The 50 % preset reaches the window, which zooms the view; the bar shows it.
+  pwmessages::SendMessage(edit_->m_hWnd, WM_COMMAND, 32937, 0);
+  Pump();
+  EXPECT_DOUBLE_EQ(edit_->GetZoomFactor(), 0.5);
+  pwmessages::SendMessage(edit_->m_hWnd, WM_COMMAND, 32940, 0);
+  Pump();
+  EXPECT_DOUBLE_EQ(edit_->GetZoomFactor(), 1.0);
+  // At 50 % the whole page shows on the workspace: its right edge, the shadow beside it, the tile.
+  pwmessages::SendMessage(edit_->m_hWnd, WM_COMMAND, 32937, 0);
+  Pump();
+  pwmessages::SendMessage(edit_->m_hWnd, WM_VSCROLL, SB_TOP, 0);
+  pwmessages::InvalidateRect(edit_->m_hWnd, nullptr, true);
+  Pump();
+  const QImage shot = window_->Widget()->grab().toImage();
+  if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty())
+    shot.save(dir + QStringLiteral("/lyt_edit_view_live.png"));
+  const QImage back = *pwmessages::WindowBackBuffer(edit_->m_hWnd);
+  const SIZE page = edit_->GetCanvasPixelSize();
+  ASSERT_LT(page.cx + 20, back.width());
+  const int y = page.cy / 2;
+  EXPECT_LT(qGray(back.pixel(page.cx, y)), 80) << "the page's right edge";
+  EXPECT_EQ(qGray(back.pixel(page.cx - 3, y)), 255) << "inside the page";
+  EXPECT_LT(qGray(back.pixel(page.cx + 2, y)), 80) << "the shadow";
+  EXPECT_NE(back.pixel(page.cx + 12, y), qRgb(255, 255, 255)) << "the workspace";
+}
+
+TEST_F(LytEditViewLive, UndoingAnEditOfAnotherLayoutBringsItBack) {
+  ASSERT_TRUE(OpenEditView());
+  const int16_t edited = lyt_->CreateLayout(0);
+  const int16_t other = lyt_->CreateLayout(0);
+  AddSelectedRectangle(edited);
+  ASSERT_EQ(edit_->ShowLayout(Drawing(edited)), 1);
+  ASSERT_EQ(Objects(edited), 1);
+  {
+    DrawingPortGuard guard(edit_->GetCanvasPort(), Drawing(edited), 1.0, Point{0, 0});
+    edit_->GetCanvas()->DeleteSelection(0);
+  }
+  ASSERT_EQ(Objects(edited), 0);
+  ASSERT_EQ(edit_->ShowLayout(Drawing(other)), 1);
+  ASSERT_TRUE(doc_->CanUndo());
+  ASSERT_TRUE(Choose(kEdit, kUndo));
+  Pump();
+  EXPECT_EQ(edit_->GetLayoutDrawing(), Drawing(edited));
+  EXPECT_EQ(Objects(edited), 1);
+}
+
+}  // namespace
+}  // namespace pwtest
