@@ -9,6 +9,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPainter>
+#include <QContextMenuEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QToolBar>
@@ -146,6 +147,26 @@ class LytScrollArea : public QAbstractScrollArea {
 
  private:
   QWidget* client_ = nullptr;
+};
+
+// A context menu asked for on the client becomes WM_CONTEXTMENU at the screen point, (-1, -1) from
+// the keyboard.
+class LytContextMenuFilter : public QObject {
+ public:
+  LytContextMenuFilter(QWidget* client, HWND view) : QObject(client), client_(client), view_(view) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != client_ || event->type() != QEvent::ContextMenu) return false;
+    auto* menu = static_cast<QContextMenuEvent*>(event);
+    const QPoint at = menu->reason() == QContextMenuEvent::Keyboard ? QPoint(-1, -1) : menu->globalPos();
+    pwmessages::SendMessage(view_, WM_CONTEXTMENU, WPARAM(view_), MAKELPARAM(WORD(at.x()), WORD(at.y())));
+    return true;
+  }
+
+ private:
+  QWidget* client_;
+  HWND view_;
 };
 
 // Redrawing off for a widget switched off on its own, and on again.
@@ -335,6 +356,7 @@ BOOL CLytEditView::CreateIn(QWidget* parentWidget, const RECT& rect) {
     return FALSE;
   }
   client_ = client;
+  client->installEventFilter(new LytContextMenuFilter(client, m_hWnd));
   area->SetClient(client);
   client->setGeometry(area->viewport()->rect());
   area->show();
@@ -403,12 +425,24 @@ LRESULT CLytEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (CLayoutWindow* window = GetLayoutWindow()) window->SwitchEditing(FALSE);
         return 0;
       }
-      if (OnCommand(id)) return 0;
+      if (OnCommand(id) || OnObjectCommand(id)) return 0;
+      switch (id) {
+        case 32803:
+        case 32781:
+        case 32782:
+        case 32783:
+        case 32808: OnPlaceholderTool(id); return 0;
+        case 32787: OnZoomTool(); return 0;
+        case 1765: OnCancelZoom(); return 0;
+        default: break;
+      }
       break;
     }
     default: {
       bool handled = false;
-      const LRESULT answer = OnViewMessage(message, wParam, lParam, &handled);
+      LRESULT answer = OnViewMessage(message, wParam, lParam, &handled);
+      if (handled) return answer;
+      answer = OnInputMessage(message, wParam, lParam, &handled);
       if (handled) return answer;
       break;
     }
@@ -1137,9 +1171,14 @@ void CLytEditView::OnSize(UINT type, int cx, int cy) {
 void CLytEditView::OnZoomPreset(UINT command) {
   if (command < kLytCmdFirstZoom || command > kLytCmdZoomFit) return;
   const double factor = command == kLytCmdZoomFit ? GetFitZoom() : kPresetZooms[command - kLytCmdFirstZoom];
+  if (HWND frame = ZoomFrame())
+    pwmessages::PostMessage(frame, PWM_ZOOMCHANGE, WPARAM(int(factor * 100)), LPARAM(int(zoom_ * 100)));
+}
+
+HWND CLytEditView::ZoomFrame() const {
   HWND frame = area_ && area_->parentWidget() ? pwmessages::WindowOfWidget(area_->parentWidget()) : 0;
   if (CLayoutWindow* window = GetLayoutWindow(); !frame && window) frame = window->m_hWnd;
-  if (frame) pwmessages::PostMessage(frame, PWM_ZOOMCHANGE, WPARAM(int(factor * 100)), LPARAM(int(zoom_ * 100)));
+  return frame;
 }
 
 double CLytEditView::GetFitZoom() const {

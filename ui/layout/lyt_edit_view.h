@@ -9,6 +9,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPointer>
+#include <QCursor>
 #include <QString>
 
 #include "core/page_point_rect.h"
@@ -140,6 +141,40 @@ class CLytEditView : public CView, public CScrollTarget {
   // The paint origin of the drawing on the port for a scroll position (internal units).
   static LPoint PaintOrigin(POINT scroll, int dpi, int zoomPercent);
 
+  // --- Commands, keys, mouse, tools, context menu ---
+  // The object commands of the table: the canvas operation inside the guard. FALSE for an id
+  // that is not one of them.
+  BOOL OnObjectCommand(UINT id);
+  static bool IsObjectCommand(UINT id);
+  // Commands and their update handlers through the class library's route.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  // 32803, 32781, 32782, 32783, 32808: that placeholder tool, or none when it is the tool.
+  void OnPlaceholderTool(UINT id);
+  int GetPlaceholderTool() const { return placeholderTool_; }
+  // The view's update rule for a command: TRUE when it has one, with the enabling and the tick.
+  BOOL GetCommandState(UINT id, BOOL* enabled, BOOL* checked);
+  // Whether the clipboard offers a format of the seven paste entries.
+  static BOOL ClipboardHasPasteFormat();
+  BOOL OnKeyDown(UINT key);
+  void OnLButtonDown(UINT flags, POINT at);
+  void OnLButtonUp();
+  BOOL OnSetCursor();
+  LRESULT OnPointerPosition(int x, int y);
+  LRESULT OnTrackedRect(const Point* topLeft, const Point* bottomRight);
+  LRESULT OnTrackCursor(int kind);
+  // Screen point; (-1, -1) from the keyboard.
+  void OnContextMenu(int x, int y);
+  void OnZoomTool();
+  void OnCancelZoom();
+  void SetCanvasTrackLimit();
+  // The cursor for the zoom mode and the Ctrl key as it is now.
+  static QCursor GetZoomCursor();
+  // Canvas codes of the placeholder tools: 100 title, 101 text, 102 bullet list, 103 chart, 105
+  // graphic; 0 for none.
+  static int16_t PlaceholderToolCode(int tool);
+  // The last pointer position text put in the status bar.
+  const QString& GetPositionText() const { return positionText_; }
+
   // --- CScrollTarget ---
   HWND GetScrollWindow() const override { return m_hWnd; }
   int GetScrollPosition(int bar) const override;
@@ -149,6 +184,8 @@ class CLytEditView : public CView, public CScrollTarget {
 
  private:
   LRESULT OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled);
+  LRESULT OnInputMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled);
+  HWND ZoomFrame() const;
   void UpdateScrollBars();
   void SetRulerSizeInUse();
   void PlaceRulers(bool shown);
@@ -178,6 +215,8 @@ class CLytEditView : public CView, public CScrollTarget {
   QPointer<QAbstractScrollArea> area_;  // deleted with the parent or by DestroyWindow
   QPointer<QWidget> client_;
   CEditLayoutBar* bar_ = nullptr;
+  QString positionText_;
+  int contextSelection_ = -1;  // while the context menu is open: whether anything is selected
 };
 
 void LoadLayoutViewSettings();

@@ -20,7 +20,11 @@
 #include "objects/object_procs.h"
 #include "platform/bytes.h"
 #include "platform/messages/dispatch.h"
+#include "platform/messages/widget_window.h"
 #include "platform/messages/window.h"
+#include "platform/input/input.h"
+#include "platform/uisink/uisink.h"
+#include "ui/controls/pw_context_menu.h"
 #include "platform/mfc/frame_wnd.h"
 #include "platform/profile/profile.h"
 #include "tests/ui/layout/lyt_doc_fixture.h"
@@ -49,7 +53,19 @@ class LytEditViewTest : public LytDocTest {
     ASSERT_TRUE(bar_.LoadToolBar(kLayoutBarResource));
     bar_.GetToolBar()->resize(800, 30);
     bar_.LayoutEmbeddedControls(SIZE{800, 30});
-    host_ = std::make_unique<QWidget>();
+    // The layout window's part: a zoom change the view sends its frame comes back as its zoom.
+    pwmessages::WindowSpec frame;
+    frame.width = 500;
+    frame.height = 400;
+    frame.style = WS_VISIBLE;
+    frame.proc = [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+      if (message == PWM_ZOOMCHANGE && ev_) {
+        zooms_.push_back(int(wParam));
+        return ev_->SetZoom(int(wParam), int(lParam));
+      }
+      return pwmessages::DefWindowProc(hwnd, message, wParam, lParam);
+    };
+    host_ = std::make_unique<pwmessages::NativeWindowWidget>(frame);
     host_->resize(500, 400);
     host_->show();
     ev_ = new CLytEditView;
@@ -98,6 +114,7 @@ class LytEditViewTest : public LytDocTest {
   CEditLayoutBar bar_;
   std::unique_ptr<QWidget> host_;
   CLytEditView* ev_ = nullptr;
+  std::vector<int> zooms_;
 };
 
 TEST_F(LytEditViewTest, RepliesToTheViewMessages) {
@@ -387,6 +404,205 @@ TEST_F(LytEditViewTest, PaintsThePageFrameShadowAndSelection) {
   for (int y = top - 4; y <= top + 4; ++y)
     for (int x = left - 4; x <= left + 4; ++x) darkNear += dark(x, y);
   EXPECT_GE(darkNear, 9) << "a handle at the placeholder's top-left";
+}
+
+// ---- commands, keys, mouse, tools, context menu ----
+
+class LytEditInputTest : public LytEditViewTest {
+ protected:
+  void TearDown() override {
+    pwinput::InstallSource(nullptr);
+    CLytEditView::SetZoomMode(0);
+    LytEditViewTest::TearDown();
+  }
+  // A rectangle of the layout at the box, selected or not.
+  int16_t AddRect(int16_t id, LRect box, bool selected) {
+    Handle list = pwbytes::FromSlot<char*>(WindowRecordOf(Drawing(id))->objectList);
+    const int16_t i = SetObjectKindAndProc(ev_->GetCanvasPort(), list, 2, ObjectProcId(RectObjectProc));
+    EXPECT_GE(i, 0);
+    ObjectRecordAt(list, i)->bounds = ObjectRecordAt(list, i)->geometry = box;
+    if (selected) ObjectRecordAt(list, i)->flags |= kObjSelected;
+    return i;
+  }
+  const ObjectRecord* Object(int16_t id, int16_t i) {
+    return ObjectRecordAt(pwbytes::FromSlot<char*>(WindowRecordOf(Drawing(id))->objectList), i);
+  }
+  pwinput::ScriptedInputSource input_;
+};
+
+TEST_F(LytEditInputTest, TheAlignCommandsAreOneRangeOfBits) {
+  const int16_t id = ShowNewLayout();
+  struct Row {
+    UINT command;
+    int32_t LRect::*edge;
+  } rows[] = {{32968, &LRect::left}, {32970, &LRect::right}, {32971, &LRect::top}, {32973, &LRect::bottom}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.command);
+    const int16_t a = AddRect(id, LRect{3000, 2000, 9000, 12000}, true);
+    const int16_t b = AddRect(id, LRect{12000, 15000, 20000, 30000}, true);
+    Send(WM_COMMAND, r.command, 0);
+    EXPECT_EQ(Object(id, a)->bounds.*r.edge, Object(id, b)->bounds.*r.edge);
+    ev_->OnObjectCommand(57635);  // cut both: the next row starts empty
+  }
+}
+
+TEST_F(LytEditInputTest, CutAndCopyFollowTheSelectionAndPlaceholderToolsToggle) {
+  const int16_t id = ShowNewLayout();
+  const int16_t a = AddRect(id, LRect{3000, 2000, 9000, 12000}, false);
+  BOOL enabled = TRUE, checked = FALSE;
+  for (UINT c : {57634u, 57635u}) {
+    ASSERT_TRUE(ev_->GetCommandState(c, &enabled, &checked));
+    EXPECT_FALSE(enabled) << c;
+  }
+  ASSERT_TRUE(ev_->GetCommandState(57637, &enabled, &checked));
+  EXPECT_EQ(enabled, CLytEditView::ClipboardHasPasteFormat());
+  (void)a;
+  {
+    DrawingPortGuard guard(ev_->GetCanvasPort(), Drawing(id), 1.0, Point{0, 0});
+    ev_->GetCanvas()->SelectAllObjects();
+  }
+  ASSERT_TRUE(ev_->GetCommandState(57634, &enabled, &checked));
+  EXPECT_TRUE(enabled);
+  struct Row {
+    UINT command;
+    int tool;
+  } rows[] = {{32803, 1}, {32803, 0}, {32781, 2}, {32782, 3}, {32782, 0}, {32783, 4}, {32808, 5}};
+  for (const Row& r : rows) {
+    Send(WM_COMMAND, r.command, 0);
+    EXPECT_EQ(ev_->GetPlaceholderTool(), r.tool) << r.command;
+    ASSERT_TRUE(ev_->GetCommandState(r.command, &enabled, &checked));
+    EXPECT_EQ(checked != FALSE, r.tool != 0);
+  }
+}
+
+TEST_F(LytEditInputTest, KeysScrollAndStepWithoutMovingObjects) {
+  AttachCommon();
+  const int16_t first = ShowNewLayout();
+  const int16_t second = lyt_->CreateLayout(0);
+  const int16_t i = AddRect(first, LRect{3000, 2000, 9000, 12000}, true);
+  const LRect before = Object(first, i)->bounds;
+  ev_->ApplyScrollSizes(MM_TEXT, SIZE{2000, 4000}, SIZE{0, 200}, SIZE{20, 20});
+  Settle();
+  ev_->FillLayoutChoice(Drawing(first));
+  pwinput::InstallSource(&input_);
+  ev_->ScrollViewTo(POINT{60, 300});
+  struct Row {
+    UINT key;
+    bool ctrl;
+    int x, y;
+  } rows[] = {{VK_DOWN, false, 60, 320}, {VK_UP, false, 60, 300}, {VK_RIGHT, false, 80, 300},
+              {VK_LEFT, false, 60, 300}, {VK_PRIOR, false, 60, 100}, {VK_NEXT, false, 60, 300}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.key);
+    Send(WM_KEYDOWN, r.key, 0);
+    EXPECT_EQ(ev_->GetScrollPos().x, r.x);
+    EXPECT_EQ(ev_->GetScrollPos().y, r.y);
+  }
+  EXPECT_EQ(Object(first, i)->bounds.left, before.left) << "arrows do not move objects";
+  EXPECT_EQ(Object(first, i)->bounds.top, before.top);
+  // Ctrl and Page Up changes the layout and does not scroll.
+  input_.Press(VK_CONTROL);
+  bar_.GetLayoutList()->setCurrentIndex(1);
+  Send(WM_KEYDOWN, VK_PRIOR, 0);
+  EXPECT_EQ(ev_->GetScrollPos().y, 300);
+  EXPECT_EQ(ev_->GetLayoutDrawing(), Drawing(second));
+  // Ctrl and Home on a first item without data still scrolls to the corner.
+  bar_.GetLayoutList()->setItemData(0, QVariant());
+  Send(WM_KEYDOWN, VK_HOME, 0);
+  EXPECT_EQ(ev_->GetScrollPos().x, 0);
+  EXPECT_EQ(ev_->GetScrollPos().y, 0);
+  input_.Release(VK_CONTROL);
+}
+
+TEST_F(LytEditInputTest, ZoomClicksStepThroughThePresets) {
+  ShowNewLayout();
+  struct Row {
+    int mode;
+    bool ctrl;
+    int from, to;
+  } rows[] = {{1, false, 33, 50}, {2, false, 100, 75}, {2, false, 30, 25}, {2, false, 25, 25},
+              {1, false, 400, 400}, {1, true, 100, 75}, {2, true, 100, 150}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.from);
+    ev_->SetZoom(r.from, int(ev_->GetZoomFactor() * 100));
+    CLytEditView::SetZoomMode(r.mode);
+    Send(WM_LBUTTONDOWN, r.ctrl ? MK_CONTROL : 0, MAKELPARAM(40, 40));
+    EXPECT_EQ(int(std::lround(ev_->GetZoomFactor() * 100)), r.to);
+  }
+  // Off, a click goes to the canvas with the placeholder tool, which is dropped after it.
+  CLytEditView::SetZoomMode(0);
+  Send(WM_COMMAND, 32803, 0);
+  ASSERT_EQ(ev_->GetPlaceholderTool(), 1);
+  Send(WM_LBUTTONDOWN, 0, MAKELPARAM(60, 60));
+  EXPECT_EQ(ev_->GetPlaceholderTool(), 0);
+  EXPECT_EQ(CLytEditView::PlaceholderToolCode(1), 100);
+  EXPECT_EQ(CLytEditView::PlaceholderToolCode(5), 102);
+  EXPECT_EQ(CLytEditView::PlaceholderToolCode(3), 103);
+  EXPECT_EQ(CLytEditView::PlaceholderToolCode(4), 105);
+}
+
+TEST_F(LytEditInputTest, ThePointerPositionHasTheUnitsDecimals) {
+  const int16_t id = ShowNewLayout();
+  struct Row {
+    uint8_t units;
+    double x, y;
+    const char* text;
+  } rows[] = {{0, 1.25, 2.5, "X:1.25, Y:2.50"}, {3, 1.25, 2.5, "X:1.25, Y:2.50"}, {1, 3, 6, "X:3, Y:6"},
+              {2, 3, 6, "X:3, Y:6"}, {4, 3, 6, "X:3, Y:6"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.text);
+    WindowRecordOf(Drawing(id))->displayUnit = r.units;
+    Point at{};
+    {
+      DrawingPortGuard guard(ev_->GetCanvasPort(), Drawing(id), 1.0, Point{0, 0});
+      ev_->GetCanvas()->UnitsToWindowPoint(r.x, r.y, &at);
+    }
+    EXPECT_EQ(Send(39241, at.h, at.v), 1);
+    EXPECT_EQ(ev_->GetPositionText(), QString::fromLatin1(r.text));
+  }
+}
+
+TEST_F(LytEditInputTest, WithNothingSelectedOnlyPasteIsEnabledInTheContextMenu) {
+  const int16_t id = ShowNewLayout();
+  AddRect(id, LRect{3000, 2000, 9000, 12000}, false);
+  struct Seen {
+    int items = 0, enabled = 0;
+    bool pasteEnabled = false;
+    bool opened = false;
+  } seen;
+  auto old = pwui::SetModalHook([&seen](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name != QStringLiteral("PWContextMenu")) return std::nullopt;
+    auto* menu = static_cast<PWContextMenu*>(r.dialog);
+    seen.opened = true;
+    std::vector<QMenu*> levels{menu};
+    while (!levels.empty()) {
+      QMenu* level = levels.back();
+      levels.pop_back();
+      for (QAction* a : level->actions()) {
+        if (a->menu()) levels.push_back(a->menu());
+        if (a->isSeparator() || a->menu()) continue;
+        ++seen.items;
+        if (PWContextMenu::CommandOf(a) == 57637) seen.pasteEnabled = a->isEnabled();
+        else seen.enabled += a->isEnabled();
+      }
+    }
+    return 0;
+  });
+  Send(WM_CONTEXTMENU, 0, MAKELPARAM(100, 100));
+  ASSERT_TRUE(seen.opened);
+  EXPECT_GE(seen.items, 21);
+  EXPECT_EQ(seen.enabled, 0);
+  EXPECT_EQ(seen.pasteEnabled, CLytEditView::ClipboardHasPasteFormat() != FALSE);
+  // With a selection every object command is; the object format is not built yet.
+  {
+    DrawingPortGuard guard(ev_->GetCanvasPort(), Drawing(id), 1.0, Point{0, 0});
+    ev_->GetCanvas()->SelectAllObjects();
+  }
+  seen = Seen{};
+  Send(WM_CONTEXTMENU, 0, MAKELPARAM(100, 100));
+  pwui::SetModalHook(old);
+  ASSERT_TRUE(seen.opened);
+  EXPECT_EQ(seen.enabled, seen.items - 2);
 }
 
 }  // namespace
