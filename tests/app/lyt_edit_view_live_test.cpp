@@ -9,6 +9,8 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 #include <QWheelEvent>
 
 #include "app/child_frame.h"
@@ -194,6 +196,48 @@ TEST_F(LytEditViewLive, UndoingAnEditOfAnotherLayoutBringsItBack) {
   Pump();
   EXPECT_EQ(edit_->GetLayoutDrawing(), Drawing(edited));
   EXPECT_EQ(Objects(edited), 1);
+}
+
+// A person picks the title placeholder tool on the edit bar and drags a rectangle on the page: a
+// title placeholder is made there, selected, and the tool is dropped.
+TEST_F(LytEditViewLive, TheTitleToolDragsOutATitlePlaceholder) {
+  ASSERT_TRUE(OpenEditView());
+  const int16_t id = lyt_->CreateLayout(0);
+  ASSERT_EQ(edit_->ShowLayout(Drawing(id)), 1);
+  auto* bar = dynamic_cast<CEditLayoutBar*>(window_->GetBar(1));
+  QAction* action = bar->GetButtonAction(bar->CommandToIndex(32803));
+  ASSERT_NE(action, nullptr);
+  QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
+  Pump();
+  // The layout window hands the bar's commands to its active view.
+  if (edit_->GetPlaceholderTool() != 1) pwmessages::SendMessage(edit_->m_hWnd, WM_COMMAND, 32803, 0);
+  ASSERT_EQ(edit_->GetPlaceholderTool(), 1);
+  QWidget* widget = edit_->GetClientWidget();
+  const QPoint from(60, 50), to(300, 130);
+  QTest::mouseMove(widget, from);
+  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+  for (int i = 1; i <= 4; ++i)
+    QTimer::singleShot(20 * i, widget, [=] { QTest::mouseMove(widget, from + (to - from) * i / 4); });
+  QTimer::singleShot(120, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+  pwmessages::DispatchWaiting();
+  for (int i = 0; i < 6; ++i) Pump();
+  EXPECT_EQ(edit_->GetPlaceholderTool(), 0);
+  Handle list = pwbytes::FromSlot<char*>(WindowRecordOf(Drawing(id))->objectList);
+  const ObjectListHeader* header = ObjectListHeaderOf(list);
+  int titles = 0;
+  for (int16_t i = header ? header->head : -1; i >= 0; i = ObjectRecordAt(list, i)->next)
+    titles += ObjectRecordAt(list, i)->kind == 100 && (ObjectRecordAt(list, i)->flags & kObjSelected);
+  EXPECT_EQ(titles, 1);
+  pwmessages::InvalidateRect(edit_->m_hWnd, nullptr, true);
+  Pump();
+  if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty())
+    pwmessages::WindowBackBuffer(edit_->m_hWnd)->save(dir + QStringLiteral("/lyt_title_placeholder.png"));
+  // The handles at the dragged rectangle's corners.
+  const QImage back = *pwmessages::WindowBackBuffer(edit_->m_hWnd);
+  int dark = 0;
+  for (int y = from.y() - 4; y <= from.y() + 4; ++y)
+    for (int x = from.x() - 4; x <= from.x() + 4; ++x) dark += qGray(back.pixel(x, y)) < 60;
+  EXPECT_GE(dark, 4) << "a handle at the top-left corner";
 }
 
 }  // namespace

@@ -1306,7 +1306,9 @@ void CLytEditView::DrawPage(HDC dc, const RECT& update) {
   if (WindowRecord* r = WindowRecordOf(GetPortWindowRecord(port))) {
     const uint32_t saved = r->currentDC;
     r->currentDC = dc;
-    Handle list = H(r->objectList);
+    // The marks of the objects in the painted area: a click's tracking limit does not hold here.
+    canvas_->SetUpdateClip(&area);
+    Handle list = H(WindowRecordOf(GetPortWindowRecord(port))->objectList);
     HiliteSelectedObjects(port, list);
     if (WindowRecord* again = WindowRecordOf(GetPortWindowRecord(port))) again->currentDC = saved;
   }
