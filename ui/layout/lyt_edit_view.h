@@ -150,6 +150,8 @@ class CLytEditView : public CView, public CScrollTarget {
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   // 32803, 32781, 32782, 32783, 32808: that placeholder tool, or none when it is the tool.
   void OnPlaceholderTool(UINT id);
+  // 32985: the selected object's format request to the chart document's drawing window.
+  void OnObjectFormat();
   int GetPlaceholderTool() const { return placeholderTool_; }
   // The view's update rule for a command: TRUE when it has one, with the enabling and the tick.
   BOOL GetCommandState(UINT id, BOOL* enabled, BOOL* checked);

@@ -3,6 +3,7 @@
 // drawing on the canvas port.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 #include <QWidget>
@@ -10,6 +11,10 @@
 #include "core/pwmessages.h"
 #include "draw/clipboard_formats.h"
 #include "model/canvas.h"
+#include "model/canvas_win.h"
+#include "objects/object_attributes.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
 #include "model/window_record.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/input/input.h"
@@ -74,7 +79,7 @@ int16_t CLytEditView::PlaceholderToolCode(int tool) {
 
 bool CLytEditView::IsObjectCommand(UINT id) {
   for (const auto& item : kMenuImages)
-    if (item.command == id) return id != kCmdObjectFormat;
+    if (item.command == id) return true;
   return false;
 }
 
@@ -107,6 +112,10 @@ BOOL CLytEditView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
 }
 
 BOOL CLytEditView::OnObjectCommand(UINT id) {
+  if (id == kCmdObjectFormat) {
+    OnObjectFormat();
+    return TRUE;
+  }
   auto run = [this](auto&& operation) {
     if (!canvas_ || !IsCanvasValid(canvas_.get()) || !drawing_) return;
     DrawingPortGuard guard(canvas_->GetPort(), drawing_, zoom_, OriginOf(origin_));
@@ -133,6 +142,33 @@ BOOL CLytEditView::OnObjectCommand(UINT id) {
     case kCmdRotateLeft: run([](CPWCanvas* c) { c->RotateSelectionBy(90, false); }); return TRUE;
     default: return FALSE;
   }
+}
+
+void CLytEditView::OnObjectFormat() {
+  CPWCanvas* source = GetSourceCanvas();
+  const HWND window = source ? source->GetWindowHandle() : 0;
+  if (!window || !pwmessages::IsWindow(window) || !canvas_ || !drawing_ || !canvas_->GetPort()) return;
+  GrafPtr port = canvas_->GetPort();
+  DrawingPortGuard guard(port, drawing_, zoom_, OriginOf(origin_));
+  canvas_->RefreshSelectionInfo();
+  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+  Handle selection = w ? pwbytes::FromSlot<char*>(w->selectionRecord) : nullptr;
+  if (!w || !selection || !*selection || pwml_GetHandleSize(selection) < int32_t(sizeof(SelectionRecord))) return;
+  SelectionRecord s{};
+  std::memcpy(&s, *selection, sizeof s);
+  const int16_t index = s.singleIndex >= 0 ? s.singleIndex : s.editIndex;
+  if (index < 0) return;
+  CDRS request{};
+  request.canvas = canvas_.get();
+  request.objectList = pwbytes::FromSlot<char*>(w->objectList);
+  request.objectIndex = index;
+  if (const ObjectRecord* r = ObjectRecordAt(request.objectList, index); r && (r->flags & kObjChartKindFromChart)) {
+    request.objectList = pwbytes::FromSlot<char*>(s.chartList);
+    request.chartId = s.chartId;
+    if (s.chartIndex >= 0) request.objectIndex = s.chartIndex;
+    request.chartPart = r->chartPart;
+  }
+  pwmessages::SendMessage(window, PWM_WINDOWREQUEST, 1, reinterpret_cast<LPARAM>(&request));
 }
 
 void CLytEditView::OnPlaceholderTool(UINT id) {

@@ -16,6 +16,7 @@
 #include "app/pw_app.h"
 #include "draw/screen_dpi.h"
 #include "model/canvas.h"
+#include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
 #include "platform/bytes.h"
@@ -593,7 +594,7 @@ TEST_F(LytEditInputTest, WithNothingSelectedOnlyPasteIsEnabledInTheContextMenu) 
   EXPECT_GE(seen.items, 21);
   EXPECT_EQ(seen.enabled, 0);
   EXPECT_EQ(seen.pasteEnabled, CLytEditView::ClipboardHasPasteFormat() != FALSE);
-  // With a selection every object command is; the object format is not built yet.
+  // With a selection every object command is.
   {
     DrawingPortGuard guard(ev_->GetCanvasPort(), Drawing(id), 1.0, Point{0, 0});
     ev_->GetCanvas()->SelectAllObjects();
@@ -602,7 +603,59 @@ TEST_F(LytEditInputTest, WithNothingSelectedOnlyPasteIsEnabledInTheContextMenu) 
   Send(WM_CONTEXTMENU, 0, MAKELPARAM(100, 100));
   pwui::SetModalHook(old);
   ASSERT_TRUE(seen.opened);
-  EXPECT_EQ(seen.enabled, seen.items - 2);
+  EXPECT_EQ(seen.enabled, seen.items - 1);
+}
+
+// The chart document's drawing window (a window of the slide canvas here) gets the format request
+// of the selected object: the layout's list and the object's index, or for an object made from a
+// chart the list, key and index its selection record keeps.
+TEST_F(LytEditInputTest, ObjectFormatAsksTheDrawingWindowForTheSelectedObject) {
+  const int16_t id = ShowNewLayout();
+  std::vector<CDRS> asked;
+  pwmessages::SetWindowProc(view_.m_hWnd, [this](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == PWM_GETCANVAS) {
+      *reinterpret_cast<CPWCanvas**>(w) = slide_->canvas.get();
+      return 1;
+    }
+    return pwmessages::DefWindowProc(h, m, w, l);
+  });
+  pwmessages::SetWindowProc(slide_->widget->Hwnd(), [&asked](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == PWM_WINDOWREQUEST && w == 1) asked.push_back(*reinterpret_cast<const CDRS*>(l));
+    return pwmessages::DefWindowProc(h, m, w, l);
+  });
+  AddRect(id, LRect{3000, 2000, 9000, 12000}, false);
+  const int16_t i = AddRect(id, LRect{12000, 2000, 19000, 12000}, false);
+  Send(WM_COMMAND, 32985, 0);
+  EXPECT_TRUE(asked.empty()) << "nothing selected";
+  Handle list = pwbytes::FromSlot<char*>(WindowRecordOf(Drawing(id))->objectList);
+  {
+    DrawingPortGuard guard(ev_->GetCanvasPort(), Drawing(id), 1.0, Point{0, 0});
+    ev_->GetCanvas()->SelectObjectIndex(i);
+  }
+  Send(WM_COMMAND, 32985, 0);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].canvas, ev_->GetCanvas());
+  EXPECT_EQ(asked[0].objectList, list);
+  EXPECT_EQ(asked[0].objectIndex, i);
+  EXPECT_EQ(asked[0].chartId, 0);
+  // Made from a chart: what the selection record keeps for it.
+  Handle chartList = pwml_NewHandleClear(64);
+  const_cast<ObjectRecord*>(Object(id, i))->flags |= kObjChartKindFromChart;
+  const_cast<ObjectRecord*>(Object(id, i))->chartPart = 3;
+  Handle selection = pwbytes::FromSlot<char*>(WindowRecordOf(Drawing(id))->selectionRecord);
+  auto* s = reinterpret_cast<SelectionRecord*>(*selection);
+  s->chartList = pwbytes::ToSlot(chartList);
+  s->chartId = 7;
+  s->chartIndex = 2;
+  Send(WM_COMMAND, 32985, 0);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1].objectList, chartList);
+  EXPECT_EQ(asked[1].chartId, 7);
+  EXPECT_EQ(asked[1].objectIndex, 2);
+  EXPECT_EQ(asked[1].chartPart, 3);
+  s = reinterpret_cast<SelectionRecord*>(*pwbytes::FromSlot<char*>(WindowRecordOf(Drawing(id))->selectionRecord));
+  s->chartList = 0;
+  pwml_DisposeHandle(chartList);
 }
 
 }  // namespace
