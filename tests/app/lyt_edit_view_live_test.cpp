@@ -64,18 +64,18 @@ class LytEditViewLive : public StartedProgramMenus {
     window_ = GetOrCreateLayoutWindow();
     if (!lyt_ || !window_) return false;
     lyt_->MakeApplyView_seam();
-    pwmessages::WindowSpec spec;
-    spec.width = 640;
-    spec.height = 520;
-    spec.style = WS_VISIBLE;
-    spec.proc = [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    pwmessages::WindowSpec shape;
+    shape.width = 640;
+    shape.height = 520;
+    shape.style = WS_VISIBLE;
+    shape.proc = [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
       if (message == PWM_ZOOMCHANGE && edit_) {
         window_->OnSetZoom(int(wParam), int(lParam));
         return 0;
       }
       return pwmessages::DefWindowProc(hwnd, message, wParam, lParam);
     };
-    client_ = new pwmessages::NativeWindowWidget(spec);
+    client_ = new pwmessages::NativeWindowWidget(shape);
     client_->resize(640, 520);
     window_->SetClientWidget(client_);
     edit_ = CreateLayoutEditView(lyt_, client_);

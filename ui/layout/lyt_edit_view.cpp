@@ -338,17 +338,17 @@ BOOL CLytEditView::CreateIn(QWidget* parentWidget, const RECT& rect) {
       pwmessages::SendMessage(m_hWnd, message, WPARAM(MAKELONG(WORD(SB_THUMBPOSITION), WORD(sb->sliderPosition()))), 0);
     });
   }
-  pwmessages::WindowSpec spec;
-  spec.className = kLytViewClass;
-  spec.style = WS_CHILD | WS_VISIBLE;
-  spec.parent = pwmessages::WindowOfWidget(parentWidget);
-  spec.width = area->viewport()->width();
-  spec.height = area->viewport()->height();
-  spec.proc = [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+  pwmessages::WindowSpec shape;
+  shape.className = kLytViewClass;
+  shape.style = WS_CHILD | WS_VISIBLE;
+  shape.parent = pwmessages::WindowOfWidget(parentWidget);
+  shape.width = area->viewport()->width();
+  shape.height = area->viewport()->height();
+  shape.proc = [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
     if (message == WM_CREATE) m_hWnd = hwnd;
     return WindowProc(message, wParam, lParam);
   };
-  auto* client = new pwmessages::NativeWindowWidget(spec, area->viewport());
+  auto* client = new pwmessages::NativeWindowWidget(shape, area->viewport());
   if (!client->Hwnd()) {
     m_hWnd = 0;
     delete area;
