@@ -531,11 +531,15 @@ TEST_F(LytEditInputTest, ZoomClicksStepThroughThePresets) {
     EXPECT_EQ(int(std::lround(ev_->GetZoomFactor() * 100)), r.to);
   }
   // Off, a click goes to the canvas with the placeholder tool, which is dropped after it.
+  Send(WM_MOUSEMOVE, 0, MAKELPARAM(40, 40));
+  EXPECT_EQ(ev_->GetClientWidget()->cursor().shape(), Qt::BitmapCursor) << "the zoom cursor";
   CLytEditView::SetZoomMode(0);
   Send(WM_COMMAND, 32803, 0);
   ASSERT_EQ(ev_->GetPlaceholderTool(), 1);
+  EXPECT_EQ(ev_->GetClientWidget()->cursor().shape(), Qt::BitmapCursor) << "the title tool's cursor";
   Send(WM_LBUTTONDOWN, 0, MAKELPARAM(60, 60));
   EXPECT_EQ(ev_->GetPlaceholderTool(), 0);
+  EXPECT_NE(ev_->GetClientWidget()->cursor().shape(), Qt::BitmapCursor);
   EXPECT_EQ(CLytEditView::PlaceholderToolCode(1), 100);
   EXPECT_EQ(CLytEditView::PlaceholderToolCode(5), 102);
   EXPECT_EQ(CLytEditView::PlaceholderToolCode(3), 103);
