@@ -9,6 +9,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QToolBar>
 #include <QWidget>
@@ -608,6 +609,46 @@ TEST_F(LytEditInputTest, WithNothingSelectedOnlyPasteIsEnabledInTheContextMenu) 
   pwui::SetModalHook(old);
   ASSERT_TRUE(seen.opened);
   EXPECT_EQ(seen.enabled, seen.items - 1);
+}
+
+TEST_F(LytEditInputTest, TheKeyboardMenuAndTheZoomMenuAndTheRulerLines) {
+  ShowNewLayout();
+  std::vector<UINT> firstCommands;
+  auto old = pwui::SetModalHook([&firstCommands](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name != QStringLiteral("PWContextMenu")) return std::nullopt;
+    auto* menu = static_cast<PWContextMenu*>(r.dialog);
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator()) {
+        firstCommands.push_back(PWContextMenu::CommandOf(a));
+        break;
+      }
+    return 0;
+  });
+  // From the keyboard the menu comes up all the same.
+  QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(5, 5));
+  QApplication::sendEvent(ev_->GetClientWidget(), &keyboard);
+  // In zoom mode the zoom menu, its cancel item first.
+  CLytEditView::SetZoomMode(1);
+  Send(WM_CONTEXTMENU, 0, MAKELPARAM(100, 100));
+  pwui::SetModalHook(old);
+  ASSERT_EQ(firstCommands.size(), 2u);
+  EXPECT_EQ(firstCommands[0], 57635u);
+  EXPECT_EQ(firstCommands[1], 1765u);
+  // Choosing the cancel item ends zoom mode.
+  Send(WM_COMMAND, 1765, 0);
+  EXPECT_EQ(CLytEditView::GetZoomMode(), 0);
+  // The canvas's tracking feedback moves the rulers' lines, less the scroll and the rulers.
+  ev_->ToggleRulers();
+  EXPECT_EQ(Send(39241, 100, 80), 1);
+  EXPECT_EQ(ev_->GetRuler(1)->GetCursorPos(), 100 - 17);
+  EXPECT_EQ(ev_->GetRuler(0)->GetCursorPos(), 80 - 17);
+  const Point topLeft{40, 30}, bottomRight{90, 120};
+  EXPECT_EQ(Send(39242, WPARAM(&topLeft), LPARAM(&bottomRight)), 1);
+  const RECT extent = ev_->GetRuler(1)->GetExtent();
+  EXPECT_EQ(extent.left, 30 - 17);
+  EXPECT_EQ(extent.right, 120 - 17);
+  EXPECT_EQ(Send(39243, 0, 4), 1);
+  EXPECT_EQ(ev_->GetClientWidget()->cursor().shape(), Qt::IBeamCursor);
 }
 
 // The chart document's drawing window (a window of the slide canvas here) gets the format request
