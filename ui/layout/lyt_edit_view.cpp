@@ -1284,7 +1284,8 @@ void CLytEditView::DrawPage(HDC dc, const RECT& update) {
     const pwgdiplus::GraphicsState b = g->Save();
     g->SetClip(pwgdiplus::RectF(float(paint.left), float(paint.top), float(Width(paint)), float(Height(paint))),
                pwgdiplus::CombineModeReplace);
-    const uint32_t heldDC = w ? w->currentDC : 0;
+    const WindowRecord* now = WindowRecordOf(GetPortWindowRecord(port));
+    const uint32_t heldDC = now ? now->currentDC : 0;
     canvas_->PaintBackground(dc, &area);
     if (WindowRecord* again = WindowRecordOf(GetPortWindowRecord(port))) again->currentDC = heldDC;
     g->Restore(b);
