@@ -33,7 +33,7 @@
 #include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "platform/mfc/doc_template.h"
-#include "ui/layout/layout_seam.h"
+#include "ui/layout/layout_window.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/widget_window.h"
 #include "platform/messages/window.h"

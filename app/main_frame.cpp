@@ -60,7 +60,7 @@
 #include "ui/controls/menu_bar.h"
 #include "ui/controls/text_bar.h"
 #include "ui/format/palette_bar.h"
-#include "ui/layout/layout_seam.h"
+#include "ui/layout/layout_window.h"
 #include "ui/layout/navigator_bar.h"
 #include "ui/library/lib_mgr_bar.h"
 
@@ -381,7 +381,8 @@ int CMainFrame::OnCreate() {
     if (InternationalDataMgr* intl = GetIntlDataMgr()) intl->SetCenturyCutoff(cutoff);
   }
 
-  // 10. The layout document.
+  // 10. The layout window with the blank layout document, and the layout document.
+  EnsureLayoutWindow();
   layoutDoc_ = GetLayoutDocument();
 
   // 11. The undo manager; creation succeeds without it.
@@ -1004,7 +1005,7 @@ BOOL CMainFrame::OnClose() {
     if (!manager->SaveAllModified()) return FALSE;
   }
   SavePlacement();
-  if (CLayoutWindow* layout = GetLayoutWindow()) layout->SavePlacement(layout->m_nEditState != 0, TRUE);
+  if (CLayoutWindow* layout = GetLayoutWindow()) layout->SavePlacement(layout->m_bEditView, TRUE);
   if (CDocManager* manager = CDocManager::Current()) manager->CloseAllDocuments(FALSE);
   SaveSizingBarStates();
   return TRUE;

@@ -45,7 +45,7 @@
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
 #include "ui/controls/pw_context_menu.h"
-#include "ui/layout/layout_seam.h"
+#include "ui/layout/layout_window.h"
 #include "ui/library/lib_mgr_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"

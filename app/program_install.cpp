@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "app/port_notice_install.h"
+
 #include "chart/chart_element_services.h"
 #include "chart/custom_fit_definitions.h"
 #include "chart/chart_engine_services.h"
@@ -39,6 +41,7 @@
 #include "document/ole_item_record_procs.h"
 #include "exchange/dx_excel_filter.h"
 #include "exchange/dx_range_dialogs.h"
+#include "exchange/dx_open_exchange_filter.h"
 #include "exchange/dx_text_filter.h"
 #include "exchange/dx_xl2text_filter.h"
 #include "grid/pw_mem.h"
@@ -73,6 +76,7 @@
 #include "text/fonts/font_manager.h"
 #include "text/styled/bullet_text.h"
 #include "text/styled/flattened_text.h"
+#include "text/styled/old_text_data.h"
 #include "text/styled/styled_layout.h"
 #include "text/styled/rotated_frame.h"
 #include "text/styled/text_element.h"
@@ -228,6 +232,7 @@ void InstallProgramProcedures() {
   InstallChartElementServices();
   SetCurrentElementSetter(SetPortChartCurrentElement);  // a selected chart becomes the page's current chart
   SetNotifyValueProvider(SelectionNotifyValue);  // the status panes' chart type and size
+  InstallPortNoticeServices();                   // the core's port notices reach the same panes
   InstallShapeKindServices();
   pwoutput::InstallPictographs();
   InstallChartTextObjects();
@@ -242,6 +247,7 @@ void InstallProgramProcedures() {
   SetBezierHandleProc(BezierControlHandleProc());  // a Bezier's handle pair stays symmetric in the trackers
   InstallObjectBlockServices();
   InstallOldDocumentUpgrade();  // a version-4 document's record and pages after its read
+  InstallOldTextDataConverter();  // the styled texts of version-4 object lists
   InstallOleItemRecordProcs();
   InstallLibraryWindowProc();
   InstallLayoutWindowProcs();  // the layout template window
@@ -323,6 +329,7 @@ void InstallProgramProcedures() {
     return int16_t(CanvasDataCall141(port, itemId));
   });
   InstallDXTextFilter();     // delimited text files in and out of the data sheets
+  InstallDXOpenExchangeFilter();  // the outside data library's formats, absent here
   InstallDXXL2TextFilter();  // workbooks through the Java converter
   InstallDXExcelFilter();    // workbook records read directly, for the embedded data and direct callers
   InstallDXRangeDialogs();   // which part of a file an import takes, which range an export writes

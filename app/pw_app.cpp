@@ -13,7 +13,6 @@
 #include "app/shell_seam.h"
 #include "app/user_guide.h"
 #include "app/single_instance.h"
-#include "app/startup_services_seam.h"
 #include "app/update_checker.h"
 #include "chart/series_fill.h"
 #include "core/core_startup.h"
@@ -42,6 +41,9 @@
 #include "platform/win32/keys.h"
 #include "ui/format/palette_bar.h"
 #include "ui/layout/dn_tree_base.h"
+#include "ui/layout/layout_doc_template.h"
+#include "ui/layout/lyt_doc.h"
+#include "model/win_doc_bridge.h"
 #include "ui/layout/navigator_bar.h"
 
 IMPLEMENT_DYNAMIC(CPWApp, CWinApp)
@@ -206,6 +208,11 @@ BOOL CPWApp::InitInstance() {
     shell.navigatorNotice = &NoticeToNavigator;
     shell.updateFrameTitle = &UpdateDocumentFrameTitle;
     shell.disabledUIFeatures = &GetDisabledUIFeatures;
+    shell.makeLayoutDoc = [](CPWDoc* doc) -> void* { return doc ? OpenLayoutDocForBridge(doc->GetDocBridge()) : nullptr; };
+    shell.closeLayoutDoc = [](void* layoutDoc) {
+      if (CLytDoc* doc = CLytDoc::FromPointer(layoutDoc)) doc->OnCloseDocument();
+    };
+    shell.showFirstLayoutDoc = [] { ShowLayoutDocView(nullptr); };
     return shell;
   }();
   SetDocShellSeam(&kShell);
@@ -216,7 +223,7 @@ BOOL CPWApp::InitInstance() {
   m_pMainDocTemplate = new CPWMainDocTemplate(34);
   Trace("m_pMainDocTemplate created.");
   docManager_->AddDocTemplate(m_pMainDocTemplate);
-  AddLayoutDocTemplates();
+  AddLayoutDocTemplates(docManager_.get());
   Trace("AddLayoutDocTemplates succeeded.");
 
   // 10. The command line. Without an OLE server the embedding and automation switches start the
@@ -265,7 +272,7 @@ BOOL CPWApp::InitInstance() {
   if (aborting()) return FALSE;
   docManager_->RegisterShellFileTypes(TRUE);
   Trace("Registering stuff worked.");
-  AdjustLytDocRegSettings();
+  RegisterLayoutFileType();
   Trace("AdjustLytDocRegSettings succeeded.");
   if (aborting()) return FALSE;
 

@@ -237,8 +237,10 @@ int16_t HiddenChartTextObjectProc(int16_t message, GrafPtr port, void* data) {
     case kObjMsgDraw:
       return 1;
     case kObjMsgDrawToDevice: {
-      auto* e = static_cast<ElementData*>(data);
-      return e && e->record ? DrawTextObject(port, e->record) : int16_t(0);
+      // The block is the show-values request: the text's record, the path that takes its
+      // outline and the slot that takes a copy of its brush.
+      auto* request = static_cast<TextOutlineCollector*>(data);
+      return request && request->record ? CollectTextObjectOutline(port, request) : int16_t(0);
     }
     default:
       return ChartTextObjectProc(message, port, data);

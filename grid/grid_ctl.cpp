@@ -157,6 +157,8 @@ PWGridCtl::PWGridCtl(PWDataMgr* dataMgr) : m_dataMgr(dataMgr) {
 }
 
 PWGridCtl::~PWGridCtl() {
+  for (PWWinValueCell* v : m_moveValues) delete v;
+  m_moveValues.clear();
   delete m_formatDlg;
   m_formatDlg = nullptr;
   // The part windows go before the control's own, while the control is whole.
@@ -241,6 +243,18 @@ const pwmessages::MessageMap& PWGridCtl::GetMessageMap() {
     m.On(kGridMsgGetSelectionFormat, [self](HWND h, UINT, WPARAM w, LPARAM) -> LRESULT {
       PWGridCtl* grid = self(h);
       return grid ? grid->OnGetSelectionFormatMessage(w) : 0;
+    });
+    m.On(kGridMsgLinkWorkbookRange, [self](HWND h, UINT, WPARAM w, LPARAM l) -> LRESULT {
+      PWGridCtl* grid = self(h);
+      return grid ? grid->LinkWorkbookRange(reinterpret_cast<RECT*>(w), reinterpret_cast<LinkAreaRequest*>(l)) : 0;
+    });
+    m.On(kGridMsgApplyRichTextFormat, [self](HWND h, UINT, WPARAM w, LPARAM l) -> LRESULT {
+      PWGridCtl* grid = self(h);
+      return grid ? grid->ApplyRichTextFormat(w, l) : 0;
+    });
+    m.On(kGridMsgSetColumnTextColor, [self](HWND h, UINT, WPARAM w, LPARAM l) -> LRESULT {
+      PWGridCtl* grid = self(h);
+      return grid ? grid->SetColumnTextColor(w, l) : 0;
     });
     m.On(kGridMsgPalette, [self](HWND h, UINT, WPARAM, LPARAM) -> LRESULT {
       PWGridCtl* grid = self(h);

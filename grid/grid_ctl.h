@@ -38,6 +38,7 @@ class QString;
 class QMenu;
 class QPoint;
 class CArchive;
+struct LinkAreaRequest;
 class CPWDropTarget;
 namespace pwclipboard {
 class ClipboardDataObject;
@@ -56,6 +57,10 @@ struct PWGridEditRecord {
   // Inserts and deletes: one flag for each column (row) of the rectangle, set when selected.
   std::vector<uint8_t> selected;
 };
+
+// The program-wide line colour that the borders of unmarked workbook ranges take.
+COLORREF GetProgramLineColor();
+void SetProgramLineColor(COLORREF color);
 
 // A cursor resource of the grid's behind a registry id; the destroy clears the handle.
 HCURSOR LoadGridCursor(int resource);
@@ -89,6 +94,9 @@ inline constexpr UINT kGridMsgQueryChartUse = 35174;
 inline constexpr UINT kGridMsgDocumentColors = 33789;
 inline constexpr UINT kGridMsgIsEntryBarShown = 34973;
 inline constexpr UINT kGridMsgCanPasteLink = 35176;
+inline constexpr UINT kGridMsgApplyRichTextFormat = 34982;
+inline constexpr UINT kGridMsgLinkWorkbookRange = 34984;
+inline constexpr UINT kGridMsgSetColumnTextColor = 35177;
 
 // Commands of the grid's message map.
 inline constexpr UINT kGridCmdCut = 57635;
@@ -352,6 +360,9 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   int OnDragOver(COleDataObject* dataObject, int col, int32_t row) override;
   int OnDragDrop(COleDataObject* dataObject, int col, int32_t row) override;
   BYTE InDragLoop() const { return m_inDragLoop; }
+  // A move onto this grid is one step of the history: the clear's record waits for the paste's
+  // and both go as one. Sends what still waits once the drop's paste is over.
+  void EndDropEdit();
 
   // ---- growth, sizing and scrolling
   int OnCanMove(int oldCol, int32_t oldRow, int newCol, int32_t newRow) override;
@@ -389,6 +400,8 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   virtual int RestoreSelection();
   // 1 when the frame kept the record.
   virtual int RecordEdit(int kind, const RECT* rect, int32_t a, int32_t b);
+  // The record to the frame; 1 when the frame kept it, else its values are freed.
+  int SendEditRecord(PWGridEditRecord* record);
   void CollectSelectionValues(std::vector<PWWinValueCell*>* list, RECT* rect, BOOL clip);
   virtual void CollectCellValues(std::vector<PWWinValueCell*>* list, const RECT& rect,
                                  BOOL selectedOnly);
@@ -443,6 +456,21 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
 
   // ---- the locale's default data font becomes the default cell font
   void ApplyLocaleDataFont();
+
+  // ---- workbook links and rich-text formats
+  // Message 34984: a workbook range read into a sheet (kinds 0 new at the active cell, 1 refresh
+  // into the range), measured (2) or its marks removed (3); the range in data coordinates, in
+  // and out. 1 on success.
+  LRESULT LinkWorkbookRange(RECT* data, LinkAreaRequest* request);
+  // The link marks of a range in data coordinates set, or cleared with unmark: the mark bit, the
+  // background and the outer borders.
+  void MarkLinkedCells(const RECT& data, int sheet, BOOL unmark);
+  // Message 34982: a paragraph format (low word of which set) or a character format onto the
+  // selection. 1.
+  LRESULT ApplyRichTextFormat(WPARAM which, LPARAM record);
+  // Message 35177: the grid's default text colour onto the column default cells of the columns
+  // from the low to the high word. 0 for a bad sheet index, else 1.
+  LRESULT SetColumnTextColor(WPARAM sheet, LPARAM columns);
 
   // ---- shared fonts and pens
   int AddFontIndirect(const LOGFONTW& logFont) override;
@@ -597,6 +625,9 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   int32_t m_replayClick = 0;
   BYTE m_dragWaiting = 0;
   BYTE m_droppedOnSelf = 0;
+  // The dragged cells as they were before the move's clear, until the paste's record joins them.
+  std::vector<PWWinValueCell*> m_moveValues;
+  BYTE m_moveRecordOpen = 0;
   BYTE m_dragEffect = 0;
   BYTE m_applyingFormat = 0;
   MSG m_dragPress{};

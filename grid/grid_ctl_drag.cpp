@@ -7,6 +7,7 @@
 #include "grid/grid_drop_target.h"
 #include "grid/kit_grid_info.h"
 #include "grid/pw_grid.h"
+#include "grid/win_cell.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/clock/clock.h"
 #include "platform/input/input.h"
@@ -88,6 +89,7 @@ int PWGridCtl::StartCellDrag() {
   m_dragEffect = BYTE(effect);
   m_inDragLoop = 1;
   const int taken = RunCellDrag(data, effect);
+  EndDropEdit();
   // 4. A move into another window leaves this grid to clear what went.
   m_inDragLoop = 0;
   if (taken == DROPEFFECT_MOVE && !m_droppedOnSelf) {
@@ -113,6 +115,18 @@ int PWGridCtl::RunCellDrag(QMimeData* data, int effect) {
   return DROPEFFECT_NONE;
 }
 
+void PWGridCtl::EndDropEdit() {
+  if (!m_moveRecordOpen) return;
+  // The paste took nothing: the record holds only the cleared cells.
+  m_moveRecordOpen = 0;
+  PWGridEditRecord record;
+  record.kind = 14;
+  record.sheetId = GetSheetId(m_currentSheet);
+  record.values = std::move(m_moveValues);
+  m_moveValues.clear();
+  SendEditRecord(&record);
+}
+
 int PWGridCtl::OnDragEnter(COleDataObject*) { return CtrlDown() ? DROPEFFECT_COPY : DROPEFFECT_MOVE; }
 
 int PWGridCtl::OnDragOver(COleDataObject* dataObject, int col, int32_t row) {
@@ -134,8 +148,15 @@ int PWGridCtl::OnDragDrop(COleDataObject* dataObject, int col, int32_t row) {
   // 2. Only this grid's own move clears its cells before the paste; a drop from elsewhere leaves
   // the target's cells to the paste alone.
   if (effect == DROPEFFECT_MOVE && own) {
-    RecordEdit(14, nullptr, 0, 0);
-    if (!ClearSelectedCells()) return DROPEFFECT_NONE;
+    EndDropEdit();
+    CollectSelectionValues(&m_moveValues, nullptr, TRUE);
+    m_moveRecordOpen = 1;
+    if (!ClearSelectedCells()) {
+      m_moveRecordOpen = 0;
+      for (PWWinValueCell* v : m_moveValues) delete v;
+      m_moveValues.clear();
+      return DROPEFFECT_NONE;
+    }
   }
   // The paste goes to the drop cell, not to the corner of the selection the drag came from.
   if (m_GI) {

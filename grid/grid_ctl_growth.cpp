@@ -438,6 +438,27 @@ void PWGridCtl::CollectSelectionValues(std::vector<PWWinValueCell*>* list, RECT*
 
 int PWGridCtl::RecordEdit(int kind, const RECT* rect, int32_t a, int32_t b) {
   if (kind < 0 || kind > 14) return 0;
+  // The paste of a move within this grid: its cells join the dragged ones in the move's record.
+  if (m_moveRecordOpen && kind == 1 && rect) {
+    m_moveRecordOpen = 0;
+    PWGridEditRecord record;
+    record.kind = 14;
+    record.sheetId = GetSheetId(m_currentSheet);
+    record.rect = *rect;
+    record.values = std::move(m_moveValues);
+    m_moveValues.clear();
+    std::vector<PWWinValueCell*> pasted;
+    CollectCellValues(&pasted, *rect, FALSE);
+    // A cell both dragged and pasted over keeps its value from before the move, once.
+    for (PWWinValueCell* v : pasted) {
+      const bool dragged = std::any_of(record.values.begin(), record.values.end(), [v](const PWWinValueCell* d) {
+        return d && d->GetColumn() == v->GetColumn() && d->GetRow() == v->GetRow();
+      });
+      if (dragged) delete v;
+      else record.values.push_back(v);
+    }
+    return SendEditRecord(&record);
+  }
   PWGridEditRecord record;
   record.kind = kind;
   record.sheetId = GetSheetId(m_currentSheet);
@@ -468,10 +489,15 @@ int PWGridCtl::RecordEdit(int kind, const RECT* rect, int32_t a, int32_t b) {
     default:
       break;
   }
+  return SendEditRecord(&record);
+}
+
+int PWGridCtl::SendEditRecord(PWGridEditRecord* record) {
   const HWND owner = Owner();
   const LRESULT kept =
-      owner ? pwmessages::SendMessage(owner, kGridMsgRecordAction, WPARAM(kind), LPARAM(&record)) : 0;
+      owner ? pwmessages::SendMessage(owner, kGridMsgRecordAction, WPARAM(record->kind), LPARAM(record)) : 0;
   if (kept) return 1;
-  for (PWWinValueCell* v : record.values) delete v;
+  for (PWWinValueCell* v : record->values) delete v;
+  record->values.clear();
   return 0;
 }

@@ -100,12 +100,13 @@ int CPWDropTarget::OnDropEx(QWidget*, COleDataObject* data, int, int, QPoint poi
   } catch (...) {
     taken = 0;
   }
-  if (taken) return effect;
   // 4. Without Unicode text the paste is of nothing, which changes no cell.
-  if (!data || !data->IsDataAvailable(CF_UNICODETEXT)) return effect;
-  grid->GotoCell(col, row);
-  const std::u16string text = data->GetUnicodeText().toStdU16String();
-  if (!text.empty()) grid->PasteText(text);
+  if (!taken && data && data->IsDataAvailable(CF_UNICODETEXT)) {
+    grid->GotoCell(col, row);
+    const std::u16string text = data->GetUnicodeText().toStdU16String();
+    if (!text.empty()) grid->PasteText(text);
+  }
+  grid->EndDropEdit();
   return effect;
 }
 

@@ -711,7 +711,11 @@ int16_t AddPage(GrafPtr port, int16_t kind, int16_t idOrNew) {
   DocRecord* d = DocRecordOf(doc);
   int16_t id, index;
   if (idOrNew < 0) {
-    id = int16_t(d->lastPageId + 1);
+    // A read document may keep no last id: the new one lies above every page's.
+    int16_t highest = d->lastPageId;
+    if (const PageEntry* pages = PagesOf(H(d->pageList)))
+      for (int16_t i = 0; i < d->pageCount; ++i) highest = std::max(highest, pages[i].pageId);
+    id = int16_t(highest + 1);
     index = AppendPageEntry(doc);
     if (index < 0) return 0;
     // The page list grew: the record and the window record may have moved.

@@ -500,11 +500,14 @@ int16_t CopyOldObjectRecord(GrafPtr port, Handle oldList, int16_t index, Handle 
     }
   }
   if (ok && oldData && IsStyledTextKind(kind) && gTextConverter) {
-    Handle converted = gTextConverter(port, dest, n, SlotHandle(ObjectRecordAt(dest, n)->data));
-    r = ObjectRecordAt(dest, n);
+    Handle converted = nullptr;
+    ok = gTextConverter(port, dest, n, SlotHandle(ObjectRecordAt(dest, n)->data), &converted);
     if (converted) {
-      pwml_DisposeHandle(SlotHandle(r->data));
+      // The record is stored before the copy is freed: freeing may move the list.
+      r = ObjectRecordAt(dest, n);
+      Handle copy = SlotHandle(r->data);
       PutSlot(&r->data, converted);
+      pwml_DisposeHandle(copy);
     }
   }
   const bool stores = uint8_t((*oldList)[kOldHasStores]) == 1;
@@ -529,13 +532,14 @@ int16_t CopyOldObjectRecord(GrafPtr port, Handle oldList, int16_t index, Handle 
   if (ok && (ObjectRecordAt(dest, n)->flags & kObjOwnerLink))
     PutSlot(reinterpret_cast<Ptr>(ObjectRecordAt(dest, n)) + kChartTextOwnerOffset, dest);
   if (!ok) {
-    r = ObjectRecordAt(dest, n);
-    // What was made so far goes with the record; the list disposes nothing of a freed slot.
-    if (Handle data = SlotHandle(r->data)) {
-      if (r->flags & kObjHasSubList) DisposeObjectList(data, port);
+    // What was made so far goes with the record; the list disposes nothing of a freed slot. The
+    // record is read whole first: freeing may move the list.
+    const ObjectRecord made = *ObjectRecordAt(dest, n);
+    if (Handle data = SlotHandle(made.data)) {
+      if (made.flags & kObjHasSubList) DisposeObjectList(data, port);
       else pwml_DisposeHandle(data);
     }
-    if ((r->flags & kObjAttachedList) && r->link) DisposeObjectList(SlotHandle(r->link), port);
+    if ((made.flags & kObjAttachedList) && made.link) DisposeObjectList(SlotHandle(made.link), port);
     FreeObjectRecord(dest, n);
     return -1;
   }

@@ -30,9 +30,10 @@ int16_t DisposeOldList(GrafPtr port, Handle oldList);
 int32_t GetOldDroppedChartCount();
 
 // Turns a version-4 text object's stored text (kinds 34, 49, 100-125) into the current form,
-// given the new list and index of its record: a new handle, or nil to keep the bytes. The text
-// layer installs it; without it the text is copied as stored. The previous one.
-using OldTextDataConverter = Handle (*)(GrafPtr port, Handle list, int16_t index, Handle oldData);
+// given the new list and index of its record: *converted a new handle, or nil to keep the bytes;
+// false for a damaged text, which fails the object's copy. The text layer installs it; without
+// it the text is copied as stored. The previous one.
+using OldTextDataConverter = bool (*)(GrafPtr port, Handle list, int16_t index, Handle oldData, Handle* converted);
 OldTextDataConverter SetOldTextDataConverter(OldTextDataConverter converter);
 
 // Turns an image's (kind 13) old picture data into the current form in place: false fails the

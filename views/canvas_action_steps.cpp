@@ -2,6 +2,8 @@
 #include "views/canvas_action_steps.h"
 
 #include "document/canvas_action.h"
+#include "document/pw_doc.h"
+#include "ui/layout/layout_doc_template.h"
 #include "views/pw_view.h"
 
 int CPWView::FindCanvasIndex(int32_t pageId) const {
@@ -19,6 +21,10 @@ void InstallCanvasActionViewSteps() {
   procs.findCanvasIndex = [](PWDocViewWindow* view, int16_t pageId) {
     auto* v = dynamic_cast<CPWView*>(view);
     return v ? v->FindCanvasIndex(pageId) : -1;
+  };
+  procs.layoutWindowHasBar = [](CPWDoc*) { return LayoutWindowHasEditBar(); };
+  procs.syncLayoutWindow = [](CPWDoc* doc, int32_t showBar) {
+    if (doc) SyncLayoutWindow(doc->GetDocLayoutDoc(), showBar);
   };
   // The background editor is not built: its step finds nothing. The layout editing view adds its own.
   SetCanvasActionViewProcs(std::move(procs));

@@ -28,7 +28,7 @@
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input_seam.h"
 #include "views/pw_view.h"
-#include "views/show_values_seam.h"
+#include "views/show_values_fill.h"
 
 namespace {
 
@@ -214,7 +214,7 @@ void ShowValuesOf(CDrawingWnd* wnd, void* element, const POINT& at) {
         savedDC = w->currentDC;
         w->currentDC = uint32_t(dc);
       }
-      FillShowValuesRequest_seam(port, &request);
+      FillShowValuesRequest(port, &request);
       if (WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr) w->currentDC = savedDC;
       PopDrawingSurface();
       pwmessages::ReleaseDC(wnd->m_hWnd, dc);

@@ -3,6 +3,7 @@
 #include "draw/page_coords.h"
 #include "model/canvas.h"
 #include "model/canvas_win.h"
+#include "views/show_values_fill.h"
 
 namespace {
 
@@ -19,5 +20,9 @@ int16_t CanvasHoverTest_seam(CPWCanvas* canvas, Point point, void** element) {
   if (!win || !IsCanvasValid(win)) return 0;
   LPoint page{};
   PtToLPt(win->GetPort(), point, &page);
+  if (void* label = ChartValueLabelAt(win->GetPort(), page)) {
+    if (element) *element = label;
+    return kHoverChartValue;
+  }
   return win->FindObjectNearPoint(&page) >= 0 ? 1 : 0;
 }

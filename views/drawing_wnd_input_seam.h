@@ -7,9 +7,9 @@
 
 class CPWCanvas;
 
-// The hover code of the point: 0 nothing, 1 an object (the object near the point). The codes of
-// text objects (2 to 4) and chart parts (5, with the element) wait for the canvas's own test;
-// element is cleared.
+// The hover code of the point: 0 nothing, 5 a chart part whose value a hidden label holds (the
+// label as the element), 1 another object near the point. The codes of text objects (2 to 4)
+// wait for the canvas's own test.
 int16_t CanvasHoverTest_seam(CPWCanvas* canvas, Point point, void** element);
 // Tests answer the hover test themselves; nil restores the one above.
 using CanvasHoverTestProc = int16_t (*)(CPWCanvas* canvas, Point point, void** element);

@@ -60,7 +60,7 @@
 #include "ui/format/palette_bar.h"
 #include "ui/format/tab_button.h"
 #include "ui/layout/bk_drawing_wnd_seam.h"
-#include "ui/layout/layout_seam.h"
+#include "ui/layout/layout_window.h"
 #include "ui/layout/navigator_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
@@ -359,6 +359,9 @@ LRESULT CPWView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return pwmessages::DefWindowProc(m_hWnd, message, wParam, lParam);
     case WM_DISPLAYCHANGE:
       return OnDisplayChange(wParam, lParam);
+    // Commands sent to the view itself (the navigator's, the tool letters') go through its map.
+    case WM_COMMAND:
+      return OnCommand(wParam, lParam);
     case PWM_SELECTNAVOBJECT:
       return OnSelectNavigatorObject(wParam, lParam);
     case PWM_NAVIGATORNOTIFY:

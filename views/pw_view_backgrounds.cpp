@@ -23,7 +23,7 @@
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
 #include "ui/layout/bk_drawing_wnd_seam.h"
-#include "ui/layout/layout_seam.h"
+#include "ui/layout/layout_window.h"
 #include "ui/library/lib_mgr_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_chart_menu.h"

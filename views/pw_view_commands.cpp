@@ -39,7 +39,7 @@
 #include "ui/format/palette_bar.h"
 #include "ui/format/tab_button.h"
 #include "ui/layout/bk_drawing_wnd_seam.h"
-#include "ui/layout/layout_seam.h"
+#include "ui/layout/layout_window.h"
 #include "ui/layout/lyt_doc.h"
 #include "ui/layout/navigator_bar.h"
 #include "views/drawing_wnd.h"

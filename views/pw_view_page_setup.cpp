@@ -43,7 +43,7 @@
 #include "ui/dialogs/header_footer_sheet.h"
 #include "ui/dialogs/printing_dialog.h"
 #include "ui/layout/bk_drawing_wnd_seam.h"
-#include "ui/layout/layout_seam.h"
+#include "ui/layout/layout_window.h"
 #include "views/drawing_wnd.h"
 #include "views/print_strategies.h"
 #include "views/pw_view.h"

@@ -9,6 +9,7 @@
 #include "platform/mfc/wnd.h"
 #include "core/pwmessages.h"
 #include "platform/win32/types.h"
+#include "ui/controls/scroll_corner.h"
 
 class QWidget;
 
@@ -42,8 +43,17 @@ class CScrollManager : public CCmdTarget {
   // The step itself: 33838 to the view, the client area scrolled, the positions set.
   void ScrollToDevicePosition(int x, int y, BOOL redraw, RECT* outRect);
 
+  // The custom bars and corner buttons live and die with the manager but are never made into
+  // windows: the view scrolls with its own bars.
+  CFancySB& GetFancyScrollBar(int bar) { return bar == kScrollBarVert ? verticalBar_ : horizontalBar_; }
+  CDoubleButton& GetDoubleButton(int bar) { return bar == kScrollBarVert ? verticalButton_ : horizontalButton_; }
+
  private:
   CScrollTarget* view_ = nullptr;
+  CFancySB horizontalBar_;
+  CFancySB verticalBar_;
+  CDoubleButton horizontalButton_;
+  CDoubleButton verticalButton_;
 };
 
 // The hint window's class and control id.

@@ -42,6 +42,11 @@ int16_t AddChartPicture(Handle picture) {
   return 0;
 }
 
+PWStatus RemoveChartPicture(int16_t n) {
+  if (n < 1 || n > kLastChartPicture || !FindChartPicture(n, nullptr)) return kStatusOK;
+  return DeleteChartRecord(kChartPictureBlock, n);
+}
+
 int16_t HasAxisTickPositions(int16_t type) {
   if (type < 1 || type > 76) return 0;
   switch (type) {

@@ -18,6 +18,8 @@ Handle GetChartPicture(int16_t n);
 // Stores a copy under the first free number from 1 and answers it; 0 when all 255 are taken or
 // the store fails.
 int16_t AddChartPicture(Handle picture);
+// Frees number n of the current chart's list; an absent one is no error.
+PWStatus RemoveChartPicture(int16_t n);
 
 // Whether a chart of the type keeps tick positions: the types with ordinary value and category
 // axes.

@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QStyledItemDelegate>
 
+#include <functional>
+
 #include "platform/uisink/uisink.h"
 
 CFileDialog::CFileDialog(BOOL openFileDialog, const QString& defaultExt, const QString& fileName,
@@ -36,6 +38,26 @@ class FileDateDelegate : public QStyledItemDelegate {
   }
 };
 
+// Asks its owner before an accepted name closes the dialog.
+class CheckedFileDialog : public QFileDialog {
+ public:
+  CheckedFileDialog(const QString& caption, const QString& folder,
+                    std::function<bool(const QString&)> refuse)
+      : QFileDialog(nullptr, caption, folder), m_refuse(std::move(refuse)) {
+    // Qt's own dialog, so that a caller may add rows and refuse names.
+    setOption(QFileDialog::DontUseNativeDialog);
+  }
+
+  void done(int result) override {
+    if (result == QDialog::Accepted && !selectedFiles().isEmpty() && m_refuse(selectedFiles().front()))
+      return;
+    QFileDialog::done(result);
+  }
+
+ private:
+  std::function<bool(const QString&)> m_refuse;
+};
+
 }  // namespace
 
 QString FileDialogStartFolder(const QString& initialDir) {
@@ -54,10 +76,24 @@ int CFileDialog::DoModal() {
                        ? proposed.absolutePath()
                        : FileDialogStartFolder(QString());
   }
-  if (std::optional<int> answer = pwui::AnswerModal({QStringLiteral("CFileDialog"), 0, this}))
-    return *answer == IDOK && !m_fileName.isEmpty() ? IDOK : IDCANCEL;
+  // A refused name asks the hook again, as the dialog stays open for another choice; a hook
+  // that answers no more has closed it.
+  if (std::optional<int> answer = pwui::AnswerModal({QStringLiteral("CFileDialog"), 0, this})) {
+    for (;;) {
+      if (*answer != IDOK || m_fileName.isEmpty()) return IDCANCEL;
+      if (!OnFileNameOK()) return IDOK;
+      answer = pwui::AnswerModal({QStringLiteral("CFileDialog"), 0, this});
+      if (!answer) return IDCANCEL;
+    }
+  }
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return IDCANCEL;
-  QFileDialog dialog(nullptr, m_title, FileDialogStartFolder(m_initialDir));
+  CheckedFileDialog dialog(m_title, FileDialogStartFolder(m_initialDir), [this](const QString& name) {
+    const QString previous = m_fileName;
+    m_fileName = name;
+    const bool refused = OnFileNameOK();
+    if (refused) m_fileName = previous;
+    return refused;
+  });
   dialog.setItemDelegate(new FileDateDelegate(&dialog));
   dialog.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   dialog.setFileMode(m_bOpenFileDialog && (m_flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
@@ -72,7 +108,11 @@ int CFileDialog::DoModal() {
   }
   if (!m_defaultExt.isEmpty()) dialog.setDefaultSuffix(m_defaultExt);
   if (!m_fileName.isEmpty()) dialog.selectFile(m_fileName);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return IDCANCEL;
+  m_pDialog = &dialog;
+  OnInitDone();
+  const int shown = dialog.exec();
+  m_pDialog = nullptr;
+  if (shown != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return IDCANCEL;
   m_fileName = dialog.selectedFiles().front();
   m_nFilterIndex = int(names.indexOf(dialog.selectedNameFilter())) + 1;
   if (m_nFilterIndex < 1) m_nFilterIndex = 1;

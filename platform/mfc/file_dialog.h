@@ -8,6 +8,8 @@
 
 #include "platform/mfc/doc_template.h"
 
+class QFileDialog;
+
 inline constexpr DWORD OFN_READONLY = 0x1;
 inline constexpr DWORD OFN_OVERWRITEPROMPT = 0x2;
 inline constexpr DWORD OFN_HIDEREADONLY = 0x4;
@@ -21,8 +23,9 @@ class CFileDialog {
  public:
   CFileDialog(BOOL openFileDialog, const QString& defaultExt, const QString& fileName,
               DWORD flags, std::vector<CFileFilter> filters = {});
+  virtual ~CFileDialog() = default;
   // IDOK when a file was chosen, else IDCANCEL.
-  int DoModal();
+  virtual int DoModal();
   QString GetPathName() const { return m_fileName; }
 
   BOOL m_bOpenFileDialog;
@@ -36,6 +39,14 @@ class CFileDialog {
   int m_nFilterIndex = 1;
   // Filters added after the ones given at construction.
   int m_nCustomFilters = 0;
+
+ protected:
+  // The running dialog is made and not yet shown (m_pDialog is it).
+  virtual void OnInitDone() {}
+  // A name was chosen (m_fileName holds it): TRUE refuses it and keeps the dialog open.
+  virtual BOOL OnFileNameOK() { return FALSE; }
+  // The dialog being run; null outside DoModal and while a test's hook answers.
+  QFileDialog* m_pDialog = nullptr;
 };
 
 // The folder a file dialog opens in: the given folder when there is one, else the user's

@@ -21,7 +21,10 @@
 #include "ui/controls/chart_toolbar.h"
 #include "app/command_locks.h"
 #include "ui/format/palette_bar.h"
-#include "ui/layout/layout_seam.h"
+#include "model/win_doc_bridge.h"
+#include "ui/layout/layout_window.h"
+#include "ui/layout/lyt_blank.h"
+#include "ui/layout/lyt_doc.h"
 #include "ui/layout/dn_slides.h"
 #include "ui/layout/navigator_bar.h"
 #include "views/drawing_wnd_input.h"
@@ -238,32 +241,45 @@ TEST(NavItemIds, TheSameItemKeepsItsIdAndOtherItemsGetOthers) {
   EXPECT_EQ(GetNavItemId(kNavItemChart, &docA, &view, nullptr, canvas3, 0), others[3]);
 }
 
+// A view of the layout document that notes the changes it is told of.
+class NotedLayoutView : public CView {
+ public:
+  void OnUpdate(CView*, LPARAM hint, CObject*) override { hints.push_back(int(hint)); }
+  std::vector<int> hints;
+};
+
 TEST_F(ChildFrameLifeTest, TheLayoutWindowFollowsTheActiveDocumentAndItsViewsAreRefreshed) {
-  static int layoutDocOf = 0;
+  CDocManager manager;
+  AddLayoutDocTemplates(&manager);
+  CLayoutWindow* window = EnsureLayoutWindow();
+  ASSERT_NE(window, nullptr);
+  static PWWinDocBridge* bridge = nullptr;
+  PWWinDocBridge own(doc.get());
+  bridge = &own;
   DocShellSeam seam = DocShell();
-  seam.makeLayoutDoc = [](CPWDoc*) -> void* { return &layoutDocOf; };
+  seam.makeLayoutDoc = [](CPWDoc*) -> void* { return OpenLayoutDocForBridge(bridge); };
   SetDocShellSeam(&seam);
   ASSERT_TRUE(doc->AttachLayoutDoc());
-  ASSERT_EQ(doc->GetDocLayoutDoc(), &layoutDocOf);
-  CLayoutWindow window;
-  CLayoutWindow* previous = SetLayoutWindow_seam(&window);
+  CLytDoc* layoutDoc = CLytDoc::FromPointer(doc->GetDocLayoutDoc());
+  ASSERT_NE(layoutDoc, nullptr);
+  NotedLayoutView noted;
+  layoutDoc->AddView(&noted);
 
-  const int before = LayoutRefreshes_seam().count;
   View()->OnInitialUpdate();
-  EXPECT_EQ(LayoutRefreshes_seam().count, before + 1);
-  EXPECT_EQ(LayoutRefreshes_seam().layoutDoc, &layoutDocOf);
-  EXPECT_EQ(LayoutRefreshes_seam().arg, 0);
+  EXPECT_EQ(noted.hints, std::vector<int>{0});
 
-  window.SetShownLayoutDoc(nullptr);
+  ShowLayoutDocView(nullptr);
   SendChild(WM_MDIACTIVATE, 0, LPARAM(child->m_hWnd));
-  EXPECT_EQ(window.GetShownLayoutDoc(), &layoutDocOf);
+  EXPECT_EQ(window->GetActiveView(), layoutDoc->GetApplyView());
   // A deactivation does not change what the window shows.
-  window.SetShownLayoutDoc(nullptr);
+  ShowLayoutDocView(nullptr);
   SendChild(WM_MDIACTIVATE, WPARAM(child->m_hWnd), 0);
-  EXPECT_EQ(window.GetShownLayoutDoc(), nullptr);
+  EXPECT_TRUE(window->GetActiveView()->IsKindOf(RUNTIME_CLASS(CLytBlankView)));
 
-  SetLayoutWindow_seam(previous);
+  layoutDoc->RemoveView(&noted);
   SetDocShellSeam(nullptr);
+  layoutDoc->OnCloseDocument();
+  DestroyLayoutWindow();
 }
 
 TEST_F(ChildFrameLifeTest, MovingTheDataWindowsBottomPutsTheFloatingToolPaletteAside) {

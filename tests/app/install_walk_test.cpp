@@ -19,6 +19,7 @@
 #include "chart/chart_steps.h"
 #include "chart/chart_window_seam.h"
 #include "chart/engine/level_table_fill_seam.h"
+#include "core/port_notice.h"
 #include "core/alerts.h"
 #include "core/bridges.h"
 #include "core/core_startup.h"
@@ -156,6 +157,9 @@ const Installable kInstallables[] = {
     {"SetCanvasActionViewProcs(view)",
      [] { return Replaced<CanvasActionViewProcs>(SetCanvasActionViewProcs).findCanvasIndex != nullptr; },
      Owner::kLanded, "views: the document view's canvas of a page"},
+    {"SetCanvasActionViewProcs(layout window)",
+     [] { return Replaced<CanvasActionViewProcs>(SetCanvasActionViewProcs).syncLayoutWindow != nullptr; },
+     Owner::kLanded, "ui/layout: the layout window's list or editing view"},
     {"SetChartInfoUpdater", ChartInfoUpdaterInstalled, Owner::kLanded, "chart: the chart object information"},
     {"SetRotationTextServices", RotationTextServicesInstalled, Owner::kLanded, "text/styled: the text elements"},
     {"SetPictureFileCommands", PictureFileCommandsInstalled, Owner::kLanded, "document: the file commands"},
@@ -191,6 +195,14 @@ const Installable kInstallables[] = {
        return installed;
      },
      Owner::kLanded, "exchange: the Java converter's workbook import"},
+    {"SetDXFilterMaker(open exchange)",
+     [] {
+       DXFilterMaker maker = SetDXFilterMaker(DXFilterClass::kOpenExchange, nullptr);
+       const bool installed = bool(maker);
+       SetDXFilterMaker(DXFilterClass::kOpenExchange, std::move(maker));
+       return installed;
+     },
+     Owner::kLanded, "exchange: the Open Exchange filter"},
     {"SetDXFilterMaker(workbook records)", [] { return MakeDXFilter(DXFilterClass::kExcel) != nullptr; },
      Owner::kLanded, "exchange: the workbook reader"},
     {"SetDXRangeDialogRunners", DXRangeDialogRunnersInstalled, Owner::kLanded, "exchange: the range dialogs"},
@@ -227,6 +239,13 @@ const Installable kInstallables[] = {
     {"SetChartWizardMaker", ChartWizardMakerInstalled, Owner::kLanded, "ui/wizard: the chart wizard"},
     {"SetChartWindowServices", ChartWindowServicesInstalled, Owner::kLanded,
      "ui/library: library chart designs (the data ranges in the sheet keep their least forms)"},
+    {"SetPortNoticeServices",
+     [] {
+       const PortNoticeServices* installed = SetPortNoticeServices(nullptr);
+       SetPortNoticeServices(installed);
+       return installed != nullptr;
+     },
+     Owner::kLanded, "app: the port notices' selection values and document receiver"},
     {"SetNotifyValueProvider", NotifyValueProviderInstalled, Owner::kLanded,
      "objects: the selection's name and size for the status panes"},
     {"SetRTFOutputRoute", [] { return Replaced<RTFOutputRoute>(SetRTFOutputRoute).record != nullptr; },
@@ -253,6 +272,8 @@ const Installable kInstallables[] = {
      "chart: the series fits and the custom fit definitions of the curve-fit dialogs"},
     {"SetFitFileStoreServices", FitFileStoreServicesInstalled, Owner::kLanded,
      "document: the old curve-fit definition files"},
+    {"SetOldTextDataConverter", [] { return Replaced<OldTextDataConverter>(SetOldTextDataConverter) != nullptr; },
+     Owner::kLanded, "text: the styled texts of version-4 object lists"},
     {"SetConvertOldTextObjectsProc",
      [] { return Replaced<ConvertOldTextObjectsProc>(SetConvertOldTextObjectsProc) != nullptr; }, Owner::kLanded,
      "data: the old text objects of version-4 pages"},
@@ -262,8 +283,6 @@ const Installable kInstallables[] = {
     // ---- stand-ins whose owners are still to be built ----
     {"SetTextHeaderLineReader", [] { return Replaced<TextHeaderLineReader>(SetTextHeaderLineReader) != nullptr; },
      Owner::kWaiting, "the header keywords of a text block with a header line"},
-    {"SetOldTextDataConverter", [] { return Replaced<OldTextDataConverter>(SetOldTextDataConverter) != nullptr; },
-     Owner::kWaiting, "text: the styled texts of version-4 object lists"},
     {"SetOldPictureDataConverter",
      [] { return Replaced<OldPictureDataConverter>(SetOldPictureDataConverter) != nullptr; }, Owner::kWaiting,
      "document: the old picture data of version-4 images"},

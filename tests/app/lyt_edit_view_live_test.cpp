@@ -1,7 +1,7 @@
-// The layout editing view in the program started as pw7: made over the sample document's layout
-// document in the layout window, a layout shown with rulers and grid on the workspace, the wheel
-// and the zoom presets acting on it, and the undo of an edit made on another layout bringing that
-// layout back.
+// The layout editing view in the program started as pw7: the sample document's layout document's
+// editing view in the layout window opened from the View menu, a layout shown with rulers and grid
+// on the workspace, the wheel and the zoom presets acting on it, and the undo of an edit made on
+// another layout bringing that layout back.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -25,11 +25,13 @@
 #include "platform/messages/dispatch.h"
 #include "platform/messages/widget_window.h"
 #include "platform/messages/window.h"
+#include "platform/profile/profile.h"
 #include "tests/app/started_program_menus.h"
 #include "ui/controls/edit_layout_bar.h"
 #include "ui/controls/flat_combo.h"
 #include "ui/controls/pw_ruler.h"
-#include "ui/layout/layout_seam.h"
+#include "ui/layout/layout_doc_template.h"
+#include "ui/layout/layout_window.h"
 #include "ui/layout/lyt_doc.h"
 #include "ui/layout/lyt_edit_view.h"
 
@@ -37,60 +39,41 @@ namespace pwtest {
 namespace {
 
 const QString kEdit = QStringLiteral("編集");
+const QString kView = QStringLiteral("表示");
 constexpr UINT kUndo = 57643;
+constexpr UINT kCmdLayoutWindow = 33050;
 
 class LytEditViewLive : public StartedProgramMenus {
  protected:
   void TearDown() override {
-    if (window_) {
-      window_->SetActiveEditView_seam(nullptr);
-      window_->SetClientWidget(nullptr);
-      window_->SetLayoutBar_seam(nullptr);
-    }
     CLytEditView::SetViewFlags(FALSE, FALSE, FALSE);
     StartedProgramMenus::TearDown();
   }
-  // The sample's layout document, made as the layout templates make it, with its editing view in
-  // the layout window's client: a frame that takes the view's zoom changes as the window does.
+  // The sample's layout document, made with the document; the layout window opened from the View
+  // menu goes from its list to the document's editing view.
   bool OpenEditView() {
+    // The window's stored visibility of an earlier run would have the command hide it.
+    pwprofile::DeleteProfileSection(QStringLiteral("Layout Window"));
     if (!StartWithSample()) return false;
-    DocShellSeam seam = DocShell();
-    const DocShellSeam* installed = &DocShell();
-    seam.makeLayoutDoc = [](CPWDoc* doc) -> void* { return new CLytDoc(doc->GetDocBridge()); };
-    SetDocShellSeam(&seam);
-    const bool attached = doc_->AttachLayoutDoc();
-    SetDocShellSeam(installed);
-    lyt_ = attached ? CLytDoc::FromPointer(doc_->GetDocLayoutDoc()) : nullptr;
-    window_ = GetOrCreateLayoutWindow();
-    if (!lyt_ || !window_) return false;
-    lyt_->MakeApplyView_seam();
-    pwmessages::WindowSpec shape;
-    shape.width = 640;
-    shape.height = 520;
-    shape.style = WS_VISIBLE;
-    shape.proc = [this](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-      if (message == PWM_ZOOMCHANGE && edit_) {
-        window_->OnSetZoom(int(wParam), int(lParam));
-        return 0;
-      }
-      return pwmessages::DefWindowProc(hwnd, message, wParam, lParam);
-    };
-    client_ = new pwmessages::NativeWindowWidget(shape);
-    client_->resize(640, 520);
-    window_->SetClientWidget(client_);
-    edit_ = CreateLayoutEditView(lyt_, client_);
-    if (!edit_) return false;
-    auto* bar = dynamic_cast<CEditLayoutBar*>(window_->GetBar(1));
-    if (!bar) return false;
-    window_->SetLayoutBar_seam(bar);
-    // The window lays its bar's embedded controls out as it sizes the bar.
-    bar->LayoutEmbeddedControls(SIZE{700, 30});
-    window_->SetActiveEditView_seam(edit_);
-    window_->SwitchEditing(TRUE);
-    window_->ShowWithBar(SW_SHOW);
+    if (GetLayoutWindow() && GetLayoutWindow()->Widget()->isVisible()) return false;
+    lyt_ = CLytDoc::FromPointer(doc_->GetDocLayoutDoc());
+    window_ = GetLayoutWindow();
+    if (!lyt_ || !window_ || !Choose(kView, kCmdLayoutWindow)) return false;
+    if (!QTest::qWaitForWindowExposed(window_->Widget())) return false;
     window_->Widget()->resize(700, 640);
     Pump();
-    return bar != nullptr;
+    if (window_->GetActiveView() != lyt_->GetApplyView()) return false;
+    for (CLayoutPaneView* view : window_->GetViews())
+      if (view->GetDocument() == lyt_ && view->IsKindOf(RUNTIME_CLASS(CLytEditView))) edit_ = static_cast<CLytEditView*>(view);
+    if (!edit_ || ShowLayoutView(FALSE) != 1 || window_->GetActiveView() != edit_) return false;
+    Pump();
+    return window_->m_nBarMode == 1 && window_->GetBar(1)->GetToolBar()->isVisible();
+  }
+  // The window's own message has the editing view show the layout.
+  bool Edit(int16_t id) {
+    const bool shown = pwmessages::SendMessage(window_->m_hWnd, PWM_EDITLAYOUTDRAWING, 0, LPARAM(Drawing(id))) == 1;
+    Pump();
+    return shown && edit_->GetLayoutDrawing() == Drawing(id);
   }
   Handle Drawing(int16_t id) { return lyt_->layouts.at(id)->drawing; }
   // A rectangle at the page's top left in the layout, selected.
@@ -115,7 +98,6 @@ class LytEditViewLive : public StartedProgramMenus {
 
   CLytDoc* lyt_ = nullptr;
   CLayoutWindow* window_ = nullptr;
-  QWidget* client_ = nullptr;
   CLytEditView* edit_ = nullptr;
 };
 
@@ -126,8 +108,7 @@ TEST_F(LytEditViewLive, ALayoutIsEditedWithRulersGridAndZoom) {
   ASSERT_GT(first, 0);
   AddSelectedRectangle(first);
   // The choice box of the edit bar lists both; the second is chosen and shown.
-  edit_->OnActivateView(TRUE, edit_, nullptr);
-  ASSERT_EQ(edit_->ShowLayout(Drawing(second)), 1);
+  ASSERT_TRUE(Edit(second));
   CFlatCombo* box = dynamic_cast<CEditLayoutBar*>(window_->GetBar(1))->GetLayoutList();
   ASSERT_NE(box, nullptr);
   edit_->FillLayoutChoice(Drawing(second));
@@ -183,14 +164,14 @@ TEST_F(LytEditViewLive, UndoingAnEditOfAnotherLayoutBringsItBack) {
   const int16_t edited = lyt_->CreateLayout(0);
   const int16_t other = lyt_->CreateLayout(0);
   AddSelectedRectangle(edited);
-  ASSERT_EQ(edit_->ShowLayout(Drawing(edited)), 1);
+  ASSERT_TRUE(Edit(edited));
   ASSERT_EQ(Objects(edited), 1);
   {
     DrawingPortGuard guard(edit_->GetCanvasPort(), Drawing(edited), 1.0, Point{0, 0});
     edit_->GetCanvas()->DeleteSelection(0);
   }
   ASSERT_EQ(Objects(edited), 0);
-  ASSERT_EQ(edit_->ShowLayout(Drawing(other)), 1);
+  ASSERT_TRUE(Edit(other));
   ASSERT_TRUE(doc_->CanUndo());
   ASSERT_TRUE(Choose(kEdit, kUndo));
   Pump();
@@ -203,14 +184,13 @@ TEST_F(LytEditViewLive, UndoingAnEditOfAnotherLayoutBringsItBack) {
 TEST_F(LytEditViewLive, TheTitleToolDragsOutATitlePlaceholder) {
   ASSERT_TRUE(OpenEditView());
   const int16_t id = lyt_->CreateLayout(0);
-  ASSERT_EQ(edit_->ShowLayout(Drawing(id)), 1);
+  ASSERT_TRUE(Edit(id));
   auto* bar = dynamic_cast<CEditLayoutBar*>(window_->GetBar(1));
   QAction* action = bar->GetButtonAction(bar->CommandToIndex(32803));
   ASSERT_NE(action, nullptr);
   QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
   Pump();
   // The layout window hands the bar's commands to its active view.
-  if (edit_->GetPlaceholderTool() != 1) pwmessages::SendMessage(edit_->m_hWnd, WM_COMMAND, 32803, 0);
   ASSERT_EQ(edit_->GetPlaceholderTool(), 1);
   QWidget* widget = edit_->GetClientWidget();
   const QPoint from(60, 50), to(300, 130);
@@ -230,8 +210,10 @@ TEST_F(LytEditViewLive, TheTitleToolDragsOutATitlePlaceholder) {
   EXPECT_EQ(titles, 1);
   pwmessages::InvalidateRect(edit_->m_hWnd, nullptr, true);
   Pump();
-  if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty())
+  if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty()) {
     pwmessages::WindowBackBuffer(edit_->m_hWnd)->save(dir + QStringLiteral("/lyt_title_placeholder.png"));
+    window_->Widget()->grab().save(dir + QStringLiteral("/lyt_title_placeholder_window.png"));
+  }
   // The handles at the dragged rectangle's corners.
   const QImage back = *pwmessages::WindowBackBuffer(edit_->m_hWnd);
   int dark = 0;

@@ -34,7 +34,7 @@
 #include "platform/mfc/tool_bar.h"
 #include "platform/mfc/stacked_tabs.h"
 #include "platform/profile/profile.h"
-#include "ui/layout/layout_seam.h"
+#include "ui/layout/layout_window.h"
 
 #include <QScreen>
 #include "tests/app/started_program_menus.h"
@@ -417,7 +417,7 @@ TEST_F(FrameCommandsLive, TheLayoutItemTogglesTheLayoutWindow) {
   ASSERT_TRUE(Choose(view, 33050));
   EXPECT_FALSE(made->Widget()->isVisible());
   CLayoutWindow window;
-  CLayoutWindow* previous = SetLayoutWindow_seam(&window);
+  CLayoutWindow* previous = SetTestLayoutWindow(&window);
   window.Widget()->resize(200, 150);
   window.Widget()->move(-5000, -5000);
   ASSERT_TRUE(Choose(view, 33050));
@@ -426,7 +426,7 @@ TEST_F(FrameCommandsLive, TheLayoutItemTogglesTheLayoutWindow) {
   EXPECT_TRUE(StateOf(view, 33050).checked);
   ASSERT_TRUE(Choose(view, 33050));
   EXPECT_FALSE(window.Widget()->isVisible());
-  EXPECT_EQ(SetLayoutWindow_seam(previous), &window);
+  EXPECT_EQ(SetTestLayoutWindow(previous), &window);
 }
 
 // An action of no consequence with a name, for the tips.

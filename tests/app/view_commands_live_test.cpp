@@ -394,6 +394,21 @@ TEST_F(ViewCommandsLive, TheLayoutDocumentsNoticesSetTheSpecialItemsAndSelectALa
     bool tellsBackground;
   } cases[] = {{9, 17, 41, false}, {10, 18, 42, false}, {11, 3, 43, true}};
 
+  // A second document made while no layout document can be had stands for one without.
+  CPWDoc* const started = doc_;
+  CPWView* const startedView = view_;
+  const DocShellSeam* shell = &DocShell();
+  DocShellSeam without = *shell;
+  without.makeLayoutDoc = [](CPWDoc*) -> void* { return nullptr; };
+  SetDocShellSeam(&without);
+  doc_ = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->OpenDocumentFile(nullptr, TRUE));
+  SetDocShellSeam(shell);
+  Pump();
+  ASSERT_NE(doc_, nullptr);
+  ASSERT_EQ(doc_->GetDocLayoutDoc(), nullptr);
+  view_ = nullptr;
+  for (int i = 0; i < doc_->GetViewCount() && !view_; ++i) view_ = dynamic_cast<CPWView*>(doc_->GetView(i));
+  ASSERT_NE(view_, nullptr);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     heard.clear();
@@ -411,17 +426,14 @@ TEST_F(ViewCommandsLive, TheLayoutDocumentsNoticesSetTheSpecialItemsAndSelectALa
     }
   }
 
-  static CLytDoc layoutDoc(nullptr);
+  doc_ = started;
+  view_ = startedView;
+  // The started program's chart document has its layout document.
+  CLytDoc& layoutDoc = *CLytDoc::FromPointer(doc_->GetDocLayoutDoc());
+  ASSERT_NE(&layoutDoc, nullptr);
   layoutDoc.blankLayoutId = 41;
   layoutDoc.blankBackgroundId = 42;
   layoutDoc.commonBackgroundId = 43;
-  const DocShellSeam* installed = &DocShell();
-  DocShellSeam seam = *installed;
-  seam.makeLayoutDoc = [](CPWDoc*) -> void* { return &layoutDoc; };
-  SetDocShellSeam(&seam);
-  ASSERT_TRUE(doc_->AttachLayoutDoc());
-  SetDocShellSeam(installed);
-  ASSERT_EQ(doc_->GetDocLayoutDoc(), &layoutDoc);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     heard.clear();
@@ -430,9 +442,11 @@ TEST_F(ViewCommandsLive, TheLayoutDocumentsNoticesSetTheSpecialItemsAndSelectALa
     EXPECT_EQ(heard.size(), c.tellsBackground ? 1u : 0u);
   }
 
-  // Without a layout list the selection goes nowhere; with one, only a listed layout is taken.
+  // Only a listed layout is taken by the layout list.
+  CLytApplyView* list = layoutDoc.GetApplyView();
+  ASSERT_NE(list, nullptr);
   EXPECT_EQ(pwmessages::SendMessage(view_->m_hWnd, PWM_NAVIGATORNOTIFY, 7, 12), 0);
-  CLytApplyView* list = layoutDoc.MakeApplyView_seam();
+  EXPECT_EQ(list->GetSelectedLayout(), -1);
   list->ListLayout_seam(11);
   list->ListLayout_seam(12);
   const struct {

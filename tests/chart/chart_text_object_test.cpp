@@ -15,6 +15,7 @@
 #include "model/doc_record.h"
 #include "objects/chart_text_record.h"
 #include "objects/object_procs.h"
+#include "objects/text_gdip.h"
 #include "tests/objects/selection_fixture.h"
 #include "text/fonts/font_table.h"
 
@@ -229,6 +230,41 @@ TEST_F(ChartTexts, AHiddenTextIsNeverFoundAndDrawsNothing) {
     FreeObjectRecord(list_, i);
   }
   gDrawingPort = nullptr;
+  PopCurrentGraphics();
+  Record()->docRecord = 0;
+  pwml_DisposeHandle(palette);
+  pwml_DisposeHandle(doc);
+}
+
+// The show-values tip asks a hidden text for its outline: message 129 fills the request's path with
+// the text's glyphs and its brush slot with a copy of the text brush, and draws nothing.
+TEST_F(ChartTexts, AHiddenTextFillsTheValuesRequestWithItsOutline) {
+  Handle doc = pwml_NewHandleClear(kDocRecordHeaderSize);
+  Handle palette = pwml_NewHandleClear(16);
+  DocRecordOf(doc)->paletteTable = ToSlot(palette);
+  Record()->docRecord = ToSlot(doc);
+  pwgdiplus::Graphics graphics(&image_);
+  PushCurrentGraphics(&graphics);
+  image_.fill(Qt::white);
+  const int16_t i = NewText(kKindHiddenChartText);
+  ASSERT_EQ(SetObjectText(list_, u"42", i, 0), 0);
+  ObjectRecord copy = *At(i);
+  TextOutlineCollector request{&copy, new pwgdiplus::GraphicsPath, nullptr};
+  EXPECT_EQ(CallProcIfValid(HiddenChartTextObjectProc, kObjMsgDrawToDevice, port_, &request), 1);
+  pwgdiplus::RectF bounds;
+  ASSERT_EQ(request.path->GetBounds(&bounds), pwgdiplus::Ok);
+  EXPECT_GT(bounds.Width, 2);
+  EXPECT_GT(bounds.Height, 2);
+  EXPECT_NE(request.brush, nullptr);
+  EXPECT_EQ(ChangedPixels(), 0);
+  delete request.brush;
+  delete request.path;
+  // No record, nothing to fill.
+  TextOutlineCollector empty{nullptr, new pwgdiplus::GraphicsPath, nullptr};
+  EXPECT_EQ(CallProcIfValid(HiddenChartTextObjectProc, kObjMsgDrawToDevice, port_, &empty), 0);
+  EXPECT_EQ(empty.brush, nullptr);
+  delete empty.path;
+  FreeObjectRecord(list_, i);
   PopCurrentGraphics();
   Record()->docRecord = 0;
   pwml_DisposeHandle(palette);

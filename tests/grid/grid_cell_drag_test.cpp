@@ -1,6 +1,8 @@
 // Dragging cells of the data sheet grid with real mouse input on its cell area, a scripted input
 // source for the keys and buttons held, and a scripted clock: a press on the selection is a click,
 // a selection drag or a drag of the cells by time and distance, and the grid decides the drops.
+#include <algorithm>
+
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTest>
@@ -181,6 +183,57 @@ TEST_F(GridCellDrag, ADragWithinTheGridMovesTheCellsWithOneClearRecord) {
   int clears = 0;
   for (const auto& r : records_) clears += r.kind == 14;
   EXPECT_EQ(clears, 1);
+}
+
+// A move within the grid is one step of the history: its one record holds the dragged cells as
+// they were and the cells pasted over as they were, each place once, so one undo restores both.
+TEST_F(GridCellDrag, AMoveWithinTheGridIsOneUndoStepOverTheDraggedAndThePastedCells) {
+  using Saved = std::vector<std::tuple<int, int, std::u16string>>;
+  struct Case {
+    const char* what;
+    std::pair<int, int32_t> dropAt;
+    Saved saved;  // the places that must be saved, and how
+  } cases[] = {
+      {"apart", {2, 7}, {{2, 2, u"a"}, {2, 7, u"x"}, {3, 2, u"b"}, {3, 7, u""}}},
+      {"overlapping", {3, 2}, {{2, 2, u"a"}, {3, 2, u"b"}, {4, 2, u""}}},
+  };
+  for (const Case& c : cases) {
+    if (&c != cases) {
+      TearDown();
+      SetUp();
+    }
+    SelectPair(2);
+    ASSERT_TRUE(grid_->StoreCellText(2, 7, u"x"));
+    grid_->GotoCell(2, 2);
+    grid_->ClearSelection();
+    grid_->SelectRange(2, 2, 3, 2, FALSE);
+    records_.clear();
+    Grid()->dropAt = c.dropAt;
+    Press(CellPoint(2, 2));
+    clock_.Advance(300);
+    QTest::mouseMove(Cells(), CellPoint(2, 2) + QPoint(8, 0));
+    Pump();
+    input_.Release(VK_LBUTTON);
+    QTest::mouseRelease(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(c.dropAt.first, c.dropAt.second));
+    Pump();
+    ASSERT_EQ(Grid()->drags, 1) << c.what;
+    EXPECT_EQ(TextAt(c.dropAt.first, c.dropAt.second), u"a") << c.what;
+    EXPECT_EQ(TextAt(c.dropAt.first + 1, c.dropAt.second), u"b") << c.what;
+    ASSERT_EQ(records_.size(), 1u) << c.what;
+    EXPECT_EQ(records_[0].kind, 14) << c.what;
+    // The paste's area may reach past the pasted cells: those places are saved empty.
+    Saved saved = records_[0].cells;
+    std::sort(saved.begin(), saved.end());
+    for (const auto& want : c.saved)
+      EXPECT_NE(std::find(saved.begin(), saved.end(), want), saved.end()) << c.what;
+    for (size_t i = 0; i < saved.size(); ++i) {
+      const bool named = std::find(c.saved.begin(), c.saved.end(), saved[i]) != c.saved.end();
+      if (!named) EXPECT_EQ(std::get<2>(saved[i]), u"") << c.what;
+      if (i > 0)
+        EXPECT_FALSE(std::get<0>(saved[i]) == std::get<0>(saved[i - 1]) && std::get<1>(saved[i]) == std::get<1>(saved[i - 1]))
+            << c.what << ": a place saved twice";
+    }
+  }
 }
 
 TEST_F(GridCellDrag, CtrlAtTheStartMakesACopyThatReleasingCtrlDoesNotTurnIntoAMove) {

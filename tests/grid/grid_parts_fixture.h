@@ -16,6 +16,7 @@
 #include "grid/pw_grid.h"
 #include "grid/pw_mem.h"
 #include "grid/pw_tab.h"
+#include "grid/win_cell.h"
 #include "platform/locale/locale.h"
 #include "platform/messages/dispatch.h"
 #include "platform/messages/widget_window.h"
@@ -48,6 +49,8 @@ struct EditRecordSeen {
   RECT rect;
   size_t values;
   size_t index;
+  // The saved values' places and texts, as an undo would put them back.
+  std::vector<std::tuple<int, int, std::u16string>> cells;
 };
 
 class GridPartsTest : public ::testing::Test {
@@ -65,7 +68,10 @@ class GridPartsTest : public ::testing::Test {
       if (m >= 0x8000) messages_.push_back(FrameMessage{m, w, l});
       if (m == kGridMsgRecordAction && l) {
         const auto* record = reinterpret_cast<const PWGridEditRecord*>(l);
-        records_.push_back(EditRecordSeen{record->kind, record->rect, record->values.size(), messages_.size() - 1});
+        EditRecordSeen seen{record->kind, record->rect, record->values.size(), messages_.size() - 1, {}};
+        for (const PWWinValueCell* v : record->values)
+          if (v) seen.cells.emplace_back(v->GetColumn(), v->GetRow(), v->GetText() ? v->GetText() : u"");
+        records_.push_back(std::move(seen));
       }
       if (m == kGridMsgQueryChartUse) return chartUse_;
       if (m == kGridMsgCanPasteLink) return canPasteLink_;

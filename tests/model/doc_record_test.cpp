@@ -343,6 +343,22 @@ TEST_F(DocRecordPagesTest, AddFindCloseAndDeletePages) {
   EXPECT_EQ(D()->pageIdTable[3], 0);
 }
 
+TEST_F(DocRecordPagesTest, ANewPageIdLiesAboveEveryPageAlsoWhenTheLastIdWasLost) {
+  GrafPtr first = NewPagePort();
+  GrafPtr second = NewPagePort();
+  ASSERT_EQ(AddPage(first, 0, -1), 1);
+  ASSERT_EQ(AddPage(second, 0, -1), 1);
+  // A read record may keep 0 as its last id beside pages 1 and 2.
+  D()->lastPageId = 0;
+  GrafPtr third = NewPagePort();
+  ASSERT_EQ(AddPage(third, 1, -1), 1);
+  EXPECT_EQ(GetPortPageId(third), 3);
+  EXPECT_EQ(D()->lastPageId, 3);
+  PageEntry* page = nullptr;
+  EXPECT_EQ(FindPage(doc_, 3, &page), 3);
+  EXPECT_EQ(FindPage(doc_, 1, &page), 1);
+}
+
 TEST(UnitToPageUnits, Units) {
   const struct {
     int16_t unit;

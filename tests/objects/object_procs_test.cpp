@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_install.h"
 #include "core/port_links.h"
 #include "core/pwmessages.h"
 #include "model/window_record.h"
@@ -60,6 +61,7 @@ class ObjectProcsTest : public ::testing::Test {
     WindowRecordOf(GetPortWindowRecord(port_))->objectList = 0;
     DisposeObjectList(list_, nullptr);
     ResetObjectKindProcs();
+    InstallProgramProcedures();  // the kinds as the tests after this one expect them
   }
   int16_t Add(uint16_t kind, ObjectProc proc) {
     return SetObjectKindAndProc(port_, list_, kind, ObjectProcId(proc));

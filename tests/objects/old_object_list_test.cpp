@@ -15,9 +15,12 @@
 #include "core/keyed_store.h"
 #include "objects/kinds/point_pool.h"
 #include "objects/object_list.h"
+#include "objects/old_style_table.h"
 #include "objects/ole_item_record_procs.h"
 #include "platform/bytes.h"
 #include "tests/support/fuzz_seed.h"
+#include "text/styled/flattened_text.h"
+#include "text/styled/styled_text.h"
 
 namespace {
 
@@ -506,6 +509,113 @@ TEST_F(OldObjectListTest, FuzzSeeds) {
     ASSERT_NE(list, nullptr) << big;
     EXPECT_EQ(Objects(list).size(), 5u) << big;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The packed text of a version-4 list, version 3: "abcd", one run, one line, the given format
+// block and extra block.
+Bytes PackedText(uint16_t flags, const Bytes& formats, const Bytes& extra = {}) {
+  Bytes b(128, 0);
+  auto put = [&b](size_t at, uint32_t v, int width) {
+    for (int i = 0; i < width; ++i) b[at + size_t(i)] = uint8_t(v >> (8 * i));
+  };
+  b[0] = 3;
+  put(6, uint32_t(formats.size()), 4);
+  put(10, 20, 4);
+  put(14, 28, 4);
+  put(18, uint32_t(extra.size()), 4);
+  put(22, 5, 4);
+  put(26 + 4, flags, 2);
+  put(26 + 40, 1, 4), put(26 + 44, 3, 4);  // a selection
+  b[26 + 48] = 1;                           // highlighted
+  put(26 + 70, 5, 4);                       // textLength
+  put(26 + 78, 1, 2);                       // lineCount
+  put(26 + 84, 1, 2);                       // runCount
+  b.insert(b.end(), formats.begin(), formats.end());
+  Bytes run(20, 0);
+  run[4] = 2, run[6] = 12, run[10] = 1;
+  b.insert(b.end(), run.begin(), run.end());
+  Bytes lines(28, 0);
+  lines[8] = 0xB8, lines[9] = 0x0B;
+  lines[14] = 5;
+  b.insert(b.end(), lines.begin(), lines.end());
+  b.insert(b.end(), extra.begin(), extra.end());
+  for (char c : {'a', 'b', 'c', 'd', ' '}) b.push_back(uint8_t(c));
+  return b;
+}
+
+// An old paragraph-level table of the given paragraph count, its block as long as given.
+Bytes OldLevelTable(uint16_t count, int32_t paragraphs) {
+  Bytes t(size_t(kOldParagraphEntries + kOldParagraphEntryBytes * paragraphs), 0);
+  t[kOldLevelTableCount] = uint8_t(count);
+  for (int p = 0; p < paragraphs; ++p) t[size_t(kOldParagraphEntries + kOldParagraphEntryBytes * p)] = uint8_t(p);
+  return t;
+}
+
+// Text objects come out in the current flattened form with their edit state cleared; a level
+// text's table is in the current layout.
+TEST_F(OldObjectListTest, TextsComeInTheCurrentFlattenedForm) {
+  OldList l;
+  OldObject level = Rect(), plain = Rect(), rotated = Rect();
+  level.kind = kKindBulletText;
+  level.data = PackedText(kStyledLevelMode, OldLevelTable(2, 2));
+  plain.kind = kKindText;
+  plain.data = PackedText(0, Bytes(24, 0));
+  rotated.kind = kKindText;
+  rotated.data = PackedText(0, Bytes(24, 0), Bytes(120, 7));
+  l.objects = {level, plain, rotated};
+  Handle list = Keep(Unflatten(Writer(false).Write(l)));
+  ASSERT_NE(list, nullptr);
+  const std::vector<ObjectRecord> got = Objects(list);
+  ASSERT_EQ(got.size(), 3u);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    Handle data = Slot(got[size_t(i)].data);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(uint8_t(**data), kFlattenedVersion);
+    Handle text = UnflattenStyledText(nullptr, data);
+    ASSERT_NE(text, nullptr);
+    const StyledTextRecord* r = RecordOf(text);
+    EXPECT_EQ(std::string(*SlotHandle(r->text), 4), "abcd");
+    EXPECT_EQ(r->selStart, 0);
+    EXPECT_EQ(r->selEnd, 0);
+    EXPECT_EQ(r->highlightOn, 0);
+    Handle formats = SlotHandle(r->formats);
+    if (i == 1) EXPECT_GE(pwml_GetHandleSize(formats), 24);
+    if (i == 0) {
+      ASSERT_EQ(pwml_GetHandleSize(formats), kLevelTableBytes + 2 * kParagraphEntryBytes);
+      EXPECT_EQ(uint8_t((*formats)[24]), 2);
+      EXPECT_EQ(uint8_t((*formats)[25]), 2);
+      EXPECT_EQ(uint8_t((*formats)[kLevelTableBytes + kParagraphEntryBytes]), 1) << "paragraph 1's level";
+    }
+    DisposeStyledText(text);
+  }
+  EXPECT_EQ(BytesOf(Slot(got[2].data)), rotated.data) << "extra data of an unknown old layout: kept as stored";
+}
+
+// A level table shorter than its count, and every damage to a level text, fail the read or
+// read, never crash, and leave no handle behind.
+TEST_F(OldObjectListTest, DamagedTextsFailTheRead) {
+  OldList l;
+  OldObject level = Rect();
+  level.kind = kKindBulletText;
+  level.data = PackedText(kStyledLevelMode, OldLevelTable(3, 2));
+  l.objects = {Rect(), level};
+  EXPECT_EQ(Unflatten(Writer(false).Write(l)), nullptr);
+  l.objects[1].data = PackedText(kStyledLevelMode, OldLevelTable(2, 2));
+  const Bytes good = Writer(false).Write(l);
+  const size_t textAt = good.size() - l.objects[1].data.size();
+  const int32_t handles = pwml_AllocatedHandleCount();
+  std::mt19937 random(4);
+  for (int round = 0; round < 300; ++round) {
+    Bytes bad = good;
+    for (int k = 0; k < 3; ++k) bad[textAt + random() % (good.size() - textAt)] = uint8_t(random());
+    if (Handle list = Unflatten(bad)) DisposeObjectList(list, nullptr);
+  }
+  EXPECT_EQ(pwml_AllocatedHandleCount(), handles);
 }
 
 }  // namespace

@@ -134,6 +134,19 @@ TEST_F(ViewScrollTest, TheTotalSizeIsTheCanvasWindowWithBothRulerStripsAndThePag
   EXPECT_EQ(line.cy % 2, 0);
 }
 
+// The view scrolls with its own bars; the manager's custom bars and corner buttons stay windowless.
+TEST_F(ViewScrollTest, TheManagersCustomBarsAndCornerButtonsMakeNoWindows) {
+  CScrollManager& m = view_->GetScrollManager();
+  for (const int bar : {kScrollBarHorz, kScrollBarVert}) {
+    EXPECT_EQ(m.GetFancyScrollBar(bar).GetScrollBar(), nullptr) << bar;
+    EXPECT_EQ(m.GetFancyScrollBar(bar).GetSafeHwnd(), 0u) << bar;
+    EXPECT_EQ(m.GetDoubleButton(bar).GetSafeHwnd(), 0u) << bar;
+    EXPECT_NE(view_->GetScrollBar(bar), nullptr) << bar;
+  }
+  EXPECT_NE(&m.GetFancyScrollBar(kScrollBarHorz), &m.GetFancyScrollBar(kScrollBarVert));
+  EXPECT_NE(&m.GetDoubleButton(kScrollBarHorz), &m.GetDoubleButton(kScrollBarVert));
+}
+
 struct EditNotes {
   std::vector<CPWCanvas*> ended;
   std::vector<std::pair<int32_t, double>> resumed;  // index, the canvas's zoom then

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 #include <functional>
@@ -17,10 +19,13 @@
 #include "model/chart_request_services.h"
 #include "model/overlay_settings.h"
 #include "model/window_record.h"
+#include "objects/chart_text_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "tests/app/started_program_menus.h"
+#include "views/drawing_wnd.h"
 #include "views/show_values_dlg.h"
+#include "views/show_values_window.h"
 
 namespace {
 
@@ -160,6 +165,62 @@ TEST_F(ShowValuesDlgLive, OKWithoutChangesLeavesNoStep) {
   Open([&](CShowValuesDlg& d) { Click(d, IDOK); });
   Pump();
   EXPECT_EQ(HistoryCount(), history);
+}
+
+// With the values placed at the cursor, resting the mouse on a column shows that column's value
+// in the tip beside the pointer, and moving off the chart hides it.
+TEST_F(ShowValuesDlgLive, TheTipShowsTheValueOfTheColumnUnderTheMouse) {
+  Open([&](CShowValuesDlg& d) {
+    Pick(d, CShowValuesDlg::kIdPosition, 5);
+    Click(d, IDOK);
+  });
+  Pump();
+  ASSERT_EQ(Byte(75, 32), 20);
+  // A hidden label lies centred on its column.
+  std::optional<LPoint> onColumn;
+  for (int16_t i = 0; i < ObjectListHeaderOf(List())->capacity && !onColumn; ++i) {
+    const ObjectRecord* r = ObjectRecordAt(List(), i);
+    if (!r || r->kind == kKindFreeSlot || r->chartId != chartId_ || !(r->flags & kObjHasSubList)) continue;
+    Handle sub = pwbytes::FromSlot<char*>(r->data);
+    for (int16_t j = 0; sub && j < ObjectListHeaderOf(sub)->capacity; ++j) {
+      const ObjectRecord* label = ObjectRecordAt(sub, j);
+      if (!label || label->kind != kKindHiddenChartText) continue;
+      onColumn = LPoint{(label->geometry.top + label->geometry.bottom) / 2,
+                        (label->geometry.left + label->geometry.right) / 2};
+      break;
+    }
+  }
+  ASSERT_TRUE(onColumn) << "no hidden value labels were made";
+  Point p{};
+  LPtToPt(Canvas()->GetPort(), *onColumn, &p, Point{0, 0});
+  QWidget* canvas = Wnd()->GetWidget();
+  QTest::mouseMove(canvas, QPoint(p.h - 1, p.v));
+  Pump();
+  QTest::mouseMove(canvas, QPoint(p.h, p.v));
+  Pump();
+  ShowValuesWindow* tip = Wnd()->showValuesWnd_;
+  ASSERT_NE(tip, nullptr);
+  EXPECT_TRUE(tip->isVisible());
+  EXPECT_GT(tip->Width(), 4);
+  EXPECT_GT(tip->Height(), 4);
+  EXPECT_EQ(tip->size(), QSize(tip->Width(), tip->Height()));
+  const QPoint screen = canvas->mapToGlobal(QPoint(p.h, p.v));
+  EXPECT_EQ(tip->pos(), screen + tip->CursorOffset());
+  // The value's outline is painted on the tip's own background.
+  const QImage picture = tip->Render();
+  int inked = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if ((picture.pixel(x, y) & 0xFFFFFFu) != 0xFFFFE0u) ++inked;
+  EXPECT_GT(inked, 10);
+  if (qEnvironmentVariableIsSet("PW_SHOT_DIR")) {
+    QTest::qWait(300);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(qEnvironmentVariable("PW_SHOT_DIR") + "/show_values_tip.png");
+  }
+  // The empty top of the page.
+  QTest::mouseMove(canvas, QPoint(p.h, 8));
+  Pump();
+  EXPECT_FALSE(tip->isVisible());
 }
 
 }  // namespace

@@ -30,13 +30,5 @@ CAxisPendingPage::CAxisPendingPage(UINT templateId, const char* caption)
   IMPLEMENT_DYNAMIC(name, CAxisPendingPage)                   \
   name::name() : CAxisPendingPage(kTemplateId, caption) {}
 
-PW_AXIS_PENDING_PAGE_IMPL(CAxisCategoryPage, "カテゴリ")
-PW_AXIS_PENDING_PAGE_IMPL(CAxisRadiusAppearance, "外観")
-PW_AXIS_PENDING_PAGE_IMPL(CAxisBubbleAppearance, "外観")
-PW_AXIS_PENDING_PAGE_IMPL(CAxisBubbleLabels, "ラベル")
-PW_AXIS_PENDING_PAGE_IMPL(CAxisColorGradient, "グラデーションの色")
-PW_AXIS_PENDING_PAGE_IMPL(CAxisTitlesLabels3D, "表題とラベル")
-PW_AXIS_PENDING_PAGE_IMPL(CAxisTimeLineTicks, "外観")
-PW_AXIS_PENDING_PAGE_IMPL(CAxisSpiderLabels, "ラベル")
 
 #undef PW_AXIS_PENDING_PAGE_IMPL

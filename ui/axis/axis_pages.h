@@ -18,14 +18,6 @@ class CAxisPendingPage : public CPropertyPage {
     name();                                 \
   };
 
-PW_AXIS_PENDING_PAGE(CAxisCategoryPage, 315)
-PW_AXIS_PENDING_PAGE(CAxisRadiusAppearance, 212)
-PW_AXIS_PENDING_PAGE(CAxisBubbleAppearance, 314)
-PW_AXIS_PENDING_PAGE(CAxisBubbleLabels, 317)
-PW_AXIS_PENDING_PAGE(CAxisColorGradient, 217)
-PW_AXIS_PENDING_PAGE(CAxisTitlesLabels3D, 352)
-PW_AXIS_PENDING_PAGE(CAxisTimeLineTicks, 365)
-PW_AXIS_PENDING_PAGE(CAxisSpiderLabels, 253)
 
 #undef PW_AXIS_PENDING_PAGE
 

@@ -1,5 +1,6 @@
 #include "ui/axis/axis_units.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -106,6 +107,23 @@ double StepLengthValue(double value, int delta, double step, double lowest, doub
 
 QString StepLengthText(const QString& editText, int delta, double step, double lowest, double highest) {
   return FormatSignificantDecimals(StepLengthValue(LeadingNumber(editText), delta, step, lowest, highest));
+}
+
+TickLengthLimits TickLengthLimitsOf(int16_t units) {
+  switch (units) {
+    case 1: return {0.5, 0.5, 253};
+    case 2: return {0.5, 1, 7200};
+    case 3: return {4, 1, 600};
+    case 4: return {4, 0.5, 563.0670536123415};
+    default: return {0.5, 0.5, 100};
+  }
+}
+
+double ClampedTickLength(int16_t units, double typed, double* shown) {
+  const TickLengthLimits l = TickLengthLimitsOf(units);
+  const double v = std::isnan(typed) ? l.lowest : std::clamp(typed, l.lowest, l.highest);
+  if (shown) *shown = v;
+  return UnitsToPageUnits(units, v);
 }
 
 }  // namespace pwaxis

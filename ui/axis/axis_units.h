@@ -39,4 +39,14 @@ double StepLengthValue(double value, int delta, double step, double lowest, doub
 // significant decimals.
 QString StepLengthText(const QString& editText, int delta, double step, double lowest, double highest);
 
+// The up-down step and the limits of the tick and axis lengths of the radius, bubble and 3D
+// pages in a unit, every maximum 100 inches (centimetres stop at 253); others as inches.
+struct TickLengthLimits {
+  double step, lowest, highest;
+};
+TickLengthLimits TickLengthLimitsOf(int16_t units);
+// A typed length held within those limits (no number as the least), in page units; the value
+// held, in the unit, into shown.
+double ClampedTickLength(int16_t units, double typed, double* shown);
+
 }  // namespace pwaxis

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "chart/chart_object_info.h"
 #include "core/bridges.h"
 #include "core/core_vars.h"
 #include "core/keyed_store.h"
@@ -224,9 +225,10 @@ void CollectChartColors(PortColorTableBuilder* builder, int16_t chartId) {
   // 1.
   Handle charts = pwbytes::FromSlot<char*>(DocRecordOf(doc)->chartInfoStore);
   if (!charts) return;
-  uint32_t record[6] = {};
-  if (KeyedStoreGet(charts, 0, chartId, record, int32_t(sizeof record)) != 0) return;
-  Handle settings = pwbytes::FromSlot<char*>(record[0]);
+  // The chart's record as the chart engine keeps it: its settings store's slot at byte 16.
+  ChartObjectInfo record{};
+  if (KeyedStoreGet(charts, 0, chartId, &record, int32_t(sizeof record)) != 0) return;
+  Handle settings = pwbytes::FromSlot<char*>(record.settingsStore);
   if (!settings || !*settings) return;
   // 2.
   const int32_t block = KeyedStoreFind(settings, 0, kStoredListsKey);

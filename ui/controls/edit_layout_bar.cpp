@@ -30,7 +30,7 @@
 #include "ui/controls/bar_tips_seam.h"
 #include "ui/controls/flat_combo.h"
 #include "ui/layout/bk_menu_button_seam.h"
-#include "ui/layout/layout_seam.h"
+#include "ui/layout/layout_window.h"
 
 IMPLEMENT_DYNAMIC(CEditLayoutBar, CFlatToolBar)
 

@@ -20,7 +20,7 @@
 #include "ui/controls/chart_toolbar.h"
 #include "ui/controls/edit_layout_bar.h"
 #include "ui/format/palette_bar.h"
-#include "ui/layout/layout_seam.h"
+#include "ui/layout/layout_window.h"
 
 IMPLEMENT_DYNAMIC(CPWMDIClient, CWnd)
 

@@ -204,9 +204,32 @@ LRESULT CDoubleButton::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM
   return pwmessages::ControlWindowProc(hwnd, message, wParam, lParam);
 }
 
-CFancySB::CFancySB(Qt::Orientation orientation, HWND owner, QWidget* parent) : QScrollBar(orientation, parent), owner_(owner) {
-  hwnd_ = pwmessages::ControlWindow(this);
-  connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
+class CFancySB::Bar : public QScrollBar {
+ public:
+  Bar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QScrollBar::mouseReleaseEvent(event);
+    const int square = pwscreen::GetSystemMetrics(SM_CYVSCROLL);
+    const QPoint p = event->position().toPoint();
+    const QRect top(0, 0, width(), square), bottom(0, height() - square, width(), square);
+    if (top.contains(p)) update(top);
+    else if (bottom.contains(p)) update(bottom);
+  }
+};
+
+CFancySB::CFancySB(Qt::Orientation orientation, HWND owner, QWidget* parent) { Create(orientation, owner, parent); }
+
+CFancySB::~CFancySB() { DestroyWindow(); }
+
+BOOL CFancySB::Create(Qt::Orientation orientation, HWND owner, QWidget* parent) {
+  if (bar_) return FALSE;
+  owner_ = owner;
+  auto* bar = new Bar(orientation, parent);
+  bar_ = bar;
+  hwnd_ = pwmessages::ControlWindow(bar);
+  QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [this, bar](int action) {
     int code = -1;
     switch (action) {
       case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
@@ -218,21 +241,18 @@ CFancySB::CFancySB(Qt::Orientation orientation, HWND owner, QWidget* parent) : Q
       case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
       default: break;
     }
-    if (code >= 0) OnScroll(this->orientation() == Qt::Vertical ? WM_VSCROLL : WM_HSCROLL, code, sliderPosition());
+    if (code >= 0) OnScroll(bar->orientation() == Qt::Vertical ? WM_VSCROLL : WM_HSCROLL, code, bar->sliderPosition());
   });
+  return TRUE;
 }
 
-CFancySB::~CFancySB() = default;
+void CFancySB::DestroyWindow() {
+  delete bar_.data();
+  bar_ = nullptr;
+  hwnd_ = 0;
+}
 
 void CFancySB::OnScroll(UINT message, int code, int position) {
-  if (owner_) pwmessages::SendMessage(owner_, message, WPARAM(uint32_t(WORD(code)) | uint32_t(WORD(position)) << 16), LPARAM(hwnd_));
-}
-
-void CFancySB::mouseReleaseEvent(QMouseEvent* event) {
-  QScrollBar::mouseReleaseEvent(event);
-  const int square = pwscreen::GetSystemMetrics(SM_CYVSCROLL);
-  const QPoint p = event->position().toPoint();
-  const QRect top(0, 0, width(), square), bottom(0, height() - square, width(), square);
-  if (top.contains(p)) update(top);
-  else if (bottom.contains(p)) update(bottom);
+  if (owner_ && bar_)
+    pwmessages::SendMessage(owner_, message, WPARAM(uint32_t(WORD(code)) | uint32_t(WORD(position)) << 16), LPARAM(hwnd_));
 }

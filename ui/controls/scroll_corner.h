@@ -83,20 +83,29 @@ class CDoubleButton {
 };
 
 // The scroll bar of a scrolled view: its scroll messages go to its owner, the bar's window as
-// lParam; after a release in an end square that square is redrawn.
-class CFancySB : public QScrollBar {
+// lParam; after a release in an end square that square is redrawn. The object has no window
+// until Create, so a scroll manager can hold its bars without showing them.
+class CFancySB {
  public:
+  CFancySB() = default;
+  // Made at once, as Create does.
   CFancySB(Qt::Orientation orientation, HWND owner, QWidget* parent);
-  ~CFancySB() override;
-  HWND GetSafeHwnd() const { return hwnd_; }
+  ~CFancySB();
+  CFancySB(const CFancySB&) = delete;
+  CFancySB& operator=(const CFancySB&) = delete;
+
+  // The bar's window as a child of parent with owner as the receiver; FALSE when it exists.
+  BOOL Create(Qt::Orientation orientation, HWND owner, QWidget* parent);
+  void DestroyWindow();
+  QScrollBar* GetScrollBar() const { return bar_; }
+  HWND GetSafeHwnd() const { return bar_ ? hwnd_ : HWND(0); }
   HWND Owner() const { return owner_; }
   // A scroll message reaching the bar: sent to the owner as the same message.
   void OnScroll(UINT message, int code, int position);
 
- protected:
-  void mouseReleaseEvent(QMouseEvent* event) override;
-
  private:
-  HWND owner_;
+  class Bar;
+  HWND owner_ = 0;
   HWND hwnd_ = 0;
+  QPointer<QScrollBar> bar_;
 };

@@ -249,6 +249,8 @@ QString StartupDocumentExtension() {
       holds = dynamic_cast<CPWDoc*>(chosen->GetDocument(d)) != nullptr;
     if (holds) break;
   }
+  // No chart document open: the chart template, the first, not the layout templates after it.
+  if (chosen && !dynamic_cast<CPWDoc*>(chosen->GetDocument(0)) && manager) chosen = manager->GetDocTemplate(0);
   QString extension;
   if (chosen) chosen->GetDocString(extension, CDocTemplate::filterExt);
   return extension.isEmpty() ? QStringLiteral(".pw6") : extension;

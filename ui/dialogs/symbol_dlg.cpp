@@ -12,7 +12,9 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "app/main_frame.h"
 #include "app/user_guide.h"
+#include "chart/types/chart_pictures.h"
 #include "chart/types/chart_statistics.h"
 #include "core/core_vars.h"
 #include "core/font_services.h"
@@ -33,11 +35,14 @@
 #include "platform/fonts/fonts.h"
 #include "platform/messages/window_dc.h"
 #include "platform/mfc/exceptions.h"
+#include "platform/mfc/win_app.h"
 #include "platform/win32/metrics.h"
 #include "platform/win32/nls.h"
 #include "platform/win32/keys.h"
 #include "toolbox/memory.h"
 #include "ui/controls/flat_combo.h"
+#include "ui/library/chart_library.h"
+#include "ui/library/lib_mgr_bar.h"
 #include "views/drawing_wnd.h"
 
 IMPLEMENT_DYNAMIC(CSymbolDlg, CCancelDialog)
@@ -292,6 +297,7 @@ CSymbolDlg::CSymbolDlg(CWnd* parent, DefaultSymbolTable* table)
 
 CSymbolDlg::~CSymbolDlg() {
   symbolButton_.DestroyWindow();
+  pictureButton_.DestroyWindow();
   colourButton_.DestroyWindow();
   FreeFontList(fonts_);
   if (listBitmap_) DeleteObject(listBitmap_);
@@ -345,6 +351,9 @@ void CSymbolDlg::EnableControl(int id, bool on) {
     if (colourButton_.Window().Exists()) colourButton_.EnableWindow(on);
   } else if (id == kIdSymbolButton) {
     if (symbolButton_.Window().Exists()) symbolButton_.EnableWindow(on);
+  } else if (id == kIdPictureButton) {
+    EnableDlgItem(id, on);
+    if (pictureButton_.Window().Exists()) pictureButton_.EnableWindow(on);
   } else {
     EnableDlgItem(id, on);
   }
@@ -353,6 +362,7 @@ void CSymbolDlg::EnableControl(int id, bool on) {
 bool CSymbolDlg::IsControlEnabled(int id) const {
   if (id == kIdColour) return colourButton_.IsWindowEnabled();
   if (id == kIdSymbolButton) return symbolButton_.IsWindowEnabled();
+  if (id == kIdPictureButton && const_cast<CLibPictoButton&>(pictureButton_).Window().Exists()) return pictureButton_.IsWindowEnabled();
   return IsDlgItemEnabled(id);
 }
 
@@ -488,13 +498,13 @@ int CSymbolDlg::GetSelectionKind() {
 }
 
 int CSymbolDlg::UpdateStyleControls(bool radioUpdate) {
-  // 1. No library bar is open here: the picture style stays off.
-  const bool pictures = false;
+  // 1.
+  const bool pictures = CanUseLibraryPictures();
   if (chartType_ == kTypeNoPictures) {
     EnableDlgItem(kIdPicture, FALSE);
   } else {
     EnableDlgItem(kIdPicture, pictures);
-    EnableDlgItem(kIdPictureButton, pictures);
+    EnablePictureButton(pictures);
   }
   // 2.
   const int kind = GetSelectionKind();
@@ -507,7 +517,7 @@ int CSymbolDlg::UpdateStyleControls(bool radioUpdate) {
     EnableControl(kIdSizeBox, size);
     EnableControl(kIdSizeLabel, size);
     EnableControl(kIdFontBox, font);
-    EnableControl(kIdPictureButton, picture);
+    EnableControl(kIdPictureButton, picture && pictures);
     EnableControl(kIdSymbolButton, symbol);
     EnableControl(kIdCharLabel, symbol);
     EnableControl(kIdKey, key);
@@ -590,7 +600,7 @@ BOOL CSymbolDlg::OnInitDialog() {
       if (own == kTypeFloatingStacked1 || own == kTypeFloatingStacked2) listed_ = window_->GetSeriesCount() - 1;
     }
   }
-  // 3. 4.: no library bar is hooked: the picture button has no control yet.
+  // 3.
   MakeLookBoxes();
   if (!fontBox_ || !sizeBox_) return FALSE;
   QWidget* panel = GetSafeWidget();
@@ -601,6 +611,8 @@ BOOL CSymbolDlg::OnInitDialog() {
   if (panel && !symbolButton_.Window().Exists())
     symbolButton_.Create(child, 0, PixelRect(kSymbolAt[0], kSymbolAt[1], kSymbolAt[2], kSymbolAt[3]), m_hWnd,
                          kIdSymbolButton, panel);
+  // 4.
+  HookLibraryBar();
   (void)kColourOption;
   // 5.
   BuildLevelArrays();
@@ -872,8 +884,18 @@ BOOL CSymbolDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         EndDialog(IDOK);
         return TRUE;
       case kIdCancel:
-        CCancelDialog::OnCommand(wParam, lParam);
+        // Ended first: the base takes back the applied steps only for a Cancel that ended the
+        // dialog, and this Cancel is not the class library's own id.
         EndDialog(IDCANCEL);
+        CCancelDialog::OnCommand(wParam, lParam);
+        // The pictures picked here were stored outside the history: they go with the Cancel.
+        if (!addedPictures_.empty()) {
+          if (CPWCanvas* canvas = window_ ? window_->GetCanvas() : nullptr) {
+            MakeSymbolChartCurrent(canvas, chartId_);
+            for (const int16_t n : addedPictures_) RemoveChartPicture(n);
+          }
+          addedPictures_.clear();
+        }
         return TRUE;
       default: break;
     }
@@ -923,6 +945,8 @@ LRESULT CSymbolDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 1;
       }
       return 0;
+    case WM_MULTIPALETTE_CHOICE:
+      return OnPictureChosen(reinterpret_cast<const MultiPaletteEntry*>(uintptr_t(lParam)));
     case WM_COLOR_CHOICE:
       if (int(lParam) == kIdColour) {
         OnColorChosen();
@@ -1359,4 +1383,89 @@ void CSymbolDlg::PaintSeparator(QPainter& painter) {
   const COLORREF light = pwscreen::GetSysColor(COLOR_BTNHIGHLIGHT);
   painter.setPen(QPen(QColor(GetRValue(light), GetGValue(light), GetBValue(light)), 0));
   painter.drawLine(left, y + 1, right, y + 1);
+}
+
+void CSymbolDlg::HookLibraryBar() {
+  QWidget* panel = GetSafeWidget();
+  QWidget* placeholder = GetDlgItem(kIdPictureButton);
+  if (panel && placeholder && !pictureButton_.Window().Exists()) {
+    const QRect g = placeholder->geometry();
+    const RECT at{g.left(), g.top(), g.right() + 1, g.bottom() + 1};
+    placeholder->hide();
+    pictureButton_.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_DISABLED, 0, at, m_hWnd, kIdPictureButton,
+                          placeholder->parentWidget());
+  }
+  auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+  libraryBar_ = main ? main->GetLibraryMgrBar() : nullptr;
+  if (!libraryBar_) return;
+  if (pictureButton_.Window().Exists())
+    pwmessages::SendMessage(pictureButton_.m_hWnd, pwpalette::kWmSetFont,
+                            WPARAM(pwmessages::SendMessage(m_hWnd, pwpalette::kWmGetFont, 0, 0)), 0);
+  if (!pictureButton_.Init(libraryBar_)) EnableDlgItem(kIdPicture, FALSE);
+}
+
+bool CSymbolDlg::CanUseLibraryPictures() const {
+  return !preferences_ && libraryBar_ && pictureButton_.HasItems();
+}
+
+void CSymbolDlg::EnablePictureButton(bool on) {
+  if (!on) pictureButton_.ClearChoice();
+  EnableControl(kIdPictureButton, on);
+}
+
+int CSymbolDlg::OnPictureChosen(const MultiPaletteEntry* choice) {
+  if (!choice || !choice->data || choice->value < 0 || !current_) return 0;
+  auto* library = static_cast<CPWWinLibrary*>(choice->data);
+  // 1.
+  const std::vector<LibraryTemplate> items = LibraryPictureItems(library);
+  if (size_t(choice->value) >= items.size()) return 0;
+  LibraryTemplate t = items[size_t(choice->value)];
+  // 2. A read-only library keeps no file open: it is opened for the read.
+  const bool reopen = library->IsReadOnly() && !library->stream();
+  if (reopen) {
+    if (!library->OpenStream(library->GetPath(), false)) return 0;
+    if (library->stream()) library->stream()->SetReadOnly(true);
+  }
+  LibraryItemData data;
+  const bool read = library->ReadItem(&t, &data);
+  if (reopen) library->Close(false);
+  if (!read) {
+    data.DisposeItem();
+    return 0;
+  }
+  // 3.
+  int16_t entry = 0;
+  CPWCanvas* canvas = window_ ? window_->GetCanvas() : nullptr;
+  if (canvas && data.elements) {
+    MakeSymbolChartCurrent(canvas, chartId_);
+    entry = AddChartPicture(data.elements);
+  }
+  // 4.
+  data.DisposeItem();
+  // 5. A full list takes no more: the pick is refused aloud.
+  if (entry == 0) {
+    pwui::MessageBeep(MB_OK);
+    return 1;
+  }
+  addedPictures_.push_back(entry);
+  // 6.
+  bool changed = false;
+  for (int i : SelectedItems()) {
+    if (size_t(i) >= current_->size()) continue;
+    SeriesSymbol& s = (*current_)[size_t(i)];
+    if (s.picture != uint8_t(entry)) changed = true;
+    s.picture = uint8_t(entry);
+    s.pictureByte1 = 180;
+    s.pictureByte2 = 0;
+    s.flags = uint8_t(s.flags | kSymbolFlagBuiltIn | kSymbolFlagPicture);
+  }
+  // 7.
+  if (changed) {
+    EnableApply(TRUE);
+    imagesDirty_ = true;
+    FlagSelectedSeries();
+  }
+  RebuildSeriesImages();
+  InvalidateSample();
+  return 1;
 }

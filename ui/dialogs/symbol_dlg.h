@@ -17,8 +17,11 @@
 #include "ui/dialogs/cancel_dialog.h"
 #include "ui/format/font_lists.h"
 #include "ui/format/symbol_palette.h"
+#include "ui/library/lib_picto_button.h"
 
 class CDrawingWnd;
+class LibMgrBar;
+struct MultiPaletteEntry;
 class CFlatCombo;
 class QListWidget;
 class QPainter;
@@ -132,6 +135,12 @@ class CSymbolDlg : public CCancelDialog {
   void OnSizeKillFocus();
   void OnKeyChanged();
   void OnColorChosen();
+  // The library pictures.
+  void HookLibraryBar();
+  bool CanUseLibraryPictures() const;
+  void EnablePictureButton(bool on);
+  // 0 when the chosen picture could not be had, else 1.
+  int OnPictureChosen(const MultiPaletteEntry* choice);
   // The previews.
   void RebuildSeriesImages();
   void InvalidateSample();
@@ -161,6 +170,9 @@ class CSymbolDlg : public CCancelDialog {
   bool IsSampleShown() const { return sampleShown_; }
   CSymbolButton& SymbolButton() { return symbolButton_; }
   CColorButton& ColourButton() { return colourButton_; }
+  CLibPictoButton& PictureButton() { return pictureButton_; }
+  // The entries of the chart's picture list this dialog added; Cancel removes them.
+  const std::vector<int16_t>& AddedPictures() const { return addedPictures_; }
   bool IsControlEnabled(int id) const;
 
   int m_styleRadio = -1;
@@ -190,6 +202,9 @@ class CSymbolDlg : public CCancelDialog {
 
   CColorButton colourButton_;
   CSymbolButton symbolButton_;
+  CLibPictoButton pictureButton_;
+  LibMgrBar* libraryBar_ = nullptr;
+  std::vector<int16_t> addedPictures_;
   int elementType_ = 0;
   int selectedSeries_ = 0;
   CDrawingWnd* window_ = nullptr;

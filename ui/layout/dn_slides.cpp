@@ -64,7 +64,16 @@ QString CanvasTitle(CView* view, int16_t chartId, int maxChars) {
   return QString::fromUtf16(buffer.data());
 }
 
-const DNChartText kCanvasChartText{&CanvasComment, &CanvasTitle};
+bool CanvasSetComment(CView* view, int16_t chartId, const QString& text) {
+  CPWCanvas* canvas = CurrentCanvasOf(view);
+  if (!canvas) return false;
+  // The canvas takes a terminated text.
+  std::vector<char16_t> chars(text.utf16(), text.utf16() + text.size());
+  chars.push_back(0);
+  return canvas->SetChartNote(chartId, chars.data());
+}
+
+const DNChartText kCanvasChartText{&CanvasComment, &CanvasTitle, &CanvasSetComment};
 const DNChartText* gChartText = &kCanvasChartText;
 
 Handle Slot(uint32_t slot) { return pwbytes::FromSlot<char*>(slot); }
@@ -125,6 +134,7 @@ QString DropTwoLines(QString text) {
 }  // namespace
 
 void SetNavigatorChartText(const DNChartText* text) { gChartText = text ? text : &kCanvasChartText; }
+const DNChartText* NavigatorChartText() { return gChartText; }
 
 DNSlides::DNSlides() { SetContextMenuId(kDNContextMenu); }
 

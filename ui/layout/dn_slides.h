@@ -24,8 +24,45 @@ struct DNChartText {
   bool (*comment)(CView* view, int16_t chartId, int maxBytes, QString* text, int* fullBytes) = nullptr;
   // The chart's title, up to maxChars characters; empty when none.
   QString (*title)(CView* view, int16_t chartId, int maxChars) = nullptr;
+  // Gives the chart that comment (empty removes it); false when the chart is not found.
+  bool (*setComment)(CView* view, int16_t chartId, const QString& text) = nullptr;
 };
 void SetNavigatorChartText(const DNChartText* text);
+// The chart text the tree uses now.
+const DNChartText* NavigatorChartText();
+
+namespace pwclipboard {
+class ClipboardDataObject;
+}
+
+// The colour-set clipboard formats' bits and the chart comments' bit of the clipboard mask.
+inline constexpr int kDNClipColorsCustom = 0x20;
+inline constexpr int kDNClipColorsScheme = 0x40;
+inline constexpr int kDNClipChartNotes = 0x80;
+// Which colour set SetColourSetAsDefault is given.
+inline constexpr int kDNColourSetPalette = 96;
+inline constexpr int kDNColourSetUser = 32;
+inline constexpr int kDNColourSetBasic = 64;
+
+// Where a colour set lies in a document's colour table and colour set data (its custom list:
+// 32 entries of 8 bytes, the user colours first).
+inline constexpr int kDNUserColoursTableOffset = 90 * 16 + 2;
+inline constexpr int kDNBasicColoursTableOffset = 106 * 16 + 2;
+inline constexpr int kDNColoursTableBytes = 256;
+inline constexpr int kDNUserColoursDataOffset = 0;
+inline constexpr int kDNBasicColoursDataOffset = 16 * 8;
+inline constexpr int kDNColoursDataBytes = 128;
+
+// The clipboard mask of the slides tree: the data tree's bits and the three above.
+int DNSlidesClipboardBits();
+// A colour-set record: 32-bit length, the colour table, 32-bit length, the colour set data.
+QByteArray DNColourSetRecord(const QByteArray& table, const QByteArray& data);
+// The two blocks of a record; false when the lengths do not fit within the bytes.
+bool DNReadColourSetRecord(const QByteArray& record, QByteArray* table, QByteArray* data);
+// A chart-comment record: 16-bit count of UTF-16 characters, then the characters.
+QByteArray DNChartCommentRecord(const QString& text);
+// False when the count runs past the bytes.
+bool DNReadChartCommentRecord(const QByteArray& record, QString* text);
 
 class DNSlides : public DNTreeBase {
  public:
@@ -34,15 +71,34 @@ class DNSlides : public DNTreeBase {
 
   void PopulateDocumentItem(DNItemDataStruct* record, QTreeWidgetItem* item) override;
   QString GetInfoTip(DNItemDataStruct* record, int maxChars) override;
-  // Its commands and drag are not built yet: they do nothing.
-  void OnCut(DNItemDataStruct*, QTreeWidgetItem*) override {}
-  void OnCopy(DNItemDataStruct*, QTreeWidgetItem*) override {}
-  void OnPaste(DNItemDataStruct*, QTreeWidgetItem*) override {}
-  void OnPasteColorSet(DNItemDataStruct*, QTreeWidgetItem*) override {}
-  void OnSetDefault(DNItemDataStruct*, QTreeWidgetItem*) override {}
-  void OnClear(DNItemDataStruct*, QTreeWidgetItem*) override {}
-  BOOL CanDeleteItem(DNItemDataStruct*, QTreeWidgetItem*) override { return FALSE; }
-  void DropOnWindow(DNItemDataStruct*, HWND) override {}
+  BOOL RenameItem(QTreeWidgetItem* item, const QString& text) override;
+  BOOL OpenItem(QTreeWidgetItem* item, int32_t id) override;
+  void OnCut(DNItemDataStruct* record, QTreeWidgetItem* item) override;
+  void OnCopy(DNItemDataStruct* record, QTreeWidgetItem* item) override;
+  void OnPaste(DNItemDataStruct* record, QTreeWidgetItem* item) override;
+  void OnPasteColorSet(DNItemDataStruct* record, QTreeWidgetItem* item) override;
+  void OnSetDefault(DNItemDataStruct* record, QTreeWidgetItem* item) override;
+  void OnClear(DNItemDataStruct* record, QTreeWidgetItem* item) override;
+  // Always FALSE: what the key deletes leaves the tree through the targets' notices.
+  BOOL CanDeleteItem(DNItemDataStruct* record, QTreeWidgetItem* item) override;
+  void DropOnWindow(DNItemDataStruct* dragged, HWND window) override;
+  void OnBeginDragItem(QTreeWidgetItem* item, DNItemDataStruct* record, int32_t id) override;
+  // 0 no drop, 1 drop allowed.
+  int GetDropEffect(DNItemDataStruct* dragged, DNItemDataStruct* target) override;
+  BOOL DropOnItem(DNItemDataStruct* dragged, DNItemDataStruct* target) override;
+  void AdjustContextMenu(QMenu* popup) override;
+
+  // both: under both colour-set formats, else under format alone.
+  virtual void CopyColourSet(DNItemDataStruct* record, UINT format, BOOL both);
+  virtual void PasteColourSets(DNItemDataStruct* record);
+  // False (nothing pasted) when the block is missing or too short for the parts copied.
+  virtual bool PasteColourSet(DNItemDataStruct* record, pwclipboard::ClipboardDataObject* data, UINT format);
+  virtual int32_t SetColourSetAsDefault(DNItemDataStruct* record, int which);
+  virtual void ApplyBackgroundToSlide(DNItemDataStruct* dragged, DNItemDataStruct* target);
+  virtual void ApplyLayoutToSlide(DNItemDataStruct* dragged, DNItemDataStruct* target);
+
+  // The drop table of kinds 1 to 11 (row the dragged kind, column the target's).
+  static int DropTableEntry(int draggedKind, int targetKind);
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   LRESULT OnSlideShown(int32_t id);
@@ -58,6 +114,14 @@ class DNSlides : public DNTreeBase {
   static bool ReadComment(DNItemDataStruct* record, QString* text, bool whole);
 
  private:
+  // The slide's canvas made current in its view, its frame brought forward; false when the
+  // view shows no canvas of that slide.
+  bool ShowSlide(DNItemDataStruct* slide);
+  void ActivateDocumentOf(DNItemDataStruct* record);
+  // The chart item above a comment item, shown; its record, or null.
+  DNItemDataStruct* ShowChartAbove(DNItemDataStruct* comment);
+  void PasteComment(DNItemDataStruct* record);
+  bool AskQuestion(int stringId, const QString& argument = QString());
   QTreeWidgetItem* DocumentItemOf(DNItemDataStruct* record) const;
   // Tree order from start (children, following siblings, then the parents' following siblings).
   QTreeWidgetItem* FindFrom(QTreeWidgetItem* start, int32_t id) const;

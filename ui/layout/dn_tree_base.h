@@ -215,6 +215,8 @@ class DNTreeBase : public CWnd {
  protected:
   // The navigator bar above the tree (the parent of its parent window), 0 when none.
   HWND GetNavigatorBarWindow() const;
+  // The frame that shows an owner window brought forward (restored when minimised).
+  void ActivateOwnerFrame(CWnd* owner);
 
  private:
   friend class DNTreeWidget;
@@ -232,7 +234,6 @@ class DNTreeBase : public CWnd {
   void SetDropCursor(int code);
   bool IsUnder(const QTreeWidgetItem* item, const QTreeWidgetItem* ancestor) const;
   void ForgetFlags(QTreeWidgetItem* item);
-  void ActivateOwnerFrame(CWnd* owner);
 
   QTreeWidgetItem* scrollItem = nullptr;
   QTreeWidgetItem* expandItem = nullptr;

@@ -6,12 +6,20 @@
 #include "core/intl_data_mgr.h"
 #include "platform/fonts/fonts.h"
 #include "platform/resources/string_table.h"
-#include "ui/layout/layout_seam.h"
+#include "ui/layout/layout_window.h"
 
 IMPLEMENT_DYNAMIC(CLytBlankDoc, CDocument)
-IMPLEMENT_DYNAMIC(CLytBlankView, CView)
+IMPLEMENT_DYNAMIC(CLytBlankView, CLayoutPaneView)
 
 BOOL CLytBlankDoc::OnNewDocument() { return CDocument::OnNewDocument() ? TRUE : FALSE; }
+
+void CLytBlankDoc::OnCloseDocument() {
+  const BOOL autoDelete = m_bAutoDelete;
+  m_bAutoDelete = FALSE;
+  while (GetViewCount() > 0) delete GetView(0);
+  DeleteContents();
+  if (autoDelete) delete this;
+}
 
 CLytBlankView* CLytBlankDoc::FindBlankView() const {
   for (int i = 0; i < GetViewCount(); ++i) {
@@ -39,25 +47,19 @@ CLytBlankView::CLytBlankView() {
 }
 
 CLytBlankView::~CLytBlankView() {
-  widget_.reset();
   if (m_font) pwfonts::DeleteFont(HFONT(m_font));
 }
 
-QWidget* CLytBlankView::CreateWidget(QWidget* parent) {
-  if (!widget_) widget_ = std::make_unique<Surface>(this, parent);
-  return widget_.get();
-}
-
-QWidget* CLytBlankView::Widget() const { return widget_.get(); }
+std::unique_ptr<QWidget> CLytBlankView::MakeWidget(QWidget* parent) { return std::make_unique<Surface>(this, parent); }
 
 void CLytBlankView::OnInitialUpdate() {
   m_strText = pwresources::LoadStringResource(kLytBlankTextString).value_or(QString());
-  if (widget_) widget_->update();
+  if (QWidget* w = Widget()) w->update();
 }
 
 void CLytBlankView::OnActivateView(BOOL activate) {
   if (!activate) return;
-  if (CLayoutWindow* window = GetLayoutWindow()) window->SetBarMode(0);
+  if (CLayoutWindow* window = GetParentFrame() ? GetParentFrame() : GetLayoutWindow()) window->SetBarMode(0);
 }
 
 void CLytBlankView::OnDraw(QPainter* painter, int width, int height) {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "platform/mfc/document.h"
+#include "ui/layout/layout_pane_view.h"
 
 class QWidget;
 class QPainter;
@@ -22,31 +23,30 @@ class CLytBlankDoc : public CDocument {
   // Reads and writes nothing: the document has no data.
   void Serialize() {}
   BOOL OnNewDocument() override;
+  // The views go with the document.
+  void OnCloseDocument() override;
   // The first view of the document that is a blank view, or null.
   CLytBlankView* FindBlankView() const;
 };
 
-class CLytBlankView : public CView {
+class CLytBlankView : public CLayoutPaneView {
  public:
   DECLARE_DYNAMIC(CLytBlankView)
   CLytBlankView();
   ~CLytBlankView() override;
-  CLytBlankView(const CLytBlankView&) = delete;
-  CLytBlankView& operator=(const CLytBlankView&) = delete;
 
-  // Makes the view's widget in parent (once).
-  QWidget* CreateWidget(QWidget* parent);
-  QWidget* Widget() const;
-  void OnInitialUpdate();
+  void OnInitialUpdate() override;
   // Activated, the layout window shows its layout bar.
-  void OnActivateView(BOOL activate);
+  void OnActivateView(BOOL activate) override;
   // The text in dark red, centred and wrapped, from a quarter of the height down.
   void OnDraw(QPainter* painter, int width, int height);
 
   QString m_strText;
   uint32_t m_font = 0;
 
+ protected:
+  std::unique_ptr<QWidget> MakeWidget(QWidget* parent) override;
+
  private:
   class Surface;
-  std::unique_ptr<QWidget> widget_;
 };

@@ -26,6 +26,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/mfc/archive.h"
+#include "ui/layout/layout_window.h"
 #include "ui/layout/lyt_stream.h"
 
 IMPLEMENT_DYNAMIC(CLytDoc, COleServerDoc)
@@ -118,6 +119,15 @@ QString LayoutPageName(Handle doc, int16_t id) {
 
 // ---- the layout list ----
 
+IMPLEMENT_DYNAMIC(CLytApplyView, CLayoutPaneView)
+
+CLytDoc* CLytApplyView::GetDocument() const { return doc_ ? doc_ : static_cast<CLytDoc*>(CView::GetDocument()); }
+
+void CLytApplyView::OnActivateView(BOOL activate) {
+  if (!activate) return;
+  if (CLayoutWindow* window = GetParentFrame()) window->SetBarMode(0);
+}
+
 int CLytApplyView::SelectLayout(int16_t id) {
   if (std::find(listed_.begin(), listed_.end(), id) == listed_.end()) return 0;
   selected_ = id;
@@ -140,6 +150,12 @@ CLytDoc::~CLytDoc() {
 CLytDoc* CLytDoc::FromPointer(void* layoutDoc) {
   auto* doc = static_cast<CLytDoc*>(layoutDoc);
   return LiveLayoutDocs().count(doc) ? doc : nullptr;
+}
+
+CLytApplyView* CLytDoc::GetApplyView() const {
+  for (int i = 0; i < GetViewCount(); ++i)
+    if (CView* v = GetView(i); v && v->IsKindOf(RUNTIME_CLASS(CLytApplyView))) return static_cast<CLytApplyView*>(v);
+  return applyView_.get();
 }
 
 CLytApplyView* CLytDoc::MakeApplyView_seam() {

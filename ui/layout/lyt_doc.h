@@ -14,6 +14,7 @@
 #include "platform/mfc/document.h"
 #include "platform/mfc/ole_document.h"
 #include "toolbox/pwml.h"
+#include "ui/layout/layout_pane_view.h"
 
 class PWDocumentBridge;
 class CLytDoc;
@@ -42,23 +43,27 @@ inline constexpr int16_t kReadBlankBackgroundId = 259;
 bool GetStyleSetReadFlag();
 bool SetStyleSetReadFlag(bool reading);  // the flag before
 
-// The layout list of a layout document.
-class CLytApplyView {
+// The layout list of a layout document: a pane of the layout window.
+class CLytApplyView : public CLayoutPaneView {
  public:
+  DECLARE_DYNAMIC(CLytApplyView)
+  CLytApplyView() = default;
   explicit CLytApplyView(CLytDoc* doc) : doc_(doc) {}
-  CLytDoc* GetDocument() const { return doc_; }
+  CLytDoc* GetDocument() const;
 
   // Selects the listed layout with that page id; 1 when it is listed, else 0 and the selection
   // stays.
   int SelectLayout(int16_t id);
   // The page id of the selected layout, -1 when none is.
   int16_t GetSelectedLayout() const { return selected_; }
+  // Activated, the layout window shows its layout bar.
+  void OnActivateView(BOOL activate) override;
 
   // The layouts the list shows, by page id, in list order (the list's own filling comes with it).
   void ListLayout_seam(int16_t id) { listed_.push_back(id); }
 
  private:
-  CLytDoc* doc_;
+  CLytDoc* doc_ = nullptr;
   std::vector<int16_t> listed_;
   int16_t selected_ = -1;
 };
@@ -105,7 +110,7 @@ class CLytDoc : public COleServerDoc {
 
   // ---- views ----
   // The layout list among the document's views; null until one is made.
-  CLytApplyView* GetApplyView() const { return applyView_.get(); }
+  CLytApplyView* GetApplyView() const;
   CLytApplyView* MakeApplyView_seam();
   // The canvas of the layout editing view, on which drawings are made; the editing view sets it
   // (tests until it exists).

@@ -13,6 +13,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include "core/core_vars.h"
 #include "core/dirty_units.h"
@@ -49,14 +50,15 @@
 #include "ui/controls/flat_combo.h"
 #include "ui/controls/pw_ruler.h"
 #include "ui/format/tab_button.h"
-#include "ui/layout/layout_seam.h"
+#include "ui/layout/layout_doc_template.h"
+#include "ui/layout/layout_window.h"
 #include "ui/layout/lyt_doc.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 #include "views/pw_view_messages.h"
 #include "views/workspace_tile.h"
 
-IMPLEMENT_DYNAMIC(CLytEditView, CView)
+IMPLEMENT_DYNAMIC(CLytEditView, CLayoutPaneView)
 
 namespace {
 
@@ -250,18 +252,6 @@ CLytEditView* GetLayoutEditViewOf(CLytDoc* doc) {
   return it == EditViews().end() ? nullptr : it->second;
 }
 
-CLytEditView* CreateLayoutEditView(CLytDoc* doc, QWidget* parent) {
-  if (!doc || !parent) return nullptr;
-  auto* view = new CLytEditView;
-  doc->AddView(view);
-  if (!view->CreateIn(parent, RECT{0, 0, parent->width(), parent->height()})) {
-    delete view;
-    return nullptr;
-  }
-  view->OnInitialUpdate();
-  return view;
-}
-
 void RegisterLayoutEditView(CLytDoc* doc, CLytEditView* view) {
   if (view)
     EditViews()[doc] = view;
@@ -377,10 +367,26 @@ void CLytEditView::DestroyWindow() {
 
 QWidget* CLytEditView::GetClientWidget() const { return IsWindow() ? client_.data() : nullptr; }
 
+std::unique_ptr<QWidget> CLytEditView::MakeWidget(QWidget* parent) {
+  auto pane = std::make_unique<QWidget>(parent);
+  pane->resize(400, 300);
+  auto* box = new QVBoxLayout(pane.get());
+  box->setContentsMargins(0, 0, 0, 0);
+  // Without its window the pane stays empty: the view's operations all check for the window.
+  if (CreateIn(pane.get(), RECT{0, 0, pane->width(), pane->height()}) && area_) box->addWidget(area_.data());
+  return pane;
+}
+
+CLayoutWindow* CLytEditView::GetLayoutFrame() const {
+  if (CLayoutWindow* frame = GetParentFrame()) return frame;
+  return GetLayoutWindow();
+}
+
 CEditLayoutBar* CLytEditView::GetEditBar() const {
   if (bar_) return bar_;
-  CLayoutWindow* window = GetLayoutWindow();
-  return window ? window->GetLayoutBar() : nullptr;
+  CLayoutWindow* window = GetLayoutFrame();
+  // The editing bar whichever bar the window shows: the view fills it before it is activated.
+  return window ? dynamic_cast<CEditLayoutBar*>(window->GetBar(1)) : nullptr;
 }
 
 LRESULT CLytEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -422,7 +428,7 @@ LRESULT CLytEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       if (id == kLytCmdEndEditing) {
-        if (CLayoutWindow* window = GetLayoutWindow()) window->SwitchEditing(FALSE);
+        if (CLayoutWindow* window = GetLayoutFrame()) window->SwitchEditing(FALSE);
         return 0;
       }
       if (OnCommand(id) || OnObjectCommand(id)) return 0;
@@ -539,7 +545,8 @@ CPWRuler* CLytEditView::GetRuler(int orientation) const {
 
 void CLytEditView::OnInitialUpdate() {
   CLytDoc* doc = GetLytDoc();
-  if (IsWindow() && !canvas_) {
+  // Without any chart document's record there is no layout to edit: no canvas, and no error.
+  if (IsWindow() && !canvas_ && Usable(ChartDocRecord(doc))) {
     try {
       // The canvas's record joins the chart document's record.
       Handle docRecord = ChartDocRecord(doc);
@@ -577,7 +584,10 @@ void CLytEditView::OnInitialUpdate() {
       throw;
     }
   }
-  if (!canvas_) return;
+  if (!canvas_) {
+    if (area_) area_->hide();
+    return;
+  }
   if (doc) RegisterLayoutEditView(doc, this);
   canvas_->SetZoom(1.0);
   {
@@ -594,9 +604,11 @@ void CLytEditView::OnInitialUpdate() {
   if (area_) area_->hide();
 }
 
+void CLytEditView::OnActivateView(BOOL activate) { OnActivateView(activate, activate ? this : nullptr, nullptr); }
+
 void CLytEditView::OnActivateView(BOOL activate, CView* activated, CView* deactivated) {
   if (activate && activated != deactivated) {
-    if (CLayoutWindow* window = GetLayoutWindow()) window->SetBarMode(1);
+    if (CLayoutWindow* window = GetLayoutFrame()) window->SetBarMode(1);
     if (canvas_) canvas_->SetZoom(1.0);
     if (CPWCanvas* source = GetSourceCanvas()) SyncCanvasViewSize(source);
     if (canvas_) {
@@ -1177,7 +1189,7 @@ void CLytEditView::OnZoomPreset(UINT command) {
 
 HWND CLytEditView::ZoomFrame() const {
   HWND frame = area_ && area_->parentWidget() ? pwmessages::WindowOfWidget(area_->parentWidget()) : 0;
-  if (CLayoutWindow* window = GetLayoutWindow(); !frame && window) frame = window->m_hWnd;
+  if (CLayoutWindow* window = GetLayoutFrame(); !frame && window) frame = window->m_hWnd;
   return frame;
 }
 

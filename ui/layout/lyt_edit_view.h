@@ -16,6 +16,7 @@
 #include "platform/mfc/document.h"
 #include "platform/win32/types.h"
 #include "toolbox/pwml.h"
+#include "ui/layout/layout_pane_view.h"
 #include "views/scroll_manager.h"
 
 class CLytDoc;
@@ -39,10 +40,11 @@ inline constexpr int kLytRulerThickness = 17;
 inline constexpr UINT kLytVertRulerId = 8478;
 inline constexpr UINT kLytHorzRulerId = 8479;
 inline constexpr int kLytShadow = 5;
+inline constexpr UINT kLytEditViewCtrlId = 7378;
 // The drawing-change code of a background chosen for a layout.
 inline constexpr int32_t kDrawingLayoutBackgroundChosen = 6;
 
-class CLytEditView : public CView, public CScrollTarget {
+class CLytEditView : public CLayoutPaneView, public CScrollTarget {
  public:
   DECLARE_DYNAMIC(CLytEditView)
   CLytEditView();
@@ -65,10 +67,14 @@ class CLytEditView : public CView, public CScrollTarget {
   QWidget* GetClientWidget() const;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   int OnCreate();
-  void OnInitialUpdate();
+  void OnInitialUpdate() override;
+  // The layout window made the view its active one (TRUE) or another (FALSE).
+  void OnActivateView(BOOL activate) override;
   void OnActivateView(BOOL activate, CView* activated, CView* deactivated);
   void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
   void OnDestroy();
+  // The layout window the view is in, else the program's.
+  CLayoutWindow* GetLayoutFrame() const;
   // The layout window's edit bar the view fills; without one set, the layout window's.
   void SetEditBar(CEditLayoutBar* bar) { bar_ = bar; }
   CEditLayoutBar* GetEditBar() const;
@@ -184,6 +190,10 @@ class CLytEditView : public CView, public CScrollTarget {
   int GetScrollLimit(int bar) const override;
   void ScrollClientArea(int dx, int dy, const RECT& clip, RECT* outRect) override;
 
+ protected:
+  // In the layout window: the view's window fills a pane of its own.
+  std::unique_ptr<QWidget> MakeWidget(QWidget* parent) override;
+
  private:
   LRESULT OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled);
   LRESULT OnInputMessage(UINT message, WPARAM wParam, LPARAM lParam, bool* handled);
@@ -223,10 +233,6 @@ class CLytEditView : public CView, public CScrollTarget {
 
 void LoadLayoutViewSettings();
 void SaveLayoutViewSettings();
-// The layout window's one call: a new editing view of the layout document inside parent (the
-// window's client), created, first updated (hidden until a layout is shown) and owned by the
-// document. Null when its window cannot be made.
-CLytEditView* CreateLayoutEditView(CLytDoc* doc, QWidget* parent);
 // The layout editing view of a layout document; null before its first update.
 CLytEditView* GetLayoutEditViewOf(CLytDoc* doc);
 void RegisterLayoutEditView(CLytDoc* doc, CLytEditView* view);

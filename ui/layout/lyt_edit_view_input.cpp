@@ -108,7 +108,7 @@ BOOL CLytEditView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
     if (!pHandlerInfo && IsWindow()) WindowProc(WM_COMMAND, WPARAM(nID), 0);
     return TRUE;
   }
-  return CView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+  return CLayoutPaneView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 BOOL CLytEditView::OnObjectCommand(UINT id) {

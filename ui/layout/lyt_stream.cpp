@@ -117,12 +117,10 @@ void SetPageTitle(PageEntry* page, QString text) {
 
 QString Text(UINT id) { return pwresources::LoadStringResource(int32_t(id)).value_or(QString()); }
 
-// The page of a 20-byte page size record, in page units: the long side down unless landscape.
+// The page of a 20-byte page size record: its third and fourth fields are the page's height and
+// width in page units, as the document's own record keeps them.
 LRect PageOfSizeRecord(const uint8_t* record) {
-  const int32_t longSide = GetI16LE(record), shortSide = GetI16LE(record + 2);
-  const bool landscape = record[16] != 0;
-  const int32_t height = (landscape ? shortSide : longSide) * 256, width = (landscape ? longSide : shortSide) * 256;
-  return LRect{0, 0, height, width};
+  return LRect{0, 0, pwbytes::GetI32LE(record + 8), pwbytes::GetI32LE(record + 12)};
 }
 
 bool Fits(const BlockEntry& entry, int64_t need) { return entry.length >= 0 && need <= entry.length; }
@@ -661,6 +659,12 @@ bool PWLytStream::PlaceDrawing(const uint8_t record[kLytDrawingRecordSize], Hand
   SetPageTitle(page, text);
   WindowRecord* w = DrawingOf(*page);
   w->objectList = pwbytes::ToSlot(list);
+  // The page takes the receiving document's size, both its page and its drawing extent.
+  const LRect docPage = PageOfSizeRecord(currentPageSize);
+  if (docPage.bottom > 0 && docPage.right > 0) {
+    w->pageHeight = w->documentHeight = docPage.bottom;
+    w->pageWidth = w->documentWidth = docPage.right;
+  }
   w->zoomNumerator = w->zoomDenominator = 1;
   uint8_t* raw = reinterpret_cast<uint8_t*>(w);
   raw[kRulerBlockOffset] = record[8];

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/program_install.h"
 #include "core/utilities.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
@@ -197,7 +198,8 @@ TEST_F(PointPool, ShapeKindsAreInstalledAtStartUp) {
     ASSERT_TRUE(ProcFromCode(c.kind, &proc)) << c.kind;
     EXPECT_EQ(proc, c.proc) << c.kind;
   }
-  ResetObjectKindProcs();
+  // The tests after this one start, as every test does, with the program's kinds.
+  InstallProgramProcedures();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "chart/chart_object_info.h"
 #include "core/core_vars.h"
 #include "core/keyed_store.h"
 #include "core/port_links.h"
@@ -23,6 +24,7 @@
 #include "platform/win32/metrics.h"
 #include "toolbox/pwml.h"
 #include "ui/colour/color_tables.h"
+#include "chart/chart_object_info.h"
 #include "tests/fakes/core/fake_ports.h"
 
 namespace {
@@ -277,8 +279,10 @@ TEST_F(ColorTables, AChartsStoredListsAddTheirGradients) {
   owned_.push_back(charts);
   owned_.push_back(settings);
   DocRecordOf(doc_)->chartInfoStore = pwbytes::ToSlot(charts);
-  uint32_t record[6] = {pwbytes::ToSlot(settings)};
-  ASSERT_EQ(KeyedStorePut(charts, 0, 4, record, sizeof record), 0);
+  ChartObjectInfo record{};
+  record.chartId = 4;
+  record.settingsStore = pwbytes::ToSlot(settings);
+  ASSERT_EQ(KeyedStorePut(charts, 0, 4, &record, sizeof record), 0);
   const int32_t block = KeyedStoreNewBlock(settings, 0, kKeyedStoreSparse, -147);
   ASSERT_NE(block, 0);
   auto stored = [&](const std::vector<Fill>& fills, bool swapped, int16_t loopTo) {

@@ -32,7 +32,7 @@
 #include "tests/ui/controls/bars_fixture.h"
 #include "ui/controls/flat_combo.h"
 #include "ui/layout/bk_menu_button_seam.h"
-#include "ui/layout/layout_seam.h"
+#include "ui/layout/layout_window.h"
 
 namespace pwtest {
 namespace {
@@ -95,8 +95,8 @@ class EditLayoutBarTest : public BarsFixture {
       return pwmessages::DefWindowProc(hwnd, message, wParam, lParam);
     };
     layout_.m_hWnd = pwmessages::CreateNativeWindow(layoutSpec);
-    layout_.SetActiveEditView_seam(&editView_);
-    previous_ = SetLayoutWindow_seam(&layout_);
+    layout_.SetTestEditView(&editView_);
+    previous_ = SetTestLayoutWindow(&layout_);
 
     ASSERT_TRUE(bar_.CreateEx(&frame_, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, RECT{}, kLayoutBarResource));
     ASSERT_TRUE(bar_.LoadToolBar(kLayoutBarResource));
@@ -110,7 +110,7 @@ class EditLayoutBarTest : public BarsFixture {
     CLytEditView::SetZoomMode(0);
     pwinput::InstallSource(nullptr);
     bar_.DestroyWindow();
-    SetLayoutWindow_seam(previous_);
+    SetTestLayoutWindow(previous_);
     owner_.SetActiveView(nullptr);
     for (HWND* w : {&view_.m_hWnd, &owner_.m_hWnd, &layout_.m_hWnd}) {
       pwmessages::DestroyWindow(*w);

@@ -173,11 +173,13 @@ TEST_F(ScrollCornerTest, TheGripAndItsHitCodeFollowTheFrame) {
 
 TEST_F(ScrollCornerTest, ScrollMessagesReachTheOwnerWithTheBarAsLParam) {
   CFancySB bar(Qt::Vertical, hwnd_, &view_);
-  bar.setRange(0, 100);
-  bar.setGeometry(280, 0, 17, 180);
-  bar.show();
-  bar.triggerAction(QAbstractSlider::SliderSingleStepAdd);
-  bar.triggerAction(QAbstractSlider::SliderPageStepSub);
+  QScrollBar* sb = bar.GetScrollBar();
+  ASSERT_NE(sb, nullptr);
+  sb->setRange(0, 100);
+  sb->setGeometry(280, 0, 17, 180);
+  sb->show();
+  sb->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+  sb->triggerAction(QAbstractSlider::SliderPageStepSub);
   ASSERT_EQ(sent_.size(), 2u);
   EXPECT_EQ(sent_[0].message, WM_VSCROLL);
   EXPECT_EQ(LOWORD(sent_[0].wParam), SB_LINEDOWN);
@@ -190,6 +192,17 @@ TEST_F(ScrollCornerTest, ScrollMessagesReachTheOwnerWithTheBarAsLParam) {
   EXPECT_EQ(sent_.back().message, WM_HSCROLL);
   EXPECT_EQ(HIWORD(sent_.back().wParam), 40);
   EXPECT_EQ(sent_.back().lParam, LPARAM(across.GetSafeHwnd()));
+  // Held without a window, a bar sends nothing and can be made later, once.
+  const size_t before = sent_.size();
+  CFancySB held;
+  EXPECT_EQ(held.GetScrollBar(), nullptr);
+  held.OnScroll(WM_VSCROLL, SB_LINEUP, 0);
+  EXPECT_EQ(sent_.size(), before);
+  EXPECT_TRUE(held.Create(Qt::Vertical, hwnd_, &view_));
+  EXPECT_FALSE(held.Create(Qt::Vertical, hwnd_, &view_));
+  EXPECT_NE(held.GetSafeHwnd(), 0u);
+  held.DestroyWindow();
+  EXPECT_EQ(held.GetSafeHwnd(), 0u);
 }
 
 }  // namespace

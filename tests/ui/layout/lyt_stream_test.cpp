@@ -497,22 +497,28 @@ TEST_F(LytStreamTest, ReadingWithoutALayoutDocumentLeavesNoHandle) {
 
 // A file of another page size: the objects keep their relative places on the document's page.
 TEST_F(LytStreamTest, ObjectsFollowTheDocumentsPageSize) {
-  auto* size = reinterpret_cast<PageSettings*>(DocRecordOf(doc_)->pageLayout);
-  size->longSide = 800;
-  size->shortSide = 600;
-  size->landscape = 0;
+  // The record's third and fourth fields: the page's height and width in page units.
+  auto setPage = [this](int32_t height, int32_t width) {
+    pwbytes::PutU32LE(DocRecordOf(doc_)->pageLayout + 8, uint32_t(height));
+    pwbytes::PutU32LE(DocRecordOf(doc_)->pageLayout + 12, uint32_t(width));
+  };
+  setPage(800 * 256, 600 * 256);
   const Bytes b = Write();
-  size = reinterpret_cast<PageSettings*>(DocRecordOf(doc_)->pageLayout);
-  size->longSide = 1600;
-  size->shortSide = 1200;
-  size->edges[2] = 1;  // the third field differs too
+  setPage(1600 * 256, 1200 * 256);
   EXPECT_EQ(Read(b, kReadLayouts), std::make_pair(true, 0));
-  Handle list = ListOfPage(PagesOf(kPageLayoutTemplate).back());
+  const int16_t read = PagesOf(kPageLayoutTemplate).back();
+  Handle list = ListOfPage(read);
   const ObjectRecord* r = ObjectRecordAt(list, ObjectListHeaderOf(list)->head);
   ASSERT_NE(r, nullptr);
   // The rectangle's centre (1550, 2100) of an 800 x 600 point page doubles.
   EXPECT_EQ((r->bounds.top + r->bounds.bottom) / 2, 3100);
   EXPECT_EQ((r->bounds.left + r->bounds.right) / 2, 4200);
+  // The page read takes the document's size.
+  const WindowRecord* w = WindowRecordOf(pwbytes::FromSlot<char*>(Page(read)->windowRecord));
+  EXPECT_EQ(w->pageHeight, 1600 * 256);
+  EXPECT_EQ(w->pageWidth, 1200 * 256);
+  EXPECT_EQ(w->documentHeight, 1600 * 256);
+  EXPECT_EQ(w->documentWidth, 1200 * 256);
 }
 
 // The layout document's own road: a file saved through Serialize and opened with LoadStyleSet.

@@ -1,4 +1,0 @@
-#include "app/startup_services_seam.h"
-
-void AddLayoutDocTemplates() {}
-void AdjustLytDocRegSettings() {}

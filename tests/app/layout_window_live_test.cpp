@@ -1,0 +1,93 @@
+// The layout window of the program started as pw7: made hidden with the main window, the chart
+// document's layout list in it while the document is open, and the blank layout document's
+// request to open a document once the last one is closed, shown and hidden from the menu.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QMainWindow>
+#include <QScreen>
+#include <QTest>
+#include <QToolBar>
+
+#include "app/main_frame.h"
+#include "platform/profile/classes_root.h"
+#include "tests/app/started_program_menus.h"
+#include "ui/layout/layout_window.h"
+#include "ui/layout/lyt_blank.h"
+#include "ui/layout/lyt_doc.h"
+
+namespace {
+
+using pwtest::StartedProgramMenus;
+
+const QString kView = QStringLiteral("表示");
+const QString kFile = QStringLiteral("ファイル");
+constexpr UINT kCmdLayoutWindow = 33050;
+constexpr UINT kCmdFileClose = 57602;
+
+class LayoutWindowLive : public StartedProgramMenus {
+ protected:
+  void Save(QWidget* widget, const char* name) {
+    const QString out = qEnvironmentVariable("PW_LAYOUT_WINDOW_OUT");
+    if (out.isEmpty()) return;
+    widget->grab().save(QDir(out).filePath(QString::fromLatin1(name)));
+    // The whole screen too, with the window's caption over the main window.
+    if (QScreen* screen = widget->screen())
+      screen->grabWindow(0).save(QDir(out).filePath(QStringLiteral("screen_") + QString::fromLatin1(name)));
+  }
+};
+
+TEST_F(LayoutWindowLive, TheChartDocumentsListThenTheBlankViewAfterTheLastClose) {
+  ASSERT_TRUE(StartWithSample());
+  CLayoutWindow* window = GetLayoutWindow();
+  ASSERT_NE(window, nullptr) << "made with the main window";
+  EXPECT_FALSE(window->Widget()->isVisible());
+  CLytDoc* layoutDoc = CLytDoc::FromPointer(doc_->GetDocLayoutDoc());
+  ASSERT_NE(layoutDoc, nullptr) << "the chart document has its layout document";
+  EXPECT_EQ(layoutDoc->GetApplyView()->GetParentFrame(), window);
+  EXPECT_EQ(window->GetActiveView(), layoutDoc->GetApplyView()) << "the active document's list";
+  EXPECT_TRUE(window->Widget()->windowTitle().startsWith(QString::fromUtf8("レイアウト [")));
+  EXPECT_TRUE(window->Widget()->windowTitle().endsWith(doc_->GetTitle() + u']'));
+
+  // Style-set files offer no shell commands after start-up.
+  const QString type = QStringLiteral("PWStyleSet.Document");
+  EXPECT_FALSE(pwprofile::ClassesRootSubkeys(type).contains(QStringLiteral("shell")));
+  EXPECT_TRUE(pwprofile::GetClassesRootString(type + QStringLiteral("\\DefaultIcon")).endsWith(QStringLiteral("/Quillon.dll,0")));
+
+  ASSERT_TRUE(Choose(kFile, kCmdFileClose));
+  Pump();
+  ASSERT_EQ(app_->CountDocuments(), 0);
+  EXPECT_EQ(GetLayoutWindow(), window) << "the window outlives the chart documents";
+  ASSERT_NE(window->GetActiveView(), nullptr);
+  EXPECT_TRUE(window->GetActiveView()->IsKindOf(RUNTIME_CLASS(CLytBlankView)));
+
+  ASSERT_TRUE(Choose(kView, kCmdLayoutWindow));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Widget()));
+  window->Widget()->resize(260, 300);
+  Pump();
+  EXPECT_EQ(window->Widget()->windowTitle(), QString::fromUtf8("[レイアウトなし]"));
+  EXPECT_TRUE(window->GetBar(0)->GetToolBar()->isVisible());
+  EXPECT_FALSE(window->GetBar(1)->GetToolBar()->isVisible());
+  QWidget* blank = window->GetActiveView()->Widget();
+  ASSERT_TRUE(blank && blank->isVisible());
+  // The dark red request stands in the view's lower three quarters, never in its top quarter.
+  const QImage shot = blank->grab().toImage();
+  int redTop = -1;
+  for (int y = 0; y < shot.height() && redTop < 0; ++y)
+    for (int x = 0; x < shot.width(); ++x)
+      if (const QColor c = shot.pixelColor(x, y); c.red() > 90 && c.green() < 60 && c.blue() < 60) {
+        redTop = y;
+        break;
+      }
+  EXPECT_GE(redTop, shot.height() / 4);
+  Save(window->Widget(), "layout_window_blank.png");
+
+  // The close box hides the window; "Visible" waits for the main window's close.
+  window->Widget()->close();
+  Pump();
+  EXPECT_FALSE(window->Widget()->isVisible());
+  EXPECT_FALSE(StateOf(kView, kCmdLayoutWindow).checked);
+}
+
+}  // namespace

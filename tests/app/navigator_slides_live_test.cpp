@@ -1,0 +1,408 @@
+// The documents tab of the document manager in the program started as pw7 starts: its context
+// menu copies and pastes colour sets and data, the Delete key beeps on the fixed items, and a
+// background or a slide dragged with the mouse lands on a slide or the document.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidgetItemIterator>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "app/child_frame.h"
+#include "app/program_install.h"
+#include "core/port_links.h"
+#include "document/doc_windows_seam.h"
+#include "grid/data_wind.h"
+#include "grid/grid_ctl.h"
+#include "model/canvas.h"
+#include "model/doc_record.h"
+#include "model/window_record.h"
+#include "objects/object_attributes.h"
+#include "objects/object_list.h"
+#include "objects/object_procs.h"
+#include "platform/bytes.h"
+#include "platform/clipboard/clipboard.h"
+#include "platform/globalmem/globalmem.h"
+#include "platform/messages/window.h"
+#include "platform/resources/string_table.h"
+#include "platform/uisink/uisink.h"
+#include "tests/app/main_frame_fixture.h"
+#include "tests/app/started_program_menus.h"
+#include "ui/layout/dn_slides.h"
+#include "ui/layout/lyt_doc.h"
+#include "ui/layout/navigator_bar.h"
+#include "views/pw_view.h"
+
+namespace {
+
+constexpr UINT kCmdCopy = 57634, kCmdPaste = 57637;
+constexpr int kPt = 256;
+
+QString Res(int id) { return pwresources::LoadStringResource(id).value_or(QString()); }
+
+struct MenuShown {
+  QStringList texts;
+  QList<bool> enabled;
+  QString TextOf(int position) const { return texts.value(position); }
+};
+
+class NavigatorSlidesLive : public pwtest::StartedProgramMenus {
+ protected:
+  bool Start() {
+    if (!StartWithSample()) return false;
+    bar_ = Main()->GetNavigatorBar();
+    if (!bar_) return false;
+    if (!Main()->IsNavigatorBarVisible()) Main()->ToggleNavigatorBar();
+    if (bar_->IsCollapsed()) bar_->Collapse(FALSE);
+    Pump();
+    slides_ = bar_->GetSlidesTree();
+    return slides_ && slides_->FindDocumentItem(doc_);
+  }
+  DNTreeWidget* Tree() const { return slides_->GetTree(); }
+  // The first item of the document of that kind.
+  QTreeWidgetItem* ItemOfKind(int kind) {
+    for (QTreeWidgetItemIterator it(Tree()); *it; ++it)
+      if (DNItemDataStruct* r = DNTreeBase::ItemRecord(*it); r && r->kind == kind && r->document == doc_) return *it;
+    return nullptr;
+  }
+  QPoint Centre(QTreeWidgetItem* item) {
+    Tree()->scrollToItem(item);
+    return Tree()->visualItemRect(item).center();
+  }
+  // Right-clicks the item and reads its menu while it shows; then clicks the item of the
+  // command when it is enabled, else closes the menu.
+  MenuShown RightClick(QTreeWidgetItem* item, UINT choose = 0) {
+    MenuShown shown;
+    const QPoint at = Centre(item);
+    QTimer::singleShot(60, Tree(), [&] {
+      auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!popup) return;
+      QAction* pick = nullptr;
+      for (QAction* action : popup->actions()) {
+        shown.texts << action->text();
+        shown.enabled << action->isEnabled();
+        if (choose && action->data().toUInt() == choose && action->isEnabled()) pick = action;
+      }
+      if (pick) QTest::mouseClick(popup, Qt::LeftButton, {}, popup->actionGeometry(pick).center());
+      else popup->close();
+    });
+    QTest::mouseClick(Tree()->viewport(), Qt::RightButton, {}, at);
+    Pump();
+    return shown;
+  }
+  // A press on one item, moves across to the other and the release there.
+  void Drag(QTreeWidgetItem* from, QTreeWidgetItem* to) {
+    const QPoint a = Centre(from), b = Centre(to);
+    QWidget* viewport = Tree()->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, a);
+    for (int i = 1; i <= 8; ++i) QTest::mouseMove(viewport, a + (b - a) * i / 8, 5);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, b, 5);
+    Pump();
+  }
+  QByteArray ColourTable() {
+    Handle table = pwbytes::FromSlot<char*>(DocRecordOf(doc_->GetDocRecord())->colorTable);
+    return QByteArray(*table, pwml_GetHandleSize(table));
+  }
+  QByteArray ColourData() {
+    Handle list = pwbytes::FromSlot<char*>(DocRecordOf(doc_->GetDocRecord())->customColors);
+    return QByteArray(*list, pwml_GetHandleSize(list));
+  }
+  int16_t SlideBackgroundId() {
+    const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(Wnd()->GetCanvas()->GetPort()));
+    Handle link = pwbytes::FromSlot<char*>(w->selectionRecord);
+    return pwbytes::GetI16LE(*link + kPageLinkBackgroundId);
+  }
+
+  PWNavigatorBar* bar_ = nullptr;
+  DNSlides* slides_ = nullptr;
+};
+
+TEST_F(NavigatorSlidesLive, TheMenuPastesTextAsANewDataSheetAndColourSetsByTheItem) {
+  ASSERT_TRUE(Start());
+  QTreeWidgetItem* document = ItemOfKind(kNavItemDocument);
+  ASSERT_NE(document, nullptr);
+  // Text on the clipboard: the document item offers it as data, and pasting adds a sheet.
+  QApplication::clipboard()->setText(QStringLiteral("1\t2\n3\t4\n"));
+  Pump();
+  PWGridCtl* grid = child_->GetDataWindow() ? child_->GetDataWindow()->GetGrid() : nullptr;
+  ASSERT_NE(grid, nullptr);
+  const int sheets = grid->GetSheetCount();
+  MenuShown shown = RightClick(document, kCmdPaste);
+  ASSERT_GE(shown.texts.size(), 3);
+  EXPECT_FALSE(shown.enabled[0]) << "a document is not cut";
+  EXPECT_EQ(shown.TextOf(1), Res(3915).replace(QStringLiteral("%s"), doc_->GetTitle()));
+  EXPECT_EQ(shown.TextOf(2), Res(3911));
+  EXPECT_EQ(grid->GetSheetCount(), sheets + 1);
+
+  // The user colours copied with the menu and pasted on the basic colours replace them.
+  QTreeWidgetItem* user = ItemOfKind(kNavItemUserColours);
+  QTreeWidgetItem* basic = ItemOfKind(kNavItemBasicColours);
+  QTreeWidgetItem* palette = ItemOfKind(kNavItemColourPalette);
+  ASSERT_TRUE(user && basic && palette);
+  // Different sets, so that the paste shows.
+  Handle table = pwbytes::FromSlot<char*>(DocRecordOf(doc_->GetDocRecord())->colorTable);
+  ASSERT_GE(pwml_GetHandleSize(table), 1954);
+  for (int i = 0; i < 256; ++i) (*table)[1442 + i] = char(i);
+  const QByteArray before = ColourTable();
+  RightClick(user, kCmdCopy);
+  shown = RightClick(basic, kCmdPaste);
+  EXPECT_EQ(shown.TextOf(2), Res(3909));
+  ASSERT_FALSE(boxes_.empty());
+  EXPECT_EQ(QString::fromStdString(boxes_.back()), Res(3903));
+  const QByteArray after = ColourTable();
+  EXPECT_EQ(after.mid(1698, 256), before.mid(1442, 256));
+  EXPECT_EQ(after.mid(1442, 256), before.mid(1442, 256));
+  EXPECT_EQ(after.left(1442), before.left(1442));
+  EXPECT_TRUE(doc_->IsModified());
+
+  // The palette copies both sets: each item asks its own question.
+  RightClick(palette, kCmdCopy);
+  QApplication::clipboard()->clear();
+  RightClick(palette, kCmdCopy);
+  const struct {
+    QTreeWidgetItem* item;
+    int question;
+    int label;
+  } items[] = {{document, 3902, 3910}, {palette, 3902, 3910}, {user, 3904, 0}, {basic, 3903, 0}};
+  for (const auto& c : items) {
+    SCOPED_TRACE(c.question);
+    boxes_.clear();
+    boxAnswer_ = IDCANCEL;
+    shown = RightClick(c.item, kCmdPaste);
+    if (c.label) {
+      EXPECT_EQ(shown.TextOf(2), Res(c.label));
+      ASSERT_EQ(boxes_.size(), 1u);
+      EXPECT_EQ(QString::fromStdString(boxes_[0]), Res(c.question));
+    } else {
+      // Both sets on the clipboard: a single colour set item pastes neither from its menu ...
+      EXPECT_FALSE(shown.enabled.value(2, true));
+      // ... but the key still pastes one, after its question.
+      Tree()->setCurrentItem(c.item);
+      QTest::keyClick(Tree(), Qt::Key_V, Qt::ControlModifier);
+      Pump();
+      ASSERT_EQ(boxes_.size(), 1u);
+      EXPECT_EQ(QString::fromStdString(boxes_[0]), Res(c.question));
+    }
+  }
+  boxAnswer_.reset();
+
+  // A table of 100 bytes from another program pastes nothing.
+  const QByteArray shortTable = DNColourSetRecord(QByteArray(100, '\x7F'), QByteArray(256, '\x7F'));
+  ASSERT_TRUE(pwclipboard::OpenClipboard(0));
+  pwclipboard::EmptyClipboard();
+  pwclipboard::SetClipboardData(DNTreeBase::ClipboardFormats().colorsCustom, pwglobalmem::GlobalFromBytes(shortTable));
+  pwclipboard::CloseClipboard();
+  const QByteArray unchanged = ColourTable(), unchangedData = ColourData();
+  RightClick(user, kCmdPaste);
+  EXPECT_EQ(ColourTable(), unchanged);
+  EXPECT_EQ(ColourData(), unchangedData);
+  doc_->SetModifiedFlag(FALSE);
+}
+
+TEST_F(NavigatorSlidesLive, DeleteBeepsOnTheFixedItemsAndChangesNothing) {
+  ASSERT_TRUE(Start());
+  std::vector<UINT> beeps;
+  pwui::SoundHook old = pwui::SetSoundHook([&](const pwui::SoundRequest& r) {
+    beeps.push_back(r.beepType);
+    return true;
+  });
+  for (int kind : {kNavItemCommonBackground, kNavItemStyleSet, kNavItemBackgroundsFolder, kNavItemLayoutsFolder}) {
+    SCOPED_TRACE(kind);
+    QTreeWidgetItem* item = ItemOfKind(kind);
+    ASSERT_NE(item, nullptr);
+    const int total = Tree()->topLevelItemCount() ? Tree()->topLevelItem(0)->childCount() : 0;
+    const size_t before = beeps.size();
+    QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Centre(item));
+    QTest::keyClick(Tree(), Qt::Key_Delete);
+    Pump();
+    ASSERT_EQ(beeps.size(), before + 1);
+    EXPECT_EQ(beeps.back(), UINT(MB_ICONERROR));
+    EXPECT_EQ(ItemOfKind(kind), item);
+    EXPECT_EQ(Tree()->topLevelItem(0)->childCount(), total);
+  }
+  pwui::SetSoundHook(old);
+}
+
+TEST_F(NavigatorSlidesLive, ABackgroundDraggedOntoASlideIsShownAndASlideOntoTheDocumentIsPasted) {
+  // An earlier program's exit in this process took the slides' background drawer with it.
+  InstallProgramProcedures();
+  ASSERT_TRUE(Start());
+  // The program makes no layout document yet: one is attached as the layout templates will,
+  // and closed with the document.
+  const DocShellSeam* installed = &DocShell();
+  static DocShellSeam seam;
+  seam = *installed;
+  seam.makeLayoutDoc = [](CPWDoc* doc) -> void* { return new CLytDoc(doc->GetDocBridge()); };
+  seam.closeLayoutDoc = [](void* layoutDoc) {
+    if (CLytDoc* lyt = CLytDoc::FromPointer(layoutDoc)) lyt->OnCloseDocument();
+  };
+  SetDocShellSeam(&seam);
+  ASSERT_TRUE(doc_->AttachLayoutDoc());
+  CLytDoc* lyt = CLytDoc::FromPointer(doc_->GetDocLayoutDoc());
+  ASSERT_NE(lyt, nullptr);
+  // A background with a wide coloured band, made on the slide's canvas as the layout window would.
+  CPWCanvas* canvas = Wnd()->GetCanvas();
+  CPWCanvas* edit = lyt->GetEditCanvas();
+  if (!edit) lyt->SetEditCanvas(canvas);
+  const int16_t background = lyt->CreateBackground(0, kWindowBackgroundKind);
+  lyt->SetEditCanvas(edit);
+  ASSERT_GT(background, 0);
+  Pump();
+  Handle drawing = lyt->backgrounds.at(background)->drawing;
+  Handle list = pwbytes::FromSlot<char*>(WindowRecordOf(drawing)->objectList);
+  const int16_t band = SetObjectKindAndProc(canvas->GetPort(), list, kKindRect, ObjectProcId(RectObjectProc));
+  ASSERT_GE(band, 0);
+  ObjectRecord* r = ObjectRecordAt(list, band);
+  r->flags = 0;
+  r->bounds = r->geometry = LRect{20 * kPt, 20 * kPt, 120 * kPt, 560 * kPt};
+  auto* a = reinterpret_cast<ObjectAttributes*>(r->attributes);
+  std::memset(a, 0, sizeof *a);
+  a->fillPattern = 3;
+  a->fillColor = 5;
+  a->linePattern = 1;
+  Pump();
+  QTreeWidgetItem* backgroundItem = nullptr;
+  for (QTreeWidgetItemIterator it(Tree()); *it && !backgroundItem; ++it)
+    if (DNItemDataStruct* rec = DNTreeBase::ItemRecord(*it);
+        rec && rec->kind == kNavItemBackground && rec->value == background && slides_->IsItemDraggable(*it))
+      backgroundItem = *it;
+  ASSERT_NE(backgroundItem, nullptr) << "the new background is listed in the style set";
+  QTreeWidgetItem* slide = ItemOfKind(kNavItemCanvas);
+  ASSERT_NE(slide, nullptr);
+  ASSERT_NE(SlideBackgroundId(), background);
+  const QImage plain = Wnd()->GetWidget()->grab().toImage();
+
+  Drag(backgroundItem, slide);
+  EXPECT_EQ(SlideBackgroundId(), background) << "the slide is linked to the dropped background";
+  // The slide's item lists the background it uses now.
+  bool listed = false;
+  for (int i = 0; i < slide->childCount(); ++i)
+    if (DNItemDataStruct* rec = DNTreeBase::ItemRecord(slide->child(i)); rec && rec->kind == kNavItemBackground)
+      listed = rec->value == background;
+  EXPECT_TRUE(listed);
+  // The window repaints through its own queue: it is given the time.
+  const bool redrawn = QTest::qWaitFor(
+      [&] {
+        Pump();
+        return Wnd()->GetWidget()->grab().toImage() != plain;
+      },
+      3000);
+  EXPECT_TRUE(redrawn) << "the slide draws its new background";
+  if (const char* shot = std::getenv("PW_NAVIGATOR_DROP_SHOT")) Main()->GetMainWindow()->grab().save(QString::fromLocal8Bit(shot));
+
+  // A slide dropped on its document's item is pasted as a new canvas.
+  const int canvases = view_->GetCanvasCount();
+  Drag(slide, ItemOfKind(kNavItemDocument));
+  EXPECT_EQ(view_->GetCanvasCount(), canvases + 1);
+  doc_->SetModifiedFlag(FALSE);
+  pwtest::CloseDocumentFrame(doc_);
+  Pump();
+  doc_ = nullptr;
+  SetDocShellSeam(installed);
+}
+
+TEST_F(NavigatorSlidesLive, ALayoutDraggedOntoASlideIsAppliedAndABackgroundDropsOnTheCanvas) {
+  InstallProgramProcedures();
+  ASSERT_TRUE(Start());
+  const DocShellSeam* installed = &DocShell();
+  static DocShellSeam seam;
+  seam = *installed;
+  seam.makeLayoutDoc = [](CPWDoc* doc) -> void* { return new CLytDoc(doc->GetDocBridge()); };
+  seam.closeLayoutDoc = [](void* layoutDoc) {
+    if (CLytDoc* lyt = CLytDoc::FromPointer(layoutDoc)) lyt->OnCloseDocument();
+  };
+  SetDocShellSeam(&seam);
+  ASSERT_TRUE(doc_->AttachLayoutDoc());
+  CLytDoc* lyt = CLytDoc::FromPointer(doc_->GetDocLayoutDoc());
+  ASSERT_NE(lyt, nullptr);
+  CPWCanvas* canvas = Wnd()->GetCanvas();
+  lyt->SetEditCanvas(canvas);
+  const int16_t layout = lyt->CreateLayout(0);
+  const int16_t background = lyt->CreateBackground(0, kWindowBackgroundKind);
+  const int16_t common = lyt->CreateBackground(0, kWindowBackgroundKind);
+  lyt->SetEditCanvas(nullptr);
+  // The common background a slide takes with a layout; the view's background window makes it.
+  DocRecordOf(doc_->GetDocRecord())->backgroundPageId = common;
+  ASSERT_GT(layout, 0);
+  ASSERT_GT(background, 0);
+  Pump();
+  auto listed = [&](int kind, int16_t value) -> QTreeWidgetItem* {
+    for (QTreeWidgetItemIterator it(Tree()); *it; ++it)
+      if (DNItemDataStruct* r = DNTreeBase::ItemRecord(*it);
+          r && r->kind == kind && r->value == value && slides_->IsItemDraggable(*it))
+        return *it;
+    return nullptr;
+  };
+  QTreeWidgetItem* layoutItem = listed(kNavItemLayout, layout);
+  ASSERT_NE(layoutItem, nullptr) << "the new layout is listed in the style set";
+  // The folder opened as a click on its expander opens it.
+  layoutItem->parent()->setExpanded(true);
+  Pump();
+  QTreeWidgetItem* slide = ItemOfKind(kNavItemCanvas);
+  ASSERT_NE(slide, nullptr);
+
+  // The slide's menu names it and offers nothing to paste without drawing data.
+  QApplication::clipboard()->clear();
+  Pump();
+  MenuShown shown = RightClick(slide);
+  ASSERT_GE(shown.texts.size(), 3);
+  EXPECT_EQ(shown.TextOf(1), Res(3915).replace(QStringLiteral("%s"), slide->text(0)));
+  EXPECT_FALSE(shown.enabled[0]);
+  EXPECT_FALSE(shown.enabled[2]);
+  // The style set's menu has nothing to offer at all.
+  shown = RightClick(ItemOfKind(kNavItemStyleSet));
+  ASSERT_GE(shown.texts.size(), 3);
+  EXPECT_FALSE(shown.enabled[0] || shown.enabled[1] || shown.enabled[2]);
+
+  // The layout dragged onto the slide is applied to it through the layout document.
+  Drag(layoutItem, slide);
+  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(Wnd()->GetCanvas()->GetPort()));
+  Handle link = pwbytes::FromSlot<char*>(w->selectionRecord);
+  EXPECT_EQ(pwbytes::GetI16LE(*link + kPageLinkLayoutId), layout);
+  bool shownUnder = false;
+  for (int i = 0; i < slide->childCount(); ++i)
+    if (DNItemDataStruct* r = DNTreeBase::ItemRecord(slide->child(i)); r && r->kind == kNavItemLayout)
+      shownUnder = r->value == layout;
+  EXPECT_TRUE(shownUnder) << "the slide's item lists its layout";
+
+  // A background dropped on the canvas window itself links the slide shown there.
+  QTreeWidgetItem* backgroundItem = listed(kNavItemBackground, background);
+  ASSERT_NE(backgroundItem, nullptr);
+  QWidget* viewport = Tree()->viewport();
+  const QPoint from = Centre(backgroundItem);
+  QWidget* target = Wnd()->GetWidget();
+  const QPoint onCanvas = viewport->mapFromGlobal(target->mapToGlobal(QPoint(120, 120)));
+  QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+  for (int i = 1; i <= 8; ++i) QTest::mouseMove(viewport, from + (onCanvas - from) * i / 8, 5);
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, onCanvas, 5);
+  Pump();
+  EXPECT_EQ(SlideBackgroundId(), background);
+
+  // F2 renames the slide: the view's canvas takes the name.
+  Tree()->setCurrentItem(slide);
+  QTest::keyClick(Tree(), Qt::Key_F2);
+  Pump();
+  QWidget* editor = Tree()->LabelEditor();
+  ASSERT_NE(editor, nullptr);
+  QTest::keySequence(editor, QKeySequence::SelectAll);
+  QTest::keyClicks(editor, QStringLiteral("Opening"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  Pump();
+  char16_t name[256] = {};
+  pwmessages::SendMessage(view_->m_hWnd, PWM_GETCANVASNAME, 0, reinterpret_cast<LPARAM>(name));
+  EXPECT_EQ(QString::fromUtf16(name), QStringLiteral("Opening"));
+  EXPECT_EQ(slide->text(0), QStringLiteral("Opening"));
+
+  doc_->SetModifiedFlag(FALSE);
+  pwtest::CloseDocumentFrame(doc_);
+  Pump();
+  doc_ = nullptr;
+  SetDocShellSeam(installed);
+}
+
+}  // namespace

@@ -1,7 +1,0 @@
-#include "views/show_values_seam.h"
-
-bool FillShowValuesRequest_seam(GrafPort* port, ShowValuesRequest* request) {
-  (void)port;
-  (void)request;
-  return false;
-}
