@@ -48,6 +48,8 @@ class LytEditViewLive : public StartedProgramMenus {
   void TearDown() override {
     CLytEditView::SetViewFlags(FALSE, FALSE, FALSE);
     StartedProgramMenus::TearDown();
+    // The program's end stores the window shown: later starts would open with it.
+    pwprofile::DeleteProfileSection(QStringLiteral("Layout Window"));
   }
   // The sample's layout document, made with the document; the layout window opened from the View
   // menu goes from its list to the document's editing view.
