@@ -592,7 +592,9 @@ void CLytEditView::OnInitialUpdate() {
   canvas_->SetZoom(1.0);
   {
     const GrafPtr previous = SetCurrentCanvasPort(canvas_->GetPort());
-    SetPageSize(pageSize_.cx, pageSize_.cy, TRUE);
+    // The page size is not applied here: applying writes the chart document's page layout, which
+    // a view that only opens must neither change nor mark changed.
+    SetPageSize(pageSize_.cx, pageSize_.cy, FALSE);
     SetCurrentCanvasPort(previous);
   }
   if (uint8_t* own = Bytes(GetPortWindowRecord(canvas_->GetPort()))) {
