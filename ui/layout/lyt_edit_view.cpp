@@ -590,13 +590,9 @@ void CLytEditView::OnInitialUpdate() {
   }
   if (doc) RegisterLayoutEditView(doc, this);
   canvas_->SetZoom(1.0);
-  {
-    const GrafPtr previous = SetCurrentCanvasPort(canvas_->GetPort());
-    // The page size is not applied here: applying writes the chart document's page layout, which
-    // a view that only opens must neither change nor mark changed.
-    SetPageSize(pageSize_.cx, pageSize_.cy, FALSE);
-    SetCurrentCanvasPort(previous);
-  }
+  // The page size is not applied here: applying writes the chart document's page layout, which a
+  // view that only opens must neither change nor mark changed; and measuring it on the view's port
+  // now would leave the chart's drawing window without its tools.
   if (uint8_t* own = Bytes(GetPortWindowRecord(canvas_->GetPort()))) {
     uint8_t& rulers = own[kRulerDisplayOffset];
     rulers = uint8_t((rulers & ~(kRulersBit | kGridBits | kSnapBits)) | (gRulersShown ? kRulersBit : 0) |
