@@ -179,6 +179,11 @@ BOOL CPWDoc::OnOpenDocument(const QString* path) {
   delete dataMgr;
   dataMgr = nullptr;
   ReleaseViewCanvases();
+  // The layout document made for this open goes with it, before the bridge it was made for.
+  if (layoutDoc) {
+    if (const DocShellSeam& shell = DocShell(); shell.closeLayoutDoc) shell.closeLayoutDoc(layoutDoc);
+    layoutDoc = nullptr;
+  }
   delete docBridge;
   docBridge = nullptr;
   NavigatorNotice(3, name);

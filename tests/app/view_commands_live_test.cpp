@@ -446,18 +446,21 @@ TEST_F(ViewCommandsLive, TheLayoutDocumentsNoticesSetTheSpecialItemsAndSelectALa
   CLytApplyView* list = layoutDoc.GetApplyView();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(pwmessages::SendMessage(view_->m_hWnd, PWM_NAVIGATORNOTIFY, 7, 12), 0);
-  EXPECT_EQ(list->GetSelectedLayout(), -1);
-  list->ListLayout_seam(11);
-  list->ListLayout_seam(12);
+  EXPECT_EQ(list->GetCurrentId(), -1);
+  const int16_t first = list->AddLayout(nullptr, 0, kWindowLayoutKind);
+  const int16_t second = list->AddLayout(nullptr, 0, kWindowLayoutKind);
+  ASSERT_GT(first, 0);
+  ASSERT_GT(second, first);
+  Pump();
   const struct {
     LPARAM id;
     int16_t selected;
-  } selections[] = {{12, 12}, {99, 12}, {11, 11}};
+  } selections[] = {{second, second}, {99, second}, {first, first}};
   for (const auto& c : selections) {
     SCOPED_TRACE(c.id);
     heard.clear();
     EXPECT_EQ(pwmessages::SendMessage(view_->m_hWnd, PWM_NAVIGATORNOTIFY, 7, c.id), 0);
-    EXPECT_EQ(list->GetSelectedLayout(), c.selected);
+    EXPECT_EQ(list->GetCurrentId(), c.selected);
     EXPECT_TRUE(heard.empty());
   }
 
@@ -468,7 +471,7 @@ TEST_F(ViewCommandsLive, TheLayoutDocumentsNoticesSetTheSpecialItemsAndSelectALa
   EXPECT_EQ(pwmessages::SendMessage(view_->m_hWnd, PWM_NAVIGATORNOTIFY, 7, 12), 0);
   doc_->SetEmbedded(FALSE);
   EXPECT_EQ(valueOf(17), 41);
-  EXPECT_EQ(list->GetSelectedLayout(), 11);
+  EXPECT_EQ(list->GetCurrentId(), first);
   pwmessages::SetWindowProc(bar->m_hWnd, original);
 }
 

@@ -117,21 +117,9 @@ QString LayoutPageName(Handle doc, int16_t id) {
   return FindPage(doc, id, &page) ? EntryName(*page) : QString();
 }
 
-// ---- the layout list ----
-
-IMPLEMENT_DYNAMIC(CLytApplyView, CLayoutPaneView)
-
-CLytDoc* CLytApplyView::GetDocument() const { return doc_ ? doc_ : static_cast<CLytDoc*>(CView::GetDocument()); }
-
-void CLytApplyView::OnActivateView(BOOL activate) {
-  if (!activate) return;
-  if (CLayoutWindow* window = GetParentFrame()) window->SetBarMode(0);
-}
-
-int CLytApplyView::SelectLayout(int16_t id) {
-  if (std::find(listed_.begin(), listed_.end(), id) == listed_.end()) return 0;
-  selected_ = id;
-  return 1;
+void SetLayoutPageName(Handle doc, int16_t id, const QString& name) {
+  PageEntry* page = nullptr;
+  if (FindPage(doc, id, &page)) SetEntryName(page, name);
 }
 
 // ---- the document ----
@@ -155,12 +143,7 @@ CLytDoc* CLytDoc::FromPointer(void* layoutDoc) {
 CLytApplyView* CLytDoc::GetApplyView() const {
   for (int i = 0; i < GetViewCount(); ++i)
     if (CView* v = GetView(i); v && v->IsKindOf(RUNTIME_CLASS(CLytApplyView))) return static_cast<CLytApplyView*>(v);
-  return applyView_.get();
-}
-
-CLytApplyView* CLytDoc::MakeApplyView_seam() {
-  if (!applyView_) applyView_ = std::make_unique<CLytApplyView>(this);
-  return applyView_.get();
+  return nullptr;
 }
 
 void CLytDoc::SetModifiedFlag(BOOL modified) {
@@ -505,6 +488,22 @@ void CLytDoc::SetBlankLayout(CPWCanvas* canvas, int16_t id) {
     delete bag;
 }
 
+void CLytDoc::DeleteLayoutDrawing(int16_t id) {
+  LytDrawingBag* bag = nullptr;
+  TakeOut(layouts, id, &bag);
+  if (!bag) return;
+  Handle drawing = bag->drawing;
+  const WindowRecord* w = drawing && IsValidHandle(drawing) ? WindowRecordOf(drawing) : nullptr;
+  Handle doc = w ? H(w->docRecord) : nullptr;
+  // The drawing goes first: it clears its page's references to the lists it frees.
+  if (drawing) DisposeDrawing(drawing);
+  DisposeHandleChecked(bag->palette);
+  delete bag;
+  GrafPtr port = editCanvas_ ? editCanvas_->GetPort() : nullptr;
+  PageEntry* page = nullptr;
+  if (port && Usable(doc) && FindPage(doc, id, &page)) ClosePage(port, id);
+}
+
 void CLytDoc::DisposeDrawings() {
   if (layouts.empty() && backgrounds.empty()) return;
   for (auto& [id, bag] : layouts) {
@@ -528,7 +527,6 @@ void CLytDoc::OnCloseDocument() {
   const BOOL autoDelete = m_bAutoDelete;
   m_bAutoDelete = FALSE;
   // The views go, not their frame: the layout window is shared by every layout document.
-  applyView_.reset();
   while (GetViewCount() > 0) delete GetView(0);
   DeleteContents();
   ReleaseRootStorage();

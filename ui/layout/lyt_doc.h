@@ -14,7 +14,7 @@
 #include "platform/mfc/document.h"
 #include "platform/mfc/ole_document.h"
 #include "toolbox/pwml.h"
-#include "ui/layout/layout_pane_view.h"
+#include "ui/layout/lyt_apply_view.h"
 
 class PWDocumentBridge;
 class CLytDoc;
@@ -42,31 +42,6 @@ inline constexpr int16_t kReadBlankBackgroundId = 259;
 // The style-set reader's flag, process-wide: set while a style set is read.
 bool GetStyleSetReadFlag();
 bool SetStyleSetReadFlag(bool reading);  // the flag before
-
-// The layout list of a layout document: a pane of the layout window.
-class CLytApplyView : public CLayoutPaneView {
- public:
-  DECLARE_DYNAMIC(CLytApplyView)
-  CLytApplyView() = default;
-  explicit CLytApplyView(CLytDoc* doc) : doc_(doc) {}
-  CLytDoc* GetDocument() const;
-
-  // Selects the listed layout with that page id; 1 when it is listed, else 0 and the selection
-  // stays.
-  int SelectLayout(int16_t id);
-  // The page id of the selected layout, -1 when none is.
-  int16_t GetSelectedLayout() const { return selected_; }
-  // Activated, the layout window shows its layout bar.
-  void OnActivateView(BOOL activate) override;
-
-  // The layouts the list shows, by page id, in list order (the list's own filling comes with it).
-  void ListLayout_seam(int16_t id) { listed_.push_back(id); }
-
- private:
-  CLytDoc* doc_ = nullptr;
-  std::vector<int16_t> listed_;
-  int16_t selected_ = -1;
-};
 
 class CLytDoc : public COleServerDoc {
  public:
@@ -107,11 +82,12 @@ class CLytDoc : public COleServerDoc {
   void CollectDrawings(const LytDrawingMap& map, std::vector<LytDrawingBag*>* out, bool ascending) const;
   void PostDrawingChange(int32_t code, int16_t id);
   void DisposeDrawings();
+  // Takes the layout out of the map, frees its drawing and bag and removes its page.
+  void DeleteLayoutDrawing(int16_t id);
 
   // ---- views ----
   // The layout list among the document's views; null until one is made.
   CLytApplyView* GetApplyView() const;
-  CLytApplyView* MakeApplyView_seam();
   // The canvas of the layout editing view, on which drawings are made; the editing view sets it
   // (tests until it exists).
   CPWCanvas* GetEditCanvas() const { return editCanvas_; }
@@ -140,7 +116,6 @@ class CLytDoc : public COleServerDoc {
   void DisposeDrawing(Handle drawing);
   void NamePage(Handle doc, int16_t id, const QString& name);
 
-  std::unique_ptr<CLytApplyView> applyView_;
   QString styleSetPath_;  // the file a read's added names carry
   CPWCanvas* editCanvas_ = nullptr;
 };
@@ -166,3 +141,5 @@ class DrawingPortGuard {
 
 // The name of a page entry (a length byte and at most 63 bytes of UTF-8).
 QString LayoutPageName(Handle doc, int16_t id);
+// Stores the name of a page entry, cut to the entry's room.
+void SetLayoutPageName(Handle doc, int16_t id, const QString& name);

@@ -30,6 +30,7 @@
 #include "platform/mfc/frame_wnd.h"
 #include "platform/profile/profile.h"
 #include "tests/ui/layout/lyt_doc_fixture.h"
+#include "ui/layout/lyt_apply_view.h"
 #include "text/kinds/page_objects.h"
 #include "text/styled/text_element.h"
 #include "ui/controls/edit_layout_bar.h"
@@ -73,7 +74,7 @@ class LytEditViewTest : public LytDocTest {
     ev_ = new CLytEditView;
     ev_->SetEditBar(&bar_);
     lyt_->AddView(ev_);
-    lyt_->MakeApplyView_seam();
+    lyt_->AddView(new CLytApplyView);
     ASSERT_TRUE(ev_->CreateIn(host_.get(), RECT{0, 0, 500, 400}));
     ev_->OnInitialUpdate();
     ASSERT_NE(ev_->GetCanvas(), nullptr);
