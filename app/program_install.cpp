@@ -52,6 +52,7 @@
 #include "ui/layout/navigator_grid.h"
 #include "ui/library/library_chart_builder.h"
 #include "ui/layout/layout_template.h"
+#include "ui/layout/lyt_edit_view.h"
 #include "ui/layout/lyt_add_replace.h"
 #include "ui/layout/slide_background.h"
 #include "draw/clipboard_paste_seam.h"
@@ -283,6 +284,7 @@ void InstallProgramProcedures() {
   CDrawingWnd::SetFailureQuery([]() -> BOOL { CPWApp* app = GetPWApp(); return app ? app->m_bDocShutdown : FALSE; });
   InstallCanvasActionFactory();     // a page edit's undo record becomes an action of the history
   InstallCanvasActionViewSteps();   // undo and redo bring the action's page to the front
+  InstallLayoutPageShower();        // ... and an edited layout page up in the layout editing view
   // A chart object moved to another place or list takes its stored information along.
   SetChartInfoUpdater([](int16_t chartId, int16_t index, Handle list, Handle subList) {
     (void)UpdateChartObjectInfo(chartId, index, list, subList);

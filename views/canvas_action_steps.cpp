@@ -31,5 +31,6 @@ void InstallCanvasActionViewSteps() {
     auto* view = doc ? dynamic_cast<CPWView*>(doc->GetDocView()) : nullptr;
     if (CBkDrawingWnd* bk = view ? view->GetBackgroundWnd() : nullptr) bk->EditBackground(pageId);
   };
+  // The layout editing view adds its own step after these.
   SetCanvasActionViewProcs(std::move(procs));
 }

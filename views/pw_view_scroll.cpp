@@ -19,23 +19,12 @@
 #include "views/canvas_text_edit_seam.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
+#include "views/workspace_tile.h"
 
 namespace {
 
-constexpr int kBackdropBitmap = 5165;
-
-HBITMAP gBackdrop = 0;
 RECT gLastViewRect{0, 0, 0, 0};
 int (*gFrameStateQuery)(CPWView* view) = nullptr;
-
-int Width(const RECT& r) { return r.right - r.left; }
-int Height(const RECT& r) { return r.bottom - r.top; }
-
-void FillWorkspace(HDC dc, const RECT& area) {
-  const HBRUSH brush = CreateSolidBrush(pwscreen::GetSysColor(COLOR_APPWORKSPACE));
-  FillRect(dc, &area, brush);
-  DeleteObject(brush);
-}
 
 // Redrawing of a window's widget switched off and back on around a change. Only a widget switched
 // off on its own stays off: one that is off through its parent comes back with the parent.
@@ -214,20 +203,9 @@ BOOL CPWView::OnMouseWheel(UINT flags, short delta, POINT point) {
 
 // --- The backdrop ---
 
-BOOL CPWView::LoadBackgroundBitmap() {
-  if (gBackdrop) {
-    DeleteObject(gBackdrop);
-    gBackdrop = 0;
-  }
-  QImage image = LoadBitmapWithFlags(kBackdropBitmap, LR_LOADMAP3DCOLORS);
-  if (image.isNull()) return FALSE;
-  image = image.convertToFormat(QImage::Format_ARGB32);
-  // Rows of 32-bit pixels need no padding: the image's rows are the bitmap's.
-  gBackdrop = CreateBitmap(image.width(), image.height(), 1, 32, image.constBits());
-  return gBackdrop != 0;
-}
+BOOL CPWView::LoadBackgroundBitmap() { return LoadWorkspaceTile(); }
 
-HBITMAP CPWView::GetBackgroundBitmap() { return gBackdrop; }
+HBITMAP CPWView::GetBackgroundBitmap() { return GetWorkspaceTile(); }
 
 BOOL CPWView::OnEraseBkgnd(HDC dc) {
   if (CDrawingWnd* wnd = GetCurrentCanvasWnd(); wnd && wnd->IsWindow()) {
@@ -242,41 +220,10 @@ BOOL CPWView::OnEraseBkgnd(HDC dc) {
 
 int CPWView::PaintBackground(HDC dc, const RECT* area) {
   if (!area) return 0;
-  // 1.
   RECT r = *area;
   if (rulersShown_) {
     r.left += rulerInset_.cx;
     r.top += rulerInset_.cy;
   }
-  if (r.right <= r.left || r.bottom <= r.top) return 0;
-  // 2.
-  if (!gBackdrop && !LoadBackgroundBitmap()) return 0;
-  BITMAP tile{};
-  if (!GetObject(gBackdrop, sizeof tile, &tile) || tile.bmWidth <= 0 || tile.bmHeight <= 0) return 0;
-  // 3.
-  const int w = Width(r), h = Height(r);
-  const HDC target = CreateCompatibleDC(dc);
-  const HDC source = CreateCompatibleDC(dc);
-  const HBITMAP composed = target && source ? CreateCompatibleBitmap(dc, w, h) : 0;
-  if (!target || !source || !composed) {
-    if (composed) DeleteObject(composed);
-    if (source) DeleteDC(source);
-    if (target) DeleteDC(target);
-    FillWorkspace(dc, r);
-    return 0;
-  }
-  // 4.
-  const HGDIOBJ oldTarget = SelectObject(target, composed);
-  const HGDIOBJ oldSource = SelectObject(source, gBackdrop);
-  for (int y = 0; y < h; y += tile.bmHeight)
-    for (int x = 0; x < w; x += tile.bmWidth)
-      BitBlt(target, x, y, tile.bmWidth, tile.bmHeight, source, 0, 0, SRCCOPY);
-  const BOOL copied = BitBlt(dc, r.left, r.top, w, h, target, 0, 0, SRCCOPY);
-  if (!copied) FillWorkspace(dc, r);
-  SelectObject(source, oldSource);
-  SelectObject(target, oldTarget);
-  DeleteDC(source);
-  DeleteDC(target);
-  DeleteObject(composed);
-  return copied;
+  return FillWorkspace(dc, r);
 }

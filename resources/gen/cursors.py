@@ -197,6 +197,17 @@ CURSORS = {
     121: tool(chart_place),  # a pending chart placement
     136: magnifier(True),
     135: magnifier(False),
+    # The layout editing view's placeholder tools, and its own zoom-out cursor.
+    2296: tool(lambda c: (c.line(15, 16, 27, 16), c.line(15, 17, 27, 17), c.line(21, 16, 21, 28),
+                          c.line(20, 16, 20, 28))),  # title
+    2292: tool(lambda c: (c.line(14, 16, 28, 16), c.line(14, 20, 28, 20), c.line(14, 24, 28, 24),
+                          c.line(14, 28, 22, 28))),  # text
+    2289: tool(lambda c: (c.rect(15, 22, 17, 28), c.rect(20, 17, 22, 28), c.rect(25, 20, 27, 28))),  # chart
+    2293: tool(lambda c: (c.rect(14, 15, 28, 28), c.polyline([(15, 27), (19, 21), (22, 24), (24, 20),
+                                                               (27, 27)]))),  # graphic
+    2284: tool(lambda c: (c.rect(14, 16, 15, 17), c.line(18, 16, 28, 16), c.rect(14, 21, 15, 22),
+                          c.line(18, 21, 28, 21), c.rect(14, 26, 15, 27), c.line(18, 26, 28, 26))),  # bullets
+    2288: magnifier(False),
 }
 
 

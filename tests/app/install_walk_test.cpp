@@ -291,7 +291,7 @@ const Installable kInstallables[] = {
      "document: the old picture data of version-4 images"},
     {"SetCanvasActionViewProcs(layout)",
      [] { return Replaced<CanvasActionViewProcs>(SetCanvasActionViewProcs).showLayoutPage != nullptr; },
-     Owner::kWaiting, "the layout windows"},
+     Owner::kLanded, "ui/layout: the layout editing view brings an undone page up"},
     {"SetLayoutWindowTest", LayoutWindowTestInstalled, Owner::kWaiting, "the layout windows"},
     {"SetFrontWindowServices", FrontWindowServicesInstalled, Owner::kWaiting, "the sheet windows' glue"},
     {"SetOutputPointScale", [] { return GetOutputPointScale() != 1.0; }, Owner::kWaiting,

@@ -171,7 +171,7 @@ CLytEditView* CEditLayoutBar::GetLayoutEditView() const {
 }
 
 void CEditLayoutBar::FocusView() {
-  if (CLytEditView* view = GetLayoutEditView(); view && view->m_focusWidget) view->m_focusWidget->setFocus();
+  if (CLytEditView* view = GetLayoutEditView(); view && view->GetClientWidget()) view->GetClientWidget()->setFocus();
 }
 
 void CEditLayoutBar::CreateEmbeddedControls() {
@@ -427,9 +427,9 @@ void CEditLayoutBar::TrackRulersMenu() {
   const struct {
     UINT command;
     BOOL on;
-  } items[] = {{kCmdRulers, view && view->m_bRulersShown},
-               {kCmdGrid, view && view->m_bGridShown},
-               {kCmdSnap, view && view->m_bSnapToGrid}};
+  } items[] = {{kCmdRulers, view && CLytEditView::AreRulersShown()},
+               {kCmdGrid, view && CLytEditView::AreGridsShown()},
+               {kCmdSnap, view && CLytEditView::IsSnapToGrid()}};
   for (const auto& item : items)
     if (QAction* action = rulersMenu_.FindCommand(item.command)) {
       action->setCheckable(true);
@@ -470,7 +470,7 @@ void CEditLayoutBar::OnHoldTimer() {
   TrackZoomMenu(rect.left() + 1, rect.top() + 1, FALSE);
   CLytEditView* view = GetLayoutEditView();
   CWnd* owner = GetOwner();
-  if (view && view->m_nZoomTool != 0 && owner && owner->m_hWnd)
+  if (view && CLytEditView::GetZoomMode() != 0 && owner && owner->m_hWnd)
     pwmessages::PostMessage(owner->m_hWnd, WM_COMMAND, WPARAM(kLayoutBarZoomOff | (1u << 16)), 0);
 }
 
@@ -492,14 +492,15 @@ BOOL CEditLayoutBar::OnSpinDelta(int delta) {
 LRESULT CEditLayoutBar::OnUpdateBackgroundMenu(PWContextMenu* menu) {
   CLytEditView* view = GetLayoutEditView();
   if (!menu) menu = backgroundMenu_;
-  if (!view || !view->m_bHasLayout || !menu) return 0;
+  if (!view || !view->GetLayoutDrawing() || !menu) return 0;
+  const auto current = reinterpret_cast<uintptr_t>(view->GetBackgroundDrawing());
   const int count = int(menu->actions().size());
   for (int i = 0; i < count; ++i) {
     const auto data = reinterpret_cast<uintptr_t>(menu->ContextMenuGetItemData(MF_BYPOSITION, UINT(i)));
     QAction* item = menu->actions().at(i);
     if (item->isSeparator()) continue;
     item->setCheckable(true);
-    item->setChecked(data == view->m_currentBackground);
+    item->setChecked(data == current);
   }
   return 1;
 }
@@ -507,9 +508,7 @@ LRESULT CEditLayoutBar::OnUpdateBackgroundMenu(PWContextMenu* menu) {
 LRESULT CEditLayoutBar::OnGetBackgroundName(char16_t* buffer) {
   if (!buffer) return 0;
   if (CLytEditView* view = GetLayoutEditView()) {
-    const QString name = view->m_backgroundName.left(kBackgroundNameChars - 1);
-    std::memcpy(buffer, name.utf16(), size_t(name.size()) * sizeof(char16_t));
-    buffer[name.size()] = 0;
+    view->GetBackgroundTitle(buffer, kBackgroundNameChars - 1);
   }
   return 1;
 }

@@ -382,7 +382,7 @@ void CLayoutWindow::OnSetZoom(int newPercent, int previousPercent) {
 BOOL CLayoutWindow::OnGetZoom(double* factor) const {
   CLytEditView* view = GetActiveEditView();
   if (!view || !factor) return FALSE;
-  *factor = view->m_zoomFactor;
+  *factor = view->GetZoomFactor();
   return TRUE;
 }
 

@@ -13,7 +13,7 @@
 #include "platform/mfc/wnd.h"
 #include "ui/layout/layout_doc_template.h"
 #include "ui/layout/layout_pane_view.h"
-#include "ui/layout/lyt_edit_view_seam.h"
+#include "ui/layout/lyt_edit_view.h"
 
 class QWidget;
 class QShortcut;
@@ -115,7 +115,7 @@ class CLayoutWindow : public CWnd {
 
   // The active editing view (tests may give one of their own); null for none.
   CLytEditView* GetActiveEditView() const;
-  void SetActiveEditView_seam(CLytEditView* view) { editView_ = view; }
+  void SetTestEditView(CLytEditView* view) { editView_ = view; }
   void SetLayoutBar_seam(CEditLayoutBar* bar) { testEditBar_ = bar; }
   // A zoom change (new and previous percentage): the editing bar shows it, the active editing
   // view takes it.

@@ -31,7 +31,7 @@
 #include "ui/layout/layout_template.h"
 #include "ui/layout/layout_window.h"
 #include "ui/layout/lyt_doc.h"
-#include "ui/layout/lyt_edit_view_seam.h"
+#include "ui/layout/lyt_edit_view.h"
 
 IMPLEMENT_DYNAMIC(CLytApplyView, CLayoutPaneView)
 
@@ -496,7 +496,7 @@ int CLytApplyView::SelectLayout(int16_t id) {
   for (int i = 0; doc && i < doc->GetViewCount(); ++i)
     if (CView* v = doc->GetView(i); v && v->IsKindOf(RUNTIME_CLASS(CLytEditView))) edit = static_cast<CLytEditView*>(v);
   if (edit) edit->OnCommand(kLytCmdEndEditing);
-  const bool showing = edit && edit->Widget() && edit->Widget()->isVisible() && edit->m_shownLayout == GetItemDrawing(index);
+  const bool showing = edit && edit->Widget() && edit->Widget()->isVisible() && edit->GetLayoutDrawing() == GetItemDrawing(index);
   if (!showing) Edit();
   return 1;
 }

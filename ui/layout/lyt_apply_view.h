@@ -28,8 +28,6 @@ inline constexpr UINT kLytCmdEdit = 32778;
 inline constexpr UINT kLytCmdDuplicate = 32779;
 inline constexpr UINT kLytCmdRename = 32792;
 inline constexpr UINT kLytCmdDelete = 32793;
-// Sent to the editing view: end its editing mode.
-inline constexpr UINT kLytCmdEndEditing = 32786;
 
 // The longer side of a thumbnail, pixels.
 inline constexpr int kLytThumbnailSide = 96;

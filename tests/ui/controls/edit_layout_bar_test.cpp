@@ -18,6 +18,10 @@
 #include <QToolButton>
 
 #include "core/pwmessages.h"
+#include "model/doc_record.h"
+#include "model/window_record.h"
+#include "platform/bytes.h"
+#include "toolbox/pwml.h"
 #include "platform/input/input.h"
 #include "platform/messages/dispatch.h"
 #include "platform/messages/queue.h"
@@ -91,7 +95,7 @@ class EditLayoutBarTest : public BarsFixture {
       return pwmessages::DefWindowProc(hwnd, message, wParam, lParam);
     };
     layout_.m_hWnd = pwmessages::CreateNativeWindow(layoutSpec);
-    layout_.SetActiveEditView_seam(&editView_);
+    layout_.SetTestEditView(&editView_);
     previous_ = SetTestLayoutWindow(&layout_);
 
     ASSERT_TRUE(bar_.CreateEx(&frame_, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, RECT{}, kLayoutBarResource));
@@ -103,6 +107,7 @@ class EditLayoutBarTest : public BarsFixture {
     QApplication::processEvents();
   }
   void TearDown() override {
+    CLytEditView::SetZoomMode(0);
     pwinput::InstallSource(nullptr);
     bar_.DestroyWindow();
     SetTestLayoutWindow(previous_);
@@ -168,7 +173,7 @@ TEST_F(EditLayoutBarTest, TheSpinnerStepsFromTheViewsZoom) {
 // it and the next step starts from there.
 TEST_F(EditLayoutBarTest, EachStepStartsFromTheZoomTheLayoutWindowTook) {
   throughLayout_ = true;
-  editView_.m_zoomFactor = 1.0;
+  ASSERT_DOUBLE_EQ(editView_.GetZoomFactor(), 1.0);
   struct Row {
     int steps;
     double factor;
@@ -179,7 +184,7 @@ TEST_F(EditLayoutBarTest, EachStepStartsFromTheZoomTheLayoutWindowTook) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.text);
     bar_.GetZoomSpinner()->stepBy(r.steps);
-    EXPECT_DOUBLE_EQ(editView_.m_zoomFactor, r.factor);
+    EXPECT_DOUBLE_EQ(editView_.GetZoomFactor(), r.factor);
     EXPECT_EQ(bar_.GetZoomField()->text(), QString::fromLatin1(r.text));
     EXPECT_EQ(bar_.GetZoomSpinner()->value(), r.spin);
   }
@@ -233,7 +238,7 @@ TEST_F(EditLayoutBarTest, HoldingTheZoomButtonOpensTheZoomMenu) {
               {"held with the zoom tool on", true, 1, true, true}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
-    editView_.m_nZoomTool = r.zoomTool;
+    CLytEditView::SetZoomMode(r.zoomTool);
     input.Press(VK_LBUTTON);
     QTest::mousePress(zoom, Qt::LeftButton);
     ASSERT_NE(bar_.GetHoldTimer(), 0u);
@@ -364,7 +369,7 @@ TEST_F(EditLayoutBarTest, TheBackgroundNameIsCopiedUpTo255Characters) {
   } rows[] = {{0, 0}, {12, 12}, {255, 255}, {300, 255}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.length);
-    editView_.m_backgroundName = QString(r.length, u'x');
+    editView_.SetBackgroundTitle(QString(r.length, u'x'));
     char16_t buffer[256];
     std::fill(std::begin(buffer), std::end(buffer), u'?');
     EXPECT_EQ(pwmessages::SendMessage(bar_.m_hWnd, PWM_GETBACKGROUNDNAME, kLayoutBarBackground, LPARAM(buffer)), 1);
@@ -376,21 +381,30 @@ TEST_F(EditLayoutBarTest, TheBackgroundNameIsCopiedUpTo255Characters) {
 TEST_F(EditLayoutBarTest, TheBackgroundMenuIsCheckedByTheCurrentBackground) {
   PWContextMenu* menu = bar_.GetBackgroundMenu();
   ASSERT_NE(menu, nullptr);
+  // A layout whose page link names a background drawing.
+  Handle background = pwml_NewHandleClear(int32_t(sizeof(WindowRecord)));
+  Handle layout = pwml_NewHandleClear(int32_t(sizeof(WindowRecord)));
+  Handle link = pwml_NewHandleClear(kPageLinkRecordSize);
+  pwbytes::PutU32LE(*link + kPageLinkBackgroundDrawing, pwbytes::ToSlot(background));
+  WindowRecordOf(layout)->selectionRecord = pwbytes::ToSlot(link);
   menu->ContextMenuAddItem(MF_STRING, 11000, QStringLiteral("Blue"), -1);
-  menu->ContextMenuSetItemData(MF_BYCOMMAND, 11000, reinterpret_cast<void*>(uintptr_t(7)));
+  menu->ContextMenuSetItemData(MF_BYCOMMAND, 11000, background);
   EXPECT_EQ(pwmessages::SendMessage(bar_.m_hWnd, PWM_UPDATEBACKGROUNDMENU, 0, LPARAM(menu)), 0) << "no layout yet";
-  editView_.m_bHasLayout = TRUE;
-  editView_.m_currentBackground = 7;
+  editView_.SetLayoutDrawing(layout);
   EXPECT_EQ(pwmessages::SendMessage(bar_.m_hWnd, PWM_UPDATEBACKGROUNDMENU, 0, LPARAM(menu)), 1);
   QAction* blue = menu->FindCommand(11000);
   ASSERT_NE(blue, nullptr);
   EXPECT_TRUE(blue->isChecked());
   EXPECT_FALSE(menu->FindCommand(32791)->isChecked());
   // Its commands go to the view.
-  pwmessages::SendMessage(bar_.m_hWnd, WM_COMMAND, 11000, 0);
-  EXPECT_EQ(editView_.m_lastBackgroundCommand, 11000u);
+  const BOOL grids = CLytEditView::AreGridsShown();
   pwmessages::SendMessage(bar_.m_hWnd, WM_COMMAND, 32804, 0);
-  EXPECT_TRUE(editView_.m_bGridShown);
+  EXPECT_NE(CLytEditView::AreGridsShown(), grids);
+  pwmessages::SendMessage(bar_.m_hWnd, WM_COMMAND, 32804, 0);
+  editView_.SetLayoutDrawing(nullptr);
+  pwml_DisposeHandle(link);
+  pwml_DisposeHandle(layout);
+  pwml_DisposeHandle(background);
 }
 
 TEST_F(EditLayoutBarTest, AListChoicePostsTheLayoutToEdit) {
@@ -409,7 +423,7 @@ TEST_F(EditLayoutBarTest, AListChoicePostsTheLayoutToEdit) {
 TEST_F(EditLayoutBarTest, ShownInAWindow) {
   bar_.SetZoomPercentage(1.5);
   bar_.GetLayoutList()->addItem(QStringLiteral("タイトルとグラフ"), 1);
-  editView_.m_backgroundName = QStringLiteral("共通の背景");
+  editView_.SetBackgroundTitle(QStringLiteral("共通の背景"));
   bar_.GetBackgroundButton()->RefreshTitle();
   EXPECT_EQ(bar_.GetBackgroundButton()->text(), QStringLiteral("共通の背景"));
   QWidget* window = bar_.GetToolBar()->window();

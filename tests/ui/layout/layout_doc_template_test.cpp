@@ -109,7 +109,7 @@ TEST_F(LayoutTemplates, LayoutDocumentsJoinTheOneHiddenWindow) {
     EXPECT_EQ(list->GetParentFrame(), window);
   }
   EXPECT_FALSE(window->Widget()->isVisible()) << "shown only by its own commands";
-  EXPECT_TRUE(boxes_.isEmpty());
+  EXPECT_TRUE(boxes_.isEmpty()) << boxes_.join(u'|').toStdString();
 
   // The list of a chart document's layout document, its title in the window's.
   EXPECT_EQ(ShowLayoutDocView(a), 1);

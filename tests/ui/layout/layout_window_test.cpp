@@ -17,6 +17,7 @@
 #include "ui/layout/lyt_doc.h"
 #include "document/pw_doc.h"
 #include "model/win_doc_bridge.h"
+#include "model/window_record.h"
 #include "draw/screen_dpi.h"
 #include "platform/screen/screen.h"
 #include "platform/win32/metrics.h"
@@ -188,13 +189,13 @@ TEST(LayoutWindow, ListAndEditingViewsKeepTheirPlacementsAndKeys) {
   // The editing keys only: Ctrl+W ends editing through the view's command route.
   EXPECT_EQ(window.CurrentAcceleratorTable(), 4189u);
   // 40140 with a layout's record has the editing view show it; without one nothing happens.
-  Handle record = pwml_NewHandleClear(16);
+  Handle record = pwml_NewHandleClear(sizeof(WindowRecord));
   EXPECT_EQ(window.WindowProc(PWM_EDITLAYOUTDRAWING, 0, LPARAM(record)), 1);
-  EXPECT_EQ(c.EditView()->m_shownLayout, record);
+  EXPECT_EQ(c.EditView()->GetLayoutDrawing(), record);
   EXPECT_EQ(window.WindowProc(PWM_EDITLAYOUTDRAWING, 0, 0), 0);
   // A view's zoom change reaches the bar and the view, the new zoom first.
   EXPECT_EQ(window.WindowProc(PWM_VIEWZOOMCHANGED, 150, 100), 0);
-  EXPECT_DOUBLE_EQ(c.EditView()->m_zoomFactor, 1.5);
+  EXPECT_DOUBLE_EQ(c.EditView()->GetZoomFactor(), 1.5);
   EXPECT_EQ(static_cast<CEditLayoutBar*>(window.GetBar(1))->GetZoomText(), QStringLiteral("150%"));
   window.Widget()->move(70, 80);
   ASSERT_EQ(window.SwitchView(c.layoutDoc->GetApplyView()), 1);
@@ -219,12 +220,12 @@ TEST(LayoutWindow, TheKeysFollowTheView) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.Widget()));
   window.Widget()->activateWindow();
   QTest::qWait(20);
-  // Ctrl+M, the editing view's common background, does nothing while the list is shown.
-  QTest::keyClick(window.Widget(), Qt::Key_M, Qt::ControlModifier);
-  EXPECT_EQ(c.EditView()->m_lastBackgroundCommand, 0u);
+  // Ctrl+T, the editing view's text placeholder tool, does nothing while the list is shown.
+  QTest::keyClick(window.Widget(), Qt::Key_T, Qt::ControlModifier);
+  EXPECT_EQ(c.EditView()->GetPlaceholderTool(), 0);
   ASSERT_EQ(window.SwitchView(c.EditView()), 1);
-  QTest::keyClick(window.Widget(), Qt::Key_M, Qt::ControlModifier);
-  EXPECT_EQ(c.EditView()->m_lastBackgroundCommand, 32791u);
+  QTest::keyClick(window.Widget(), Qt::Key_T, Qt::ControlModifier);
+  EXPECT_EQ(c.EditView()->GetPlaceholderTool(), 2);
   window.ShowWithBar(SW_HIDE);
   pwprofile::DeleteProfileSection(kSection);
 }

@@ -1,0 +1,228 @@
+// The layout editing view in the program started as pw7: the sample document's layout document's
+// editing view in the layout window opened from the View menu, a layout shown with rulers and grid
+// on the workspace, the wheel and the zoom presets acting on it, and the undo of an edit made on
+// another layout bringing that layout back.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QWheelEvent>
+
+#include "app/child_frame.h"
+#include "core/pwmessages.h"
+#include "model/canvas.h"
+#include "model/win_doc_bridge.h"
+#include "platform/gdi/gdi.h"
+#include "model/window_record.h"
+#include "objects/object_list.h"
+#include "objects/object_procs.h"
+#include "platform/bytes.h"
+#include "platform/messages/dispatch.h"
+#include "platform/messages/widget_window.h"
+#include "platform/messages/window.h"
+#include "platform/profile/profile.h"
+#include "tests/app/started_program_menus.h"
+#include "ui/controls/edit_layout_bar.h"
+#include "ui/controls/flat_combo.h"
+#include "ui/controls/pw_ruler.h"
+#include "ui/layout/layout_doc_template.h"
+#include "ui/layout/layout_window.h"
+#include "ui/layout/lyt_doc.h"
+#include "ui/layout/lyt_edit_view.h"
+
+namespace pwtest {
+namespace {
+
+const QString kEdit = QStringLiteral("編集");
+const QString kView = QStringLiteral("表示");
+constexpr UINT kUndo = 57643;
+constexpr UINT kCmdLayoutWindow = 33050;
+
+class LytEditViewLive : public StartedProgramMenus {
+ protected:
+  void TearDown() override {
+    CLytEditView::SetViewFlags(FALSE, FALSE, FALSE);
+    StartedProgramMenus::TearDown();
+    // The program's end stores the window shown: later starts would open with it.
+    pwprofile::DeleteProfileSection(QStringLiteral("Layout Window"));
+  }
+  // The sample's layout document, made with the document; the layout window opened from the View
+  // menu goes from its list to the document's editing view.
+  bool OpenEditView() {
+    // The window's stored visibility of an earlier run would have the command hide it.
+    pwprofile::DeleteProfileSection(QStringLiteral("Layout Window"));
+    if (!StartWithSample()) return false;
+    if (GetLayoutWindow() && GetLayoutWindow()->Widget()->isVisible()) return false;
+    lyt_ = CLytDoc::FromPointer(doc_->GetDocLayoutDoc());
+    window_ = GetLayoutWindow();
+    if (!lyt_ || !window_ || !Choose(kView, kCmdLayoutWindow)) return false;
+    if (!QTest::qWaitForWindowExposed(window_->Widget())) return false;
+    window_->Widget()->resize(700, 640);
+    Pump();
+    if (window_->GetActiveView() != lyt_->GetApplyView()) return false;
+    for (CLayoutPaneView* view : window_->GetViews())
+      if (view->GetDocument() == lyt_ && view->IsKindOf(RUNTIME_CLASS(CLytEditView))) edit_ = static_cast<CLytEditView*>(view);
+    if (!edit_ || ShowLayoutView(FALSE) != 1 || window_->GetActiveView() != edit_) return false;
+    Pump();
+    return window_->m_nBarMode == 1 && window_->GetBar(1)->GetToolBar()->isVisible();
+  }
+  // The window's own message has the editing view show the layout.
+  bool Edit(int16_t id) {
+    const bool shown = pwmessages::SendMessage(window_->m_hWnd, PWM_EDITLAYOUTDRAWING, 0, LPARAM(Drawing(id))) == 1;
+    Pump();
+    return shown && edit_->GetLayoutDrawing() == Drawing(id);
+  }
+  Handle Drawing(int16_t id) { return lyt_->layouts.at(id)->drawing; }
+  // A rectangle at the page's top left in the layout, selected.
+  void AddSelectedRectangle(int16_t id) {
+    Handle list = pwbytes::FromSlot<char*>(WindowRecordOf(Drawing(id))->objectList);
+    const int16_t i = SetObjectKindAndProc(edit_->GetCanvasPort(), list, 2, ObjectProcId(RectObjectProc));
+    ASSERT_GE(i, 0);
+    ObjectRecordAt(list, i)->bounds = ObjectRecordAt(list, i)->geometry = LRect{9216, 9216, 36864, 55296};
+    ObjectRecordAt(list, i)->flags |= kObjSelected;
+  }
+  int Objects(int16_t id) {
+    return CountObjects(pwbytes::FromSlot<char*>(WindowRecordOf(Drawing(id))->objectList), false);
+  }
+  void Wheel(int delta) {
+    QWidget* w = edit_->GetClientWidget();
+    const QPointF at(100, 100);
+    QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &event);
+    Pump();
+  }
+
+  CLytDoc* lyt_ = nullptr;
+  CLayoutWindow* window_ = nullptr;
+  CLytEditView* edit_ = nullptr;
+};
+
+TEST_F(LytEditViewLive, ALayoutIsEditedWithRulersGridAndZoom) {
+  ASSERT_TRUE(OpenEditView());
+  const int16_t first = lyt_->CreateLayout(0);
+  const int16_t second = lyt_->CreateLayout(0);
+  ASSERT_GT(first, 0);
+  AddSelectedRectangle(first);
+  // The choice box of the edit bar lists both; the second is chosen and shown.
+  ASSERT_TRUE(Edit(second));
+  CFlatCombo* box = dynamic_cast<CEditLayoutBar*>(window_->GetBar(1))->GetLayoutList();
+  ASSERT_NE(box, nullptr);
+  edit_->FillLayoutChoice(Drawing(second));
+  ASSERT_EQ(box->count(), 2);
+  // The button before the first layout steps back to it.
+  ASSERT_EQ(pwmessages::SendMessage(edit_->m_hWnd, 33839, 1, 0), 1);
+  EXPECT_EQ(edit_->GetLayoutDrawing(), Drawing(first));
+  // Rulers and grid through the edit bar's commands.
+  auto* bar = window_->GetBar(1);
+  pwmessages::SendMessage(bar->m_hWnd, WM_COMMAND, 32916, 0);
+  pwmessages::SendMessage(bar->m_hWnd, WM_COMMAND, 32804, 0);
+  EXPECT_TRUE(CLytEditView::AreRulersShown());
+  EXPECT_TRUE(CLytEditView::AreGridsShown());
+  EXPECT_TRUE(edit_->GetRuler(0)->GetWidget()->isVisible());
+  // A taller page than the window: the wheel scrolls it by lines, down and back up.
+  edit_->SetPageSize(8500, 11000, TRUE);
+  edit_->ApplyScrollSizes(MM_TEXT, SIZE{1200, 2400}, SIZE{0, 0}, SIZE{16, 16});
+  Pump();
+  Wheel(-240);
+  EXPECT_EQ(edit_->GetScrollPos().y, 32);
+  Wheel(120);
+  EXPECT_EQ(edit_->GetScrollPos().y, 16);
+  Wheel(-60);
+  EXPECT_EQ(edit_->GetScrollPos().y, 16);
+  // The 50 % preset reaches the window, which zooms the view; the bar shows it.
+  pwmessages::SendMessage(edit_->m_hWnd, WM_COMMAND, 32937, 0);
+  Pump();
+  EXPECT_DOUBLE_EQ(edit_->GetZoomFactor(), 0.5);
+  pwmessages::SendMessage(edit_->m_hWnd, WM_COMMAND, 32940, 0);
+  Pump();
+  EXPECT_DOUBLE_EQ(edit_->GetZoomFactor(), 1.0);
+  // At 50 % the whole page shows on the workspace: its right edge, the shadow beside it, the tile.
+  pwmessages::SendMessage(edit_->m_hWnd, WM_COMMAND, 32937, 0);
+  Pump();
+  pwmessages::SendMessage(edit_->m_hWnd, WM_VSCROLL, SB_TOP, 0);
+  pwmessages::InvalidateRect(edit_->m_hWnd, nullptr, true);
+  Pump();
+  const QImage shot = window_->Widget()->grab().toImage();
+  if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty())
+    shot.save(dir + QStringLiteral("/lyt_edit_view_live.png"));
+  const QImage back = *pwmessages::WindowBackBuffer(edit_->m_hWnd);
+  const SIZE page = edit_->GetCanvasPixelSize();
+  ASSERT_LT(page.cx + 20, back.width());
+  const int y = page.cy / 2;
+  EXPECT_LT(qGray(back.pixel(page.cx, y)), 80) << "the page's right edge";
+  EXPECT_EQ(qGray(back.pixel(page.cx - 3, y)), 255) << "inside the page";
+  EXPECT_LT(qGray(back.pixel(page.cx + 2, y)), 80) << "the shadow";
+  EXPECT_NE(back.pixel(page.cx + 12, y), qRgb(255, 255, 255)) << "the workspace";
+}
+
+TEST_F(LytEditViewLive, UndoingAnEditOfAnotherLayoutBringsItBack) {
+  ASSERT_TRUE(OpenEditView());
+  const int16_t edited = lyt_->CreateLayout(0);
+  const int16_t other = lyt_->CreateLayout(0);
+  AddSelectedRectangle(edited);
+  ASSERT_TRUE(Edit(edited));
+  ASSERT_EQ(Objects(edited), 1);
+  {
+    DrawingPortGuard guard(edit_->GetCanvasPort(), Drawing(edited), 1.0, Point{0, 0});
+    edit_->GetCanvas()->DeleteSelection(0);
+  }
+  ASSERT_EQ(Objects(edited), 0);
+  ASSERT_TRUE(Edit(other));
+  ASSERT_TRUE(doc_->CanUndo());
+  ASSERT_TRUE(Choose(kEdit, kUndo));
+  Pump();
+  EXPECT_EQ(edit_->GetLayoutDrawing(), Drawing(edited));
+  EXPECT_EQ(Objects(edited), 1);
+}
+
+// A person picks the title placeholder tool on the edit bar and drags a rectangle on the page: a
+// title placeholder is made there, selected, and the tool is dropped.
+TEST_F(LytEditViewLive, TheTitleToolDragsOutATitlePlaceholder) {
+  ASSERT_TRUE(OpenEditView());
+  const int16_t id = lyt_->CreateLayout(0);
+  ASSERT_TRUE(Edit(id));
+  auto* bar = dynamic_cast<CEditLayoutBar*>(window_->GetBar(1));
+  QAction* action = bar->GetButtonAction(bar->CommandToIndex(32803));
+  ASSERT_NE(action, nullptr);
+  QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
+  Pump();
+  // The layout window hands the bar's commands to its active view.
+  ASSERT_EQ(edit_->GetPlaceholderTool(), 1);
+  QWidget* widget = edit_->GetClientWidget();
+  const QPoint from(60, 50), to(300, 130);
+  QTest::mouseMove(widget, from);
+  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+  for (int i = 1; i <= 4; ++i)
+    QTimer::singleShot(20 * i, widget, [=] { QTest::mouseMove(widget, from + (to - from) * i / 4); });
+  QTimer::singleShot(120, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+  pwmessages::DispatchWaiting();
+  for (int i = 0; i < 6; ++i) Pump();
+  EXPECT_EQ(edit_->GetPlaceholderTool(), 0);
+  Handle list = pwbytes::FromSlot<char*>(WindowRecordOf(Drawing(id))->objectList);
+  const ObjectListHeader* header = ObjectListHeaderOf(list);
+  int titles = 0;
+  for (int16_t i = header ? header->head : -1; i >= 0; i = ObjectRecordAt(list, i)->next)
+    titles += ObjectRecordAt(list, i)->kind == 100 && (ObjectRecordAt(list, i)->flags & kObjSelected);
+  EXPECT_EQ(titles, 1);
+  pwmessages::InvalidateRect(edit_->m_hWnd, nullptr, true);
+  Pump();
+  if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty()) {
+    pwmessages::WindowBackBuffer(edit_->m_hWnd)->save(dir + QStringLiteral("/lyt_title_placeholder.png"));
+    window_->Widget()->grab().save(dir + QStringLiteral("/lyt_title_placeholder_window.png"));
+  }
+  // The handles at the dragged rectangle's corners.
+  const QImage back = *pwmessages::WindowBackBuffer(edit_->m_hWnd);
+  int dark = 0;
+  for (int y = from.y() - 4; y <= from.y() + 4; ++y)
+    for (int x = from.x() - 4; x <= from.x() + 4; ++x) dark += qGray(back.pixel(x, y)) < 60;
+  EXPECT_GE(dark, 4) << "a handle at the top-left corner";
+}
+
+}  // namespace
+}  // namespace pwtest
