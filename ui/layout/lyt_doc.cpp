@@ -368,9 +368,11 @@ int16_t CLytDoc::CreateBackground(int16_t id, uint32_t flags) {
         delete bag;
       }
     }
+    // A background is drawn on the editing canvas: without one there is nothing to make it on.
+    if (!editCanvas_) return int16_t(0);
     Handle own = nullptr;
     LytDrawingBag* bag = MakeDrawing(1, &own);
-    if (!bag) return 0;
+    if (!bag) return int16_t(0);
     GrafPtr port = editCanvas_->GetPort();
     WindowRecordOf(bag->drawing)->flags = flags | kWindowBackgroundKind;
     if (wanted != 0) RenumberDrawing(doc, bag->drawing, wanted);
