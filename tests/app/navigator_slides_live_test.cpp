@@ -3,6 +3,8 @@
 // background or a slide dragged with the mouse lands on a slide or the document.
 #include <gtest/gtest.h>
 
+#include <QListWidget>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
@@ -397,6 +399,28 @@ TEST_F(NavigatorSlidesLive, ALayoutDraggedOntoASlideIsAppliedAndABackgroundDrops
   pwmessages::SendMessage(view_->m_hWnd, PWM_GETCANVASNAME, 0, reinterpret_cast<LPARAM>(name));
   EXPECT_EQ(QString::fromUtf16(name), QStringLiteral("Opening"));
   EXPECT_EQ(slide->text(0), QStringLiteral("Opening"));
+
+  // F2 on a layout renames it through the layout list.
+  CLytApplyView* list = lyt->GetApplyView();
+  ASSERT_NE(list, nullptr);
+  list->RebuildList(FALSE);
+  Pump();
+  layoutItem = listed(kNavItemLayout, layout);
+  ASSERT_NE(layoutItem, nullptr);
+  if (layoutItem->parent()) layoutItem->parent()->setExpanded(true);
+  Tree()->setCurrentItem(layoutItem);
+  QTest::keyClick(Tree(), Qt::Key_F2);
+  Pump();
+  editor = Tree()->LabelEditor();
+  ASSERT_NE(editor, nullptr) << "a layout's name is editable";
+  QTest::keySequence(editor, QKeySequence::SelectAll);
+  QTest::keyClicks(editor, QStringLiteral("Title page"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  Pump();
+  bool renamed = false;
+  for (int i = 0; i < list->List()->count(); ++i)
+    if (list->GetItemDrawing(i) && list->List()->item(i)->text() == QStringLiteral("Title page")) renamed = true;
+  EXPECT_TRUE(renamed) << "the list shows the new name";
 
   doc_->SetModifiedFlag(FALSE);
   pwtest::CloseDocumentFrame(doc_);

@@ -451,8 +451,13 @@ BOOL DNSlides::RenameItem(QTreeWidgetItem* item, const QString& text) {
                                        reinterpret_cast<LPARAM>(terminated.c_str())) != 0;
       return view->GetBackgroundWnd() ? view->GetBackgroundWnd()->RenameBackground(position, text) : 0;
     }
+    case kNavItemLayout: {
+      // A layout's name belongs to the layout list, which refuses an empty or taken name.
+      CLytDoc* lyt = LayoutDocOf(record);
+      CLytApplyView* list = lyt ? lyt->GetApplyView() : nullptr;
+      return list ? list->RenameLayout(int16_t(record->value), text) != 0 : 0;
+    }
     default:
-      // A layout's name belongs to the layout list, which has no renaming yet.
       return 0;
   }
 }
