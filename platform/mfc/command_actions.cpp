@@ -33,6 +33,9 @@ std::vector<BarEntry>& Bars() {
 
 constexpr char kUpdatesConnected[] = "pwUpdatesConnected";
 
+// How many menu item commands are running: their menu is still inside its own event.
+int gMenuCommands = 0;
+
 // The class library keeps the system's own commands (0xF000 on) out of automatic disabling.
 constexpr UINT kFirstSystemCommand = 0xF000;
 
@@ -45,12 +48,20 @@ QAction* CommandAction(UINT id) {
     auto* action = new QAction(QCoreApplication::instance());
     action->setData(id);
     QObject::connect(action, &QAction::triggered, action, [id] {
-      if (CWnd* main = AfxGetMainWnd()) main->OnCommand(WPARAM(id), 0);
+      if (CWnd* main = AfxGetMainWnd()) {
+        struct Running {
+          Running() { ++gMenuCommands; }
+          ~Running() { --gMenuCommands; }
+        } running;
+        main->OnCommand(WPARAM(id), 0);
+      }
     });
     slot = action;
   }
   return slot;
 }
+
+bool IsMenuCommandRunning() { return gMenuCommands > 0; }
 
 UINT CommandId(const QAction* action) {
   if (!action || action->isSeparator()) return 0;

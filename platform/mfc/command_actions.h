@@ -15,6 +15,8 @@ namespace pwmfc {
 
 // The one action of the id, made on first use; its data holds the id.
 QAction* CommandAction(UINT id);
+// Whether the command of a menu item is running (its menu is inside its own event).
+bool IsMenuCommandRunning();
 // The id of an action of a menu or bar: 0 for a separator or an action without one.
 UINT CommandId(const QAction* action);
 

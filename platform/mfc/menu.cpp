@@ -15,6 +15,8 @@ constexpr const char* kHandleProperty = "pwHmenu";
 
 struct MenuEntry {
   QPointer<QMenu> menu;
+  // The menu the handle was made for, compared only (never used once it is being destroyed).
+  const QObject* owner = nullptr;
 };
 
 // The object kept for a handle that no CMenu is attached to (FromHandle's answer). Both maps
@@ -48,10 +50,16 @@ HMENU CMenu::HandleOfMenu(QMenu* menu) {
   bool ok = false;
   const HMENU known = HMENU(menu->property(kHandleProperty).toUInt(&ok));
   if (ok && known && MenuOfHandle(known) == menu) return known;
-  auto* entry = new MenuEntry{menu};
+  auto* entry = new MenuEntry{menu, menu};
   const HMENU handle = pwregistry::Register(pwregistry::Kind::Menu, entry);
   menu->setProperty(kHandleProperty, QVariant::fromValue(uint(handle)));
-  QObject::connect(menu, &QObject::destroyed, [handle] { ForgetHandle(handle); });
+  const QObject* owner = menu;
+  QObject::connect(menu, &QObject::destroyed, [handle, owner] {
+    // A handle given up early (and perhaps given to another menu since) is not this menu's.
+    const auto* entry = pwregistry::LookupAs<MenuEntry>(handle, pwregistry::Kind::Menu);
+    if (!entry || entry->owner != owner) return;
+    ForgetHandle(handle);
+  });
   return handle;
 }
 
@@ -149,6 +157,19 @@ BOOL CMenu::DestroyMenu() {
   const HMENU handle = Detach();
   if (!menu) return FALSE;
   (void)handle;
+  if (pwmfc::IsMenuCommandRunning()) {
+    // Ended by one of its own items' commands, the menu is still inside its event: its handles
+    // and its submenus' go now, the menu itself after the event.
+    QList<QMenu*> menus = menu->findChildren<QMenu*>();
+    menus.prepend(menu);
+    for (QMenu* m : menus) {
+      bool ok = false;
+      const HMENU h = HMENU(m->property(kHandleProperty).toUInt(&ok));
+      if (ok && h && MenuOfHandle(h) == m) ForgetHandle(h);
+    }
+    menu->deleteLater();
+    return TRUE;
+  }
   delete menu;  // its submenus and their handles go with it
   return TRUE;
 }

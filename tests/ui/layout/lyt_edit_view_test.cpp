@@ -3,6 +3,8 @@
 // scroll arithmetic, and its paint of a page with a selected placeholder.
 #include "ui/layout/lyt_edit_view.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -154,19 +156,18 @@ TEST_F(LytEditViewTest, TogglesFlipThePortsOwnRulerByteAndSurviveAChangeOfLayout
   AttachCommon();
   const int16_t first = ShowNewLayout();
   const int16_t second = lyt_->CreateLayout(0);
-  struct Row {
-    void (CLytEditView::*toggle)();
-    uint8_t bits;
-  } rows[] = {{&CLytEditView::ToggleRulers, 0x01}, {&CLytEditView::ToggleGrids, 0x06},
-              {&CLytEditView::ToggleSnapToGrid, 0x18}};
-  for (const Row& r : rows) {
-    SCOPED_TRACE(int(r.bits));
+  CLytEditView* view = ev_;
+  const std::pair<std::function<void()>, uint8_t> rows[] = {{[view] { view->ToggleRulers(); }, 0x01},
+                                                            {[view] { view->ToggleGrids(); }, 0x06},
+                                                            {[view] { view->ToggleSnapToGrid(); }, 0x18}};
+  for (const auto& [toggle, bits] : rows) {
+    SCOPED_TRACE(int(bits));
     const uint8_t before = RulerByte();
-    (ev_->*r.toggle)();
-    EXPECT_EQ(RulerByte(), before | r.bits);
-    (ev_->*r.toggle)();
-    EXPECT_EQ(RulerByte(), before & ~r.bits);
-    (ev_->*r.toggle)();
+    toggle();
+    EXPECT_EQ(RulerByte(), before | bits);
+    toggle();
+    EXPECT_EQ(RulerByte(), before & ~bits);
+    toggle();
   }
   ASSERT_EQ(RulerByte() & 0x1F, 0x1F);
   // The ruler toggle goes back to the page's corner.
