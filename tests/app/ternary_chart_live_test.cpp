@@ -52,13 +52,16 @@ class TernaryChartLive : public pwtest::GalleryChartLive {
   std::vector<QString> TitleTexts(int16_t chartId) {
     std::vector<QString> texts;
     Handle page = List();
+    // Counts, not pointers into the lists: reading a text allocates, and the lists may move.
     const ObjectListHeader* h = ObjectListHeaderOf(page);
-    for (int16_t i = 0; h && i < h->capacity; ++i) {
+    const int16_t capacity = h ? h->capacity : 0;
+    for (int16_t i = 0; i < capacity; ++i) {
       const ObjectRecord* r = ObjectRecordAt(page, i);
       if (!r || r->kind != kKindChart || r->chartId != chartId) continue;
       Handle own = pwbytes::FromSlot<char*>(r->data);
       const ObjectListHeader* oh = ObjectListHeaderOf(own);
-      for (int16_t j = 0; oh && j < oh->capacity; ++j) {
+      const int16_t ownCapacity = oh ? oh->capacity : 0;
+      for (int16_t j = 0; j < ownCapacity; ++j) {
         const ObjectRecord* at = ObjectRecordAt(own, j);
         if (!at) continue;
         const ObjectRecord t = *at;  // reading the text allocates, and the list may move
