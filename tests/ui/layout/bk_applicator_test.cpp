@@ -12,7 +12,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 #include "core/port_links.h"
 #include "core/pwmessages.h"
@@ -22,18 +25,26 @@
 #include "objects/object_list.h"
 #include "model/window_record.h"
 #include "platform/bytes.h"
+#include "platform/messages/dispatch.h"
 #include "platform/messages/queue.h"
+#include "platform/mfc/menu_shortcuts.h"
 #include "platform/uisink/uisink.h"
 #include "app/program_install.h"
 #include "document/doc_windows_seam.h"
 #include "tests/app/started_program_menus.h"
+#include "ui/format/palette_bar.h"
 #include "ui/layout/lyt_doc.h"
+#include "views/drawing_wnd_input.h"
 #include "ui/layout/bk_applicator.h"
 #include "ui/layout/bk_drawing_wnd.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 
 namespace {
+
+const QString kChart = QStringLiteral("グラフ");
+const QString kBackground = QStringLiteral("背景");
+constexpr UINT kCmdNewCanvas = 32870, kCmdEndBackgroundEdit = 33068, kCmdApplyBackground = 33066;
 
 CLytDoc* gMadeLayoutDoc = nullptr;
 
@@ -329,3 +340,91 @@ TEST_F(BkApplicatorTest, ADragAppliesOnlyWhenReleasedOverTheViewOutsideTheDialog
 }
 
 }  // namespace
+
+// The person's way, on a document of two slides: a rectangle drawn on a new background, the
+// dialog opened from the menu with the thumbnails drawn, the background dragged onto the second
+// slide; then Ctrl+B opens it again.
+TEST_F(BkApplicatorTest, FromTheMenuAThumbnailDraggedOntoTheViewGivesTheSlideItsBackground) {
+  while (view_->GetCanvasCount() < 2) {
+    const int before = view_->GetCanvasCount();
+    ASSERT_TRUE(Choose(QStringLiteral("挿入"), kCmdNewCanvas));
+    ASSERT_GT(view_->GetCanvasCount(), before);
+  }
+  pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, 1, 0);
+  Pump();
+  ASSERT_EQ(view_->GetCurrentCanvasIndex(), 1);
+  const int16_t boxed = AddBackground(QStringLiteral("四角"));
+  // The rectangle drawn with the tool while the background is edited.
+  bk_->EditBackground(boxed);
+  Pump();
+  ASSERT_TRUE(bk_->IsEditing());
+  bk_->SetSnapToGrid(FALSE, FALSE);
+  Main()->GetPaletteBar()->SetCurrentTool(kToolRectangle);
+  QWidget* canvas = bk_->GetWidget();
+  const QPoint from(150, 120), to(650, 500);
+  QTest::mouseMove(canvas, from);
+  QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
+  QTimer::singleShot(20, canvas, [=] { QTest::mouseMove(canvas, (from + to) / 2); });
+  QTimer::singleShot(40, canvas, [=] { QTest::mouseMove(canvas, to); });
+  QTimer::singleShot(60, canvas, [=] { QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to); });
+  Handle boxedDrawing = GetPageWindowRecord(Doc(), boxed);
+  const auto objects = [&] {
+    Handle list = pwbytes::FromSlot<char*>(WindowRecordOf(boxedDrawing)->objectList);
+    return list && *list ? ObjectListHeaderOf(list)->count : 0;
+  };
+  for (int i = 0; i < 50 && objects() == 0; ++i) {
+    QTest::qWait(10);
+    pwmessages::DispatchWaiting();
+  }
+  ASSERT_EQ(objects(), 1);
+  ASSERT_TRUE(Choose(kBackground, kCmdEndBackgroundEdit));
+  ASSERT_FALSE(bk_->IsEditing());
+  Notices();
+
+  bool opened = false;
+  work_ = [&](CBkndApplicator* d) {
+    opened = true;
+    const int row = RowOf(d, QStringLiteral("四角"));
+    ASSERT_GE(row, 0);
+    // The rectangle shows in its thumbnail, dark edge on the white page; the blank page is plain.
+    const QImage thumb = d->List()->item(row)->icon().pixmap(d->ThumbnailSize()).toImage();
+    int dark = 0;
+    for (int y = 2; y < thumb.height() - 2; ++y)
+      for (int x = 2; x < thumb.width() - 2; ++x) dark += qGray(thumb.pixel(x, y)) < 128;
+    EXPECT_GT(dark, 20) << "the rectangle is drawn";
+    ClickRow(d, row);
+    const QString shots = qEnvironmentVariable("PW_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+      QTest::qWait(300);
+      QScreen* screen = QGuiApplication::primaryScreen();
+      screen->grabWindow(0).save(shots + QStringLiteral("/background_applicator.png"));
+    }
+    QWidget* viewWidget = pwmessages::WindowWidget(view_->m_hWnd);
+    DragRowTo(d, row, viewWidget->mapToGlobal(viewWidget->rect().center()));
+    QTest::mouseClick(Button(d, IDOK), Qt::LeftButton);
+  };
+  // Clicked without the program's loop after it, so that the notice is still waiting.
+  QMenu* menu = OpenSubmenu(OpenMenu(kChart), kBackground);
+  QAction* item = ItemOf(menu, kCmdApplyBackground);
+  ASSERT_TRUE(item && item->isEnabled());
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(SlideBackground(), boxed);
+  EXPECT_EQ(pwbytes::GetI16LE(*GetPortSelectionRecord(view_->GetCanvasWndAt(0)->GetCanvas()->GetPort()) +
+                              kPageLinkBackgroundId),
+            Common())
+      << "the first slide keeps its background";
+  EXPECT_EQ(Notices(), (std::vector<std::pair<int, int>>{{8, 0}}));
+  Pump();
+
+  opened = false;
+  work_ = [&](CBkndApplicator*) { opened = true; };
+  EXPECT_EQ(pwmfc::BoundShortcutCommand(Main()->Window(), QKeySequence(Qt::CTRL | Qt::Key_B)), kCmdApplyBackground);
+  // The key goes to the main window, active again after the dialog.
+  Main()->Window()->activateWindow();
+  QTest::qWaitForWindowActive(Main()->Window(), 500);
+  QTest::keyClick(Main()->Window(), Qt::Key_B, Qt::ControlModifier);
+  for (int i = 0; i < 50 && !opened; ++i) QTest::qWait(10);
+  EXPECT_TRUE(opened) << "Ctrl+B";
+  work_ = nullptr;
+}
