@@ -66,6 +66,7 @@ class BkApplicatorTest : public pwtest::StartedProgramMenus {
       // Beside the view, so that a point can lie in one and not the other.
       QWidget* viewWidget = pwmessages::WindowWidget(view_->m_hWnd);
       const QRect onScreen(viewWidget->mapToGlobal(QPoint(0, 0)), viewWidget->size());
+      shownAt_ = dialog->GetSafeWidget()->pos();
       dialog->GetSafeWidget()->move(onScreen.right() + 40, onScreen.top());
       QTest::qWait(1);
       work_(dialog);
@@ -182,6 +183,7 @@ class BkApplicatorTest : public pwtest::StartedProgramMenus {
   CPWCanvas* savedEdit_ = nullptr;
   std::vector<int16_t> made_;
   std::function<void(CBkndApplicator*)> work_;
+  QPoint shownAt_;
 };
 
 TEST_F(BkApplicatorTest, ThumbnailsTakeTheLongerSideOfTheViewsPageAs96Pixels) {
@@ -379,6 +381,17 @@ TEST_F(BkApplicatorTest, FromTheMenuAThumbnailDraggedOntoTheViewGivesTheSlideIts
   ASSERT_EQ(objects(), 1);
   ASSERT_TRUE(Choose(kBackground, kCmdEndBackgroundEdit));
   ASSERT_FALSE(bk_->IsEditing());
+  ASSERT_NE(SlideBackground(), boxed);
+  // The rectangle's left edge, below what the slide itself holds there.
+  const QPoint edge(from.x(), (from.y() + to.y()) / 2 + 100);
+  const auto edgeShown = [&] {
+    const QImage image = Slide()->GetWidget()->grab().toImage();
+    const QColor paper = image.pixelColor(edge - QPoint(12, 0));
+    bool drawn = false;
+    for (int dx = -1; dx <= 1; ++dx) drawn = drawn || image.pixelColor(edge + QPoint(dx, 0)) != paper;
+    return drawn;
+  };
+  EXPECT_FALSE(edgeShown());
   Notices();
 
   bool opened = false;
@@ -392,13 +405,17 @@ TEST_F(BkApplicatorTest, FromTheMenuAThumbnailDraggedOntoTheViewGivesTheSlideIts
     for (int y = 2; y < thumb.height() - 2; ++y)
       for (int x = 2; x < thumb.width() - 2; ++x) dark += qGray(thumb.pixel(x, y)) < 128;
     EXPECT_GT(dark, 20) << "the rectangle is drawn";
-    ClickRow(d, row);
+    // Seen where the program shows it, then moved beside the view for the drag.
     const QString shots = qEnvironmentVariable("PW_SCREENSHOT_DIR");
     if (!shots.isEmpty()) {
+      const QPoint aside = d->GetSafeWidget()->pos();
+      d->GetSafeWidget()->move(shownAt_);
       QTest::qWait(300);
-      QScreen* screen = QGuiApplication::primaryScreen();
-      screen->grabWindow(0).save(shots + QStringLiteral("/background_applicator.png"));
+      QGuiApplication::primaryScreen()->grabWindow(0).save(shots + QStringLiteral("/background_applicator.png"));
+      d->GetSafeWidget()->move(aside);
+      QTest::qWait(50);
     }
+    ClickRow(d, row);
     QWidget* viewWidget = pwmessages::WindowWidget(view_->m_hWnd);
     DragRowTo(d, row, viewWidget->mapToGlobal(viewWidget->rect().center()));
     QTest::mouseClick(Button(d, IDOK), Qt::LeftButton);
@@ -416,6 +433,12 @@ TEST_F(BkApplicatorTest, FromTheMenuAThumbnailDraggedOntoTheViewGivesTheSlideIts
       << "the first slide keeps its background";
   EXPECT_EQ(Notices(), (std::vector<std::pair<int, int>>{{8, 0}}));
   Pump();
+  EXPECT_TRUE(edgeShown()) << "the slide shows its new background";
+  // The slide shows the background's rectangle behind its own objects.
+  if (const QString shots = qEnvironmentVariable("PW_SCREENSHOT_DIR"); !shots.isEmpty()) {
+    QTest::qWait(300);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(shots + QStringLiteral("/background_applied.png"));
+  }
 
   opened = false;
   work_ = [&](CBkndApplicator*) { opened = true; };
