@@ -137,10 +137,7 @@ CBkndApplicator::CBkndApplicator(CBkDrawingWnd* backgroundWnd)
     if (QWidget* widget = pwmessages::WindowWidget(view->m_hWnd)) SetParentWidget(widget->window());
 }
 
-CBkndApplicator::~CBkndApplicator() {
-  if (QWidget* widget = GetSafeWidget(); widget && m_bDragging) widget->releaseMouse();
-  m_pDragImage.reset();
-}
+CBkndApplicator::~CBkndApplicator() { EndDrag(); }
 
 QSize CBkndApplicator::ThumbnailSizeFor(const QSize& page) {
   const int m = std::max(page.width(), page.height());
@@ -282,11 +279,15 @@ void CBkndApplicator::OnApply() {
 }
 
 void CBkndApplicator::OnOK() {
+  EndDrag();
   if (m_bSelectionChanged) OnApply();
   CDialog::OnOK();
 }
 
-void CBkndApplicator::OnCancel() { CDialog::OnCancel(); }
+void CBkndApplicator::OnCancel() {
+  EndDrag();
+  CDialog::OnCancel();
+}
 
 BOOL CBkndApplicator::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (HIWORD(wParam) == BN_CLICKED) {
@@ -331,10 +332,15 @@ void CBkndApplicator::OnMouseMove(const QPoint& globalPoint) {
 
 void CBkndApplicator::OnLButtonUp(const QPoint& globalPoint) {
   if (!m_bDragging) return;
+  EndDrag();
+  if (IsDropOnView(globalPoint)) OnApply();
+}
+
+void CBkndApplicator::EndDrag() {
+  if (!m_bDragging) return;
   if (QWidget* dialog = GetSafeWidget()) dialog->releaseMouse();
   m_bDragging = FALSE;
   m_pDragImage.reset();
-  if (IsDropOnView(globalPoint)) OnApply();
 }
 
 bool CBkndApplicator::IsDropOnView(const QPoint& globalPoint) const {

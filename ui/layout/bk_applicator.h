@@ -63,6 +63,8 @@ class CBkndApplicator : public CDialog {
   void OnBeginDrag(QListWidgetItem* item, const QPoint& viewportPoint);
   void OnMouseMove(const QPoint& globalPoint);
   void OnLButtonUp(const QPoint& globalPoint);
+  // The capture released and the drag image gone; nothing applied.
+  void EndDrag();
   // Outside the dialog and inside the view's window.
   bool IsDropOnView(const QPoint& globalPoint) const;
 
