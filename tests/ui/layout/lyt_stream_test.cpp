@@ -14,6 +14,7 @@
 #include "objects/object_procs.h"
 #include "platform/file/memfile.h"
 #include "platform/mfc/archive.h"
+#include "tests/support/fuzz_seed.h"
 #include "tests/ui/layout/lyt_doc_fixture.h"
 #include "text/fonts/length_prefixed_name.h"
 #include "ui/layout/layout_template.h"
@@ -464,6 +465,23 @@ TEST_F(LytStreamTest, AnOlderFilesBackgroundIsReadThroughTheVersionFourList) {
   // The options leave the drawings out: nothing is added.
   EXPECT_EQ(ReadOld(s, BigEndianOldFile(8, 1, 0, drawing), kReadColours), 0);
   EXPECT_EQ(PagesOf(kPageBackground).size(), now.size());
+}
+
+// The style-set fuzz target starts from a style set of this document's layouts and backgrounds
+// and from an older layout file, as the readers take them.
+TEST_F(LytStreamTest, TheFuzzSeedsRead) {
+  const QString dir = QString(PW_TEST_FIXTURES_DIR) + "/style_set-seeds/";
+  const Bytes set = Write(), old = BigEndianOldFile(8, 0, 0);
+  QByteArray stored;
+  ASSERT_NO_FATAL_FAILURE(pwtest::ReadFuzzSeed(
+      dir + "layouts.wsy", QByteArray(reinterpret_cast<const char*>(set.data()), qsizetype(set.size())), &stored));
+  const int16_t pages = PageCount();
+  EXPECT_EQ(Read(Bytes(stored.begin(), stored.end())), std::make_pair(true, 0));
+  EXPECT_GT(PageCount(), pages);
+  ASSERT_NO_FATAL_FAILURE(pwtest::ReadFuzzSeed(
+      dir + "old.wlo", QByteArray(reinterpret_cast<const char*>(old.data()), qsizetype(old.size())), &stored));
+  PWLytStream s(lyt_);
+  EXPECT_EQ(ReadOld(s, Bytes(stored.begin(), stored.end()), kReadEverything), 0);
 }
 
 TEST_F(LytStreamTest, TheOldColoursGoOnlyIntoATableLongEnough) {
