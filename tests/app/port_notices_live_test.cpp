@@ -54,6 +54,14 @@ class PortNoticesLive : public pwtest::StartedProgramMenus {
     Pump();
     ASSERT_EQ(bar->GetCurrentTool(), tool);
   }
+  static int Rectangles(GrafPtr port) {
+    WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+    Handle list = w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
+    const ObjectListHeader* h = ObjectListHeaderOf(list);
+    int n = 0;
+    for (int16_t i = 0; h && i < h->capacity; ++i) n += ObjectRecordAt(list, i)->kind == kKindRect;
+    return n;
+  }
   // The window point of a page point given in points.
   QPoint AtPoints(GrafPtr port, int32_t v, int32_t h) {
     Point p{};
@@ -109,6 +117,7 @@ TEST_F(PortNoticesLive, DraggingOutARectangleShowsItsSizeAsItGrows) {
   wnd->SetSnapToGrid(FALSE, FALSE);
   GrafPtr port = wnd->GetCanvas()->GetPort();
   ASSERT_NO_FATAL_FAILURE(ChooseTool(kToolRectangle));
+  const int rectangles = Rectangles(port);
   ClearPanes();
   QWidget* widget = wnd->GetWidget();
   const QPoint from = AtPoints(port, 8, 40), mid = AtPoints(port, 30, 110), to = AtPoints(port, 60, 200);
@@ -118,22 +127,23 @@ TEST_F(PortNoticesLive, DraggingOutARectangleShowsItsSizeAsItGrows) {
   QTest::mouseMove(widget, from);
   QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
   QTimer::singleShot(20, widget, [&] { QTest::mouseMove(widget, mid); });
-  QTimer::singleShot(50, widget, [&] {
+  QTimer::singleShot(80, widget, [&] {
     sizeAt[0] = Pane(ID_INDICATOR_CHARTSIZE);
     placeAt[0] = Pane(ID_INDICATOR_SPARE);
     QTest::mouseMove(widget, to);
   });
-  QTimer::singleShot(80, widget, [&] {
+  QTimer::singleShot(140, widget, [&] {
     sizeAt[1] = Pane(ID_INDICATOR_CHARTSIZE);
     placeAt[1] = Pane(ID_INDICATOR_SPARE);
     if (!shots.isEmpty()) Main()->Window()->grab().save(QDir(shots).filePath(QStringLiteral("dragging-rectangle.png")));
   });
-  QTimer::singleShot(110, widget, [&] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+  QTimer::singleShot(200, widget, [&] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
   for (int i = 0; i < 30 && placeAt[1].isEmpty(); ++i) {
     pwmessages::DispatchWaiting();
     Pump();
   }
   Pump();
+  ASSERT_EQ(Rectangles(port), rectangles + 1);
   ASSERT_FALSE(sizeAt[0].isEmpty());
   EXPECT_NE(sizeAt[0], sizeAt[1]) << "the size follows the drag";
   EXPECT_NE(placeAt[0], placeAt[1]) << "the place follows the drag";
