@@ -245,7 +245,7 @@ const Installable kInstallables[] = {
        SetPortNoticeServices(installed);
        return installed != nullptr;
      },
-     Owner::kLanded, "app: the port notices' selection values and document receiver"},
+     Owner::kLanded, "app: the port notices' selection and tracker values and document receiver"},
     {"SetNotifyValueProvider", NotifyValueProviderInstalled, Owner::kLanded,
      "objects: the selection's name and size for the status panes"},
     {"SetRTFOutputRoute", [] { return Replaced<RTFOutputRoute>(SetRTFOutputRoute).record != nullptr; },
