@@ -37,6 +37,11 @@ class LayoutListLive : public StartedProgramMenus {
  protected:
   void SetUp() override {
     StartedProgramMenus::SetUp();
+    // The list's context menu is shown and chosen from; other dialogs are cancelled.
+    modal_ = [](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name == QLatin1String("PWContextMenu")) return std::nullopt;
+      return IDCANCEL;
+    };
     oldHook_ = pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
       boxes_.push_back(r.text);
       return answer_;

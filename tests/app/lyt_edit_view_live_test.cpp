@@ -8,6 +8,7 @@
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QListWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -32,6 +33,7 @@
 #include "ui/controls/pw_ruler.h"
 #include "ui/layout/layout_doc_template.h"
 #include "ui/layout/layout_window.h"
+#include "ui/layout/lyt_apply_view.h"
 #include "ui/layout/lyt_doc.h"
 #include "ui/layout/lyt_edit_view.h"
 
@@ -179,6 +181,66 @@ TEST_F(LytEditViewLive, UndoingAnEditOfAnotherLayoutBringsItBack) {
   Pump();
   EXPECT_EQ(edit_->GetLayoutDrawing(), Drawing(edited));
   EXPECT_EQ(Objects(edited), 1);
+}
+
+// From the layout list a person clicks a layout and presses Ctrl+E: the window shows the editing
+// view with that layout and the edit bar; Ctrl+W ends the editing and the list is back.
+TEST_F(LytEditViewLive, CtrlEOnTheListEditsTheClickedLayout) {
+  pwprofile::DeleteProfileSection(QStringLiteral("Layout Window"));
+  ASSERT_TRUE(StartWithSample());
+  lyt_ = CLytDoc::FromPointer(doc_->GetDocLayoutDoc());
+  window_ = GetLayoutWindow();
+  ASSERT_TRUE(lyt_ && window_);
+  const int16_t first = lyt_->CreateLayout(0);
+  const int16_t second = lyt_->CreateLayout(0);
+  ASSERT_GT(second, 0);
+  ASSERT_TRUE(Choose(kView, kCmdLayoutWindow));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_->Widget()));
+  window_->Widget()->resize(700, 640);
+  window_->Widget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_->Widget()));
+  CLytApplyView* apply = lyt_->GetApplyView();
+  ASSERT_EQ(window_->GetActiveView(), apply);
+  ASSERT_NE(apply->RebuildList(FALSE), nullptr);
+  Pump();
+  QListWidget* list = apply->List();
+  for (int16_t id : {first, second}) {
+    SCOPED_TRACE(id);
+    int row = -1;
+    for (int i = 0; i < list->count(); ++i)
+      if (apply->GetItemDrawing(i) == Drawing(id)) row = i;
+    ASSERT_GE(row, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    Pump();
+    ASSERT_EQ(apply->GetCurrentId(), id);
+    QTest::keyClick(list, Qt::Key_E, Qt::ControlModifier);
+    Pump();
+    edit_ = GetLayoutEditViewOf(lyt_);
+    ASSERT_NE(edit_, nullptr);
+    EXPECT_EQ(window_->GetActiveView(), edit_);
+    EXPECT_EQ(edit_->GetLayoutDrawing(), Drawing(id));
+    EXPECT_TRUE(edit_->GetClientWidget()->isVisible());
+    EXPECT_EQ(window_->m_nBarMode, 1);
+    EXPECT_TRUE(window_->GetBar(1)->GetToolBar()->isVisible()) << "the edit bar";
+    if (id == first) {
+      if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty())
+        window_->Widget()->grab().save(dir + QStringLiteral("/lyt_edit_by_ctrl_e.png"));
+    }
+    QTest::keyClick(edit_->GetClientWidget(), Qt::Key_W, Qt::ControlModifier);
+    Pump();
+    EXPECT_EQ(window_->GetActiveView(), apply) << "Ctrl+W ends the editing";
+    EXPECT_TRUE(list->isVisible());
+  }
+  // The layout bar's new-layout button reaches the list too: a layout is made and edited.
+  CToolBar* bar = window_->GetBar(0);
+  QAction* button = bar->GetButtonAction(bar->CommandToIndex(32775));
+  ASSERT_NE(button, nullptr);
+  const int before = list->count();
+  QTest::mouseClick(bar->GetToolBar()->widgetForAction(button), Qt::LeftButton);
+  Pump();
+  EXPECT_EQ(list->count(), before + 1);
+  EXPECT_EQ(window_->GetActiveView(), edit_);
+  EXPECT_EQ(edit_->GetLayoutDrawing(), apply->GetItemDrawing(apply->GetSelectedIndex()));
 }
 
 // A person picks the title placeholder tool on the edit bar and drags a rectangle on the page: a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include <QApplication>
@@ -628,6 +629,21 @@ void CLytApplyView::Apply(bool all) {
   chart->InvalidateArea(nullptr);
   if (previous && previous != chart) previous->MakeCurrent(0);
   Notify(all ? kNotifyAppliedAll : kNotifyApplied, m_idCurrent);
+}
+
+BOOL CLytApplyView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  const bool ours = std::any_of(std::begin(kLytContextItems), std::end(kLytContextItems),
+                                [nID](const PWMenuItemImage& item) { return item.command == nID; });
+  if (ours && nCode == CN_UPDATE_COMMAND_UI && pExtra) {
+    static_cast<CCmdUI*>(pExtra)->Enable(IsCommandEnabled(nID));
+    return TRUE;
+  }
+  if (ours && nCode == CN_COMMAND) {
+    if (pHandlerInfo) pHandlerInfo->pTarget = this;
+    else OnCommand(nID);
+    return TRUE;
+  }
+  return CLayoutPaneView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 BOOL CLytApplyView::OnCommand(UINT id) {

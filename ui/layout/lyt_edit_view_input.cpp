@@ -25,6 +25,8 @@
 #include "ui/controls/flat_combo.h"
 #include "ui/controls/pw_context_menu.h"
 #include "ui/controls/pw_ruler.h"
+#include "ui/layout/layout_window.h"
+#include "ui/layout/lyt_apply_view.h"
 #include "ui/layout/lyt_doc.h"
 #include "ui/layout/lyt_edit_view.h"
 #include "views/drawing_wnd_input.h"
@@ -304,6 +306,16 @@ void CLytEditView::OnCancelZoom() {
   bar->SetZoomButtonPressed(FALSE);
   SetZoomMode(0);
   OnSetCursor();
+}
+
+void CLytEditView::OnEndEditing() {
+  CLayoutWindow* window = GetLayoutFrame();
+  if (!window) return;
+  // The list of this document when it is in the window, else the window only leaves editing.
+  CLytDoc* doc = GetLytDoc();
+  CLytApplyView* list = doc ? doc->GetApplyView() : nullptr;
+  if (list && list->GetParentFrame() == window) window->SwitchView(list);
+  else window->SwitchEditing(FALSE);
 }
 
 void CLytEditView::SetCanvasTrackLimit() {
