@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 
 #include "app/child_frame.h"
+#include "app/main_frame.h"
 #include "core/pwmessages.h"
 #include "model/canvas.h"
 #include "model/win_doc_bridge.h"
@@ -26,6 +27,7 @@
 #include "platform/messages/dispatch.h"
 #include "platform/messages/widget_window.h"
 #include "platform/messages/window.h"
+#include "platform/mfc/status_bar.h"
 #include "platform/profile/profile.h"
 #include "tests/app/started_program_menus.h"
 #include "ui/controls/edit_layout_bar.h"
@@ -272,6 +274,23 @@ TEST_F(LytEditViewLive, TheTitleToolDragsOutATitlePlaceholder) {
   for (int16_t i = header ? header->head : -1; i >= 0; i = ObjectRecordAt(list, i)->next)
     titles += ObjectRecordAt(list, i)->kind == 100 && (ObjectRecordAt(list, i)->flags & kObjSelected);
   EXPECT_EQ(titles, 1);
+  // The canvas's pointer feedback (its window gets 39241) puts the page position in the main
+  // window's status pane 3, in the drawing's units.
+  CStatusBar* status = Main() ? Main()->GetStatusBar() : nullptr;
+  ASSERT_NE(status, nullptr);
+  const int pane = status->CommandToIndex(ID_INDICATOR_SPARE);
+  ASSERT_GE(pane, 0);
+  const Point at{int16_t(to.y()), int16_t(to.x())};
+  EXPECT_EQ(edit_->GetCanvas()->CenterView(&at, nullptr), 1);
+  double h = 0, v = 0;
+  {
+    DrawingPortGuard guard(edit_->GetCanvasPort(), Drawing(id), edit_->GetZoomFactor(), Point{0, 0});
+    edit_->GetCanvas()->WindowPointToUnits(at, &h, &v);
+  }
+  const int units = WindowRecordOf(Drawing(id))->displayUnit;
+  const char* format = units == 0 || units == 3 ? "X:%0.2f, Y:%0.2f" : "X:%.0f, Y:%.0f";
+  EXPECT_GT(h, 0.5);
+  EXPECT_EQ(status->GetPaneText(pane), QString::asprintf(format, h, v)) << units;
   pwmessages::InvalidateRect(edit_->m_hWnd, nullptr, true);
   Pump();
   if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty()) {
