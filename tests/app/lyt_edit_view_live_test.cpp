@@ -9,6 +9,8 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QListWidget>
+#include <QMenu>
+#include <QWindow>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -29,9 +31,11 @@
 #include "platform/messages/window.h"
 #include "platform/mfc/status_bar.h"
 #include "platform/profile/profile.h"
+#include "platform/uisink/uisink.h"
 #include "tests/app/started_program_menus.h"
 #include "ui/controls/edit_layout_bar.h"
 #include "ui/controls/flat_combo.h"
+#include "ui/controls/pw_context_menu.h"
 #include "ui/controls/pw_ruler.h"
 #include "ui/layout/layout_doc_template.h"
 #include "ui/layout/layout_window.h"
@@ -243,6 +247,61 @@ TEST_F(LytEditViewLive, CtrlEOnTheListEditsTheClickedLayout) {
   EXPECT_EQ(list->count(), before + 1);
   EXPECT_EQ(window_->GetActiveView(), edit_);
   EXPECT_EQ(edit_->GetLayoutDrawing(), apply->GetItemDrawing(apply->GetSelectedIndex()));
+}
+
+// A right click on the page shows the editing menu, each item with its image; with a selection
+// its object commands are enabled, and a command chosen from it acts on the layout.
+TEST_F(LytEditViewLive, TheRightButtonMenuShowsItsImagesAndActs) {
+  ASSERT_TRUE(OpenEditView());
+  const int16_t id = lyt_->CreateLayout(0);
+  AddSelectedRectangle(id);
+  ASSERT_TRUE(Edit(id));
+  QWidget* client = edit_->GetClientWidget();
+  // The menu really opens: it is looked at and its cut command chosen with the keyboard.
+  modal_ = [](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name == QLatin1String("PWContextMenu")) return std::nullopt;
+    return IDCANCEL;
+  };
+  struct Seen {
+    int items = 0, enabled = 0, pictured = 0;
+    QImage shot;
+  } seen;
+  QTimer::singleShot(150, [&seen] {
+    auto* menu = dynamic_cast<PWContextMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    seen.shot = menu->grab().toImage();
+    QAction* cut = nullptr;
+    std::vector<QMenu*> levels{menu};
+    while (!levels.empty()) {
+      QMenu* level = levels.back();
+      levels.pop_back();
+      for (QAction* a : level->actions()) {
+        if (a->menu()) levels.push_back(a->menu());
+        if (a->isSeparator() || a->menu()) continue;
+        ++seen.items;
+        seen.enabled += a->isEnabled();
+        seen.pictured += !a->icon().isNull();
+        if (PWContextMenu::CommandOf(a) == 57635) cut = a;
+      }
+    }
+    if (!cut) {
+      menu->close();
+      return;
+    }
+    menu->setActiveAction(cut);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  const QPoint at(120, 120);
+  QWindow* window = client->window()->windowHandle();
+  QTest::mouseClick(window, Qt::RightButton, {}, client->mapTo(client->window(), at));
+  for (int i = 0; i < 4; ++i) Pump();
+  EXPECT_EQ(seen.items, 21);
+  EXPECT_EQ(seen.pictured, 21);
+  EXPECT_GE(seen.enabled, 20) << "a selection enables the object commands";
+  ASSERT_FALSE(seen.shot.isNull()) << "the menu opened";
+  if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty())
+    seen.shot.save(dir + QStringLiteral("/lyt_edit_context_menu.png"));
+  EXPECT_EQ(Objects(id), 0) << "the cut command reached the layout";
 }
 
 // A person picks the title placeholder tool on the edit bar and drags a rectangle on the page: a
