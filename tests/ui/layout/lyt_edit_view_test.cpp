@@ -41,6 +41,7 @@
 #include "ui/controls/flat_combo.h"
 #include "ui/controls/pw_ruler.h"
 #include "ui/layout/layout_template.h"
+#include "views/drawing_wnd_input.h"
 
 namespace lyttest {
 namespace {
@@ -736,8 +737,49 @@ TEST_F(LytEditInputTest, TheKeyboardMenuAndTheZoomMenuAndTheRulerLines) {
   const RECT extent = ev_->GetRuler(1)->GetExtent();
   EXPECT_EQ(extent.left, 30 - 17);
   EXPECT_EQ(extent.right, 120 - 17);
-  EXPECT_EQ(Send(39243, 0, 4), 1);
-  EXPECT_EQ(ev_->GetClientWidget()->cursor().shape(), Qt::IBeamCursor);
+  // The button's release clears both rulers' extent lines.
+  QTest::mouseRelease(ev_->GetClientWidget(), Qt::LeftButton, {}, QPoint(90, 120));
+  Settle();
+  for (int orientation : {0, 1}) {
+    const RECT cleared = ev_->GetRuler(orientation)->GetExtent();
+    EXPECT_EQ(cleared.right - cleared.left, 0) << orientation;
+    EXPECT_EQ(cleared.bottom - cleared.top, 0) << orientation;
+  }
+  // The canvas's cursor kinds.
+  const std::pair<int, Qt::CursorShape> kinds[] = {
+      {1, Qt::SizeAllCursor}, {2, Qt::UpArrowCursor}, {3, Qt::WaitCursor}, {4, Qt::IBeamCursor}, {0, Qt::ArrowCursor}};
+  for (const auto& [kind, shape] : kinds) {
+    EXPECT_EQ(Send(39243, 0, kind), 1);
+    EXPECT_EQ(ev_->GetClientWidget()->cursor().shape(), shape) << kind;
+  }
+}
+
+// In zoom mode the Ctrl key's own press turns the cursor to the other direction's.
+TEST_F(LytEditInputTest, CtrlTurnsTheZoomCursor) {
+  ShowNewLayout();
+  pwinput::InstallSource(&input_);
+  auto image = [](const QCursor& c) { return c.pixmap().toImage(); };
+  const QImage in = image(CursorOfResource(136)), out = image(CursorOfResource(2288));
+  ASSERT_FALSE(in.isNull());
+  ASSERT_NE(in, out);
+  struct Row {
+    int mode;
+    bool ctrl;
+    const QImage* cursor;
+  } rows[] = {{1, false, &in}, {1, true, &out}, {2, false, &out}, {2, true, &in}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.mode * 10 + r.ctrl);
+    CLytEditView::SetZoomMode(r.mode);
+    if (r.ctrl) {
+      input_.Press(VK_CONTROL);
+      Key(Qt::Key_Control, Qt::ControlModifier);
+    } else {
+      input_.Release(VK_CONTROL);
+      Send(WM_MOUSEMOVE, 0, MAKELPARAM(40, 40));
+    }
+    EXPECT_EQ(image(ev_->GetClientWidget()->cursor()), *r.cursor);
+  }
+  input_.Release(VK_CONTROL);
 }
 
 // The chart document's drawing window (a window of the slide canvas here) gets the format request
