@@ -55,6 +55,7 @@ class LytEditViewLive : public StartedProgramMenus {
  protected:
   void TearDown() override {
     CLytEditView::SetViewFlags(FALSE, FALSE, FALSE);
+    CLytEditView::SetZoomMode(0);
     StartedProgramMenus::TearDown();
     // The program's end stores the window shown: later starts would open with it.
     pwprofile::DeleteProfileSection(QStringLiteral("Layout Window"));
@@ -247,6 +248,34 @@ TEST_F(LytEditViewLive, CtrlEOnTheListEditsTheClickedLayout) {
   EXPECT_EQ(list->count(), before + 1);
   EXPECT_EQ(window_->GetActiveView(), edit_);
   EXPECT_EQ(edit_->GetLayoutDrawing(), apply->GetItemDrawing(apply->GetSelectedIndex()));
+}
+
+// A person clicks the edit bar's zoom button, then the page: the layout zooms in one step and the
+// bar's field shows it; the button again ends the zoom mode.
+TEST_F(LytEditViewLive, TheZoomButtonAndAClickZoomTheLayout) {
+  ASSERT_TRUE(OpenEditView());
+  const int16_t id = lyt_->CreateLayout(0);
+  ASSERT_TRUE(Edit(id));
+  pwmessages::SendMessage(edit_->m_hWnd, WM_COMMAND, 32940, 0);  // 100 %
+  Pump();
+  ASSERT_DOUBLE_EQ(edit_->GetZoomFactor(), 1.0);
+  auto* bar = dynamic_cast<CEditLayoutBar*>(window_->GetBar(1));
+  QAction* zoom = bar->GetButtonAction(bar->CommandToIndex(32787));
+  ASSERT_NE(zoom, nullptr);
+  QWidget* button = bar->GetToolBar()->widgetForAction(zoom);
+  QTest::mouseClick(button, Qt::LeftButton);
+  Pump();
+  ASSERT_EQ(CLytEditView::GetZoomMode(), 1);
+  EXPECT_TRUE(zoom->isChecked()) << "the button shows the mode";
+  QTest::mouseClick(edit_->GetClientWidget(), Qt::LeftButton, {}, QPoint(100, 100));
+  Pump();
+  EXPECT_DOUBLE_EQ(edit_->GetZoomFactor(), 1.5);
+  EXPECT_EQ(bar->GetZoomField()->text(), QStringLiteral("150%"));
+  EXPECT_EQ(edit_->GetPlaceholderTool(), 0);
+  QTest::mouseClick(button, Qt::LeftButton);
+  Pump();
+  EXPECT_EQ(CLytEditView::GetZoomMode(), 0);
+  EXPECT_FALSE(zoom->isChecked());
 }
 
 // A right click on the page shows the editing menu, each item with its image; with a selection

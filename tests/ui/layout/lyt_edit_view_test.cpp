@@ -754,6 +754,31 @@ TEST_F(LytEditInputTest, TheKeyboardMenuAndTheZoomMenuAndTheRulerLines) {
   }
 }
 
+// The zoom tool: on as zoom in, or zoom out with Ctrl held, off when on; the bar's button follows.
+// Cancelling zoom turns it off.
+TEST_F(LytEditInputTest, TheZoomToolTogglesWithTheBarsButton) {
+  ShowNewLayout();
+  pwinput::InstallSource(&input_);
+  QAction* button = bar_.GetButtonAction(bar_.CommandToIndex(32787));
+  ASSERT_NE(button, nullptr);
+  struct Row {
+    bool ctrl;
+    int mode;
+  } rows[] = {{false, 1}, {false, 0}, {true, 2}, {true, 0}, {true, 2}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.mode);
+    if (r.ctrl) input_.Press(VK_CONTROL);
+    else input_.Release(VK_CONTROL);
+    Send(WM_COMMAND, 32787, 0);
+    EXPECT_EQ(CLytEditView::GetZoomMode(), r.mode);
+    EXPECT_EQ(button->isChecked(), r.mode != 0);
+  }
+  input_.Release(VK_CONTROL);
+  Send(WM_COMMAND, 1765, 0);
+  EXPECT_EQ(CLytEditView::GetZoomMode(), 0);
+  EXPECT_FALSE(button->isChecked());
+}
+
 // In zoom mode the Ctrl key's own press turns the cursor to the other direction's.
 TEST_F(LytEditInputTest, CtrlTurnsTheZoomCursor) {
   ShowNewLayout();
