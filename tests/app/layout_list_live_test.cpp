@@ -71,6 +71,8 @@ class LayoutListLive : public StartedProgramMenus {
     QTimer::singleShot(0, [text] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       if (!menu) return;
+      if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty())
+        menu->grab().save(dir + QStringLiteral("/layout_list_menu.png"));
       for (QAction* a : menu->actions())
         if (a->text() == text) {
           menu->setActiveAction(a);
