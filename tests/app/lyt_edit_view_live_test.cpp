@@ -1,7 +1,8 @@
 // The layout editing view in the program started as pw7: the sample document's layout document's
 // editing view in the layout window opened from the View menu, a layout shown with rulers and grid
-// on the workspace, the wheel and the zoom presets acting on it, and the undo of an edit made on
-// another layout bringing that layout back.
+// on the workspace, the wheel and the zoom presets acting on it, the undo of an edit made on
+// another layout bringing that layout back, editing a layout from the list with Ctrl+E, the zoom
+// button, the right-button menu and the title placeholder tool.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -295,7 +296,8 @@ TEST_F(LytEditViewLive, TheRightButtonMenuShowsItsImagesAndActs) {
     int items = 0, enabled = 0, pictured = 0;
     QImage shot;
   } seen;
-  QTimer::singleShot(150, [&seen] {
+  QObject scope;  // a menu that never opens leaves no timer behind
+  QTimer::singleShot(150, &scope, [&seen] {
     auto* menu = dynamic_cast<PWContextMenu*>(QApplication::activePopupWidget());
     if (!menu) return;
     seen.shot = menu->grab().toImage();
