@@ -346,8 +346,11 @@ TEST_F(LytEditViewLive, TheTitleToolDragsOutATitlePlaceholder) {
   ASSERT_NE(action, nullptr);
   QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
   Pump();
-  // The layout window hands the bar's commands to its active view.
+  // The layout window hands the bar's commands to its active view; the button is ticked while
+  // the tool is set.
   ASSERT_EQ(edit_->GetPlaceholderTool(), 1);
+  app_->RunIdle();  // the bars' update, as the program's idle time runs it
+  EXPECT_TRUE(action->isChecked());
   QWidget* widget = edit_->GetClientWidget();
   const QPoint from(60, 50), to(300, 130);
   QTest::mouseMove(widget, from);
@@ -358,6 +361,8 @@ TEST_F(LytEditViewLive, TheTitleToolDragsOutATitlePlaceholder) {
   pwmessages::DispatchWaiting();
   for (int i = 0; i < 6; ++i) Pump();
   EXPECT_EQ(edit_->GetPlaceholderTool(), 0);
+  app_->RunIdle();
+  EXPECT_FALSE(action->isChecked()) << "the tool is dropped";
   Handle list = pwbytes::FromSlot<char*>(WindowRecordOf(Drawing(id))->objectList);
   const ObjectListHeader* header = ObjectListHeaderOf(list);
   int titles = 0;
