@@ -221,6 +221,13 @@ TEST_F(LytEditViewLive, CtrlEOnTheListEditsTheClickedLayout) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     Pump();
     ASSERT_EQ(apply->GetCurrentId(), id);
+    // The layout bar's buttons follow the list's enabling at idle time.
+    CToolBar* layoutBar = window_->GetBar(0);
+    QAction* editButton = layoutBar->GetButtonAction(layoutBar->CommandToIndex(32778));
+    ASSERT_NE(editButton, nullptr);
+    editButton->setEnabled(false);
+    app_->RunIdle();
+    EXPECT_TRUE(editButton->isEnabled());
     QTest::keyClick(list, Qt::Key_E, Qt::ControlModifier);
     Pump();
     edit_ = GetLayoutEditViewOf(lyt_);
