@@ -405,6 +405,16 @@ TEST_F(LytEditViewLive, TheTitleToolDragsOutATitlePlaceholder) {
   for (int y = from.y() - 4; y <= from.y() + 4; ++y)
     for (int x = from.x() - 4; x <= from.x() + 4; ++x) dark += qGray(back.pixel(x, y)) < 60;
   EXPECT_GE(dark, 4) << "a handle at the top-left corner";
+  // The click gave the page the keyboard: Delete, typed where the focus is, removes the placeholder.
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  QTest::keyClick(focus, Qt::Key_Delete);
+  Pump();
+  titles = 0;
+  header = ObjectListHeaderOf(list);  // the block may have moved
+  for (int16_t i = header ? header->head : -1; i >= 0; i = ObjectRecordAt(list, i)->next)
+    titles += ObjectRecordAt(list, i)->kind == 100;
+  EXPECT_EQ(titles, 0);
 }
 
 }  // namespace
