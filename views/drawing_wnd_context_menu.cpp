@@ -24,31 +24,15 @@ constexpr UINT kCmdCancelZoom = 1765;
 constexpr UINT kCmdChartOptions = 32990;
 constexpr int kAxisSubmenuPosition = 7;
 
-struct ItemImage {
-  UINT command;
-  int image;
-};
-
-constexpr ItemImage kZoomImages[] = {{32935, 0}, {32936, 1}, {32937, 2}, {32938, 3}, {32939, 4},
-                                     {32940, 5}, {32941, 6}, {32942, 7}, {32943, 8}, {32944, 9}};
-constexpr ItemImage kChartImages[] = {{57635, 0},  {57634, 1},  {57637, 2},  {32968, 3},  {32969, 4},  {32970, 5},
-                                      {32971, 6},  {32972, 7},  {32973, 8},  {32974, 9},  {32964, 10}, {32965, 11},
-                                      {32966, 12}, {32967, 13}, {32990, 14}, {33028, 15}};
-constexpr ItemImage kPageImages[] = {{57635, 0},  {57634, 1},  {57637, 2},  {32977, 3},  {32968, 4},  {32969, 5},
-                                     {32970, 6},  {32971, 7},  {32972, 8},  {32973, 9},  {32974, 10}, {32975, 11},
-                                     {32976, 12}, {33032, 13}, {33031, 14}, {32961, 15}, {32962, 16}, {32963, 17},
-                                     {32964, 18}, {32965, 19}, {32966, 20}, {32967, 21}, {32985, 22}};
-
-// Each item keeps the state its resource gives it; a missing item counts as state 0.
-template <size_t N>
-void GiveImages(PWContextMenu& menu, const ItemImage (&images)[N]) {
-  for (const ItemImage& item : images) {
-    UINT state = menu.GetMenuState(item.command, MF_BYCOMMAND);
-    if (state == UINT(-1)) state = 0;
-    menu.ModifyItemByStringId(state & (MF_GRAYED | MF_DISABLED | MF_CHECKED), item.command, item.command, 0,
-                              item.image);
-  }
-}
+constexpr PWMenuItemImage kZoomImages[] = {{32935, 0}, {32936, 1}, {32937, 2}, {32938, 3}, {32939, 4},
+                                          {32940, 5}, {32941, 6}, {32942, 7}, {32943, 8}, {32944, 9}};
+constexpr PWMenuItemImage kChartImages[] = {{57635, 0},  {57634, 1},  {57637, 2},  {32968, 3},  {32969, 4},  {32970, 5},
+                                           {32971, 6},  {32972, 7},  {32973, 8},  {32974, 9},  {32964, 10}, {32965, 11},
+                                           {32966, 12}, {32967, 13}, {32990, 14}, {33028, 15}};
+constexpr PWMenuItemImage kPageImages[] = {{57635, 0},  {57634, 1},  {57637, 2},  {32977, 3},  {32968, 4},  {32969, 5},
+                                          {32970, 6},  {32971, 7},  {32972, 8},  {32973, 9},  {32974, 10}, {32975, 11},
+                                          {32976, 12}, {33032, 13}, {33031, 14}, {32961, 15}, {32962, 16}, {32963, 17},
+                                          {32964, 18}, {32965, 19}, {32966, 20}, {32967, 21}, {32985, 22}};
 
 // The chart type of the selection: positive for a chart part or a selected chart object, 0 for
 // ordinary objects or none.
@@ -84,12 +68,12 @@ void CDrawingWnd::OnContextMenu(int x, int y) {
       menu.InsertMenu(1, MF_BYPOSITION | MF_SEPARATOR, 0, QString());
       // The new items become owner-drawn like the rest.
       menu.MakeItemsOwnerDrawn(menu.GetSafeHmenu());
-      GiveImages(menu, kZoomImages);
+      menu.GiveItemImages(kZoomImages);
     }
   } else if (kind > 0) {
     loaded = menu.LoadPopup(0, owner, kMenuChart, kBitmapChart);
     if (loaded) {
-      GiveImages(menu, kChartImages);
+      menu.GiveItemImages(kChartImages);
       const BOOL chartSelected = IsChartSelected();
       if (!chartSelected) menu.EnableMenuItem(kCmdChartOptions, MF_BYCOMMAND | MF_GRAYED);
       const int32_t chartId = canvas->GetSelectedChartId();
@@ -103,7 +87,7 @@ void CDrawingWnd::OnContextMenu(int x, int y) {
     pwui::MessageBeep(MB_OK);
   } else {
     loaded = menu.LoadPopup(0, owner, kMenuPage, kBitmapPage);
-    if (loaded) GiveImages(menu, kPageImages);
+    if (loaded) menu.GiveItemImages(kPageImages);
   }
   if (!loaded) return;
   menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, owner, nullptr);

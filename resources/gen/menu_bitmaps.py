@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Draws the image strips of the drawing window's context menus (16 x 15 images on the 3D face
-colour, as the tool bars' strips): BITMAP/2957 (zoom), 2885 (chart menu) and 5147 (page menu).
-Reuses the tool bars' pictograms where a command has one. Run it again after changing a menu's
-images."""
+colour, as the tool bars' strips): BITMAP/2957 (zoom), 2885 (chart menu) and 5147 (page menu),
+and those of the layout window's: 4185 (layout list) and 4186 (layout editing). Reuses the tool
+bars' and the layout bar's pictograms where a command has one. Run it again after changing a
+menu's images."""
+import layout_bar_images as lb
 import toolbar_bitmaps as tb
 
 BLACK, NAVY, BLUE, RED, WHITE, GREY = tb.BLACK, tb.NAVY, tb.BLUE, tb.RED, tb.WHITE, tb.GREY
@@ -115,6 +117,44 @@ def symbols(p):
     p.line(14, 8, 9, 13, BLACK)
 
 
+def padlock(locked):
+    def draw(p):
+        if locked:
+            p.rect(4, 1, 10, 8, outline=BLACK)
+            p.rect(5, 2, 9, 8, outline=GREY)
+        else:
+            p.rect(8, 0, 14, 6, outline=BLACK)
+            p.rect(9, 1, 13, 6, outline=GREY)
+            p.fill(8, 6, 9, 7, tb.FACE)
+        p.rect(2, 7, 12, 14, fill=tb.YELLOW, outline=BLACK)
+        p.fill(7, 9, 7, 12, BLACK)
+    return draw
+
+
+def pictured(rows):
+    """A 16 x 15 picture of the layout bar's letters, cell by cell."""
+    def draw(p):
+        for y, line in enumerate(rows):
+            for x, ch in enumerate(line):
+                if ch != '.':
+                    p.pixel(x, y, lb.COLOURS[ch])
+    return draw
+
+
+def rename(p):
+    p.rect(1, 4, 14, 10, fill=WHITE, outline=BLACK)
+    p.glyph(tb.LETTER_A_SMALL, 3, 5, BLACK)
+    p.line(9, 3, 9, 11, NAVY)
+    p.line(8, 2, 10, 2, NAVY)
+    p.line(8, 12, 10, 12, NAVY)
+
+
+def delete(p):
+    for d in (0, 1):
+        p.line(3 + d, 2, 12 + d, 12, RED)
+        p.line(12 + d, 2, 3 + d, 12, RED)
+
+
 ZOOM = [digits(t) for t in ("25", "33", "50", "66", "75", "10", "15", "20", "40")] + [fit]
 ALIGN = [align(s) for s in ("left", "centre", "right", "top", "middle", "bottom")] + [to_grid]
 ORDER = [stack(True, False), stack(False, False), stack(True, True), stack(False, True)]
@@ -122,6 +162,13 @@ EDIT = [tb.icon_cut, tb.icon_copy, tb.icon_paste]
 CHART = EDIT + ALIGN + ORDER + [tb.icon_chart_options, symbols]
 PAGE = (EDIT + [transform] + ALIGN + [group(True), group(False), flip(True), flip(False),
         rotate(1), rotate(0), rotate(2)] + ORDER + [object_format])
+
+# The layout editing menu by image number: 12, 13 and 16 are the page menu's flips and free
+# rotation, which the menu does not show.
+LAYOUT_EDIT = (EDIT + ALIGN + [group(True), group(False), flip(True), flip(False), rotate(1), rotate(0),
+               rotate(2)] + ORDER + [object_format, padlock(True), padlock(False)])
+# The layout list's menu: apply, apply to all, new, edit, duplicate (the layout bar's), rename, delete.
+LAYOUT_LIST = [pictured(lb.IMAGES[i]) for i in (2, 3, 4, 5, 6)] + [rename, delete]
 
 
 def write(number, images):
@@ -135,3 +182,5 @@ if __name__ == "__main__":
     write(2957, ZOOM)
     write(2885, CHART)
     write(5147, PAGE)
+    write(4185, LAYOUT_LIST)
+    write(4186, LAYOUT_EDIT)

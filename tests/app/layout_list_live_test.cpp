@@ -37,6 +37,11 @@ class LayoutListLive : public StartedProgramMenus {
  protected:
   void SetUp() override {
     StartedProgramMenus::SetUp();
+    // The list's context menu is shown and chosen from; other dialogs are cancelled.
+    modal_ = [](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name == QLatin1String("PWContextMenu")) return std::nullopt;
+      return IDCANCEL;
+    };
     oldHook_ = pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
       boxes_.push_back(r.text);
       return answer_;
@@ -66,6 +71,8 @@ class LayoutListLive : public StartedProgramMenus {
     QTimer::singleShot(0, [text] {
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       if (!menu) return;
+      if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty())
+        menu->grab().save(dir + QStringLiteral("/layout_list_menu.png"));
       for (QAction* a : menu->actions())
         if (a->text() == text) {
           menu->setActiveAction(a);

@@ -1,19 +1,24 @@
 // The layout editing view in the program started as pw7: the sample document's layout document's
 // editing view in the layout window opened from the View menu, a layout shown with rulers and grid
-// on the workspace, the wheel and the zoom presets acting on it, and the undo of an edit made on
-// another layout bringing that layout back.
+// on the workspace, the wheel and the zoom presets acting on it, the undo of an edit made on
+// another layout bringing that layout back, editing a layout from the list with Ctrl+E, the zoom
+// button, the right-button menu and the title placeholder tool.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include <QAbstractScrollArea>
 #include <QImage>
+#include <QListWidget>
+#include <QMenu>
+#include <QWindow>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QWheelEvent>
 
 #include "app/child_frame.h"
+#include "app/main_frame.h"
 #include "core/pwmessages.h"
 #include "model/canvas.h"
 #include "model/win_doc_bridge.h"
@@ -25,13 +30,17 @@
 #include "platform/messages/dispatch.h"
 #include "platform/messages/widget_window.h"
 #include "platform/messages/window.h"
+#include "platform/mfc/status_bar.h"
 #include "platform/profile/profile.h"
+#include "platform/uisink/uisink.h"
 #include "tests/app/started_program_menus.h"
 #include "ui/controls/edit_layout_bar.h"
 #include "ui/controls/flat_combo.h"
+#include "ui/controls/pw_context_menu.h"
 #include "ui/controls/pw_ruler.h"
 #include "ui/layout/layout_doc_template.h"
 #include "ui/layout/layout_window.h"
+#include "ui/layout/lyt_apply_view.h"
 #include "ui/layout/lyt_doc.h"
 #include "ui/layout/lyt_edit_view.h"
 
@@ -47,6 +56,7 @@ class LytEditViewLive : public StartedProgramMenus {
  protected:
   void TearDown() override {
     CLytEditView::SetViewFlags(FALSE, FALSE, FALSE);
+    CLytEditView::SetZoomMode(0);
     StartedProgramMenus::TearDown();
     // The program's end stores the window shown: later starts would open with it.
     pwprofile::DeleteProfileSection(QStringLiteral("Layout Window"));
@@ -181,6 +191,157 @@ TEST_F(LytEditViewLive, UndoingAnEditOfAnotherLayoutBringsItBack) {
   EXPECT_EQ(Objects(edited), 1);
 }
 
+// From the layout list a person clicks a layout and presses Ctrl+E: the window shows the editing
+// view with that layout and the edit bar; Ctrl+W ends the editing and the list is back.
+TEST_F(LytEditViewLive, CtrlEOnTheListEditsTheClickedLayout) {
+  pwprofile::DeleteProfileSection(QStringLiteral("Layout Window"));
+  ASSERT_TRUE(StartWithSample());
+  lyt_ = CLytDoc::FromPointer(doc_->GetDocLayoutDoc());
+  window_ = GetLayoutWindow();
+  ASSERT_TRUE(lyt_ && window_);
+  const int16_t first = lyt_->CreateLayout(0);
+  const int16_t second = lyt_->CreateLayout(0);
+  ASSERT_GT(second, 0);
+  ASSERT_TRUE(Choose(kView, kCmdLayoutWindow));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_->Widget()));
+  window_->Widget()->resize(700, 640);
+  window_->Widget()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_->Widget()));
+  CLytApplyView* apply = lyt_->GetApplyView();
+  ASSERT_EQ(window_->GetActiveView(), apply);
+  ASSERT_NE(apply->RebuildList(FALSE), nullptr);
+  Pump();
+  QListWidget* list = apply->List();
+  for (int16_t id : {first, second}) {
+    SCOPED_TRACE(id);
+    int row = -1;
+    for (int i = 0; i < list->count(); ++i)
+      if (apply->GetItemDrawing(i) == Drawing(id)) row = i;
+    ASSERT_GE(row, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    Pump();
+    ASSERT_EQ(apply->GetCurrentId(), id);
+    // The layout bar's buttons follow the list's enabling at idle time.
+    CToolBar* layoutBar = window_->GetBar(0);
+    QAction* editButton = layoutBar->GetButtonAction(layoutBar->CommandToIndex(32778));
+    ASSERT_NE(editButton, nullptr);
+    editButton->setEnabled(false);
+    app_->RunIdle();
+    EXPECT_TRUE(editButton->isEnabled());
+    QTest::keyClick(list, Qt::Key_E, Qt::ControlModifier);
+    Pump();
+    edit_ = GetLayoutEditViewOf(lyt_);
+    ASSERT_NE(edit_, nullptr);
+    EXPECT_EQ(window_->GetActiveView(), edit_);
+    EXPECT_EQ(edit_->GetLayoutDrawing(), Drawing(id));
+    EXPECT_TRUE(edit_->GetClientWidget()->isVisible());
+    EXPECT_EQ(window_->m_nBarMode, 1);
+    EXPECT_TRUE(window_->GetBar(1)->GetToolBar()->isVisible()) << "the edit bar";
+    if (id == first) {
+      if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty())
+        window_->Widget()->grab().save(dir + QStringLiteral("/lyt_edit_by_ctrl_e.png"));
+    }
+    QTest::keyClick(edit_->GetClientWidget(), Qt::Key_W, Qt::ControlModifier);
+    Pump();
+    EXPECT_EQ(window_->GetActiveView(), apply) << "Ctrl+W ends the editing";
+    EXPECT_TRUE(list->isVisible());
+  }
+  // The layout bar's new-layout button reaches the list too: a layout is made and edited.
+  CToolBar* bar = window_->GetBar(0);
+  QAction* button = bar->GetButtonAction(bar->CommandToIndex(32775));
+  ASSERT_NE(button, nullptr);
+  const int before = list->count();
+  QTest::mouseClick(bar->GetToolBar()->widgetForAction(button), Qt::LeftButton);
+  Pump();
+  EXPECT_EQ(list->count(), before + 1);
+  EXPECT_EQ(window_->GetActiveView(), edit_);
+  EXPECT_EQ(edit_->GetLayoutDrawing(), apply->GetItemDrawing(apply->GetSelectedIndex()));
+}
+
+// A person clicks the edit bar's zoom button, then the page: the layout zooms in one step and the
+// bar's field shows it; the button again ends the zoom mode.
+TEST_F(LytEditViewLive, TheZoomButtonAndAClickZoomTheLayout) {
+  ASSERT_TRUE(OpenEditView());
+  const int16_t id = lyt_->CreateLayout(0);
+  ASSERT_TRUE(Edit(id));
+  pwmessages::SendMessage(edit_->m_hWnd, WM_COMMAND, 32940, 0);  // 100 %
+  Pump();
+  ASSERT_DOUBLE_EQ(edit_->GetZoomFactor(), 1.0);
+  auto* bar = dynamic_cast<CEditLayoutBar*>(window_->GetBar(1));
+  QAction* zoom = bar->GetButtonAction(bar->CommandToIndex(32787));
+  ASSERT_NE(zoom, nullptr);
+  QWidget* button = bar->GetToolBar()->widgetForAction(zoom);
+  QTest::mouseClick(button, Qt::LeftButton);
+  Pump();
+  ASSERT_EQ(CLytEditView::GetZoomMode(), 1);
+  EXPECT_TRUE(zoom->isChecked()) << "the button shows the mode";
+  QTest::mouseClick(edit_->GetClientWidget(), Qt::LeftButton, {}, QPoint(100, 100));
+  Pump();
+  EXPECT_DOUBLE_EQ(edit_->GetZoomFactor(), 1.5);
+  EXPECT_EQ(bar->GetZoomField()->text(), QStringLiteral("150%"));
+  EXPECT_EQ(edit_->GetPlaceholderTool(), 0);
+  QTest::mouseClick(button, Qt::LeftButton);
+  Pump();
+  EXPECT_EQ(CLytEditView::GetZoomMode(), 0);
+  EXPECT_FALSE(zoom->isChecked());
+}
+
+// A right click on the page shows the editing menu, each item with its image; with a selection
+// its object commands are enabled, and a command chosen from it acts on the layout.
+TEST_F(LytEditViewLive, TheRightButtonMenuShowsItsImagesAndActs) {
+  ASSERT_TRUE(OpenEditView());
+  const int16_t id = lyt_->CreateLayout(0);
+  AddSelectedRectangle(id);
+  ASSERT_TRUE(Edit(id));
+  QWidget* client = edit_->GetClientWidget();
+  // The menu really opens: it is looked at and its cut command chosen with the keyboard.
+  modal_ = [](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name == QLatin1String("PWContextMenu")) return std::nullopt;
+    return IDCANCEL;
+  };
+  struct Seen {
+    int items = 0, enabled = 0, pictured = 0;
+    QImage shot;
+  } seen;
+  QObject scope;  // a menu that never opens leaves no timer behind
+  QTimer::singleShot(150, &scope, [&seen] {
+    auto* menu = dynamic_cast<PWContextMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    seen.shot = menu->grab().toImage();
+    QAction* cut = nullptr;
+    std::vector<QMenu*> levels{menu};
+    while (!levels.empty()) {
+      QMenu* level = levels.back();
+      levels.pop_back();
+      for (QAction* a : level->actions()) {
+        if (a->menu()) levels.push_back(a->menu());
+        if (a->isSeparator() || a->menu()) continue;
+        ++seen.items;
+        seen.enabled += a->isEnabled();
+        seen.pictured += !a->icon().isNull();
+        if (PWContextMenu::CommandOf(a) == 57635) cut = a;
+      }
+    }
+    if (!cut) {
+      menu->close();
+      return;
+    }
+    menu->setActiveAction(cut);
+    QTest::keyClick(menu, Qt::Key_Return);
+  });
+  const QPoint at(120, 120);
+  QWindow* window = client->window()->windowHandle();
+  QTest::mouseClick(window, Qt::RightButton, {}, client->mapTo(client->window(), at));
+  for (int i = 0; i < 4; ++i) Pump();
+  EXPECT_EQ(seen.items, 21);
+  EXPECT_EQ(seen.pictured, 21);
+  EXPECT_GE(seen.enabled, 20) << "a selection enables the object commands";
+  ASSERT_FALSE(seen.shot.isNull()) << "the menu opened";
+  if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty())
+    seen.shot.save(dir + QStringLiteral("/lyt_edit_context_menu.png"));
+  EXPECT_EQ(Objects(id), 0) << "the cut command reached the layout";
+}
+
 // A person picks the title placeholder tool on the edit bar and drags a rectangle on the page: a
 // title placeholder is made there, selected, and the tool is dropped.
 TEST_F(LytEditViewLive, TheTitleToolDragsOutATitlePlaceholder) {
@@ -192,8 +353,11 @@ TEST_F(LytEditViewLive, TheTitleToolDragsOutATitlePlaceholder) {
   ASSERT_NE(action, nullptr);
   QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
   Pump();
-  // The layout window hands the bar's commands to its active view.
+  // The layout window hands the bar's commands to its active view; the button is ticked while
+  // the tool is set.
   ASSERT_EQ(edit_->GetPlaceholderTool(), 1);
+  app_->RunIdle();  // the bars' update, as the program's idle time runs it
+  EXPECT_TRUE(action->isChecked());
   QWidget* widget = edit_->GetClientWidget();
   const QPoint from(60, 50), to(300, 130);
   QTest::mouseMove(widget, from);
@@ -204,12 +368,31 @@ TEST_F(LytEditViewLive, TheTitleToolDragsOutATitlePlaceholder) {
   pwmessages::DispatchWaiting();
   for (int i = 0; i < 6; ++i) Pump();
   EXPECT_EQ(edit_->GetPlaceholderTool(), 0);
+  app_->RunIdle();
+  EXPECT_FALSE(action->isChecked()) << "the tool is dropped";
   Handle list = pwbytes::FromSlot<char*>(WindowRecordOf(Drawing(id))->objectList);
   const ObjectListHeader* header = ObjectListHeaderOf(list);
   int titles = 0;
   for (int16_t i = header ? header->head : -1; i >= 0; i = ObjectRecordAt(list, i)->next)
     titles += ObjectRecordAt(list, i)->kind == 100 && (ObjectRecordAt(list, i)->flags & kObjSelected);
   EXPECT_EQ(titles, 1);
+  // The canvas's pointer feedback (its window gets 39241) puts the page position in the main
+  // window's status pane 3, in the drawing's units.
+  CStatusBar* status = Main() ? Main()->GetStatusBar() : nullptr;
+  ASSERT_NE(status, nullptr);
+  const int pane = status->CommandToIndex(ID_INDICATOR_SPARE);
+  ASSERT_GE(pane, 0);
+  const Point at{int16_t(to.y()), int16_t(to.x())};
+  EXPECT_EQ(edit_->GetCanvas()->CenterView(&at, nullptr), 1);
+  double h = 0, v = 0;
+  {
+    DrawingPortGuard guard(edit_->GetCanvasPort(), Drawing(id), edit_->GetZoomFactor(), Point{0, 0});
+    edit_->GetCanvas()->WindowPointToUnits(at, &h, &v);
+  }
+  const int units = WindowRecordOf(Drawing(id))->displayUnit;
+  const char* format = units == 0 || units == 3 ? "X:%0.2f, Y:%0.2f" : "X:%.0f, Y:%.0f";
+  EXPECT_GT(h, 0.5);
+  EXPECT_EQ(status->GetPaneText(pane), QString::asprintf(format, h, v)) << units;
   pwmessages::InvalidateRect(edit_->m_hWnd, nullptr, true);
   Pump();
   if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty()) {
@@ -222,6 +405,16 @@ TEST_F(LytEditViewLive, TheTitleToolDragsOutATitlePlaceholder) {
   for (int y = from.y() - 4; y <= from.y() + 4; ++y)
     for (int x = from.x() - 4; x <= from.x() + 4; ++x) dark += qGray(back.pixel(x, y)) < 60;
   EXPECT_GE(dark, 4) << "a handle at the top-left corner";
+  // The click gave the page the keyboard: Delete, typed where the focus is, removes the placeholder.
+  QWidget* focus = QApplication::focusWidget();
+  ASSERT_NE(focus, nullptr);
+  QTest::keyClick(focus, Qt::Key_Delete);
+  Pump();
+  titles = 0;
+  header = ObjectListHeaderOf(list);  // the block may have moved
+  for (int16_t i = header ? header->head : -1; i >= 0; i = ObjectRecordAt(list, i)->next)
+    titles += ObjectRecordAt(list, i)->kind == 100;
+  EXPECT_EQ(titles, 0);
 }
 
 }  // namespace

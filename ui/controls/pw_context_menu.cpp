@@ -490,6 +490,7 @@ BOOL PWContextMenu::TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const 
     connect(this);
   }
   UINT command = 0;
+  trackPoint_ = QPoint(x, y);
   if (const auto answer = pwui::AnswerModal({QStringLiteral("PWContextMenu"), 0, this})) {
     command = UINT(*answer);
   } else {
@@ -693,6 +694,14 @@ bool PWContextMenu::ModifyItemByStringId(UINT command, int image) {
   const QString text = CommandItemText(command, action->text());
   const UINT state = GetMenuState(command, MF_BYCOMMAND);
   return ModifyItem(state == UINT(-1) ? 0 : state & (MF_GRAYED | MF_DISABLED | MF_CHECKED), command, command, text, image);
+}
+
+void PWContextMenu::GiveItemImages(std::span<const PWMenuItemImage> items) {
+  for (const PWMenuItemImage& item : items) {
+    UINT state = GetMenuState(item.command, MF_BYCOMMAND);
+    if (state == UINT(-1)) state = 0;
+    ModifyItemByStringId(state & (MF_GRAYED | MF_DISABLED | MF_CHECKED), item.command, item.command, 0, item.image);
+  }
 }
 
 QAction* PWContextMenu::FindCommand(UINT command) const {

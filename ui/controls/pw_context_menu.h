@@ -9,9 +9,11 @@
 // DrawItem for every item that has a record; they draw on a device context over the item's
 // pixels. While attached, the menu takes over its owner's window procedure and user-data word so
 // that the owner's WM_MEASUREITEM and WM_DRAWITEM come to it, as the system's menus send them.
+#include <span>
 #include <vector>
 
 #include <QMenu>
+#include <QPoint>
 #include <QString>
 
 #include "platform/messages/window.h"
@@ -48,6 +50,12 @@ struct tagPWContextMenuData {
   int image = -1;
   UINT flags = 0;
   void* data = nullptr;
+};
+
+// A command of a menu with its image in the menu's strip.
+struct PWMenuItemImage {
+  UINT command;
+  int image;
 };
 
 // What the owner gets with PWM_MENUDRAWIMAGE.
@@ -92,6 +100,8 @@ class PWContextMenu : public QMenu, public CMenu {
   // WM_COMMAND (answered instead with TPM_RETURNCMD). A test answers through the modal hook
   // (name "PWContextMenu", the menu as dialog) with the command to choose, 0 for none.
   virtual BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* owner, const RECT* exclude);
+  // The screen point of the last tracking, as it was given.
+  QPoint GetTrackPoint() const { return trackPoint_; }
   // The menu font of the screen, made on first use.
   HFONT GetMenuFont();
   virtual void MeasureItem(MEASUREITEMSTRUCT* measure);
@@ -122,6 +132,9 @@ class PWContextMenu : public QMenu, public CMenu {
   // The item's text from the command string's short name (keeping the item's mnemonic) and an
   // image of the strip.
   bool ModifyItemByStringId(UINT command, int image);
+  // The items of the commands owner-drawn with their menu texts and images, each keeping the
+  // state the menu gives it (0 for a missing item).
+  void GiveItemImages(std::span<const PWMenuItemImage> items);
   QAction* FindCommand(UINT command) const;
   static UINT CommandOf(const QAction* action);
   void SetMinimumWidth(int width) { setMinimumWidth(width); }
@@ -149,6 +162,7 @@ class PWContextMenu : public QMenu, public CMenu {
   bool ownerTaken_ = false;
   HWND ownerWindow_ = 0;
   int maxTextWidth_ = 100;
+  QPoint trackPoint_;
 };
 
 // The drawing helpers of the menu, on any device context.

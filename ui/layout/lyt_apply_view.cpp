@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -22,10 +22,10 @@
 #include "output/progress_window_maker.h"
 #include "platform/bytes.h"
 #include "platform/messages/window.h"
-#include "platform/resources/menu_resource.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
+#include "ui/controls/pw_context_menu.h"
 #include "ui/layout/drawing_thumbnail.h"
 #include "ui/layout/layout_template.h"
 #include "ui/layout/layout_window.h"
@@ -44,6 +44,10 @@ constexpr int32_t kStringCopyOf = 4231;
 constexpr int32_t kStringBlankNotDeleted = 4395;
 constexpr int32_t kStringApplyFailed = 4410;
 constexpr int32_t kLytContextMenu = 3989;
+constexpr UINT kLytContextImages = 4185;
+// The menu's seven commands with their images.
+constexpr PWMenuItemImage kLytContextItems[] = {{32777, 0}, {32776, 1}, {32775, 2}, {32778, 3},
+                                                {32779, 4}, {32792, 5}, {32793, 6}};
 constexpr int kDropTry = 5;
 constexpr int kDrawingRole = Qt::UserRole;
 
@@ -598,6 +602,21 @@ void CLytApplyView::Apply(bool all) {
   Notify(all ? kNotifyAppliedAll : kNotifyApplied, m_idCurrent);
 }
 
+BOOL CLytApplyView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  const bool ours = std::any_of(std::begin(kLytContextItems), std::end(kLytContextItems),
+                                [nID](const PWMenuItemImage& item) { return item.command == nID; });
+  if (ours && nCode == CN_UPDATE_COMMAND_UI && pExtra) {
+    static_cast<CCmdUI*>(pExtra)->Enable(IsCommandEnabled(nID));
+    return TRUE;
+  }
+  if (ours && nCode == CN_COMMAND) {
+    if (pHandlerInfo) pHandlerInfo->pTarget = this;
+    else OnCommand(nID);
+    return TRUE;
+  }
+  return CLayoutPaneView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 BOOL CLytApplyView::OnCommand(UINT id) {
   switch (id) {
     case kLytCmdApply:
@@ -669,18 +688,12 @@ BOOL CLytApplyView::DropAt(const QPoint& globalPoint) {
 }
 
 void CLytApplyView::ShowContextMenu(const QPoint& globalPoint) {
-  const auto menus = pwresources::LoadMenuResource(kLytContextMenu);
-  if (!menus || menus->empty()) return;
-  QMenu menu(list_);
-  for (const pwresources::MenuResourceItem& item : menus->front().children) {
-    if (item.kind == pwresources::MenuResourceItem::Separator) {
-      menu.addSeparator();
-      continue;
-    }
-    QAction* action = menu.addAction(item.text);
-    action->setEnabled(IsCommandEnabled(item.id));
-    const UINT id = item.id;
-    QObject::connect(action, &QAction::triggered, list_, [this, id] { OnCommand(id); });
-  }
-  menu.exec(globalPoint);
+  PWContextMenu menu(list_);
+  if (!menu.LoadPopup(0, nullptr, kLytContextMenu, kLytContextImages)) return;
+  for (const PWMenuItemImage& item : kLytContextItems)
+    if (QAction* action = menu.FindCommand(item.command)) action->setEnabled(IsCommandEnabled(item.command));
+  menu.GiveItemImages(kLytContextItems);
+  const UINT command =
+      UINT(menu.TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, globalPoint.x(), globalPoint.y(), nullptr, nullptr));
+  if (command && IsCommandEnabled(command)) OnCommand(command);
 }

@@ -71,6 +71,9 @@ class CLytApplyView : public CLayoutPaneView {
   // The list's commands; TRUE when the id is one of them.
   BOOL OnCommand(UINT id);
   BOOL IsCommandEnabled(UINT id) const;
+  // The layout window's route: the list's seven commands (its accelerators, the layout bar's
+  // buttons) and their enabling.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   // The release of a drag at a point of the screen: applied on the chart's active canvas,
   // reordered on an item of the list (or within 5 pixels of one). TRUE when something was done.
   BOOL DropAt(const QPoint& globalPoint);

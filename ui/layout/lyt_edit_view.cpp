@@ -428,7 +428,7 @@ LRESULT CLytEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       if (id == kLytCmdEndEditing) {
-        if (CLayoutWindow* window = GetLayoutFrame()) window->SwitchEditing(FALSE);
+        OnEndEditing();
         return 0;
       }
       if (OnCommand(id) || OnObjectCommand(id)) return 0;

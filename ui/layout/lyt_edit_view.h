@@ -174,6 +174,8 @@ class CLytEditView : public CLayoutPaneView, public CScrollTarget {
   void OnContextMenu(int x, int y);
   void OnZoomTool();
   void OnCancelZoom();
+  // 32786: the layout window shows the document's layout list again.
+  void OnEndEditing();
   void SetCanvasTrackLimit();
   // The cursor for the zoom mode and the Ctrl key as it is now.
   static QCursor GetZoomCursor();

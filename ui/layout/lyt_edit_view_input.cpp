@@ -25,6 +25,8 @@
 #include "ui/controls/flat_combo.h"
 #include "ui/controls/pw_context_menu.h"
 #include "ui/controls/pw_ruler.h"
+#include "ui/layout/layout_window.h"
+#include "ui/layout/lyt_apply_view.h"
 #include "ui/layout/lyt_doc.h"
 #include "ui/layout/lyt_edit_view.h"
 #include "views/drawing_wnd_input.h"
@@ -50,12 +52,10 @@ constexpr int kToolCursors[] = {2296, 2292, 2289, 2293, 2284};
 constexpr int kZoomInCursor = 136, kZoomOutCursor = 2288;
 
 // The context menu's items with their images.
-constexpr struct {
-  UINT command;
-  int image;
-} kMenuImages[] = {{57635, 0},  {57634, 1},  {57637, 2},  {32968, 3},  {32969, 4},  {32970, 5},  {32971, 6},
-                   {32972, 7},  {32973, 8},  {32974, 9},  {32975, 10}, {32976, 11}, {32961, 14}, {32962, 15},
-                   {32964, 17}, {32965, 18}, {32966, 19}, {32967, 20}, {32985, 21}, {33029, 22}, {33030, 23}};
+constexpr PWMenuItemImage kMenuImages[] = {
+    {57635, 0},  {57634, 1},  {57637, 2},  {32968, 3},  {32969, 4},  {32970, 5},  {32971, 6},
+    {32972, 7},  {32973, 8},  {32974, 9},  {32975, 10}, {32976, 11}, {32961, 14}, {32962, 15},
+    {32964, 17}, {32965, 18}, {32966, 19}, {32967, 20}, {32985, 21}, {33029, 22}, {33030, 23}};
 
 bool CtrlDown() { return (pwinput::GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0; }
 
@@ -308,6 +308,16 @@ void CLytEditView::OnCancelZoom() {
   OnSetCursor();
 }
 
+void CLytEditView::OnEndEditing() {
+  CLayoutWindow* window = GetLayoutFrame();
+  if (!window) return;
+  // The list of this document when it is in the window, else the window only leaves editing.
+  CLytDoc* doc = GetLytDoc();
+  CLytApplyView* list = doc ? doc->GetApplyView() : nullptr;
+  if (list && list->GetParentFrame() == window) window->SwitchView(list);
+  else window->SwitchEditing(FALSE);
+}
+
 void CLytEditView::SetCanvasTrackLimit() {
   if (!canvas_ || !IsWindow()) return;
   RECT client{};
@@ -417,11 +427,10 @@ void CLytEditView::OnContextMenu(int x, int y) {
         const bool s = canvas_ && drawing_ && canvas_->HasSelection();
         contextSelection_ = s ? 1 : 0;
         const bool paste = canvas_ && ClipboardHasPasteFormat();
-        for (const auto& item : kMenuImages) {
-          menu.ModifyItemByStringId(item.command, item.image);
+        for (const auto& item : kMenuImages)
           if (QAction* action = menu.FindCommand(item.command))
             action->setEnabled(item.command == kCmdPaste ? paste : s);
-        }
+        menu.GiveItemImages(kMenuImages);
       }
     } else if (CEditLayoutBar* bar = GetEditBar()) {
       loaded = bar->BuildZoomMenu(menu, TRUE) != FALSE;

@@ -1,11 +1,14 @@
 // The layout list over a chart document's record: thumbnail sizes, the names of new layouts and
 // copies, the blank layout that stays, the list order and reordering by a drop.
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QListWidget>
 #include <QTest>
 
 #include "output/progress_window_maker.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
+#include "ui/controls/pw_context_menu.h"
 #include "tests/ui/layout/lyt_doc_fixture.h"
 #include "ui/layout/lyt_apply_view.h"
 
@@ -191,6 +194,50 @@ TEST_F(LytApplyViewTest, TheBlankLayoutIsListedInItsPlaceAndIsNeitherRenamedNorD
   EXPECT_EQ(WindowRecordOf(edit_->Record())->pageId, named);
   EXPECT_EQ(Page(named)->windowRecord, pwbytes::ToSlot(edit_->Record()));
   EXPECT_EQ(list_->List()->count(), 3);
+}
+
+// A right click on the list: its nine positions, each command drawn with its image in order and
+// enabled as the command is; the command chosen is carried out.
+TEST_F(LytApplyViewTest, TheContextMenuShowsTheImagesAndCarriesOutTheChoice) {
+  UseBlank();
+  ASSERT_NE(list_->RebuildList(FALSE), nullptr);
+  list_->List()->setCurrentRow(0);
+  struct Item {
+    UINT command;
+    int image;
+    bool enabled;
+  };
+  std::vector<Item> items;
+  int positions = 0, images = 0;
+  auto old = pwui::SetModalHook([&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name != QStringLiteral("PWContextMenu")) return std::nullopt;
+    auto* menu = static_cast<PWContextMenu*>(r.dialog);
+    images = menu->GetImageList().GetImageCount();
+    positions = int(menu->actions().size());
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator()) {
+        const tagPWContextMenuData* record = PWContextMenu::RecordOf(a);
+        items.push_back({PWContextMenu::CommandOf(a), record && !a->icon().isNull() ? record->image : -1, a->isEnabled()});
+      }
+    return int(kLytCmdNew);
+  });
+  const int before = list_->List()->count();
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 10), list_->List()->viewport()->mapToGlobal(QPoint(10, 10)));
+  QApplication::sendEvent(list_->List()->viewport(), &click);
+  pwui::SetModalHook(old);
+  EXPECT_EQ(positions, 9);
+  EXPECT_EQ(images, 7);
+  const UINT order[] = {kLytCmdApply, kLytCmdApplyAll, kLytCmdNew, kLytCmdEdit, kLytCmdDuplicate, kLytCmdRename, kLytCmdDelete};
+  ASSERT_EQ(items.size(), 7u);
+  list_->List()->setCurrentRow(0);  // the blank layout, as when the menu came up
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(order[i]);
+    EXPECT_EQ(items[i].command, order[i]);
+    EXPECT_EQ(items[i].image, i);
+    EXPECT_EQ(items[i].enabled, list_->IsCommandEnabled(order[i]) != FALSE);
+  }
+  EXPECT_FALSE(items[3].enabled) << "the blank layout is not edited";
+  EXPECT_EQ(list_->List()->count(), before + 1) << "the new layout chosen";
 }
 
 TEST_F(LytApplyViewTest, ADeletedLayoutLeavesTheListTheDocumentAndTheRecord) {

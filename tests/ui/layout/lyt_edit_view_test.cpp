@@ -12,7 +12,9 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QClipboard>
 #include <QImage>
+#include <QTest>
 #include <QToolBar>
 #include <QWidget>
 
@@ -39,6 +41,7 @@
 #include "ui/controls/flat_combo.h"
 #include "ui/controls/pw_ruler.h"
 #include "ui/layout/layout_template.h"
+#include "views/drawing_wnd_input.h"
 
 namespace lyttest {
 namespace {
@@ -431,22 +434,69 @@ class LytEditInputTest : public LytEditViewTest {
   const ObjectRecord* Object(int16_t id, int16_t i) {
     return ObjectRecordAt(pwbytes::FromSlot<char*>(WindowRecordOf(Drawing(id))->objectList), i);
   }
+  int Objects(int16_t id) { return CountObjects(pwbytes::FromSlot<char*>(WindowRecordOf(Drawing(id))->objectList), false); }
+  // A key pressed on the view's client, as a person types it.
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(ev_->GetClientWidget(), key, modifiers);
+    Settle();
+  }
+  void Click(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::mouseClick(ev_->GetClientWidget(), Qt::LeftButton, modifiers, at);
+    Settle();
+  }
   pwinput::ScriptedInputSource input_;
 };
 
 TEST_F(LytEditInputTest, TheAlignCommandsAreOneRangeOfBits) {
   const int16_t id = ShowNewLayout();
+  auto centreH = [](const LRect& r) { return (r.left + r.right) / 2; };
+  auto centreV = [](const LRect& r) { return (r.top + r.bottom) / 2; };
+  // What the two rectangles share after each command, 32968 + n aligning by bit 1 << n.
   struct Row {
     UINT command;
-    int32_t LRect::*edge;
-  } rows[] = {{32968, &LRect::left}, {32970, &LRect::right}, {32971, &LRect::top}, {32973, &LRect::bottom}};
+    std::function<int32_t(const LRect&)> edge;
+  } rows[] = {{32968, [](const LRect& r) { return r.left; }},  {32969, centreH},
+              {32970, [](const LRect& r) { return r.right; }}, {32971, [](const LRect& r) { return r.top; }},
+              {32972, centreV},                                 {32973, [](const LRect& r) { return r.bottom; }}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.command);
     const int16_t a = AddRect(id, LRect{3000, 2000, 9000, 12000}, true);
     const int16_t b = AddRect(id, LRect{12000, 15000, 20000, 30000}, true);
     Send(WM_COMMAND, r.command, 0);
-    EXPECT_EQ(Object(id, a)->bounds.*r.edge, Object(id, b)->bounds.*r.edge);
+    EXPECT_EQ(r.edge(Object(id, a)->bounds), r.edge(Object(id, b)->bounds));
     ev_->OnObjectCommand(57635);  // cut both: the next row starts empty
+  }
+  // 32974, bit 64: to the grid, which moves a rectangle off the grid once and then keeps it there.
+  const int16_t a = AddRect(id, LRect{3001, 2003, 9001, 12003}, true);
+  Send(WM_COMMAND, 32974, 0);
+  const LRect snapped = Object(id, a)->bounds;
+  EXPECT_NE(snapped.left, 2003);
+  Send(WM_COMMAND, 32974, 0);
+  EXPECT_EQ(Object(id, a)->bounds.left, snapped.left);
+  EXPECT_EQ(Object(id, a)->bounds.top, snapped.top);
+  EXPECT_FALSE(ev_->OnObjectCommand(32975 + 100)) << "an id outside the table";
+}
+
+// A view without its window has no canvas: no object command, key or click acts, and the
+// clipboard commands are disabled.
+TEST_F(LytEditInputTest, NothingActsWithoutACanvas) {
+  const int16_t id = ShowNewLayout();
+  const int16_t i = AddRect(id, LRect{3000, 2000, 9000, 12000}, true);
+  auto* bare = new CLytEditView;
+  lyt_->AddView(bare);
+  bare->SetLayoutDrawing(Drawing(id));
+  ASSERT_EQ(bare->GetCanvas(), nullptr);
+  for (UINT c : {57634u, 57635u, 57637u, 32964u, 32966u, 32965u, 32967u, 32975u, 32976u, 33029u, 33030u, 32961u,
+                 32962u, 32968u, 32974u, 32985u})
+    bare->OnObjectCommand(c);
+  bare->OnKeyDown(VK_DELETE);
+  bare->OnLButtonDown(0, POINT{40, 40});
+  EXPECT_EQ(Objects(id), 1);
+  EXPECT_TRUE(Object(id, i)->flags & kObjSelected);
+  BOOL enabled = TRUE, checked = FALSE;
+  for (UINT c : {57634u, 57635u, 57637u}) {
+    ASSERT_TRUE(bare->GetCommandState(c, &enabled, &checked));
+    EXPECT_FALSE(enabled) << c;
   }
 }
 
@@ -458,8 +508,13 @@ TEST_F(LytEditInputTest, CutAndCopyFollowTheSelectionAndPlaceholderToolsToggle) 
     ASSERT_TRUE(ev_->GetCommandState(c, &enabled, &checked));
     EXPECT_FALSE(enabled) << c;
   }
-  ASSERT_TRUE(ev_->GetCommandState(57637, &enabled, &checked));
-  EXPECT_EQ(enabled, CLytEditView::ClipboardHasPasteFormat());
+  // Paste follows the clipboard: nothing on it, then text, one of the seven paste formats.
+  for (bool text : {false, true}) {
+    QApplication::clipboard()->clear();
+    if (text) QApplication::clipboard()->setText(QStringLiteral("タイトル"));
+    ASSERT_TRUE(ev_->GetCommandState(57637, &enabled, &checked));
+    EXPECT_EQ(enabled != FALSE, text);
+  }
   (void)a;
   {
     DrawingPortGuard guard(ev_->GetCanvasPort(), Drawing(id), 1.0, Point{0, 0});
@@ -491,28 +546,29 @@ TEST_F(LytEditInputTest, KeysScrollAndStepWithoutMovingObjects) {
   pwinput::InstallSource(&input_);
   ev_->ScrollViewTo(POINT{60, 300});
   struct Row {
-    UINT key;
-    bool ctrl;
+    Qt::Key key;
     int x, y;
-  } rows[] = {{VK_DOWN, false, 60, 320}, {VK_UP, false, 60, 300}, {VK_RIGHT, false, 80, 300},
-              {VK_LEFT, false, 60, 300}, {VK_PRIOR, false, 60, 100}, {VK_NEXT, false, 60, 300}};
+  } rows[] = {{Qt::Key_Down, 60, 320}, {Qt::Key_Up, 60, 300},      {Qt::Key_Right, 80, 300},
+              {Qt::Key_Left, 60, 300}, {Qt::Key_PageUp, 60, 100}, {Qt::Key_PageDown, 60, 300},
+              {Qt::Key_End, 60, ev_->GetMaxVertScroll()}, {Qt::Key_Home, 0, 0}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.key);
-    Send(WM_KEYDOWN, r.key, 0);
+    Key(r.key);
     EXPECT_EQ(ev_->GetScrollPos().x, r.x);
     EXPECT_EQ(ev_->GetScrollPos().y, r.y);
   }
   EXPECT_EQ(Object(first, i)->bounds.left, before.left) << "arrows do not move objects";
   EXPECT_EQ(Object(first, i)->bounds.top, before.top);
   // Ctrl and Page Up changes the layout and does not scroll.
+  ev_->ScrollViewTo(POINT{60, 300});
   input_.Press(VK_CONTROL);
   bar_.GetLayoutList()->setCurrentIndex(1);
-  Send(WM_KEYDOWN, VK_PRIOR, 0);
+  Key(Qt::Key_PageUp, Qt::ControlModifier);
   EXPECT_EQ(ev_->GetScrollPos().y, 300);
   EXPECT_EQ(ev_->GetLayoutDrawing(), Drawing(second));
   // Ctrl and Home on a first item without data still scrolls to the corner.
   bar_.GetLayoutList()->setItemData(0, QVariant());
-  Send(WM_KEYDOWN, VK_HOME, 0);
+  Key(Qt::Key_Home, Qt::ControlModifier);
   EXPECT_EQ(ev_->GetScrollPos().x, 0);
   EXPECT_EQ(ev_->GetScrollPos().y, 0);
   input_.Release(VK_CONTROL);
@@ -530,23 +586,42 @@ TEST_F(LytEditInputTest, ZoomClicksStepThroughThePresets) {
     SCOPED_TRACE(r.from);
     ev_->SetZoom(r.from, int(ev_->GetZoomFactor() * 100));
     CLytEditView::SetZoomMode(r.mode);
-    Send(WM_LBUTTONDOWN, r.ctrl ? MK_CONTROL : 0, MAKELPARAM(40, 40));
+    zooms_.clear();
+    Click(QPoint(40, 40), r.ctrl ? Qt::ControlModifier : Qt::NoModifier);
     EXPECT_EQ(int(std::lround(ev_->GetZoomFactor() * 100)), r.to);
+    EXPECT_EQ(zooms_.size(), r.from == r.to ? 0u : 1u) << "one zoom change to the frame, none at the ends";
   }
-  // Off, a click goes to the canvas with the placeholder tool, which is dropped after it.
-  Send(WM_MOUSEMOVE, 0, MAKELPARAM(40, 40));
+  // The cursor over the page is the zoom cursor while the mode is on, the tool's while one is set.
+  QTest::mouseMove(ev_->GetClientWidget(), QPoint(40, 40));
+  Settle();
   EXPECT_EQ(ev_->GetClientWidget()->cursor().shape(), Qt::BitmapCursor) << "the zoom cursor";
   CLytEditView::SetZoomMode(0);
   Send(WM_COMMAND, 32803, 0);
   ASSERT_EQ(ev_->GetPlaceholderTool(), 1);
   EXPECT_EQ(ev_->GetClientWidget()->cursor().shape(), Qt::BitmapCursor) << "the title tool's cursor";
-  Send(WM_LBUTTONDOWN, 0, MAKELPARAM(60, 60));
+  Click(QPoint(60, 60));
   EXPECT_EQ(ev_->GetPlaceholderTool(), 0);
   EXPECT_NE(ev_->GetClientWidget()->cursor().shape(), Qt::BitmapCursor);
-  EXPECT_EQ(CLytEditView::PlaceholderToolCode(1), 100);
-  EXPECT_EQ(CLytEditView::PlaceholderToolCode(5), 102);
-  EXPECT_EQ(CLytEditView::PlaceholderToolCode(3), 103);
-  EXPECT_EQ(CLytEditView::PlaceholderToolCode(4), 105);
+}
+
+// A click hands the canvas the tool's code (the canvas keeps it as the drawing's current tool)
+// and drops the tool, even when the click makes nothing.
+TEST_F(LytEditInputTest, AClickGivesTheCanvasTheToolsCodeAndDropsTheTool) {
+  const int16_t id = ShowNewLayout();
+  struct Row {
+    UINT command;
+    int16_t code;
+  } rows[] = {{32803, 100}, {32781, 101}, {32808, 102}, {32782, 103}, {32783, 105}, {0, 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.command);
+    if (r.command) Send(WM_COMMAND, r.command, 0);
+    WindowRecordOf(Drawing(id))->currentTool = -1;
+    const int before = Objects(id);
+    Click(QPoint(300, 250));
+    EXPECT_EQ(WindowRecordOf(Drawing(id))->currentTool, r.code);
+    EXPECT_EQ(ev_->GetPlaceholderTool(), 0);
+    EXPECT_EQ(Objects(id), before) << "a click without a drag makes nothing";
+  }
 }
 
 TEST_F(LytEditInputTest, ThePointerPositionHasTheUnitsDecimals) {
@@ -574,14 +649,16 @@ TEST_F(LytEditInputTest, WithNothingSelectedOnlyPasteIsEnabledInTheContextMenu) 
   const int16_t id = ShowNewLayout();
   AddRect(id, LRect{3000, 2000, 9000, 12000}, false);
   struct Seen {
-    int items = 0, enabled = 0;
+    int items = 0, enabled = 0, pictured = 0, images = 0;
     bool pasteEnabled = false;
     bool opened = false;
+    QString groupText;
   } seen;
   auto old = pwui::SetModalHook([&seen](const pwui::ModalRequest& r) -> std::optional<int> {
     if (r.name != QStringLiteral("PWContextMenu")) return std::nullopt;
     auto* menu = static_cast<PWContextMenu*>(r.dialog);
     seen.opened = true;
+    seen.images = menu->GetImageList().GetImageCount();
     std::vector<QMenu*> levels{menu};
     while (!levels.empty()) {
       QMenu* level = levels.back();
@@ -590,6 +667,10 @@ TEST_F(LytEditInputTest, WithNothingSelectedOnlyPasteIsEnabledInTheContextMenu) 
         if (a->menu()) levels.push_back(a->menu());
         if (a->isSeparator() || a->menu()) continue;
         ++seen.items;
+        // Every item is drawn by the menu with its image of the strip and the menu's own text.
+        const tagPWContextMenuData* record = PWContextMenu::RecordOf(a);
+        seen.pictured += record && record->image >= 0 && !a->icon().isNull();
+        if (PWContextMenu::CommandOf(a) == 32975 && record) seen.groupText = record->text;
         if (PWContextMenu::CommandOf(a) == 57637) seen.pasteEnabled = a->isEnabled();
         else seen.enabled += a->isEnabled();
       }
@@ -598,8 +679,11 @@ TEST_F(LytEditInputTest, WithNothingSelectedOnlyPasteIsEnabledInTheContextMenu) 
   });
   Send(WM_CONTEXTMENU, 0, MAKELPARAM(100, 100));
   ASSERT_TRUE(seen.opened);
-  EXPECT_GE(seen.items, 21);
+  EXPECT_EQ(seen.items, 21);
   EXPECT_EQ(seen.enabled, 0);
+  EXPECT_EQ(seen.images, 24);
+  EXPECT_EQ(seen.pictured, 21);
+  EXPECT_EQ(seen.groupText, QStringLiteral("グループ化(&U)\tCtrl+Shift+G"));
   EXPECT_EQ(seen.pasteEnabled, CLytEditView::ClipboardHasPasteFormat() != FALSE);
   // With a selection every object command is.
   {
@@ -616,9 +700,11 @@ TEST_F(LytEditInputTest, WithNothingSelectedOnlyPasteIsEnabledInTheContextMenu) 
 TEST_F(LytEditInputTest, TheKeyboardMenuAndTheZoomMenuAndTheRulerLines) {
   ShowNewLayout();
   std::vector<UINT> firstCommands;
-  auto old = pwui::SetModalHook([&firstCommands](const pwui::ModalRequest& r) -> std::optional<int> {
+  std::vector<QPoint> points;
+  auto old = pwui::SetModalHook([&](const pwui::ModalRequest& r) -> std::optional<int> {
     if (r.name != QStringLiteral("PWContextMenu")) return std::nullopt;
     auto* menu = static_cast<PWContextMenu*>(r.dialog);
+    points.push_back(menu->GetTrackPoint());
     for (QAction* a : menu->actions())
       if (!a->isSeparator()) {
         firstCommands.push_back(PWContextMenu::CommandOf(a));
@@ -626,7 +712,7 @@ TEST_F(LytEditInputTest, TheKeyboardMenuAndTheZoomMenuAndTheRulerLines) {
       }
     return 0;
   });
-  // From the keyboard the menu comes up all the same.
+  // From the keyboard the menu comes up at (-1, -1).
   QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(5, 5));
   QApplication::sendEvent(ev_->GetClientWidget(), &keyboard);
   // In zoom mode the zoom menu, its cancel item first.
@@ -635,6 +721,8 @@ TEST_F(LytEditInputTest, TheKeyboardMenuAndTheZoomMenuAndTheRulerLines) {
   pwui::SetModalHook(old);
   ASSERT_EQ(firstCommands.size(), 2u);
   EXPECT_EQ(firstCommands[0], 57635u);
+  EXPECT_EQ(points[0], QPoint(-1, -1)) << "the keyboard's point, unchanged";
+  EXPECT_EQ(points[1], QPoint(100, 100));
   EXPECT_EQ(firstCommands[1], 1765u);
   // Choosing the cancel item ends zoom mode.
   Send(WM_COMMAND, 1765, 0);
@@ -649,8 +737,74 @@ TEST_F(LytEditInputTest, TheKeyboardMenuAndTheZoomMenuAndTheRulerLines) {
   const RECT extent = ev_->GetRuler(1)->GetExtent();
   EXPECT_EQ(extent.left, 30 - 17);
   EXPECT_EQ(extent.right, 120 - 17);
-  EXPECT_EQ(Send(39243, 0, 4), 1);
-  EXPECT_EQ(ev_->GetClientWidget()->cursor().shape(), Qt::IBeamCursor);
+  // The button's release clears both rulers' extent lines.
+  QTest::mouseRelease(ev_->GetClientWidget(), Qt::LeftButton, {}, QPoint(90, 120));
+  Settle();
+  for (int orientation : {0, 1}) {
+    const RECT cleared = ev_->GetRuler(orientation)->GetExtent();
+    EXPECT_EQ(cleared.right - cleared.left, 0) << orientation;
+    EXPECT_EQ(cleared.bottom - cleared.top, 0) << orientation;
+  }
+  // The canvas's cursor kinds.
+  const std::pair<int, Qt::CursorShape> kinds[] = {
+      {1, Qt::SizeAllCursor}, {2, Qt::UpArrowCursor}, {3, Qt::WaitCursor}, {4, Qt::IBeamCursor}, {0, Qt::ArrowCursor}};
+  for (const auto& [kind, shape] : kinds) {
+    EXPECT_EQ(Send(39243, 0, kind), 1);
+    EXPECT_EQ(ev_->GetClientWidget()->cursor().shape(), shape) << kind;
+  }
+}
+
+// The zoom tool: on as zoom in, or zoom out with Ctrl held, off when on; the bar's button follows.
+// Cancelling zoom turns it off.
+TEST_F(LytEditInputTest, TheZoomToolTogglesWithTheBarsButton) {
+  ShowNewLayout();
+  pwinput::InstallSource(&input_);
+  QAction* button = bar_.GetButtonAction(bar_.CommandToIndex(32787));
+  ASSERT_NE(button, nullptr);
+  struct Row {
+    bool ctrl;
+    int mode;
+  } rows[] = {{false, 1}, {false, 0}, {true, 2}, {true, 0}, {true, 2}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.mode);
+    if (r.ctrl) input_.Press(VK_CONTROL);
+    else input_.Release(VK_CONTROL);
+    Send(WM_COMMAND, 32787, 0);
+    EXPECT_EQ(CLytEditView::GetZoomMode(), r.mode);
+    EXPECT_EQ(button->isChecked(), r.mode != 0);
+  }
+  input_.Release(VK_CONTROL);
+  Send(WM_COMMAND, 1765, 0);
+  EXPECT_EQ(CLytEditView::GetZoomMode(), 0);
+  EXPECT_FALSE(button->isChecked());
+}
+
+// In zoom mode the Ctrl key's own press turns the cursor to the other direction's.
+TEST_F(LytEditInputTest, CtrlTurnsTheZoomCursor) {
+  ShowNewLayout();
+  pwinput::InstallSource(&input_);
+  auto image = [](const QCursor& c) { return c.pixmap().toImage(); };
+  const QImage in = image(CursorOfResource(136)), out = image(CursorOfResource(2288));
+  ASSERT_FALSE(in.isNull());
+  ASSERT_NE(in, out);
+  struct Row {
+    int mode;
+    bool ctrl;
+    const QImage* cursor;
+  } rows[] = {{1, false, &in}, {1, true, &out}, {2, false, &out}, {2, true, &in}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.mode * 10 + r.ctrl);
+    CLytEditView::SetZoomMode(r.mode);
+    if (r.ctrl) {
+      input_.Press(VK_CONTROL);
+      Key(Qt::Key_Control, Qt::ControlModifier);
+    } else {
+      input_.Release(VK_CONTROL);
+      Send(WM_MOUSEMOVE, 0, MAKELPARAM(40, 40));
+    }
+    EXPECT_EQ(image(ev_->GetClientWidget()->cursor()), *r.cursor);
+  }
+  input_.Release(VK_CONTROL);
 }
 
 // The chart document's drawing window (a window of the slide canvas here) gets the format request
