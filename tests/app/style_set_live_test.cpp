@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -155,6 +156,20 @@ TEST_F(StyleSetLive, SavedFromTheMenuRefusedTextAndOpenedIntoANewDocumentByItsPr
   EXPECT_EQ(boxes_, std::vector<std::string>{"スタイルセットを開くときのエラー : 無効なファイル"});
   EXPECT_EQ(LayoutNames(doc_), before);
   EXPECT_TRUE(GetLayoutWindow()->Widget()->isVisible()) << "the open shows the layout window";
+
+  // The layout window's own key for the command, Ctrl+O on its list, opens the same dialog.
+  CLayoutWindow* window = GetLayoutWindow();
+  QWidget* windowWidget = window->Widget();
+  windowWidget->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(windowWidget));
+  bool openedByKey = false;
+  WhenDialogShows([&](QFileDialog* dialog) {
+    openedByKey = COpenLayoutDlg::Running() != nullptr;
+    dialog->reject();
+  });
+  QTest::keyClick(list->List(), Qt::Key_O, Qt::ControlModifier);
+  Pump();
+  EXPECT_TRUE(openedByKey);
 
   // File New with the prompt asked for: the open dialog with its panel, the style set read into
   // the new document.
