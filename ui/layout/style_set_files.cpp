@@ -106,12 +106,13 @@ int ReadOldLayout(CLytDoc* doc, const QString& path, int32_t options) {
 // The read by the filter chosen; a file of "all files" goes by its content. A file error code,
 // or kStyleSetReadCancelled.
 int ReadByFilter(CLytDoc* doc, const QString& path, int filterIndex, int32_t options) {
+  // The class library's opening would tell a missing file as one it may not read.
+  if (!QFileInfo(path).isFile()) return CFileException::fileNotFound;
   if (filterIndex == kFilterAllFiles) {
     switch (ProbeLayoutFileAt(path)) {
       case LayoutFileKind::StyleSet: filterIndex = kFilterStyleSet; break;
       case LayoutFileKind::OldLayout: filterIndex = kFilterOldLayout; break;
-      case LayoutFileKind::Unknown:
-        return QFileInfo(path).isFile() ? int(CFileException::invalidFile) : int(CFileException::fileNotFound);
+      case LayoutFileKind::Unknown: return CFileException::invalidFile;
     }
   }
   if (filterIndex == kFilterOldLayout) return ReadOldLayout(doc, path, options);

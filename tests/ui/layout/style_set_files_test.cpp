@@ -400,14 +400,17 @@ TEST_F(StyleSetCommands, TheCurrentCanvasAfterEveryCommandIsTheOneBefore) {
       [&] { return OpenThroughDialog(Path("set.wsy"), 1); },
       [&] { return OpenThroughDialog(Path("notes.txt"), 3); },
       [&] { return OpenStyleSetFile(Path("set.wsy"), kReadLayouts); },
-      [&] { return OpenStyleSetFile(Path("gone.wsy"), kReadLayouts); },
       [&] { return SaveThroughDialog(Path("again.wsy")); },
+      [&] { return OpenStyleSetFile(Path("gone.wsy"), kReadLayouts); },
   };
   for (size_t i = 0; i < std::size(commands); ++i) {
+    boxes_.clear();
     commands[i]();
     EXPECT_EQ(GetCurrentCanvas(), before) << i;
     EXPECT_EQ(GetCurrentCanvasPort(), edit_->Port()) << i;
   }
+  // The last open's file was missing: one message, with that cause.
+  EXPECT_EQ(boxes_, std::vector<QString>{QStringLiteral("スタイルセットを開くときのエラー : ファイルが見つかりません。")});
 }
 
 TEST_F(StyleSetCommands, WithoutALayoutDocumentTheCommandsDoNothing) {
