@@ -10,7 +10,6 @@
 #include "app/main_frame.h"
 #include "app/main_frame_services_seam.h"
 #include "app/about_dlg.h"
-#include "app/shell_seam.h"
 #include "app/user_guide.h"
 #include "app/single_instance.h"
 #include "app/update_checker.h"
@@ -43,6 +42,7 @@
 #include "ui/layout/dn_tree_base.h"
 #include "ui/layout/layout_doc_template.h"
 #include "ui/layout/lyt_doc.h"
+#include "ui/layout/style_set_files.h"
 #include "model/win_doc_bridge.h"
 #include "ui/layout/navigator_bar.h"
 

@@ -25,6 +25,7 @@
 #include "ui/layout/bk_drawing_wnd.h"
 #include "ui/layout/bk_applicator.h"
 #include "ui/layout/layout_window.h"
+#include "ui/layout/style_set_files.h"
 #include "ui/library/lib_mgr_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_chart_menu.h"
@@ -232,8 +233,7 @@ void CPWView::OnUpdateAddToLibrary(CCmdUI* cmdUI) {
                 !bar->IsLibraryReadOnly());
 }
 
-// The style sets belong to the layouts, which do not exist yet: nothing is opened or saved.
-void CPWView::OnOpenStyleSet() {}
-void CPWView::OnSaveStyleSet() {}
+void CPWView::OnOpenStyleSet() { ::OnOpenStyleSet(); }
+void CPWView::OnSaveStyleSet() { ::OnSaveStyleSet(); }
 
 void CPWView::OnUpdateBackgroundCommand(CCmdUI* cmdUI) { cmdUI->Enable(!Byte0Locked()); }

@@ -31,6 +31,7 @@
 #include "ui/layout/layout_window.h"
 #include "ui/layout/lyt_doc.h"
 #include "ui/layout/lyt_edit_view.h"
+#include "ui/layout/style_set_files.h"
 
 IMPLEMENT_DYNAMIC(CLytApplyView, CLayoutPaneView)
 
@@ -641,6 +642,25 @@ BOOL CLytApplyView::OnCommand(UINT id) {
     default:
       return FALSE;
   }
+}
+
+BOOL CLytApplyView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if ((nID == kLytCmdOpenStyleSet || nID == kLytCmdSaveStyleSet) && (nCode == CN_COMMAND || nCode == CN_UPDATE_COMMAND_UI)) {
+    if (pHandlerInfo) {
+      pHandlerInfo->pTarget = this;
+      return TRUE;
+    }
+    if (nCode == CN_UPDATE_COMMAND_UI) {
+      if (pExtra) static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+      return TRUE;
+    }
+    if (nID == kLytCmdOpenStyleSet)
+      OnOpenStyleSet();
+    else
+      OnSaveStyleSet();
+    return TRUE;
+  }
+  return CLayoutPaneView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 void CLytApplyView::BeginDrag() {

@@ -28,6 +28,8 @@ inline constexpr UINT kLytCmdEdit = 32778;
 inline constexpr UINT kLytCmdDuplicate = 32779;
 inline constexpr UINT kLytCmdRename = 32792;
 inline constexpr UINT kLytCmdDelete = 32793;
+inline constexpr UINT kLytCmdOpenStyleSet = 32806;
+inline constexpr UINT kLytCmdSaveStyleSet = 32807;
 
 // The longer side of a thumbnail, pixels.
 inline constexpr int kLytThumbnailSide = 96;
@@ -70,6 +72,9 @@ class CLytApplyView : public CLayoutPaneView {
 
   // The list's commands; TRUE when the id is one of them.
   BOOL OnCommand(UINT id);
+  // The style-set commands of the layout bar and keys (32806 open, 32807 save) reach the list
+  // through the window's command route.
+  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   BOOL IsCommandEnabled(UINT id) const;
   // The layout window's route: the list's seven commands (its accelerators, the layout bar's
   // buttons) and their enabling.

@@ -605,10 +605,13 @@ BOOL CLytDoc::OnOpenDocument(const QString* path) {
 
 int CLytDoc::LoadStyleSet(const QString& path, int32_t options) {
   readOptions = options;
+  readResult = 0;
   styleSetPath_ = path;
   const BOOL opened = COleServerDoc::OnOpenDocument(&path);
   styleSetPath_.clear();
   if (!opened) return 5;
+  // A file the stream refused read nothing: it is no success.
+  if (readResult != 0) return readResult;
   SetModifiedFlag(TRUE);
   return 0;
 }
@@ -625,5 +628,7 @@ void CLytDoc::Serialize(CArchive& ar) {
   }
   stream.SetReadOptions(readOptions);
   stream.SetFilePath(styleSetPath_.isEmpty() ? GetPathName() : styleSetPath_);
-  if (stream.Read(&ar, doc)) SetModifiedFlag(TRUE);
+  const bool read = stream.Read(&ar, doc);
+  readResult = read ? 0 : stream.readCancelled ? kStyleSetReadCancelled : kOldLayoutInvalid;
+  if (read) SetModifiedFlag(TRUE);
 }

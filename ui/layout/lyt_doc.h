@@ -42,6 +42,9 @@ inline constexpr int32_t kDrawingCommonBackgroundAttached = 11;
 inline constexpr int16_t kReadCommonBackgroundId = 257;
 inline constexpr int16_t kReadBlankBackgroundId = 259;
 
+// LoadStyleSet's answer when the user cancelled the read at its add-or-replace question.
+inline constexpr int kStyleSetReadCancelled = -1;
+
 // The style-set reader's flag, process-wide: set while a style set is read.
 bool GetStyleSetReadFlag();
 bool SetStyleSetReadFlag(bool reading);  // the flag before
@@ -71,7 +74,8 @@ class CLytDoc : public COleServerDoc {
   void OnCloseDocument() override;
 
   // The options go to readOptions; the class library's own opening reads the file through
-  // Serialize. 5 when the file cannot be opened or read, else 0 with the modified flag set.
+  // Serialize. 5 when the file cannot be opened, 6 when it holds no readable style set,
+  // kStyleSetReadCancelled when the user cancelled, else 0 with the modified flag set.
   int LoadStyleSet(const QString& path, int32_t options);
 
   // ---- drawings ----
@@ -106,6 +110,8 @@ class CLytDoc : public COleServerDoc {
   LytDrawingMap backgrounds;
   int32_t newLayoutCount = 0;
   int32_t readOptions = 0;
+  // The outcome of Serialize's last read: 0, 6 not a readable style set, or cancelled.
+  int32_t readResult = 0;
   int16_t commonBackgroundId = 0;
   int16_t blankBackgroundId = 0;
   int16_t blankLayoutId = 0;

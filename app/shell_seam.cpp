@@ -1,3 +1,0 @@
-#include "app/shell_seam.h"
-
-void OnOpenStyleSet() {}
