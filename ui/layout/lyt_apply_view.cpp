@@ -604,6 +604,21 @@ void CLytApplyView::Apply(bool all) {
 }
 
 BOOL CLytApplyView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  if ((nID == kLytCmdOpenStyleSet || nID == kLytCmdSaveStyleSet) && (nCode == CN_COMMAND || nCode == CN_UPDATE_COMMAND_UI)) {
+    if (pHandlerInfo) {
+      pHandlerInfo->pTarget = this;
+      return TRUE;
+    }
+    if (nCode == CN_UPDATE_COMMAND_UI) {
+      if (pExtra) static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+      return TRUE;
+    }
+    if (nID == kLytCmdOpenStyleSet)
+      OnOpenStyleSet();
+    else
+      OnSaveStyleSet();
+    return TRUE;
+  }
   const bool ours = std::any_of(std::begin(kLytContextItems), std::end(kLytContextItems),
                                 [nID](const PWMenuItemImage& item) { return item.command == nID; });
   if (ours && nCode == CN_UPDATE_COMMAND_UI && pExtra) {
@@ -642,25 +657,6 @@ BOOL CLytApplyView::OnCommand(UINT id) {
     default:
       return FALSE;
   }
-}
-
-BOOL CLytApplyView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
-  if ((nID == kLytCmdOpenStyleSet || nID == kLytCmdSaveStyleSet) && (nCode == CN_COMMAND || nCode == CN_UPDATE_COMMAND_UI)) {
-    if (pHandlerInfo) {
-      pHandlerInfo->pTarget = this;
-      return TRUE;
-    }
-    if (nCode == CN_UPDATE_COMMAND_UI) {
-      if (pExtra) static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
-      return TRUE;
-    }
-    if (nID == kLytCmdOpenStyleSet)
-      OnOpenStyleSet();
-    else
-      OnSaveStyleSet();
-    return TRUE;
-  }
-  return CLayoutPaneView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 void CLytApplyView::BeginDrag() {

@@ -72,12 +72,9 @@ class CLytApplyView : public CLayoutPaneView {
 
   // The list's commands; TRUE when the id is one of them.
   BOOL OnCommand(UINT id);
-  // The style-set commands of the layout bar and keys (32806 open, 32807 save) reach the list
-  // through the window's command route.
-  BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   BOOL IsCommandEnabled(UINT id) const;
   // The layout window's route: the list's seven commands (its accelerators, the layout bar's
-  // buttons) and their enabling.
+  // buttons) and their enabling, and the style-set commands (32806 open, 32807 save).
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   // The release of a drag at a point of the screen: applied on the chart's active canvas,
   // reordered on an item of the list (or within 5 pixels of one). TRUE when something was done.
