@@ -31,7 +31,6 @@
 #include "ui/layout/bk_drawing_wnd.h"
 #include "ui/layout/dn_data.h"
 #include "ui/layout/dn_slides.h"
-#include "ui/layout/layout_pages_seam.h"
 #include "ui/layout/layout_window.h"
 #include "ui/layout/layout_template.h"
 #include "ui/layout/lyt_doc.h"
