@@ -386,6 +386,47 @@ TEST_F(BackgroundEditing, EndingRefreshesTheLayoutsOfTheChangedBackgroundsOnly) 
   EXPECT_FALSE(WindowRecordOf(DrawingOf(a))->flags & kWindowChangedFlag);
 }
 
+// The navigator renames and deletes layouts through the background window, which hands them to
+// the document's layout list: its refusals and its question stand.
+TEST_F(BackgroundEditing, LayoutsAreRenamedAndDeletedThroughTheLayoutList) {
+  ASSERT_TRUE(Start());
+  AttachLayouts();
+  CLytApplyView* list = lyt_->GetApplyView();
+  ASSERT_NE(list, nullptr);
+  const int16_t first = lyt_->CreateLayout(0), second = lyt_->CreateLayout(0);
+  ASSERT_GT(first, 0);
+  ASSERT_GT(second, 0);
+  list->RebuildList(FALSE);
+  ASSERT_EQ(bk_->RenameLayout(first, QStringLiteral("Title page")), 1);
+  EXPECT_EQ(LayoutPageName(Doc(), first), QStringLiteral("Title page"));
+  const QString secondName = LayoutPageName(Doc(), second);
+  const struct {
+    QString name;
+    int result;
+  } renames[] = {{QStringLiteral("Title page"), 0}, {QString(), 0}, {QStringLiteral("Chart page"), 1}};
+  for (const auto& r : renames) {
+    SCOPED_TRACE(r.name.toStdString());
+    boxes_.clear();
+    EXPECT_EQ(bk_->RenameLayout(second, r.name), r.result);
+    EXPECT_EQ(LayoutPageName(Doc(), second), r.result ? r.name : secondName);
+  }
+  EXPECT_EQ(bk_->RenameLayout(999, QStringLiteral("X")), 0) << "no such layout";
+  // Deleting asks; No keeps the layout, Yes takes it and its page.
+  boxAnswer_ = IDNO;
+  boxes_.clear();
+  EXPECT_EQ(bk_->DeleteLayout(first), 0);
+  EXPECT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(lyt_->layouts.count(first), 1u);
+  boxAnswer_ = IDYES;
+  EXPECT_EQ(bk_->DeleteLayout(first), 1);
+  boxAnswer_.reset();
+  EXPECT_EQ(lyt_->layouts.count(first), 0u);
+  PageEntry* page = nullptr;
+  EXPECT_EQ(FindPage(Doc(), first, &page), 0);
+  EXPECT_EQ(bk_->DeleteLayout(first), 0) << "gone already";
+  EXPECT_EQ(bk_->DeleteLayout(list->GetBlankId()), 0) << "the blank layout stays";
+}
+
 TEST_F(BackgroundEditing, TheBlankBackgroundIsNeverCountedNamedOrSelected) {
   ASSERT_TRUE(Start());
   AttachLayouts();

@@ -607,6 +607,26 @@ int CBkDrawingWnd::DeleteBackgroundById(int16_t id) {
   return position < 0 ? 0 : DeleteBackground(position);
 }
 
+// ---- layouts ----
+
+CLytApplyView* CBkDrawingWnd::LayoutList() const {
+  CPWDoc* doc = document_;
+  if (!doc)
+    if (CPWView* view = GetParentView()) doc = dynamic_cast<CPWDoc*>(view->GetDocument());
+  CLytDoc* layouts = LayoutDocOf(doc);
+  return layouts ? layouts->GetApplyView() : nullptr;
+}
+
+int CBkDrawingWnd::RenameLayout(int16_t id, const QString& name) {
+  CLytApplyView* list = LayoutList();
+  return list ? list->RenameLayout(id, name) : 0;
+}
+
+int CBkDrawingWnd::DeleteLayout(int16_t id) {
+  CLytApplyView* list = LayoutList();
+  return list ? list->DeleteLayout(id) : 0;
+}
+
 // ---- painting ----
 
 void CBkDrawingWnd::OnPaint() {
