@@ -565,6 +565,46 @@ TEST_F(BackgroundEditing, ASlidesOwnBackgroundIsReadBackListedDrawnBehindItAndEd
   EXPECT_EQ(Now(1), kNotEditing);
 }
 
+// A layout with an object, saved and opened again, comes back as a layout of the opened document's
+// layout document, its drawing the page's, with its object and name, listed by the layout list.
+TEST_F(BackgroundEditing, ALayoutIsReadBackWithItsObjectsAndListed) {
+  ASSERT_TRUE(Start());
+  AttachLayouts();
+  const int16_t layout = lyt_->CreateLayout(0);
+  ASSERT_GT(layout, 0);
+  ASSERT_TRUE(lyt_->GetApplyView());
+  lyt_->GetApplyView()->RebuildList(FALSE);
+  ASSERT_EQ(bk_->RenameLayout(layout, QStringLiteral("Kept layout")), 1);
+  // The blue rectangle of the second slide goes onto the layout.
+  GrafPtr port = Slide(1)->GetCanvas()->GetPort();
+  Handle source = pwbytes::FromSlot<char*>(WindowRecordOf(GetPortWindowRecord(port))->objectList);
+  Handle target = pwbytes::FromSlot<char*>(WindowRecordOf(DrawingOf(layout))->objectList);
+  const int before = ObjectCount(DrawingOf(layout));
+  ASSERT_GE(CopyObjectRecord(port, source, ObjectListHeaderOf(source)->head, target, 0), 0);
+  ASSERT_EQ(ObjectCount(DrawingOf(layout)), before + 1);
+  // The layout document goes with its document.
+  lyt_->SetEditCanvas(nullptr);
+  lyt_ = nullptr;
+
+  ASSERT_TRUE(SaveCloseAndOpen());
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  CLytDoc* read = CLytDoc::FromPointer(doc_->GetDocLayoutDoc());
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->layouts.count(layout), 1u) << "the read layout is the layout document's";
+  Handle drawing = read->layouts.at(layout)->drawing;
+  ASSERT_EQ(DrawingOf(layout), drawing);
+  EXPECT_TRUE(WindowRecordOf(drawing)->flags & kWindowLayoutKind);
+  EXPECT_EQ(ObjectCount(drawing), before + 1);
+  EXPECT_EQ(LayoutPageName(Doc(), layout), QStringLiteral("Kept layout"));
+  CLytApplyView* list = read->GetApplyView();
+  ASSERT_NE(list, nullptr);
+  list->RebuildList(FALSE);
+  bool listed = false;
+  for (int i = 0; i < list->List()->count(); ++i)
+    listed = listed || (list->GetItemDrawing(i) == drawing && list->List()->item(i)->text() == QStringLiteral("Kept layout"));
+  EXPECT_TRUE(listed);
+}
+
 }  // namespace
 
 // A person draws on the common background, ends the edit, saves, closes and opens the file again:
