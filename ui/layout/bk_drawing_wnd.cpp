@@ -485,7 +485,9 @@ int CBkDrawingWnd::EditBackground(int16_t id) {
   if (slideWnd && slideWnd->IsWindow()) pwmessages::ShowWindow(slideWnd->m_hWnd, SW_HIDE);
   ::SetCurrentCanvas(canvas_);
   canvas_->MakeCurrent(1);
+  // The view measures and scrolls the background now.
   if (view && view->IsWindow()) {
+    view->RefreshLayout(TRUE);
     view->RedrawRulers();
     pwmessages::InvalidateRect(view->m_hWnd, nullptr, true);
   }
@@ -543,6 +545,7 @@ void CBkDrawingWnd::EndBackgroundEdit() {
       pwmessages::SendMessage(main->m_hWnd, WM_COMMAND, kCmdToggleLayoutWindow, 0);
   m_bLayoutWindowWasShown = 0;
   if (view && view->IsWindow()) {
+    view->RefreshLayout(TRUE);
     view->RedrawRulers();
     pwmessages::InvalidateRect(view->m_hWnd, nullptr, true);
   }
