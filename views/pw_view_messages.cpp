@@ -139,8 +139,12 @@ BOOL CPWView::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
       r = OnSelectCanvas(int(int32_t(wParam)), lParam);
       break;
     case PWM_VIEWADDCANVAS:
-      // A new background waits for the background commands.
-      r = IsBackgroundMode() ? GetCurrentCanvasIndex() : AddCanvas(FALSE);
+      if (IsBackgroundMode()) {
+        OnNewBackground();
+        r = GetCurrentCanvasIndex();
+      } else {
+        r = AddCanvas(FALSE);
+      }
       break;
     case PWM_VIEWCANVASEXTENT: {
       auto* out = reinterpret_cast<int32_t*>(lParam);

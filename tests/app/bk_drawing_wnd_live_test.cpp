@@ -34,12 +34,13 @@
 #include "objects/canvas_window.h"
 #include "tests/app/started_program_menus.h"
 #include "views/drawing_wnd_input.h"
+#include "views/pw_view_messages.h"
 
 namespace {
 
 const QString kChart = QStringLiteral("グラフ");
 const QString kBackground = QStringLiteral("背景");
-constexpr UINT kCmdCommon = 33011, kCmdCanvasBackground = 33012, kCmdEnd = 33068, kCmdNewCanvas = 32870, kCmdUndo = 57643;
+constexpr UINT kCmdCommon = 33011, kCmdCanvasBackground = 33012, kCmdNewBackground = 33058, kCmdEnd = 33068, kCmdNewCanvas = 32870, kCmdUndo = 57643;
 
 CLytDoc* gMadeLayoutDoc = nullptr;
 
@@ -563,6 +564,34 @@ TEST_F(BackgroundEditing, ASlidesOwnBackgroundIsReadBackListedDrawnBehindItAndEd
   EXPECT_TRUE(DrawRectangle(drawing, QPoint(140, 760), QPoint(300, 820)));
   ASSERT_TRUE(Choose(kBackground, kCmdEnd));
   EXPECT_EQ(Now(1), kNotEditing);
+}
+
+// The new-background command makes a background of the layout document, named as the first
+// untitled one, and opens it; the command is off while a background is edited, where the bars'
+// add request makes the next one.
+TEST_F(BackgroundEditing, TheNewBackgroundCommandMakesAndOpensABackground) {
+  ASSERT_TRUE(Start());
+  const int listed = bk_->GetBackgroundCount(kBackgroundListExclusion);
+  ASSERT_TRUE(Choose(kChart, kCmdNewBackground, kBackground));
+  ASSERT_EQ(Now(), kEditing);
+  const int16_t first = bk_->GetEditedBackgroundId();
+  EXPECT_NE(first, Common());
+  EXPECT_EQ(bk_->GetBackgroundCount(kBackgroundListExclusion), listed + 1);
+  EXPECT_EQ(LayoutPageName(Doc(), first), QStringLiteral("無題の背景(1)"));
+  EXPECT_TRUE(FrameTitle().endsWith(QStringLiteral("  (背景 : 無題の背景(1))"))) << FrameTitle().toStdString();
+  CLytDoc* layouts = CLytDoc::FromPointer(doc_->GetDocLayoutDoc());
+  ASSERT_NE(layouts, nullptr);
+  EXPECT_EQ(layouts->backgrounds.count(first), 1u);
+  EXPECT_EQ(GetPortWindowRecord(bk_->GetCanvas()->GetPort()), DrawingOf(first));
+  EXPECT_FALSE(Choose(kBackground, kCmdNewBackground));
+  const LRESULT index = pwmessages::SendMessage(view_->m_hWnd, PWM_VIEWADDCANVAS, 0, 0);
+  EXPECT_EQ(Now(), kEditing);
+  const int16_t second = bk_->GetEditedBackgroundId();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(index, PositionOf(second));
+  EXPECT_EQ(LayoutPageName(Doc(), second), QStringLiteral("無題の背景(2)"));
+  ASSERT_TRUE(Choose(kBackground, kCmdEnd));
+  EXPECT_EQ(Now(), kNotEditing);
 }
 
 // A layout with an object, saved and opened again, comes back as a layout of the opened document's
