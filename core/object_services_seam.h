@@ -1,7 +1,7 @@
 #pragma once
-// Services of the core's Windows glue that copies of objects need, until they exist: the copy of
-// an embedded OLE item and whether a port is a layout window. The glue (or a test) installs them;
-// without them no OLE item can be copied (0) and no port is a layout window.
+// Services of the core's Windows glue that copies of objects need: the copy of an embedded OLE
+// item, still to be built (no OLE item can be copied: 0), and whether a port is a layout window,
+// which the layouts install (without it no port is one).
 #include <cstdint>
 
 #include "toolbox/pwml.h"

@@ -28,6 +28,7 @@
 #include "objects/text_object.h"
 #include "objects/track_shape.h"
 #include "objects/track_step.h"
+#include "objects/tracker_feedback.h"
 #include "objects/trackers.h"
 #include "platform/bytes.h"
 #include "platform/input/input.h"
@@ -310,6 +311,7 @@ int16_t CreateObjectByDragging(GrafPtr port, ObjectProc proc, Point click, int16
   td.element.kind = uint16_t(std::max<int16_t>(KindOfProc(proc), 0));
   td.option = flag ? 1 : 0;
   CallProcIfValid(proc, kObjMsgPrepareCreation, port, &td);
+  td.feedback = CreationFeedbackId();
   const int16_t result = TrackShape(port, &td);
   int16_t made = 0;
   if (result == 1 || proc == TextElementProc || IsRichTextObjectProc(proc))
@@ -365,6 +367,7 @@ int16_t ReshapeObjectByDragging(GrafPtr port, int16_t index, LPoint click) {
   } else {
     td.corner = uint8_t(QuadrantOfPoint(click, td.trackedRect));
   }
+  td.feedback = CreationFeedbackId();
   const int16_t result = TrackShape(port, &td);
   if (result == 1 || td.drawAtStart) {
     PrepareObjectUndo(port, kUndoResize);
@@ -401,6 +404,7 @@ int16_t MoveObjectByDragging(GrafPtr port, Handle list, int16_t index, LPoint cl
   td.element.kind = kind;
   if (!alt && kind != kKindArrow) SnapMovedRectAtClick(port, &td);
   td.element.bounds = td.trackedRect = td.previousRect = td.element.geometry;
+  td.feedback = MoveFeedbackId();
   const int16_t result = TrackShape(port, &td);
   if (result == 1) {
     SetDocDirty(1);
@@ -448,6 +452,7 @@ int16_t MoveSelectionOutlineByDragging(GrafPtr port, Handle list, LRect* bounds,
   td.element.geometry = td.element.bounds = td.trackedRect = td.previousRect = start;
   td.recordAtStart.bounds = start;
   if (crossWindow) InstallCrossWindowRoutines(&td);
+  td.feedback = MoveFeedbackId();
   const int16_t result = TrackShape(port, &td);
   if (result == 1) {
     SetDocDirty(1);

@@ -76,12 +76,16 @@ int32_t SizeValue(GrafPtr port, const SelectionRecord& s, int32_t flags) {
     if (!found && s.oneSelected) found = GetSelectionBounds(port, list, &b, 1, nullptr) >= 0;
   }
   if (!found) return 0;
-  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
-  const int16_t unit = w ? int16_t(w->displayUnit) : int16_t(0);
-  return int32_t((uint32_t(Hundredths(unit, b.bottom - b.top)) << 16) | Hundredths(unit, b.right - b.left));
+  return PackedSizeInUnits(port, b.right - b.left, b.bottom - b.top);
 }
 
 }  // namespace
+
+int32_t PackedSizeInUnits(GrafPtr port, int32_t width, int32_t height) {
+  const WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+  const int16_t unit = w ? int16_t(w->displayUnit) : int16_t(0);
+  return int32_t((uint32_t(Hundredths(unit, height)) << 16) | Hundredths(unit, width));
+}
 
 int32_t SelectionNotifyValue(GrafPtr port, int16_t kind, int32_t flags) {
   SelectionRecord s{};

@@ -17,3 +17,7 @@ inline constexpr int32_t kNotifySizeOfObject = 0x20;
 // height in the high word, each in the port window's display units times 100 (0 with nothing to
 // measure). Other kinds answer 0.
 int32_t SelectionNotifyValue(GrafPtr port, int16_t kind, int32_t flags);
+
+// A width and height in page units packed as kind 7 packs them, in the port window's display
+// units.
+int32_t PackedSizeInUnits(GrafPtr port, int32_t width, int32_t height);

@@ -14,6 +14,7 @@
 #include "objects/object_procs.h"
 #include "objects/track_shape.h"
 #include "objects/track_step.h"
+#include "objects/tracker_feedback.h"
 #include "platform/bytes.h"
 #include "platform/registry/registry.h"
 #include "toolbox/drawing.h"
@@ -164,6 +165,7 @@ int16_t TrackRectangle(GrafPtr port, LPoint start, LRect* out) {
   PrepareElement(&td, kKindRect, RectObjectProc, empty, start);
   td.noSnap = 1;
   td.corner = 3;
+  td.feedback = CreationFeedbackId();
   const int16_t result = TrackShape(port, &td);
   if (result) {
     LRect r = td.trackedRect;

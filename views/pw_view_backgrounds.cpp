@@ -24,7 +24,7 @@
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
 #include "ui/layout/bk_drawing_wnd.h"
-#include "ui/layout/bk_drawing_wnd_seam.h"
+#include "ui/layout/bk_applicator.h"
 #include "ui/layout/layout_window.h"
 #include "ui/layout/lyt_doc.h"
 #include "ui/library/lib_mgr_bar.h"
@@ -168,7 +168,12 @@ void CPWView::OnNewBackground() {
   if (CBkDrawingWnd* bk = GetBackgroundWnd()) bk->EditBackground(made);
 }
 
-void CPWView::OnApplyBackground() { RunBackgroundApplicator_seam(GetBackgroundWnd()); }
+void CPWView::OnApplyBackground() {
+  CBkDrawingWnd* bk = GetBackgroundWnd();
+  if (!bk || !bk->GetCanvas()) return;
+  CBkndApplicator dialog(bk);
+  dialog.DoModal();
+}
 
 void CPWView::OnRelinkBackground() {
   // 1. The question's own string is not shipped; the one asking the same is.

@@ -245,7 +245,7 @@ const Installable kInstallables[] = {
        SetPortNoticeServices(installed);
        return installed != nullptr;
      },
-     Owner::kLanded, "app: the port notices' selection values and document receiver"},
+     Owner::kLanded, "app: the port notices' selection and tracker values and document receiver"},
     {"SetNotifyValueProvider", NotifyValueProviderInstalled, Owner::kLanded,
      "objects: the selection's name and size for the status panes"},
     {"SetRTFOutputRoute", [] { return Replaced<RTFOutputRoute>(SetRTFOutputRoute).record != nullptr; },
@@ -283,6 +283,9 @@ const Installable kInstallables[] = {
     {"SetTracedPointsSmoother", [] { return Replaced<TracedPointsSmoother>(SetTracedPointsSmoother) != nullptr; },
      Owner::kLanded, "chart: the smoothed curve of a freehand drag"},
 
+    {"SetLayoutWindowTest", LayoutWindowTestInstalled, Owner::kLanded,
+     "ui/layout: layout objects are copied in the background and layout template windows"},
+
     // ---- stand-ins whose owners are still to be built ----
     {"SetTextHeaderLineReader", [] { return Replaced<TextHeaderLineReader>(SetTextHeaderLineReader) != nullptr; },
      Owner::kWaiting, "the header keywords of a text block with a header line"},
@@ -292,7 +295,6 @@ const Installable kInstallables[] = {
     {"SetCanvasActionViewProcs(layout)",
      [] { return Replaced<CanvasActionViewProcs>(SetCanvasActionViewProcs).showLayoutPage != nullptr; },
      Owner::kLanded, "ui/layout: the layout editing view brings an undone page up"},
-    {"SetLayoutWindowTest", LayoutWindowTestInstalled, Owner::kWaiting, "the layout windows"},
     {"SetFrontWindowServices", FrontWindowServicesInstalled, Owner::kWaiting, "the sheet windows' glue"},
     {"SetOutputPointScale", [] { return GetOutputPointScale() != 1.0; }, Owner::kWaiting,
      "the output's scale of points"},

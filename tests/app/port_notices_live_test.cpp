@@ -2,7 +2,11 @@
 // selected, the notices reach the status panes as the document's own notifications do.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QMainWindow>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 
 #include "app/main_frame.h"
 #include "core/bridges.h"
@@ -12,7 +16,13 @@
 #include "model/window_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
+#include "platform/messages/dispatch.h"
+#include "platform/messages/window.h"
+#include "platform/mfc/command_actions.h"
 #include "platform/mfc/status_bar.h"
+#include "ui/format/palette_bar.h"
+#include "views/drawing_wnd_input.h"
+#include "views/pw_view_messages.h"
 #include "tests/app/started_program_menus.h"
 
 namespace {
@@ -26,8 +36,37 @@ class PortNoticesLive : public pwtest::StartedProgramMenus {
   }
   void ClearPanes() {
     CStatusBar* bar = Main()->GetStatusBar();
-    for (UINT id : {UINT(ID_INDICATOR_CHARTTYPE), UINT(ID_INDICATOR_CHARTSIZE)})
+    for (UINT id : {UINT(ID_INDICATOR_CHARTTYPE), UINT(ID_INDICATOR_CHARTSIZE), UINT(ID_INDICATOR_SPARE)})
       if (const int index = bar->CommandToIndex(id); index >= 0) bar->SetPaneText(index, QString());
+  }
+  // The palette's button of the tool, clicked as a person clicks it.
+  void ChooseTool(int tool) {
+    CPaletteBar* bar = Main()->GetPaletteBar();
+    ASSERT_NE(bar, nullptr);
+    QToolBar* widget = qobject_cast<QToolBar*>(bar->GetWidget());
+    ASSERT_NE(widget, nullptr);
+    QWidget* button = nullptr;
+    for (QAction* a : widget->actions())
+      if (pwmfc::CommandId(a) == CPaletteBar::ToolToCommand(tool)) button = widget->widgetForAction(a);
+    ASSERT_NE(button, nullptr);
+    app_->RunIdle();
+    QTest::mouseClick(button, Qt::LeftButton);
+    Pump();
+    ASSERT_EQ(bar->GetCurrentTool(), tool);
+  }
+  static int Rectangles(GrafPtr port) {
+    WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+    Handle list = w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
+    const ObjectListHeader* h = ObjectListHeaderOf(list);
+    int n = 0;
+    for (int16_t i = 0; h && i < h->capacity; ++i) n += ObjectRecordAt(list, i)->kind == kKindRect;
+    return n;
+  }
+  // The window point of a page point given in points.
+  QPoint AtPoints(GrafPtr port, int32_t v, int32_t h) {
+    Point p{};
+    LPtToPt(port, LPoint{v * 256, h * 256}, &p, Point{0, 0});
+    return QPoint(p.h, p.v);
   }
 };
 
@@ -67,6 +106,59 @@ TEST_F(PortNoticesLive, NoticesOfASelectedChartReachTheStatusPanes) {
   EXPECT_EQ(SendPortNotice(port, 3), 3);
   EXPECT_EQ(SendPortNotice(port, kPortNoticeTrackerCentre), 0);
   EXPECT_EQ(SendAllPortNotices(port), 1);
+}
+
+// A person drags out a rectangle: while the button is held the size pane shows the rectangle's
+// size as it grows and the position pane its centre, as they show them for the rectangle once it
+// is drawn and selected.
+TEST_F(PortNoticesLive, DraggingOutARectangleShowsItsSizeAsItGrows) {
+  ASSERT_TRUE(StartWithSample());
+  CDrawingWnd* wnd = Wnd();
+  wnd->SetSnapToGrid(FALSE, FALSE);
+  GrafPtr port = wnd->GetCanvas()->GetPort();
+  ASSERT_NO_FATAL_FAILURE(ChooseTool(kToolRectangle));
+  const int rectangles = Rectangles(port);
+  ClearPanes();
+  QWidget* widget = wnd->GetWidget();
+  const QPoint from = AtPoints(port, 8, 40), mid = AtPoints(port, 30, 110), to = AtPoints(port, 60, 200);
+  // What the panes show at each held step, read while the drag runs.
+  QString sizeAt[2], placeAt[2];
+  const QString shots = qEnvironmentVariable("PW_SHOT_DIR");
+  QTest::mouseMove(widget, from);
+  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+  QTimer::singleShot(20, widget, [&] { QTest::mouseMove(widget, mid); });
+  QTimer::singleShot(80, widget, [&] {
+    sizeAt[0] = Pane(ID_INDICATOR_CHARTSIZE);
+    placeAt[0] = Pane(ID_INDICATOR_SPARE);
+    QTest::mouseMove(widget, to);
+  });
+  QTimer::singleShot(140, widget, [&] {
+    sizeAt[1] = Pane(ID_INDICATOR_CHARTSIZE);
+    placeAt[1] = Pane(ID_INDICATOR_SPARE);
+    if (!shots.isEmpty()) Main()->Window()->grab().save(QDir(shots).filePath(QStringLiteral("dragging-rectangle.png")));
+  });
+  QTimer::singleShot(200, widget, [&] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+  for (int i = 0; i < 30 && placeAt[1].isEmpty(); ++i) {
+    pwmessages::DispatchWaiting();
+    Pump();
+  }
+  Pump();
+  ASSERT_EQ(Rectangles(port), rectangles + 1);
+  ASSERT_FALSE(sizeAt[0].isEmpty());
+  EXPECT_NE(sizeAt[0], sizeAt[1]) << "the size follows the drag";
+  EXPECT_NE(placeAt[0], placeAt[1]) << "the place follows the drag";
+  // Drawn, the rectangle is selected and the pane shows its size: what the drag's last step showed.
+  ClearPanes();
+  NotifyDocument(port, 7);
+  EXPECT_EQ(Pane(ID_INDICATOR_CHARTSIZE), sizeAt[1]);
+  // The position pane showed the rectangle's centre, as the view shows a pointer there.
+  const QPoint centre((from.x() + to.x()) / 2, (from.y() + to.y()) / 2);
+  pwmessages::SendMessage(view_->m_hWnd, PWM_VIEWPOINTER, WPARAM(centre.x()), LPARAM(centre.y()));
+  EXPECT_EQ(Pane(ID_INDICATOR_SPARE), placeAt[1]);
+  // Half way, the half-drawn rectangle.
+  const QPoint half((from.x() + mid.x()) / 2, (from.y() + mid.y()) / 2);
+  pwmessages::SendMessage(view_->m_hWnd, PWM_VIEWPOINTER, WPARAM(half.x()), LPARAM(half.y()));
+  EXPECT_EQ(Pane(ID_INDICATOR_SPARE), placeAt[0]);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "chart/chart_list.h"
 #include "chart/chart_objects.h"
 #include "core/core_vars.h"
+#include "core/object_services_seam.h"
 #include "core/dirty_units.h"
 #include "core/memory_reserves.h"
 #include "core/port_links.h"
@@ -716,4 +717,18 @@ int ApplyLayout(GrafPtr port, int16_t layoutId, int16_t allSlides) {
   return result;
 }
 
-void InstallLayoutWindowProcs() { SetLayoutWindowProcs(nullptr, LayoutTemplateProc); }
+namespace {
+
+// Placeholders and layout objects are the contents of the windows the layout procedures serve:
+// there they are copied, duplicated and restored by undo like any other object.
+bool IsLayoutProcedureWindow(GrafPtr port) {
+  const WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+  return w && (w->flags & (kWindowBackgroundKind | kWindowLayoutKind)) != 0;
+}
+
+}  // namespace
+
+void InstallLayoutWindowProcs() {
+  SetLayoutWindowProcs(nullptr, LayoutTemplateProc);
+  SetLayoutWindowTest(IsLayoutProcedureWindow);
+}

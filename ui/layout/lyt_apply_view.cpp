@@ -16,18 +16,17 @@
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "model/canvas.h"
-#include "model/canvas_win_services.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"
 #include "output/progress_window_maker.h"
 #include "platform/bytes.h"
-#include "platform/gdi/gdi.h"
 #include "platform/messages/window.h"
 #include "platform/resources/menu_resource.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
+#include "ui/layout/drawing_thumbnail.h"
 #include "ui/layout/layout_template.h"
 #include "ui/layout/layout_window.h"
 #include "ui/layout/lyt_doc.h"
@@ -236,35 +235,7 @@ QImage CLytApplyView::Placeholder(bool crossed) const {
   return image;
 }
 
-QImage CLytApplyView::DrawThumbnail(Handle drawing) {
-  CPWCanvas* canvas = WorkCanvas();
-  GrafPtr port = canvas ? canvas->GetPort() : nullptr;
-  const QSize size = ThumbnailSize();
-  if (!port || !drawing) return {};
-  const HBITMAP bitmap = CreateCompatibleBitmap(pwgdi::ScreenDC(), size.width(), size.height());
-  if (!bitmap) return {};
-  {
-    const HDC dc = CreateCompatibleDC(pwgdi::ScreenDC());
-    const HGDIOBJ previous = SelectObject(dc, HGDIOBJ(bitmap));
-    PatBlt(dc, 0, 0, size.width(), size.height(), WHITENESS);
-    SelectObject(dc, previous);
-    DeleteDC(dc);
-  }
-  {
-    DrawingPortGuard guard(port, drawing, 1.0, Point{0, 0});
-    CPWCanvas* previous = canvas->MakeCurrent(0);
-    const Rect r{0, 0, int16_t(size.height()), int16_t(size.width())};
-    CanvasExportToBitmap(canvas, bitmap, &r);
-    if (previous && previous != canvas) previous->MakeCurrent(0);
-  }
-  QImage image = pwgdi::BitmapToImage(bitmap);
-  DeleteObject(HGDIOBJ(bitmap));
-  if (image.isNull()) return {};
-  QPainter p(&image);
-  p.setPen(Qt::black);
-  p.drawRect(0, 0, size.width() - 1, size.height() - 1);
-  return image;
-}
+QImage CLytApplyView::DrawThumbnail(Handle drawing) { return DrawDrawingThumbnail(WorkCanvas(), drawing, ThumbnailSize()); }
 
 void CLytApplyView::InsertItem(int index, Handle drawing, const QImage& image) {
   Handle doc = DocOfDrawing(drawing);

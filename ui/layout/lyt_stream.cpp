@@ -355,6 +355,7 @@ bool PWLytStream::Read(CArchive* archive, Handle doc) {
     SetError(kErrRead);
     ok = false;
   }
+  if (!ok) FinishAfterFailure();
   DisposeTemporaries();
   return ok;
 }
@@ -655,7 +656,10 @@ bool PWLytStream::PlaceDrawing(const uint8_t record[kLytDrawingRecordSize], Hand
     return false;
   }
   page->objectList = pwbytes::ToSlot(list);
-  if (replaced) page->pageFlags |= kPageReplaced;
+  if (replaced) {
+    page->pageFlags |= kPageReplaced;
+    replacedSinceFinish_ = true;
+  }
   SetPageTitle(page, text);
   WindowRecord* w = DrawingOf(*page);
   w->objectList = pwbytes::ToSlot(list);
@@ -699,7 +703,12 @@ void PWLytStream::InstallColours(Handle table, Handle list) {
   }
 }
 
+void PWLytStream::FinishAfterFailure() {
+  if (replacedSinceFinish_) FinishRead();
+}
+
 void PWLytStream::FinishRead() {
+  replacedSinceFinish_ = false;
   Handle doc = document();
   std::vector<PageEntry> pages = Pages(doc);
   for (const PageEntry& slide : pages) {
@@ -744,6 +753,11 @@ int32_t PWLytStream::ReadOldLayout(CFile* file, const QString& path, int32_t opt
   if (!UsableDoc(doc)) doc = GetCurrentDocRecord();
   document_ = doc;
   if (!UsableDoc(doc) || !file) return kOldLayoutInvalid;
+  // Every way out, the early returns too.
+  struct Finisher {
+    PWLytStream* stream;
+    ~Finisher() { stream->FinishAfterFailure(); }
+  } finisher{this};
   int32_t result = 0;
   try {
     uint8_t header[kOldLayoutHeaderSize];

@@ -105,6 +105,9 @@ class PWLytStream : public pwstream::PWWinStream {
   bool PlaceDrawing(const uint8_t record[kLytDrawingRecordSize], Handle data, bool oldForm, bool layouts,
                     int32_t index, int16_t fileCommonId, bool version6);
   void FinishRead();
+  // A read that ends early after replacing a drawing still finishes, so that the slides of the
+  // replaced layouts follow them and no page keeps the mark.
+  void FinishAfterFailure();
   void InstallColours(Handle table, Handle list);
   void DisposeTemporaries();
   GrafPtr CanvasPort() const;
@@ -113,4 +116,5 @@ class PWLytStream : public pwstream::PWWinStream {
   QString filePath_;
   int16_t layoutVersion_ = 0;
   int32_t containerVersion_ = 0;
+  bool replacedSinceFinish_ = false;
 };

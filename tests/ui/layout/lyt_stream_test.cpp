@@ -14,8 +14,10 @@
 #include "objects/object_procs.h"
 #include "platform/file/memfile.h"
 #include "platform/mfc/archive.h"
+#include "tests/support/fuzz_seed.h"
 #include "tests/ui/layout/lyt_doc_fixture.h"
 #include "text/fonts/length_prefixed_name.h"
+#include "ui/layout/layout_template.h"
 #include "ui/layout/lyt_stream.h"
 
 namespace lyttest {
@@ -188,6 +190,57 @@ TEST_F(LytStreamTest, ReplaceKeepsThePageAndCancelAddsNothing) {
   EXPECT_EQ(Dump(ListOfPage(layout_)), written);
   EXPECT_EQ(LayoutPageName(doc_, layout_), QStringLiteral("Title"));
   EXPECT_FALSE(Page(layout_)->pageFlags & 0x80);
+}
+
+// Slides laid out with a replaced layout are laid out again with its new drawing: the graphic a
+// slide shows in the layout's placeholder goes to where the file's placeholder is. A slide of
+// another layout is left, and no page keeps the replaced mark, however the read ends.
+TEST_F(LytStreamTest, SlidesOfAReplacedLayoutAreLaidOutWithItsNewDrawing) {
+  const LRect inFile{1000, 2000, 9000, 12000}, inDocument{20000, 3000, 30000, 15000};
+  AddObject(ListOfPage(layout_), kPlaceholderGraphic, inFile);
+  const Bytes b = Write();
+  Handle layoutList = ListOfPage(layout_);
+  for (int16_t i = ObjectListHeaderOf(layoutList)->head; i >= 0; i = ObjectRecordAt(layoutList, i)->next)
+    if (ObjectRecordAt(layoutList, i)->kind == kPlaceholderGraphic)
+      ObjectRecordAt(layoutList, i)->bounds = ObjectRecordAt(layoutList, i)->geometry = inDocument;
+  const int16_t other = lyt_->CreateLayout(0);
+  ASSERT_GT(other, 0);
+  AddObject(ListOfPage(other), kPlaceholderGraphic, inDocument);
+  Rename(other, QStringLiteral("Other"));
+  // Two slides, each showing its layout's graphic placeholder where the document has it.
+  const int16_t slides[2] = {slide_->PageId(), AddSlide()};
+  const int16_t layoutOf[2] = {layout_, other};
+  for (int s = 0; s < 2; ++s) {
+    Handle list = ListOfPage(slides[s]);
+    AddObject(list, kPlaceholderGraphic + kAppliedKindOffset, inDocument);
+    Handle link = pwbytes::FromSlot<char*>(WindowRecordOf(pwbytes::FromSlot<char*>(Page(slides[s])->windowRecord))->selectionRecord);
+    ASSERT_TRUE(link && *link);
+    pwbytes::PutU16LE(*link + kPageLinkLayoutId, uint16_t(layoutOf[s]));
+  }
+  const std::string otherSlide = Dump(ListOfPage(slides[1]));
+
+  gAnswer = kAnswerReplace;
+  EXPECT_EQ(Read(b, kReadLayouts), std::make_pair(true, 0));
+  EXPECT_EQ(Dump(ListOfPage(slides[0])), "125 1000,2000,9000,12000;");
+  EXPECT_EQ(Dump(ListOfPage(slides[1])), otherSlide);
+  for (int16_t id : {layout_, other, slides[0], slides[1]}) EXPECT_FALSE(Page(id)->pageFlags & 0x80) << id;
+
+  // A read that stops at a later drawing still lays out the slides of the layout it replaced
+  // before, and leaves no page marked.
+  const Bytes both = Write();
+  for (int16_t id : {layout_, slides[0]}) {
+    Handle list = ListOfPage(id);
+    for (int16_t i = ObjectListHeaderOf(list)->head; i >= 0; i = ObjectRecordAt(list, i)->next)
+      if (ObjectRecordAt(list, i)->kind >= kPlaceholderGraphic)
+        ObjectRecordAt(list, i)->bounds = ObjectRecordAt(list, i)->geometry = inDocument;
+  }
+  Bytes cut = both;
+  const int32_t drawings = Entry(cut, 7, 1);
+  const uint32_t first = GetU32LE(cut.data() + drawings + kLytDrawingRecordSize + 4);
+  pwbytes::PutU32LE(cut.data() + drawings + 2 * kLytDrawingRecordSize + 8 + first, 0);
+  EXPECT_EQ(Read(cut, kReadLayouts), std::make_pair(false, kLytErrDrawing));
+  EXPECT_EQ(Dump(ListOfPage(slides[0])), "125 1000,2000,9000,12000;");
+  for (int16_t id : {layout_, other, slides[0], slides[1]}) EXPECT_FALSE(Page(id)->pageFlags & 0x80) << id;
 }
 
 TEST_F(LytStreamTest, TheFilesCommonBackgroundGoesIntoTheDocumentsOwn) {
@@ -412,6 +465,23 @@ TEST_F(LytStreamTest, AnOlderFilesBackgroundIsReadThroughTheVersionFourList) {
   // The options leave the drawings out: nothing is added.
   EXPECT_EQ(ReadOld(s, BigEndianOldFile(8, 1, 0, drawing), kReadColours), 0);
   EXPECT_EQ(PagesOf(kPageBackground).size(), now.size());
+}
+
+// The style-set fuzz target starts from a style set of this document's layouts and backgrounds
+// and from an older layout file, as the readers take them.
+TEST_F(LytStreamTest, TheFuzzSeedsRead) {
+  const QString dir = QString(PW_TEST_FIXTURES_DIR) + "/style_set-seeds/";
+  const Bytes set = Write(), old = BigEndianOldFile(8, 0, 0);
+  QByteArray stored;
+  ASSERT_NO_FATAL_FAILURE(pwtest::ReadFuzzSeed(
+      dir + "layouts.wsy", QByteArray(reinterpret_cast<const char*>(set.data()), qsizetype(set.size())), &stored));
+  const int16_t pages = PageCount();
+  EXPECT_EQ(Read(Bytes(stored.begin(), stored.end())), std::make_pair(true, 0));
+  EXPECT_GT(PageCount(), pages);
+  ASSERT_NO_FATAL_FAILURE(pwtest::ReadFuzzSeed(
+      dir + "old.wlo", QByteArray(reinterpret_cast<const char*>(old.data()), qsizetype(old.size())), &stored));
+  PWLytStream s(lyt_);
+  EXPECT_EQ(ReadOld(s, Bytes(stored.begin(), stored.end()), kReadEverything), 0);
 }
 
 TEST_F(LytStreamTest, TheOldColoursGoOnlyIntoATableLongEnough) {
