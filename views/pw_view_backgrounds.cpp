@@ -11,6 +11,7 @@
 #include "app/pw_app.h"
 #include "core/port_links.h"
 #include "core/pwmessages.h"
+#include "document/pw_doc.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
@@ -25,6 +26,7 @@
 #include "ui/layout/bk_drawing_wnd.h"
 #include "ui/layout/bk_applicator.h"
 #include "ui/layout/layout_window.h"
+#include "ui/layout/lyt_doc.h"
 #include "ui/layout/style_set_files.h"
 #include "ui/library/lib_mgr_bar.h"
 #include "views/drawing_wnd.h"
@@ -75,10 +77,12 @@ int32_t CanvasBackgroundId(CPWCanvas* canvas) {
 
 int16_t CommonBackgroundId(Handle doc) { return doc && *doc ? DocRecordOf(doc)->backgroundPageId : int16_t(-1); }
 
-// A new background page of the layout document; -1 while there is no layout document to make it.
-int16_t AttachBackgroundPage(CDocument* layoutDocument) {
-  (void)layoutDocument;
-  return -1;
+// A new background page of the document's layout document, made on the background window's
+// canvas when the layout document has no editing canvas; -1 when none was made.
+int16_t NewBackgroundPage(CPWDoc* doc, CBkDrawingWnd* bk) {
+  CLytDoc* layouts = doc && doc->AttachLayoutDoc() ? CLytDoc::FromPointer(doc->GetDocLayoutDoc()) : nullptr;
+  const int16_t made = AttachBackgroundPage(layouts, 0, kWindowBackgroundKind, bk ? bk->GetCanvas() : nullptr);
+  return made > 0 ? made : int16_t(-1);
 }
 
 bool LibraryListHasSelection(LibMgrBar* bar, int kind) {
@@ -143,7 +147,7 @@ void CPWView::OnCanvasBackground() {
   if (UsesCommonBackground()) {
     const QString question = pwresources::LoadStringResource(kStrUnlinkCommon).value_or(QString());
     if (pwui::MessageBox(m_hWnd, question, QString(), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-    const int16_t made = AttachBackgroundPage(GetLayoutDocument());
+    const int16_t made = NewBackgroundPage(dynamic_cast<CPWDoc*>(GetDocument()), GetBackgroundWnd());
     PageEntry* page = nullptr;
     if (made >= 0 && FindPage(doc, made, &page)) canvas->SetPageBackground(made);
   }
@@ -160,7 +164,7 @@ void CPWView::OnUpdateCanvasBackground(CCmdUI* cmdUI) {
 }
 
 void CPWView::OnNewBackground() {
-  const int16_t made = AttachBackgroundPage(GetLayoutDocument());
+  const int16_t made = NewBackgroundPage(dynamic_cast<CPWDoc*>(GetDocument()), GetBackgroundWnd());
   if (made < 0) return;
   if (CBkDrawingWnd* bk = GetBackgroundWnd()) bk->EditBackground(made);
 }

@@ -31,7 +31,7 @@
 #include "ui/controls/chart_toolbar.h"
 #include "ui/controls/pw_ruler.h"
 #include "ui/layout/bk_drawing_wnd.h"
-#include "ui/layout/layout_pages_seam.h"
+#include "ui/layout/lyt_doc.h"
 #include "text/editor/win_core_rich_edit.h"
 #include "text/styled/styled_text.h"
 #include "ui/wizard/text_column.h"
@@ -139,8 +139,12 @@ BOOL CPWView::OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESU
       r = OnSelectCanvas(int(int32_t(wParam)), lParam);
       break;
     case PWM_VIEWADDCANVAS:
-      // A new background waits for the background commands.
-      r = IsBackgroundMode() ? GetCurrentCanvasIndex() : AddCanvas(FALSE);
+      if (IsBackgroundMode()) {
+        OnNewBackground();
+        r = GetCurrentCanvasIndex();
+      } else {
+        r = AddCanvas(FALSE);
+      }
       break;
     case PWM_VIEWCANVASEXTENT: {
       auto* out = reinterpret_cast<int32_t*>(lParam);
@@ -461,10 +465,15 @@ LRESULT CPWView::OnAttachPage(WPARAM makeCurrent, const void* record) {
   const uint32_t flags = pwbytes::GetU32LE(bytes + 8);
   if (index < 0) return -1;
   auto* doc = dynamic_cast<CPWDoc*>(GetDocument());
-  void* layoutDoc = doc ? doc->GetDocLayoutDoc() : nullptr;
-  if (flags & kAttachLayoutPage) return AttachLayoutPage_seam(layoutDoc, index, pageId, false);
-  if (flags & kAttachBackgroundPage) {
-    const int16_t answer = AttachLayoutPage_seam(layoutDoc, index, pageId, true);
+  if (flags & (kAttachLayoutPage | kAttachBackgroundPage)) {
+    CLytDoc* layouts = doc && doc->AttachLayoutDoc() ? CLytDoc::FromPointer(doc->GetDocLayoutDoc()) : nullptr;
+    // Without a layout document the page has nothing to take it.
+    if (!layouts) return -1;
+    // The drawings are made on a canvas of this view when the layout document has none.
+    CDrawingWnd* work = background_ && background_->GetCanvas() ? background_ : GetCurrentCanvasWnd();
+    CPWCanvas* canvas = work ? work->GetCanvas() : nullptr;
+    if (flags & kAttachLayoutPage) return AttachLayoutPage(layouts, pageId, kAttachLayoutPage, canvas);
+    const int16_t answer = AttachBackgroundPage(layouts, pageId, kAttachBackgroundPage, canvas);
     if (background_ && background_->GetCanvas()) {
       PageEntry* entry = nullptr;
       Handle current = GetCurrentDocRecord();

@@ -34,12 +34,13 @@
 #include "objects/canvas_window.h"
 #include "tests/app/started_program_menus.h"
 #include "views/drawing_wnd_input.h"
+#include "views/pw_view_messages.h"
 
 namespace {
 
 const QString kChart = QStringLiteral("グラフ");
 const QString kBackground = QStringLiteral("背景");
-constexpr UINT kCmdCommon = 33011, kCmdEnd = 33068, kCmdNewCanvas = 32870, kCmdUndo = 57643;
+constexpr UINT kCmdCommon = 33011, kCmdCanvasBackground = 33012, kCmdNewBackground = 33058, kCmdEnd = 33068, kCmdNewCanvas = 32870, kCmdUndo = 57643;
 
 CLytDoc* gMadeLayoutDoc = nullptr;
 
@@ -101,6 +102,72 @@ class BackgroundEditing : public pwtest::StartedProgramMenus {
     StartedProgramMenus::TearDown();
   }
 
+  // A rectangle dragged with the mouse on the edited background; false when none was made.
+  bool DrawRectangle(Handle drawing, QPoint from, QPoint to) {
+    const int before = ObjectCount(drawing);
+    bk_->SetSnapToGrid(FALSE, FALSE);
+    Main()->GetPaletteBar()->SetCurrentTool(kToolRectangle);
+    QWidget* widget = bk_->GetWidget();
+    QTest::mouseMove(widget, from);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+    QTimer::singleShot(20, widget, [=] { QTest::mouseMove(widget, (from + to) / 2); });
+    QTimer::singleShot(40, widget, [=] { QTest::mouseMove(widget, to); });
+    QTimer::singleShot(60, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+    for (int i = 0; i < 50 && ObjectCount(drawing) == before; ++i) {
+      QTest::qWait(10);
+      pwmessages::DispatchWaiting();
+    }
+    return ObjectCount(drawing) == before + 1;
+  }
+  // Whether the slide shows something other than paper at the point or a pixel either side.
+  bool SlideShowsEdgeAt(int i, QPoint edge) {
+    pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, WPARAM(i), 0);
+    Pump();
+    QWidget* slide = Slide(i)->GetWidget();
+    if (!slide || !slide->isVisible()) return ADD_FAILURE() << "slide " << i << " not shown", false;
+    const QImage image = slide->grab().toImage();
+    if (const QString shots = qEnvironmentVariable("PW_SCREENSHOT_DIR"); !shots.isEmpty())
+      image.save(shots + QStringLiteral("/own_slide_%1_%2.png").arg(i).arg(++shots_));
+    const QColor paper = image.pixelColor(edge + QPoint(12, 0));
+    bool drawn = false;
+    for (int dx = -1; dx <= 1; ++dx) drawn = drawn || image.pixelColor(edge + QPoint(dx, 0)) != paper;
+    return drawn;
+  }
+  // The document saved under a new name, closed and opened again from the File menu; the fixture
+  // then names the opened one's document, frame, view and background window.
+  bool SaveCloseAndOpen() {
+    const QString path = dir_.filePath(QStringLiteral("backgrounds.pw7"));
+    const auto chooseWithFile = [&](const QString& top, UINT id) {
+      bool asked = false;
+      modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+        if (r.name != QLatin1String("CFileDialog")) return IDCANCEL;
+        asked = true;
+        static_cast<CFileDialog*>(r.dialog)->m_fileName = path;
+        return IDOK;
+      };
+      const bool chosen = Choose(top, id);
+      modal_ = nullptr;
+      Pump();
+      return chosen && asked;
+    };
+    const QString file = QStringLiteral("ファイル");
+    if (!chooseWithFile(file, ID_FILE_SAVE_AS) || !QFileInfo::exists(path)) return ADD_FAILURE() << "not saved", false;
+    CDocTemplate* docs = app_->m_pMainDocTemplate;
+    const int open = docs->GetDocumentCount();
+    if (!Choose(file, ID_FILE_CLOSE)) return ADD_FAILURE() << "not closed", false;
+    Pump();
+    if (docs->GetDocumentCount() != open - 1) return ADD_FAILURE() << "still open", false;
+    bk_ = nullptr;
+    if (!chooseWithFile(file, ID_FILE_OPEN) || docs->GetDocumentCount() != open) return ADD_FAILURE() << "not opened", false;
+    doc_ = dynamic_cast<CPWDoc*>(docs->GetDocument(open - 1));
+    child_ = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
+    view_ = child_ ? dynamic_cast<CPWView*>(child_->CFrameWnd::GetActiveView()) : nullptr;
+    if (!view_) return ADD_FAILURE() << "no view", false;
+    Pump();
+    bk_ = view_->GetBackgroundWnd();
+    return bk_ && bk_->GetCanvas();
+  }
+
   Handle Doc() { return view_->GetCurrentCanvasDocRecord(); }
   int16_t Common() { return Doc() ? DocRecordOf(Doc())->backgroundPageId : int16_t(-1); }
   Handle DrawingOf(int16_t id) { return GetPageWindowRecord(Doc(), id); }
@@ -139,11 +206,12 @@ class BackgroundEditing : public pwtest::StartedProgramMenus {
     bool operator==(const Mode&) const = default;
   };
  protected:
-  Mode Now() {
+  // With the slide at that index the one shown when no background is edited.
+  Mode Now(int slide = 0) {
     CChartToolBar* bgBar = child_->GetBackgroundsToolBarIfAny();
     CChartToolBar* chartBar = child_->GetChartToolBarIfAny();
     const uint32_t locks = GetDisabledUIFeatures();
-    return {bool(bk_->IsEditing()), bool(view_->IsBackgroundMode()), Shown(bk_), !Shown(Slide(0)),
+    return {bool(bk_->IsEditing()), bool(view_->IsBackgroundMode()), Shown(bk_), !Shown(Slide(slide)),
             bgBar && bgBar->IsWindow() && bgBar->IsVisible(), chartBar && chartBar->IsWindow() && chartBar->IsVisible(),
             MenuTitles().contains(QStringLiteral("背景(&K)")),
             (locks & (kLockDocumentCommands | kLockDataSheetCommands)) == 0xFFFFu && !(locks & kLockOutsideBackground)};
@@ -153,6 +221,7 @@ class BackgroundEditing : public pwtest::StartedProgramMenus {
 
   CBkDrawingWnd* bk_ = nullptr;
   CLytDoc* lyt_ = nullptr;
+  int shots_ = 0;
   std::vector<int16_t> made_;
 };
 
@@ -318,6 +387,47 @@ TEST_F(BackgroundEditing, EndingRefreshesTheLayoutsOfTheChangedBackgroundsOnly) 
   EXPECT_FALSE(WindowRecordOf(DrawingOf(a))->flags & kWindowChangedFlag);
 }
 
+// The navigator renames and deletes layouts through the background window, which hands them to
+// the document's layout list: its refusals and its question stand.
+TEST_F(BackgroundEditing, LayoutsAreRenamedAndDeletedThroughTheLayoutList) {
+  ASSERT_TRUE(Start());
+  AttachLayouts();
+  CLytApplyView* list = lyt_->GetApplyView();
+  ASSERT_NE(list, nullptr);
+  const int16_t first = lyt_->CreateLayout(0), second = lyt_->CreateLayout(0);
+  ASSERT_GT(first, 0);
+  ASSERT_GT(second, 0);
+  list->RebuildList(FALSE);
+  ASSERT_EQ(bk_->RenameLayout(first, QStringLiteral("Title page")), 1);
+  EXPECT_EQ(LayoutPageName(Doc(), first), QStringLiteral("Title page"));
+  const QString secondName = LayoutPageName(Doc(), second);
+  const struct {
+    QString name;
+    int result;
+  } renames[] = {{QStringLiteral("Title page"), 0}, {QString(), 0}, {QStringLiteral("Chart page"), 1}};
+  for (const auto& r : renames) {
+    SCOPED_TRACE(r.name.toStdString());
+    boxes_.clear();
+    EXPECT_EQ(bk_->RenameLayout(second, r.name), r.result);
+    EXPECT_EQ(LayoutPageName(Doc(), second), r.result ? r.name : secondName);
+  }
+  EXPECT_EQ(bk_->RenameLayout(999, QStringLiteral("X")), 0) << "no such layout";
+  // Deleting asks; No keeps the layout, Yes takes it and its page.
+  boxAnswer_ = IDNO;
+  boxes_.clear();
+  EXPECT_EQ(bk_->DeleteLayout(first), 0);
+  EXPECT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(lyt_->layouts.count(first), 1u);
+  boxAnswer_ = IDYES;
+  EXPECT_EQ(bk_->DeleteLayout(first), 1);
+  boxAnswer_.reset();
+  EXPECT_EQ(lyt_->layouts.count(first), 0u);
+  PageEntry* page = nullptr;
+  EXPECT_EQ(FindPage(Doc(), first, &page), 0);
+  EXPECT_EQ(bk_->DeleteLayout(first), 0) << "gone already";
+  EXPECT_EQ(bk_->DeleteLayout(list->GetBlankId()), 0) << "the blank layout stays";
+}
+
 TEST_F(BackgroundEditing, TheBlankBackgroundIsNeverCountedNamedOrSelected) {
   ASSERT_TRUE(Start());
   AttachLayouts();
@@ -403,6 +513,125 @@ TEST_F(BackgroundEditing, ARectangleDrawnOnTheCommonBackgroundShowsBehindEverySl
   EXPECT_TRUE(bk_->IsEditing());
   EXPECT_EQ(bk_->GetEditedBackgroundId(), Common());
   EXPECT_EQ(ObjectCount(common), before);
+}
+
+// A slide given a background of its own from the menu, a rectangle drawn on it, the document
+// saved and opened again: that background comes back listed, behind its slide only, and opens
+// for editing again; its slide's link names the drawing the read made.
+TEST_F(BackgroundEditing, ASlidesOwnBackgroundIsReadBackListedDrawnBehindItAndEditable) {
+  ASSERT_TRUE(Start());
+  const int listed = bk_->GetBackgroundCount(kBackgroundListExclusion);
+  pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, 1, 0);
+  Pump();
+  // The slide uses the common background: the question whether to leave it is answered yes.
+  boxAnswer_ = IDYES;
+  ASSERT_TRUE(Choose(kChart, kCmdCanvasBackground, kBackground));
+  boxAnswer_.reset();
+  EXPECT_EQ(boxes_.size(), 1u);
+  boxes_.clear();
+  ASSERT_EQ(Now(1), kEditing);
+  const int16_t own = bk_->GetEditedBackgroundId();
+  ASSERT_NE(own, Common());
+  EXPECT_EQ(LinkedId(LinkOfSlide(1)), own);
+  EXPECT_EQ(bk_->GetBackgroundCount(kBackgroundListExclusion), listed + 1);
+  const QPoint from(140, 520), to(360, 640);
+  ASSERT_TRUE(DrawRectangle(DrawingOf(own), from, to));
+  ASSERT_TRUE(Choose(kBackground, kCmdEnd));
+  ASSERT_EQ(Now(1), kNotEditing);
+  const QPoint edge(to.x(), (from.y() + to.y()) / 2);
+  EXPECT_TRUE(SlideShowsEdgeAt(1, edge));
+
+  ASSERT_TRUE(SaveCloseAndOpen());
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  ASSERT_EQ(view_->GetCanvasCount(), 3);
+  Handle drawing = DrawingOf(own);
+  ASSERT_NE(drawing, nullptr) << "the read background has a drawing";
+  EXPECT_EQ(ObjectCount(drawing), 1);
+  EXPECT_EQ(bk_->GetBackgroundCount(kBackgroundListExclusion), listed + 1);
+  EXPECT_GE(PositionOf(own), 0);
+  EXPECT_EQ(LinkedId(LinkOfSlide(1)), own);
+  EXPECT_EQ(LinkedDrawing(LinkOfSlide(1)), pwbytes::ToSlot(drawing));
+  for (int i : {0, 2}) EXPECT_EQ(LinkedDrawing(LinkOfSlide(i)), pwbytes::ToSlot(DrawingOf(Common()))) << i;
+  EXPECT_TRUE(SlideShowsEdgeAt(1, edge)) << "behind its slide";
+  EXPECT_FALSE(SlideShowsEdgeAt(2, edge)) << "not behind the others";
+  // Its slide's background command opens it; it can be drawn on again.
+  pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, 1, 0);
+  Pump();
+  ASSERT_TRUE(Choose(kChart, kCmdCanvasBackground, kBackground));
+  EXPECT_EQ(Now(1), kEditing);
+  EXPECT_EQ(bk_->GetEditedBackgroundId(), own);
+  EXPECT_EQ(GetPortWindowRecord(bk_->GetCanvas()->GetPort()), drawing);
+  EXPECT_TRUE(DrawRectangle(drawing, QPoint(140, 760), QPoint(300, 820)));
+  ASSERT_TRUE(Choose(kBackground, kCmdEnd));
+  EXPECT_EQ(Now(1), kNotEditing);
+}
+
+// The new-background command makes a background of the layout document, named as the first
+// untitled one, and opens it; the command is off while a background is edited, where the bars'
+// add request makes the next one.
+TEST_F(BackgroundEditing, TheNewBackgroundCommandMakesAndOpensABackground) {
+  ASSERT_TRUE(Start());
+  const int listed = bk_->GetBackgroundCount(kBackgroundListExclusion);
+  ASSERT_TRUE(Choose(kChart, kCmdNewBackground, kBackground));
+  ASSERT_EQ(Now(), kEditing);
+  const int16_t first = bk_->GetEditedBackgroundId();
+  EXPECT_NE(first, Common());
+  EXPECT_EQ(bk_->GetBackgroundCount(kBackgroundListExclusion), listed + 1);
+  EXPECT_EQ(LayoutPageName(Doc(), first), QStringLiteral("無題の背景(1)"));
+  EXPECT_TRUE(FrameTitle().endsWith(QStringLiteral("  (背景 : 無題の背景(1))"))) << FrameTitle().toStdString();
+  CLytDoc* layouts = CLytDoc::FromPointer(doc_->GetDocLayoutDoc());
+  ASSERT_NE(layouts, nullptr);
+  EXPECT_EQ(layouts->backgrounds.count(first), 1u);
+  EXPECT_EQ(GetPortWindowRecord(bk_->GetCanvas()->GetPort()), DrawingOf(first));
+  EXPECT_FALSE(Choose(kBackground, kCmdNewBackground));
+  const LRESULT index = pwmessages::SendMessage(view_->m_hWnd, PWM_VIEWADDCANVAS, 0, 0);
+  EXPECT_EQ(Now(), kEditing);
+  const int16_t second = bk_->GetEditedBackgroundId();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(index, PositionOf(second));
+  EXPECT_EQ(LayoutPageName(Doc(), second), QStringLiteral("無題の背景(2)"));
+  ASSERT_TRUE(Choose(kBackground, kCmdEnd));
+  EXPECT_EQ(Now(), kNotEditing);
+}
+
+// A layout with an object, saved and opened again, comes back as a layout of the opened document's
+// layout document, its drawing the page's, with its object and name, listed by the layout list.
+TEST_F(BackgroundEditing, ALayoutIsReadBackWithItsObjectsAndListed) {
+  ASSERT_TRUE(Start());
+  AttachLayouts();
+  const int16_t layout = lyt_->CreateLayout(0);
+  ASSERT_GT(layout, 0);
+  ASSERT_TRUE(lyt_->GetApplyView());
+  lyt_->GetApplyView()->RebuildList(FALSE);
+  ASSERT_EQ(bk_->RenameLayout(layout, QStringLiteral("Kept layout")), 1);
+  // The blue rectangle of the second slide goes onto the layout.
+  GrafPtr port = Slide(1)->GetCanvas()->GetPort();
+  Handle source = pwbytes::FromSlot<char*>(WindowRecordOf(GetPortWindowRecord(port))->objectList);
+  Handle target = pwbytes::FromSlot<char*>(WindowRecordOf(DrawingOf(layout))->objectList);
+  const int before = ObjectCount(DrawingOf(layout));
+  ASSERT_GE(CopyObjectRecord(port, source, ObjectListHeaderOf(source)->head, target, 0), 0);
+  ASSERT_EQ(ObjectCount(DrawingOf(layout)), before + 1);
+  // The layout document goes with its document.
+  lyt_->SetEditCanvas(nullptr);
+  lyt_ = nullptr;
+
+  ASSERT_TRUE(SaveCloseAndOpen());
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  CLytDoc* read = CLytDoc::FromPointer(doc_->GetDocLayoutDoc());
+  ASSERT_NE(read, nullptr);
+  ASSERT_EQ(read->layouts.count(layout), 1u) << "the read layout is the layout document's";
+  Handle drawing = read->layouts.at(layout)->drawing;
+  ASSERT_EQ(DrawingOf(layout), drawing);
+  EXPECT_TRUE(WindowRecordOf(drawing)->flags & kWindowLayoutKind);
+  EXPECT_EQ(ObjectCount(drawing), before + 1);
+  EXPECT_EQ(LayoutPageName(Doc(), layout), QStringLiteral("Kept layout"));
+  CLytApplyView* list = read->GetApplyView();
+  ASSERT_NE(list, nullptr);
+  list->RebuildList(FALSE);
+  bool listed = false;
+  for (int i = 0; i < list->List()->count(); ++i)
+    listed = listed || (list->GetItemDrawing(i) == drawing && list->List()->item(i)->text() == QStringLiteral("Kept layout"));
+  EXPECT_TRUE(listed);
 }
 
 }  // namespace

@@ -422,6 +422,21 @@ TEST_F(NavigatorSlidesLive, ALayoutDraggedOntoASlideIsAppliedAndABackgroundDrops
     if (list->GetItemDrawing(i) && list->List()->item(i)->text() == QStringLiteral("Title page")) renamed = true;
   EXPECT_TRUE(renamed) << "the list shows the new name";
 
+  // Delete on the layout deletes it through the layout list, after its question.
+  layoutItem = listed(kNavItemLayout, layout);
+  ASSERT_NE(layoutItem, nullptr);
+  Tree()->setCurrentItem(layoutItem);
+  boxAnswer_ = IDYES;
+  boxes_.clear();
+  QTest::keyClick(Tree(), Qt::Key_Delete);
+  Pump();
+  boxAnswer_.reset();
+  EXPECT_EQ(boxes_.size(), 1u) << "the list asks";
+  EXPECT_EQ(lyt->layouts.count(layout), 0u);
+  PageEntry* page = nullptr;
+  EXPECT_EQ(FindPage(view_->GetCurrentCanvasDocRecord(), layout, &page), 0);
+  EXPECT_EQ(listed(kNavItemLayout, layout), nullptr) << "the tree lets it go";
+
   doc_->SetModifiedFlag(FALSE);
   pwtest::CloseDocumentFrame(doc_);
   Pump();

@@ -485,7 +485,9 @@ int CBkDrawingWnd::EditBackground(int16_t id) {
   if (slideWnd && slideWnd->IsWindow()) pwmessages::ShowWindow(slideWnd->m_hWnd, SW_HIDE);
   ::SetCurrentCanvas(canvas_);
   canvas_->MakeCurrent(1);
+  // The view measures and scrolls the background now.
   if (view && view->IsWindow()) {
+    view->RefreshLayout(TRUE);
     view->RedrawRulers();
     pwmessages::InvalidateRect(view->m_hWnd, nullptr, true);
   }
@@ -543,6 +545,7 @@ void CBkDrawingWnd::EndBackgroundEdit() {
       pwmessages::SendMessage(main->m_hWnd, WM_COMMAND, kCmdToggleLayoutWindow, 0);
   m_bLayoutWindowWasShown = 0;
   if (view && view->IsWindow()) {
+    view->RefreshLayout(TRUE);
     view->RedrawRulers();
     pwmessages::InvalidateRect(view->m_hWnd, nullptr, true);
   }
@@ -605,6 +608,26 @@ int CBkDrawingWnd::DeleteBackgroundById(int16_t id) {
   if (!doc || !FindPage(doc, id, &page)) return 0;
   const int position = GetBackgroundPosition(kBackgroundListExclusion, page);
   return position < 0 ? 0 : DeleteBackground(position);
+}
+
+// ---- layouts ----
+
+CLytApplyView* CBkDrawingWnd::LayoutList() const {
+  CPWDoc* doc = document_;
+  if (!doc)
+    if (CPWView* view = GetParentView()) doc = dynamic_cast<CPWDoc*>(view->GetDocument());
+  CLytDoc* layouts = LayoutDocOf(doc);
+  return layouts ? layouts->GetApplyView() : nullptr;
+}
+
+int CBkDrawingWnd::RenameLayout(int16_t id, const QString& name) {
+  CLytApplyView* list = LayoutList();
+  return list ? list->RenameLayout(id, name) : 0;
+}
+
+int CBkDrawingWnd::DeleteLayout(int16_t id) {
+  CLytApplyView* list = LayoutList();
+  return list ? list->DeleteLayout(id) : 0;
 }
 
 // ---- painting ----

@@ -14,6 +14,7 @@
 
 struct PageEntry;
 class CChildFrame;
+class CLytApplyView;
 
 // The menu installed while a background is edited.
 inline constexpr UINT kBackgroundEditMenu = 276;
@@ -56,6 +57,11 @@ class CBkDrawingWnd : public CDrawingWnd {
   virtual int DeleteBackground(int position);
   int DeleteBackgroundById(int16_t id);
 
+  // The layouts of the document's layout list, by id, for the navigator: the list's answers, 0
+  // without a list.
+  int RenameLayout(int16_t id, const QString& name);
+  int DeleteLayout(int16_t id);
+
   int16_t GetEditedBackgroundId() const { return m_nBackgroundId; }
   Handle GetEditedBackground() const { return m_hBackground; }
   // The layouts whose thumbnails are redrawn when the edit ends, by page id.
@@ -67,6 +73,7 @@ class CBkDrawingWnd : public CDrawingWnd {
  private:
   Handle DocRecord() const;
   CChildFrame* Frame() const;
+  CLytApplyView* LayoutList() const;
   // Layout pages (not the blank layout) whose link names the background by id or drawing.
   void CollectLayoutsUsing(int16_t id, Handle drawing);
   void AttachCommonBackgroundToLayoutDoc();

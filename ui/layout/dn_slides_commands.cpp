@@ -31,7 +31,6 @@
 #include "ui/layout/bk_drawing_wnd.h"
 #include "ui/layout/dn_data.h"
 #include "ui/layout/dn_slides.h"
-#include "ui/layout/layout_pages_seam.h"
 #include "ui/layout/layout_window.h"
 #include "ui/layout/layout_template.h"
 #include "ui/layout/lyt_doc.h"
@@ -452,7 +451,11 @@ BOOL DNSlides::RenameItem(QTreeWidgetItem* item, const QString& text) {
       return view->GetBackgroundWnd() ? view->GetBackgroundWnd()->RenameBackground(position, text) : 0;
     }
     case kNavItemLayout: {
-      // A layout's name belongs to the layout list, which refuses an empty or taken name.
+      // A layout's name belongs to the layout list, which refuses an empty or taken name; the
+      // view's background window passes it on.
+      CPWView* view = ViewOf(record);
+      if (CBkDrawingWnd* bk = view ? view->GetBackgroundWnd() : nullptr)
+        return bk->RenameLayout(int16_t(record->value), text) != 0;
       CLytDoc* lyt = LayoutDocOf(record);
       CLytApplyView* list = lyt ? lyt->GetApplyView() : nullptr;
       return list ? list->RenameLayout(int16_t(record->value), text) != 0 : 0;
@@ -658,10 +661,16 @@ BOOL DNSlides::CanDeleteItem(DNItemDataStruct* record, QTreeWidgetItem*) {
       }
       break;
     case kNavItemLayout:
-      // Deleting a layout belongs to the layout list, which selects it first and asks.
+      // The layout shown in the layout window is selected in its list first; the list asks and
+      // refuses the blank layout.
       ActivateDocumentOf(record);
       if (ViewWindow(record) && IsLayoutWindowVisible())
         pwmessages::SendMessage(ViewWindow(record), PWM_NAVIGATORNOTIFY, kLayoutNotifySelect, record->value);
+      if (CBkDrawingWnd* bk = view ? view->GetBackgroundWnd() : nullptr) {
+        bk->DeleteLayout(int16_t(record->value));
+      } else if (CLytDoc* lyt = LayoutDocOf(record)) {
+        if (CLytApplyView* list = lyt->GetApplyView()) list->DeleteLayout(int16_t(record->value));
+      }
       break;
     default:
       break;

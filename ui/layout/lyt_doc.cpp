@@ -18,6 +18,7 @@
 #include "model/doc_record.h"
 #include "model/document_bridge.h"
 #include "model/win_doc_bridge.h"
+#include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/input/input.h"
 #include "platform/messages/queue.h"
@@ -428,7 +429,14 @@ int16_t CLytDoc::CreateLayout(int16_t id) {
 
 bool CLytDoc::AttachCommonBackground(CPWCanvas* canvas) {
   return Guarded([&]() -> int16_t {
-           if (!backgrounds.empty() || !canvas) return 0;
+           // The backgrounds of a document being read are attached before its window adopts
+           // the common one: only a common background already there refuses.
+           const bool hasCommon = std::any_of(backgrounds.begin(), backgrounds.end(), [](const auto& entry) {
+             const LytDrawingBag* bag = entry.second;
+             return bag && bag->drawing && IsValidHandle(bag->drawing) &&
+                    (WindowRecordOf(bag->drawing)->flags & kWindowCommonBackground);
+           });
+           if (hasCommon || !canvas) return 0;
            GrafPtr port = canvas->GetPort();
            Handle record = GetPortWindowRecord(port);
            WindowRecord* w = WindowRecordOf(record);
@@ -631,4 +639,115 @@ void CLytDoc::Serialize(CArchive& ar) {
   const bool read = stream.Read(&ar, doc);
   readResult = read ? 0 : stream.readCancelled ? kStyleSetReadCancelled : kOldLayoutInvalid;
   if (read) SetModifiedFlag(TRUE);
+}
+
+// ---- pages of a document being read ----
+
+namespace {
+
+// The layout document makes its drawings on its editing canvas; a caller's canvas stands in for
+// the time of one attachment when there is none.
+class EditCanvasLoan {
+ public:
+  EditCanvasLoan(CLytDoc* doc, CPWCanvas* work) : doc_(doc) {
+    if (doc_ && !doc_->GetEditCanvas() && work) {
+      doc_->SetEditCanvas(work);
+      lent_ = true;
+    }
+  }
+  ~EditCanvasLoan() {
+    if (lent_) doc_->SetEditCanvas(nullptr);
+  }
+  EditCanvasLoan(const EditCanvasLoan&) = delete;
+  EditCanvasLoan& operator=(const EditCanvasLoan&) = delete;
+
+ private:
+  CLytDoc* doc_;
+  bool lent_ = false;
+};
+
+// The drawing takes the objects and the link its page was read with; the empty ones it was made
+// with go.
+void AdoptReadContents(Handle doc, int16_t id, Handle drawing, GrafPtr port) {
+  PageEntry* page = nullptr;
+  if (!drawing || !WindowRecordOf(drawing) || !FindPage(doc, id, &page)) return;
+  const uint32_t list = page->objectList, link = page->selectionRecord;
+  const uint32_t madeList = WindowRecordOf(drawing)->objectList;
+  const uint32_t madeLink = WindowRecordOf(drawing)->selectionRecord;
+  if (list && list != madeList) {
+    WindowRecordOf(drawing)->objectList = list;
+    if (Handle old = H(madeList); old && pwml_IsHandleValid(old)) DisposeObjectList(old, port);
+  }
+  if (link && link != madeLink) {
+    WindowRecordOf(drawing)->selectionRecord = link;
+    if (Handle old = H(madeLink); old && pwml_IsHandleValid(old)) pwml_DisposeHandle(old);
+  }
+  if (FindPage(doc, id, &page)) {
+    page->windowRecord = pwbytes::ToSlot(drawing);
+    page->objectList = WindowRecordOf(drawing)->objectList;
+    page->selectionRecord = WindowRecordOf(drawing)->selectionRecord;
+  }
+}
+
+// The links a read page carries name its background by id; their drawing is the writer's.
+void LinkPagesTo(Handle doc, int16_t id, Handle drawing) {
+  const DocRecord* d = DocRecordOf(doc);
+  Handle list = H(d->pageList);
+  if (!list || !*list) return;
+  const int16_t count = int16_t(std::min<int32_t>(d->pageCount, pwml_GetHandleSize(list) / int32_t(sizeof(PageEntry))));
+  for (int16_t i = 0; i < count; ++i) {
+    const PageEntry& page = reinterpret_cast<const PageEntry*>(*list)[i];
+    Handle link = H(page.selectionRecord);
+    if ((page.pageFlags & kPageBackground) || !link || !*link || pwml_GetHandleSize(link) < kPageLinkRecordSize) continue;
+    if (pwbytes::GetI16LE(*link + kPageLinkBackgroundId) == id)
+      pwbytes::PutU32LE(*link + kPageLinkBackgroundDrawing, pwbytes::ToSlot(drawing));
+  }
+}
+
+Handle DrawingIn(const LytDrawingMap& map, int16_t id) {
+  const auto at = map.find(id);
+  return at != map.end() && at->second ? at->second->drawing : nullptr;
+}
+
+}  // namespace
+
+int16_t AttachBackgroundPage(CLytDoc* doc, int16_t id, uint32_t flags, CPWCanvas* work) {
+  if (!doc) return 0;
+  Handle record = GetCurrentDocRecord();
+  if (id > 0) {
+    PageEntry* page = nullptr;
+    if (!Usable(record) || !FindPage(record, id, &page)) return 0;
+    if (doc->backgrounds.count(id)) return id;
+    // The background window adopts the common background; the blank one comes with the blank
+    // drawings.
+    if (id == DocRecordOf(record)->backgroundPageId) return id;
+    if (GetCanvasReadFlag() && id == kReadBlankBackgroundId) return id;
+    // A blank background made outside a read keeps its name: it stays out of the lists.
+    if (EntryName(*page) == Text(kStringBlankBackground)) flags |= kWindowBlankBackground;
+  }
+  EditCanvasLoan loan(doc, work);
+  if (!doc->GetEditCanvas()) return 0;
+  const int16_t made = doc->CreateBackground(id, flags);
+  if (made <= 0 || id <= 0) return made;
+  Handle drawing = DrawingIn(doc->backgrounds, made);
+  AdoptReadContents(record, made, drawing, doc->GetEditCanvas()->GetPort());
+  if (drawing) LinkPagesTo(record, made, drawing);
+  return made;
+}
+
+int16_t AttachLayoutPage(CLytDoc* doc, int16_t id, uint32_t flags, CPWCanvas* work) {
+  (void)flags;
+  if (!doc) return 0;
+  Handle record = GetCurrentDocRecord();
+  if (id > 0) {
+    PageEntry* page = nullptr;
+    if (!Usable(record) || !FindPage(record, id, &page)) return 0;
+    if (doc->layouts.count(id)) return id;
+  }
+  EditCanvasLoan loan(doc, work);
+  if (!doc->GetEditCanvas()) return 0;
+  const int16_t made = doc->CreateLayout(id);
+  if (made <= 0 || id <= 0) return made;
+  AdoptReadContents(record, made, DrawingIn(doc->layouts, made), doc->GetEditCanvas()->GetPort());
+  return made;
 }

@@ -151,6 +151,14 @@ class DrawingPortGuard {
   uint8_t savedRulers_ = 0;
 };
 
+// A layout page or a background page of a document being read gets a drawing of the layout
+// document's own that carries the objects and the link the page was read with (a background
+// page with flags 0x200). Id 0 makes a new page instead. The common background is left to the
+// background window, which adopts it, and the blank one to AttachBlankDrawings. Without an
+// editing canvas the work canvas carries the making. The page id, 0 when none was made.
+int16_t AttachLayoutPage(CLytDoc* doc, int16_t id, uint32_t flags, CPWCanvas* work);
+int16_t AttachBackgroundPage(CLytDoc* doc, int16_t id, uint32_t flags, CPWCanvas* work);
+
 // The name of a page entry (a length byte and at most 63 bytes of UTF-8).
 QString LayoutPageName(Handle doc, int16_t id);
 // Stores the name of a page entry, cut to the entry's room.
