@@ -202,7 +202,7 @@ class BackgroundEditing : public pwtest::StartedProgramMenus {
  public:
   // Everything background editing switches, as it stands.
   struct Mode {
-    bool editing, viewMode, bkShown, slideHidden, backgroundsBar, chartBar, editMenu, locked;
+    bool editing, global, viewMode, bkShown, slideHidden, backgroundsBar, chartBar, editMenu, locked;
     bool operator==(const Mode&) const = default;
   };
  protected:
@@ -211,13 +211,13 @@ class BackgroundEditing : public pwtest::StartedProgramMenus {
     CChartToolBar* bgBar = child_->GetBackgroundsToolBarIfAny();
     CChartToolBar* chartBar = child_->GetChartToolBarIfAny();
     const uint32_t locks = GetDisabledUIFeatures();
-    return {bool(bk_->IsEditing()), bool(view_->IsBackgroundMode()), Shown(bk_), !Shown(Slide(slide)),
+    return {bool(bk_->IsEditing()), IsBackgroundEditingActive(), bool(view_->IsBackgroundMode()), Shown(bk_), !Shown(Slide(slide)),
             bgBar && bgBar->IsWindow() && bgBar->IsVisible(), chartBar && chartBar->IsWindow() && chartBar->IsVisible(),
             MenuTitles().contains(QStringLiteral("背景(&K)")),
             (locks & (kLockDocumentCommands | kLockDataSheetCommands)) == 0xFFFFu && !(locks & kLockOutsideBackground)};
   }
-  static constexpr Mode kEditing{true, true, true, true, true, false, true, true};
-  static constexpr Mode kNotEditing{false, false, false, false, false, true, false, false};
+  static constexpr Mode kEditing{true, true, true, true, true, true, false, true, true};
+  static constexpr Mode kNotEditing{false, false, false, false, false, false, true, false, false};
 
   CBkDrawingWnd* bk_ = nullptr;
   CLytDoc* lyt_ = nullptr;
@@ -226,7 +226,7 @@ class BackgroundEditing : public pwtest::StartedProgramMenus {
 };
 
 std::ostream& operator<<(std::ostream& out, const BackgroundEditing::Mode& m) {
-  return out << "editing " << m.editing << " view " << m.viewMode << " bk " << m.bkShown << " slide hidden "
+  return out << "editing " << m.editing << " global " << m.global << " view " << m.viewMode << " bk " << m.bkShown << " slide hidden "
              << m.slideHidden << " bg bar " << m.backgroundsBar << " chart bar " << m.chartBar << " menu "
              << m.editMenu << " locked " << m.locked;
 }

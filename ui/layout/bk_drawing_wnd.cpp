@@ -35,6 +35,8 @@ IMPLEMENT_DYNAMIC(CBkDrawingWnd, CDrawingWnd)
 
 namespace {
 
+bool gBackgroundEditing = false;
+
 constexpr int kStrCommonBackground = 4315;
 constexpr int kStrBlankBackground = 4388;
 constexpr int kPageNameMaxBytes = 63;
@@ -120,6 +122,8 @@ CMainFrame* MainFrame() {
 CLytDoc* LayoutDocOf(CPWDoc* doc) { return doc ? CLytDoc::FromPointer(doc->GetDocLayoutDoc()) : nullptr; }
 
 }  // namespace
+
+bool IsBackgroundEditingActive() { return gBackgroundEditing; }
 
 CBkDrawingWnd::~CBkDrawingWnd() {
   if (m_hMenu && CMenu::MenuOfHandle(m_hMenu))
@@ -485,6 +489,7 @@ int CBkDrawingWnd::EditBackground(int16_t id) {
   if (slideWnd && slideWnd->IsWindow()) pwmessages::ShowWindow(slideWnd->m_hWnd, SW_HIDE);
   ::SetCurrentCanvas(canvas_);
   canvas_->MakeCurrent(1);
+  gBackgroundEditing = true;
   // The view measures and scrolls the background now.
   if (view && view->IsWindow()) {
     view->RefreshLayout(TRUE);
@@ -506,6 +511,7 @@ void CBkDrawingWnd::EndBackgroundEdit() {
     }
   if (canvas_ && m_hSlideDrawing) SetPortWindowRecord(canvas_->GetPort(), m_hSlideDrawing);
   m_bEditing = 0;
+  gBackgroundEditing = false;
   m_hBackground = nullptr;
   m_nBackgroundId = 0;
   ShowBar(true, false);

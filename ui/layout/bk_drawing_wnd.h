@@ -23,6 +23,10 @@ inline constexpr UINT kAttachCommonBackgroundMessage = 36906;
 // Positions skip the backgrounds whose drawing carries this (the blank background).
 inline constexpr uint32_t kBackgroundListExclusion = 0x200000;
 
+// Whether a background is being edited in any view: set when an edit begins, cleared when it
+// ends (left set, it would outlive the edit).
+bool IsBackgroundEditingActive();
+
 class CBkDrawingWnd : public CDrawingWnd {
  public:
   DECLARE_DYNAMIC(CBkDrawingWnd)
