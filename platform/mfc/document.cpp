@@ -168,10 +168,9 @@ BOOL CDocument::DoSave(QString* path, BOOL replace) {
     CDocManager* manager = CDocManager::Current();
     if (!manager || !manager->DoPromptFileName(newName, 0, 0, FALSE, m_pDocTemplate)) return FALSE;
   }
-  if (!OnSaveDocument(&newName)) {
-    if (!path) QFile::remove(newName);
-    return FALSE;
-  }
+  // The save writes through a whole-file replacement, so a failed one leaves no partial file,
+  // and a file the user chose to overwrite is still there as it was.
+  if (!OnSaveDocument(&newName)) return FALSE;
   if (replace) SetPathName(newName);
   return TRUE;
 }

@@ -2,11 +2,16 @@
 #include "platform/mfc/doc_template.h"
 #include "platform/mfc/file_dialog.h"
 
+#include "platform/mfc/archive.h"
+#include "platform/mfc/file_exceptions.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "platform/profile/classes_root.h"
 #include "platform/profile/profile.h"
@@ -169,6 +174,38 @@ TEST(MfcDocManager, FileNewOpenAndTheFileDialog) {
   EXPECT_FALSE(manager.DoPromptFileName(name, 0, 0, TRUE, nullptr));
   manager.CloseAllDocuments(FALSE);
   EXPECT_EQ(ProbeDocument::alive, 0);
+}
+
+// A document whose storing fails halfway.
+class FailingSaveDocument : public CDocument {
+ public:
+  void Serialize(CArchive& ar) override {
+    if (ar.IsStoring()) AfxThrowFileException(CFileException::diskFull);
+  }
+};
+
+TEST(MfcDocManager, AFailedSaveAsKeepsTheFileItWasToReplace) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString target = dir.filePath("kept.pw7");
+  {
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old bytes");
+  }
+  CDocManager manager;
+  pwui::RecordingSink sink;
+  auto previous = pwui::SetModalHook([&](const pwui::ModalRequest& r) -> std::optional<int> {
+    static_cast<CFileDialog*>(r.dialog)->m_fileName = target;
+    return IDOK;
+  });
+  FailingSaveDocument doc;
+  EXPECT_FALSE(doc.DoSave(nullptr));
+  pwui::SetModalHook(previous);
+  QFile f(target);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the chosen file is still there";
+  EXPECT_EQ(f.readAll(), QByteArray("old bytes"));
+  EXPECT_EQ(sink.boxes.size(), 1u) << "the failure is told once";
 }
 
 TEST(MfcDocManager, ShellTypesGoToTheClassesRootShim) {
