@@ -753,6 +753,11 @@ void CMainFrame::DockMenuBar() {
   h += 2;
   if (DialogBaseUnitY() < 19) h += 4;
   menuBar_->SetHeight(h);
+  // Docked already, it stays where it is: docked again it would start a row below the tool bars.
+  if (menuBar_->m_pDockSite == this && menuBar_->GetDockBarId() != 0 && !menuBar_->IsFloating()) {
+    RecalcLayout();
+    return;
+  }
   DockControlBar(menuBar_.get());
 }
 

@@ -171,6 +171,26 @@ TEST_F(MainFrameWindow, MenuBarIsTallerWithASmallDialogUnit) {
   EXPECT_EQ(frame->GetMenuBar()->GetDlgCtrlID(), 48815u);
 }
 
+// A menu given and taken back, as background editing does, leaves the menu bar where it was:
+// above the tool bars, not in a row of its own below them.
+TEST_F(MainFrameWindow, AMenuSwappedTwiceLeavesTheMenuBarInItsPlace) {
+  ASSERT_TRUE(frame->CreateBars());
+  frame->RecalcLayout();
+  CControlBar* standard = frame->GetControlBar(37);
+  ASSERT_NE(standard, nullptr);
+  QWidget* menuBar = frame->GetMenuBar()->GetWidget();
+  const int top = menuBar->geometry().top();
+  ASSERT_LT(top, standard->GetWidget()->geometry().top());
+  CMenu other;
+  ASSERT_TRUE(other.LoadMenu(327));
+  HMENU replaced = 0;
+  frame->SetMenuBarMenu(other.Detach(), &replaced);
+  frame->SetMenuBarMenu(replaced, nullptr);
+  frame->RecalcLayout();
+  EXPECT_EQ(menuBar->geometry().top(), top);
+  EXPECT_LT(menuBar->geometry().top(), standard->GetWidget()->geometry().top());
+}
+
 TEST_F(MainFrameWindow, AGivenMenuReplacesTheDefaultOneAndHandsItBack) {
   const HMENU original = frame->GetMenuBar()->GetMenu();
   ASSERT_NE(original, 0u);
