@@ -27,6 +27,7 @@
 #include "platform/bytes.h"
 #include "platform/profile/profile.h"
 #include "tests/app/started_program_menus.h"
+#include "tests/support/when_modal.h"
 #include "ui/layout/layout_doc_template.h"
 #include "ui/layout/layout_file_dlgs.h"
 #include "ui/layout/layout_window.h"
@@ -46,22 +47,16 @@ constexpr UINT kCmdSaveStyleSet = 33049;
 // Runs body on the file dialog once it shows, while the command that opened it waits; a dialog
 // left open fails the test rather than waiting for ever.
 void WhenDialogShows(std::function<void(QFileDialog*)> body) {
-  auto tries = std::make_shared<int>(0);
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [body, tries, poll] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (dialog && dialog->isVisible()) {
-      body(dialog);
-      QTimer::singleShot(3000, dialog, [dialog] {
-        if (!dialog->isVisible()) return;
-        ADD_FAILURE() << "the dialog stayed open";
-        dialog->reject();
-      });
-      return;
-    }
-    if (++*tries < 300) QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(0, *poll);
+  pwtest::WhenModalShows<QFileDialog>(
+      [body](QFileDialog* dialog) {
+        body(dialog);
+        QTimer::singleShot(3000, dialog, [dialog] {
+          if (!dialog->isVisible()) return;
+          ADD_FAILURE() << "the dialog stayed open";
+          dialog->reject();
+        });
+      },
+      300);
 }
 
 QPushButton* AcceptButton(QFileDialog* dialog) {

@@ -30,6 +30,7 @@
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/when_modal.h"
 #include "tests/ui/layout/lyt_doc_fixture.h"
 #include "ui/layout/layout_doc_template.h"
 #include "ui/layout/layout_file_dlgs.h"
@@ -83,23 +84,15 @@ TEST(StyleSetFiles, AFileOfAllFilesIsTakenByItsFirstBytes) {
 
 // Runs body on the file dialog once it shows, while the command that opened it waits.
 void WhenDialogShows(std::function<void(QFileDialog*)> body) {
-  auto tries = std::make_shared<int>(0);
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [body, tries, poll] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (dialog && dialog->isVisible()) {
-      body(dialog);
-      // A dialog that the body left open fails the test instead of waiting for ever.
-      QTimer::singleShot(3000, dialog, [dialog] {
-        if (!dialog->isVisible()) return;
-        ADD_FAILURE() << "the dialog stayed open with the name " << dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text().toStdString();
-        dialog->reject();
-      });
-      return;
-    }
-    if (++*tries < 200) QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(0, *poll);
+  pwtest::WhenModalShows<QFileDialog>([body](QFileDialog* dialog) {
+    body(dialog);
+    // A dialog that the body left open fails the test instead of waiting for ever.
+    QTimer::singleShot(3000, dialog, [dialog] {
+      if (!dialog->isVisible()) return;
+      ADD_FAILURE() << "the dialog stayed open with the name " << dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text().toStdString();
+      dialog->reject();
+    });
+  });
 }
 
 QLineEdit* NameField(QFileDialog* dialog) { return dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
@@ -227,14 +220,11 @@ class StyleSetCommands : public lyttest::LytDocTest {
     WhenDialogShows([path, beforeAccept](QFileDialog* dialog) {
       if (beforeAccept) beforeAccept();
       // The question whether a file that is there is replaced: Yes, with the mouse.
-      auto tries = std::make_shared<int>(0);
-      auto answer = std::make_shared<std::function<void()>>();
-      *answer = [tries, answer] {
-        if (auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-          if (QAbstractButton* yes = question->button(QMessageBox::Yes)) return QTest::mouseClick(yes, Qt::LeftButton);
-        if (++*tries < 100) QTimer::singleShot(20, *answer);
-      };
-      QTimer::singleShot(50, *answer);
+      pwtest::WhenModalShows<QMessageBox>(
+          [](QMessageBox* question) {
+            if (QAbstractButton* yes = question->button(QMessageBox::Yes)) QTest::mouseClick(yes, Qt::LeftButton);
+          },
+          100, 20, 50);
       Choose(dialog, AcceptButton(dialog), path, 1);
     });
     return OnSaveStyleSet() == 1;
