@@ -157,8 +157,11 @@ void CPWDocTemplate::FinishTemplateDocument(CPWDoc* doc, const QString* title) {
   doc->RestoreDataWindowVisibility();
   // The view clears the flag after its first display; a windowless document has none.
   if (!view) DocApp().openingTemplate = 0;
-  if (MainWindow() && !doc->IsEmbedded() && view && shell.registerWithNavigator)
-    shell.registerWithNavigator(doc, view);
+  if (MainWindow() && !doc->IsEmbedded() && view) {
+    if (shell.registerWithNavigator) shell.registerWithNavigator(doc, view);
+    // Opening the template file gave the item the file's name: the notice names it as titled.
+    if (shell.navigatorNotice) shell.navigatorNotice(doc, 2, doc->GetTitle());
+  }
 }
 
 // ---- the manager ----

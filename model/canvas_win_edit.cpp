@@ -643,6 +643,10 @@ int32_t CPWCanvasWin::HandleMouseDown(Point point, int16_t tool, int16_t noSelec
   TextLinkHit hit;
   const int16_t code = HitTestTextLink(point, &hit);
   if (shown && code == kHitMemberList) return 0;
+  // The open text learns what was typed only when the edit ends: a click that first closes an
+  // empty edit (one on another object) must not find the typed text empty and delete it.
+  if (shown && ToEditor(WM_GETTEXTLENGTH, 0, 0) != 0)
+    if (Handle text = EditorText(); text && Ed().takeEditorRTF) Ed().takeEditorRTF(text);
   if (!shown && code == kHitTextLink) {
     const std::u16string url = hit.url.toStdU16String();
     if (!OpenURL(url.c_str())) {

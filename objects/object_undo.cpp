@@ -143,6 +143,14 @@ void RememberListEnds(Handle record, Handle list) {
 
 bool InUse(const ObjectRecord* r) { return r && r->kind != kKindFreeSlot; }
 
+// The index in list of the chart object showing chartId, -1 when none does.
+int16_t ChartObjectIndex(Handle list, int16_t chartId) {
+  if (chartId <= 0) return -1;
+  for (int16_t i = 0; const ObjectRecord* r = ObjectRecordAt(list, i); ++i)
+    if (InUse(r) && (r->kind == kKindChart || r->kind == kKindChart3D) && r->chartId == chartId) return i;
+  return -1;
+}
+
 // The chain in drawing order, bounded so that a damaged chain cannot loop.
 std::vector<int16_t> ChainOf(Handle list) {
   std::vector<int16_t> out;
@@ -731,7 +739,8 @@ void SwapChartSettings(GrafPtr port, Handle record) {
   if (h.savedHead >= 0) SetCurrentElement(port, h.savedHead);
   Handle sel = GetPortSelectionRecord(port);
   if (!sel || !*sel) return;
-  const int16_t chartId = reinterpret_cast<const SelectionRecord*>(*sel)->chartId;
+  // The chart whose settings were copied, whatever the selection became since.
+  const int16_t chartId = h.savedTail > 0 ? h.savedTail : reinterpret_cast<const SelectionRecord*>(*sel)->chartId;
   Handle saved = FromSlot<char*>(h.savedHandle);
   if (saved) h.savedHandle = ToSlot(ExchangeChartSettingsStore(port, chartId, saved));
   LRect frame{};
@@ -963,7 +972,10 @@ int16_t PrepareObjectUndo(GrafPtr port, int16_t action) {
       Handle copy = chartId > 0 ? CopyChartSettingsStore(port, chartId) : nullptr;
       UndoRecord h = Header(record);
       h.savedRect = frame;
-      h.savedHead = sel && *sel ? s.elementIndex : int16_t(-1);
+      // The chart object, which SetCurrentElement takes from the page's list: the element picked
+      // inside the chart is an index of the chart's own list.
+      h.savedHead = ChartObjectIndex(list, chartId);
+      h.savedTail = chartId;
       h.savedHandle = ToSlot(copy);
       PutHeader(record, h);
       break;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -17,6 +18,7 @@
 #include "draw/page_coords.h"
 #include "model/canvas.h"
 #include "model/window_record.h"
+#include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/messages/window.h"
@@ -242,6 +244,63 @@ TEST_F(AxisUndoOfSelections, TheClickedChartOfASelectionIsTheOneChangedAndUndone
   Key(Qt::Key_Z);
   EXPECT_EQ(ValueAxis(charts[1]), second) << "undo gives the clicked chart back";
   EXPECT_EQ(ValueAxis(charts[0]), first);
+}
+
+}  // namespace
+
+namespace {
+
+// A series of the chart picked with a click (its bars, an element inside the chart), then the
+// value axis changed through the sheet: Ctrl+Z gives that chart's axis back, on the page too.
+TEST_F(AxisUndoLive, UndoGivesTheAxisBackWhenASeriesWasPicked) {
+  ASSERT_TRUE(StartWithSample());
+  const ObjectRecord* chart = ObjectRecordAt(List(), 0);
+  ASSERT_NE(chart, nullptr);
+  const LRect b = chart->bounds;
+  GrafPtr port = Wnd()->GetCanvas()->GetPort();
+  auto picked = [&] {
+    Handle sel = GetPortSelectionRecord(port);
+    return sel && *sel ? reinterpret_cast<const SelectionRecord*>(*sel)->elementIndex : int16_t(-1);
+  };
+  // The first click selects the chart, a later one on its bars picks a series: the bars stand on
+  // the axis at the bottom of the plot, so clicks go along its lower part until one picks.
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, At(LPoint{700 * 256, 300 * 256}));
+  Pump();
+  bool found = false;
+  for (int y = 4; y <= 5 && !found; ++y)
+    for (int x = 2; x <= 14 && !found; ++x) {
+      QTest::qWait(QApplication::doubleClickInterval() + 50);
+      QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {},
+                        At(LPoint{b.top + (b.bottom - b.top) * y / 7, b.left + (b.right - b.left) * x / 16}));
+      Pump();
+      found = picked() >= 0 && Wnd()->GetCanvas()->GetSelectedChartId() > 0;
+    }
+  ASSERT_TRUE(found) << "a click picked a series";
+  const int16_t chartId = Wnd()->GetCanvas()->GetSelectedChartId();
+  const std::vector<uint8_t> axis = ValueAxis(chartId);
+  ASSERT_FALSE(axis.empty());
+  const QImage labels = Labels(b);
+  ASSERT_TRUE(WithValuePage([&](CAxisDialogPropSheet* sheet, CAxisValue* value) {
+    if (value->IsDlgButtonChecked(CAxisValue::kIdAutoMaximum)) {
+      QWidget* box = value->GetDlgItem(CAxisValue::kIdAutoMaximum);
+      QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    }
+    QLineEdit* maximum = Edit(value, CAxisValue::kIdMaximum);
+    ASSERT_NE(maximum, nullptr);
+    QTest::mouseClick(maximum, Qt::LeftButton);
+    maximum->selectAll();
+    QTest::keyClicks(maximum, QStringLiteral("50"));
+    QTest::keyClick(maximum, Qt::Key_Tab);
+    QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
+    Pump();
+  }));
+  ASSERT_EQ(At8(ValueAxis(chartId), 40), 50.0) << "the sheet set the maximum";
+  Key(Qt::Key_Z);
+  EXPECT_EQ(ValueAxis(chartId), axis) << "undo gives the axis back";
+  const int area = labels.width() * labels.height();
+  EXPECT_LT(Different(Labels(b), labels), area / 100) << "and the page labels the axis as before";
+  Key(Qt::Key_Y);
+  EXPECT_EQ(At8(ValueAxis(chartId), 40), 50.0) << "redo sets it again";
 }
 
 }  // namespace

@@ -9,6 +9,10 @@
 #include <QWidget>
 
 #include "app/child_frame.h"
+#include "app/main_frame.h"
+#include "core/commands.h"
+#include "ui/layout/navigator_bar.h"
+#include "ui/layout/dn_slides.h"
 #include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "tests/app/started_program_menus.h"
@@ -126,6 +130,26 @@ TEST_F(NavigatorTreeLive, ABackgroundDraggedOverItsDocumentsCanvasMayDropThere) 
     EXPECT_EQ(tree.windowDrops[0].second, canvas->m_hWnd);
   }
   tree.DestroyWindow();
+}
+
+// 新規作成 from the menu: the new document's item in the document manager carries the title
+// the window shows, not the name of the template file it was made from.
+TEST_F(NavigatorTreeLive, ANewDocumentsItemShowsItsTitle) {
+  ASSERT_TRUE(StartWithSample());
+  PWNavigatorBar* bar = Main()->GetNavigatorBar();
+  ASSERT_TRUE(bar && bar->GetSlidesTree());
+  QTreeWidgetItem* root = bar->GetSlidesTree()->GetRoot();
+  ASSERT_NE(root, nullptr);
+  const int before = root->childCount();
+  ASSERT_TRUE(Choose(QStringLiteral("ファイル"), ID_FILE_NEW));
+  Pump();
+  CPWDoc* made = nullptr;
+  for (int i = 0; CDocument* d = app_->m_pMainDocTemplate->GetDocument(i); ++i)
+    if (d != doc_) made = dynamic_cast<CPWDoc*>(d);
+  ASSERT_NE(made, nullptr);
+  ASSERT_FALSE(made->GetTitle().isEmpty());
+  ASSERT_EQ(root->childCount(), before + 1);
+  EXPECT_EQ(root->child(before)->text(0), made->GetTitle());
 }
 
 }  // namespace
