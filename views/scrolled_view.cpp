@@ -9,22 +9,14 @@
 #include <QWidget>
 
 #include "platform/messages/window.h"
+#include "ui/controls/scroll_corner.h"
 
 namespace scrolledview {
 
 BOOL SendBarAction(HWND view, UINT message, const QScrollBar* bar, int action) {
-  UINT code = SB_ENDSCROLL;
-  switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-    case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-    case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-    case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-    case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-    case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-    case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
-    default: return FALSE;
-  }
-  const int pos = code == SB_THUMBTRACK ? bar->sliderPosition() : 0;
+  const int code = ScrollCodeOfAction(action);
+  if (code < 0) return FALSE;
+  const int pos = code == int(SB_THUMBTRACK) ? bar->sliderPosition() : 0;
   pwmessages::SendMessage(view, message, WPARAM(MAKELONG(WORD(code), WORD(pos))), 0);
   return TRUE;
 }
