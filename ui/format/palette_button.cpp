@@ -303,7 +303,6 @@ BOOL CPaletteButton::OnEraseBkgnd(HDC dc) {
 }
 
 void CPaletteButton::OnNcPaint() {
-  using pwscreen::GetSysColor;
   const FrameInsets in = window_.Insets();
   const RECT w = window_.WindowRect();
   const int width = w.right - w.left, height = w.bottom - w.top;
@@ -320,51 +319,9 @@ void CPaletteButton::OnNcPaint() {
   // 3.
   HDC dc = window_.GetWindowDC();
   if (!dc) return;
-  const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
-  const COLORREF dark = GetSysColor(COLOR_3DDKSHADOW), face = GetSysColor(COLOR_BTNFACE);
-  RECT r{frameRect_.left + in.left, frameRect_.top + in.top, frameRect_.right + in.left,
-         frameRect_.bottom + in.top};
-  const RECT inner = Deflated(r, 1, 1, 1, 1);
-  if (!IsWindowEnabled()) {
-    Draw3dRect(dc, r, light, shadow);
-    Draw3dRect(dc, inner, face, face);
-  } else if (dropped_) {
-    if (frameStyle_ == 4) {
-      auto path = [&](RECT p, COLORREF top, COLORREF bottom) {
-        const int right = p.right - 1, bottomY = p.bottom - 1;
-        HPEN topPen = CreatePen(PS_SOLID, 1, top), bottomPen = CreatePen(PS_SOLID, 1, bottom);
-        const HGDIOBJ old = SelectObject(dc, topPen);
-        MoveToEx(dc, p.left, bottomY, nullptr);
-        LineTo(dc, p.left, p.top);
-        LineTo(dc, right, p.top);
-        SelectObject(dc, bottomPen);
-        LineTo(dc, right, bottomY);
-        LineTo(dc, p.left, bottomY);
-        SelectObject(dc, old);
-        DeleteObject(topPen);
-        DeleteObject(bottomPen);
-      };
-      path(r, light, shadow);
-      path(inner, face, face);
-    } else {
-      Draw3dRect(dc, r, dark, light);
-      Draw3dRect(dc, inner, shadow, face);
-    }
-  } else if (hover_) {
-    if (frameStyle_ == 4) {
-      Draw3dRect(dc, r, light, dark);
-      Draw3dRect(dc, inner, face, shadow);
-    } else {
-      Draw3dRect(dc, r, light, shadow);
-    }
-  } else if (frameStyle_ == 4) {
-    Draw3dRect(dc, r, light, shadow);
-    Draw3dRect(dc, inner, light, shadow);
-  } else {
-    static constexpr UINT kEdges[4] = {kEdgeEtched, kEdgeBump, kEdgeRaised, kEdgeSunken};
-    const UINT edge = frameStyle_ >= 0 && frameStyle_ < 4 ? kEdges[frameStyle_] : kEdgeEtched;
-    DrawEdge(dc, &r, edge, kBfRect);
-  }
+  const RECT r{frameRect_.left + in.left, frameRect_.top + in.top, frameRect_.right + in.left,
+               frameRect_.bottom + in.top};
+  DrawButtonFrame(dc, r, IsWindowEnabled(), dropped_, hover_, frameStyle_, 1);
   window_.ReleaseWindowDC(dc);
 }
 
