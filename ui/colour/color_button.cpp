@@ -41,35 +41,6 @@ void MakeArrowImages() {
   gColorArrows->Add(pwresources::LoadBitmapResource(int32_t(kPaletteArrowBitmap)), qRgb(192, 192, 192));
 }
 
-void DrawImage(HDC dc, const CImageList& list, int index, POINT at) {
-  const QImage image = list.GetImage(index);
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb p = image.pixel(x, y);
-      if (qAlpha(p) != 0) SetPixelV(dc, at.x + x, at.y + y, RGB(qRed(p), qGreen(p), qBlue(p)));
-    }
-}
-
-// Qt's leave drives the hover state as a move away from the button does.
-class LeaveFilter : public QObject {
- public:
-  LeaveFilter(HWND hwnd, QObject* parent) : QObject(parent), hwnd_(hwnd) {}
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() != QEvent::Leave) return false;
-    const HWND hwnd = hwnd_;
-    QTimer::singleShot(0, parent(), [hwnd] {
-      const POINT cursor = pwinput::PeekCursorPos();
-      RECT r{};
-      if (GetCapture() == hwnd || (pwpalette::GetWindowRect(hwnd, &r) && PtIn(r, cursor))) return;
-      pwmessages::PostInputMessage(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(-1, -1), cursor);
-    });
-    return false;
-  }
-
- private:
-  HWND hwnd_;
-};
-
 }  // namespace
 
 const CImageList& CColorButton::ArrowImages() {
@@ -114,7 +85,7 @@ BOOL CColorButton::Create(DWORD style, DWORD exStyle, const RECT& rect, HWND par
   m_hWnd = 0;
   m_hWnd = window_.Create(spec, style | WS_CHILD, exStyle, rect, false, parentWidget);
   if (!m_hWnd) return FALSE;
-  window_.Client()->installEventFilter(new LeaveFilter(m_hWnd, window_.Client()));
+  window_.Client()->installEventFilter(new ButtonLeaveFilter(m_hWnd, window_.Client()));
   return TRUE;
 }
 
@@ -248,7 +219,7 @@ void CColorButton::OnPaint() {
       }
       FillSolidRect(dc, swatch, 0x02000000u | (color_ & 0xFFFFFF));
       const COLORREF oldBk = SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-      if (IsWindowEnabled()) DrawImage(dc, ArrowImages(), dropped_, ArrowPoint());
+      if (IsWindowEnabled()) DrawListImage(dc, ArrowImages(), dropped_, ArrowPoint());
       SetBkColor(dc, oldBk);
       if (screenPalette_) SelectPalette(dc, oldPalette, TRUE);
     }

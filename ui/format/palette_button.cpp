@@ -56,38 +56,6 @@ void MakeArrowImages() {
   gArrows->Add(pwresources::LoadBitmapResource(int32_t(kPaletteArrowBitmap)), qRgb(255, 255, 255));
 }
 
-// An image of the list drawn as ILD_NORMAL draws it: the pixels the mask keeps.
-void DrawImage(HDC dc, const CImageList& list, int index, POINT at) {
-  const QImage image = list.GetImage(index);
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb p = image.pixel(x, y);
-      if (qAlpha(p) != 0) SetPixelV(dc, at.x + x, at.y + y, RGB(qRed(p), qGreen(p), qBlue(p)));
-    }
-}
-
-// Qt's leave drives the hover state as a move away from the button does.
-class LeaveFilter : public QObject {
- public:
-  LeaveFilter(HWND hwnd, QObject* parent) : QObject(parent), hwnd_(hwnd) {}
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() != QEvent::Leave) return false;
-    // Qt says leave on its way to the next event too; only a pointer that is off the button
-    // once the events have run counts.
-    const HWND hwnd = hwnd_;
-    QTimer::singleShot(0, parent(), [hwnd] {
-      const POINT cursor = pwinput::PeekCursorPos();
-      RECT r{};
-      if (GetCapture() == hwnd || (pwpalette::GetWindowRect(hwnd, &r) && PtIn(r, cursor))) return;
-      pwmessages::PostInputMessage(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(-1, -1), cursor);
-    });
-    return false;
-  }
-
- private:
-  HWND hwnd_;
-};
-
 }  // namespace
 
 const CImageList& CPaletteButton::ArrowImages() {
@@ -122,7 +90,7 @@ BOOL CPaletteButton::Create(DWORD style, DWORD exStyle, const RECT& rect, HWND p
   m_hWnd = 0;
   m_hWnd = window_.Create(spec, style | WS_CHILD, exStyle, rect, false, parentWidget);
   if (!m_hWnd) return FALSE;
-  window_.Client()->installEventFilter(new LeaveFilter(m_hWnd, window_.Client()));
+  window_.Client()->installEventFilter(new ButtonLeaveFilter(m_hWnd, window_.Client()));
   return TRUE;
 }
 
@@ -282,7 +250,7 @@ void CPaletteButton::OnPaint() {
         SurfaceScope surface(dc);
         DrawFace(dc, FaceRect());
       }
-      DrawImage(dc, ArrowImages(), dropped_, ArrowPoint());
+      DrawListImage(dc, ArrowImages(), dropped_, ArrowPoint());
     }
     // 6.
     SetBkColor(dc, oldBk);

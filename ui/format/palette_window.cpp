@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QToolTip>
 #include <QWidget>
 #include <algorithm>
@@ -11,6 +12,8 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
+#include "platform/input/input.h"
+#include "platform/messages/queue.h"
 #include "platform/messages/widget_window.h"
 #include "platform/screen/screen.h"
 #include "platform/win32/metrics.h"
@@ -413,6 +416,29 @@ QImage FramedWindow::WindowImage() const {
   if (QImage* back = pwmessages::WindowBackBuffer(hwnd_)) p.drawImage(QPoint(insets_.left, insets_.top), *back);
   p.drawImage(QPoint(0, 0), layer_);
   return out;
+}
+
+void DrawListImage(HDC dc, const CImageList& list, int index, POINT at) {
+  const QImage image = list.GetImage(index);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (qAlpha(p) != 0) SetPixelV(dc, at.x + x, at.y + y, RGB(qRed(p), qGreen(p), qBlue(p)));
+    }
+}
+
+bool ButtonLeaveFilter::eventFilter(QObject*, QEvent* event) {
+  if (event->type() != QEvent::Leave) return false;
+  const HWND hwnd = hwnd_;
+  QTimer::singleShot(0, parent(), [hwnd] {
+    const POINT cursor = pwinput::PeekCursorPos();
+    RECT r{};
+    if (GetCapture() == hwnd ||
+        (GetWindowRect(hwnd, &r) && cursor.x >= r.left && cursor.x < r.right && cursor.y >= r.top && cursor.y < r.bottom))
+      return;
+    pwmessages::PostInputMessage(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(-1, -1), cursor);
+  });
+  return false;
 }
 
 bool TipFilter::eventFilter(QObject* watched, QEvent* event) {

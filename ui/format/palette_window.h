@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "platform/messages/window.h"
+#include "platform/mfc/image_list.h"
 #include "platform/win32/types.h"
 
 class QWidget;
@@ -159,6 +160,21 @@ class FramedWindow {
   FrameWidget* frame_ = nullptr;  // deleted with the window
   ClientWidget* client_ = nullptr;
   QImage layer_;                  // ARGB32, the window's size
+};
+
+// An image of the list drawn as ILD_NORMAL draws it: the pixels the mask keeps, at at.
+void DrawListImage(HDC dc, const CImageList& list, int index, POINT at);
+
+// Qt's leave drives a palette button's hover state as a move away from it does. Qt says leave on
+// its way to the next event too: only a pointer that is off the button once the events have run
+// counts, and none while the button holds the capture.
+class ButtonLeaveFilter : public QObject {
+ public:
+  ButtonLeaveFilter(HWND hwnd, QObject* parent) : QObject(parent), hwnd_(hwnd) {}
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  HWND hwnd_;
 };
 
 // Qt's tool-tip request over a pop-up palette answered with the text tip gives at the cursor, the
