@@ -43,7 +43,8 @@ class ChartClicksLive : public StartedProgramMenus {
       return r.chartId;
     }
     return 0;
-  }};
+  }
+};
 
 // The sample's column chart selected before each test.
 class ColumnChartLive : public ChartClicksLive {

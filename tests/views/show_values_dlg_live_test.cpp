@@ -34,7 +34,6 @@ constexpr UINT kCmdShowValues = 32993;
 
 class ShowValuesDlgLive : public pwtest::ColumnChartLive {
  protected:
-
   void MakeOverlay(int16_t type) {
     OverlaySettings o{};
     Canvas()->GetOverlaySettings(chartId_, &o);
@@ -81,7 +80,6 @@ class ShowValuesDlgLive : public pwtest::ColumnChartLive {
     for (int i = 0; i < 12 && list->currentIndex() > index; ++i) QTest::keyClick(list, Qt::Key_Up);
     ASSERT_EQ(list->currentIndex(), index);
   }
-
 };
 
 // Two Applies are two steps of the history, and Cancel takes both back.

@@ -79,7 +79,6 @@ class ChartViewDialogsLive : public pwtest::ChartClicksLive {
     }
     gSeriesCount = n;
   }
-
   // Bytes of a record of the chart.
   std::vector<uint8_t> Record(int16_t id, int size) {
     EXPECT_EQ(GetChartRequestServices().setCurrentChartOfCanvas(GetCanvasDocRecord(Canvas()), chartId_), 0);

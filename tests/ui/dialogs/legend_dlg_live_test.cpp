@@ -31,7 +31,6 @@ constexpr UINT kCmdLegend = 32992;
 
 class LegendDlgLive : public pwtest::ColumnChartLive {
  protected:
-
   // The line overlay from the second series on, its legend drawn with the base one or apart.
   void MakeLineOverlay(bool separate) {
     OverlaySettings o{};
@@ -81,7 +80,6 @@ class LegendDlgLive : public pwtest::ColumnChartLive {
     QTest::keyClicks(edit, text);
   }
   static QComboBox* ListOf(CLegendDlg& d) { return qobject_cast<QComboBox*>(d.GetDlgItem(CLegendDlg::kIdList)); }
-
 };
 
 TEST_F(LegendDlgLive, AnOverlaySayingCombinedOpensOnTheCombinedEntryWithBothGroups) {
