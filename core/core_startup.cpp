@@ -157,7 +157,7 @@ void PWCoreExit() {
   DisposeIntlStructures();
   gPatternTable = gSettingsTable293 = gSettingsTable294 = gDashTable = nullptr;
   DisposeHitPort();
-  ResetCanvasWindowState();
+  ResetCanvasWindowState(true);
   ResetObjectDrawingState();
   ResetChartElementState(true);
   ReleaseDrawGdiCache();

@@ -777,9 +777,9 @@ int16_t FindSelectedFrameObject(GrafPtr port) {
 
 GrafPtr GetUpdatingPort() { return gUpdatingPort; }
 
-void ResetCanvasWindowState() {
+void ResetCanvasWindowState(bool keepInstalledProcedures) {
   gUpdatingPort = nullptr;
   gPageStrip = PageStrip{};
   gSharedTextStyle = TextStyle{};
-  ResetCanvasWindowSeams();
+  ResetCanvasWindowSeams(keepInstalledProcedures);
 }

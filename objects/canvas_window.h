@@ -53,5 +53,5 @@ void PageCountsFromPreference(uint32_t value, int16_t* across, int16_t* down);
 
 // The port being updated by message 2, nil outside it.
 GrafPtr GetUpdatingPort();
-// Back to the start of a run (with the seams of the procedures).
-void ResetCanvasWindowState();
+// Back to the start of a run (with the seams of the procedures, as ResetCanvasWindowSeams).
+void ResetCanvasWindowState(bool keepInstalledProcedures = false);

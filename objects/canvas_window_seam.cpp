@@ -110,11 +110,12 @@ int32_t LayoutTemplateWindowProc(int16_t message, GrafPtr port, void* data) {
                              : CanvasWindowProc(message, port, data);
 }
 
-void ResetCanvasWindowSeams() {
+void ResetCanvasWindowSeams(bool keepInstalledProcedures) {
   gSelectionHiliter = nullptr;
   gCurrentTrackData = nullptr;
   gDrawingHook = nullptr;
   gCoreModalFlag = 0;
+  if (keepInstalledProcedures) return;
   gLayoutLayerDrawer = nullptr;
   gLayoutProc = nullptr;
   gLayoutTemplateProc = nullptr;

@@ -63,5 +63,6 @@ bool LayoutWindowProcsInstalled();  // false while the least form stands
 int32_t LayoutWindowProc(int16_t message, GrafPtr port, void* data);
 int32_t LayoutTemplateWindowProc(int16_t message, GrafPtr port, void* data);
 
-// Back to the start of a run.
-void ResetCanvasWindowSeams();
+// Back to the start of a run. The core's exit keeps the layer drawer and the layout window
+// procedures: the program installs them once for the process, before any start of the core.
+void ResetCanvasWindowSeams(bool keepInstalledProcedures = false);

@@ -65,6 +65,7 @@
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view_messages.h"
+#include "views/scrolled_view.h"
 #include "ui/controls/pw_preview_view.h"
 #include <QPrinter>
 #include "ui/gallery/chart_gallery.h"
@@ -204,20 +205,7 @@ BOOL CPWView::Create(HWND parent, const RECT& rect, UINT id) {
     // The bar's steps come to the view as the system's scroll codes; the view then sets the
     // bar where it scrolled to, in place of the bar's own step.
     QObject::connect(sb, &QScrollBar::actionTriggered, [this, sb, bar, message](int action) {
-      if (settingBar_ || !IsWindow()) return;
-      UINT code = SB_ENDSCROLL;
-      switch (action) {
-        case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-        case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-        case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-        case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-        case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-        case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-        case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
-        default: return;
-      }
-      const int pos = code == SB_THUMBTRACK ? sb->sliderPosition() : 0;
-      pwmessages::SendMessage(m_hWnd, message, WPARAM(MAKELONG(WORD(code), WORD(pos))), 0);
+      if (settingBar_ || !IsWindow() || !scrolledview::SendBarAction(m_hWnd, message, sb, action)) return;
       if (scrollBars_[bar] == sb) sb->setSliderPosition(scrollPos_[bar]);
     });
     // A value set from outside the bar's own actions moves the page as its thumb would.
@@ -299,29 +287,14 @@ void CPWView::PostToOwner(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CPWView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT answer = 0; scrolledview::AnswerCommonMessage(*this, message, wParam, lParam, &answer)) return answer;
   switch (message) {
-    case WM_CREATE:
-      return OnCreate();
-    case WM_DESTROY:
-      OnDestroy();
-      return 0;
-    case WM_SIZE:
-      OnSize(UINT(wParam), LOWORD(lParam), HIWORD(lParam));
-      return 0;
-    case WM_PAINT:
-      OnPaint();
-      return 0;
-    case WM_ERASEBKGND:
-      return OnEraseBkgnd(HDC(wParam));
     case WM_VSCROLL:
     case WM_HSCROLL: {
       const UINT code = LOWORD(wParam);
-      UINT pos = HIWORD(wParam);
-      // The message carries 16 bits of the thumb; the view's own bar has all of them.
-      if (QScrollBar* sb = GetScrollBar(message == WM_VSCROLL ? kScrollBarVert : kScrollBarHorz);
-          sb && !lParam && (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) &&
-          (UINT(sb->sliderPosition()) & 0xFFFF) == pos)
-        pos = UINT(sb->sliderPosition());
+      // Only a message from the view's own bar (no bar window) takes the bar's full place.
+      const UINT pos = scrolledview::ThumbPosition(
+          lParam ? nullptr : GetScrollBar(message == WM_VSCROLL ? kScrollBarVert : kScrollBarHorz), wParam);
       if (message == WM_VSCROLL)
         OnVScroll(code, pos, HWND(lParam));
       else
@@ -1365,16 +1338,10 @@ void CPWView::CheckScrollBars() { UpdateScrollBars(); }
 void CPWView::LayoutParts() {
   if (!widget_ || laying_) return;
   laying_ = true;
-  const int width = widget_->width(), height = widget_->height();
   const int extent = widget_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, widget_);
-  // A bar is shown when the extent does not fit; one bar may make the other needed.
-  bool horz = totalSize_.cx > width, vert = totalSize_.cy > height;
-  for (int i = 0; i < 2; ++i) {
-    horz = totalSize_.cx > width - (vert ? extent : 0);
-    vert = totalSize_.cy > height - (horz ? extent : 0);
-  }
-  const int clientWidth = std::max(0, width - (vert ? extent : 0));
-  const int clientHeight = std::max(0, height - (horz ? extent : 0));
+  const scrolledview::BarsShown bars = scrolledview::FitBars(totalSize_, widget_->width(), widget_->height(), extent);
+  const bool horz = bars.horz, vert = bars.vert;
+  const int clientWidth = bars.clientWidth, clientHeight = bars.clientHeight;
   RECT before{};
   if (client_) pwmessages::GetClientRect(m_hWnd, &before);
   QScrollBar* h = scrollBars_[kScrollBarHorz];
@@ -1389,16 +1356,8 @@ void CPWView::LayoutParts() {
   }
   if (client_) pwmessages::MoveWindow(m_hWnd, 0, 0, clientWidth, clientHeight, false);
   settingBar_ = true;
-  if (h) {
-    h->setRange(0, horz ? std::max(0, totalSize_.cx - clientWidth) : 0);
-    h->setPageStep(std::max(1, clientWidth));
-    h->setSingleStep(std::max(1, int(lineSize_.cx)));
-  }
-  if (v) {
-    v->setRange(0, vert ? std::max(0, totalSize_.cy - clientHeight) : 0);
-    v->setPageStep(std::max(1, clientHeight));
-    v->setSingleStep(std::max(1, int(lineSize_.cy)));
-  }
+  if (h) scrolledview::SetBarSteps(h, horz, totalSize_.cx, clientWidth, lineSize_.cx);
+  if (v) scrolledview::SetBarSteps(v, vert, totalSize_.cy, clientHeight, lineSize_.cy);
   settingBar_ = false;
   laying_ = false;
   // The size handler was kept out while the parts moved: it runs once they are in place.
@@ -1440,30 +1399,8 @@ int CPWView::GetScrollLimit(int bar) const {
 }
 
 void CPWView::ScrollClientArea(int dx, int dy, const RECT& clip, RECT* outRect) {
-  if (outRect) *outRect = RECT{};
-  QImage* image = IsWindow() ? pwmessages::WindowBackBuffer(m_hWnd) : nullptr;
-  if (!image || (dx == 0 && dy == 0)) return;
-  const QRect area = QRect(QPoint(clip.left, clip.top), QPoint(clip.right - 1, clip.bottom - 1)) & image->rect();
-  if (area.isEmpty()) return;
-  {
-    const QImage moved = image->copy(area);
-    QPainter p(image);
-    p.setClipRect(area);
-    p.drawImage(area.topLeft() + QPoint(dx, dy), moved);
-  }
-  const QRegion uncovered = QRegion(area) - QRegion(area.translated(dx, dy));
-  // What was pending moves with the pixels.
-  const QRegion pending = pwmessages::UpdateRegion(m_hWnd);
-  if (!pending.isEmpty()) {
-    pwmessages::ValidateRegion(m_hWnd, pending & QRegion(area));
-    pwmessages::InvalidateRegion(m_hWnd, (pending & QRegion(area)).translated(dx, dy) & QRegion(area), true);
-  }
-  pwmessages::InvalidateRegion(m_hWnd, uncovered, true);
-  if (client_) client_->scroll(dx, dy, area);
-  if (outRect && !uncovered.isEmpty()) {
-    const QRect b = uncovered.boundingRect();
-    *outRect = RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
-  }
+  const QRect area = scrolledview::ScrollBackBuffer(IsWindow() ? m_hWnd : 0, dx, dy, clip, outRect);
+  if (!area.isEmpty() && client_) client_->scroll(dx, dy, area);
 }
 
 LRESULT CPWView::OnMoveWindows(int dx, int dy) {

@@ -18,6 +18,7 @@
 #include "platform/win32/types.h"
 #include "toolbox/mactypes.h"
 #include "views/scroll_manager.h"
+#include "views/scrolled_view.h"
 
 class QAccessibleInterface;
 class QScrollBar;
@@ -619,6 +620,9 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   // 35800: a read document is finished.
   LRESULT OnFinishDocument();
   void OnPaint();
+  template <class View>
+  friend bool scrolledview::AnswerCommonMessage(View& view, UINT message, WPARAM wParam, LPARAM lParam,
+                                                LRESULT* result);
 
  private:
   void CheckScrollBars();

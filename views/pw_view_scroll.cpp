@@ -19,33 +19,13 @@
 #include "views/canvas_text_edit_seam.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
+#include "views/scrolled_view.h"
 #include "views/workspace_tile.h"
 
 namespace {
 
 RECT gLastViewRect{0, 0, 0, 0};
 int (*gFrameStateQuery)(CPWView* view) = nullptr;
-
-// Redrawing of a window's widget switched off and back on around a change. Only a widget switched
-// off on its own stays off: one that is off through its parent comes back with the parent.
-class SuspendedRedraw {
- public:
-  explicit SuspendedRedraw(QWidget* widget) : widget_(widget) {
-    if (widget_) {
-      was_ = !widget_->testAttribute(Qt::WA_ForceUpdatesDisabled);
-      widget_->setUpdatesEnabled(false);
-    }
-  }
-  ~SuspendedRedraw() {
-    if (widget_ && was_) widget_->setUpdatesEnabled(true);
-  }
-  SuspendedRedraw(const SuspendedRedraw&) = delete;
-  SuspendedRedraw& operator=(const SuspendedRedraw&) = delete;
-
- private:
-  QWidget* widget_;
-  bool was_ = false;
-};
 
 }  // namespace
 

@@ -17,7 +17,7 @@
 #include "model/window_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
-#include "tests/app/started_program_menus.h"
+#include "tests/app/axis_sheet_live.h"
 #include "ui/axis/axis_angle.h"
 #include "ui/axis/axis_binning.h"
 #include "ui/axis/axis_sheet.h"
@@ -26,82 +26,7 @@
 
 namespace {
 
-class AxisAngleBinningLive : public pwtest::StartedProgramMenus {
- protected:
-  Handle List() {
-    GrafPtr port = Wnd()->GetCanvas()->GetPort();
-    WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
-    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
-  }
-  QPoint At(LPoint l) {
-    Point p{};
-    LPtToPt(Wnd()->GetCanvas()->GetPort(), l, &p, Point{0, 0});
-    return QPoint(p.h, p.v);
-  }
-  // A click on the empty page, then on the first chart: the chart the axis commands edit.
-  int16_t SelectFirstChart() {
-    const ObjectRecord* chart = ObjectRecordAt(List(), 0);
-    if (!chart) return 0;
-    const LRect b = chart->bounds;
-    QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, At(LPoint{700 * 256, 300 * 256}));
-    Pump();
-    QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {},
-                      At(LPoint{b.top + (b.bottom - b.top) / 3, (b.left + b.right) / 2}));
-    Pump();
-    return Wnd()->GetCanvas()->GetSelectedChartId();
-  }
-  ChartAttrRequest Read(int16_t chartId, int16_t axis, uint64_t mask) {
-    ChartAttrRequest r;
-    r.chartId = chartId;
-    r.axis = axis;
-    r.mask = mask;
-    r.mask2 = 0;
-    Wnd()->GetCanvas()->GetChartAttributes(r.data());
-    return r;
-  }
-  // The command chosen under グラフ › 軸 with its sheet, shown on the tab captioned `tab`, handed
-  // to work; false when the sheet did not open there.
-  bool WithSheetOn(UINT command, const QString& tab, const std::function<void(CAxisDialogPropSheet*, CPropertyPage*)>& work) {
-    bool ran = false;
-    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
-      auto* sheet = r.name == QLatin1String("CAxisDialogPropSheet")
-                        ? dynamic_cast<CAxisDialogPropSheet*>(static_cast<CDialog*>(r.dialog))
-                        : nullptr;
-      if (!sheet) return IDCANCEL;
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet->GetSafeWidget()));
-      Pump();
-      QTabWidget* tabs = sheet->GetTabControl();
-      int index = -1;
-      for (int i = 0; tabs && i < tabs->count(); ++i)
-        if (tabs->tabText(i) == tab) index = i;
-      if (index < 0) return IDCANCEL;
-      if (tabs->currentIndex() != index) {
-        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
-        Pump();
-      }
-      ran = true;
-      work(sheet, sheet->GetActivePage());
-      return IDOK;
-    };
-    const bool chosen = Choose(QStringLiteral("グラフ"), command, QStringLiteral("軸"));
-    modal_ = nullptr;
-    Pump();
-    return chosen && ran;
-  }
-  void Type(CPropertyPage* page, int id, const char* text) {
-    auto* edit = qobject_cast<QLineEdit*>(page->GetDlgItem(id));
-    ASSERT_NE(edit, nullptr) << id;
-    QTest::mouseClick(edit, Qt::LeftButton);
-    edit->selectAll();
-    QTest::keyClicks(edit, QString::fromUtf8(text));
-    QTest::keyClick(edit, Qt::Key_Tab);
-  }
-  void Shot(CAxisDialogPropSheet* sheet, const char* name) {
-    if (!qEnvironmentVariableIsSet("PW_SHOT_DIR")) return;
-    sheet->GetSafeWidget()->grab().save(qEnvironmentVariable("PW_SHOT_DIR") + "/" + name + ".png");
-    if (const int wait = qEnvironmentVariableIntValue("PW_SHOT_WAIT_MS"); wait > 0) QTest::qWait(wait);
-  }
-};
+using AxisAngleBinningLive = pwtest::AxisSheetLive;
 
 double DoubleAt(const uint8_t* record, int offset) {
   double v;

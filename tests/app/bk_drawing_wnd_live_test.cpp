@@ -15,7 +15,6 @@
 #include "app/command_locks.h"
 #include "core/commands.h"
 #include "platform/mfc/file_dialog.h"
-#include "app/program_install.h"
 #include "core/port_links.h"
 #include "core/pwmessages.h"
 #include "document/doc_windows_seam.h"
@@ -47,8 +46,6 @@ CLytDoc* gMadeLayoutDoc = nullptr;
 class BackgroundEditing : public pwtest::StartedProgramMenus {
  protected:
   bool Start() {
-    // An earlier program of this process left the core without the upward procedures.
-    InstallProgramProcedures();
     if (!StartWithSample()) return ADD_FAILURE() << "not started", false;
     while (view_->GetCanvasCount() < 3) {
       const int before = view_->GetCanvasCount();

@@ -16,7 +16,6 @@
 #include <cstring>
 
 #include "app/child_frame.h"
-#include "app/program_install.h"
 #include "core/port_links.h"
 #include "document/doc_windows_seam.h"
 #include "grid/data_wind.h"
@@ -231,19 +230,8 @@ TEST_F(NavigatorSlidesLive, DeleteBeepsOnTheFixedItemsAndChangesNothing) {
 }
 
 TEST_F(NavigatorSlidesLive, ABackgroundDraggedOntoASlideIsShownAndASlideOntoTheDocumentIsPasted) {
-  // An earlier program's exit in this process took the slides' background drawer with it.
-  InstallProgramProcedures();
   ASSERT_TRUE(Start());
-  // The program makes no layout document yet: one is attached as the layout templates will,
-  // and closed with the document.
-  const DocShellSeam* installed = &DocShell();
-  static DocShellSeam seam;
-  seam = *installed;
-  seam.makeLayoutDoc = [](CPWDoc* doc) -> void* { return new CLytDoc(doc->GetDocBridge()); };
-  seam.closeLayoutDoc = [](void* layoutDoc) {
-    if (CLytDoc* lyt = CLytDoc::FromPointer(layoutDoc)) lyt->OnCloseDocument();
-  };
-  SetDocShellSeam(&seam);
+  // The program's start installed how a document gets its layout document.
   ASSERT_TRUE(doc_->AttachLayoutDoc());
   CLytDoc* lyt = CLytDoc::FromPointer(doc_->GetDocLayoutDoc());
   ASSERT_NE(lyt, nullptr);
@@ -305,20 +293,10 @@ TEST_F(NavigatorSlidesLive, ABackgroundDraggedOntoASlideIsShownAndASlideOntoTheD
   pwtest::CloseDocumentFrame(doc_);
   Pump();
   doc_ = nullptr;
-  SetDocShellSeam(installed);
 }
 
 TEST_F(NavigatorSlidesLive, ALayoutDraggedOntoASlideIsAppliedAndABackgroundDropsOnTheCanvas) {
-  InstallProgramProcedures();
   ASSERT_TRUE(Start());
-  const DocShellSeam* installed = &DocShell();
-  static DocShellSeam seam;
-  seam = *installed;
-  seam.makeLayoutDoc = [](CPWDoc* doc) -> void* { return new CLytDoc(doc->GetDocBridge()); };
-  seam.closeLayoutDoc = [](void* layoutDoc) {
-    if (CLytDoc* lyt = CLytDoc::FromPointer(layoutDoc)) lyt->OnCloseDocument();
-  };
-  SetDocShellSeam(&seam);
   ASSERT_TRUE(doc_->AttachLayoutDoc());
   CLytDoc* lyt = CLytDoc::FromPointer(doc_->GetDocLayoutDoc());
   ASSERT_NE(lyt, nullptr);
@@ -441,7 +419,6 @@ TEST_F(NavigatorSlidesLive, ALayoutDraggedOntoASlideIsAppliedAndABackgroundDrops
   pwtest::CloseDocumentFrame(doc_);
   Pump();
   doc_ = nullptr;
-  SetDocShellSeam(installed);
 }
 
 }  // namespace

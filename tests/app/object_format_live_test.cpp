@@ -56,6 +56,7 @@
 #include "platform/win32/dialogs.h"
 #include "tests/app/page_objects.h"
 #include "tests/app/program_start_scope.h"
+#include "tests/app/new_document_live.h"
 #include "tests/app/started_program.h"
 #include "tests/support/sample_document.h"
 #include "ui/format/fore_back_ctrl.h"
@@ -69,63 +70,12 @@
 
 namespace {
 
-class ObjectFormatLiveTest : public ::testing::Test {
+class ObjectFormatLiveTest : public pwtest::NewDocumentLive {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    oldModalHook_ = pwui::SetModalHook([this](const pwui::ModalRequest& r) -> std::optional<int> {
-      if (r.name != QLatin1String("CObjEditSheet")) return IDCANCEL;
-      auto* sheet = static_cast<CObjEditSheet*>(r.dialog);
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet->GetDialogWidget()));
-      ++shown_;
-      if (work_) work_(*sheet);
-      return IDCANCEL;
-    });
-  }
-  void TearDown() override {
-    ResetDrawingWndInputState();
-    pwtest::ExitProgram(app_);
-    pwui::SetModalHook(oldModalHook_);
-  }
-  bool Start() {
-    app_ = std::make_unique<CPWApp>();
-    app_->SetInstanceName(dir_.filePath(QStringLiteral("instance")));
-    app_->SetCommandLine({});
-    if (!app_->InitInstance()) return false;
-    Settle();
-    frame_ = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
-    return frame_ && frame_->Window() && frame_->Window()->isVisible();
-  }
-  QWidget* FrameButton(UINT command) {
-    for (QToolBar* bar : frame_->Window()->findChildren<QToolBar*>())
-      for (QAction* action : bar->actions())
-        if (pwmfc::CommandId(action) == command) return bar->widgetForAction(action);
-    return nullptr;
-  }
-  bool NewDocument() {
-    QWidget* button = FrameButton(ID_FILE_NEW);
-    if (!button) return false;
-    QTest::mouseClick(button, Qt::LeftButton);
-    Settle();
-    doc_ = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
-    auto* child = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
-    view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
-    return view_ && Wnd() && Wnd()->GetWidget();
-  }
-  CDrawingWnd* Wnd() { return view_->GetCurrentCanvasWnd(); }
-  GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
-  Handle List() { return pwbytes::FromSlot<char*>(WindowRecordOf(GetPortWindowRecord(Port()))->objectList); }
-  QPoint AtPoints(int32_t v, int32_t h) {
-    Point p{};
-    LPtToPt(Port(), LPoint{v * 256, h * 256}, &p, Point{0, 0});
-    return QPoint(p.h, p.v);
-  }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
+  void SheetShown(CObjEditSheet& sheet) override {
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet.GetDialogWidget()));
+    ++shown_;
+    if (work_) work_(sheet);
   }
   // The palette's rectangle tool, dragged on the page: the rectangle is left selected.
   void DrawRectangle() {
@@ -171,37 +121,6 @@ class ObjectFormatLiveTest : public ::testing::Test {
     view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
     return frame_ && view_ && Wnd() && Wnd()->GetWidget();
   }
-  // Presses the picker's face (at its middle unless told), which opens its pop-up, releases, then
-  // clicks the cell the pop-up gives; a pop-up left open is cancelled.
-  void ChooseInPopup(QWidget* face, std::function<bool()> tracking,
-                     std::function<std::pair<pwpalette::FramedWindow*, RECT>()> cell, std::function<void()> cancel,
-                     std::optional<QPoint> press = std::nullopt) {
-    const QPoint middle = press.value_or(QPoint(face->width() / 2, face->height() / 2));
-    QTimer poll;
-    poll.setInterval(5);
-    bool clicked = false;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      if (clicked || !tracking()) return;
-      clicked = true;
-      QTest::mouseRelease(face, Qt::LeftButton, {}, middle);
-      QTimer::singleShot(50, [&] {
-        const auto [window, r] = cell();
-        const pwpalette::FrameInsets in = window->Insets();
-        const QPoint at((r.left + r.right) / 2 + in.left, (r.top + r.bottom) / 2 + in.top);
-        QTest::mousePress(window->Frame()->windowHandle(), Qt::LeftButton, {}, at);
-        QTest::mouseRelease(window->Frame()->windowHandle(), Qt::LeftButton, {}, at);
-      });
-    });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] { cancel(); });
-    guard.start(5000);
-    poll.start();
-    QTest::mousePress(face, Qt::LeftButton, {}, middle);
-    Settle();
-    EXPECT_TRUE(clicked);
-    EXPECT_FALSE(tracking());
-  }
   // The menu item with its update handlers run as when its menu opens.
   QAction* MenuAction(UINT command) {
     QAction* action = pwmfc::CommandAction(command);
@@ -218,15 +137,8 @@ class ObjectFormatLiveTest : public ::testing::Test {
     Wnd()->GetCanvas()->ApplyAttributesToSelection(0x4, &a);
   }
 
-  pwtest::ProgramStartScope start_;
-  QTemporaryDir dir_;
-  std::unique_ptr<CPWApp> app_;
-  CMainFrame* frame_ = nullptr;
-  CPWDoc* doc_ = nullptr;
-  CPWView* view_ = nullptr;
   int shown_ = 0;
   std::function<void(CObjEditSheet&)> work_;
-  pwui::ModalHook oldModalHook_;
 };
 
 TEST_F(ObjectFormatLiveTest, TheSheetOpensOnARectangleAndCancelTakesItsAppliesBack) {

@@ -42,6 +42,7 @@
 #include "platform/uisink/uisink.h"
 #include "tests/app/page_objects.h"
 #include "tests/app/program_start_scope.h"
+#include "tests/app/new_document_live.h"
 #include "tests/app/started_program.h"
 #include "ui/format/fore_back_ctrl.h"
 #include "ui/format/obj_edit_sheet.h"
@@ -53,64 +54,13 @@
 
 namespace {
 
-class PaletteBarLiveTest : public ::testing::Test {
+class PaletteBarLiveTest : public pwtest::NewDocumentLive {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    oldModalHook_ = pwui::SetModalHook([this](const pwui::ModalRequest& r) -> std::optional<int> {
-      if (r.name != QLatin1String("CObjEditSheet")) return IDCANCEL;
-      auto* sheet = static_cast<CObjEditSheet*>(r.dialog);
-      sheets_.push_back(Sheet{sheet->GetActivePage() == &sheet->m_linesPage, sheet->GetPageCount()});
-      return IDCANCEL;
-    });
-  }
-  void TearDown() override {
-    ResetDrawingWndInputState();
-    pwtest::ExitProgram(app_);
-    pwui::SetModalHook(oldModalHook_);
-  }
-  bool Start() {
-    app_ = std::make_unique<CPWApp>();
-    app_->SetInstanceName(dir_.filePath(QStringLiteral("instance")));
-    app_->SetCommandLine({});
-    if (!app_->InitInstance()) return false;
-    Settle();
-    frame_ = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
-    return frame_ && frame_->Window() && frame_->Window()->isVisible();
-  }
-  QWidget* FrameButton(UINT command) {
-    for (QToolBar* bar : frame_->Window()->findChildren<QToolBar*>())
-      for (QAction* action : bar->actions())
-        if (pwmfc::CommandId(action) == command) return bar->widgetForAction(action);
-    return nullptr;
-  }
-  bool NewDocument() {
-    QWidget* button = FrameButton(ID_FILE_NEW);
-    if (!button) return false;
-    QTest::mouseClick(button, Qt::LeftButton);
-    Settle();
-    doc_ = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
-    auto* child = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
-    view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
-    return view_ && Wnd() && Wnd()->GetWidget();
+  void SheetShown(CObjEditSheet& sheet) override {
+    sheets_.push_back(Sheet{sheet.GetActivePage() == &sheet.m_linesPage, sheet.GetPageCount()});
   }
   CPaletteBar* Bar() { return frame_->GetPaletteBar(); }
   QWidget* Button(UINT id) { return Bar()->GetToolBar()->widgetForAction(Bar()->GetButtonAction(Bar()->CommandToIndex(id))); }
-  CDrawingWnd* Wnd() { return view_->GetCurrentCanvasWnd(); }
-  GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
-  Handle List() { return pwbytes::FromSlot<char*>(WindowRecordOf(GetPortWindowRecord(Port()))->objectList); }
-  QPoint AtPoints(int32_t v, int32_t h) {
-    Point p{};
-    LPtToPt(Port(), LPoint{v * 256, h * 256}, &p, Point{0, 0});
-    return QPoint(p.h, p.v);
-  }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
-  }
   // The rectangles of the page, in the order of the list.
   std::vector<const ObjectRecord*> Rectangles() {
     std::vector<const ObjectRecord*> found;
@@ -133,35 +83,6 @@ class PaletteBarLiveTest : public ::testing::Test {
     pwmessages::DispatchWaiting();
     Settle();
   }
-  // A press on face at a point of it opens a pop-up; the release there, then a click on the cell
-  // the pop-up gives. A pop-up left open is cancelled.
-  void ChooseInPopup(QWidget* face, QPoint at, std::function<bool()> tracking,
-                     std::function<std::pair<pwpalette::FramedWindow*, RECT>()> cell, std::function<void()> cancel) {
-    QTimer poll;
-    poll.setInterval(5);
-    bool clicked = false;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      if (clicked || !tracking()) return;
-      clicked = true;
-      QTest::mouseRelease(face, Qt::LeftButton, {}, at);
-      QTimer::singleShot(50, [&] {
-        const auto [window, r] = cell();
-        const pwpalette::FrameInsets in = window->Insets();
-        const QPoint p((r.left + r.right) / 2 + in.left, (r.top + r.bottom) / 2 + in.top);
-        QTest::mousePress(window->Frame()->windowHandle(), Qt::LeftButton, {}, p);
-        QTest::mouseRelease(window->Frame()->windowHandle(), Qt::LeftButton, {}, p);
-      });
-    });
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [&] { cancel(); });
-    guard.start(5000);
-    poll.start();
-    QTest::mousePress(face, Qt::LeftButton, {}, at);
-    Settle();
-    EXPECT_TRUE(clicked);
-    EXPECT_FALSE(tracking());
-  }
   // Under PW_ACCEPT_OUT, the screen now.
   void Shoot(const char* name) {
     const QString out = qEnvironmentVariable("PW_ACCEPT_OUT");
@@ -175,14 +96,7 @@ class PaletteBarLiveTest : public ::testing::Test {
     bool onLines;
     int pages;
   };
-  pwtest::ProgramStartScope start_;
-  QTemporaryDir dir_;
-  std::unique_ptr<CPWApp> app_;
-  CMainFrame* frame_ = nullptr;
-  CPWDoc* doc_ = nullptr;
-  CPWView* view_ = nullptr;
   std::vector<Sheet> sheets_;
-  pwui::ModalHook oldModalHook_;
 };
 
 // The toolbox stands at the right of the main frame in two columns with the fore/back squares at
@@ -230,8 +144,9 @@ TEST_F(PaletteBarLiveTest, TheToolboxDrawsARectangleAndItsForeSquareFillsTheNext
   const RECT fore = control->ForeRect();
   CColorPalette& palette = control->Palette();
   ChooseInPopup(
-      face, QPoint((fore.left + fore.right) / 2, (fore.top + fore.bottom) / 2), [&] { return palette.IsTracking(); },
-      [&] { return std::make_pair(&palette.Window(), palette.Cells()[size_t(kCell)].rect); }, [&] { palette.Cancel(); });
+      face, [&] { return palette.IsTracking(); },
+      [&] { return std::make_pair(&palette.Window(), palette.Cells()[size_t(kCell)].rect); }, [&] { palette.Cancel(); },
+      QPoint((fore.left + fore.right) / 2, (fore.top + fore.bottom) / 2));
   Settle();
   EXPECT_EQ(control->ForeIndex(), kCell);
 
@@ -318,8 +233,9 @@ TEST_F(PaletteBarLiveTest, TheOtherDashEntryOpensTheLinesPage) {
     sheets_.clear();
     QWidget* face = Button(kPaletteDashStyle);
     ChooseInPopup(
-        face, QPoint(face->width() / 2, face->height() / 2), [&] { return dashes.IsTracking(); },
-        [&] { return std::make_pair(&dashes.Window(), dashes.Items()[size_t(cell)].rect); }, [&] { dashes.Cancel(); });
+        face, [&] { return dashes.IsTracking(); },
+        [&] { return std::make_pair(&dashes.Window(), dashes.Items()[size_t(cell)].rect); }, [&] { dashes.Cancel(); },
+        QPoint(face->width() / 2, face->height() / 2));
     Settle();
   };
   int dash = -1;

@@ -22,7 +22,7 @@
 #include "objects/chart_text_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
-#include "tests/app/started_program_menus.h"
+#include "tests/app/chart_clicks_live.h"
 #include "views/drawing_wnd.h"
 #include "views/show_values_dlg.h"
 #include "views/show_values_window.h"
@@ -32,41 +32,8 @@ namespace {
 const QString kChart = QStringLiteral("グラフ");
 constexpr UINT kCmdShowValues = 32993;
 
-class ShowValuesDlgLive : public pwtest::StartedProgramMenus {
+class ShowValuesDlgLive : public pwtest::ColumnChartLive {
  protected:
-  void SetUp() override {
-    StartedProgramMenus::SetUp();
-    ASSERT_TRUE(StartWithSample());
-    chartId_ = ClickChartOfType(2);
-    ASSERT_GT(chartId_, 0);
-    ASSERT_EQ(Canvas()->GetCurrentChartId(), chartId_);
-  }
-  CPWCanvas* Canvas() { return Wnd()->GetCanvas(); }
-  Handle List() {
-    GrafPtr port = Canvas()->GetPort();
-    WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
-    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
-  }
-  int16_t ClickChartOfType(int type) {
-    const ObjectListHeader* h = ObjectListHeaderOf(List());
-    const int16_t capacity = h ? h->capacity : 0;
-    for (int16_t i = 0; i < capacity; ++i) {
-      const ObjectRecord* at = ObjectRecordAt(List(), i);
-      if (!at) continue;
-      const ObjectRecord r = *at;
-      if (r.kind == kKindFreeSlot || r.chartId <= 0 || Canvas()->GetChartTypeOfChart(r.chartId) != type) continue;
-      const LPoint middle{r.bounds.top + (r.bounds.bottom - r.bounds.top) / 4, (r.bounds.left + r.bounds.right) / 2};
-      Point p{}, empty{};
-      LPtToPt(Canvas()->GetPort(), middle, &p, Point{0, 0});
-      LPtToPt(Canvas()->GetPort(), LPoint{700 * 256, 300 * 256}, &empty, Point{0, 0});
-      QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, QPoint(empty.h, empty.v));
-      Pump();
-      QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, QPoint(p.h, p.v));
-      Pump();
-      return r.chartId;
-    }
-    return 0;
-  }
   void MakeOverlay(int16_t type) {
     OverlaySettings o{};
     Canvas()->GetOverlaySettings(chartId_, &o);
@@ -113,8 +80,6 @@ class ShowValuesDlgLive : public pwtest::StartedProgramMenus {
     for (int i = 0; i < 12 && list->currentIndex() > index; ++i) QTest::keyClick(list, Qt::Key_Up);
     ASSERT_EQ(list->currentIndex(), index);
   }
-
-  int16_t chartId_ = 0;
 };
 
 // Two Applies are two steps of the history, and Cancel takes both back.

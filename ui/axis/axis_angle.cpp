@@ -12,6 +12,7 @@
 #include "platform/win32/messages.h"
 #include "ui/axis/axis_fields.h"
 #include "ui/axis/axis_sheet.h"
+#include "ui/axis/axis_units.h"
 
 IMPLEMENT_DYNAMIC(CAxisAngleValue, CPropertyPage)
 IMPLEMENT_DYNAMIC(CAxisAngleAppearance, CPropertyPage)
@@ -139,13 +140,7 @@ CAxisAngleValue::CAxisAngleValue() : CPropertyPage(kTemplateId) {
 
 BOOL CAxisAngleValue::OnInitDialog() {
   CPropertyPage::OnInitDialog();
-  // The up-downs keep the system's default range, 100 down to 0: the up arrow then reports a
-  // negative change, which raises the value.
-  for (int id : {kIdReferenceSpin, kIdMajorSpin, kIdMinorSpin})
-    if (auto* spin = qobject_cast<UpDownWidget*>(GetDlgItem(id))) {
-      spin->lower = 100;
-      spin->upper = 0;
-    }
+  pwaxis::KeepDefaultSpinRange({GetDlgItem(kIdReferenceSpin), GetDlgItem(kIdMajorSpin), GetDlgItem(kIdMinorSpin)});
   auto* sheet = dynamic_cast<CAxisDialogPropSheet*>(GetSheet());
   if (!sheet) return TRUE;
   m_pPrimary = sheet->GetPrimaryRequest();

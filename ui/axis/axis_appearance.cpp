@@ -13,6 +13,7 @@
 #include "platform/win32/messages.h"
 #include "ui/axis/axis_fields.h"
 #include "ui/axis/axis_sheet.h"
+#include "ui/axis/axis_units.h"
 
 IMPLEMENT_DYNAMIC(CAxisAppearance, CPropertyPage)
 
@@ -154,13 +155,7 @@ BOOL CAxisAppearance::OnInitDialog() {
   for (int id : kTemplateHidden)
     if (QWidget* w = GetDlgItem(id)) w->hide();
   for (int id : kTemplateDisabled) EnableDlgItem(id, FALSE);
-  // The lengths' up-downs keep the system's default range, 100 down to 0: the up arrow then
-  // reports a negative change, which raises the value.
-  for (int id : {kIdLengthSpin, kIdDistanceSpin, kIdMajorSpin, kIdMinorSpin})
-    if (auto* spin = qobject_cast<UpDownWidget*>(GetDlgItem(id))) {
-      spin->lower = 100;
-      spin->upper = 0;
-    }
+  pwaxis::KeepDefaultSpinRange({GetDlgItem(kIdLengthSpin), GetDlgItem(kIdDistanceSpin), GetDlgItem(kIdMajorSpin), GetDlgItem(kIdMinorSpin)});
   CAxisDialogPropSheet* sheet = Sheet();
   if (!sheet) return TRUE;
   m_pPrimary = sheet->GetPrimaryRequest();

@@ -14,6 +14,7 @@
 #include "platform/win32/messages.h"
 #include "ui/axis/axis_fields.h"
 #include "ui/axis/axis_sheet.h"
+#include "ui/axis/axis_units.h"
 
 IMPLEMENT_DYNAMIC(CAxisAppearance3D, CPropertyPage)
 
@@ -252,13 +253,7 @@ CAxisDialogPropSheet* CAxisAppearance3D::Sheet() const { return dynamic_cast<CAx
 
 BOOL CAxisAppearance3D::OnInitDialog() {
   CPropertyPage::OnInitDialog();
-  // The page spins use the system's default range, 100 down to 0: the up arrow reports a
-  // negative change, which raises the length.
-  for (int id : {kIdAxisLengthSpin, kIdMajorLengthSpin, kIdMinorLengthSpin})
-    if (auto* spin = qobject_cast<UpDownWidget*>(GetDlgItem(id))) {
-      spin->lower = 100;
-      spin->upper = 0;
-    }
+  pwaxis::KeepDefaultSpinRange({GetDlgItem(kIdAxisLengthSpin), GetDlgItem(kIdMajorLengthSpin), GetDlgItem(kIdMinorLengthSpin)});
   CAxisDialogPropSheet* sheet = Sheet();
   if (!sheet) return TRUE;
   m_pPrimary = sheet->GetPrimaryRequest();

@@ -11,6 +11,7 @@
 #include "platform/win32/messages.h"
 #include "ui/axis/axis_fields.h"
 #include "ui/axis/axis_sheet.h"
+#include "ui/axis/axis_units.h"
 
 IMPLEMENT_DYNAMIC(CAxisBinningDlg, CPropertyPage)
 
@@ -105,14 +106,8 @@ void CAxisBinningDlg::SetOptions(uint8_t options) {
 BOOL CAxisBinningDlg::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   // The template leaves the three up-downs disabled; their checks and radios enable them.
-  for (int id : {kIdWidthSpin, kIdMinimumSpin, kIdMaximumSpin}) {
-    EnableDlgItem(id, FALSE);
-    // The system's default range, 100 down to 0: the up arrow reports a negative change.
-    if (auto* spin = qobject_cast<UpDownWidget*>(GetDlgItem(id))) {
-      spin->lower = 100;
-      spin->upper = 0;
-    }
-  }
+  for (int id : {kIdWidthSpin, kIdMinimumSpin, kIdMaximumSpin}) EnableDlgItem(id, FALSE);
+  pwaxis::KeepDefaultSpinRange({GetDlgItem(kIdWidthSpin), GetDlgItem(kIdMinimumSpin), GetDlgItem(kIdMaximumSpin)});
   // The lists tell when they lose the focus, as the edits do.
   for (int id : {kIdLabelPosition, kIdLabelContent})
     if (QWidget* list = GetDlgItem(id))

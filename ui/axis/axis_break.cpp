@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include <QComboBox>
-#include <QFrame>
 #include <QLineEdit>
 
 #include "chart/engine/engine_helpers.h"
@@ -69,12 +67,6 @@ int LeadingInteger(const QString& text) {
 }
 
 QString Whole(double v) { return QString::number(pwaxis::SaturatingLength(std::trunc(v))); }
-
-QString TwoDecimals(double v) {
-  char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.2f", v);
-  return QString::fromLatin1(buffer);
-}
 
 constexpr DWORD kSpin = UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS;
 constexpr DWORD kIntSpin = kSpin | UDS_SETBUDDYINT;
@@ -207,13 +199,7 @@ BOOL CAxisBreakPage::OnInitDialog() {
   // The start and end up-downs are there only to be seen.
   for (int id : {kIdStartSpin, kIdEndSpin})
     if (QWidget* w = GetDlgItem(id)) w->hide();
-  // The lengths' up-downs keep the system's default range, 100 down to 0: the up arrow then
-  // reports a negative change, which raises the value.
-  for (int id : {kIdWidthSpin, kIdSizeSpin})
-    if (auto* spin = qobject_cast<UpDownWidget*>(GetDlgItem(id))) {
-      spin->lower = 100;
-      spin->upper = 0;
-    }
+  pwaxis::KeepDefaultSpinRange({GetDlgItem(kIdWidthSpin), GetDlgItem(kIdSizeSpin)});
   CAxisDialogPropSheet* sheet = AxisSheet();
   if (!sheet) return TRUE;
   m_pMain = sheet->GetPrimaryRequest();
@@ -245,11 +231,7 @@ void CAxisBreakPage::PlaceSeparators() {
     QWidget* title = GetDlgItem(id);
     if (!title) continue;
     const pwaxis::EtchedLine line = pwaxis::EtchedSeparatorFor(rectOf(title->geometry()), rectOf(frame->geometry()), 20);
-    // The sunken rule paints the shadow line and the highlight line under it.
-    auto* rule = new QFrame(root);
-    rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    rule->setGeometry(line.from.x, line.from.y, std::max(1, int(line.to.x - line.from.x + 1)), 2);
-    rule->show();
+    pwaxis::PlaceEtchedRule(root, line);
   }
 }
 
@@ -324,10 +306,10 @@ void CAxisBreakPage::LoadBreakControls(ChartAttrRequest* r) {
   }
   // 10.
   const int16_t units = m_pUnits ? *m_pUnits : 0;
-  SetDlgItemText(kIdWidth, TwoDecimals(pwaxis::PageUnitsToUnits(units, pwbytes::GetI32LE(b + kWidth))));
+  SetDlgItemText(kIdWidth, pwaxis::TwoDecimals(pwaxis::PageUnitsToUnits(units, pwbytes::GetI32LE(b + kWidth))));
   if (pwbytes::GetI16LE(b + kUnits) != units) pwbytes::PutU16LE(b + kUnits, uint16_t(units));
   // 11.
-  SetDlgItemText(kIdSize, TwoDecimals(pwaxis::PageUnitsToUnits(units, pwbytes::GetI32LE(b + kSize))));
+  SetDlgItemText(kIdSize, pwaxis::TwoDecimals(pwaxis::PageUnitsToUnits(units, pwbytes::GetI32LE(b + kSize))));
   // 12.
   const int16_t symbol = pwbytes::GetI16LE(b + kSymbol);
   if (auto* list = qobject_cast<QComboBox*>(GetDlgItem(kIdSymbol)))

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include <QComboBox>
-#include <QFrame>
 
 #include "platform/bytes.h"
 #include "platform/mfc/dialog_template.h"
@@ -28,7 +26,6 @@ constexpr int kStrRangeAxis = 4308, kStrSizeLegend = 3901;
 constexpr int kStrStyles[] = {28720, 28721, 28722, 28723};
 constexpr int kStrMeasures[] = {4304, 4305, 4306};
 constexpr int kTickFlags = 32;
-constexpr uint32_t kTickOutside = 0x1, kTickInside = 0x2, kTickShown = 0x4;
 // Record 150: the measure at 4, the flags at 24.
 constexpr int kMeasure = 4, kBubbleFlags = 24;
 constexpr uint32_t kHorizontal = 0x1, kSample = 0x2, kAligned = 0x8, kHidden = 0x10, kAutoFrame = 0x20;
@@ -36,12 +33,6 @@ constexpr uint32_t kLegendShown = 0x1;
 constexpr uint32_t kGroups = 0x102C1, kSpiderGroups = 0x2C1, kLegendGroup = 0x10000000;
 
 uint32_t BubbleFlags(const ChartAttrRequest* r) { return pwbytes::GetU32LE(r->rec150 + kBubbleFlags); }
-
-QString TwoDecimals(double v) {
-  char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.2f", v);
-  return QString::fromLatin1(buffer);
-}
 
 DialogItem Label(int id, const char* text, int x, int y, int cx) {
   return {DialogItemClass::Static, id, T(text), x, y, cx, 8, 0};
@@ -132,13 +123,7 @@ void CAxisBubbleAppearance::EnableAppearanceControls(BOOL enable) {
 BOOL CAxisBubbleAppearance::OnInitDialog() {
   // 1.
   CAxisPage::OnInitDialog();
-  // The length up-downs keep the default range, 100 down to 0: the up arrow reports a negative
-  // change, which raises the value.
-  for (int id : {kIdMajorSpin, kIdMinorSpin})
-    if (auto* spin = qobject_cast<UpDownWidget*>(GetDlgItem(id))) {
-      spin->lower = 100;
-      spin->upper = 0;
-    }
+  pwaxis::KeepDefaultSpinRange({GetDlgItem(kIdMajorSpin), GetDlgItem(kIdMinorSpin)});
   CAxisDialogPropSheet* sheet = AxisSheet();
   if (!sheet) return TRUE;
   m_pMain = sheet->GetPrimaryRequest();
@@ -203,10 +188,7 @@ void CAxisBubbleAppearance::PlaceSeparators() {
     QRect g = title->geometry();
     g.setWidth(std::min(g.width(), title->fontMetrics().horizontalAdvance(GetDlgItemText(id)) + 1));
     const pwaxis::EtchedLine line = pwaxis::EtchedSeparatorFor(rectOf(g), rectOf(frame->geometry()), 10);
-    auto* rule = new QFrame(root);
-    rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    rule->setGeometry(line.from.x, line.from.y, std::max(1, int(line.to.x - line.from.x + 1)), 2);
-    rule->show();
+    pwaxis::PlaceEtchedRule(root, line);
   }
 }
 
@@ -217,12 +199,11 @@ void CAxisBubbleAppearance::LoadAppearanceControls(ChartAttrRequest* r) {
   // 2.
   for (const auto& [id, record] : {std::pair{kIdMajorStyle, r->recM5}, std::pair{kIdMinorStyle, r->recM6}}) {
     const uint32_t flags = pwbytes::GetU32LE(record + kTickFlags);
-    const bool in = flags & kTickInside, out = flags & kTickOutside;
-    if (auto* list = qobject_cast<QComboBox*>(GetDlgItem(id))) list->setCurrentIndex(in && out ? 2 : in ? 1 : out ? 0 : 3);
+    if (auto* list = qobject_cast<QComboBox*>(GetDlgItem(id))) list->setCurrentIndex(pwaxis::TickStyleIndex(flags));
   }
   // 3.
-  SetDlgItemText(kIdMajorLength, TwoDecimals(pwaxis::PageUnitsToUnits(Units(), pwbytes::GetI32LE(r->recM62))));
-  SetDlgItemText(kIdMinorLength, TwoDecimals(pwaxis::PageUnitsToUnits(Units(), pwbytes::GetI32LE(r->recM62 + 4))));
+  SetDlgItemText(kIdMajorLength, pwaxis::TwoDecimals(pwaxis::PageUnitsToUnits(Units(), pwbytes::GetI32LE(r->recM62))));
+  SetDlgItemText(kIdMinorLength, pwaxis::TwoDecimals(pwaxis::PageUnitsToUnits(Units(), pwbytes::GetI32LE(r->recM62 + 4))));
   // 4.
   const uint32_t flags = BubbleFlags(r);
   CheckDlgButton(kIdHorizontal, (flags & kHorizontal) ? TRUE : FALSE);
@@ -288,14 +269,8 @@ void CAxisBubbleAppearance::OnStyle(bool major) {
   auto* list = qobject_cast<QComboBox*>(GetDlgItem(major ? kIdMajorStyle : kIdMinorStyle));
   if (!m_pMain || !list) return;
   uint8_t* record = major ? m_pMain->recM5 : m_pMain->recM6;
-  uint32_t flags = pwbytes::GetU32LE(record + kTickFlags);
-  switch (list->currentIndex()) {
-    case 0: flags = (flags | kTickShown | kTickOutside) & ~kTickInside; break;
-    case 1: flags = (flags | kTickShown | kTickInside) & ~kTickOutside; break;
-    case 2: flags |= kTickShown | kTickInside | kTickOutside; break;
-    default: flags = 0; break;
-  }
-  pwbytes::PutU32LE(record + kTickFlags, flags);
+  const uint32_t flags = pwbytes::GetU32LE(record + kTickFlags);
+  pwbytes::PutU32LE(record + kTickFlags, pwaxis::TickFlagsForStyle(flags, list->currentIndex()));
 }
 
 void CAxisBubbleAppearance::CommitLength(bool major) {

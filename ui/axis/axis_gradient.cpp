@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include <QKeySequence>
 #include <QLabel>
@@ -35,6 +34,7 @@
 #include "ui/axis/axis_fields.h"
 #include "ui/axis/axis_sheet.h"
 #include "ui/axis/axis_units.h"
+#include "ui/colour/page_port.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 
@@ -158,24 +158,11 @@ void CAxisColorGradient::MakePort() {
   CPWCanvas* canvas = GetCurrentCanvas();
   GrafPtr canvasPort = canvas ? canvas->GetPort() : nullptr;
   if (!canvasPort) return;
-  m_port = pwml_CreatePortAssociation(reinterpret_cast<void*>(uintptr_t(window)), nullptr, 2);
-  if (m_port) SetPortWindowRecord(m_port, GetPortWindowRecord(canvasPort));
+  m_port = pageport::MakePort(window, canvasPort);
 }
 
 void CAxisColorGradient::DestroyPort() {
-  if (m_palette) {
-    pwml_DisposePalette(m_palette);
-    m_palette = nullptr;
-  }
-  if (m_gdiPalette) {
-    DeleteObject(m_gdiPalette);
-    m_gdiPalette = 0;
-  }
-  if (!m_port) return;
-  // The record belongs to the canvas: it is let go, never disposed.
-  SetPortWindowRecord(m_port, nullptr);
-  pwml_DestroyPortAssociation(reinterpret_cast<CGrafPtr>(m_port));
-  m_port = nullptr;
+  pageport::DestroyPort(&m_port, &m_palette, &m_gdiPalette);
 }
 
 BOOL CAxisColorGradient::OnInitDialog() {
@@ -253,11 +240,7 @@ void CAxisColorGradient::BuildPalettes() {
   HDC dc = pwmessages::GetDC(m_hWnd);
   std::unique_ptr<pwgdiplus::Graphics> g(dc ? pwgdiplus::Graphics::FromHDC(dc) : nullptr);
   if (g) PushCurrentGraphics(g.get());
-  BuildWindowPalette(m_port, reinterpret_cast<const ObjectAttributes*>(m_blocks[0]), &m_palette);
-  if (m_palette) {
-    pwml_NSetPalette(m_port, m_palette, int16_t(0x8000));
-    pwml_ActivatePalette(m_port);
-  }
+  pageport::SetWindowPalette(m_port, reinterpret_cast<const ObjectAttributes*>(m_blocks[0]), &m_palette);
   MakeGdiPalette();
   if (m_gdiPalette && dc) {
     const HPALETTE old = SelectPalette(dc, m_gdiPalette, FALSE);
@@ -275,20 +258,7 @@ void CAxisColorGradient::MakeGdiPalette() {
     m_gdiPalette = 0;
   }
   if (!m_port || !pwscreen::Screen().Indexed()) return;
-  CTabHandle table = pwdraw::GetDocColorTableForPort(m_port);
-  if (!table || !*table) return;
-  const ColorTable* ct = reinterpret_cast<const ColorTable*>(*table);
-  const int count = ct->ctSize + 1;
-  if (count <= 0) return;
-  std::vector<uint8_t> bytes(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * size_t(count));
-  auto* log = reinterpret_cast<LOGPALETTE*>(bytes.data());
-  log->palVersion = 0x300;
-  log->palNumEntries = WORD(count);
-  for (int i = 0; i < count; ++i) {
-    const RGBColor& c = ct->ctTable[i].rgb;
-    log->palPalEntry[i] = PALETTEENTRY{BYTE(c.red >> 8), BYTE(c.green >> 8), BYTE(c.blue >> 8), 0};
-  }
-  m_gdiPalette = CreatePalette(log);
+  m_gdiPalette = pageport::MakeGdiPalette(m_port);
 }
 
 void CAxisColorGradient::EnableSecondGradient(BOOL enable) {
@@ -399,10 +369,8 @@ LRESULT CAxisColorGradient::OnColorPicked(const COLORREF* colour, int id) {
   // 3.
   SetModified(TRUE);
   // 4.
-  if ((id == kIdHighest || id == kIdLowest) && m_palette && m_port && pwml_GetPalette(m_port) == m_palette) {
-    BuildWindowPalette(m_port, reinterpret_cast<const ObjectAttributes*>(m_blocks[0]), &m_palette);
-    pwml_NSetPalette(m_port, m_palette, int16_t(0x8000));
-  }
+  if (id == kIdHighest || id == kIdLowest)
+    pageport::RefreshWindowPalette(m_port, reinterpret_cast<const ObjectAttributes*>(m_blocks[0]), &m_palette);
   if (p.preview) InvalidatePreviews();
   return 1;
 }

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include <QComboBox>
-#include <QFrame>
 #include <QLineEdit>
 
 #include "platform/bytes.h"
@@ -29,7 +27,7 @@ QString T(const char* text) { return QString::fromUtf8(text); }
 constexpr int kStrStyles[] = {28720, 28721, 28722, 28723};
 constexpr int kStrSideLeft = 4310, kStrSideRight = 4311, kStrSideBottom = 4312;
 constexpr int kTickFlags = 32, kMaximum = 40, kMinimum = 56;
-constexpr uint32_t kTickOutside = 0x1, kTickInside = 0x2, kTickShown = 0x4, kGridShown = 0x8;
+constexpr uint32_t kGridShown = 0x8;
 constexpr double kTriangleWidth = 0.8660254037844386;
 constexpr uint32_t kTernaryMainGroups = 0x222F1, kTernaryOtherGroups = 0x2F1, kPolarGroups = 0x2A2C1;
 
@@ -46,12 +44,6 @@ double D(const uint8_t* record, int at) {
   double v;
   std::memcpy(&v, record + at, 8);
   return v;
-}
-
-QString TwoDecimals(double v) {
-  char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.2f", v);
-  return QString::fromLatin1(buffer);
 }
 
 DialogItem Label(int id, const char* text, int x, int y, int cx) {
@@ -140,13 +132,7 @@ BOOL CAxisRadiusAppearance::OnInitDialog() {
       if (QLineEdit* field = box->lineEdit()) QObject::disconnect(field, &QLineEdit::editingFinished, box, nullptr);
       for (int s : kStrStyles) box->addItem(S(s));
     }
-  // The length up-downs keep the default range, 100 down to 0: the up arrow reports a negative
-  // change, which raises the value.
-  for (int id : {kIdLengthSpin, kIdMajorSpin, kIdMinorSpin})
-    if (auto* spin = qobject_cast<UpDownWidget*>(GetDlgItem(id))) {
-      spin->lower = 100;
-      spin->upper = 0;
-    }
+  pwaxis::KeepDefaultSpinRange({GetDlgItem(kIdLengthSpin), GetDlgItem(kIdMajorSpin), GetDlgItem(kIdMinorSpin)});
   PlaceSeparators();
   CAxisDialogPropSheet* sheet = AxisSheet();
   if (!sheet) return TRUE;
@@ -192,10 +178,7 @@ void CAxisRadiusAppearance::PlaceSeparators() {
     QRect g = title->geometry();
     g.setWidth(std::min(g.width(), title->fontMetrics().horizontalAdvance(GetDlgItemText(id)) + 1));
     const pwaxis::EtchedLine line = pwaxis::EtchedSeparatorFor(rectOf(g), rectOf(frame->geometry()), 10);
-    auto* rule = new QFrame(root);
-    rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    rule->setGeometry(line.from.x, line.from.y, std::max(1, int(line.to.x - line.from.x + 1)), 2);
-    rule->show();
+    pwaxis::PlaceEtchedRule(root, line);
   }
 }
 
@@ -233,11 +216,10 @@ ChartAttrRequest* CAxisRadiusAppearance::TickRequest() const {
 void CAxisRadiusAppearance::LoadTicks(ChartAttrRequest* r) {
   for (const auto& [box, record] : {std::pair{kIdMajorStyle, r->recM5}, std::pair{kIdMinorStyle, r->recM6}}) {
     const uint32_t flags = U32(record + kTickFlags);
-    const bool in = flags & kTickInside, out = flags & kTickOutside;
-    if (auto* list = qobject_cast<QComboBox*>(GetDlgItem(box))) list->setCurrentIndex(in && out ? 2 : in ? 1 : out ? 0 : 3);
+    if (auto* list = qobject_cast<QComboBox*>(GetDlgItem(box))) list->setCurrentIndex(pwaxis::TickStyleIndex(flags));
   }
-  SetDlgItemText(kIdMajorLength, TwoDecimals(pwaxis::PageUnitsToUnits(Units(), pwbytes::GetI32LE(r->recM62))));
-  SetDlgItemText(kIdMinorLength, TwoDecimals(pwaxis::PageUnitsToUnits(Units(), pwbytes::GetI32LE(r->recM62 + 4))));
+  SetDlgItemText(kIdMajorLength, pwaxis::TwoDecimals(pwaxis::PageUnitsToUnits(Units(), pwbytes::GetI32LE(r->recM62))));
+  SetDlgItemText(kIdMinorLength, pwaxis::TwoDecimals(pwaxis::PageUnitsToUnits(Units(), pwbytes::GetI32LE(r->recM62 + 4))));
 }
 
 void CAxisRadiusAppearance::LoadPolar() {
@@ -246,7 +228,7 @@ void CAxisRadiusAppearance::LoadPolar() {
   if (pwbytes::GetI16LE(r->recM62Head) != Units()) pwbytes::PutU16LE(r->recM62Head, uint16_t(Units()));
   // 2.
   const double length = r->axis <= 2 ? double(r->frame.right) - r->frame.left : double(r->frame.bottom) - r->frame.top;
-  SetDlgItemText(kIdLength, TwoDecimals(pwaxis::PageUnitsToUnits(Units(), length)));
+  SetDlgItemText(kIdLength, pwaxis::TwoDecimals(pwaxis::PageUnitsToUnits(Units(), length)));
   // 3, 4.
   LoadTicks(r);
   // 5.
@@ -261,7 +243,7 @@ void CAxisRadiusAppearance::LoadTernary(ChartAttrRequest* r) {
   if (!r || !sheet) return;
   if (pwbytes::GetI16LE(r->recM62Head) != Units()) pwbytes::PutU16LE(r->recM62Head, uint16_t(Units()));
   const double height = double(m_pMain->frame.bottom) - m_pMain->frame.top;
-  SetDlgItemText(kIdLength, TwoDecimals(pwaxis::PageUnitsToUnits(Units(), height)));
+  SetDlgItemText(kIdLength, pwaxis::TwoDecimals(pwaxis::PageUnitsToUnits(Units(), height)));
   LoadTicks(r);
   CheckDlgButton(kIdMajorGrid, (U32(r->recM3 + kTickFlags) & kGridShown) ? TRUE : FALSE);
   CheckDlgButton(kIdMinorGrid, (U32(r->recM4 + kTickFlags) & kGridShown) ? TRUE : FALSE);
@@ -298,14 +280,8 @@ void CAxisRadiusAppearance::OnStyle(bool major) {
   auto* list = qobject_cast<QComboBox*>(GetDlgItem(major ? kIdMajorStyle : kIdMinorStyle));
   if (!r || !list) return;
   uint8_t* record = major ? r->recM5 : r->recM6;
-  uint32_t flags = U32(record + kTickFlags);
-  switch (list->currentIndex()) {
-    case 0: flags = (flags | kTickShown | kTickOutside) & ~kTickInside; break;
-    case 1: flags = (flags | kTickShown | kTickInside) & ~kTickOutside; break;
-    case 2: flags |= kTickShown | kTickInside | kTickOutside; break;
-    default: flags = 0; break;
-  }
-  pwbytes::PutU32LE(record + kTickFlags, flags);
+  const uint32_t flags = U32(record + kTickFlags);
+  pwbytes::PutU32LE(record + kTickFlags, pwaxis::TickFlagsForStyle(flags, list->currentIndex()));
 }
 
 void CAxisRadiusAppearance::OnGrid(bool major) {

@@ -6,11 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <QFrame>
+
 #include "core/dirty_units.h"
 #include "core/intl_data_mgr.h"
 #include "core/number_conversion.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_types.h"
+#include "platform/mfc/dialog_template.h"
 #include "platform/resources/string_table.h"
 #include "platform/screen/screen.h"
 #include "platform/win32/metrics.h"
@@ -19,6 +22,7 @@ namespace pwaxis {
 namespace {
 
 constexpr int kFirstUnitName = 3633;
+constexpr uint32_t kTickOutside = 0x1, kTickInside = 0x2, kTickShown = 0x4;
 
 double Factor(int16_t units) {
   const double per = PageUnitsPerDisplayUnit(units >= 0 && units <= 4 ? units : int16_t(0));
@@ -80,9 +84,23 @@ QString UnitName(int16_t units) {
   return pwresources::LoadStringResource(id).value_or(QString());
 }
 
+QString TwoDecimals(double v) {
+  char buffer[400];
+  std::snprintf(buffer, sizeof buffer, "%.2f", v);
+  return QString::fromLatin1(buffer);
+}
+
 EtchedLine EtchedSeparatorFor(const RECT& title, const RECT& groupBox, int margin) {
   const LONG y = title.top + (title.bottom - title.top) / 2;
   return EtchedLine{POINT{title.right + 1, y}, POINT{groupBox.right - margin, y}};
+}
+
+void PlaceEtchedRule(QWidget* root, const EtchedLine& line) {
+  // The sunken rule paints the shadow line and the highlight line under it.
+  auto* rule = new QFrame(root);
+  rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  rule->setGeometry(line.from.x, line.from.y, std::max(1, int(line.to.x - line.from.x + 1)), 2);
+  rule->show();
 }
 
 void DrawEtchedSeparator(HDC dc, const EtchedLine& line) {
@@ -96,6 +114,14 @@ void DrawEtchedSeparator(HDC dc, const EtchedLine& line) {
     ::SelectObject(dc, old);
     ::DeleteObject(pen);
   }
+}
+
+void KeepDefaultSpinRange(std::initializer_list<QWidget*> spins) {
+  for (QWidget* w : spins)
+    if (auto* spin = qobject_cast<UpDownWidget*>(w)) {
+      spin->lower = 100;
+      spin->upper = 0;
+    }
 }
 
 double StepLengthValue(double value, int delta, double step, double lowest, double highest) {
@@ -124,6 +150,20 @@ double ClampedTickLength(int16_t units, double typed, double* shown) {
   const double v = std::isnan(typed) ? l.lowest : std::clamp(typed, l.lowest, l.highest);
   if (shown) *shown = v;
   return UnitsToPageUnits(units, v);
+}
+
+int TickStyleIndex(uint32_t flags) {
+  const bool in = flags & kTickInside, out = flags & kTickOutside;
+  return in && out ? 2 : in ? 1 : out ? 0 : 3;
+}
+
+uint32_t TickFlagsForStyle(uint32_t flags, int index) {
+  switch (index) {
+    case 0: return (flags | kTickShown | kTickOutside) & ~kTickInside;
+    case 1: return (flags | kTickShown | kTickInside) & ~kTickOutside;
+    case 2: return flags | kTickShown | kTickInside | kTickOutside;
+    default: return 0;
+  }
 }
 
 }  // namespace pwaxis

@@ -3,10 +3,13 @@
 // over page units (256 to the point), real values with only their significant decimals, the
 // names of the units, the etched rule beside a section title and the length up-downs' step.
 #include <cstdint>
+#include <initializer_list>
 
 #include <QString>
 
 #include "platform/win32/types.h"
+
+class QWidget;
 
 namespace pwaxis {
 
@@ -21,6 +24,8 @@ double RoundForDisplay(double x);
 QString FormatSignificantDecimals(double v);
 // "インチ", "センチ", "ポイント", "パイカ", "シセロ".
 QString UnitName(int16_t units);
+// A length in a unit as the length edits first show it, with "%.2f".
+QString TwoDecimals(double v);
 
 // A section title's rule: from one pixel right of the title to margin short of the group box's
 // right edge, at the title's middle height, in client coordinates.
@@ -29,8 +34,14 @@ struct EtchedLine {
   POINT to{0, 0};
 };
 EtchedLine EtchedSeparatorFor(const RECT& title, const RECT& groupBox, int margin);
+// A sunken rule along the line, a child of root.
+void PlaceEtchedRule(QWidget* root, const EtchedLine& line);
 // Shadow colour along the line, then the highlight colour one pixel lower and further right.
 void DrawEtchedSeparator(HDC dc, const EtchedLine& line);
+
+// The length up-downs keep the system's default range, 100 down to 0: the up arrow then reports a
+// negative change, which raises the value. Widgets that are not up-downs are passed over.
+void KeepDefaultSpinRange(std::initializer_list<QWidget*> spins);
 
 // A length up-down's next value: the change of an up arrow is negative and adds the step, any
 // other subtracts it; the result held within lowest..highest.
@@ -48,5 +59,10 @@ TickLengthLimits TickLengthLimitsOf(int16_t units);
 // A typed length held within those limits (no number as the least), in page units; the value
 // held, in the unit, into shown.
 double ClampedTickLength(int16_t units, double typed, double* shown);
+
+// The tick style lists of the radius and bubble pages: 0 outside, 1 inside, 2 across, 3 none, from
+// and into the tick record's flags (1 outside, 2 inside, 4 shown); another choice clears them all.
+int TickStyleIndex(uint32_t flags);
+uint32_t TickFlagsForStyle(uint32_t flags, int index);
 
 }  // namespace pwaxis

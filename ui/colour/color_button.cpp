@@ -41,35 +41,6 @@ void MakeArrowImages() {
   gColorArrows->Add(pwresources::LoadBitmapResource(int32_t(kPaletteArrowBitmap)), qRgb(192, 192, 192));
 }
 
-void DrawImage(HDC dc, const CImageList& list, int index, POINT at) {
-  const QImage image = list.GetImage(index);
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb p = image.pixel(x, y);
-      if (qAlpha(p) != 0) SetPixelV(dc, at.x + x, at.y + y, RGB(qRed(p), qGreen(p), qBlue(p)));
-    }
-}
-
-// Qt's leave drives the hover state as a move away from the button does.
-class LeaveFilter : public QObject {
- public:
-  LeaveFilter(HWND hwnd, QObject* parent) : QObject(parent), hwnd_(hwnd) {}
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() != QEvent::Leave) return false;
-    const HWND hwnd = hwnd_;
-    QTimer::singleShot(0, parent(), [hwnd] {
-      const POINT cursor = pwinput::PeekCursorPos();
-      RECT r{};
-      if (GetCapture() == hwnd || (pwpalette::GetWindowRect(hwnd, &r) && PtIn(r, cursor))) return;
-      pwmessages::PostInputMessage(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(-1, -1), cursor);
-    });
-    return false;
-  }
-
- private:
-  HWND hwnd_;
-};
-
 }  // namespace
 
 const CImageList& CColorButton::ArrowImages() {
@@ -114,7 +85,7 @@ BOOL CColorButton::Create(DWORD style, DWORD exStyle, const RECT& rect, HWND par
   m_hWnd = 0;
   m_hWnd = window_.Create(spec, style | WS_CHILD, exStyle, rect, false, parentWidget);
   if (!m_hWnd) return FALSE;
-  window_.Client()->installEventFilter(new LeaveFilter(m_hWnd, window_.Client()));
+  window_.Client()->installEventFilter(new ButtonLeaveFilter(m_hWnd, window_.Client()));
   return TRUE;
 }
 
@@ -248,7 +219,7 @@ void CColorButton::OnPaint() {
       }
       FillSolidRect(dc, swatch, 0x02000000u | (color_ & 0xFFFFFF));
       const COLORREF oldBk = SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-      if (IsWindowEnabled()) DrawImage(dc, ArrowImages(), dropped_, ArrowPoint());
+      if (IsWindowEnabled()) DrawListImage(dc, ArrowImages(), dropped_, ArrowPoint());
       SetBkColor(dc, oldBk);
       if (screenPalette_) SelectPalette(dc, oldPalette, TRUE);
     }
@@ -271,7 +242,6 @@ BOOL CColorButton::OnEraseBkgnd(HDC dc) {
 }
 
 void CColorButton::OnNcPaint() {
-  using pwscreen::GetSysColor;
   const FrameInsets in = window_.Insets();
   const RECT w = window_.WindowRect();
   const int width = w.right - w.left, height = w.bottom - w.top;
@@ -286,50 +256,9 @@ void CColorButton::OnNcPaint() {
   }
   HDC dc = window_.GetWindowDC();
   if (!dc) return;
-  const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
-  const COLORREF dark = GetSysColor(COLOR_3DDKSHADOW), face = GetSysColor(COLOR_BTNFACE);
-  RECT r{frameRect_.left + in.left, frameRect_.top + in.top, frameRect_.right + in.left, frameRect_.bottom + in.top};
-  const RECT inner = Deflated(r, 1, 1, 1, 1);
-  if (!IsWindowEnabled()) {
-    Draw3dRect(dc, r, light, shadow);
-    Draw3dRect(dc, inner, face, face);
-  } else if (dropped_) {
-    if (frameStyle_ == 4) {
-      auto path = [&](RECT p, COLORREF top, COLORREF bottom) {
-        const int right = p.right - 1, bottomY = p.bottom - 1;
-        HPEN topPen = CreatePen(PS_SOLID, 0, top), bottomPen = CreatePen(PS_SOLID, 0, bottom);
-        const HGDIOBJ old = SelectObject(dc, topPen);
-        MoveToEx(dc, p.left, bottomY, nullptr);
-        LineTo(dc, p.left, p.top);
-        LineTo(dc, right, p.top);
-        SelectObject(dc, bottomPen);
-        LineTo(dc, right, bottomY);
-        LineTo(dc, p.left, bottomY);
-        SelectObject(dc, old);
-        DeleteObject(topPen);
-        DeleteObject(bottomPen);
-      };
-      path(r, light, shadow);
-      path(inner, face, face);
-    } else {
-      Draw3dRect(dc, r, dark, light);
-      Draw3dRect(dc, inner, shadow, face);
-    }
-  } else if (hover_) {
-    if (frameStyle_ == 4) {
-      Draw3dRect(dc, r, light, dark);
-      Draw3dRect(dc, inner, face, shadow);
-    } else {
-      Draw3dRect(dc, r, light, shadow);
-    }
-  } else if (frameStyle_ == 4) {
-    Draw3dRect(dc, r, light, shadow);
-    Draw3dRect(dc, inner, light, shadow);
-  } else {
-    static constexpr UINT kEdges[4] = {kEdgeEtched, kEdgeBump, kEdgeRaised, kEdgeSunken};
-    const UINT edge = frameStyle_ >= 0 && frameStyle_ < 4 ? kEdges[frameStyle_] : kEdgeEtched;
-    DrawEdge(dc, &r, edge, kBfRect);
-  }
+  const RECT r{frameRect_.left + in.left, frameRect_.top + in.top, frameRect_.right + in.left,
+               frameRect_.bottom + in.top};
+  DrawButtonFrame(dc, r, IsWindowEnabled(), dropped_, hover_, frameStyle_, 0);
   window_.ReleaseWindowDC(dc);
 }
 

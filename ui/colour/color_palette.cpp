@@ -78,24 +78,6 @@ HBITMAP LoadHatch() {
   return CreateBitmap(image.width(), image.height(), 1, 32, bits.data());
 }
 
-class ColorTipFilter : public QObject {
- public:
-  ColorTipFilter(CColorPalette* palette, QObject* parent) : QObject(parent), palette_(palette) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::ToolTip) return false;
-    auto* help = static_cast<QHelpEvent*>(event);
-    const QString text = palette_->TipAtCursor();
-    if (text.isEmpty())
-      QToolTip::hideText();
-    else
-      QToolTip::showText(help->globalPos(), text, static_cast<QWidget*>(watched));
-    return true;
-  }
-
- private:
-  CColorPalette* palette_;
-};
-
 }  // namespace
 
 bool AskMainWindowColorSet(ColorSetInfo* set, std::vector<UINT>* separators, std::vector<QString>* titles) {
@@ -337,7 +319,7 @@ BOOL CColorPalette::Create(HWND parent) {
   if (!m_hWnd) return FALSE;
   QWidget* client = window_.Client();
   client->setAttribute(Qt::WA_AlwaysShowToolTips);
-  client->installEventFilter(new ColorTipFilter(this, client));
+  client->installEventFilter(new TipFilter([this] { return TipAtCursor(); }, client));
   return TRUE;
 }
 
@@ -579,38 +561,12 @@ void CColorPalette::OnPaint() {
 }
 
 void CColorPalette::OnNcPaint() {
-  using pwscreen::GetSystemMetrics;
   window_.DefaultNcPaint();
-  HDC dc = window_.GetWindowDC();
-  if (!dc) return;
-  const RECT w = window_.WindowRect();
-  const int inset = GetSystemMetrics(SM_CYEDGE) + 1;
-  const RECT bar{inset, GetSystemMetrics(SM_CXEDGE) + 1, (w.right - w.left) - inset,
-                 GetSystemMetrics(SM_CYSMCAPTION) + GetSystemMetrics(SM_CXEDGE) + 1};
-  FillSolidRect(dc, bar, pwscreen::GetSysColor(COLOR_ACTIVECAPTION));
-  const HGDIOBJ oldFont = SelectObject(dc, font_);
-  const COLORREF oldText = SetTextColor(dc, pwscreen::GetSysColor(COLOR_CAPTIONTEXT));
-  const int oldMode = SetBkMode(dc, TRANSPARENT);
-  const UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_TOP);
-  const std::u16string text = title_.toStdU16String();
-  const int x = inset + (cells_.empty() ? 0 : int(cells_[0].rect.left));
-  TextOutW(dc, x, 4, text.c_str(), int(text.size()));
-  SetTextAlign(dc, oldAlign);
-  SetBkMode(dc, oldMode);
-  SetTextColor(dc, oldText);
-  SelectObject(dc, oldFont);
-  window_.ReleaseWindowDC(dc);
+  DrawPaletteCaption(window_, font_, title_, cells_.empty() ? 0 : int(cells_[0].rect.left));
 }
 
 LRESULT CColorPalette::NcHitTest(POINT screen) const {
-  const RECT w = window_.ScreenWindowRect();
-  if (!PtIn(w, screen)) return kHtNowhere;
-  const FrameInsets in = window_.Insets();
-  const RECT client{w.left + in.left, w.top + in.top, w.right - in.right, w.bottom - in.bottom};
-  if (PtIn(client, screen)) return kHtClient;
-  if (screen.y >= w.top + in.bottom && screen.y < client.top && screen.x >= client.left && screen.x < client.right)
-    return kHtCaption;
-  return kHtNowhere;
+  return PaletteHitTest(window_, screen, true);
 }
 
 void CColorPalette::OnLButtonDown(POINT pt) {

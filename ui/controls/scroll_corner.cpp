@@ -219,6 +219,19 @@ class CFancySB::Bar : public QScrollBar {
   }
 };
 
+int ScrollCodeOfAction(int action) {
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
+    case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
+    case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
+    case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
+    case QAbstractSlider::SliderToMinimum: return SB_TOP;
+    case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
+    case QAbstractSlider::SliderMove: return SB_THUMBTRACK;
+    default: return -1;
+  }
+}
+
 CFancySB::CFancySB(Qt::Orientation orientation, HWND owner, QWidget* parent) { Create(orientation, owner, parent); }
 
 CFancySB::~CFancySB() { DestroyWindow(); }
@@ -230,17 +243,7 @@ BOOL CFancySB::Create(Qt::Orientation orientation, HWND owner, QWidget* parent) 
   bar_ = bar;
   hwnd_ = pwmessages::ControlWindow(bar);
   QObject::connect(bar, &QAbstractSlider::actionTriggered, bar, [this, bar](int action) {
-    int code = -1;
-    switch (action) {
-      case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-      case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-      case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-      case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-      case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-      case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-      case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
-      default: break;
-    }
+    const int code = ScrollCodeOfAction(action);
     if (code >= 0) OnScroll(bar->orientation() == Qt::Vertical ? WM_VSCROLL : WM_HSCROLL, code, bar->sliderPosition());
   });
   return TRUE;

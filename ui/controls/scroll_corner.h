@@ -82,6 +82,9 @@ class CDoubleButton {
   std::function<GripFrameState()> frameState_;
 };
 
+// The system's scroll code of a slider's action; -1 for an action that has none.
+int ScrollCodeOfAction(int action);
+
 // The scroll bar of a scrolled view: its scroll messages go to its owner, the bar's window as
 // lParam; after a release in an end square that square is redrawn. The object has no window
 // until Create, so a scroll manager can hold its bars without showing them.

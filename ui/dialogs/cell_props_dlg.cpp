@@ -14,7 +14,6 @@
 #include "platform/messages/window_style.h"
 #include "platform/mfc/dialog_template.h"
 #include "platform/resources/string_table.h"
-#include "platform/win32/keys.h"
 #include "platform/win32/dialogs.h"
 #include "platform/win32/messages.h"
 #include "ui/dialogs/hosted_page.h"
@@ -34,7 +33,6 @@ constexpr int kHelpTopics[3] = {kDataTypePanelId, kTextPanelId, kAppearancePanel
 
 QString T(const char* text) { return QString::fromUtf8(text); }
 
-using hostedpage::FillFilter;
 using hostedpage::HostWindow;
 using hostedpage::Loaded;
 
@@ -190,20 +188,11 @@ BOOL CDlgCellProps::OnInitDialog() {
     if (p.panel == &m_pageDataType) m_pageDataType.Create(host);
     else if (p.panel == &m_pageText) m_pageText.Create(host);
     else m_pageAppearance.Create(host);
-    if (QWidget* w = p.panel->GetSafeWidget()) {
-      w->setAutoFillBackground(true);
-      host->installEventFilter(new FillFilter(w, host));
-    }
+    hostedpage::FillHolder(p.panel->GetSafeWidget(), host);
     holders_.push_back(std::move(holder));
   }
-  // 3. The page area of the strip on top leaves 13 pixels across and 36 down for the frame and
-  // the strip.
-  const QSize page = MapDialogSize(278, 140);
-  if (tabs) {
-    tabs->setGeometry(5, 5, page.width() + 14, page.height() + 36);
-    tabs->raise();
-    tabs->show();
-  }
+  // 3.
+  hostedpage::PlaceTabs(tabs, MapDialogSize(278, 140));
   for (auto& h : holders_) static_cast<HostWindow*>(h.get())->Widget()->hide();
   // 4.
   for (int i = 0; i < 3; ++i) {
@@ -215,14 +204,8 @@ BOOL CDlgCellProps::OnInitDialog() {
   for (int i : {0, 2}) static_cast<HostWindow*>(holders_[size_t(i)].get())->Widget()->hide();
   // 5.
   if (QWidget* group = GetDlgItem(kCellPropsSampleGroup); group && dialog) {
-    QRect r = group->geometry();
-    r.setTop(r.top() + 8);
-    const int dx = r.width() / 6, dy = r.height() / 8;
-    r.adjust(dx, dy, -dx, -dy);
-    sampleHost_ = std::make_unique<HostWindow>(m_hWnd, dialog, QStringLiteral("PWCellPropsSample"));
-    auto* host = static_cast<HostWindow*>(sampleHost_.get())->Widget();
-    host->setGeometry(r);
-    host->show();
+    QRect r;
+    sampleHost_ = hostedpage::MakeSampleHost(m_hWnd, dialog, group->geometry(), QStringLiteral("PWCellPropsSample"), &r);
     m_wndSample.Create(WS_CHILD | WS_VISIBLE | kWsBorder | kEsReadOnly | kEsMultiline, RECT{0, 0, r.width(), r.height()},
                        sampleHost_.get(), kPWRichEditDefaultId);
   }
@@ -368,14 +351,7 @@ LRESULT CDlgCellProps::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     // The keys the panels pass on, as the dialog manager takes them.
     case WM_KEYDOWN:
-      if (wParam == WPARAM(VK_ESCAPE)) {
-        OnCancel();
-        return 0;
-      }
-      if (wParam == WPARAM(VK_RETURN)) {
-        OnOK();
-        return 0;
-      }
+      if (hostedpage::TakeDialogKey(*this, wParam)) return 0;
       break;
     default: break;
   }

@@ -12,7 +12,6 @@
 #include "platform/mfc/dialog_template.h"
 #include "platform/resources/string_table.h"
 #include "platform/win32/dialogs.h"
-#include "platform/win32/keys.h"
 #include "platform/win32/messages.h"
 #include "ui/dialogs/hosted_page.h"
 
@@ -30,7 +29,6 @@ constexpr UINT kSampleId = 9037;
 
 QString T(const char* text) { return QString::fromUtf8(text); }
 
-using hostedpage::FillFilter;
 using hostedpage::HostWindow;
 using hostedpage::Loaded;
 
@@ -97,18 +95,8 @@ BOOL CPrefCellProps::OnInitDialog() {
   pageHost_ = std::make_unique<HostWindow>(m_wndTabs.m_hWnd, tabs, QStringLiteral("PWPrefCellPage"));
   QWidget* host = static_cast<HostWindow*>(pageHost_.get())->Widget();
   m_pageFont.Create(host);
-  if (QWidget* w = m_pageFont.GetSafeWidget()) {
-    w->setAutoFillBackground(true);
-    host->installEventFilter(new FillFilter(w, host));
-  }
-  // The client area above the sample group: the tab strip and the page's frame take 14 across
-  // and 36 down around the page.
-  const QSize page = MapDialogSize(278, 140);
-  if (tabs) {
-    tabs->setGeometry(5, 5, page.width() + 14, page.height() + 36);
-    tabs->raise();
-    tabs->show();
-  }
+  hostedpage::FillHolder(m_pageFont.GetSafeWidget(), host);
+  hostedpage::PlaceTabs(tabs, MapDialogSize(278, 140));
   const QString label = Loaded(4460, "Text");
   m_wndTabs.AddPageWindow(pageHost_.get(), label, label);
   m_wndTabs.ShowPageAt(0);
@@ -116,14 +104,8 @@ BOOL CPrefCellProps::OnInitDialog() {
   host->show();
   // 2.
   if (QWidget* group = GetDlgItem(kPrefCellSampleGroup); group && dialog) {
-    QRect r = group->geometry();
-    r.setTop(r.top() + 8);
-    const int dx = r.width() / 6, dy = r.height() / 8;
-    r.adjust(dx, dy, -dx, -dy);
-    sampleHost_ = std::make_unique<HostWindow>(m_hWnd, dialog, QStringLiteral("PWPrefCellSample"));
-    QWidget* sample = static_cast<HostWindow*>(sampleHost_.get())->Widget();
-    sample->setGeometry(r);
-    sample->show();
+    QRect r;
+    sampleHost_ = hostedpage::MakeSampleHost(m_hWnd, dialog, group->geometry(), QStringLiteral("PWPrefCellSample"), &r);
     m_wndSample.Create(WS_CHILD | WS_VISIBLE | kWsBorder | kEsReadOnly | kEsMultiline, RECT{0, 0, r.width(), r.height()},
                        sampleHost_.get(), kSampleId);
   }
@@ -187,14 +169,7 @@ LRESULT CPrefCellProps::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     // The keys the page passes on, as the dialog manager takes them.
     case WM_KEYDOWN:
-      if (wParam == WPARAM(VK_ESCAPE)) {
-        OnCancel();
-        return 0;
-      }
-      if (wParam == WPARAM(VK_RETURN)) {
-        OnOK();
-        return 0;
-      }
+      if (hostedpage::TakeDialogKey(*this, wParam)) return 0;
       break;
     default: break;
   }

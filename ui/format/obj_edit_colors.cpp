@@ -30,6 +30,7 @@
 #include "toolbox/ports.h"
 #include "ui/format/obj_edit_pages.h"
 #include "ui/format/obj_edit_sheet.h"
+#include "ui/colour/page_port.h"
 
 IMPLEMENT_DYNAMIC(CObjEditColors, CPropertyPage)
 
@@ -128,25 +129,12 @@ void CObjEditColors::MakePort() {
   ObjEditCanvasCalls* canvas = sheet ? sheet->GetCanvas() : nullptr;
   GrafPtr canvasPort = canvas ? canvas->GetPort() : nullptr;
   if (!canvasPort || !pwmessages::IsWindow(m_hWnd)) return;
-  m_port = pwml_CreatePortAssociation(reinterpret_cast<void*>(uintptr_t(m_hWnd)), nullptr, 2);
   // The canvas's own record, shared: the page reads the canvas's document through it.
-  if (m_port) SetPortWindowRecord(m_port, GetPortWindowRecord(canvasPort));
+  m_port = pageport::MakePort(m_hWnd, canvasPort);
 }
 
 void CObjEditColors::DestroyPort() {
-  if (m_palette) {
-    pwml_DisposePalette(m_palette);
-    m_palette = nullptr;
-  }
-  if (m_gdiPalette) {
-    DeleteObject(m_gdiPalette);
-    m_gdiPalette = 0;
-  }
-  if (!m_port) return;
-  // The record belongs to the canvas: it is let go, never disposed.
-  SetPortWindowRecord(m_port, nullptr);
-  pwml_DestroyPortAssociation(reinterpret_cast<CGrafPtr>(m_port));
-  m_port = nullptr;
+  pageport::DestroyPort(&m_port, &m_palette, &m_gdiPalette);
 }
 
 COLORREF CObjEditColors::ColorOfIndex(int index) const {
@@ -256,25 +244,8 @@ BOOL CObjEditColors::OnInitDialog() {
 
 void CObjEditColors::BuildPalettes() {
   if (!pwscreen::Screen().Indexed() || !m_port) return;
-  BuildWindowPalette(m_port, m_attributes, &m_palette);
-  if (m_palette) {
-    pwml_NSetPalette(m_port, m_palette, int16_t(0x8000));
-    pwml_ActivatePalette(m_port);
-  }
-  CTabHandle table = pwdraw::GetDocColorTableForPort(m_port);
-  if (!table || !*table) return;
-  const ColorTable* ct = reinterpret_cast<const ColorTable*>(*table);
-  const int count = ct->ctSize + 1;
-  if (count <= 0) return;
-  std::vector<uint8_t> bytes(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * size_t(count));
-  auto* log = reinterpret_cast<LOGPALETTE*>(bytes.data());
-  log->palVersion = 0x300;
-  log->palNumEntries = WORD(count);
-  for (int i = 0; i < count; ++i) {
-    const RGBColor& c = ct->ctTable[i].rgb;
-    log->palPalEntry[i] = PALETTEENTRY{BYTE(c.red >> 8), BYTE(c.green >> 8), BYTE(c.blue >> 8), 0};
-  }
-  m_gdiPalette = CreatePalette(log);
+  pageport::SetWindowPalette(m_port, m_attributes, &m_palette);
+  m_gdiPalette = pageport::MakeGdiPalette(m_port);
   if (!m_gdiPalette) return;
   if (HDC dc = pwmessages::GetDC(m_hWnd)) {
     const HPALETTE old = SelectPalette(dc, m_gdiPalette, FALSE);
@@ -431,10 +402,7 @@ LRESULT CObjEditColors::OnColorChoice(WPARAM kind, LPARAM index) {
     a.fillBackColor = uint8_t(index);
     m_patternButton.SetPatternColor(int(index), FALSE);
   }
-  if (changed && m_palette && m_port && pwml_GetPalette(m_port) == m_palette) {
-    BuildWindowPalette(m_port, m_attributes, &m_palette);
-    pwml_NSetPalette(m_port, m_palette, int16_t(0x8000));
-  }
+  if (changed) pageport::RefreshWindowPalette(m_port, m_attributes, &m_palette);
   RedrawSample();
   return 1;
 }

@@ -61,25 +61,6 @@ class SurfaceScope {
   SurfaceScope& operator=(const SurfaceScope&) = delete;
 };
 
-// Qt's tool-tip request as the tooltip control's TTN_NEEDTEXTW to the palette.
-class PaletteTipFilter : public QObject {
- public:
-  PaletteTipFilter(CPaletteMenu* palette, QObject* parent) : QObject(parent), palette_(palette) {}
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::ToolTip) return false;
-    auto* help = static_cast<QHelpEvent*>(event);
-    const QString text = palette_->TipAtCursor();
-    if (text.isEmpty())
-      QToolTip::hideText();
-    else
-      QToolTip::showText(help->globalPos(), text, static_cast<QWidget*>(watched));
-    return true;
-  }
-
- private:
-  CPaletteMenu* palette_;
-};
-
 }  // namespace
 
 CPaletteMenu::CPaletteMenu() {
@@ -286,7 +267,7 @@ BOOL CPaletteMenu::Create(const QString&, const QString&, DWORD, const RECT&, HW
   if (!m_hWnd) return FALSE;
   QWidget* client = window_.Client();
   client->setAttribute(Qt::WA_AlwaysShowToolTips);  // the palette is never the active window
-  client->installEventFilter(new PaletteTipFilter(this, client));
+  client->installEventFilter(new TipFilter([this] { return TipAtCursor(); }, client));
   if (id != 0) id_ = id;
   return TRUE;
 }
@@ -419,15 +400,7 @@ void CPaletteMenu::RunModalLoop() {
 }
 
 LRESULT CPaletteMenu::NcHitTest(POINT screen) const {
-  const RECT w = window_.ScreenWindowRect();
-  if (!PtIn(w, screen)) return kHtNowhere;
-  const FrameInsets in = window_.Insets();
-  const RECT client{w.left + in.left, w.top + in.top, w.right - in.right, w.bottom - in.bottom};
-  if (PtIn(client, screen)) return kHtClient;
-  if (hasCaption_ && screen.y >= w.top + in.bottom && screen.y < client.top && screen.x >= client.left &&
-      screen.x < client.right)
-    return kHtCaption;
-  return kHtNowhere;
+  return PaletteHitTest(window_, screen, hasCaption_);
 }
 
 void CPaletteMenu::OnLButtonDown(POINT pt) {
@@ -598,26 +571,7 @@ void CPaletteMenu::OnPaint() {
 void CPaletteMenu::OnNcPaint() {
   window_.DefaultNcPaint();
   if (!hasCaption_) return;
-  using pwscreen::GetSystemMetrics;
-  HDC dc = window_.GetWindowDC();
-  if (!dc) return;
-  const RECT w = window_.WindowRect();
-  const int inset = GetSystemMetrics(SM_CYEDGE) + 1;
-  const RECT bar{inset, GetSystemMetrics(SM_CXEDGE) + 1, (w.right - w.left) - inset,
-                 GetSystemMetrics(SM_CYSMCAPTION) + GetSystemMetrics(SM_CXEDGE) + 1};
-  FillSolidRect(dc, bar, pwscreen::GetSysColor(COLOR_ACTIVECAPTION));
-  const HGDIOBJ oldFont = SelectObject(dc, paletteFont_);
-  const COLORREF oldText = SetTextColor(dc, pwscreen::GetSysColor(COLOR_CAPTIONTEXT));
-  const int oldMode = SetBkMode(dc, TRANSPARENT);
-  const UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_TOP);
-  const std::u16string text = title_.toStdU16String();
-  const int x = inset + (items_.empty() ? 0 : int(items_[0].rect.left));
-  TextOutW(dc, x, 4, text.c_str(), int(text.size()));
-  SetTextAlign(dc, oldAlign);
-  SetBkMode(dc, oldMode);
-  SetTextColor(dc, oldText);
-  SelectObject(dc, oldFont);
-  window_.ReleaseWindowDC(dc);
+  DrawPaletteCaption(window_, paletteFont_, title_, items_.empty() ? 0 : int(items_[0].rect.left));
 }
 
 void CPaletteMenu::OnActivate() {

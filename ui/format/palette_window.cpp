@@ -1,13 +1,19 @@
 #include "ui/format/palette_window.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QTimer>
+#include <QToolTip>
 #include <QWidget>
 #include <algorithm>
 #include <unordered_map>
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/text.h"
+#include "platform/input/input.h"
+#include "platform/messages/queue.h"
 #include "platform/messages/widget_window.h"
 #include "platform/screen/screen.h"
 #include "platform/win32/metrics.h"
@@ -156,6 +162,54 @@ void Draw3dRect(HDC dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight) {
   FillSolidRect(dc, RECT{x, y, x + 1, y + cy - 1}, topLeft);
   FillSolidRect(dc, RECT{x + cx, y, x + cx - 1, y + cy}, bottomRight);
   FillSolidRect(dc, RECT{x, y + cy, x + cx, y + cy - 1}, bottomRight);
+}
+
+void DrawButtonFrame(HDC dc, const RECT& frame, bool enabled, bool dropped, bool hover, int frameStyle, int penWidth) {
+  using pwscreen::GetSysColor;
+  const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
+  const COLORREF dark = GetSysColor(COLOR_3DDKSHADOW), face = GetSysColor(COLOR_BTNFACE);
+  RECT r = frame;
+  const RECT inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
+  if (!enabled) {
+    Draw3dRect(dc, r, light, shadow);
+    Draw3dRect(dc, inner, face, face);
+  } else if (dropped) {
+    if (frameStyle == 4) {
+      auto path = [&](RECT p, COLORREF top, COLORREF bottom) {
+        const int right = p.right - 1, bottomY = p.bottom - 1;
+        HPEN topPen = CreatePen(PS_SOLID, penWidth, top), bottomPen = CreatePen(PS_SOLID, penWidth, bottom);
+        const HGDIOBJ old = SelectObject(dc, topPen);
+        MoveToEx(dc, p.left, bottomY, nullptr);
+        LineTo(dc, p.left, p.top);
+        LineTo(dc, right, p.top);
+        SelectObject(dc, bottomPen);
+        LineTo(dc, right, bottomY);
+        LineTo(dc, p.left, bottomY);
+        SelectObject(dc, old);
+        DeleteObject(topPen);
+        DeleteObject(bottomPen);
+      };
+      path(r, light, shadow);
+      path(inner, face, face);
+    } else {
+      Draw3dRect(dc, r, dark, light);
+      Draw3dRect(dc, inner, shadow, face);
+    }
+  } else if (hover) {
+    if (frameStyle == 4) {
+      Draw3dRect(dc, r, light, dark);
+      Draw3dRect(dc, inner, face, shadow);
+    } else {
+      Draw3dRect(dc, r, light, shadow);
+    }
+  } else if (frameStyle == 4) {
+    Draw3dRect(dc, r, light, shadow);
+    Draw3dRect(dc, inner, light, shadow);
+  } else {
+    static constexpr UINT kEdges[4] = {kEdgeEtched, kEdgeBump, kEdgeRaised, kEdgeSunken};
+    const UINT edge = frameStyle >= 0 && frameStyle < 4 ? kEdges[frameStyle] : kEdgeEtched;
+    DrawEdge(dc, &r, edge, kBfRect);
+  }
 }
 
 BOOL DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags) {
@@ -362,6 +416,75 @@ QImage FramedWindow::WindowImage() const {
   if (QImage* back = pwmessages::WindowBackBuffer(hwnd_)) p.drawImage(QPoint(insets_.left, insets_.top), *back);
   p.drawImage(QPoint(0, 0), layer_);
   return out;
+}
+
+void DrawListImage(HDC dc, const CImageList& list, int index, POINT at) {
+  const QImage image = list.GetImage(index);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (qAlpha(p) != 0) SetPixelV(dc, at.x + x, at.y + y, RGB(qRed(p), qGreen(p), qBlue(p)));
+    }
+}
+
+bool ButtonLeaveFilter::eventFilter(QObject*, QEvent* event) {
+  if (event->type() != QEvent::Leave) return false;
+  const HWND hwnd = hwnd_;
+  QTimer::singleShot(0, parent(), [hwnd] {
+    const POINT cursor = pwinput::PeekCursorPos();
+    RECT r{};
+    if (GetCapture() == hwnd ||
+        (GetWindowRect(hwnd, &r) && cursor.x >= r.left && cursor.x < r.right && cursor.y >= r.top && cursor.y < r.bottom))
+      return;
+    pwmessages::PostInputMessage(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(-1, -1), cursor);
+  });
+  return false;
+}
+
+bool TipFilter::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return false;
+  auto* help = static_cast<QHelpEvent*>(event);
+  const QString text = tip_();
+  if (text.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(help->globalPos(), text, static_cast<QWidget*>(watched));
+  return true;
+}
+
+LRESULT PaletteHitTest(const FramedWindow& window, POINT screen, bool captioned) {
+  auto in = [](const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; };
+  const RECT w = window.ScreenWindowRect();
+  if (!in(w, screen)) return kHtNowhere;
+  const FrameInsets insets = window.Insets();
+  const RECT client{w.left + insets.left, w.top + insets.top, w.right - insets.right, w.bottom - insets.bottom};
+  if (in(client, screen)) return kHtClient;
+  if (captioned && screen.y >= w.top + insets.bottom && screen.y < client.top && screen.x >= client.left &&
+      screen.x < client.right)
+    return kHtCaption;
+  return kHtNowhere;
+}
+
+void DrawPaletteCaption(FramedWindow& window, HFONT font, const QString& title, int textLeft) {
+  using pwscreen::GetSystemMetrics;
+  HDC dc = window.GetWindowDC();
+  if (!dc) return;
+  const RECT w = window.WindowRect();
+  const int inset = GetSystemMetrics(SM_CYEDGE) + 1;
+  const RECT bar{inset, GetSystemMetrics(SM_CXEDGE) + 1, (w.right - w.left) - inset,
+                 GetSystemMetrics(SM_CYSMCAPTION) + GetSystemMetrics(SM_CXEDGE) + 1};
+  FillSolidRect(dc, bar, pwscreen::GetSysColor(COLOR_ACTIVECAPTION));
+  const HGDIOBJ oldFont = SelectObject(dc, font);
+  const COLORREF oldText = SetTextColor(dc, pwscreen::GetSysColor(COLOR_CAPTIONTEXT));
+  const int oldMode = SetBkMode(dc, TRANSPARENT);
+  const UINT oldAlign = SetTextAlign(dc, TA_LEFT | TA_TOP);
+  const std::u16string text = title.toStdU16String();
+  TextOutW(dc, inset + textLeft, 4, text.c_str(), int(text.size()));
+  SetTextAlign(dc, oldAlign);
+  SetBkMode(dc, oldMode);
+  SetTextColor(dc, oldText);
+  SelectObject(dc, oldFont);
+  window.ReleaseWindowDC(dc);
 }
 
 }  // namespace pwpalette

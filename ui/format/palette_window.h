@@ -3,10 +3,14 @@
 // window styles they are made with, a window with a non-client frame of its own (a Qt widget
 // around the client's native window, drawn through a window device context), the mouse capture
 // over Qt's mouse grab, and the 3D frames and edges the system draws for controls.
+#include <functional>
+
 #include <QImage>
+#include <QObject>
 #include <QString>
 
 #include "platform/messages/window.h"
+#include "platform/mfc/image_list.h"
 #include "platform/win32/types.h"
 
 class QWidget;
@@ -76,6 +80,11 @@ void Draw3dRect(HDC dc, const RECT& rect, COLORREF topLeft, COLORREF bottomRight
 // The system's edges in the 3D colours of the virtual screen; the rectangle shrinks by what
 // was drawn on the sides of flags.
 BOOL DrawEdge(HDC dc, RECT* rect, UINT edge, UINT flags);
+
+// The frame a colour or palette button draws around itself at r: disabled, dropped down, under
+// the mouse or at rest, in frameStyle (0 to 3 the system's etched, bump, raised and sunken edges,
+// 4 flat). The flat dropped frame's lines take pens of penWidth.
+void DrawButtonFrame(HDC dc, const RECT& r, bool enabled, bool dropped, bool hover, int frameStyle, int penWidth);
 
 // The mouse capture: the window whose widget grabs Qt's mouse. SetCapture answers the window
 // that held it (0 for none); a window without a widget cannot take it.
@@ -152,5 +161,38 @@ class FramedWindow {
   ClientWidget* client_ = nullptr;
   QImage layer_;                  // ARGB32, the window's size
 };
+
+// An image of the list drawn as ILD_NORMAL draws it: the pixels the mask keeps, at at.
+void DrawListImage(HDC dc, const CImageList& list, int index, POINT at);
+
+// Qt's leave drives a palette button's hover state as a move away from it does. Qt says leave on
+// its way to the next event too: only a pointer that is off the button once the events have run
+// counts, and none while the button holds the capture.
+class ButtonLeaveFilter : public QObject {
+ public:
+  ButtonLeaveFilter(HWND hwnd, QObject* parent) : QObject(parent), hwnd_(hwnd) {}
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  HWND hwnd_;
+};
+
+// Qt's tool-tip request over a pop-up palette answered with the text tip gives at the cursor, the
+// tip hidden when there is none.
+class TipFilter : public QObject {
+ public:
+  TipFilter(std::function<QString()> tip, QObject* parent) : QObject(parent), tip_(std::move(tip)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  std::function<QString()> tip_;
+};
+
+// Where a screen point falls on a pop-up palette: its client, its caption strip (only when
+// captioned) or nowhere.
+LRESULT PaletteHitTest(const FramedWindow& window, POINT screen, bool captioned);
+// The palette's caption bar in the active caption colour, the title in font at textLeft past the
+// frame's inset.
+void DrawPaletteCaption(FramedWindow& window, HFONT font, const QString& title, int textLeft);
 
 }  // namespace pwpalette

@@ -61,14 +61,6 @@ void MakeSymbolArrows() {
   gSymbolArrows->Add(pwresources::LoadBitmapResource(int32_t(kSymbolArrowBitmap)), qRgb(192, 192, 192));
 }
 
-void DrawImage(HDC dc, const CImageList& list, int index, POINT at) {
-  const QImage image = list.GetImage(index);
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb p = image.pixel(x, y);
-      if (qAlpha(p) != 0) SetPixelV(dc, at.x + x, at.y + y, RGB(qRed(p), qGreen(p), qBlue(p)));
-    }
-}
 
 }  // namespace
 
@@ -491,7 +483,7 @@ void CSymbolButton::OnPaintButton() {
       box(RGB(255, 255, 255), IsFocused() ? RGB(0, 0, 0) : GetSysColor(COLOR_BTNSHADOW));
       const COLORREF oldBk = SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
       const RECT r = Deflated(faceRect_, 1);
-      DrawImage(dc, SymbolArrowImages(), Dropped(), POINT{r.right + 3, r.top + Height(r) / 2 - 2});
+      DrawListImage(dc, SymbolArrowImages(), Dropped(), POINT{r.right + 3, r.top + Height(r) / 2 - 2});
       SetBkColor(dc, oldBk);
       // 3. The face shows the symbol at its own size, whatever the canvas's zoom.
       CPWCanvas* canvas = GetCurrentCanvas();

@@ -56,6 +56,7 @@
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 #include "views/pw_view_messages.h"
+#include "views/scrolled_view.h"
 #include "views/workspace_tile.h"
 
 IMPLEMENT_DYNAMIC(CLytEditView, CLayoutPaneView)
@@ -169,26 +170,6 @@ class LytContextMenuFilter : public QObject {
  private:
   QWidget* client_;
   HWND view_;
-};
-
-// Redrawing off for a widget switched off on its own, and on again.
-class SuspendedRedraw {
- public:
-  explicit SuspendedRedraw(QWidget* widget) : widget_(widget) {
-    if (widget_) {
-      was_ = !widget_->testAttribute(Qt::WA_ForceUpdatesDisabled);
-      widget_->setUpdatesEnabled(false);
-    }
-  }
-  ~SuspendedRedraw() {
-    if (widget_ && was_) widget_->setUpdatesEnabled(true);
-  }
-  SuspendedRedraw(const SuspendedRedraw&) = delete;
-  SuspendedRedraw& operator=(const SuspendedRedraw&) = delete;
-
- private:
-  QWidget* widget_;
-  bool was_ = false;
 };
 
 // The drawing's display units set to inches for a conversion, and restored.
@@ -305,20 +286,7 @@ BOOL CLytEditView::CreateIn(QWidget* parentWidget, const RECT& rect) {
     // The bar's steps reach the view as the system's scroll codes; the bar then shows where the
     // view went.
     QObject::connect(sb, &QScrollBar::actionTriggered, area, [this, sb, bar, message](int action) {
-      if (settingBar_ || !IsWindow()) return;
-      UINT code = SB_ENDSCROLL;
-      switch (action) {
-        case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
-        case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
-        case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
-        case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
-        case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
-        case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
-        case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
-        default: return;
-      }
-      const int pos = code == SB_THUMBTRACK ? sb->sliderPosition() : 0;
-      pwmessages::SendMessage(m_hWnd, message, WPARAM(MAKELONG(WORD(code), WORD(pos))), 0);
+      if (settingBar_ || !IsWindow() || !scrolledview::SendBarAction(m_hWnd, message, sb, action)) return;
       settingBar_ = true;
       sb->setSliderPosition(scrollPos_[bar]);
       settingBar_ = false;
@@ -390,29 +358,13 @@ CEditLayoutBar* CLytEditView::GetEditBar() const {
 }
 
 LRESULT CLytEditView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (LRESULT answer = 0; scrolledview::AnswerCommonMessage(*this, message, wParam, lParam, &answer)) return answer;
   switch (message) {
-    case WM_CREATE:
-      return OnCreate();
-    case WM_DESTROY:
-      OnDestroy();
-      return 0;
-    case WM_SIZE:
-      OnSize(UINT(wParam), LOWORD(lParam), HIWORD(lParam));
-      return 0;
-    case WM_PAINT:
-      OnPaint();
-      return 0;
-    case WM_ERASEBKGND:
-      return OnEraseBkgnd(HDC(wParam));
     case WM_VSCROLL:
     case WM_HSCROLL: {
       const UINT code = LOWORD(wParam);
-      UINT pos = HIWORD(wParam);
-      // The message carries 16 bits of the thumb; the bar has all of them.
-      if (QScrollBar* sb = area_ ? (message == WM_VSCROLL ? area_->verticalScrollBar() : area_->horizontalScrollBar())
-                                 : nullptr;
-          sb && (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) && (UINT(sb->sliderPosition()) & 0xFFFF) == pos)
-        pos = UINT(sb->sliderPosition());
+      const UINT pos = scrolledview::ThumbPosition(
+          area_ ? (message == WM_VSCROLL ? area_->verticalScrollBar() : area_->horizontalScrollBar()) : nullptr, wParam);
       if (message == WM_VSCROLL)
         OnVScroll(code, pos);
       else
@@ -964,23 +916,12 @@ void CLytEditView::ApplyScrollSizes(int mapMode, SIZE total, SIZE page, SIZE lin
 void CLytEditView::UpdateScrollBars() {
   if (!area_) return;
   settingBar_ = true;
-  const int width = area_->width(), height = area_->height();
   const int extent = area_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area_);
-  bool horz = total_.cx > width, vert = total_.cy > height;
-  for (int i = 0; i < 2; ++i) {
-    horz = total_.cx > width - (vert ? extent : 0);
-    vert = total_.cy > height - (horz ? extent : 0);
-  }
-  const int clientWidth = std::max(0, width - (vert ? extent : 0));
-  const int clientHeight = std::max(0, height - (horz ? extent : 0));
+  const scrolledview::BarsShown bars = scrolledview::FitBars(total_, area_->width(), area_->height(), extent);
   QScrollBar* h = area_->horizontalScrollBar();
   QScrollBar* v = area_->verticalScrollBar();
-  h->setRange(0, horz ? std::max(0, int(total_.cx) - clientWidth) : 0);
-  h->setPageStep(std::max(1, clientWidth));
-  h->setSingleStep(std::max(1, int(lineStep_.cx)));
-  v->setRange(0, vert ? std::max(0, int(total_.cy) - clientHeight) : 0);
-  v->setPageStep(std::max(1, clientHeight));
-  v->setSingleStep(std::max(1, int(lineStep_.cy)));
+  scrolledview::SetBarSteps(h, bars.horz, total_.cx, bars.clientWidth, lineStep_.cx);
+  scrolledview::SetBarSteps(v, bars.vert, total_.cy, bars.clientHeight, lineStep_.cy);
   h->setValue(scrollPos_[kScrollBarHorz]);
   v->setValue(scrollPos_[kScrollBarVert]);
   settingBar_ = false;
@@ -1028,29 +969,8 @@ int CLytEditView::GetScrollLimit(int bar) const {
 }
 
 void CLytEditView::ScrollClientArea(int dx, int dy, const RECT& clip, RECT* outRect) {
-  if (outRect) *outRect = RECT{};
-  QImage* image = IsWindow() ? pwmessages::WindowBackBuffer(m_hWnd) : nullptr;
-  if (!image || (dx == 0 && dy == 0)) return;
-  const QRect area = QRect(QPoint(clip.left, clip.top), QPoint(clip.right - 1, clip.bottom - 1)) & image->rect();
-  if (area.isEmpty()) return;
-  {
-    const QImage moved = image->copy(area);
-    QPainter p(image);
-    p.setClipRect(area);
-    p.drawImage(area.topLeft() + QPoint(dx, dy), moved);
-  }
-  const QRegion uncovered = QRegion(area) - QRegion(area.translated(dx, dy));
-  const QRegion pending = pwmessages::UpdateRegion(m_hWnd);
-  if (!pending.isEmpty()) {
-    pwmessages::ValidateRegion(m_hWnd, pending & QRegion(area));
-    pwmessages::InvalidateRegion(m_hWnd, (pending & QRegion(area)).translated(dx, dy) & QRegion(area), true);
-  }
-  pwmessages::InvalidateRegion(m_hWnd, uncovered, true);
-  if (client_) client_->update();
-  if (outRect && !uncovered.isEmpty()) {
-    const QRect b = uncovered.boundingRect();
-    *outRect = RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
-  }
+  const QRect area = scrolledview::ScrollBackBuffer(IsWindow() ? m_hWnd : 0, dx, dy, clip, outRect);
+  if (!area.isEmpty() && client_) client_->update();
 }
 
 void CLytEditView::OnVScroll(UINT code, UINT pos) {

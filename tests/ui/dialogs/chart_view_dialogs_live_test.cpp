@@ -28,7 +28,7 @@
 #include "model/window_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
-#include "tests/app/started_program_menus.h"
+#include "tests/app/chart_clicks_live.h"
 #include "ui/dialogs/chart_attr_request.h"
 #include "ui/dialogs/depth_dlg.h"
 #include "ui/dialogs/overlay_chart_dlg.h"
@@ -45,7 +45,7 @@ ChartRequestServices gReal;
 int16_t gSeriesCount = -1;
 int16_t BentSeriesCount() { return gSeriesCount >= 0 ? gSeriesCount : gReal.getEngineSeriesCount(); }
 
-class ChartViewDialogsLive : public pwtest::StartedProgramMenus {
+class ChartViewDialogsLive : public pwtest::ChartClicksLive {
  protected:
   void TearDown() override {
     if (bent_) SetChartRequestServices(&gReal);
@@ -78,32 +78,6 @@ class ChartViewDialogsLive : public pwtest::StartedProgramMenus {
       bent_ = true;
     }
     gSeriesCount = n;
-  }
-  CPWCanvas* Canvas() { return Wnd()->GetCanvas(); }
-  Handle List() {
-    GrafPtr port = Canvas()->GetPort();
-    WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
-    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
-  }
-  int16_t ClickChartOfType(int type) {
-    const ObjectListHeader* h = ObjectListHeaderOf(List());
-    const int16_t capacity = h ? h->capacity : 0;
-    for (int16_t i = 0; i < capacity; ++i) {
-      const ObjectRecord* at = ObjectRecordAt(List(), i);
-      if (!at) continue;
-      const ObjectRecord r = *at;
-      if (r.kind == kKindFreeSlot || r.chartId <= 0 || Canvas()->GetChartTypeOfChart(r.chartId) != type) continue;
-      const LPoint middle{r.bounds.top + (r.bounds.bottom - r.bounds.top) / 4, (r.bounds.left + r.bounds.right) / 2};
-      Point p{}, empty{};
-      LPtToPt(Canvas()->GetPort(), middle, &p, Point{0, 0});
-      LPtToPt(Canvas()->GetPort(), LPoint{700 * 256, 300 * 256}, &empty, Point{0, 0});
-      QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, QPoint(empty.h, empty.v));
-      Pump();
-      QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, QPoint(p.h, p.v));
-      Pump();
-      return r.chartId;
-    }
-    return 0;
   }
   // Bytes of a record of the chart.
   std::vector<uint8_t> Record(int16_t id, int size) {

@@ -20,7 +20,7 @@
 #include "model/window_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
-#include "tests/app/started_program_menus.h"
+#include "tests/app/chart_clicks_live.h"
 #include "draw/page_coords.h"
 #include "ui/dialogs/legend_dlg.h"
 
@@ -29,43 +29,8 @@ namespace {
 const QString kChart = QStringLiteral("グラフ");
 constexpr UINT kCmdLegend = 32992;
 
-class LegendDlgLive : public pwtest::StartedProgramMenus {
+class LegendDlgLive : public pwtest::ColumnChartLive {
  protected:
-  void SetUp() override {
-    StartedProgramMenus::SetUp();
-    ASSERT_TRUE(StartWithSample());
-    chartId_ = ClickChartOfType(2);
-    ASSERT_GT(chartId_, 0);
-    ASSERT_EQ(Canvas()->GetCurrentChartId(), chartId_);
-  }
-  CPWCanvas* Canvas() { return Wnd()->GetCanvas(); }
-  Handle List() {
-    GrafPtr port = Canvas()->GetPort();
-    WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
-    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
-  }
-  // Clicks the chart of the type a little below its top middle; its chart id, 0 when none.
-  int16_t ClickChartOfType(int type) {
-    const ObjectListHeader* h = ObjectListHeaderOf(List());
-    const int16_t capacity = h ? h->capacity : 0;
-    for (int16_t i = 0; i < capacity; ++i) {
-      const ObjectRecord* at = ObjectRecordAt(List(), i);
-      if (!at) continue;
-      const ObjectRecord r = *at;
-      if (r.kind == kKindFreeSlot || r.chartId <= 0 || Canvas()->GetChartTypeOfChart(r.chartId) != type) continue;
-      const LPoint middle{r.bounds.top + (r.bounds.bottom - r.bounds.top) / 4, (r.bounds.left + r.bounds.right) / 2};
-      Point p{}, empty{};
-      LPtToPt(Canvas()->GetPort(), middle, &p, Point{0, 0});
-      // A click on empty page first, below every chart, takes the saved selection away.
-      LPtToPt(Canvas()->GetPort(), LPoint{700 * 256, 300 * 256}, &empty, Point{0, 0});
-      QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, QPoint(empty.h, empty.v));
-      Pump();
-      QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, QPoint(p.h, p.v));
-      Pump();
-      return r.chartId;
-    }
-    return 0;
-  }
   // The line overlay from the second series on, its legend drawn with the base one or apart.
   void MakeLineOverlay(bool separate) {
     OverlaySettings o{};
@@ -115,8 +80,6 @@ class LegendDlgLive : public pwtest::StartedProgramMenus {
     QTest::keyClicks(edit, text);
   }
   static QComboBox* ListOf(CLegendDlg& d) { return qobject_cast<QComboBox*>(d.GetDlgItem(CLegendDlg::kIdList)); }
-
-  int16_t chartId_ = 0;
 };
 
 TEST_F(LegendDlgLive, AnOverlaySayingCombinedOpensOnTheCombinedEntryWithBothGroups) {

@@ -6,7 +6,6 @@
 
 #include <QTextDocument>
 
-#include "app/program_install.h"
 #include "objects/canvas_window_seam.h"
 #include "platform/richedit/rtf_reader.h"
 #include "platform/resources/string_table.h"
@@ -388,9 +387,7 @@ TEST_F(ApplyTest, TheTemplateWindowMarksTheActiveDrawingPortWhileItEdits) {
   GrafPtr port = edit_->Port();
   Add(GetPortObjectList(port), kText, Box(0, 0, 10, 10));
   ObjectRecordAt(GetPortObjectList(port), ObjectListHeaderOf(GetPortObjectList(port))->head)->flags |= kObjSelected;
-  // Through the object engine's entry, which the program's start points at this window's own (a
-  // core shutdown in an earlier test puts the least form back).
-  InstallProgramProcedures();
+  // Through the object engine's entry, which the program's start points at this window's own.
   EXPECT_EQ(LayoutTemplateWindowProc(79, port, nullptr), 1);
   EXPECT_EQ(GetActiveDrawingPort(), port);
   EXPECT_EQ(LayoutTemplateWindowProc(80, port, nullptr), 1);

@@ -1,0 +1,144 @@
+#pragma once
+// The program started as pw7 starts without a file and a new document made with the frame's
+// button, the object format sheet answered by the test: what the live tests of the object format
+// sheet and of the palette bar begin with.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include <QAction>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QWindow>
+
+#include "app/child_frame.h"
+#include "app/main_frame.h"
+#include "app/pw_app.h"
+#include "core/port_links.h"
+#include "document/pw_doc.h"
+#include "document/pw_doc_template.h"
+#include "draw/page_coords.h"
+#include "model/canvas.h"
+#include "model/window_record.h"
+#include "platform/bytes.h"
+#include "platform/messages/dispatch.h"
+#include "platform/messages/queue.h"
+#include "platform/messages/window.h"
+#include "platform/mfc/command_actions.h"
+#include "platform/uisink/uisink.h"
+#include "tests/app/program_start_scope.h"
+#include "tests/app/started_program.h"
+#include "ui/format/obj_edit_sheet.h"
+#include "ui/format/palette_window.h"
+#include "views/drawing_wnd.h"
+#include "views/drawing_wnd_input.h"
+#include "views/pw_view.h"
+
+namespace pwtest {
+
+class NewDocumentLive : public ::testing::Test {
+ protected:
+  // Every other dialog is cancelled; the sheet is cancelled after the test saw it.
+  virtual void SheetShown(CObjEditSheet& sheet) = 0;
+
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    oldModalHook_ = pwui::SetModalHook([this](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name != QLatin1String("CObjEditSheet")) return IDCANCEL;
+      SheetShown(*static_cast<CObjEditSheet*>(r.dialog));
+      return IDCANCEL;
+    });
+  }
+  void TearDown() override {
+    ResetDrawingWndInputState();
+    pwtest::ExitProgram(app_);
+    pwui::SetModalHook(oldModalHook_);
+  }
+  bool Start() {
+    app_ = std::make_unique<CPWApp>();
+    app_->SetInstanceName(dir_.filePath(QStringLiteral("instance")));
+    app_->SetCommandLine({});
+    if (!app_->InitInstance()) return false;
+    Settle();
+    frame_ = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
+    return frame_ && frame_->Window() && frame_->Window()->isVisible();
+  }
+  QWidget* FrameButton(UINT command) {
+    for (QToolBar* bar : frame_->Window()->findChildren<QToolBar*>())
+      for (QAction* action : bar->actions())
+        if (pwmfc::CommandId(action) == command) return bar->widgetForAction(action);
+    return nullptr;
+  }
+  bool NewDocument() {
+    QWidget* button = FrameButton(ID_FILE_NEW);
+    if (!button) return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    Settle();
+    doc_ = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
+    auto* child = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
+    view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
+    return view_ && Wnd() && Wnd()->GetWidget();
+  }
+  CDrawingWnd* Wnd() { return view_->GetCurrentCanvasWnd(); }
+  GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
+  Handle List() { return pwbytes::FromSlot<char*>(WindowRecordOf(GetPortWindowRecord(Port()))->objectList); }
+  QPoint AtPoints(int32_t v, int32_t h) {
+    Point p{};
+    LPtToPt(Port(), LPoint{v * 256, h * 256}, &p, Point{0, 0});
+    return QPoint(p.h, p.v);
+  }
+  void Settle() {
+    for (int i = 0; i < 20; ++i) {
+      QTest::qWait(10);
+      pwmessages::DispatchWaiting();
+      pwtest::PumpProgramLoop();
+    }
+  }
+  // Presses the picker's face (at its middle unless told), which opens its pop-up, releases, then
+  // clicks the cell the pop-up gives; a pop-up left open is cancelled.
+  void ChooseInPopup(QWidget* face, std::function<bool()> tracking,
+                     std::function<std::pair<pwpalette::FramedWindow*, RECT>()> cell, std::function<void()> cancel,
+                     std::optional<QPoint> press = std::nullopt) {
+    const QPoint middle = press.value_or(QPoint(face->width() / 2, face->height() / 2));
+    QTimer poll;
+    poll.setInterval(5);
+    bool clicked = false;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (clicked || !tracking()) return;
+      clicked = true;
+      QTest::mouseRelease(face, Qt::LeftButton, {}, middle);
+      QTimer::singleShot(50, [&] {
+        const auto [window, r] = cell();
+        const pwpalette::FrameInsets in = window->Insets();
+        const QPoint at((r.left + r.right) / 2 + in.left, (r.top + r.bottom) / 2 + in.top);
+        QTest::mousePress(window->Frame()->windowHandle(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(window->Frame()->windowHandle(), Qt::LeftButton, {}, at);
+      });
+    });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] { cancel(); });
+    guard.start(5000);
+    poll.start();
+    QTest::mousePress(face, Qt::LeftButton, {}, middle);
+    Settle();
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(tracking());
+  }
+
+  pwtest::ProgramStartScope start_;
+  QTemporaryDir dir_;
+  std::unique_ptr<CPWApp> app_;
+  CMainFrame* frame_ = nullptr;
+  CPWDoc* doc_ = nullptr;
+  CPWView* view_ = nullptr;
+  pwui::ModalHook oldModalHook_;
+};
+
+}  // namespace pwtest
