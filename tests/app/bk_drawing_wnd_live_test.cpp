@@ -41,8 +41,6 @@ const QString kChart = QStringLiteral("グラフ");
 const QString kBackground = QStringLiteral("背景");
 constexpr UINT kCmdCommon = 33011, kCmdCanvasBackground = 33012, kCmdNewBackground = 33058, kCmdEnd = 33068, kCmdNewCanvas = 32870, kCmdUndo = 57643;
 
-CLytDoc* gMadeLayoutDoc = nullptr;
-
 class BackgroundEditing : public pwtest::StartedProgramMenus {
  protected:
   bool Start() {
@@ -59,26 +57,11 @@ class BackgroundEditing : public pwtest::StartedProgramMenus {
     EXPECT_GE(Common(), 0) << "no common background";
     return bk_ && bk_->GetCanvas() && Common() >= 0;
   }
-  // The document's layout document makes its drawings on the background window's canvas. The
-  // program gives every document one; without it the document gets one of the test's own.
+  // The document's layout document, which the program gives every document, makes its drawings
+  // on the background window's canvas.
   void AttachLayouts() {
-    if (CLytDoc* own = CLytDoc::FromPointer(doc_->GetDocLayoutDoc())) {
-      lyt_ = own;
-      lyt_->SetEditCanvas(bk_->GetCanvas());
-      return;
-    }
-    const DocShellSeam* installed = &DocShell();
-    static DocShellSeam seam;
-    seam = *installed;
-    seam.makeLayoutDoc = [](CPWDoc* d) -> void* {
-      gMadeLayoutDoc = new CLytDoc(static_cast<PWDocumentBridge*>(d->GetDocBridge()));
-      gMadeLayoutDoc->m_bAutoDelete = FALSE;
-      return gMadeLayoutDoc;
-    };
-    SetDocShellSeam(&seam);
-    ASSERT_TRUE(doc_->AttachLayoutDoc());
-    SetDocShellSeam(installed);
-    lyt_ = gMadeLayoutDoc;
+    lyt_ = CLytDoc::FromPointer(doc_->GetDocLayoutDoc());
+    ASSERT_NE(lyt_, nullptr) << "the document has no layout document";
     lyt_->SetEditCanvas(bk_->GetCanvas());
   }
   void TearDown() override {
@@ -87,13 +70,7 @@ class BackgroundEditing : public pwtest::StartedProgramMenus {
     if (lyt_) {
       for (int16_t id : made_) bk_->DeleteBackgroundById(id);
       // The program's own layout document closes with its document.
-      if (lyt_ == gMadeLayoutDoc) {
-        lyt_->DisposeDrawings();
-        delete lyt_;
-        gMadeLayoutDoc = nullptr;
-      } else {
-        lyt_->SetEditCanvas(nullptr);
-      }
+      lyt_->SetEditCanvas(nullptr);
       lyt_ = nullptr;
     }
     StartedProgramMenus::TearDown();

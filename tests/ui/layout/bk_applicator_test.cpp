@@ -29,7 +29,6 @@
 #include "platform/messages/queue.h"
 #include "platform/mfc/menu_shortcuts.h"
 #include "platform/uisink/uisink.h"
-#include "app/program_install.h"
 #include "document/doc_windows_seam.h"
 #include "tests/app/started_program_menus.h"
 #include "ui/format/palette_bar.h"
@@ -46,14 +45,10 @@ const QString kChart = QStringLiteral("グラフ");
 const QString kBackground = QStringLiteral("背景");
 constexpr UINT kCmdNewCanvas = 32870, kCmdEndBackgroundEdit = 33068, kCmdApplyBackground = 33066;
 
-CLytDoc* gMadeLayoutDoc = nullptr;
-
 class BkApplicatorTest : public pwtest::StartedProgramMenus {
  protected:
   void SetUp() override {
     StartedProgramMenus::SetUp();
-    // An earlier program of this process left the core without the upward procedures.
-    InstallProgramProcedures();
     ASSERT_TRUE(StartWithSample());
     bk_ = view_->GetBackgroundWnd();
     ASSERT_TRUE(bk_ && bk_->GetCanvas());
@@ -74,38 +69,18 @@ class BkApplicatorTest : public pwtest::StartedProgramMenus {
     };
     Notices();
   }
-  // The document's layout document makes the backgrounds on the background window's canvas; the
-  // program gives every document one, else the test makes its own.
+  // The document's layout document, which the program gives every document, makes the
+  // backgrounds on the background window's canvas.
   void AttachLayouts() {
-    if (CLytDoc* own = CLytDoc::FromPointer(doc_->GetDocLayoutDoc())) {
-      lyt_ = own;
-    } else {
-      const DocShellSeam* installed = &DocShell();
-      static DocShellSeam seam;
-      seam = *installed;
-      seam.makeLayoutDoc = [](CPWDoc* d) -> void* {
-        gMadeLayoutDoc = new CLytDoc(static_cast<PWDocumentBridge*>(d->GetDocBridge()));
-        gMadeLayoutDoc->m_bAutoDelete = FALSE;
-        return gMadeLayoutDoc;
-      };
-      SetDocShellSeam(&seam);
-      ASSERT_TRUE(doc_->AttachLayoutDoc());
-      SetDocShellSeam(installed);
-      lyt_ = gMadeLayoutDoc;
-    }
+    lyt_ = CLytDoc::FromPointer(doc_->GetDocLayoutDoc());
+    ASSERT_NE(lyt_, nullptr) << "the document has no layout document";
     savedEdit_ = lyt_->GetEditCanvas();
     lyt_->SetEditCanvas(bk_->GetCanvas());
   }
   void TearDown() override {
     if (lyt_) {
       for (int16_t id : made_) bk_->DeleteBackgroundById(id);
-      if (lyt_ == gMadeLayoutDoc) {
-        lyt_->DisposeDrawings();
-        delete lyt_;
-        gMadeLayoutDoc = nullptr;
-      } else {
-        lyt_->SetEditCanvas(savedEdit_);
-      }
+      lyt_->SetEditCanvas(savedEdit_);
       lyt_ = nullptr;
     }
     StartedProgramMenus::TearDown();
