@@ -189,6 +189,22 @@ void ApplyLayoutOnCanvas(HWND owner, CPWCanvas* canvas, int16_t layoutId) {
   if (previous && previous != canvas && IsCanvasValid(previous)) previous->MakeCurrent(1);
 }
 
+// What a colour-set item does with the clipboard's colour sets: the questions asked and the set
+// it stands for; zero questions when the clipboard holds none that the item takes.
+struct ColourSetChoice {
+  int askPaste = 0, askDefault = 0, which = 0;
+};
+
+ColourSetChoice ColourSetOnClipboard(int kind, int bits) {
+  if (kind == kNavItemColourPalette && (bits & (kDNClipColorsCustom | kDNClipColorsScheme)))
+    return {kAskPastePalette, kAskDefaultPalette, kDNColourSetPalette};
+  if (kind == kNavItemUserColours && (bits & kDNClipColorsCustom))
+    return {kAskPasteUser, kAskDefaultUser, kDNColourSetUser};
+  if (kind == kNavItemBasicColours && (bits & kDNClipColorsScheme))
+    return {kAskPasteBasic, kAskDefaultBasic, kDNColourSetBasic};
+  return {};
+}
+
 void SetLabel(QMenu* popup, UINT id, const QString& text, bool enable) {
   for (QAction* action : popup->actions())
     if (action->data().toUInt() == id) {
@@ -682,29 +698,14 @@ BOOL DNSlides::CanDeleteItem(DNItemDataStruct* record, QTreeWidgetItem*) {
 
 void DNSlides::OnPasteColorSet(DNItemDataStruct* record, QTreeWidgetItem*) {
   if (!record) return;
-  const int bits = DNSlidesClipboardBits();
-  int ask = 0;
-  if (record->kind == kNavItemColourPalette && (bits & (kDNClipColorsCustom | kDNClipColorsScheme))) ask = kAskPastePalette;
-  else if (record->kind == kNavItemUserColours && (bits & kDNClipColorsCustom)) ask = kAskPasteUser;
-  else if (record->kind == kNavItemBasicColours && (bits & kDNClipColorsScheme)) ask = kAskPasteBasic;
-  if (ask && AskQuestion(ask)) PasteColourSets(record);
+  const ColourSetChoice choice = ColourSetOnClipboard(record->kind, DNSlidesClipboardBits());
+  if (choice.askPaste && AskQuestion(choice.askPaste)) PasteColourSets(record);
 }
 
 void DNSlides::OnSetDefault(DNItemDataStruct* record, QTreeWidgetItem*) {
   if (!record) return;
-  const int bits = DNSlidesClipboardBits();
-  int ask = 0, which = 0;
-  if (record->kind == kNavItemColourPalette && (bits & (kDNClipColorsCustom | kDNClipColorsScheme))) {
-    ask = kAskDefaultPalette;
-    which = kDNColourSetPalette;
-  } else if (record->kind == kNavItemUserColours && (bits & kDNClipColorsCustom)) {
-    ask = kAskDefaultUser;
-    which = kDNColourSetUser;
-  } else if (record->kind == kNavItemBasicColours && (bits & kDNClipColorsScheme)) {
-    ask = kAskDefaultBasic;
-    which = kDNColourSetBasic;
-  }
-  if (ask && AskQuestion(ask)) SetColourSetAsDefault(record, which);
+  const ColourSetChoice choice = ColourSetOnClipboard(record->kind, DNSlidesClipboardBits());
+  if (choice.askDefault && AskQuestion(choice.askDefault)) SetColourSetAsDefault(record, choice.which);
 }
 
 // Setting a default colour set keeps nothing anywhere.

@@ -16,6 +16,7 @@
 #include "platform/clipboard/clipboard.h"
 #include "platform/globalmem/globalmem.h"
 #include "platform/messages/window.h"
+#include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/messages.h"
 
@@ -107,6 +108,17 @@ bool FakeSetComment(CView*, int16_t chartId, const QString& text) {
 }
 const DNChartText kFake{&FakeComment, &FakeTitle, &FakeSetComment};
 
+// The slides tree with its colour-set work recorded instead of done.
+class RecordingSlides : public DNSlides {
+ public:
+  void PasteColourSets(DNItemDataStruct* record) override { pasted.push_back(record->kind); }
+  int32_t SetColourSetAsDefault(DNItemDataStruct*, int which) override {
+    defaults.push_back(which);
+    return 1;
+  }
+  std::vector<int> pasted, defaults;
+};
+
 class DNSlidesComments : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -164,8 +176,14 @@ class DNSlidesComments : public ::testing::Test {
     pwmessages::SendMessage(tree_.m_hWnd, WM_COMMAND, WPARAM(command), 0);
   }
 
+  QTreeWidgetItem* ItemOfKind(int kind) {
+    for (QTreeWidgetItemIterator it(tree_.GetTree()); *it; ++it)
+      if (DNItemDataStruct* r = DNTreeBase::ItemRecord(*it); r && r->kind == kind) return *it;
+    return nullptr;
+  }
+
   QWidget host_;
-  DNSlides tree_;
+  RecordingSlides tree_;
   CPWDoc doc_;
   QTreeWidgetItem* documentItem_ = nullptr;
   int32_t chartId_ = 0, commentId_ = 0;
@@ -227,6 +245,53 @@ TEST_F(DNSlidesComments, DeleteOnTheFixedItemsBeepsAndLeavesTheTree) {
     ASSERT_EQ(sink_.sounds.size(), before + 1);
     EXPECT_EQ(sink_.sounds.back().beepType, UINT(MB_ICONERROR));
     EXPECT_EQ(documentItem_->childCount(), children);
+  }
+}
+
+// Each colour-set item takes only its own kind of set from the clipboard: it asks its own
+// question and, on OK, pastes or sets as default the set it stands for.
+TEST_F(DNSlidesComments, AColourSetItemAsksItsOwnQuestionOnlyForASetItTakes) {
+  const DNClipboardFormats& f = DNTreeBase::ClipboardFormats();
+  struct Case {
+    int kind;
+    UINT format;
+    int askPaste, askDefault, which;
+  } const cases[] = {
+      {kNavItemColourPalette, f.colorsCustom, 3902, 3905, kDNColourSetPalette},
+      {kNavItemColourPalette, f.colorsScheme, 3902, 3905, kDNColourSetPalette},
+      {kNavItemUserColours, f.colorsCustom, 3904, 3906, kDNColourSetUser},
+      {kNavItemUserColours, f.colorsScheme, 0, 0, 0},
+      {kNavItemBasicColours, f.colorsScheme, 3903, 3907, kDNColourSetBasic},
+      {kNavItemBasicColours, f.colorsCustom, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.format);
+    QTreeWidgetItem* item = ItemOfKind(c.kind);
+    ASSERT_NE(item, nullptr);
+    DNItemDataStruct* record = DNTreeBase::ItemRecord(item);
+    ASSERT_TRUE(pwclipboard::OpenClipboard(0));
+    pwclipboard::EmptyClipboard();
+    pwclipboard::SetClipboardData(c.format, pwglobalmem::GlobalFromBytes(DNColourSetRecord("t", "d")));
+    pwclipboard::CloseClipboard();
+    sink_.boxes.clear();
+    tree_.pasted.clear();
+    tree_.defaults.clear();
+    sink_.QueueAnswer(IDOK);
+    tree_.OnPasteColorSet(record, item);
+    sink_.QueueAnswer(IDOK);
+    tree_.OnSetDefault(record, item);
+    if (!c.askPaste) {
+      EXPECT_TRUE(sink_.boxes.empty());
+      EXPECT_TRUE(tree_.pasted.empty());
+      EXPECT_TRUE(tree_.defaults.empty());
+      continue;
+    }
+    ASSERT_EQ(sink_.boxes.size(), 2u);
+    EXPECT_FALSE(sink_.boxes[0].text.isEmpty());
+    EXPECT_EQ(sink_.boxes[0].text, pwresources::LoadStringResource(c.askPaste).value_or(QString()));
+    EXPECT_EQ(sink_.boxes[1].text, pwresources::LoadStringResource(c.askDefault).value_or(QString()));
+    EXPECT_EQ(tree_.pasted, std::vector<int>{c.kind});
+    EXPECT_EQ(tree_.defaults, std::vector<int>{c.which});
   }
 }
 
