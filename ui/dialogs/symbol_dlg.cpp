@@ -1420,16 +1420,9 @@ int CSymbolDlg::OnPictureChosen(const MultiPaletteEntry* choice) {
   const std::vector<LibraryTemplate> items = LibraryPictureItems(library);
   if (size_t(choice->value) >= items.size()) return 0;
   LibraryTemplate t = items[size_t(choice->value)];
-  // 2. A read-only library keeps no file open: it is opened for the read.
-  const bool reopen = library->IsReadOnly() && !library->stream();
-  if (reopen) {
-    if (!library->OpenStream(library->GetPath(), false)) return 0;
-    if (library->stream()) library->stream()->SetReadOnly(true);
-  }
+  // 2. The library opens a read-only file for the read itself.
   LibraryItemData data;
-  const bool read = library->ReadItem(&t, &data);
-  if (reopen) library->Close(false);
-  if (!read) {
+  if (!library->ReadItem(&t, &data)) {
     data.DisposeItem();
     return 0;
   }
