@@ -48,7 +48,7 @@ constexpr int kStrPasteBasic = 3908, kStrPasteUser = 3909, kStrPasteBoth = 3910,
               kStrPasteCanvas = 3912, kStrPasteOnCanvas = 3914, kStrCopyOf = 3915;
 constexpr int kAskPastePalette = 3902, kAskPasteBasic = 3903, kAskPasteUser = 3904, kAskDefaultPalette = 3905,
               kAskDefaultUser = 3906, kAskDefaultBasic = 3907, kAskReplaceComment = 4376, kAskDeleteComment = 4377,
-              kStrLayoutNotApplied = 3470;
+              kStrLayoutNotApplied = 3470, kStrNotImplemented = 3943;
 constexpr int kLayoutNotifySelect = 7;
 constexpr LPARAM kRefreshCurrentSlide = 8;
 constexpr int kCommentCharsMax = 0xFFFF;
@@ -489,7 +489,7 @@ void DNSlides::OnCut(DNItemDataStruct* record, QTreeWidgetItem* item) {
   switch (record->kind) {
     case kNavItemCommonBackground:
     case 8:
-      pwui::MessageBox(m_hWnd, QStringLiteral("Not implemented"), QString(), MB_OK);
+      pwui::MessageBox(m_hWnd, Res(kStrNotImplemented), QString(), MB_OK);
       return;
     case kNavItemChartComment: {
       OnCopy(record, item);
@@ -627,7 +627,7 @@ void DNSlides::OnPaste(DNItemDataStruct* record, QTreeWidgetItem*) {
       if (drawing && ShowSlide(record)) SendCommand(ViewWindow(record), kCmdPaste);
       return;
     case 8:
-      pwui::MessageBox(m_hWnd, QStringLiteral("Not implemented"), QString(), MB_OK);
+      pwui::MessageBox(m_hWnd, Res(kStrNotImplemented), QString(), MB_OK);
       return;
     case kNavItemChart:
       ShowChartData(record, FALSE);

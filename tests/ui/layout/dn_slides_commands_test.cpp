@@ -295,4 +295,15 @@ TEST_F(DNSlidesComments, AColourSetItemAsksItsOwnQuestionOnlyForASetItTakes) {
   }
 }
 
+// The common background cannot be cut: it says so in the table's own words.
+TEST_F(DNSlidesComments, CuttingTheCommonBackgroundSaysItIsNotImplemented) {
+  QTreeWidgetItem* item = ItemOfKind(kNavItemCommonBackground);
+  ASSERT_NE(item, nullptr);
+  sink_.QueueAnswer(IDOK);
+  tree_.OnCut(DNTreeBase::ItemRecord(item), item);
+  ASSERT_EQ(sink_.boxes.size(), 1u);
+  EXPECT_EQ(sink_.boxes[0].text, QStringLiteral("Not implemented"));
+  EXPECT_NE(ItemOfKind(kNavItemCommonBackground), nullptr);
+}
+
 }  // namespace
