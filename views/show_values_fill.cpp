@@ -5,6 +5,7 @@
 
 #include "chart/chart_text_object.h"
 #include "core/pwmessages.h"
+#include "draw/page_coords.h"
 #include "model/window_record.h"
 #include "objects/chart_text_record.h"
 #include "objects/hit_test.h"
@@ -32,8 +33,6 @@ bool IsChartKind(uint16_t kind) { return kind == kKindChart || kind == kKindChar
 
 LPoint CentreOf(const LRect& r) { return LPoint{(r.top + r.bottom) / 2, (r.left + r.right) / 2}; }
 
-bool Holds(const LRect& r, LPoint p) { return p.v >= r.top && p.v <= r.bottom && p.h >= r.left && p.h <= r.right; }
-
 // The hidden label of the part's series whose centre lies on the part: the one of the part's
 // point, else the one nearest the mouse (a series drawn as one object has no point of its own).
 int16_t LabelOfPart(GrafPtr port, Handle sub, const ObjectRecord& part, LPoint mouse) {
@@ -46,7 +45,7 @@ int16_t LabelOfPart(GrafPtr port, Handle sub, const ObjectRecord& part, LPoint m
     const ObjectRecord* r = loop.record();
     if (r->kind != kKindHiddenChartText || r->chartId != part.chartId) continue;
     const LPoint c = CentreOf(r->geometry);
-    if (!Holds(part.bounds, c)) continue;
+    if (!LPtInLRect(&part.bounds, c)) continue;
     if (r->chartPart == part.chartPart) {
       found = loop.index;
       exact = true;

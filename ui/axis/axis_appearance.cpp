@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include <QComboBox>
-#include <QFrame>
 #include <QWidget>
 
 #include "platform/mfc/dialog_template.h"
@@ -223,12 +222,8 @@ void CAxisAppearance::PlaceLines() {
   m_rcLower = line(lower);
   // The etched lines: a shadow line with a highlight one a pixel right and down.
   QWidget* root = GetSafeWidget();
-  for (const RECT& r : {m_rcUpper, m_rcLower}) {
-    auto* f = new QFrame(root);
-    f->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-    f->setGeometry(r.left, r.top, r.right - r.left + 1, 2);
-    f->show();
-  }
+  for (const RECT& r : {m_rcUpper, m_rcLower})
+    pwaxis::PlaceEtchedRule(root, pwaxis::EtchedLine{POINT{r.left, r.top}, POINT{r.right, r.top}});
 }
 
 BOOL CAxisAppearance::OnSetActive() {

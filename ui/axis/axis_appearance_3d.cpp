@@ -314,9 +314,7 @@ bool CAxisAppearance3D::LogAxis() const { return m_pPrimary && (U32(m_pPrimary->
 
 // "%.2f" of the display length; the 3D lengths are not scaled by the window's resolution.
 QString CAxisAppearance3D::LengthText(int32_t pageUnits) const {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", pwaxis::InternalToDisplay(m_pUnits ? *m_pUnits : 0, pageUnits, 0));
-  return QString::fromLatin1(text);
+  return pwaxis::TwoDecimals(pwaxis::InternalToDisplay(m_pUnits ? *m_pUnits : 0, pageUnits, 0));
 }
 
 void CAxisAppearance3D::CheckAllPlaces(bool all) { CheckRadioButton(kIdAllPlaces, kIdOnePlace, all ? kIdAllPlaces : kIdOnePlace); }

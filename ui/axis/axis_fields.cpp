@@ -12,6 +12,7 @@
 #include "model/canvas.h"
 #include "model/window_record.h"
 #include "ui/axis/axis_sheet.h"
+#include "ui/axis/axis_units.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 
@@ -213,10 +214,7 @@ void CommitCrossingValue(CAxisDialogPropSheet* sheet, const QString& text) {
 }
 
 QString LengthText(CAxisDialogPropSheet* sheet, int32_t pageUnits) {
-  char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.2f",
-                InternalToDisplay(*sheet->GetUnits(), double(pageUnits), SheetResolution(sheet)));
-  return QString::fromLatin1(buffer);
+  return TwoDecimals(InternalToDisplay(*sheet->GetUnits(), double(pageUnits), SheetResolution(sheet)));
 }
 
 }  // namespace pwaxis

@@ -46,6 +46,11 @@ int PlaceBit(int16_t axis, int place) {
 
 uint32_t U32(const uint8_t* p) { return pwbytes::GetU32LE(p); }
 
+// The interval's upper bound: the whole part of the axis's greater end.
+double RangeTop(const uint8_t* axisRec) {
+  return std::trunc(std::max(pwbytes::GetF64LE(axisRec + kAxisMaximum), pwbytes::GetF64LE(axisRec + kAxisMinimum)));
+}
+
 QString TextOf(const uint8_t* block) {
   const int n = std::clamp<int>(pwbytes::GetU16LE(block + C::kAtText), 0, kMostChars);
   QString s;
@@ -269,10 +274,7 @@ void CAxisTitlesLabels3D::Load() {
   }
   // 8.
   if (r->axis != 5) {
-    double maximum = 0, minimum = 0;
-    std::memcpy(&maximum, r->axisRec + kAxisMaximum, 8);
-    std::memcpy(&minimum, r->axisRec + kAxisMinimum, 8);
-    const double bound = std::trunc(std::max(maximum, minimum));
+    const double bound = RangeTop(r->axisRec);
     SetSpinRange32(kIdIntervalSpin, 1, std::isfinite(bound) ? int(std::clamp(bound, 1.0, double(INT_MAX))) : 1);
     SetDlgItemText(kIdInterval, QString::number(pwbytes::GetI16LE(r->axisRec + kAxisInterval)));
   }
@@ -377,10 +379,7 @@ void CAxisTitlesLabels3D::CommitTitle() {
 void CAxisTitlesLabels3D::CommitInterval() {
   if (!m_pMain || m_refusing || !HasInterval()) return;
   const int value = ReadWhole(GetDlgItemText(kIdInterval));
-  double maximum = 0, minimum = 0;
-  std::memcpy(&maximum, m_pMain->axisRec + kAxisMaximum, 8);
-  std::memcpy(&minimum, m_pMain->axisRec + kAxisMinimum, 8);
-  const double b = std::trunc(std::max(maximum, minimum));
+  const double b = RangeTop(m_pMain->axisRec);
   const int bound = std::isfinite(b) ? int(std::clamp(b, double(INT_MIN), double(INT_MAX))) : 1;
   if (value <= 0 || value > bound || value > INT16_MAX) {
     m_refusing = true;
@@ -402,10 +401,7 @@ void CAxisTitlesLabels3D::CommitInterval() {
 
 void CAxisTitlesLabels3D::OnIntervalSpin(int delta) {
   if (!m_pMain) return;
-  double maximum = 0, minimum = 0;
-  std::memcpy(&maximum, m_pMain->axisRec + kAxisMaximum, 8);
-  std::memcpy(&minimum, m_pMain->axisRec + kAxisMinimum, 8);
-  const double b = std::trunc(std::max(maximum, minimum));
+  const double b = RangeTop(m_pMain->axisRec);
   const int bound = std::min<int>(INT16_MAX, std::isfinite(b) ? int(std::clamp(b, 1.0, double(INT_MAX))) : 1);
   CSpinButtonCtrl spin;
   spin.Attach(this, kIdIntervalSpin);

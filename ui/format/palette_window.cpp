@@ -66,6 +66,8 @@ void EdgeRing(HDC dc, RECT* r, int lt, int rb, UINT flags) {
   if (flags & kBfRight) --r->right;
 }
 
+bool Holds(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
+
 }  // namespace
 
 // The outer widget: the window's whole rectangle, showing the frame layer.
@@ -433,9 +435,7 @@ bool ButtonLeaveFilter::eventFilter(QObject*, QEvent* event) {
   QTimer::singleShot(0, parent(), [hwnd] {
     const POINT cursor = pwinput::PeekCursorPos();
     RECT r{};
-    if (GetCapture() == hwnd ||
-        (GetWindowRect(hwnd, &r) && cursor.x >= r.left && cursor.x < r.right && cursor.y >= r.top && cursor.y < r.bottom))
-      return;
+    if (GetCapture() == hwnd || (GetWindowRect(hwnd, &r) && Holds(r, cursor))) return;
     pwmessages::PostInputMessage(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(-1, -1), cursor);
   });
   return false;
@@ -453,12 +453,11 @@ bool TipFilter::eventFilter(QObject* watched, QEvent* event) {
 }
 
 LRESULT PaletteHitTest(const FramedWindow& window, POINT screen, bool captioned) {
-  auto in = [](const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; };
   const RECT w = window.ScreenWindowRect();
-  if (!in(w, screen)) return kHtNowhere;
+  if (!Holds(w, screen)) return kHtNowhere;
   const FrameInsets insets = window.Insets();
   const RECT client{w.left + insets.left, w.top + insets.top, w.right - insets.right, w.bottom - insets.bottom};
-  if (in(client, screen)) return kHtClient;
+  if (Holds(client, screen)) return kHtClient;
   if (captioned && screen.y >= w.top + insets.bottom && screen.y < client.top && screen.x >= client.left &&
       screen.x < client.right)
     return kHtCaption;

@@ -6,8 +6,6 @@
 
 #include <QImage>
 
-#include <cstdio>
-
 #include "platform/gdi/gdi.h"
 #include "platform/screen/screen.h"
 #include "platform/win32/metrics.h"
@@ -15,12 +13,6 @@
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
-
-QString TwoDecimals(double v) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.2f", v);
-  return QString::fromLatin1(buffer);
-}
 
 TEST(AxisUnits, PageUnitsShowInEachUnitWithTheDisplayRounding) {
   const struct {
@@ -43,7 +35,7 @@ TEST(AxisUnits, PageUnitsShowInEachUnitWithTheDisplayRounding) {
   for (const auto& c : cases) {
     const double v = pwaxis::PageUnitsToUnits(c.units, c.pageUnits);
     EXPECT_NEAR(v, c.rounded, 1e-12) << c.units << " " << c.pageUnits;
-    EXPECT_EQ(TwoDecimals(v), QString::fromLatin1(c.shown)) << c.units << " " << c.pageUnits;
+    EXPECT_EQ(pwaxis::TwoDecimals(v), QString::fromLatin1(c.shown)) << c.units << " " << c.pageUnits;
     EXPECT_EQ(pwaxis::UnitName(c.units), U(c.name)) << c.units;
   }
   EXPECT_DOUBLE_EQ(pwaxis::UnitsToPageUnits(1, 1.0), 7257.0);
@@ -124,6 +116,30 @@ TEST(AxisUnits, TheEtchedRuleRunsFromTheTitleToTheGroupBoxInShadowThenHighlight)
   EXPECT_EQ(image.pixel(100, 27) & 0xFFFFFF, rgb(light) & 0xFFFFFF);
   EXPECT_EQ(image.pixel(61, 27) & 0xFFFFFF, 0x123456u) << "the highlight starts one pixel further right";
   EXPECT_EQ(image.pixel(100, 25) & 0xFFFFFF, 0x123456u);
+}
+
+TEST(AxisUnits, TheTickStyleListReadsAndWritesTheTickFlagsKeepingTheOthers) {
+  const struct {
+    uint32_t flags;
+    int index;
+  } read[] = {{0x1 | 0x4, 0}, {0x2 | 0x4, 1}, {0x1 | 0x2 | 0x4, 2}, {0x4, 3}, {0, 3}, {0x8 | 0x1, 0}, {0x2, 1}};
+  for (const auto& c : read) EXPECT_EQ(pwaxis::TickStyleIndex(c.flags), c.index) << std::hex << c.flags;
+  const struct {
+    uint32_t flags;
+    int index;
+    uint32_t written;
+  } write[] = {
+      {0x8 | 0x2, 0, 0x8 | 0x4 | 0x1},  // outside: inside cleared, the grid kept
+      {0x8 | 0x1, 1, 0x8 | 0x4 | 0x2},
+      {0x8, 2, 0x8 | 0x4 | 0x2 | 0x1},
+      {0x8 | 0x7, 3, 0},                // none clears every flag
+      {0x8 | 0x7, -1, 0},
+  };
+  for (const auto& c : write) {
+    const uint32_t written = pwaxis::TickFlagsForStyle(c.flags, c.index);
+    EXPECT_EQ(written, c.written) << c.index;
+    if (c.index >= 0 && c.index <= 2) EXPECT_EQ(pwaxis::TickStyleIndex(written), c.index);
+  }
 }
 
 }  // namespace
