@@ -100,18 +100,6 @@ QString PageName(const PageEntry& entry) {
   return QString::fromUtf8(reinterpret_cast<const char*>(entry.title + 1), length);
 }
 
-void SetPageName(PageEntry* entry, const QString& name) {
-  QByteArray bytes = name.left(63).toUtf8();
-  while (bytes.size() > kPageNameMaxBytes) {
-    bytes.chop(1);
-    while (!bytes.isEmpty() && (uint8_t(bytes.back()) & 0xC0) == 0x80) bytes.chop(1);
-    if (!bytes.isEmpty() && uint8_t(bytes.back()) >= 0xC0) bytes.chop(1);
-  }
-  std::memset(entry->title, 0, sizeof entry->title);
-  entry->title[0] = uint8_t(bytes.size());
-  std::memcpy(entry->title + 1, bytes.constData(), size_t(bytes.size()));
-}
-
 // The background reference of a layout: its page link record, when it is big enough.
 Handle BackgroundReference(Handle drawing) {
   const WindowRecord* w = WindowRecordOf(drawing);
@@ -525,9 +513,7 @@ void CLytEditView::OnInitialUpdate() {
         doc->SetEditCanvas(canvas_.get());
         doc->SetBlankLayout(canvas_.get(), pageId);
       }
-      Handle pages = ChartDocRecord(doc);
-      PageEntry* page = nullptr;
-      if (Usable(pages) && FindPage(pages, pageId, &page)) SetPageName(page, Text(kStringBlankLayout));
+      if (Handle pages = ChartDocRecord(doc); Usable(pages)) SetLayoutPageName(pages, pageId, Text(kStringBlankLayout));
     } catch (const CException& e) {
       pwui::MessageBox(m_hWnd, QString::fromUtf8(e.what()), QString(), MB_OK | MB_ICONERROR);
       return;
