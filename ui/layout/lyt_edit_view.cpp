@@ -782,14 +782,20 @@ BOOL CLytEditView::OnCommand(UINT id) {
 
 // ---- rulers, grids, snap ----
 
-void CLytEditView::ToggleRulers() {
+// The view's own record keeps the shown state of its rulers, grids and snap in one byte; false
+// when the view has no canvas record.
+bool CLytEditView::SetDisplayBits(uint8_t bits, bool on) {
   GrafPtr port = GetCanvasPort();
   uint8_t* own = port ? Bytes(GetPortWindowRecord(port)) : nullptr;
-  if (!own) return;
+  if (!own) return false;
+  own[kRulerDisplayOffset] = uint8_t(on ? own[kRulerDisplayOffset] | bits : own[kRulerDisplayOffset] & ~bits);
+  return true;
+}
+
+void CLytEditView::ToggleRulers() {
+  if (!SetDisplayBits(kRulersBit, !gRulersShown)) return;
   gRulersShown = !gRulersShown;
   SetRulerSizeInUse();
-  own[kRulerDisplayOffset] = uint8_t(gRulersShown ? own[kRulerDisplayOffset] | kRulersBit
-                                                  : own[kRulerDisplayOffset] & ~kRulersBit);
   {
     SuspendedRedraw redraw(client_);
     ScrollViewTo(POINT{0, 0});
@@ -800,17 +806,13 @@ void CLytEditView::ToggleRulers() {
 
 void CLytEditView::ToggleGrids() {
   gGridsShown = !gGridsShown;
-  if (uint8_t* own = GetCanvasPort() ? Bytes(GetPortWindowRecord(GetCanvasPort())) : nullptr)
-    own[kRulerDisplayOffset] = uint8_t(gGridsShown ? own[kRulerDisplayOffset] | kGridBits
-                                                   : own[kRulerDisplayOffset] & ~kGridBits);
+  SetDisplayBits(kGridBits, gGridsShown);
   if (IsWindow()) pwmessages::InvalidateRect(m_hWnd, nullptr, true);
 }
 
 void CLytEditView::ToggleSnapToGrid() {
   gSnapToGrid = !gSnapToGrid;
-  if (uint8_t* own = GetCanvasPort() ? Bytes(GetPortWindowRecord(GetCanvasPort())) : nullptr)
-    own[kRulerDisplayOffset] = uint8_t(gSnapToGrid ? own[kRulerDisplayOffset] | kSnapBits
-                                                   : own[kRulerDisplayOffset] & ~kSnapBits);
+  SetDisplayBits(kSnapBits, gSnapToGrid);
 }
 
 // ---- page size ----

@@ -202,6 +202,7 @@ class CLytEditView : public CLayoutPaneView, public CScrollTarget {
   HWND ZoomFrame() const;
   void UpdateScrollBars();
   void SetRulerSizeInUse();
+  bool SetDisplayBits(uint8_t bits, bool on);
   void PlaceRulers(bool shown);
   void InvalidateRulers();
   int ClientHeight() const;
