@@ -984,26 +984,29 @@ void CLytEditView::OnVScroll(UINT code, UINT pos) {
     y = last;
   }
   if (y < 0) y = 0;
-  if (code == SB_LINEUP || code == SB_PAGEUP) y = std::max(y, 0);
   if (code == SB_LINEDOWN || code == SB_PAGEDOWN) y = std::min(y, GetMaxVertScroll());
   if (code != SB_THUMBTRACK) {
     ScrollViewTo(POINT{scrollPos_[kScrollBarHorz], y});
-    if (gRulersShown) {
-      for (CPWRuler* ruler : {vertRuler_.get(), horzRuler_.get()})
-        if (ruler->IsWindow()) {
-          pwmessages::InvalidateRect(ruler->m_hWnd, nullptr, true);
-          pwmessages::UpdateWindow(ruler->m_hWnd);
-        }
-    }
+    RedrawRuler(vertRuler_.get());
+    RedrawRuler(horzRuler_.get());
     return;
   }
   // Tracking moves the vertical scale only; the page follows when the thumb is released.
-  if (gRulersShown && vertRuler_->IsWindow()) {
-    if (const HDC dc = pwmessages::GetDC(vertRuler_->m_hWnd)) {
-      pwmessages::SendMessage(vertRuler_->m_hWnd, WM_ERASEBKGND, WPARAM(dc), 0);
-      vertRuler_->DrawScale(dc, POINT{scrollPos_[kScrollBarHorz], y});
-      pwmessages::ReleaseDC(vertRuler_->m_hWnd, dc);
-    }
+  DrawRulerScale(vertRuler_.get(), POINT{scrollPos_[kScrollBarHorz], y});
+}
+
+void CLytEditView::RedrawRuler(CPWRuler* ruler) {
+  if (!gRulersShown || !ruler->IsWindow()) return;
+  pwmessages::InvalidateRect(ruler->m_hWnd, nullptr, true);
+  pwmessages::UpdateWindow(ruler->m_hWnd);
+}
+
+void CLytEditView::DrawRulerScale(CPWRuler* ruler, POINT scroll) {
+  if (!gRulersShown || !ruler->IsWindow()) return;
+  if (const HDC dc = pwmessages::GetDC(ruler->m_hWnd)) {
+    pwmessages::SendMessage(ruler->m_hWnd, WM_ERASEBKGND, WPARAM(dc), 0);
+    ruler->DrawScale(dc, scroll);
+    pwmessages::ReleaseDC(ruler->m_hWnd, dc);
   }
 }
 
@@ -1025,19 +1028,10 @@ void CLytEditView::OnHScroll(UINT code, UINT pos) {
   x = std::max(x, 0);
   if (code != SB_THUMBTRACK) {
     ScrollViewTo(POINT{x, scrollPos_[kScrollBarVert]});
-    if (gRulersShown && horzRuler_->IsWindow()) {
-      pwmessages::InvalidateRect(horzRuler_->m_hWnd, nullptr, true);
-      pwmessages::UpdateWindow(horzRuler_->m_hWnd);
-    }
+    RedrawRuler(horzRuler_.get());
     return;
   }
-  if (gRulersShown && horzRuler_->IsWindow()) {
-    if (const HDC dc = pwmessages::GetDC(horzRuler_->m_hWnd)) {
-      pwmessages::SendMessage(horzRuler_->m_hWnd, WM_ERASEBKGND, WPARAM(dc), 0);
-      horzRuler_->DrawScale(dc, POINT{x, scrollPos_[kScrollBarVert]});
-      pwmessages::ReleaseDC(horzRuler_->m_hWnd, dc);
-    }
-  }
+  DrawRulerScale(horzRuler_.get(), POINT{x, scrollPos_[kScrollBarVert]});
 }
 
 BOOL CLytEditView::OnMouseWheel(short delta) {
