@@ -84,11 +84,14 @@ CDocument* CLayoutDocTemplate::OpenDocumentFile(const QString* path, BOOL makeVi
     }
   }
   doc->m_bAutoDelete = autoDelete;
-  const auto refuse = [&] {
-    AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
+  const auto discard = [&]() -> CDocument* {
     if (made) DestroyFrame(made);
     delete doc;
     return nullptr;
+  };
+  const auto refuse = [&] {
+    AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
+    return discard();
   };
   if (!frame) return refuse();
   if (CLytDoc* layoutDoc = CLytDoc::FromPointer(doc)) {
@@ -99,19 +102,11 @@ CDocument* CLayoutDocTemplate::OpenDocumentFile(const QString* path, BOOL makeVi
   }
   if (path) {
     CWaitCursor wait;
-    if (!doc->OnOpenDocument(path)) {
-      if (made) DestroyFrame(made);
-      delete doc;
-      return nullptr;
-    }
+    if (!doc->OnOpenDocument(path)) return discard();
     doc->SetPathName(*path);
   } else {
     SetDefaultTitle(doc);
-    if (!doc->OnNewDocument()) {
-      if (made) DestroyFrame(made);
-      delete doc;
-      return nullptr;
-    }
+    if (!doc->OnNewDocument()) return discard();
     ++m_nUntitledCount;
   }
   InitialUpdateFrame(frame, doc, FALSE);
@@ -239,6 +234,13 @@ CLytEditView* EditViewOf(CDocument* doc) {
   return nullptr;
 }
 
+// The document's list or editing view made the window's active one; 0 when it is not in the window.
+int SwitchToDocView(CLayoutWindow* window, CLytDoc* doc, bool list) {
+  CLayoutPaneView* view = list ? static_cast<CLayoutPaneView*>(doc->GetApplyView()) : EditViewOf(doc);
+  if (!view || view->GetParentFrame() != window) return 0;
+  return window->SwitchView(view);
+}
+
 }  // namespace
 
 int ShowLayoutView(BOOL list) {
@@ -246,9 +248,7 @@ int ShowLayoutView(BOOL list) {
   if (!window) return 0;
   CLytDoc* doc = CLytDoc::FromPointer(window->GetActiveDocument());
   if (!doc) return ShowLayoutDocView(nullptr);
-  CLayoutPaneView* view = list ? static_cast<CLayoutPaneView*>(doc->GetApplyView()) : EditViewOf(doc);
-  if (!view || view->GetParentFrame() != window) return 0;
-  return window->SwitchView(view);
+  return SwitchToDocView(window, doc, list);
 }
 
 int ShowLayoutDocView(void* layoutDoc) {
@@ -295,9 +295,7 @@ bool LayoutWindowHasEditBar() {
 void SyncLayoutWindow(void* layoutDoc, int32_t showList) {
   CLayoutWindow* window = GetLayoutWindow();
   CLytDoc* doc = CLytDoc::FromPointer(layoutDoc);
-  if (!window || !doc) return;
-  CLayoutPaneView* view = showList ? static_cast<CLayoutPaneView*>(doc->GetApplyView()) : EditViewOf(doc);
-  if (view && view->GetParentFrame() == window) window->SwitchView(view);
+  if (window && doc) SwitchToDocView(window, doc, showList != 0);
 }
 
 void DestroyLayoutWindow() {

@@ -100,18 +100,6 @@ QString PageName(const PageEntry& entry) {
   return QString::fromUtf8(reinterpret_cast<const char*>(entry.title + 1), length);
 }
 
-void SetPageName(PageEntry* entry, const QString& name) {
-  QByteArray bytes = name.left(63).toUtf8();
-  while (bytes.size() > kPageNameMaxBytes) {
-    bytes.chop(1);
-    while (!bytes.isEmpty() && (uint8_t(bytes.back()) & 0xC0) == 0x80) bytes.chop(1);
-    if (!bytes.isEmpty() && uint8_t(bytes.back()) >= 0xC0) bytes.chop(1);
-  }
-  std::memset(entry->title, 0, sizeof entry->title);
-  entry->title[0] = uint8_t(bytes.size());
-  std::memcpy(entry->title + 1, bytes.constData(), size_t(bytes.size()));
-}
-
 // The background reference of a layout: its page link record, when it is big enough.
 Handle BackgroundReference(Handle drawing) {
   const WindowRecord* w = WindowRecordOf(drawing);
@@ -525,9 +513,7 @@ void CLytEditView::OnInitialUpdate() {
         doc->SetEditCanvas(canvas_.get());
         doc->SetBlankLayout(canvas_.get(), pageId);
       }
-      Handle pages = ChartDocRecord(doc);
-      PageEntry* page = nullptr;
-      if (Usable(pages) && FindPage(pages, pageId, &page)) SetPageName(page, Text(kStringBlankLayout));
+      if (Handle pages = ChartDocRecord(doc); Usable(pages)) SetLayoutPageName(pages, pageId, Text(kStringBlankLayout));
     } catch (const CException& e) {
       pwui::MessageBox(m_hWnd, QString::fromUtf8(e.what()), QString(), MB_OK | MB_ICONERROR);
       return;
@@ -796,14 +782,20 @@ BOOL CLytEditView::OnCommand(UINT id) {
 
 // ---- rulers, grids, snap ----
 
-void CLytEditView::ToggleRulers() {
+// The view's own record keeps the shown state of its rulers, grids and snap in one byte; false
+// when the view has no canvas record.
+bool CLytEditView::SetDisplayBits(uint8_t bits, bool on) {
   GrafPtr port = GetCanvasPort();
   uint8_t* own = port ? Bytes(GetPortWindowRecord(port)) : nullptr;
-  if (!own) return;
+  if (!own) return false;
+  own[kRulerDisplayOffset] = uint8_t(on ? own[kRulerDisplayOffset] | bits : own[kRulerDisplayOffset] & ~bits);
+  return true;
+}
+
+void CLytEditView::ToggleRulers() {
+  if (!SetDisplayBits(kRulersBit, !gRulersShown)) return;
   gRulersShown = !gRulersShown;
   SetRulerSizeInUse();
-  own[kRulerDisplayOffset] = uint8_t(gRulersShown ? own[kRulerDisplayOffset] | kRulersBit
-                                                  : own[kRulerDisplayOffset] & ~kRulersBit);
   {
     SuspendedRedraw redraw(client_);
     ScrollViewTo(POINT{0, 0});
@@ -814,17 +806,13 @@ void CLytEditView::ToggleRulers() {
 
 void CLytEditView::ToggleGrids() {
   gGridsShown = !gGridsShown;
-  if (uint8_t* own = GetCanvasPort() ? Bytes(GetPortWindowRecord(GetCanvasPort())) : nullptr)
-    own[kRulerDisplayOffset] = uint8_t(gGridsShown ? own[kRulerDisplayOffset] | kGridBits
-                                                   : own[kRulerDisplayOffset] & ~kGridBits);
+  SetDisplayBits(kGridBits, gGridsShown);
   if (IsWindow()) pwmessages::InvalidateRect(m_hWnd, nullptr, true);
 }
 
 void CLytEditView::ToggleSnapToGrid() {
   gSnapToGrid = !gSnapToGrid;
-  if (uint8_t* own = GetCanvasPort() ? Bytes(GetPortWindowRecord(GetCanvasPort())) : nullptr)
-    own[kRulerDisplayOffset] = uint8_t(gSnapToGrid ? own[kRulerDisplayOffset] | kSnapBits
-                                                   : own[kRulerDisplayOffset] & ~kSnapBits);
+  SetDisplayBits(kSnapBits, gSnapToGrid);
 }
 
 // ---- page size ----
@@ -996,26 +984,29 @@ void CLytEditView::OnVScroll(UINT code, UINT pos) {
     y = last;
   }
   if (y < 0) y = 0;
-  if (code == SB_LINEUP || code == SB_PAGEUP) y = std::max(y, 0);
   if (code == SB_LINEDOWN || code == SB_PAGEDOWN) y = std::min(y, GetMaxVertScroll());
   if (code != SB_THUMBTRACK) {
     ScrollViewTo(POINT{scrollPos_[kScrollBarHorz], y});
-    if (gRulersShown) {
-      for (CPWRuler* ruler : {vertRuler_.get(), horzRuler_.get()})
-        if (ruler->IsWindow()) {
-          pwmessages::InvalidateRect(ruler->m_hWnd, nullptr, true);
-          pwmessages::UpdateWindow(ruler->m_hWnd);
-        }
-    }
+    RedrawRuler(vertRuler_.get());
+    RedrawRuler(horzRuler_.get());
     return;
   }
   // Tracking moves the vertical scale only; the page follows when the thumb is released.
-  if (gRulersShown && vertRuler_->IsWindow()) {
-    if (const HDC dc = pwmessages::GetDC(vertRuler_->m_hWnd)) {
-      pwmessages::SendMessage(vertRuler_->m_hWnd, WM_ERASEBKGND, WPARAM(dc), 0);
-      vertRuler_->DrawScale(dc, POINT{scrollPos_[kScrollBarHorz], y});
-      pwmessages::ReleaseDC(vertRuler_->m_hWnd, dc);
-    }
+  DrawRulerScale(vertRuler_.get(), POINT{scrollPos_[kScrollBarHorz], y});
+}
+
+void CLytEditView::RedrawRuler(CPWRuler* ruler) {
+  if (!gRulersShown || !ruler->IsWindow()) return;
+  pwmessages::InvalidateRect(ruler->m_hWnd, nullptr, true);
+  pwmessages::UpdateWindow(ruler->m_hWnd);
+}
+
+void CLytEditView::DrawRulerScale(CPWRuler* ruler, POINT scroll) {
+  if (!gRulersShown || !ruler->IsWindow()) return;
+  if (const HDC dc = pwmessages::GetDC(ruler->m_hWnd)) {
+    pwmessages::SendMessage(ruler->m_hWnd, WM_ERASEBKGND, WPARAM(dc), 0);
+    ruler->DrawScale(dc, scroll);
+    pwmessages::ReleaseDC(ruler->m_hWnd, dc);
   }
 }
 
@@ -1037,19 +1028,10 @@ void CLytEditView::OnHScroll(UINT code, UINT pos) {
   x = std::max(x, 0);
   if (code != SB_THUMBTRACK) {
     ScrollViewTo(POINT{x, scrollPos_[kScrollBarVert]});
-    if (gRulersShown && horzRuler_->IsWindow()) {
-      pwmessages::InvalidateRect(horzRuler_->m_hWnd, nullptr, true);
-      pwmessages::UpdateWindow(horzRuler_->m_hWnd);
-    }
+    RedrawRuler(horzRuler_.get());
     return;
   }
-  if (gRulersShown && horzRuler_->IsWindow()) {
-    if (const HDC dc = pwmessages::GetDC(horzRuler_->m_hWnd)) {
-      pwmessages::SendMessage(horzRuler_->m_hWnd, WM_ERASEBKGND, WPARAM(dc), 0);
-      horzRuler_->DrawScale(dc, POINT{x, scrollPos_[kScrollBarVert]});
-      pwmessages::ReleaseDC(horzRuler_->m_hWnd, dc);
-    }
-  }
+  DrawRulerScale(horzRuler_.get(), POINT{x, scrollPos_[kScrollBarVert]});
 }
 
 BOOL CLytEditView::OnMouseWheel(short delta) {

@@ -202,8 +202,13 @@ class CLytEditView : public CLayoutPaneView, public CScrollTarget {
   HWND ZoomFrame() const;
   void UpdateScrollBars();
   void SetRulerSizeInUse();
+  bool SetDisplayBits(uint8_t bits, bool on);
   void PlaceRulers(bool shown);
   void InvalidateRulers();
+  // After a scroll, when rulers are shown: the ruler redrawn at once.
+  void RedrawRuler(CPWRuler* ruler);
+  // While the thumb is tracked: the ruler's scale alone drawn at the scroll point.
+  void DrawRulerScale(CPWRuler* ruler, POINT scroll);
   int ClientHeight() const;
   int ClientWidth() const;
   void DrawPage(HDC dc, const RECT& update);
