@@ -99,6 +99,17 @@ class LytEditViewLive : public StartedProgramMenus {
   int Objects(int16_t id) {
     return CountObjects(pwbytes::FromSlot<char*>(WindowRecordOf(Drawing(id))->objectList), false);
   }
+  // A drag on the page with the left button, step by step as the mouse moves.
+  void Drag(QPoint from, QPoint to) {
+    QWidget* widget = edit_->GetClientWidget();
+    QTest::mouseMove(widget, from);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= 4; ++i)
+      QTimer::singleShot(20 * i, widget, [=] { QTest::mouseMove(widget, from + (to - from) * i / 4); });
+    QTimer::singleShot(120, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+    pwmessages::DispatchWaiting();
+    for (int i = 0; i < 6; ++i) Pump();
+  }
   void Wheel(int delta) {
     QWidget* w = edit_->GetClientWidget();
     const QPointF at(100, 100);
@@ -358,15 +369,8 @@ TEST_F(LytEditViewLive, TheTitleToolDragsOutATitlePlaceholder) {
   ASSERT_EQ(edit_->GetPlaceholderTool(), 1);
   app_->RunIdle();  // the bars' update, as the program's idle time runs it
   EXPECT_TRUE(action->isChecked());
-  QWidget* widget = edit_->GetClientWidget();
   const QPoint from(60, 50), to(300, 130);
-  QTest::mouseMove(widget, from);
-  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
-  for (int i = 1; i <= 4; ++i)
-    QTimer::singleShot(20 * i, widget, [=] { QTest::mouseMove(widget, from + (to - from) * i / 4); });
-  QTimer::singleShot(120, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
-  pwmessages::DispatchWaiting();
-  for (int i = 0; i < 6; ++i) Pump();
+  Drag(from, to);
   EXPECT_EQ(edit_->GetPlaceholderTool(), 0);
   app_->RunIdle();
   EXPECT_FALSE(action->isChecked()) << "the tool is dropped";
@@ -415,6 +419,41 @@ TEST_F(LytEditViewLive, TheTitleToolDragsOutATitlePlaceholder) {
   for (int16_t i = header ? header->head : -1; i >= 0; i = ObjectRecordAt(list, i)->next)
     titles += ObjectRecordAt(list, i)->kind == 100;
   EXPECT_EQ(titles, 0);
+}
+
+// A title placeholder dragged out while editing shows in the layout's list image once the editing
+// ends with Ctrl+W.
+TEST_F(LytEditViewLive, EndingTheEditRedrawsTheLayoutsListImage) {
+  ASSERT_TRUE(OpenEditView());
+  const int16_t id = lyt_->CreateLayout(0);
+  CLytApplyView* list = lyt_->GetApplyView();
+  ASSERT_NE(list->RebuildList(FALSE), nullptr);
+  auto rowOf = [&](Handle drawing) {
+    for (int i = 0; i < list->List()->count(); ++i)
+      if (list->GetItemDrawing(i) == drawing) return i;
+    return -1;
+  };
+  const int row = rowOf(Drawing(id));
+  ASSERT_GE(row, 0);
+  const QImage before = list->Images().GetImage(row);
+  ASSERT_FALSE(before.isNull());
+  ASSERT_TRUE(Edit(id));
+  auto* bar = dynamic_cast<CEditLayoutBar*>(window_->GetBar(1));
+  QAction* title = bar->GetButtonAction(bar->CommandToIndex(32803));
+  ASSERT_NE(title, nullptr);
+  QTest::mouseClick(bar->GetToolBar()->widgetForAction(title), Qt::LeftButton);
+  Pump();
+  Drag(QPoint(60, 50), QPoint(300, 130));
+  ASSERT_EQ(Objects(id), 1);
+  QTest::keyClick(edit_->GetClientWidget(), Qt::Key_W, Qt::ControlModifier);
+  Pump();
+  ASSERT_EQ(window_->GetActiveView(), list);
+  const QImage after = list->Images().GetImage(rowOf(Drawing(id)));
+  ASSERT_EQ(after.size(), before.size());
+  int changed = 0;
+  for (int y = 0; y < after.height(); ++y)
+    for (int x = 0; x < after.width(); ++x) changed += after.pixel(x, y) != before.pixel(x, y);
+  EXPECT_GT(changed, 20) << "the placeholder shows in the layout's image";
 }
 
 }  // namespace

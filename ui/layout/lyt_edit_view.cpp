@@ -52,6 +52,7 @@
 #include "ui/format/tab_button.h"
 #include "ui/layout/layout_doc_template.h"
 #include "ui/layout/layout_window.h"
+#include "ui/layout/lyt_apply_view.h"
 #include "ui/layout/lyt_doc.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
@@ -653,7 +654,9 @@ int CLytEditView::ShowLayout(Handle drawing) {
 }
 
 void CLytEditView::RefreshLayoutThumbnail() {
-  // The layout list draws its images itself; it has no per-layout refresh to hand the drawing to.
+  if (!drawing_) return;
+  if (CLytDoc* doc = GetLytDoc())
+    if (CLytApplyView* list = doc->GetApplyView()) list->UpdateThumbnail(drawing_);
 }
 
 Handle CLytEditView::GetBackgroundDrawing() const {
