@@ -139,6 +139,12 @@ Handle CBkDrawingWnd::DocRecord() const {
   return Usable(doc) ? doc : nullptr;
 }
 
+CPWDoc* CBkDrawingWnd::OwnerDoc() const {
+  if (document_) return document_;
+  CPWView* view = GetParentView();
+  return view ? dynamic_cast<CPWDoc*>(view->GetDocument()) : nullptr;
+}
+
 CChildFrame* CBkDrawingWnd::Frame() const {
   CPWView* view = GetParentView();
   return view ? dynamic_cast<CChildFrame*>(view->GetParentFrame()) : nullptr;
@@ -254,9 +260,7 @@ int CBkDrawingWnd::OnCreate() {
 }
 
 void CBkDrawingWnd::AttachCommonBackgroundToLayoutDoc() {
-  CPWDoc* doc = document_;
-  if (!doc)
-    if (CPWView* view = GetParentView()) doc = dynamic_cast<CPWDoc*>(view->GetDocument());
+  CPWDoc* doc = OwnerDoc();
   if (!doc || !canvas_) return;
   doc->AttachLayoutDoc();
   if (CLytDoc* layouts = LayoutDocOf(doc)) layouts->AttachCommonBackground(canvas_);
@@ -277,7 +281,7 @@ void CBkDrawingWnd::DestroyWindow() {
     SetPortWindowRecord(canvas_->GetPort(), m_hSlideDrawing);
   // The layout document only borrowed that drawing as its common background.
   if (canvas_)
-    if (CLytDoc* layouts = LayoutDocOf(document_ ? document_ : (GetParentView() ? dynamic_cast<CPWDoc*>(GetParentView()->GetDocument()) : nullptr)))
+    if (CLytDoc* layouts = LayoutDocOf(OwnerDoc()))
       layouts->DetachCanvas(canvas_);
   CDrawingWnd::DestroyWindow();
 }
@@ -619,10 +623,7 @@ int CBkDrawingWnd::DeleteBackgroundById(int16_t id) {
 // ---- layouts ----
 
 CLytApplyView* CBkDrawingWnd::LayoutList() const {
-  CPWDoc* doc = document_;
-  if (!doc)
-    if (CPWView* view = GetParentView()) doc = dynamic_cast<CPWDoc*>(view->GetDocument());
-  CLytDoc* layouts = LayoutDocOf(doc);
+  CLytDoc* layouts = LayoutDocOf(OwnerDoc());
   return layouts ? layouts->GetApplyView() : nullptr;
 }
 

@@ -77,6 +77,8 @@ class CBkDrawingWnd : public CDrawingWnd {
  private:
   Handle DocRecord() const;
   CChildFrame* Frame() const;
+  // The chart document the window serves: its own, else its view's.
+  CPWDoc* OwnerDoc() const;
   CLytApplyView* LayoutList() const;
   // Layout pages (not the blank layout) whose link names the background by id or drawing.
   void CollectLayoutsUsing(int16_t id, Handle drawing);
