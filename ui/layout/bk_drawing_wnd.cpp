@@ -373,11 +373,7 @@ int CBkDrawingWnd::RenameBackground(int position, const QString& name) {
   const QString stored = EntryName(*page);
   if (m_bEditing && id == m_nBackgroundId)
     if (CChildFrame* frame = Frame()) frame->SetBackgroundMode(TRUE, stored);
-  if (CChildFrame* frame = Frame())
-    if (CChartToolBar* bar = frame->GetBackgroundsToolBarIfAny(); bar && bar->IsWindow()) {
-      bar->RefreshCanvasList();
-      pwmessages::InvalidateRect(bar->m_hWnd, nullptr, true);
-    }
+  RefreshBackgroundsBar();
   if (CPWView* view = GetParentView(); view && view->IsWindow())
     pwmessages::PostMessage(view->m_hWnd, PWM_NAVIGATORNOTIFY, kNavBackgroundRenamed, LPARAM(id));
   if (document_) document_->SetModifiedFlag(TRUE);
@@ -397,6 +393,22 @@ void CBkDrawingWnd::CollectLayoutsUsing(int16_t id, Handle drawing) {
     Handle link = LinkOf(*page);
     if (link && LinksTo(link, id, drawing)) m_mapLayoutsToRefresh[page->pageId] = layout;
   }
+}
+
+void CBkDrawingWnd::NoteEditedChanges() {
+  if (!m_hBackground || !pwml_IsHandleValid(m_hBackground)) return;
+  WindowRecord* w = WindowRecordOf(m_hBackground);
+  if (!w || !(w->flags & kWindowChangedFlag)) return;
+  CollectLayoutsUsing(m_nBackgroundId, m_hBackground);
+  WindowRecordOf(m_hBackground)->flags &= ~kWindowChangedFlag;
+}
+
+void CBkDrawingWnd::RefreshBackgroundsBar() {
+  CChildFrame* frame = Frame();
+  CChartToolBar* bar = frame ? frame->GetBackgroundsToolBarIfAny() : nullptr;
+  if (!bar || !bar->IsWindow()) return;
+  bar->RefreshCanvasList();
+  pwmessages::InvalidateRect(bar->m_hWnd, nullptr, true);
 }
 
 void CBkDrawingWnd::ShowBar(bool backgrounds, bool show) {
@@ -438,12 +450,7 @@ int CBkDrawingWnd::EditBackground(int16_t id) {
   const BOOL wasMode = frame ? frame->SetBackgroundMode(TRUE, name) : BOOL(m_bEditing);
   // 3.
   GrafPtr port = canvas_->GetPort();
-  if (m_bEditing && m_hBackground && pwml_IsHandleValid(m_hBackground)) {
-    if (WindowRecord* left = WindowRecordOf(m_hBackground); left && (left->flags & kWindowChangedFlag)) {
-      CollectLayoutsUsing(m_nBackgroundId, m_hBackground);
-      WindowRecordOf(m_hBackground)->flags &= ~kWindowChangedFlag;
-    }
-  }
+  if (m_bEditing) NoteEditedChanges();
   // 4.
   SetPortWindowRecord(port, drawing);
   m_nBackgroundId = id;
@@ -485,11 +492,7 @@ int CBkDrawingWnd::EditBackground(int16_t id) {
                            false);
   pwmessages::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
   if (QWidget* w = GetWidget()) w->raise();
-  if (frame)
-    if (CChartToolBar* bar = frame->GetBackgroundsToolBarIfAny(); bar && bar->IsWindow()) {
-      bar->RefreshCanvasList();
-      pwmessages::InvalidateRect(bar->m_hWnd, nullptr, true);
-    }
+  RefreshBackgroundsBar();
   if (slideWnd && slideWnd->IsWindow()) pwmessages::ShowWindow(slideWnd->m_hWnd, SW_HIDE);
   ::SetCurrentCanvas(canvas_);
   canvas_->MakeCurrent(1);
@@ -508,11 +511,7 @@ void CBkDrawingWnd::EndBackgroundEdit() {
   CChildFrame* frame = Frame();
   if (frame) frame->SetBackgroundMode(FALSE, QString());
   if (!m_bEditing) return;
-  if (m_hBackground && pwml_IsHandleValid(m_hBackground))
-    if (WindowRecord* w = WindowRecordOf(m_hBackground); w && (w->flags & kWindowChangedFlag)) {
-      CollectLayoutsUsing(m_nBackgroundId, m_hBackground);
-      WindowRecordOf(m_hBackground)->flags &= ~kWindowChangedFlag;
-    }
+  NoteEditedChanges();
   if (canvas_ && m_hSlideDrawing) SetPortWindowRecord(canvas_->GetPort(), m_hSlideDrawing);
   m_bEditing = 0;
   gBackgroundEditing = false;

@@ -82,6 +82,10 @@ class CBkDrawingWnd : public CDrawingWnd {
   CLytApplyView* LayoutList() const;
   // Layout pages (not the blank layout) whose link names the background by id or drawing.
   void CollectLayoutsUsing(int16_t id, Handle drawing);
+  // The edited background, when changed, marks the layouts using it and loses the mark.
+  void NoteEditedChanges();
+  // The backgrounds bar, when shown, lists the backgrounds afresh.
+  void RefreshBackgroundsBar();
   void AttachCommonBackgroundToLayoutDoc();
   void ShowBar(bool backgrounds, bool show);
 
