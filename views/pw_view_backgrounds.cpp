@@ -80,7 +80,7 @@ int16_t CommonBackgroundId(Handle doc) { return doc && *doc ? DocRecordOf(doc)->
 // A new background page of the document's layout document, made on the background window's
 // canvas when the layout document has no editing canvas; -1 when none was made.
 int16_t NewBackgroundPage(CPWDoc* doc, CBkDrawingWnd* bk) {
-  CLytDoc* layouts = doc && doc->AttachLayoutDoc() ? CLytDoc::FromPointer(doc->GetDocLayoutDoc()) : nullptr;
+  CLytDoc* layouts = ChartLayoutDoc(doc, true);
   const int16_t made = AttachBackgroundPage(layouts, 0, kWindowBackgroundKind, bk ? bk->GetCanvas() : nullptr);
   return made > 0 ? made : int16_t(-1);
 }

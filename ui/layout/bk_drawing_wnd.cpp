@@ -119,8 +119,6 @@ CMainFrame* MainFrame() {
   return app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
 }
 
-CLytDoc* LayoutDocOf(CPWDoc* doc) { return doc ? CLytDoc::FromPointer(doc->GetDocLayoutDoc()) : nullptr; }
-
 }  // namespace
 
 bool IsBackgroundEditingActive() { return gBackgroundEditing; }
@@ -262,8 +260,7 @@ int CBkDrawingWnd::OnCreate() {
 void CBkDrawingWnd::AttachCommonBackgroundToLayoutDoc() {
   CPWDoc* doc = OwnerDoc();
   if (!doc || !canvas_) return;
-  doc->AttachLayoutDoc();
-  if (CLytDoc* layouts = LayoutDocOf(doc)) layouts->AttachCommonBackground(canvas_);
+  if (CLytDoc* layouts = ChartLayoutDoc(doc, true)) layouts->AttachCommonBackground(canvas_);
 }
 
 LRESULT CBkDrawingWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -281,7 +278,7 @@ void CBkDrawingWnd::DestroyWindow() {
     SetPortWindowRecord(canvas_->GetPort(), m_hSlideDrawing);
   // The layout document only borrowed that drawing as its common background.
   if (canvas_)
-    if (CLytDoc* layouts = LayoutDocOf(OwnerDoc()))
+    if (CLytDoc* layouts = ChartLayoutDoc(OwnerDoc(), false))
       layouts->DetachCanvas(canvas_);
   CDrawingWnd::DestroyWindow();
 }
@@ -540,7 +537,7 @@ void CBkDrawingWnd::EndBackgroundEdit() {
       pwmessages::ShowWindow(slideWnd->m_hWnd, SW_SHOW);
     }
   }
-  if (CLytDoc* layouts = LayoutDocOf(document_))
+  if (CLytDoc* layouts = ChartLayoutDoc(document_, false))
     if (CLytApplyView* list = layouts->GetApplyView())
       for (const auto& [id, drawing] : m_mapLayoutsToRefresh)
         if (pwml_IsHandleValid(drawing) && WindowRecordOf(drawing) &&
@@ -594,7 +591,7 @@ int CBkDrawingWnd::DeleteBackground(int position) {
     if (other->pageFlags & kPageLayoutTemplate) m_mapLayoutsToRefresh[other->pageId] = DrawingOf(*other);
   }
   // 4.
-  if (CLytDoc* layouts = LayoutDocOf(document_)) {
+  if (CLytDoc* layouts = ChartLayoutDoc(document_, false)) {
     if (auto at = layouts->backgrounds.find(id); at != layouts->backgrounds.end()) {
       if (CPWView* view = GetParentView(); view && view->IsWindow())
         pwmessages::SendMessage(view->m_hWnd, PWM_NAVIGATORNOTIFY, kNavBackgroundDeleted, LPARAM(id));
@@ -622,7 +619,7 @@ int CBkDrawingWnd::DeleteBackgroundById(int16_t id) {
 // ---- layouts ----
 
 CLytApplyView* CBkDrawingWnd::LayoutList() const {
-  CLytDoc* layouts = LayoutDocOf(OwnerDoc());
+  CLytDoc* layouts = ChartLayoutDoc(OwnerDoc(), false);
   return layouts ? layouts->GetApplyView() : nullptr;
 }
 

@@ -141,6 +141,11 @@ CLytDoc* CLytDoc::FromPointer(void* layoutDoc) {
   return LiveLayoutDocs().count(doc) ? doc : nullptr;
 }
 
+CLytDoc* ChartLayoutDoc(CPWDoc* doc, bool make) {
+  if (!doc || (make && !doc->AttachLayoutDoc())) return nullptr;
+  return CLytDoc::FromPointer(doc->GetDocLayoutDoc());
+}
+
 CLytApplyView* CLytDoc::GetApplyView() const {
   for (int i = 0; i < GetViewCount(); ++i)
     if (CView* v = GetView(i); v && v->IsKindOf(RUNTIME_CLASS(CLytApplyView))) return static_cast<CLytApplyView*>(v);

@@ -19,6 +19,7 @@
 class PWDocumentBridge;
 class CLytDoc;
 class CPWCanvas;
+class CPWDoc;
 
 // A layout or background drawing: its window record and its palette (8-bit screens only).
 struct LytDrawingBag {
@@ -158,6 +159,10 @@ class DrawingPortGuard {
 // editing canvas the work canvas carries the making. The page id, 0 when none was made.
 int16_t AttachLayoutPage(CLytDoc* doc, int16_t id, uint32_t flags, CPWCanvas* work);
 int16_t AttachBackgroundPage(CLytDoc* doc, int16_t id, uint32_t flags, CPWCanvas* work);
+
+// The chart document's layout document, made first when it has none and make is set; null when
+// there is none.
+CLytDoc* ChartLayoutDoc(CPWDoc* doc, bool make);
 
 // The name of a page entry (a length byte and at most 63 bytes of UTF-8).
 QString LayoutPageName(Handle doc, int16_t id);
