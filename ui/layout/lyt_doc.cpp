@@ -650,27 +650,6 @@ void CLytDoc::Serialize(CArchive& ar) {
 
 namespace {
 
-// The layout document makes its drawings on its editing canvas; a caller's canvas stands in for
-// the time of one attachment when there is none.
-class EditCanvasLoan {
- public:
-  EditCanvasLoan(CLytDoc* doc, CPWCanvas* work) : doc_(doc) {
-    if (doc_ && !doc_->GetEditCanvas() && work) {
-      doc_->SetEditCanvas(work);
-      lent_ = true;
-    }
-  }
-  ~EditCanvasLoan() {
-    if (lent_) doc_->SetEditCanvas(nullptr);
-  }
-  EditCanvasLoan(const EditCanvasLoan&) = delete;
-  EditCanvasLoan& operator=(const EditCanvasLoan&) = delete;
-
- private:
-  CLytDoc* doc_;
-  bool lent_ = false;
-};
-
 // The drawing takes the objects and the link its page was read with; the empty ones it was made
 // with go.
 void AdoptReadContents(Handle doc, int16_t id, Handle drawing, GrafPtr port) {

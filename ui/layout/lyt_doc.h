@@ -152,6 +152,27 @@ class DrawingPortGuard {
   uint8_t savedRulers_ = 0;
 };
 
+// The layout document makes its drawings on its editing canvas; a caller's canvas stands in for
+// the life of the scope when there is none.
+class EditCanvasLoan {
+ public:
+  EditCanvasLoan(CLytDoc* doc, CPWCanvas* work) : doc_(doc) {
+    if (doc_ && !doc_->GetEditCanvas() && work) {
+      doc_->SetEditCanvas(work);
+      lent_ = true;
+    }
+  }
+  ~EditCanvasLoan() {
+    if (lent_) doc_->SetEditCanvas(nullptr);
+  }
+  EditCanvasLoan(const EditCanvasLoan&) = delete;
+  EditCanvasLoan& operator=(const EditCanvasLoan&) = delete;
+
+ private:
+  CLytDoc* doc_;
+  bool lent_ = false;
+};
+
 // A layout page or a background page of a document being read gets a drawing of the layout
 // document's own that carries the objects and the link the page was read with (a background
 // page with flags 0x200). Id 0 makes a new page instead. The common background is left to the
