@@ -427,7 +427,6 @@ void CBkDrawingWnd::ShowBar(bool backgrounds, bool show) {
 }
 
 int CBkDrawingWnd::EditBackground(int16_t id) {
-  // 1.
   if (m_bEditing && id == m_nBackgroundId) return 0;
   Handle doc = DocRecord();
   if (!doc || !canvas_ || !IsWindow()) return 0;
@@ -442,13 +441,10 @@ int CBkDrawingWnd::EditBackground(int16_t id) {
   if (slideWnd && slideWnd->IsWindow()) slide = slideWnd->GetWindowRectInParent();
   if (view) view->ScrollToCanvasTop();
   if (slideWnd && slideWnd->IsWindow()) slide = slideWnd->GetWindowRectInParent();
-  // 2.
   CChildFrame* frame = Frame();
   const BOOL wasMode = frame ? frame->SetBackgroundMode(TRUE, name) : BOOL(m_bEditing);
-  // 3.
   GrafPtr port = canvas_->GetPort();
   if (m_bEditing) NoteEditedChanges();
-  // 4.
   SetPortWindowRecord(port, drawing);
   m_nBackgroundId = id;
   m_hBackground = drawing;
@@ -456,7 +452,6 @@ int CBkDrawingWnd::EditBackground(int16_t id) {
   m_bEditing = 1;
   WindowRecordOf(drawing)->flags &= ~kWindowChangedFlag;
   ApplyZoom(GetZoom());
-  // 5.
   if (starting && !wasMode) {
     m_bDataWindowWasShown = frame && frame->IsDataShown() && frame->GetDataWindow();
     if (m_bDataWindowWasShown) frame->ShowDataWindow(FALSE);
@@ -465,10 +460,8 @@ int CBkDrawingWnd::EditBackground(int16_t id) {
       if (CMainFrame* main = MainFrame(); main && main->m_hWnd)
         pwmessages::SendMessage(main->m_hWnd, WM_COMMAND, kCmdToggleLayoutWindow, 0);
   }
-  // 6.
   ShowBar(false, false);
   ShowBar(true, true);
-  // 7.
   if (CMainFrame* main = MainFrame(); main && starting) {
     if (!m_hMenu || !CMenu::MenuOfHandle(m_hMenu)) {
       CMenu loaded;
@@ -479,10 +472,8 @@ int CBkDrawingWnd::EditBackground(int16_t id) {
       main->SetMenuBarMenu(m_hMenu, nullptr);
     }
   }
-  // 8.
   LockCommands(kLockDocumentCommands | kLockDataSheetCommands);
   UnlockCommands(kLockOutsideBackground);
-  // 9.
   const SIZE pixels = GetPagePixelSize();
   if (slideWnd)
     pwmessages::MoveWindow(m_hWnd, slide.left, slide.top, pixels.cx + kDrawingWndShadow, pixels.cy + kDrawingWndShadow,
@@ -563,7 +554,6 @@ void CBkDrawingWnd::EndBackgroundEdit() {
 int CBkDrawingWnd::DeleteBackground(int position) {
   Handle doc = DocRecord();
   if (!doc || !canvas_) return 0;
-  // 1.
   PageEntry* page = nullptr;
   if (position == -1) {
     if (!m_bEditing || !FindPage(doc, m_nBackgroundId, &page)) return 0;
@@ -577,9 +567,7 @@ int CBkDrawingWnd::DeleteBackground(int position) {
   PageEntry* common = nullptr;
   if (commonId < 0 || commonId == id || !FindPage(doc, commonId, &common) || !DrawingOf(*common)) return 0;
   Handle commonDrawing = DrawingOf(*common);
-  // 2.
   if (m_bEditing && id == m_nBackgroundId) EditBackground(commonId);
-  // 3.
   const int count = PageCount(doc);
   for (int i = 0; i < count; ++i) {
     PageEntry* other = PageAt(doc, i);
@@ -590,7 +578,6 @@ int CBkDrawingWnd::DeleteBackground(int position) {
     pwbytes::PutU32LE(*link + kPageLinkBackgroundDrawing, pwbytes::ToSlot(commonDrawing));
     if (other->pageFlags & kPageLayoutTemplate) m_mapLayoutsToRefresh[other->pageId] = DrawingOf(*other);
   }
-  // 4.
   if (CLytDoc* layouts = ChartLayoutDoc(document_, false)) {
     if (auto at = layouts->backgrounds.find(id); at != layouts->backgrounds.end()) {
       if (CPWView* view = GetParentView(); view && view->IsWindow())
