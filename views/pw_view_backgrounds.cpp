@@ -80,7 +80,7 @@ int16_t CommonBackgroundId(Handle doc) { return doc && *doc ? DocRecordOf(doc)->
 // A new background page of the document's layout document, made on the background window's
 // canvas when the layout document has no editing canvas; -1 when none was made.
 int16_t NewBackgroundPage(CPWDoc* doc, CBkDrawingWnd* bk) {
-  CLytDoc* layouts = doc && doc->AttachLayoutDoc() ? CLytDoc::FromPointer(doc->GetDocLayoutDoc()) : nullptr;
+  CLytDoc* layouts = ChartLayoutDoc(doc, true);
   const int16_t made = AttachBackgroundPage(layouts, 0, kWindowBackgroundKind, bk ? bk->GetCanvas() : nullptr);
   return made > 0 ? made : int16_t(-1);
 }
@@ -110,9 +110,8 @@ void CPWView::OnUpdateCommonBackground(CCmdUI* cmdUI) {
   // The list is the submenu's: rebuilt when its popup item is updated and when it opens itself.
   QMenu* menu = cmdUI->m_pSubMenu ? cmdUI->m_pSubMenu : cmdUI->m_pMenu;
   if (!menu) return;
-  // 1.
   backgroundItems_.clear();
-  // 2. The list items go, from the last one up to the fixed items above them.
+  // The list items go, from the last one up to the fixed items above them.
   while (!menu->actions().isEmpty()) {
     QAction* item = menu->actions().back();
     const UINT id = ChartMenuItemCommand(item);
@@ -120,7 +119,6 @@ void CPWView::OnUpdateCommonBackground(CCmdUI* cmdUI) {
     menu->removeAction(item);
     if (item->parent() == menu) delete item;
   }
-  // 3.
   CBkDrawingWnd* bk = GetBackgroundWnd();
   Handle doc = GetCurrentCanvasDocRecord();
   if (!bk || bk->GetBackgroundCount(kNotBackgroundList) < 1 || !GetCurrentCanvasWnd() || !doc || !*doc) return;
@@ -143,7 +141,6 @@ void CPWView::OnCanvasBackground() {
   CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
   Handle doc = GetCurrentCanvasDocRecord();
   if (!canvas || !doc) return;
-  // 2.
   if (UsesCommonBackground()) {
     const QString question = pwresources::LoadStringResource(kStrUnlinkCommon).value_or(QString());
     if (pwui::MessageBox(m_hWnd, question, QString(), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
@@ -151,7 +148,6 @@ void CPWView::OnCanvasBackground() {
     PageEntry* page = nullptr;
     if (made >= 0 && FindPage(doc, made, &page)) canvas->SetPageBackground(made);
   }
-  // 3.
   if (CBkDrawingWnd* bk = GetBackgroundWnd()) bk->EditBackground(int16_t(CanvasBackgroundId(canvas)));
 }
 
@@ -177,10 +173,9 @@ void CPWView::OnApplyBackground() {
 }
 
 void CPWView::OnRelinkBackground() {
-  // 1. The question's own string is not shipped; the one asking the same is.
+  // The question's own string is not shipped; the one asking the same is.
   const QString question = pwresources::LoadStringResource(kStrUseCommon).value_or(QString());
   if (pwui::MessageBox(m_hWnd, question, QString(), MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-  // 2.
   CDrawingWnd* wnd = GetCurrentCanvasWnd();
   CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
   if (!canvas) return;

@@ -466,7 +466,7 @@ LRESULT CPWView::OnAttachPage(WPARAM makeCurrent, const void* record) {
   if (index < 0) return -1;
   auto* doc = dynamic_cast<CPWDoc*>(GetDocument());
   if (flags & (kAttachLayoutPage | kAttachBackgroundPage)) {
-    CLytDoc* layouts = doc && doc->AttachLayoutDoc() ? CLytDoc::FromPointer(doc->GetDocLayoutDoc()) : nullptr;
+    CLytDoc* layouts = ChartLayoutDoc(doc, true);
     // Without a layout document the page has nothing to take it.
     if (!layouts) return -1;
     // The drawings are made on a canvas of this view when the layout document has none.

@@ -195,7 +195,6 @@ BOOL CBkndApplicator::OnInitDialog() {
   CDialog::OnInitDialog();
   EnableDlgItem(kBkApplicatorApply, FALSE);
   QListWidget* list = List();
-  // 1.
   CPWCanvas* canvas = m_pBkWnd ? m_pBkWnd->GetCanvas() : nullptr;
   GrafPtr port = canvas ? canvas->GetPort() : nullptr;
   CPWView* view = m_pBkWnd ? m_pBkWnd->GetParentView() : nullptr;
@@ -204,22 +203,20 @@ BOOL CBkndApplicator::OnInitDialog() {
   Handle savedDrawing = GetPortWindowRecord(port);
   Handle doc = savedDrawing && *savedDrawing ? H(WindowRecordOf(savedDrawing)->docRecord) : nullptr;
   if (!doc && view) doc = view->GetCurrentCanvasDocRecord();
-  // 2.
   int32_t extent[2] = {0, 0};
   if (view && view->IsWindow()) pwmessages::SendMessage(view->m_hWnd, PWM_VIEWCANVASEXTENT, 0, LPARAM(extent));
   const QSize page(extent[0], extent[1]);
   m_sizeThumbnail = ThumbnailSizeFor(page);
-  // 3. Every thumbnail is drawn into a bitmap of that size.
+  // Every thumbnail is drawn into a bitmap of that size.
   if (m_sizeThumbnail.isEmpty()) return FALSE;
   port->portRect = Rect{0, 0, int16_t(std::min(page.height(), 32767)), int16_t(std::min(page.width(), 32767))};
-  // 4.
   if (!m_imageList.IsCreated())
     m_imageList.Create(m_sizeThumbnail.width(), m_sizeThumbnail.height(), ILC_COLORDDB | ILC_MASK, 0, 10);
   const int count = m_pBkWnd->GetBackgroundCount(0);
   while (m_imageList.GetImageCount() < count) m_imageList.Add(PlainThumbnail(m_sizeThumbnail));
   list->setIconSize(m_sizeThumbnail);
   list->setGridSize(QSize(m_sizeThumbnail.width() + 40, m_sizeThumbnail.height() + 44));
-  // 5. The entry is read before the drawing: drawing may move the page list.
+  // The entry is read before the drawing: drawing may move the page list.
   filling_ = true;
   for (int n = 0; n < count; ++n) {
     PageEntry* entry = nullptr;
@@ -244,7 +241,6 @@ BOOL CBkndApplicator::OnInitDialog() {
     list->addItem(item);
   }
   filling_ = false;
-  // 6.
   list->sortItems(Qt::AscendingOrder);
   list->doItemsLayout();
   port->portRect = savedRect;

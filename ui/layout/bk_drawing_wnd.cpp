@@ -119,8 +119,6 @@ CMainFrame* MainFrame() {
   return app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
 }
 
-CLytDoc* LayoutDocOf(CPWDoc* doc) { return doc ? CLytDoc::FromPointer(doc->GetDocLayoutDoc()) : nullptr; }
-
 }  // namespace
 
 bool IsBackgroundEditingActive() { return gBackgroundEditing; }
@@ -137,6 +135,12 @@ Handle CBkDrawingWnd::DocRecord() const {
   Handle doc = w ? H(w->docRecord) : nullptr;
   if (!Usable(doc) && document_) doc = document_->GetDocRecord();
   return Usable(doc) ? doc : nullptr;
+}
+
+CPWDoc* CBkDrawingWnd::OwnerDoc() const {
+  if (document_) return document_;
+  CPWView* view = GetParentView();
+  return view ? dynamic_cast<CPWDoc*>(view->GetDocument()) : nullptr;
 }
 
 CChildFrame* CBkDrawingWnd::Frame() const {
@@ -254,12 +258,9 @@ int CBkDrawingWnd::OnCreate() {
 }
 
 void CBkDrawingWnd::AttachCommonBackgroundToLayoutDoc() {
-  CPWDoc* doc = document_;
-  if (!doc)
-    if (CPWView* view = GetParentView()) doc = dynamic_cast<CPWDoc*>(view->GetDocument());
+  CPWDoc* doc = OwnerDoc();
   if (!doc || !canvas_) return;
-  doc->AttachLayoutDoc();
-  if (CLytDoc* layouts = LayoutDocOf(doc)) layouts->AttachCommonBackground(canvas_);
+  if (CLytDoc* layouts = ChartLayoutDoc(doc, true)) layouts->AttachCommonBackground(canvas_);
 }
 
 LRESULT CBkDrawingWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -277,7 +278,7 @@ void CBkDrawingWnd::DestroyWindow() {
     SetPortWindowRecord(canvas_->GetPort(), m_hSlideDrawing);
   // The layout document only borrowed that drawing as its common background.
   if (canvas_)
-    if (CLytDoc* layouts = LayoutDocOf(document_ ? document_ : (GetParentView() ? dynamic_cast<CPWDoc*>(GetParentView()->GetDocument()) : nullptr)))
+    if (CLytDoc* layouts = ChartLayoutDoc(OwnerDoc(), false))
       layouts->DetachCanvas(canvas_);
   CDrawingWnd::DestroyWindow();
 }
@@ -369,11 +370,7 @@ int CBkDrawingWnd::RenameBackground(int position, const QString& name) {
   const QString stored = EntryName(*page);
   if (m_bEditing && id == m_nBackgroundId)
     if (CChildFrame* frame = Frame()) frame->SetBackgroundMode(TRUE, stored);
-  if (CChildFrame* frame = Frame())
-    if (CChartToolBar* bar = frame->GetBackgroundsToolBarIfAny(); bar && bar->IsWindow()) {
-      bar->RefreshCanvasList();
-      pwmessages::InvalidateRect(bar->m_hWnd, nullptr, true);
-    }
+  RefreshBackgroundsBar();
   if (CPWView* view = GetParentView(); view && view->IsWindow())
     pwmessages::PostMessage(view->m_hWnd, PWM_NAVIGATORNOTIFY, kNavBackgroundRenamed, LPARAM(id));
   if (document_) document_->SetModifiedFlag(TRUE);
@@ -395,6 +392,22 @@ void CBkDrawingWnd::CollectLayoutsUsing(int16_t id, Handle drawing) {
   }
 }
 
+void CBkDrawingWnd::NoteEditedChanges() {
+  if (!m_hBackground || !pwml_IsHandleValid(m_hBackground)) return;
+  WindowRecord* w = WindowRecordOf(m_hBackground);
+  if (!w || !(w->flags & kWindowChangedFlag)) return;
+  CollectLayoutsUsing(m_nBackgroundId, m_hBackground);
+  WindowRecordOf(m_hBackground)->flags &= ~kWindowChangedFlag;
+}
+
+void CBkDrawingWnd::RefreshBackgroundsBar() {
+  CChildFrame* frame = Frame();
+  CChartToolBar* bar = frame ? frame->GetBackgroundsToolBarIfAny() : nullptr;
+  if (!bar || !bar->IsWindow()) return;
+  bar->RefreshCanvasList();
+  pwmessages::InvalidateRect(bar->m_hWnd, nullptr, true);
+}
+
 void CBkDrawingWnd::ShowBar(bool backgrounds, bool show) {
   CChildFrame* frame = Frame();
   if (!frame) return;
@@ -414,7 +427,6 @@ void CBkDrawingWnd::ShowBar(bool backgrounds, bool show) {
 }
 
 int CBkDrawingWnd::EditBackground(int16_t id) {
-  // 1.
   if (m_bEditing && id == m_nBackgroundId) return 0;
   Handle doc = DocRecord();
   if (!doc || !canvas_ || !IsWindow()) return 0;
@@ -429,18 +441,10 @@ int CBkDrawingWnd::EditBackground(int16_t id) {
   if (slideWnd && slideWnd->IsWindow()) slide = slideWnd->GetWindowRectInParent();
   if (view) view->ScrollToCanvasTop();
   if (slideWnd && slideWnd->IsWindow()) slide = slideWnd->GetWindowRectInParent();
-  // 2.
   CChildFrame* frame = Frame();
   const BOOL wasMode = frame ? frame->SetBackgroundMode(TRUE, name) : BOOL(m_bEditing);
-  // 3.
   GrafPtr port = canvas_->GetPort();
-  if (m_bEditing && m_hBackground && pwml_IsHandleValid(m_hBackground)) {
-    if (WindowRecord* left = WindowRecordOf(m_hBackground); left && (left->flags & kWindowChangedFlag)) {
-      CollectLayoutsUsing(m_nBackgroundId, m_hBackground);
-      WindowRecordOf(m_hBackground)->flags &= ~kWindowChangedFlag;
-    }
-  }
-  // 4.
+  if (m_bEditing) NoteEditedChanges();
   SetPortWindowRecord(port, drawing);
   m_nBackgroundId = id;
   m_hBackground = drawing;
@@ -448,7 +452,6 @@ int CBkDrawingWnd::EditBackground(int16_t id) {
   m_bEditing = 1;
   WindowRecordOf(drawing)->flags &= ~kWindowChangedFlag;
   ApplyZoom(GetZoom());
-  // 5.
   if (starting && !wasMode) {
     m_bDataWindowWasShown = frame && frame->IsDataShown() && frame->GetDataWindow();
     if (m_bDataWindowWasShown) frame->ShowDataWindow(FALSE);
@@ -457,10 +460,8 @@ int CBkDrawingWnd::EditBackground(int16_t id) {
       if (CMainFrame* main = MainFrame(); main && main->m_hWnd)
         pwmessages::SendMessage(main->m_hWnd, WM_COMMAND, kCmdToggleLayoutWindow, 0);
   }
-  // 6.
   ShowBar(false, false);
   ShowBar(true, true);
-  // 7.
   if (CMainFrame* main = MainFrame(); main && starting) {
     if (!m_hMenu || !CMenu::MenuOfHandle(m_hMenu)) {
       CMenu loaded;
@@ -471,21 +472,15 @@ int CBkDrawingWnd::EditBackground(int16_t id) {
       main->SetMenuBarMenu(m_hMenu, nullptr);
     }
   }
-  // 8.
   LockCommands(kLockDocumentCommands | kLockDataSheetCommands);
   UnlockCommands(kLockOutsideBackground);
-  // 9.
   const SIZE pixels = GetPagePixelSize();
   if (slideWnd)
     pwmessages::MoveWindow(m_hWnd, slide.left, slide.top, pixels.cx + kDrawingWndShadow, pixels.cy + kDrawingWndShadow,
                            false);
   pwmessages::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
   if (QWidget* w = GetWidget()) w->raise();
-  if (frame)
-    if (CChartToolBar* bar = frame->GetBackgroundsToolBarIfAny(); bar && bar->IsWindow()) {
-      bar->RefreshCanvasList();
-      pwmessages::InvalidateRect(bar->m_hWnd, nullptr, true);
-    }
+  RefreshBackgroundsBar();
   if (slideWnd && slideWnd->IsWindow()) pwmessages::ShowWindow(slideWnd->m_hWnd, SW_HIDE);
   ::SetCurrentCanvas(canvas_);
   canvas_->MakeCurrent(1);
@@ -504,11 +499,7 @@ void CBkDrawingWnd::EndBackgroundEdit() {
   CChildFrame* frame = Frame();
   if (frame) frame->SetBackgroundMode(FALSE, QString());
   if (!m_bEditing) return;
-  if (m_hBackground && pwml_IsHandleValid(m_hBackground))
-    if (WindowRecord* w = WindowRecordOf(m_hBackground); w && (w->flags & kWindowChangedFlag)) {
-      CollectLayoutsUsing(m_nBackgroundId, m_hBackground);
-      WindowRecordOf(m_hBackground)->flags &= ~kWindowChangedFlag;
-    }
+  NoteEditedChanges();
   if (canvas_ && m_hSlideDrawing) SetPortWindowRecord(canvas_->GetPort(), m_hSlideDrawing);
   m_bEditing = 0;
   gBackgroundEditing = false;
@@ -537,7 +528,7 @@ void CBkDrawingWnd::EndBackgroundEdit() {
       pwmessages::ShowWindow(slideWnd->m_hWnd, SW_SHOW);
     }
   }
-  if (CLytDoc* layouts = LayoutDocOf(document_))
+  if (CLytDoc* layouts = ChartLayoutDoc(document_, false))
     if (CLytApplyView* list = layouts->GetApplyView())
       for (const auto& [id, drawing] : m_mapLayoutsToRefresh)
         if (pwml_IsHandleValid(drawing) && WindowRecordOf(drawing) &&
@@ -563,7 +554,6 @@ void CBkDrawingWnd::EndBackgroundEdit() {
 int CBkDrawingWnd::DeleteBackground(int position) {
   Handle doc = DocRecord();
   if (!doc || !canvas_) return 0;
-  // 1.
   PageEntry* page = nullptr;
   if (position == -1) {
     if (!m_bEditing || !FindPage(doc, m_nBackgroundId, &page)) return 0;
@@ -577,9 +567,7 @@ int CBkDrawingWnd::DeleteBackground(int position) {
   PageEntry* common = nullptr;
   if (commonId < 0 || commonId == id || !FindPage(doc, commonId, &common) || !DrawingOf(*common)) return 0;
   Handle commonDrawing = DrawingOf(*common);
-  // 2.
   if (m_bEditing && id == m_nBackgroundId) EditBackground(commonId);
-  // 3.
   const int count = PageCount(doc);
   for (int i = 0; i < count; ++i) {
     PageEntry* other = PageAt(doc, i);
@@ -590,8 +578,7 @@ int CBkDrawingWnd::DeleteBackground(int position) {
     pwbytes::PutU32LE(*link + kPageLinkBackgroundDrawing, pwbytes::ToSlot(commonDrawing));
     if (other->pageFlags & kPageLayoutTemplate) m_mapLayoutsToRefresh[other->pageId] = DrawingOf(*other);
   }
-  // 4.
-  if (CLytDoc* layouts = LayoutDocOf(document_)) {
+  if (CLytDoc* layouts = ChartLayoutDoc(document_, false)) {
     if (auto at = layouts->backgrounds.find(id); at != layouts->backgrounds.end()) {
       if (CPWView* view = GetParentView(); view && view->IsWindow())
         pwmessages::SendMessage(view->m_hWnd, PWM_NAVIGATORNOTIFY, kNavBackgroundDeleted, LPARAM(id));
@@ -619,10 +606,7 @@ int CBkDrawingWnd::DeleteBackgroundById(int16_t id) {
 // ---- layouts ----
 
 CLytApplyView* CBkDrawingWnd::LayoutList() const {
-  CPWDoc* doc = document_;
-  if (!doc)
-    if (CPWView* view = GetParentView()) doc = dynamic_cast<CPWDoc*>(view->GetDocument());
-  CLytDoc* layouts = LayoutDocOf(doc);
+  CLytDoc* layouts = ChartLayoutDoc(OwnerDoc(), false);
   return layouts ? layouts->GetApplyView() : nullptr;
 }
 

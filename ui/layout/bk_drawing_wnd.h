@@ -77,9 +77,15 @@ class CBkDrawingWnd : public CDrawingWnd {
  private:
   Handle DocRecord() const;
   CChildFrame* Frame() const;
+  // The chart document the window serves: its own, else its view's.
+  CPWDoc* OwnerDoc() const;
   CLytApplyView* LayoutList() const;
   // Layout pages (not the blank layout) whose link names the background by id or drawing.
   void CollectLayoutsUsing(int16_t id, Handle drawing);
+  // The edited background, when changed, marks the layouts using it and loses the mark.
+  void NoteEditedChanges();
+  // The backgrounds bar, when shown, lists the backgrounds afresh.
+  void RefreshBackgroundsBar();
   void AttachCommonBackgroundToLayoutDoc();
   void ShowBar(bool backgrounds, bool show);
 

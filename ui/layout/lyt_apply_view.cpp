@@ -80,27 +80,6 @@ Handle DocOfDrawing(Handle drawing) {
   return w ? H(w->docRecord) : nullptr;
 }
 
-// The editing canvas may be missing until the editing view gives one; the chart's canvas then
-// carries the drawings for the time of each operation.
-class WorkCanvasScope {
- public:
-  WorkCanvasScope(CLytDoc* doc, CPWCanvas* chart) : doc_(doc) {
-    if (doc_ && !doc_->GetEditCanvas() && chart) {
-      doc_->SetEditCanvas(chart);
-      borrowed_ = true;
-    }
-  }
-  ~WorkCanvasScope() {
-    if (borrowed_) doc_->SetEditCanvas(nullptr);
-  }
-  WorkCanvasScope(const WorkCanvasScope&) = delete;
-  WorkCanvasScope& operator=(const WorkCanvasScope&) = delete;
-
- private:
-  CLytDoc* doc_;
-  bool borrowed_ = false;
-};
-
 // Moves the page entry of id to the place of target's entry, the entries between shifting by one;
 // 1 when moved.
 int MoveLayoutPageEntry(Handle doc, int16_t id, int16_t target) {
@@ -261,7 +240,7 @@ CPWCanvas* CLytApplyView::RebuildList(BOOL showProgress) {
   CLytDoc* doc = GetDocument();
   CPWCanvas* chart = doc ? doc->GetChartCanvas() : nullptr;
   if (!chart || !list_) return nullptr;
-  WorkCanvasScope scope(doc, chart);
+  EditCanvasLoan scope(doc, chart);
   m_sizePage = QSize();
   AskPageSize();
   const QSize size = ThumbnailSize();
@@ -324,7 +303,7 @@ int16_t CLytApplyView::AddLayout(Handle source, int16_t id, uint32_t flags) {
   CLytDoc* doc = GetDocument();
   CPWCanvas* chart = doc ? doc->GetChartCanvas() : nullptr;
   if (!doc || !list_) return 0;
-  WorkCanvasScope scope(doc, chart);
+  EditCanvasLoan scope(doc, chart);
   CPWCanvas* work = WorkCanvas();
   if (!work || !work->GetPort()) return 0;
   // The chart document's view names its blank layout: it takes the editing canvas's own record
@@ -405,7 +384,7 @@ int CLytApplyView::UpdateThumbnail(Handle drawing) {
   const int index = FindItemByDrawing(drawing);
   if (index < 0) return 0;
   CLytDoc* doc = GetDocument();
-  WorkCanvasScope scope(doc, doc ? doc->GetChartCanvas() : nullptr);
+  EditCanvasLoan scope(doc, doc ? doc->GetChartCanvas() : nullptr);
   const QImage image = DrawThumbnail(drawing);
   if (image.isNull()) return 0;
   list_->item(index)->setIcon(QIcon(QPixmap::fromImage(image)));
@@ -562,7 +541,7 @@ int CLytApplyView::DeleteLayout(int16_t id) {
   filling_ = false;
   if (index < m_imageList.GetImageCount()) m_imageList.Remove(index);
   Notify(kNotifyDeleted, id);
-  WorkCanvasScope scope(doc, doc->GetChartCanvas());
+  EditCanvasLoan scope(doc, doc->GetChartCanvas());
   (void)record;
   doc->DeleteLayoutDrawing(id);
   OnSelectionChanged();

@@ -141,6 +141,11 @@ CLytDoc* CLytDoc::FromPointer(void* layoutDoc) {
   return LiveLayoutDocs().count(doc) ? doc : nullptr;
 }
 
+CLytDoc* ChartLayoutDoc(CPWDoc* doc, bool make) {
+  if (!doc || (make && !doc->AttachLayoutDoc())) return nullptr;
+  return CLytDoc::FromPointer(doc->GetDocLayoutDoc());
+}
+
 CLytApplyView* CLytDoc::GetApplyView() const {
   for (int i = 0; i < GetViewCount(); ++i)
     if (CView* v = GetView(i); v && v->IsKindOf(RUNTIME_CLASS(CLytApplyView))) return static_cast<CLytApplyView*>(v);
@@ -644,27 +649,6 @@ void CLytDoc::Serialize(CArchive& ar) {
 // ---- pages of a document being read ----
 
 namespace {
-
-// The layout document makes its drawings on its editing canvas; a caller's canvas stands in for
-// the time of one attachment when there is none.
-class EditCanvasLoan {
- public:
-  EditCanvasLoan(CLytDoc* doc, CPWCanvas* work) : doc_(doc) {
-    if (doc_ && !doc_->GetEditCanvas() && work) {
-      doc_->SetEditCanvas(work);
-      lent_ = true;
-    }
-  }
-  ~EditCanvasLoan() {
-    if (lent_) doc_->SetEditCanvas(nullptr);
-  }
-  EditCanvasLoan(const EditCanvasLoan&) = delete;
-  EditCanvasLoan& operator=(const EditCanvasLoan&) = delete;
-
- private:
-  CLytDoc* doc_;
-  bool lent_ = false;
-};
 
 // The drawing takes the objects and the link its page was read with; the empty ones it was made
 // with go.

@@ -19,6 +19,7 @@
 class PWDocumentBridge;
 class CLytDoc;
 class CPWCanvas;
+class CPWDoc;
 
 // A layout or background drawing: its window record and its palette (8-bit screens only).
 struct LytDrawingBag {
@@ -151,6 +152,27 @@ class DrawingPortGuard {
   uint8_t savedRulers_ = 0;
 };
 
+// The layout document makes its drawings on its editing canvas; a caller's canvas stands in for
+// the life of the scope when there is none.
+class EditCanvasLoan {
+ public:
+  EditCanvasLoan(CLytDoc* doc, CPWCanvas* work) : doc_(doc) {
+    if (doc_ && !doc_->GetEditCanvas() && work) {
+      doc_->SetEditCanvas(work);
+      lent_ = true;
+    }
+  }
+  ~EditCanvasLoan() {
+    if (lent_) doc_->SetEditCanvas(nullptr);
+  }
+  EditCanvasLoan(const EditCanvasLoan&) = delete;
+  EditCanvasLoan& operator=(const EditCanvasLoan&) = delete;
+
+ private:
+  CLytDoc* doc_;
+  bool lent_ = false;
+};
+
 // A layout page or a background page of a document being read gets a drawing of the layout
 // document's own that carries the objects and the link the page was read with (a background
 // page with flags 0x200). Id 0 makes a new page instead. The common background is left to the
@@ -158,6 +180,10 @@ class DrawingPortGuard {
 // editing canvas the work canvas carries the making. The page id, 0 when none was made.
 int16_t AttachLayoutPage(CLytDoc* doc, int16_t id, uint32_t flags, CPWCanvas* work);
 int16_t AttachBackgroundPage(CLytDoc* doc, int16_t id, uint32_t flags, CPWCanvas* work);
+
+// The chart document's layout document, made first when it has none and make is set; null when
+// there is none.
+CLytDoc* ChartLayoutDoc(CPWDoc* doc, bool make);
 
 // The name of a page entry (a length byte and at most 63 bytes of UTF-8).
 QString LayoutPageName(Handle doc, int16_t id);
