@@ -417,10 +417,10 @@ int16_t ConvertFontList(Handle handle, int16_t version) {
     pwfonts::SetFaceName(lf, search.face);
     pwfonts::EnumFontFamiliesExW(0, &lf, &FaceFound, LPARAM(&search), 0);
     QByteArray utf8 = search.face.toUtf8();
-    while (utf8.size() > 61) {  // never a partial character
-      utf8.chop(1);
-      while (!utf8.isEmpty() && (uint8_t(utf8.back()) & 0xC0) == 0x80) utf8.chop(1);
-      if (!utf8.isEmpty() && uint8_t(utf8.back()) >= 0xC0) utf8.chop(1);
+    if (utf8.size() > 61) {  // never a partial character: a continuation byte starts none
+      qsizetype n = 61;
+      while (n > 0 && (uint8_t(utf8.at(n)) & 0xC0) == 0x80) --n;
+      utf8.truncate(n);
     }
     e = reinterpret_cast<uint8_t*>(*handle) + i * kFontEntrySize;
     std::memset(e, 0, kFontNameBytes);

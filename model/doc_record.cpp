@@ -994,6 +994,17 @@ void SetPortWindow(GrafPtr port, int32_t idAndKind) {
   }
 }
 
+void SetPageEntryTitle(PageEntry* entry, const char* utf8, size_t length) {
+  if (!entry) return;
+  size_t n = std::min(length, sizeof entry->title - 1);
+  // Never half a character: a continuation byte (10xxxxxx) does not start one.
+  if (n < length)
+    while (n > 0 && (uint8_t(utf8[n]) & 0xC0) == 0x80) --n;
+  std::memset(entry->title, 0, sizeof entry->title);
+  entry->title[0] = uint8_t(n);
+  if (n) std::memcpy(entry->title + 1, utf8, n);
+}
+
 int16_t ClearPageLinks(int16_t id) {
   Handle doc = GetCurrentDocRecord();
   if (!UsableDoc(doc)) return 0;

@@ -228,6 +228,10 @@ static_assert(offsetof(PageEntry, port) == kPagePort && offsetof(PageEntry, obje
               offsetof(PageEntry, selectionRecord) == 20 && offsetof(PageEntry, title) == 24 &&
               offsetof(PageEntry, pageId) == kPageId && offsetof(PageEntry, windowRecord) == kPageWindowRecord);
 
+// A page's title: a length byte, then the longest prefix of the UTF-8 name of at most 63 bytes
+// that ends on a character boundary; the rest of the field cleared.
+void SetPageEntryTitle(PageEntry* entry, const char* utf8, size_t length);
+
 inline DocRecord* DocRecordOf(Handle doc) {
   return doc && *doc ? reinterpret_cast<DocRecord*>(*doc) : nullptr;
 }

@@ -85,16 +85,8 @@ QString PageEntryName(const PageEntry& entry) {
 }
 
 void SetPageEntryName(PageEntry* entry, const QString& name) {
-  QByteArray bytes = name.left(kPageNameMax).toUtf8();
-  // Cut at a character boundary.
-  while (bytes.size() > kPageNameMax) {
-    bytes.chop(1);
-    while (!bytes.isEmpty() && (uint8_t(bytes.back()) & 0xC0) == 0x80) bytes.chop(1);
-    if (!bytes.isEmpty() && uint8_t(bytes.back()) >= 0xC0) bytes.chop(1);
-  }
-  std::memset(entry->title, 0, sizeof entry->title);
-  entry->title[0] = uint8_t(bytes.size());
-  std::memcpy(entry->title + 1, bytes.constData(), size_t(bytes.size()));
+  const QByteArray bytes = name.left(kPageNameMax).toUtf8();
+  SetPageEntryTitle(entry, bytes.constData(), size_t(bytes.size()));
 }
 
 // The entry's place in its document's page list; -1 when it is not one of its entries.

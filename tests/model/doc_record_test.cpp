@@ -641,3 +641,27 @@ TEST_F(DocRecordTest, AChartsDataBlockIsPointedAtADataSheet) {
 }
 
 }  // namespace
+
+// A title keeps the longest whole-character prefix of at most 63 bytes.
+TEST(PageEntryTitle, ATitleIsCutAtTheLastWholeCharacterThatFits) {
+  const std::string a60(60, 'a'), a61(61, 'a'), a70(70, 'a');
+  const struct {
+    const char* name;
+    std::string utf8;
+    std::string kept;
+  } cases[] = {
+      {"short", "Slide", "Slide"},
+      {"ascii cut", a70, std::string(63, 'a')},
+      {"a character that fits before the cut", a60 + "\xE3\x81\x82" "bc", a60 + "\xE3\x81\x82"},
+      {"a character across the cut", a61 + "\xE3\x81\x82", a61},
+      {"exactly full", a60 + "\xE3\x81\x82", a60 + "\xE3\x81\x82"},
+      {"empty", "", ""},
+  };
+  for (const auto& c : cases) {
+    PageEntry entry{};
+    std::memset(entry.title, 0xFF, sizeof entry.title);
+    SetPageEntryTitle(&entry, c.utf8.data(), c.utf8.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(entry.title + 1), entry.title[0]), c.kept) << c.name;
+    for (size_t i = 1 + entry.title[0]; i < sizeof entry.title; ++i) EXPECT_EQ(entry.title[i], 0) << c.name;
+  }
+}

@@ -74,15 +74,8 @@ QString EntryName(const PageEntry& entry) {
 
 // At most 63 bytes, cut at a whole character.
 void SetEntryName(PageEntry* entry, const QString& name) {
-  QByteArray bytes = name.toUtf8();
-  while (bytes.size() > kPageNameMaxBytes) {
-    bytes.chop(1);
-    while (!bytes.isEmpty() && (uint8_t(bytes.back()) & 0xC0) == 0x80) bytes.chop(1);
-    if (!bytes.isEmpty() && uint8_t(bytes.back()) >= 0xC0) bytes.chop(1);
-  }
-  std::memset(entry->title, 0, sizeof entry->title);
-  entry->title[0] = uint8_t(bytes.size());
-  std::memcpy(entry->title + 1, bytes.constData(), size_t(bytes.size()));
+  const QByteArray bytes = name.toUtf8();
+  SetPageEntryTitle(entry, bytes.constData(), size_t(bytes.size()));
 }
 
 // The link record of a page, null when it has none of full size.

@@ -104,15 +104,9 @@ QString EntryName(const PageEntry& entry) {
 }
 
 // A page's title holds a length byte and at most 63 bytes of UTF-8: whole characters only.
-void SetPageTitle(PageEntry* page, QString text) {
-  QByteArray bytes = text.toUtf8();
-  while (bytes.size() > 63 && !text.isEmpty()) {
-    text.chop(1);
-    bytes = text.toUtf8();
-  }
-  std::memset(page->title, 0, sizeof page->title);
-  page->title[0] = uint8_t(bytes.size());
-  std::memcpy(page->title + 1, bytes.constData(), size_t(bytes.size()));
+void SetPageTitle(PageEntry* page, const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  SetPageEntryTitle(page, bytes.constData(), size_t(bytes.size()));
 }
 
 QString Text(UINT id) { return pwresources::LoadStringResource(int32_t(id)).value_or(QString()); }
