@@ -43,7 +43,16 @@ InputState ScriptedInputSource::Read() {
 InputSource& CurrentSource() { return gInstalled ? *gInstalled : QtSource(); }
 void InstallSource(InputSource* source) { gInstalled = source; }
 
-InputState ReadInput() { return CurrentSource().Read(); }
+namespace {
+uint64_t gReads = 0;
+}  // namespace
+
+InputState ReadInput() {
+  ++gReads;
+  return CurrentSource().Read();
+}
+
+uint64_t ReadCount() { return gReads; }
 
 bool IsDown(const InputState& s, int vk) {
   if (!ValidKey(vk)) return false;

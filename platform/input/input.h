@@ -67,6 +67,9 @@ void InstallSource(InputSource* source);
 // Polls on the installed source, in the shapes of the Win32 calls the layers above were written
 // against. Each call is one read of the source.
 InputState ReadInput();
+// How many polls the program has made since it started: a caller that feeds input step by step
+// (a scripted drag) waits for the program to have polled between its steps.
+uint64_t ReadCount();
 // 0x8000 while the key or button is down (VK_SHIFT, VK_CONTROL and VK_MENU count either side).
 SHORT GetAsyncKeyState(int vk);
 // 256 bytes, 0x80 for each key down.

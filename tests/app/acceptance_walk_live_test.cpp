@@ -110,6 +110,7 @@
 #include "platform/bytes.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
+#include "tests/support/mouse_drag.h"
 
 namespace {
 
@@ -267,11 +268,12 @@ class AcceptanceWalk : public ::testing::Test {
     if (!menu) return nullptr;
     for (QAction* item : menu->actions()) {
       if (!item->menu() || !item->text().startsWith(title)) continue;
+      if (!item->isEnabled()) return nullptr;  // a greyed submenu never opens
       const QPoint at = menu->actionGeometry(item).center();
       QTest::mouseMove(menu, at);
       for (int i = 0; i < 30 && !item->menu()->isVisible(); ++i) QTest::qWait(10);
       if (!item->menu()->isVisible()) QTest::mouseClick(menu, Qt::LeftButton, {}, at);
-      for (int i = 0; i < 30 && !item->menu()->isVisible(); ++i) QTest::qWait(10);
+      pwtest::WaitUntil([item] { return item->menu()->isVisible(); });
       return item->menu()->isVisible() ? item->menu() : nullptr;
     }
     return nullptr;
@@ -328,7 +330,7 @@ class AcceptanceWalk : public ::testing::Test {
     });
     poll.start();
     const bool chosen = ChooseIn(kFileMenu, QStringLiteral("エクスポート"), kCmdExportImage);
-    for (int i = 0; i < 20 && !worked; ++i) Settle(1);
+    pwtest::PumpUntil([&] { return worked; });
     poll.stop();
     modal_ = nullptr;
     return chosen && worked;
@@ -483,11 +485,7 @@ class AcceptanceWalk : public ::testing::Test {
   // A press at from; the moves and the release at to arrive while the canvas tracks the drag.
   void DragPage(QPoint from, QPoint to) {
     QWidget* widget = Page();
-    QTest::mouseMove(widget, from);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
-    QTimer::singleShot(20, widget, [=] { QTest::mouseMove(widget, (from + to) / 2); });
-    QTimer::singleShot(40, widget, [=] { QTest::mouseMove(widget, to); });
-    QTimer::singleShot(60, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+    pwtest::DragWhileTracked(widget, from, {(from + to) / 2, to});
     pwmessages::DispatchWaiting();
     Settle();
   }

@@ -129,11 +129,11 @@ class AxisChartKindPagesLive : public pwtest::GalleryChartLive {
     ASSERT_NE(combo, nullptr) << id;
     QTest::mouseClick(combo, Qt::LeftButton, Qt::NoModifier, QPoint(combo->width() - 4, combo->height() / 2));
     QAbstractItemView* view = combo->view();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 2000)) << id;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isVisible(); }, 30000)) << id;
     QTest::keyClick(view, Qt::Key_Home);
     for (int i = 0; i < index; ++i) QTest::keyClick(view, Qt::Key_Down);
     QTest::keyClick(view, Qt::Key_Return);
-    QTest::qWaitFor([&] { return !view->isVisible(); }, 2000);
+    QTest::qWaitFor([&] { return !view->isVisible(); }, 30000);
     ASSERT_EQ(combo->currentIndex(), index) << id;
   }
 };

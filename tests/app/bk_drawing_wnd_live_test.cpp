@@ -34,6 +34,7 @@
 #include "tests/app/started_program_menus.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view_messages.h"
+#include "tests/support/mouse_drag.h"
 
 namespace {
 
@@ -82,16 +83,8 @@ class BackgroundEditing : public pwtest::StartedProgramMenus {
     bk_->SetSnapToGrid(FALSE, FALSE);
     Main()->GetPaletteBar()->SetCurrentTool(kToolRectangle);
     QWidget* widget = bk_->GetWidget();
-    QTest::mouseMove(widget, from);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
-    QTimer::singleShot(20, widget, [=] { QTest::mouseMove(widget, (from + to) / 2); });
-    QTimer::singleShot(40, widget, [=] { QTest::mouseMove(widget, to); });
-    QTimer::singleShot(60, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
-    for (int i = 0; i < 50 && ObjectCount(drawing) == before; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-    }
-    return ObjectCount(drawing) == before + 1;
+    pwtest::DragWhileTracked(widget, from, {(from + to) / 2, to});
+    return pwtest::PumpUntil([&] { return ObjectCount(drawing) != before; }) && ObjectCount(drawing) == before + 1;
   }
   // Whether the slide shows something other than paper at the point or a pixel either side.
   bool SlideShowsEdgeAt(int i, QPoint edge) {
@@ -440,15 +433,8 @@ TEST_F(BackgroundEditing, ARectangleDrawnOnTheCommonBackgroundShowsBehindEverySl
   palette->SetCurrentTool(kToolRectangle);
   QWidget* widget = bk_->GetWidget();
   const QPoint from(120, 120), to(320, 260);
-  QTest::mouseMove(widget, from);
-  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
-  QTimer::singleShot(20, widget, [=] { QTest::mouseMove(widget, (from + to) / 2); });
-  QTimer::singleShot(40, widget, [=] { QTest::mouseMove(widget, to); });
-  QTimer::singleShot(60, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
-  for (int i = 0; i < 50 && ObjectCount(common) == before; ++i) {
-    QTest::qWait(10);
-    pwmessages::DispatchWaiting();
-  }
+  pwtest::DragWhileTracked(widget, from, {(from + to) / 2, to});
+  pwtest::PumpUntil([&] { return ObjectCount(common) != before; });
   ASSERT_EQ(ObjectCount(common), before + 1);
   Pump();
   widget->window()->show();
@@ -623,15 +609,8 @@ TEST_F(BackgroundEditing, ARectangleOnTheCommonBackgroundIsSavedAndOpensAgainBeh
   Main()->GetPaletteBar()->SetCurrentTool(kToolRectangle);
   QWidget* widget = bk_->GetWidget();
   const QPoint from(120, 120), to(320, 260);
-  QTest::mouseMove(widget, from);
-  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
-  QTimer::singleShot(20, widget, [=] { QTest::mouseMove(widget, (from + to) / 2); });
-  QTimer::singleShot(40, widget, [=] { QTest::mouseMove(widget, to); });
-  QTimer::singleShot(60, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
-  for (int i = 0; i < 50 && ObjectCount(DrawingOf(Common())) == before; ++i) {
-    QTest::qWait(10);
-    pwmessages::DispatchWaiting();
-  }
+  pwtest::DragWhileTracked(widget, from, {(from + to) / 2, to});
+  pwtest::PumpUntil([&] { return ObjectCount(DrawingOf(Common())) != before; });
   ASSERT_EQ(ObjectCount(DrawingOf(Common())), before + 1);
   ASSERT_TRUE(Choose(kBackground, kCmdEnd));
   ASSERT_EQ(Now(), kNotEditing);

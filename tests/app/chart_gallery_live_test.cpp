@@ -25,6 +25,7 @@
 #include "ui/gallery/chart_gallery.h"
 #include "ui/gallery/chart_list_ctrl.h"
 #include "ui/library/lib_mgr_bar.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -194,7 +195,7 @@ TEST_F(ChartGalleryLive, CtrlGTypedWhileTheViewReadsTheCtrlKeyOpensAGalleryWhose
   poll.start();
   QTest::qWait(20);
   QTest::keyPress(canvas, Qt::Key_Control);
-  for (int i = 0; i < 100 && !(typed && opened && back.list); ++i) QTest::qWait(10);
+  pwtest::WaitUntil([&] { return typed && opened && back.list; });
   QTest::keyRelease(canvas, Qt::Key_Control);
   poll.stop();
   modal_ = nullptr;

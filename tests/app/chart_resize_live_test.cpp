@@ -23,6 +23,7 @@
 #include "platform/bytes.h"
 #include "platform/messages/dispatch.h"
 #include "tests/app/gallery_chart_live.h"
+#include "tests/support/mouse_drag.h"
 
 namespace {
 
@@ -267,11 +268,7 @@ TEST_F(ChartResizeLive, DraggingAMultiplePiesFrameCornerSizesThePies) {
   const QPoint corner = At(LPoint{pie.bottom, pie.right});
   const QPoint to = corner + QPoint(30, 20);
   QWidget* widget = Wnd()->GetWidget();
-  QTest::mouseMove(widget, corner);
-  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, corner);
-  QTimer::singleShot(20, widget, [=] { QTest::mouseMove(widget, (corner + to) / 2); });
-  QTimer::singleShot(40, widget, [=] { QTest::mouseMove(widget, to); });
-  QTimer::singleShot(60, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+  pwtest::DragWhileTracked(widget, corner, {(corner + to) / 2, to});
   pwmessages::DispatchWaiting();
   Settle();
 

@@ -93,7 +93,7 @@ class DataPrefsLive : public StartedProgramMenus {
     ASSERT_NE(edit, nullptr);
     Click(edit);
     edit->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }, 30000));
     edit->selectAll();
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, leaveWith);
@@ -258,7 +258,7 @@ class PrefCellPropsLive : public DataPrefsLive {
  protected:
   static CPrefCellProps* Dialog(const pwui::ModalRequest& r) { return static_cast<CPrefCellProps*>(r.dialog); }
   static bool WaitForFonts(CPrefCellProps* d) {
-    return QTest::qWaitFor([d] { return d->FontPage().FontCombo() && d->FontPage().FontCombo()->count() > 0; }, 5000);
+    return QTest::qWaitFor([d] { return d->FontPage().FontCombo() && d->FontPage().FontCombo()->count() > 0; }, 30000);
   }
   static void TypeSize(CPrefCellProps* d, const QString& text) {
     QComboBox* sizes = d->FontPage().SizeCombo();

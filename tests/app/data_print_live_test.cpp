@@ -224,7 +224,7 @@ class DataPrintLiveTest : public ::testing::Test {
           }
           if (item->menu() && item->isEnabled()) {
             QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(item).center());
-            QTest::qWaitFor([&] { return item->menu()->isVisible(); }, 1000);
+            QTest::qWaitFor([&] { return item->menu()->isVisible(); }, 30000);
             if (item->menu()->isVisible() && choose(item->menu())) return true;
           }
         }

@@ -31,6 +31,7 @@
 #include "draw/page_coords.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ class ExportDialogLive : public pwtest::StartedProgramMenus {
     });
     poll.start();
     const bool chosen = Choose(QStringLiteral("ファイル"), kCmdExportImage, QStringLiteral("エクスポート"));
-    for (int i = 0; i < 20 && !worked; ++i) Pump();
+    pwtest::PumpUntil([&] { return worked; });
     poll.stop();
     modal_ = nullptr;
     return chosen && worked;

@@ -43,6 +43,7 @@
 #include "ui/format/palette_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
+#include "tests/support/mouse_drag.h"
 
 namespace {
 
@@ -75,11 +76,7 @@ class ExportLikenessLive : public pwtest::StartedProgramMenus {
   int SelectedCount() { return CountObjects(GetPortObjectList(Port()), true); }
   void Drag(QPoint from, QPoint to) {
     QWidget* widget = Page();
-    QTest::mouseMove(widget, from);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
-    for (int i = 1; i <= 4; ++i)
-      QTimer::singleShot(20 * i, widget, [=] { QTest::mouseMove(widget, from + (to - from) * i / 4); });
-    QTimer::singleShot(120, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+    pwtest::DragWhileTracked(widget, from, {from + (to - from) * 1 / 4, from + (to - from) * 2 / 4, from + (to - from) * 3 / 4, to});
     pwmessages::DispatchWaiting();
     Settle();
   }

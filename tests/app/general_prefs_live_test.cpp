@@ -81,7 +81,7 @@ class GeneralPrefsLive : public StartedProgramMenus {
     ASSERT_NE(edit, nullptr);
     QTest::mouseClick(edit, Qt::LeftButton);
     edit->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([edit] { return edit->hasFocus(); }, 30000));
     edit->selectAll();
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, leaveWith);

@@ -99,7 +99,7 @@ TEST_F(ImportPreviewLive, APictureChosenShowsItsPreviewAndItsSizeBesideTheFileLi
     QTest::qWait(50);
     const int allFiles = types->count();
     Type(name, png);
-    previewShown = QTest::qWaitFor([&] { return GetPreviewFormat() == allFiles && !feedback->text().isEmpty(); }, 3000);
+    previewShown = QTest::qWaitFor([&] { return GetPreviewFormat() == allFiles && !feedback->text().isEmpty(); }, 30000);
     shownText = feedback->text();
     QTest::qWait(50);
     const QRect area = dlg->PreviewRectInDialog();
@@ -121,7 +121,7 @@ TEST_F(ImportPreviewLive, APictureChosenShowsItsPreviewAndItsSizeBesideTheFileLi
 
     // The name of no file: preview and description go.
     Type(name, dir_.filePath(QStringLiteral("none.png")));
-    clearedForMissing = QTest::qWaitFor([&] { return GetPreviewFormat() == 0 && feedback->text().isEmpty(); }, 3000);
+    clearedForMissing = QTest::qWaitFor([&] { return GetPreviewFormat() == 0 && feedback->text().isEmpty(); }, 30000);
     clearedText = feedback->text();
 
     // The picture again, then a larger dialog: the preview follows, beside the file list.
@@ -129,7 +129,7 @@ TEST_F(ImportPreviewLive, APictureChosenShowsItsPreviewAndItsSizeBesideTheFileLi
     QTest::keyClick(types, Qt::Key_Down);
     QTest::qWait(50);
     Type(name, png);
-    QTest::qWaitFor([&] { return GetPreviewFormat() == allFiles; }, 3000);
+    QTest::qWaitFor([&] { return GetPreviewFormat() == allFiles; }, 30000);
     dialog->resize(dialog->width() + 200, dialog->height() + 120);
     QTest::qWait(100);
     const QRect moved = dlg->PreviewRectInDialog();

@@ -22,6 +22,7 @@
 #include "tests/app/started_program_menus.h"
 #include "tests/output/two_page_pdf.h"
 #include "views/drawing_wnd.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ class InsertImageLive : public pwtest::StartedProgramMenus {
     });
     watchdog.start(25000);
     const bool chosen = Choose(QStringLiteral("挿入"), kCmdInsertImage);
-    for (int i = 0; i < 20 && !worked; ++i) Pump();
+    pwtest::PumpUntil([&] { return worked; });
     poll.stop();
     modal_ = nullptr;
     Pump();

@@ -59,6 +59,7 @@
 #include "ui/format/palette_bar.h"
 #include "views/pw_view.h"
 #include "model/canvas.h"
+#include "tests/support/mouse_drag.h"
 
 namespace {
 
@@ -226,11 +227,7 @@ TEST_F(LibraryBarLive, AnItemDraggedOntoAPageIsPlacedWhereItIsDropped) {
       if (QApplication::widgetAt(pageWidget->mapToGlobal(QPoint(x, y))) == pageWidget) free.emplace_back(x, y);
   ASSERT_GT(free.size(), 10u);
   auto drag = [pageWidget](QPoint from, QPoint to) {
-    QTest::mouseMove(pageWidget, from);
-    QTest::mousePress(pageWidget, Qt::LeftButton, Qt::NoModifier, from);
-    QTimer::singleShot(20, pageWidget, [=] { QTest::mouseMove(pageWidget, (from + to) / 2); });
-    QTimer::singleShot(40, pageWidget, [=] { QTest::mouseMove(pageWidget, to); });
-    QTimer::singleShot(60, pageWidget, [=] { QTest::mouseRelease(pageWidget, Qt::LeftButton, Qt::NoModifier, to); });
+    pwtest::DragWhileTracked(pageWidget, from, {(from + to) / 2, to});
     pwmessages::DispatchWaiting();
     pwtest::PumpProgramLoop();
   };
@@ -418,9 +415,7 @@ TEST_F(LibraryBarLive, ApplyPlacesTheItemOnlyOnACanvasOfTheCurrentDocument) {
 
   // A rectangle drawn, selected and added to a new library.
   Main()->GetPaletteBar()->SetCurrentTool(kToolRectangle);
-  QTest::mousePress(pageWidget, Qt::LeftButton, {}, corner);
-  QTimer::singleShot(20, pageWidget, [=] { QTest::mouseMove(pageWidget, corner + QPoint(60, 40)); });
-  QTimer::singleShot(40, pageWidget, [=] { QTest::mouseRelease(pageWidget, Qt::LeftButton, {}, corner + QPoint(60, 40)); });
+  pwtest::DragWhileTracked(pageWidget, corner, {corner + QPoint(60, 40)});
   pwmessages::DispatchWaiting();
   pwtest::PumpProgramLoop();
   ASSERT_EQ(objects(), 1);
@@ -494,9 +489,7 @@ TEST_F(LibraryBarLive, AShapeAddedFromThePageShowsInItsItemsPicture) {
   QWidget* pageWidget = page->GetWidget();
   const QPoint corner = pageWidget->visibleRegion().boundingRect().topLeft() + QPoint(30, 30);
   Main()->GetPaletteBar()->SetCurrentTool(kToolRectangle);
-  QTest::mousePress(pageWidget, Qt::LeftButton, {}, corner);
-  QTimer::singleShot(20, pageWidget, [=] { QTest::mouseMove(pageWidget, corner + QPoint(80, 40)); });
-  QTimer::singleShot(40, pageWidget, [=] { QTest::mouseRelease(pageWidget, Qt::LeftButton, {}, corner + QPoint(80, 40)); });
+  pwtest::DragWhileTracked(pageWidget, corner, {corner + QPoint(80, 40)});
   pwmessages::DispatchWaiting();
   pwtest::PumpProgramLoop();
   Main()->GetPaletteBar()->SetCurrentTool(kToolSelection);

@@ -43,6 +43,7 @@
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view.h"
+#include "tests/support/wait_until.h"
 
 namespace pwframetest {
 namespace {
@@ -85,11 +86,10 @@ class LiveDrawingTest : public LivePageTest, public ::testing::WithParamInterfac
   }
   // Waits until the count of objects differs from before.
   void WaitForChange(size_t before) {
-    for (int i = 0; i < 100 && Objects().size() == before; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
+    pwtest::PumpUntil([&] {
       Pump();
-    }
+      return Objects().size() != before;
+    });
   }
   void Drag(QPoint from, QPoint to) { StartDrag(from, to); }
   void Key(Qt::Key key) {

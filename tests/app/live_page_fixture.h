@@ -28,6 +28,7 @@
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view.h"
+#include "tests/support/mouse_drag.h"
 
 namespace pwframetest {
 
@@ -94,11 +95,7 @@ class LivePageTest : public MainFrameTest {
   // tracks the drag.
   void StartDrag(QPoint from, QPoint to) {
     QWidget* widget = Wnd()->GetWidget();
-    QTest::mouseMove(widget, from);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
-    QTimer::singleShot(20, widget, [=] { QTest::mouseMove(widget, (from + to) / 2); });
-    QTimer::singleShot(40, widget, [=] { QTest::mouseMove(widget, to); });
-    QTimer::singleShot(60, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+    pwtest::DragWhileTracked(widget, from, {(from + to) / 2, to});
     pwmessages::DispatchWaiting();
   }
 

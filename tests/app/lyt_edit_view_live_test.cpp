@@ -43,6 +43,7 @@
 #include "ui/layout/lyt_apply_view.h"
 #include "ui/layout/lyt_doc.h"
 #include "ui/layout/lyt_edit_view.h"
+#include "tests/support/mouse_drag.h"
 
 namespace pwtest {
 namespace {
@@ -102,11 +103,7 @@ class LytEditViewLive : public StartedProgramMenus {
   // A drag on the page with the left button, step by step as the mouse moves.
   void Drag(QPoint from, QPoint to) {
     QWidget* widget = edit_->GetClientWidget();
-    QTest::mouseMove(widget, from);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
-    for (int i = 1; i <= 4; ++i)
-      QTimer::singleShot(20 * i, widget, [=] { QTest::mouseMove(widget, from + (to - from) * i / 4); });
-    QTimer::singleShot(120, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+    pwtest::DragWhileTracked(widget, from, {from + (to - from) * 1 / 4, from + (to - from) * 2 / 4, from + (to - from) * 3 / 4, to});
     pwmessages::DispatchWaiting();
     for (int i = 0; i < 6; ++i) Pump();
   }

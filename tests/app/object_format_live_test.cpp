@@ -67,6 +67,7 @@
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view.h"
+#include "tests/support/mouse_drag.h"
 
 namespace {
 
@@ -86,11 +87,7 @@ class ObjectFormatLiveTest : public pwtest::NewDocumentLive {
     Settle();
     QWidget* widget = Wnd()->GetWidget();
     const QPoint from = AtPoints(100, 100), to = AtPoints(160, 190);
-    QTest::mouseMove(widget, from);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
-    for (int i = 1; i <= 4; ++i)
-      QTimer::singleShot(20 * i, widget, [=] { QTest::mouseMove(widget, from + (to - from) * i / 4); });
-    QTimer::singleShot(120, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+    pwtest::DragWhileTracked(widget, from, {from + (to - from) * 1 / 4, from + (to - from) * 2 / 4, from + (to - from) * 3 / 4, to});
     pwmessages::DispatchWaiting();
     Settle();
   }
@@ -702,11 +699,7 @@ TEST_F(ObjectFormatLiveTest, AStartHeadTickedOnTheArrowsPageIsDrawnAndUndone) {
   Settle();
   QWidget* widget = Wnd()->GetWidget();
   const QPoint from = AtPoints(120, 100), to = AtPoints(120, 220);
-  QTest::mouseMove(widget, from);
-  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
-  for (int i = 1; i <= 4; ++i)
-    QTimer::singleShot(20 * i, widget, [=] { QTest::mouseMove(widget, from + (to - from) * i / 4); });
-  QTimer::singleShot(120, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+  pwtest::DragWhileTracked(widget, from, {from + (to - from) * 1 / 4, from + (to - from) * 2 / 4, from + (to - from) * 3 / 4, to});
   pwmessages::DispatchWaiting();
   Settle();
   const ObjectRecord* arrow = Rectangle();

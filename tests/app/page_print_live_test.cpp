@@ -35,6 +35,7 @@
 #include "ui/controls/check_combo.h"
 #include "views/print_dialogs.h"
 #include "views/print_strategies.h"
+#include "tests/support/wait_until.h"
 
 namespace pwtest {
 namespace {
@@ -367,7 +368,7 @@ TEST_F(PagePrintLiveTest, WithoutAPrinterThePreviewShowsThePagesOnTheDocumentsPa
     EXPECT_EQ(boxes_, std::vector<std::string>{});
     CPWPreviewView* preview = view_->GetPreviewView();
     ASSERT_NE(preview, nullptr);
-    for (int i = 0; i < 50 && preview->GetPageCount() < 1; ++i) Pump();
+    pwtest::PumpUntil([&] { return preview->GetPageCount() >= 1; });
     EXPECT_GE(preview->GetPageCount(), 1);
     const QSizeF paper = view_->GetPreviewPageSize();
     EXPECT_NEAR(paper.width(), row.paper.right / 1000.0, 0.02);
@@ -403,7 +404,7 @@ TEST_F(PagePrintLiveTest, ThePreviewShowsThePagesAndItsSettingsButtonOpensTheShe
   EXPECT_EQ(boxes_, std::vector<std::string>{});
   CPWPreviewView* preview = view_->GetPreviewView();
   ASSERT_NE(preview, nullptr);
-  for (int i = 0; i < 50 && preview->GetPageCount() < 2; ++i) Pump();
+  pwtest::PumpUntil([&] { return preview->GetPageCount() >= 2; });
   EXPECT_EQ(preview->GetPageCount(), 2);
   EXPECT_EQ(preview->GetTotalScrollSize(), QSize(100, 100));
   for (UINT id : {kPreviewPrint, kPreviewNext, kPreviewPrev, kPreviewNumPage, kPreviewZoomIn, kPreviewZoomOut,

@@ -51,6 +51,7 @@
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view.h"
+#include "tests/support/mouse_drag.h"
 
 namespace {
 
@@ -75,11 +76,7 @@ class PaletteBarLiveTest : public pwtest::NewDocumentLive {
     Settle();
     QWidget* widget = Wnd()->GetWidget();
     const QPoint from = AtPoints(top, left), to = AtPoints(top + 60, left + 90);
-    QTest::mouseMove(widget, from);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
-    for (int i = 1; i <= 4; ++i)
-      QTimer::singleShot(20 * i, widget, [=] { QTest::mouseMove(widget, from + (to - from) * i / 4); });
-    QTimer::singleShot(120, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+    pwtest::DragWhileTracked(widget, from, {from + (to - from) * 1 / 4, from + (to - from) * 2 / 4, from + (to - from) * 3 / 4, to});
     pwmessages::DispatchWaiting();
     Settle();
   }
@@ -199,11 +196,7 @@ TEST_F(PaletteBarLiveTest, ToolsSwapAndADoubleClickKeepsTheRectangleTool) {
   QWidget* widget = Wnd()->GetWidget();
   for (int32_t top : {100, 250}) {
     const QPoint from = AtPoints(top, 100), to = AtPoints(top + 60, 190);
-    QTest::mouseMove(widget, from);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
-    for (int i = 1; i <= 4; ++i)
-      QTimer::singleShot(20 * i, widget, [=] { QTest::mouseMove(widget, from + (to - from) * i / 4); });
-    QTimer::singleShot(120, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+    pwtest::DragWhileTracked(widget, from, {from + (to - from) * 1 / 4, from + (to - from) * 2 / 4, from + (to - from) * 3 / 4, to});
     pwmessages::DispatchWaiting();
     Settle();
     EXPECT_EQ(bar->GetCurrentTool(), kToolRectangle) << "kept after the rectangle at " << top;

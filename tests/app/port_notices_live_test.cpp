@@ -24,6 +24,7 @@
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view_messages.h"
 #include "tests/app/started_program_menus.h"
+#include "tests/support/mouse_drag.h"
 
 namespace {
 
@@ -124,24 +125,13 @@ TEST_F(PortNoticesLive, DraggingOutARectangleShowsItsSizeAsItGrows) {
   // What the panes show at each held step, read while the drag runs.
   QString sizeAt[2], placeAt[2];
   const QString shots = qEnvironmentVariable("PW_SHOT_DIR");
-  QTest::mouseMove(widget, from);
-  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
-  QTimer::singleShot(20, widget, [&] { QTest::mouseMove(widget, mid); });
-  QTimer::singleShot(80, widget, [&] {
-    sizeAt[0] = Pane(ID_INDICATOR_CHARTSIZE);
-    placeAt[0] = Pane(ID_INDICATOR_SPARE);
-    QTest::mouseMove(widget, to);
+  pwtest::DragWhileTracked(widget, from, {mid, to}, Qt::NoModifier, [&](size_t step) {
+    if (step == 0) return;
+    sizeAt[step - 1] = Pane(ID_INDICATOR_CHARTSIZE);
+    placeAt[step - 1] = Pane(ID_INDICATOR_SPARE);
+    if (step == 2 && !shots.isEmpty()) Main()->Window()->grab().save(QDir(shots).filePath(QStringLiteral("dragging-rectangle.png")));
   });
-  QTimer::singleShot(140, widget, [&] {
-    sizeAt[1] = Pane(ID_INDICATOR_CHARTSIZE);
-    placeAt[1] = Pane(ID_INDICATOR_SPARE);
-    if (!shots.isEmpty()) Main()->Window()->grab().save(QDir(shots).filePath(QStringLiteral("dragging-rectangle.png")));
-  });
-  QTimer::singleShot(200, widget, [&] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
-  for (int i = 0; i < 30 && placeAt[1].isEmpty(); ++i) {
-    pwmessages::DispatchWaiting();
-    Pump();
-  }
+  pwtest::PumpUntil([&] { return Rectangles(port) == rectangles + 1; });
   Pump();
   ASSERT_EQ(Rectangles(port), rectangles + 1);
   ASSERT_FALSE(sizeAt[0].isEmpty());

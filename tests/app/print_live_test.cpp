@@ -60,6 +60,7 @@
 #include "views/print_dialogs.h"
 #include "views/print_strategies.h"
 #include "views/pw_view.h"
+#include "tests/support/mouse_drag.h"
 
 namespace {
 
@@ -168,11 +169,7 @@ class StartedPrintTest : public ::testing::Test {
   }
   void Drag(QPoint from, QPoint to) {
     QWidget* widget = Wnd()->GetWidget();
-    QTest::mouseMove(widget, from);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
-    for (int i = 1; i <= 4; ++i)
-      QTimer::singleShot(20 * i, widget, [=] { QTest::mouseMove(widget, from + (to - from) * i / 4); });
-    QTimer::singleShot(120, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+    pwtest::DragWhileTracked(widget, from, {from + (to - from) * 1 / 4, from + (to - from) * 2 / 4, from + (to - from) * 3 / 4, to});
     pwmessages::DispatchWaiting();
     Settle();
   }

@@ -23,6 +23,7 @@
 #include "ui/format/palette_bar.h"
 #include "views/drawing_wnd_input.h"
 #include "views/print_strategies.h"
+#include "tests/support/mouse_drag.h"
 
 namespace pwtest {
 namespace {
@@ -101,11 +102,7 @@ class PrintPageEdgeLiveTest : public StartedProgramMenus {
     Settle();
     QWidget* widget = Wnd()->GetWidget();
     const QPoint from = AtPoints(top, left), to = AtPoints(top + height, left + width);
-    QTest::mouseMove(widget, from);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
-    for (int i = 1; i <= 4; ++i)
-      QTimer::singleShot(20 * i, widget, [=] { QTest::mouseMove(widget, from + (to - from) * i / 4); });
-    QTimer::singleShot(120, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+    pwtest::DragWhileTracked(widget, from, {from + (to - from) * 1 / 4, from + (to - from) * 2 / 4, from + (to - from) * 3 / 4, to});
     pwmessages::DispatchWaiting();
     Settle();
     const ObjectRecord* r = ObjectRecordAt(List(), TopSelectedObject(List()));

@@ -62,6 +62,7 @@
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 #include "ui/wizard/chart_wizard.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -396,7 +397,7 @@ TEST_F(ProgramLook, DatesAndTheTextsQtsCatalogueLacksAreJapanese) {
     auto* model = dialog->findChild<QFileSystemModel*>();
     if (view && model) {
       const QModelIndex root = model->index(dir_.path());
-      for (int i = 0; i < 100 && model->rowCount(root) < 2; ++i) QTest::qWait(20);
+      pwtest::WaitUntil([&] { return model->rowCount(root) >= 2; });
       const QModelIndex inFolder = model->index(folder), ofFile = model->index(file);
       kind = model->index(inFolder.row(), 2, root).data().toString();
       date = ItemText(view, model->index(ofFile.row(), 3, root));

@@ -28,6 +28,7 @@
 #include "tests/app/gallery_chart_live.h"
 #include "ui/gallery/chart_gallery.h"
 #include "ui/gallery/chart_list_ctrl.h"
+#include "tests/support/mouse_drag.h"
 
 namespace {
 
@@ -50,11 +51,7 @@ class SizeKeyLive : public pwtest::GalleryChartLive {
   // tracks the drag.
   void StartDrag(QPoint from, QPoint to) {
     QWidget* widget = Wnd()->GetWidget();
-    QTest::mouseMove(widget, from);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
-    QTimer::singleShot(20, widget, [=] { QTest::mouseMove(widget, (from + to) / 2); });
-    QTimer::singleShot(40, widget, [=] { QTest::mouseMove(widget, to); });
-    QTimer::singleShot(60, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+    pwtest::DragWhileTracked(widget, from, {(from + to) / 2, to});
     pwmessages::DispatchWaiting();
   }
   // Names over three columns, x, y and the size, of four rows of positive numbers, selected.

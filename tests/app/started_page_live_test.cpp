@@ -66,6 +66,7 @@
 #include "views/drawing_wnd_chart_menu.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view.h"
+#include "tests/support/mouse_drag.h"
 
 namespace {
 
@@ -204,13 +205,11 @@ class StartedPageLiveTest : public ::testing::Test {
     }
   }
   // A press at from, moves on the way, and the release at to, while the canvas tracks the drag.
-  void Drag(QPoint from, QPoint to) {
+  // beforeStep(k) runs while the button is still down, once the canvas took the k-th point.
+  void Drag(QPoint from, QPoint to, std::function<void(size_t)> beforeStep = {}) {
     QWidget* widget = Wnd()->GetWidget();
-    QTest::mouseMove(widget, from);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
-    for (int i = 1; i <= 4; ++i)
-      QTimer::singleShot(20 * i, widget, [=] { QTest::mouseMove(widget, from + (to - from) * i / 4); });
-    QTimer::singleShot(120, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+    pwtest::DragWhileTracked(widget, from, {from + (to - from) * 1 / 4, from + (to - from) * 2 / 4, from + (to - from) * 3 / 4, to},
+                             Qt::NoModifier, std::move(beforeStep));
     pwmessages::DispatchWaiting();
     Settle();
   }
@@ -263,7 +262,9 @@ TEST_F(StartedPageLiveTest, ShapesDrawnOnANewDocumentsPageShowWhileDraggedAndCom
     const QPoint half = from + (to - from) / 2;
     int outline = 0, shown = 0;
     QWidget* widget = Wnd()->GetWidget();
-    QTimer::singleShot(50, widget, [&] {
+    // Read once the canvas took the half-way point, before the next move.
+    Drag(from, to, [&](size_t step) {
+      if (step != 2) return;
       const QRect box = QRect(from, half).normalized().adjusted(-2, -2, 2, 2);
       const QImage screen = OnScreen(widget);
       for (int y = box.top(); y <= box.bottom(); ++y)
@@ -272,7 +273,6 @@ TEST_F(StartedPageLiveTest, ShapesDrawnOnANewDocumentsPageShowWhileDraggedAndCom
           shown += Dark(screen.pixel(x, y)) ? 1 : 0;
         }
     });
-    Drag(from, to);
     EXPECT_GT(outline, 20) << "the tracker's outline while dragging";
     EXPECT_GT(shown, 20) << "the outline on the screen before the release";
     const int16_t index = TopSelected();

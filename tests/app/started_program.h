@@ -14,6 +14,7 @@
 #include "platform/messages/window.h"
 #include "platform/mfc/doc_template.h"
 #include "tests/support/sample_document.h"
+#include "tests/support/wait_until.h"
 
 namespace pwtest {
 

@@ -101,11 +101,12 @@ class StartedProgramMenus : public ::testing::Test {
     if (!menu) return nullptr;
     for (QAction* item : menu->actions()) {
       if (!item->menu() || !item->text().startsWith(title)) continue;
+      if (!item->isEnabled()) return nullptr;  // a greyed submenu never opens
       const QPoint at = menu->actionGeometry(item).center();
       QTest::mouseMove(menu, at);
       for (int i = 0; i < 30 && !item->menu()->isVisible(); ++i) QTest::qWait(10);
       if (!item->menu()->isVisible()) QTest::mouseClick(menu, Qt::LeftButton, {}, at);
-      for (int i = 0; i < 30 && !item->menu()->isVisible(); ++i) QTest::qWait(10);
+      pwtest::WaitUntil([item] { return item->menu()->isVisible(); });
       return item->menu()->isVisible() ? item->menu() : nullptr;
     }
     return nullptr;

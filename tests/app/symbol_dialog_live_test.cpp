@@ -33,6 +33,7 @@
 #include "platform/uisink/uisink.h"
 #include "ui/controls/flat_combo.h"
 #include "ui/dialogs/symbol_dlg.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ TEST_F(SymbolDialogLive, TheChartMenuOpensTheDialogAndASymbolChosenInThePaletteR
     QWidget* face = button.GetWidget();
     QTest::mousePress(face, Qt::LeftButton, {}, QPoint(face->width() / 2, face->height() / 2));
     // The press reaches the button through the queue; the palette's loop runs inside it.
-    for (int i = 0; i < 400 && (!released || palette->IsTracking()); ++i) QTest::qWait(5);
+    pwtest::WaitUntil([&] { return released && !palette->IsTracking(); });
     poll.stop();
     EXPECT_TRUE(released) << "the palette opened";
     for (int i = 0; i < 10; ++i) QTest::qWait(5);

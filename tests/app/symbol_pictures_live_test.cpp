@@ -30,6 +30,7 @@
 #include "ui/dialogs/symbol_dlg.h"
 #include "ui/library/lib_mgr_bar.h"
 #include "ui/library/lib_picto_button.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -153,7 +154,7 @@ class SymbolPicturesLive : public pwtest::StartedProgramMenus {
     poll.start();
     QWidget* face = button.GetWidget();
     QTest::mousePress(face, Qt::LeftButton, {}, QPoint(face->width() / 2, face->height() / 2));
-    for (int i = 0; i < 600 && (!released || multi.IsTracking() || child->IsTracking()); ++i) QTest::qWait(5);
+    pwtest::WaitUntil([&] { return released && !multi.IsTracking() && !child->IsTracking(); });
     poll.stop();
     for (int i = 0; i < 20; ++i) QTest::qWait(5);
     return released;

@@ -27,6 +27,7 @@
 #include "platform/mfc/command_actions.h"
 #include "core/commands.h"
 #include "tests/app/gallery_chart_live.h"
+#include "tests/support/mouse_drag.h"
 
 namespace {
 
@@ -75,11 +76,7 @@ class TableSelectionLive : public pwtest::GalleryChartLive {
   // A press at from; the moves and the release arrive while the editor tracks the drag.
   void Drag(QPoint from, QPoint to) {
     QWidget* w = Wnd()->GetWidget();
-    QTest::mouseMove(w, from);
-    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, from);
-    QTimer::singleShot(30, w, [=] { QTest::mouseMove(w, (from + to) / 2); });
-    QTimer::singleShot(60, w, [=] { QTest::mouseMove(w, to); });
-    QTimer::singleShot(90, w, [=] { QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, to); });
+    pwtest::DragWhileTracked(w, from, {(from + to) / 2, to});
     Settle();
   }
   QImage Shown() { return Wnd()->GetWidget()->grab().toImage(); }

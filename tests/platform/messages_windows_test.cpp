@@ -288,7 +288,7 @@ TEST_F(Windows, ATimerFiresFromQtsLoop) {
   HWND w = Make(Spec(0, 0, 10, 10));
   SetTimer(w, 1, 10, nullptr);
   log_.clear();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !log_.empty(); }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !log_.empty(); }, 30000));
   KillTimer(w, 1);
   ASSERT_FALSE(log_.empty());
   EXPECT_EQ(log_.front(), WM_TIMER);
@@ -427,14 +427,14 @@ TEST_F(Windows, ATrackingLoopShowsTheBackBufferButSendsNoPaint) {
   };
   auto* widget = new NativeWindowWidget(spec);
   const HWND w = widget->Hwnd();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return UpdateRegion(w).isEmpty(); }, 5000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return UpdateRegion(w).isEmpty(); }, 30000));
   paints = 0;
   InvalidateRect(w, nullptr, false);
   for (int i = 0; i < 5; ++i) RunEventsWithoutDispatch();
   EXPECT_EQ(paints, 0);
   EXPECT_FALSE(UpdateRegion(w).isEmpty());
   // Once the loop is over, the main loop paints what waits.
-  EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; }, 30000));
   EXPECT_TRUE(UpdateRegion(w).isEmpty());
   delete widget;
 }

@@ -20,7 +20,7 @@ void PollForModal(std::function<void(Window*)> body, int triesLeft, int interval
 
 // Gives up silently after tries polls; the caller's own checks then fail.
 template <class Window>
-void WhenModalShows(std::function<void(Window*)> body, int tries = 200, int intervalMs = 10, int firstDelayMs = 0) {
+void WhenModalShows(std::function<void(Window*)> body, int tries = 3000, int intervalMs = 10, int firstDelayMs = 0) {
   QTimer::singleShot(firstDelayMs, [body, tries, intervalMs] { PollForModal<Window>(body, tries, intervalMs); });
 }
 

@@ -45,6 +45,8 @@
 #include "views/drawing_wnd_input_seam.h"
 #include "views/show_values_window.h"
 #include "views/pw_view.h"
+#include "tests/support/mouse_drag.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -524,17 +526,9 @@ TEST_F(DrawingWndInputTest, QtInputOnTheWindowDrawsOneRectangle) {
   Palette()->SetCurrentTool(kToolRectangle);
   QWidget* widget = Wnd()->GetWidget();
   const QPoint from(30, 40), to(130, 110);
-  QTest::mouseMove(widget, from);
-  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
   // The move and the release arrive while the canvas tracks the drag.
-  QTimer::singleShot(20, widget, [&] { QTest::mouseMove(widget, QPoint(80, 70)); });
-  QTimer::singleShot(40, widget, [&] { QTest::mouseMove(widget, to); });
-  QTimer::singleShot(60, widget, [&] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
-  pwmessages::DispatchWaiting();
-  for (int i = 0; i < 50 && Objects().empty(); ++i) {
-    QTest::qWait(10);
-    pwmessages::DispatchWaiting();
-  }
+  pwtest::DragWhileTracked(widget, from, {QPoint(80, 70), to});
+  pwtest::PumpUntil([&] { return !Objects().empty(); });
   const std::vector<std::string> objects = Objects();
   ASSERT_EQ(objects.size(), 1u);
   EXPECT_NE(objects[0].find("kind=5 "), std::string::npos) << objects[0];

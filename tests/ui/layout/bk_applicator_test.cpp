@@ -38,6 +38,8 @@
 #include "ui/layout/bk_drawing_wnd.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
+#include "tests/support/mouse_drag.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -339,20 +341,13 @@ TEST_F(BkApplicatorTest, FromTheMenuAThumbnailDraggedOntoTheViewGivesTheSlideIts
   Main()->GetPaletteBar()->SetCurrentTool(kToolRectangle);
   QWidget* canvas = bk_->GetWidget();
   const QPoint from(150, 120), to(650, 500);
-  QTest::mouseMove(canvas, from);
-  QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, from);
-  QTimer::singleShot(20, canvas, [=] { QTest::mouseMove(canvas, (from + to) / 2); });
-  QTimer::singleShot(40, canvas, [=] { QTest::mouseMove(canvas, to); });
-  QTimer::singleShot(60, canvas, [=] { QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, to); });
+  pwtest::DragWhileTracked(canvas, from, {(from + to) / 2, to});
   Handle boxedDrawing = GetPageWindowRecord(Doc(), boxed);
   const auto objects = [&] {
     Handle list = pwbytes::FromSlot<char*>(WindowRecordOf(boxedDrawing)->objectList);
     return list && *list ? ObjectListHeaderOf(list)->count : 0;
   };
-  for (int i = 0; i < 50 && objects() == 0; ++i) {
-    QTest::qWait(10);
-    pwmessages::DispatchWaiting();
-  }
+  pwtest::PumpUntil([&] { return objects() != 0; });
   ASSERT_EQ(objects(), 1);
   ASSERT_TRUE(Choose(kBackground, kCmdEndBackgroundEdit));
   ASSERT_FALSE(bk_->IsEditing());
@@ -422,7 +417,7 @@ TEST_F(BkApplicatorTest, FromTheMenuAThumbnailDraggedOntoTheViewGivesTheSlideIts
   Main()->Window()->activateWindow();
   QTest::qWaitForWindowActive(Main()->Window(), 500);
   QTest::keyClick(Main()->Window(), Qt::Key_B, Qt::ControlModifier);
-  for (int i = 0; i < 50 && !opened; ++i) QTest::qWait(10);
+  pwtest::WaitUntil([&] { return opened; });
   EXPECT_TRUE(opened) << "Ctrl+B";
   work_ = nullptr;
 }

@@ -1,0 +1,41 @@
+#pragma once
+// Waiting in a test for what the program does next. The suite runs many programs at once, and
+// again under the sanitizers, so a step that takes milliseconds on an idle machine can take
+// seconds: a test waits for the condition it needs, up to a deadline that only a hang reaches,
+// never for a fixed time.
+#include <utility>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QTest>
+
+#include "platform/messages/dispatch.h"
+
+namespace pwtest {
+
+// Long enough for any step of a loaded, sanitized run; reached only when the program hangs.
+inline constexpr int kLiveDeadlineMs = 30000;
+
+// Lets Qt run its events (and so the timers and pumps that run inside them) until done() holds;
+// false when the deadline passed first.
+template <class Done>
+bool WaitUntil(Done&& done, int ms = kLiveDeadlineMs) {
+  return QTest::qWaitFor(std::forward<Done>(done), ms);
+}
+
+// Turns the program's loop (Qt's events, the thread's posted window messages, deferred deletions)
+// until done() holds; false when the deadline passed first.
+template <class Done>
+bool PumpUntil(Done&& done, int ms = kLiveDeadlineMs) {
+  const QDeadlineTimer deadline(ms);
+  for (;;) {
+    pwmessages::DispatchWaiting();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (done()) return true;
+    if (deadline.hasExpired()) return false;
+    QTest::qWait(2);
+  }
+}
+
+}  // namespace pwtest
