@@ -288,6 +288,9 @@ class DateReader {
     std::vector<Token> dateTokens;
     int hour = -1, minute = 0, second = 0;
     int designator = 0;  // 1 morning, 2 afternoon
+    // A lone A or P is no day-part word of the locale: only after a written time is it taken as
+    // one, so that codes such as 02A or A04 stay texts.
+    bool letterDesignator = false;
     bool hasTime = false;
     for (size_t i = 0; i < tokens_.size(); ++i) {
       const Token& t = tokens_[i];
@@ -296,6 +299,7 @@ class DateReader {
         if (d) {
           if (designator) return false;
           designator = d;
+          letterDesignator = t.text.size() == 1;
           continue;
         }
         if (IsDayName(t.text)) continue;
@@ -323,6 +327,7 @@ class DateReader {
       }
       dateTokens.push_back(t);
     }
+    if (letterDesignator && !hasTime) return false;
     if (designator && !hasTime) {
       // "3 PM": a lone hour with a designator.
       if (dateTokens.size() == 1 && dateTokens[0].kind == Token::kNumber) {
@@ -356,7 +361,7 @@ class DateReader {
     const QString text = QString::fromStdU16String(s);
     for (qsizetype i = 0; i < text.size();) {
       const QChar c = text[i];
-      if (c.isSpace() || c == u',') {
+      if (c.isSpace() || c == u',' || IsIsoTimeMark(text, i)) {
         ++i;
       } else if (c.isDigit() && c.unicode() < 0x80) {
         Token t(Token::kNumber);
@@ -388,6 +393,20 @@ class DateReader {
       }
     }
     return true;
+  }
+
+  // The T between the date and the time of an ISO 8601 date-time (2010-01-01T01:00:00).
+  static bool IsIsoTimeMark(const QString& text, qsizetype i) {
+    if ((text[i] != u'T' && text[i] != u't') || i < 10 || i + 1 >= text.size()) return false;
+    if (i > 10 && !text[i - 11].isSpace()) return false;
+    static constexpr char kShape[] = "dddd-dd-dd";
+    for (qsizetype k = 0; k < 10; ++k) {
+      const char16_t c = text[i - 10 + k].unicode();
+      const bool digit = c >= u'0' && c <= u'9';
+      if (kShape[k] == 'd' ? !digit : c != u'-') return false;
+    }
+    const char16_t next = text[i + 1].unicode();
+    return next >= u'0' && next <= u'9';
   }
 
   static bool Starts(const QString& text, qsizetype i, const char16_t* token) {

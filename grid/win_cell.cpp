@@ -17,7 +17,6 @@
 #include "grid/kit_data_source.h"
 #include "grid/kit_grid_info.h"
 #include "platform/bytes.h"
-#include "platform/clock/clock.h"
 #include "platform/gdi/gdi.h"
 #include "platform/locale/locale.h"
 #include "platform/resources/string_table.h"
@@ -1047,11 +1046,13 @@ int PWWinCell::SetTextCell(const char16_t* typed) {
     const bool midnight = date.hour == 0 && date.minute == 0 && date.second == 0;
     if ((!dayZero || midnight) && format == 0) SetNumberFormat(1);
     if (dayZero) {
-      // A time alone is a time of today.
-      const pwclock::LocalTime today = pwclock::GetLocalTime();
-      date.day = int16_t(today.day);
-      date.month = int16_t(today.month);
-      date.year = int16_t(today.year);
+      // A time alone is a time of the sheet's first day, never of the day it was entered: the
+      // value must not change with the day a file is read.
+      date.day = 1;
+      date.month = 1;
+      date.year = 1904;
+      // A time without a separator ("3 PM") is still shown as a time.
+      if (!midnight && (format & 0x30) == 0) SetNumberFormat(format | 0x10);
     }
     SetAlignment(12);
     SetValueKind(kCellKindFormatted);

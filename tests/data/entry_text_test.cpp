@@ -93,6 +93,9 @@ TEST_F(EntryTextTest, ClassifiesEntries) {
       {u"1903/12/31", 0, kEntryDate, -kDay},
       {u"2024/2/30", 0, kEntryText, 0},
       {u"2024/1/5 x", 0, kEntryText, 0},
+      // A number and a letter is no time: the letter is not the locale's day-part word.
+      {u"02A", 0, kEntryText, 0},
+      {u"A04", 0, kEntryText, 0},
   };
   for (const Case& c : cases) {
     const QString entry = QString::fromUtf16(c.entry);
