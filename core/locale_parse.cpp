@@ -1,10 +1,14 @@
 // Numbers, currency amounts and dates typed in the user's conventions.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <string_view>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -19,10 +23,10 @@ namespace {
 constexpr size_t kMaxParsedChars = 259;
 
 std::u16string Bounded(const char16_t* text) {
-  std::u16string s;
-  if (!text) return s;
-  for (size_t i = 0; i < kMaxParsedChars && text[i]; ++i) s += text[i];
-  return s;
+  if (!text) return std::u16string();
+  size_t n = 0;
+  while (n < kMaxParsedChars && text[n]) ++n;
+  return std::u16string(text, n);
 }
 
 bool At(const std::u16string& s, size_t i, const char16_t* token) {
@@ -56,6 +60,43 @@ bool Convert(const std::string& copy, double* value) {
   char* end = nullptr;
   *value = std::strtod(begin, &end);
   return end != begin && end == begin + copy.size() && std::isfinite(*value);
+}
+
+// The month and day names and the date order of a locale, read once: they are fixed for a
+// locale id, and a file's every field would otherwise read them again.
+// Names are kept case-folded: a case-blind comparison is then a plain one.
+struct LocaleNames {
+  QString months[12], abbreviatedMonths[12], days[7], abbreviatedDays[7];
+  // Every name that is not empty, by its first character, for the look for any of them in a
+  // text.
+  std::vector<std::pair<char16_t, std::u16string>> all;
+  int dateOrder = 0;
+  bool dateOrderKnown = false;
+};
+
+const LocaleNames& NamesOf(uint32_t lcid) {
+  const uint32_t id = pwlocale::ResolveLocale(lcid) & 0xFFFF;
+  thread_local std::vector<std::pair<uint32_t, std::unique_ptr<LocaleNames>>> cache;
+  for (const auto& [key, names] : cache)
+    if (key == id) return *names;
+  auto names = std::make_unique<LocaleNames>();
+  auto read = [&](LCTYPE type) {
+    const QString name = pwlocale::LocaleInfo(id, type).toCaseFolded();
+    if (!name.isEmpty()) names->all.emplace_back(name[0].unicode(), name.toStdU16String());
+    return name;
+  };
+  for (LCTYPE m = 0; m < 12; ++m) {
+    names->months[m] = read(LOCALE_SMONTHNAME1 + m);
+    names->abbreviatedMonths[m] = read(LOCALE_SABBREVMONTHNAME1 + m);
+  }
+  for (LCTYPE d = 0; d < 7; ++d) {
+    names->days[d] = read(LOCALE_SDAYNAME1 + d);
+    names->abbreviatedDays[d] = read(LOCALE_SABBREVDAYNAME1 + d);
+  }
+  std::sort(names->all.begin(), names->all.end());
+  names->dateOrder = pwlocale::LocaleInfo(id, LOCALE_IDATE).toInt(&names->dateOrderKnown);
+  cache.emplace_back(id, std::move(names));
+  return *cache.back().second;
 }
 
 }  // namespace
@@ -201,16 +242,15 @@ bool WinInternationalDataMgr::LooksLikeDate(const char16_t* text) {
   const LocaleSettings& r = record_;
   if (Contains(s, r.timeSep) || Contains(s, r.dateSep) || s.find(u'-') != std::u16string::npos)
     return true;
-  const QString haystack = QString::fromStdU16String(s);
-  const uint32_t lcid = uint32_t(r.locale ? r.locale : int32_t(IntlLocaleId()));
-  auto has = [&](LCTYPE type) {
-    const QString name = pwlocale::LocaleInfo(lcid, type);
-    return !name.isEmpty() && haystack.contains(name, Qt::CaseInsensitive);
-  };
-  for (LCTYPE m = 0; m < 12; ++m)
-    if (has(LOCALE_SMONTHNAME1 + m) || has(LOCALE_SABBREVMONTHNAME1 + m)) return true;
-  for (LCTYPE d = 0; d < 7; ++d)
-    if (has(LOCALE_SDAYNAME1 + d) || has(LOCALE_SABBREVDAYNAME1 + d)) return true;
+  const std::u16string haystack = QString::fromStdU16String(s).toCaseFolded().toStdU16String();
+  const LocaleNames& names = NamesOf(uint32_t(r.locale ? r.locale : int32_t(IntlLocaleId())));
+  const std::u16string_view folded(haystack);
+  for (size_t i = 0; i < folded.size(); ++i) {
+    auto it = std::lower_bound(names.all.begin(), names.all.end(), folded[i],
+                               [](const auto& entry, char16_t c) { return entry.first < c; });
+    for (; it != names.all.end() && it->first == folded[i]; ++it)
+      if (folded.substr(i).starts_with(it->second)) return true;
+  }
   return false;
 }
 
@@ -227,8 +267,9 @@ bool WinInternationalDataMgr::ExpandTwoDigitYear(char16_t* text, int32_t capacit
     pivot = (local.tm_year + 1900) % 100 + 30;
     if (pivot > 99) pivot -= 100;
   }
-  bool ok = false;
-  const int order = pwlocale::LocaleInfo(IntlLocaleId(), LOCALE_IDATE).toInt(&ok);
+  const LocaleNames& names = NamesOf(IntlLocaleId());
+  const bool ok = names.dateOrderKnown;
+  const int order = names.dateOrder;
   size_t begin, end;
   if (ok && order == 2) {
     // Year first: the digits that end at the first separator.
@@ -281,7 +322,13 @@ struct Token {
 // designators; English names are understood in every locale.
 class DateReader {
  public:
-  DateReader(const LocaleSettings& r, uint32_t lcid) : r_(r), lcid_(lcid) {}
+  DateReader(const LocaleSettings& r, uint32_t lcid)
+      : names_(NamesOf(lcid)),
+        english_(NamesOf(LOCALE_ENGLISH_US)),
+        timeSep_(Token16(r.timeSep)),
+        dateSep_(Token16(r.dateSep)),
+        morning_(QString::fromUtf16(r.morningDesignator).toCaseFolded()),
+        afternoon_(QString::fromUtf16(r.afternoonDesignator).toCaseFolded()) {}
 
   bool Read(const std::u16string& s, int kind, ParsedDate* out) {
     if (!Tokenize(s)) return false;
@@ -371,24 +418,26 @@ class DateReader {
           ++i;
         }
         tokens_.push_back(t);
-      } else if (Starts(text, i, r_.timeSep) || c == u'時' || c == u'分') {
+      } else if (Starts(text, i, timeSep_) || c == u'時' || c == u'分') {
         tokens_.emplace_back(Token::kTimeSep);
-        i += Starts(text, i, r_.timeSep) ? qsizetype(Length(r_.timeSep)) : 1;
+        i += Starts(text, i, timeSep_) ? qsizetype(timeSep_.size()) : 1;
       } else if (c == u'秒') {
         ++i;
-      } else if (Starts(text, i, r_.dateSep) || c == u'/' || c == u'-' || c == u'.' ||
+      } else if (Starts(text, i, dateSep_) || c == u'/' || c == u'-' || c == u'.' ||
                  c == u'年' || c == u'月') {
         tokens_.emplace_back(Token::kDateSep);
-        i += Starts(text, i, r_.dateSep) ? qsizetype(Length(r_.dateSep)) : 1;
+        i += Starts(text, i, dateSep_) ? qsizetype(dateSep_.size()) : 1;
       } else if (c == u'日') {
         ++i;
       } else {
         Token t(Token::kWord);
+        const qsizetype begin = i;
         while (i < text.size() && !text[i].isSpace() && !text[i].isDigit() &&
                text[i] != u',' && text[i] != u'/' && text[i] != u'-' && text[i] != u'.' &&
-               !Starts(text, i, r_.timeSep) && !Starts(text, i, r_.dateSep))
-          t.text += text[i++];
-        if (t.text.isEmpty()) return false;
+               !Starts(text, i, timeSep_) && !Starts(text, i, dateSep_))
+          ++i;
+        if (i == begin) return false;
+        t.text = text.mid(begin, i - begin).toCaseFolded();
         tokens_.push_back(t);
       }
     }
@@ -409,40 +458,43 @@ class DateReader {
     return next >= u'0' && next <= u'9';
   }
 
-  static bool Starts(const QString& text, qsizetype i, const char16_t* token) {
-    if (!token || !token[0]) return false;
-    return QStringView(text).mid(i).startsWith(QString::fromUtf16(token));
+  static std::u16string_view Token16(const char16_t* token) {
+    return token ? std::u16string_view(token) : std::u16string_view();
   }
 
+  static bool Starts(const QString& text, qsizetype i, std::u16string_view token) {
+    if (token.empty() || size_t(text.size() - i) < token.size()) return false;
+    return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()) + i, token.size()) ==
+           token;
+  }
+
+  // word: case-folded, as every name compared here is.
   int Designator(const QString& word) const {
-    auto is = [&](const char16_t* d) {
-      return d[0] && word.compare(QString::fromUtf16(d), Qt::CaseInsensitive) == 0;
-    };
-    if (is(r_.morningDesignator) || is(u"AM") || is(u"A")) return 1;
-    if (is(r_.afternoonDesignator) || is(u"PM") || is(u"P")) return 2;
+    auto is = [&](const QString& d) { return !d.isEmpty() && word == d; };
+    static const QString kAm = QStringLiteral("am"), kA = QStringLiteral("a");
+    static const QString kPm = QStringLiteral("pm"), kP = QStringLiteral("p");
+    if (is(morning_) || is(kAm) || is(kA)) return 1;
+    if (is(afternoon_) || is(kPm) || is(kP)) return 2;
     return 0;
   }
 
-  bool NameMatches(const QString& word, LCTYPE full, LCTYPE abbreviated, uint32_t lcid) const {
-    for (LCTYPE type : {full, abbreviated}) {
-      const QString name = pwlocale::LocaleInfo(lcid, type);
-      if (!name.isEmpty() && word.compare(name, Qt::CaseInsensitive) == 0) return true;
-    }
+  static bool NameMatches(const QString& word, const QString& full, const QString& abbreviated) {
+    for (const QString* name : {&full, &abbreviated})
+      if (!name->isEmpty() && word == *name) return true;
     return false;
   }
 
   int MonthOf(const QString& word) const {
-    for (uint32_t lcid : {lcid_, uint32_t(LOCALE_ENGLISH_US)})
-      for (LCTYPE m = 0; m < 12; ++m)
-        if (NameMatches(word, LOCALE_SMONTHNAME1 + m, LOCALE_SABBREVMONTHNAME1 + m, lcid))
-          return int(m) + 1;
+    for (const LocaleNames* names : {&names_, &english_})
+      for (int m = 0; m < 12; ++m)
+        if (NameMatches(word, names->months[m], names->abbreviatedMonths[m])) return m + 1;
     return 0;
   }
 
   bool IsDayName(const QString& word) const {
-    for (uint32_t lcid : {lcid_, uint32_t(LOCALE_ENGLISH_US)})
-      for (LCTYPE d = 0; d < 7; ++d)
-        if (NameMatches(word, LOCALE_SDAYNAME1 + d, LOCALE_SABBREVDAYNAME1 + d, lcid)) return true;
+    for (const LocaleNames* names : {&names_, &english_})
+      for (int d = 0; d < 7; ++d)
+        if (NameMatches(word, names->days[d], names->abbreviatedDays[d])) return true;
     return false;
   }
 
@@ -465,8 +517,8 @@ class DateReader {
     }
     if (numbers.empty() && !month) return true;
     *hasDate = true;
-    bool ok = false;
-    const int order = pwlocale::LocaleInfo(lcid_, LOCALE_IDATE).toInt(&ok);
+    const bool ok = names_.dateOrderKnown;
+    const int order = names_.dateOrder;
     int day = 1, year = CurrentYear();
     if (month) {
       // The named month: the numbers are the day and the year.
@@ -510,8 +562,10 @@ class DateReader {
     return local.tm_year + 1900;
   }
 
-  const LocaleSettings& r_;
-  uint32_t lcid_;
+  const LocaleNames& names_;
+  const LocaleNames& english_;
+  std::u16string_view timeSep_, dateSep_;
+  QString morning_, afternoon_;
   std::vector<Token> tokens_;
 };
 
@@ -522,9 +576,13 @@ bool WinInternationalDataMgr::ParseDateTime(const char16_t* text, int16_t* secon
                                             int16_t* month, int16_t* year, int32_t kind) {
   if (!text) return false;
   std::u16string s = Bounded(text);
+  // Most texts of a file are no dates: the cheap look goes first. A two-digit year is expanded
+  // only in a text with the date separator, which looks like a date before and after.
+  if (!LooksLikeDate(s.c_str())) return false;
   DateReader reader(record_, IntlLocaleId());
   ParsedDate date;
   if (!reader.Read(s, kind, &date)) return false;
+  bool changedText = false;
   if (kind != kParseTimeOnly) {
     char16_t changed[kMaxParsedChars + 8];
     std::memcpy(changed, s.data(), s.size() * sizeof(char16_t));
@@ -534,9 +592,10 @@ bool WinInternationalDataMgr::ParseDateTime(const char16_t* text, int16_t* secon
         reader.Read(changed, kind, &expanded)) {
       date = expanded;
       s = changed;
+      changedText = true;
     }
   }
-  if (!LooksLikeDate(s.c_str())) return false;
+  if (changedText && !LooksLikeDate(s.c_str())) return false;
   if (second) *second = int16_t(date.second);
   if (minute) *minute = int16_t(date.minute);
   if (hour) *hour = int16_t(date.hour);

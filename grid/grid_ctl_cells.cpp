@@ -1,4 +1,7 @@
 // The grid control's cell texts and values, headings and the edits typed into cells.
+#include <string>
+#include <string_view>
+
 #include <QString>
 
 #include "grid/grid_ctl.h"
@@ -15,10 +18,13 @@ bool InsideSheet(const CUGGridInfo* gi, int col, int32_t row) {
   return gi && col >= 0 && col < gi->m_numberCols && row >= 0 && row < gi->m_numberRows;
 }
 
+// The text without the white space at its ends (the characters QString::trimmed drops).
 std::u16string Trimmed(const char16_t* text) {
-  return QString::fromStdU16String(text ? std::u16string(text) : std::u16string())
-      .trimmed()
-      .toStdU16String();
+  if (!text) return std::u16string();
+  std::u16string_view s(text);
+  while (!s.empty() && QChar::isSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && QChar::isSpace(s.back())) s.remove_suffix(1);
+  return std::u16string(s);
 }
 
 }  // namespace

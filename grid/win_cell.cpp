@@ -137,6 +137,21 @@ struct DateParts {
   int16_t second = 0, minute = 0, hour = 0, day = 0, month = 0, year = 0;
 };
 
+// The time separator of a locale, read once a locale and not once a cell: a file's every date
+// asks for it.
+const std::u16string& TimeSeparatorOf(LCID lcid) {
+  thread_local LCID known = LCID(-1);
+  thread_local std::u16string separator;
+  const LCID id = pwlocale::ResolveLocale(lcid);
+  if (id != known) {
+    WCHAR text[8] = {};
+    pwlocale::GetLocaleInfoW(id, LOCALE_STIME, text, 8);
+    separator = text;
+    known = id;
+  }
+  return separator;
+}
+
 bool ParseDate(const std::u16string& text, DateParts* d) {
   return GetIntlDataMgr()->ParseDateTime(text.c_str(), &d->second, &d->minute, &d->hour, &d->day,
                                          &d->month, &d->year, kParseDateAndTime);
@@ -1032,9 +1047,7 @@ int PWWinCell::SetTextCell(const char16_t* typed) {
     isNumber = true;
   } else if (ParseDate(text, &date)) {
     int format = GetNumberFormat();
-    WCHAR separator[8] = {};
-    pwlocale::GetLocaleInfoW(LCID(GetLocale()), LOCALE_STIME, separator, 8);
-    const std::u16string sep(separator);
+    const std::u16string& sep = TimeSeparatorOf(LCID(GetLocale()));
     int found = 0;
     if (!sep.empty())
       for (size_t at = text.find(sep); at != std::u16string::npos; at = text.find(sep, at + sep.size()))
