@@ -1,5 +1,6 @@
 // Numbers, currency amounts and dates typed in the user's conventions.
 #include <algorithm>
+#include <bitset>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -31,8 +32,9 @@ std::u16string Bounded(const char16_t* text) {
 
 bool At(const std::u16string& s, size_t i, const char16_t* token) {
   if (!token || !token[0]) return false;
-  const size_t n = std::char_traits<char16_t>::length(token);
-  return s.compare(i, n, token) == 0 && i + n <= s.size();
+  for (size_t k = 0; token[k]; ++k)
+    if (i + k >= s.size() || s[i + k] != token[k]) return false;
+  return true;
 }
 
 size_t Length(const char16_t* token) { return std::char_traits<char16_t>::length(token); }
@@ -62,6 +64,17 @@ bool Convert(const std::string& copy, double* value) {
   return end != begin && end == begin + copy.size() && std::isfinite(*value);
 }
 
+// The text case-folded as QString::toCaseFolded folds it; ASCII, the most of a file's texts,
+// without the round trip.
+std::u16string CaseFolded(const std::u16string& text) {
+  std::u16string folded = text;
+  for (char16_t& c : folded) {
+    if (c >= 0x80) return QString::fromStdU16String(text).toCaseFolded().toStdU16String();
+    if (c >= u'A' && c <= u'Z') c = char16_t(c + 32);
+  }
+  return folded;
+}
+
 // The month and day names and the date order of a locale, read once: they are fixed for a
 // locale id, and a file's every field would otherwise read them again.
 // Names are kept case-folded: a case-blind comparison is then a plain one.
@@ -70,6 +83,7 @@ struct LocaleNames {
   // Every name that is not empty, by its first character, for the look for any of them in a
   // text.
   std::vector<std::pair<char16_t, std::u16string>> all;
+  std::bitset<65536> starts;  // the first characters of those names
   int dateOrder = 0;
   bool dateOrderKnown = false;
 };
@@ -82,7 +96,10 @@ const LocaleNames& NamesOf(uint32_t lcid) {
   auto names = std::make_unique<LocaleNames>();
   auto read = [&](LCTYPE type) {
     const QString name = pwlocale::LocaleInfo(id, type).toCaseFolded();
-    if (!name.isEmpty()) names->all.emplace_back(name[0].unicode(), name.toStdU16String());
+    if (!name.isEmpty()) {
+      names->all.emplace_back(name[0].unicode(), name.toStdU16String());
+      names->starts.set(name[0].unicode());
+    }
     return name;
   };
   for (LCTYPE m = 0; m < 12; ++m) {
@@ -106,6 +123,15 @@ bool WinInternationalDataMgr::ParseNumber(const char16_t* text, double* value, i
   if (decimals) *decimals = 0;
   const LocaleSettings& r = record_;
   std::u16string s = Bounded(text);
+  // A text whose first character the reading below does not take is no number: most texts of a
+  // file end here, before any copy is changed.
+  if (!s.empty()) {
+    const char16_t c = s[0];
+    if (!At(s, 0, r.decimalSep) && !At(s, 0, r.thousandSep) && !At(s, 0, r.positiveSign) &&
+        !At(s, 0, r.negativeSign) && !IsDigit(c) && c != u'(' && c != u'e' && c != u'-' &&
+        !(c == u'%' && s.size() == 1))
+      return false;
+  }
   // 1.
   DropTrailingZeros(s, r.decimalSep);
   // 2.
@@ -176,6 +202,14 @@ bool WinInternationalDataMgr::ParseCurrency(const char16_t* text, double* value,
   if (decimals) *decimals = 0;
   const LocaleSettings& r = record_;
   std::u16string s = Bounded(text);
+  // As for a number: a first character that nothing below takes ends the reading.
+  if (!s.empty()) {
+    const char16_t c = s[0];
+    if (!At(s, 0, r.positiveSign) && !At(s, 0, r.negativeSign) &&
+        !At(s, 0, r.secondCurrencySymbol) && !At(s, 0, r.currencyDecimalSep) &&
+        !At(s, 0, r.currencyThousandSep) && !IsDigit(c) && c != u'(')
+      return false;
+  }
   DropTrailingZeros(s, r.currencyDecimalSep);
   std::string copy;
   bool decimalSeen = false, digitSeen = false, signSeen = false, negativeSeen = false;
@@ -236,22 +270,29 @@ bool WinInternationalDataMgr::ParseCurrency(const char16_t* text, double* value,
   return true;
 }
 
-bool WinInternationalDataMgr::LooksLikeDate(const char16_t* text) {
-  if (!text) return false;
-  const std::u16string s = Bounded(text);
-  const LocaleSettings& r = record_;
+namespace {
+
+bool LooksLikeDateText(const LocaleSettings& r, const std::u16string& s) {
   if (Contains(s, r.timeSep) || Contains(s, r.dateSep) || s.find(u'-') != std::u16string::npos)
     return true;
-  const std::u16string haystack = QString::fromStdU16String(s).toCaseFolded().toStdU16String();
+  const std::u16string haystack = CaseFolded(s);
   const LocaleNames& names = NamesOf(uint32_t(r.locale ? r.locale : int32_t(IntlLocaleId())));
   const std::u16string_view folded(haystack);
   for (size_t i = 0; i < folded.size(); ++i) {
+    if (!names.starts.test(folded[i])) continue;
     auto it = std::lower_bound(names.all.begin(), names.all.end(), folded[i],
                                [](const auto& entry, char16_t c) { return entry.first < c; });
     for (; it != names.all.end() && it->first == folded[i]; ++it)
       if (folded.substr(i).starts_with(it->second)) return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool WinInternationalDataMgr::LooksLikeDate(const char16_t* text) {
+  if (!text) return false;
+  return LooksLikeDateText(record_, Bounded(text));
 }
 
 bool WinInternationalDataMgr::ExpandTwoDigitYear(char16_t* text, int32_t capacity) {
@@ -327,8 +368,8 @@ class DateReader {
         english_(NamesOf(LOCALE_ENGLISH_US)),
         timeSep_(Token16(r.timeSep)),
         dateSep_(Token16(r.dateSep)),
-        morning_(QString::fromUtf16(r.morningDesignator).toCaseFolded()),
-        afternoon_(QString::fromUtf16(r.afternoonDesignator).toCaseFolded()) {}
+        morning_(FoldedDesignator(r.morningDesignator, 0)),
+        afternoon_(FoldedDesignator(r.afternoonDesignator, 1)) {}
 
   bool Read(const std::u16string& s, int kind, ParsedDate* out) {
     if (!Tokenize(s)) return false;
@@ -458,6 +499,20 @@ class DateReader {
     return next >= u'0' && next <= u'9';
   }
 
+  // A designator of the settings case-folded, folded again only when it changed.
+  static const QString& FoldedDesignator(const char16_t* designator, int which) {
+    thread_local std::u16string raw[2];
+    thread_local QString folded[2];
+    thread_local bool known[2] = {false, false};
+    const std::u16string_view now = Token16(designator);
+    if (!known[which] || raw[which] != now) {
+      raw[which] = std::u16string(now);
+      folded[which] = QString::fromStdU16String(raw[which]).toCaseFolded();
+      known[which] = true;
+    }
+    return folded[which];
+  }
+
   static std::u16string_view Token16(const char16_t* token) {
     return token ? std::u16string_view(token) : std::u16string_view();
   }
@@ -565,7 +620,8 @@ class DateReader {
   const LocaleNames& names_;
   const LocaleNames& english_;
   std::u16string_view timeSep_, dateSep_;
-  QString morning_, afternoon_;
+  const QString& morning_;
+  const QString& afternoon_;
   std::vector<Token> tokens_;
 };
 
@@ -578,7 +634,7 @@ bool WinInternationalDataMgr::ParseDateTime(const char16_t* text, int16_t* secon
   std::u16string s = Bounded(text);
   // Most texts of a file are no dates: the cheap look goes first. A two-digit year is expanded
   // only in a text with the date separator, which looks like a date before and after.
-  if (!LooksLikeDate(s.c_str())) return false;
+  if (!LooksLikeDateText(record_, s)) return false;
   DateReader reader(record_, IntlLocaleId());
   ParsedDate date;
   if (!reader.Read(s, kind, &date)) return false;
@@ -595,7 +651,7 @@ bool WinInternationalDataMgr::ParseDateTime(const char16_t* text, int16_t* secon
       changedText = true;
     }
   }
-  if (changedText && !LooksLikeDate(s.c_str())) return false;
+  if (changedText && !LooksLikeDateText(record_, s)) return false;
   if (second) *second = int16_t(date.second);
   if (minute) *minute = int16_t(date.minute);
   if (hour) *hour = int16_t(date.hour);
