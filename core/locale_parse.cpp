@@ -1,5 +1,6 @@
 // Numbers, currency amounts and dates typed in the user's conventions.
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cctype>
 #include <cmath>
@@ -34,6 +35,14 @@ bool At(const std::u16string& s, size_t i, const char16_t* token) {
   if (!token || !token[0]) return false;
   for (size_t k = 0; token[k]; ++k)
     if (i + k >= s.size() || s[i + k] != token[k]) return false;
+  return true;
+}
+
+// At on a text not yet copied: the first characters of a text decide as they do on its copy.
+bool StartsWithToken(const char16_t* text, const char16_t* token) {
+  if (!token || !token[0]) return false;
+  for (size_t k = 0; token[k]; ++k)
+    if (text[k] != token[k]) return false;
   return true;
 }
 
@@ -84,6 +93,8 @@ struct LocaleNames {
   // text.
   std::vector<std::pair<char16_t, std::u16string>> all;
   std::bitset<65536> starts;  // the first characters of those names
+  // For an ASCII first character, where its names begin and end in all.
+  std::array<std::pair<uint16_t, uint16_t>, 128> asciiNames{};
   int dateOrder = 0;
   bool dateOrderKnown = false;
 };
@@ -111,6 +122,13 @@ const LocaleNames& NamesOf(uint32_t lcid) {
     names->abbreviatedDays[d] = read(LOCALE_SABBREVDAYNAME1 + d);
   }
   std::sort(names->all.begin(), names->all.end());
+  for (size_t i = names->all.size(); i-- > 0;) {
+    const char16_t first = names->all[i].first;
+    if (first >= 128) continue;
+    auto& range = names->asciiNames[first];
+    if (range.first == range.second) range.second = uint16_t(i + 1);
+    range.first = uint16_t(i);
+  }
   names->dateOrder = pwlocale::LocaleInfo(id, LOCALE_IDATE).toInt(&names->dateOrderKnown);
   cache.emplace_back(id, std::move(names));
   return *cache.back().second;
@@ -122,16 +140,16 @@ bool WinInternationalDataMgr::ParseNumber(const char16_t* text, double* value, i
   if (value) *value = 0;
   if (decimals) *decimals = 0;
   const LocaleSettings& r = record_;
-  std::u16string s = Bounded(text);
   // A text whose first character the reading below does not take is no number: most texts of a
-  // file end here, before any copy is changed.
-  if (!s.empty()) {
-    const char16_t c = s[0];
-    if (!At(s, 0, r.decimalSep) && !At(s, 0, r.thousandSep) && !At(s, 0, r.positiveSign) &&
-        !At(s, 0, r.negativeSign) && !IsDigit(c) && c != u'(' && c != u'e' && c != u'-' &&
-        !(c == u'%' && s.size() == 1))
+  // file end here, before they are copied.
+  if (text && text[0]) {
+    const char16_t c = text[0];
+    if (!StartsWithToken(text, r.decimalSep) && !StartsWithToken(text, r.thousandSep) &&
+        !StartsWithToken(text, r.positiveSign) && !StartsWithToken(text, r.negativeSign) &&
+        !IsDigit(c) && c != u'(' && c != u'e' && c != u'-' && !(c == u'%' && text[1] == 0))
       return false;
   }
+  std::u16string s = Bounded(text);
   // 1.
   DropTrailingZeros(s, r.decimalSep);
   // 2.
@@ -201,15 +219,16 @@ bool WinInternationalDataMgr::ParseCurrency(const char16_t* text, double* value,
   if (value) *value = 0;
   if (decimals) *decimals = 0;
   const LocaleSettings& r = record_;
-  std::u16string s = Bounded(text);
   // As for a number: a first character that nothing below takes ends the reading.
-  if (!s.empty()) {
-    const char16_t c = s[0];
-    if (!At(s, 0, r.positiveSign) && !At(s, 0, r.negativeSign) &&
-        !At(s, 0, r.secondCurrencySymbol) && !At(s, 0, r.currencyDecimalSep) &&
-        !At(s, 0, r.currencyThousandSep) && !IsDigit(c) && c != u'(')
+  if (text && text[0]) {
+    const char16_t c = text[0];
+    if (!StartsWithToken(text, r.positiveSign) && !StartsWithToken(text, r.negativeSign) &&
+        !StartsWithToken(text, r.secondCurrencySymbol) &&
+        !StartsWithToken(text, r.currencyDecimalSep) &&
+        !StartsWithToken(text, r.currencyThousandSep) && !IsDigit(c) && c != u'(')
       return false;
   }
+  std::u16string s = Bounded(text);
   DropTrailingZeros(s, r.currencyDecimalSep);
   std::string copy;
   bool decimalSeen = false, digitSeen = false, signSeen = false, negativeSeen = false;
@@ -275,15 +294,27 @@ namespace {
 bool LooksLikeDateText(const LocaleSettings& r, const std::u16string& s) {
   if (Contains(s, r.timeSep) || Contains(s, r.dateSep) || s.find(u'-') != std::u16string::npos)
     return true;
-  const std::u16string haystack = CaseFolded(s);
   const LocaleNames& names = NamesOf(uint32_t(r.locale ? r.locale : int32_t(IntlLocaleId())));
-  const std::u16string_view folded(haystack);
-  for (size_t i = 0; i < folded.size(); ++i) {
-    if (!names.starts.test(folded[i])) continue;
-    auto it = std::lower_bound(names.all.begin(), names.all.end(), folded[i],
-                               [](const auto& entry, char16_t c) { return entry.first < c; });
-    for (; it != names.all.end() && it->first == folded[i]; ++it)
-      if (folded.substr(i).starts_with(it->second)) return true;
+  const bool ascii = std::all_of(s.begin(), s.end(), [](char16_t c) { return c < 0x80; });
+  // ASCII folds a character at a time, without a folded copy.
+  const std::u16string haystack = ascii ? std::u16string() : CaseFolded(s);
+  const std::u16string& text = ascii ? s : haystack;
+  auto fold = [ascii](char16_t c) {
+    return ascii && c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t first = fold(text[i]);
+    if (!names.starts.test(first)) continue;
+    auto it = first < 128 ? names.all.begin() + names.asciiNames[first].first
+                          : std::lower_bound(names.all.begin(), names.all.end(), first,
+                                             [](const auto& entry, char16_t c) { return entry.first < c; });
+    for (; it != names.all.end() && it->first == first; ++it) {
+      const std::u16string& name = it->second;
+      if (text.size() - i < name.size()) continue;
+      size_t k = 1;
+      while (k < name.size() && fold(text[i + k]) == name[k]) ++k;
+      if (k == name.size()) return true;
+    }
   }
   return false;
 }

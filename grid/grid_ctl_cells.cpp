@@ -56,10 +56,14 @@ int PWGridCtl::StoreCellText(int col, int32_t row, const char16_t* text) {
 
 int PWGridCtl::SetCellText(int col, int32_t row, const char16_t* text, int refresh) {
   if (!InsideSheet(m_GI, col, row)) return 0;
-  const std::u16string trimmed = Trimmed(text);
+  // A text with nothing to trim, as most are, goes on without a copy.
+  const std::u16string_view given = text ? std::u16string_view(text) : std::u16string_view();
+  const bool untrimmed = given.empty() || (!QChar::isSpace(given.front()) && !QChar::isSpace(given.back()));
+  const std::u16string trimmed = untrimmed ? std::u16string() : Trimmed(text);
+  const char16_t* entry = untrimmed ? (text ? text : u"") : trimmed.c_str();
   const int previous = SetGridWriteFlag(1);
   PWWinCell* cell = GetGridCell(col, row);
-  const int took = cell && cell->SetEntryText(trimmed.c_str()) ? 1 : 0;
+  const int took = cell && cell->SetEntryText(entry) ? 1 : 0;
   SetGridWriteFlag(previous);
   if (cell) cell->SetCellType(m_cellTypeIndex);
   if (refresh & 0xFF) {
