@@ -1,5 +1,6 @@
 #include "exchange/dx_text_lines.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -157,7 +158,14 @@ DXTextEncoding GuessDXTextEncoding(std::string_view head, bool wholeFile) {
   bool nonAscii = false;
   if (IsUtf8(head, wholeFile, &nonAscii)) return nonAscii ? DXTextEncoding::kUtf8 : DXTextEncoding::kAnsi;
   if (IsAnsiText(head, wholeFile)) return DXTextEncoding::kAnsi;
-  return DXTextEncoding::kNotText;
+  // Neither: a text of another code page (a Western one, say) still reads mostly right as before;
+  // bytes with control characters that no text holds are no text.
+  const bool controls = std::any_of(head.begin(), head.end(), [](char c) {
+    const uint8_t b = uint8_t(c);
+    return (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != 0x1A && b != 0x1B) ||
+           b == 0x7F;
+  });
+  return controls ? DXTextEncoding::kNotText : DXTextEncoding::kAnsi;
 }
 
 DXTextEncoding GuessDXTextFileEncoding(const char16_t* path) {

@@ -30,7 +30,9 @@ enum class DXTextEncoding { kAnsi, kUtf8, kUtf16LE, kUtf16BE, kNotText };
 inline constexpr size_t kDXEncodingHeadBytes = 64 * 1024;
 // The encoding of a file by its first bytes (head; wholeFile when that is all of it): a byte
 // order mark tells; else UTF-8 when they are UTF-8 and not all ASCII; else the ANSI code page.
-// They are not text when they hold a zero byte, or are neither UTF-8 nor of the ANSI code page.
+// They are not text when they hold a zero byte, or when they are neither UTF-8 nor of the ANSI
+// code page and hold control characters other than the tab, the line ends, the form feed, the
+// end-of-file mark and the escape.
 // An empty file is ANSI (it is told as empty later).
 DXTextEncoding GuessDXTextEncoding(std::string_view head, bool wholeFile);
 // The guess over a file's first bytes; ANSI when the file cannot be read (the open that follows

@@ -282,7 +282,8 @@ TEST_F(TextFilterTest, BytesThatAreNoTextAreRefusedAndTextsOfEveryEncodingArrive
   } cases[] = {
       {"random bytes", noise, true},
       {"a zero byte in text", QByteArray("a,b\n1,", 6) + QByteArray(1, '\0') + "2\n", true},
-      {"neither UTF-8 nor Shift-JIS", QByteArray("a,b\n\x80\xFD,\x81\x20\n"), true},
+      {"neither UTF-8 nor Shift-JIS, with controls", QByteArray("a,b\n\x80\x01\xFD,\x81\x20\x02\n"), true},
+      {"Western text", QByteArray("a,b\n1,2\ncaf\xE9,na\xEFve\n"), false},
       {"Shift-JIS", pwcodepage::FromUnicode(932, japanese), false},
       {"UTF-8 with its mark", QByteArray("\xEF\xBB\xBF") + japanese.toUtf8(), false},
       {"UTF-8 without a mark", japanese.toUtf8(), false},
@@ -304,6 +305,7 @@ TEST_F(TextFilterTest, BytesThatAreNoTextAreRefusedAndTextsOfEveryEncodingArrive
     } else {
       EXPECT_EQ(rc, 0);
       EXPECT_TRUE(boxes_.empty());
+      EXPECT_EQ(dialogs_, 1);
       if (c.bytes.startsWith("a,b")) {
         EXPECT_EQ(j.Row(1), QStringLiteral("1|2"));
       } else {
@@ -322,7 +324,10 @@ TEST_F(TextFilterTest, AnEncodingGuessOverAHeadTakesACharacterItCuts) {
   const std::string_view cutSjis(sjis.constData(), size_t(sjis.size() - 1));
   EXPECT_EQ(GuessDXTextEncoding(cutUtf8, false), DXTextEncoding::kUtf8);
   EXPECT_EQ(GuessDXTextEncoding(cutSjis, false), DXTextEncoding::kAnsi);
-  EXPECT_EQ(GuessDXTextEncoding(cutSjis, true), DXTextEncoding::kNotText);
+  // Cut at the end of the file it is a broken character: read as before, unless control
+  // characters show the bytes are no text.
+  EXPECT_EQ(GuessDXTextEncoding(cutSjis, true), DXTextEncoding::kAnsi);
+  EXPECT_EQ(GuessDXTextEncoding(std::string(cutSjis) + "\x01", true), DXTextEncoding::kNotText);
   EXPECT_EQ(GuessDXTextEncoding("", true), DXTextEncoding::kAnsi);
   EXPECT_EQ(GuessDXTextEncoding(std::string_view("\xFE\xFF\0a", 4), true), DXTextEncoding::kUtf16BE);
 }
