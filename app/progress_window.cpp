@@ -115,10 +115,11 @@ void CProgressWindowDlg::SetText(const QString& text) {
 void CProgressWindowDlg::SetProgress(int32_t percent) {
   CProgressWindow::SetProgress(percent);
   if (!dialog_ || !bar_) return;
-  // Long transfers step far more often than the percent changes: paint only a change.
+  // Long transfers step far more often than the percent changes: paint only a change, and only
+  // the bar (the path above it is laid out anew at each paint of the whole dialog).
   const bool changed = bar_->value() != percent;
   bar_->setValue(percent);
-  if (changed) dialog_->repaint();
+  if (changed) bar_->repaint();
   if (cancel_ && (pwinput::GetAsyncKeyState(VK_LBUTTON) & 0x8000)) {
     const POINT cursor = pwinput::GetCursorPos();
     const QRect button(cancel_->mapToGlobal(QPoint(0, 0)), cancel_->size());

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <QString>
@@ -32,13 +33,20 @@ int FieldNumber(const char16_t* field, int fallback) {
   return ok ? n : fallback;
 }
 
-std::u16string Info(uint32_t lcid, LCTYPE type) {
-  return pwlocale::LocaleInfo(lcid, type).toStdU16String();
+// A locale's item, read once: an item is fixed for a locale id, and every date cell of a file
+// asks for the same few.
+const std::u16string& Info(uint32_t lcid, LCTYPE type) {
+  thread_local std::unordered_map<uint64_t, std::u16string> known;
+  const uint64_t key = uint64_t(pwlocale::ResolveLocale(lcid) & 0xFFFF) << 32 | type;
+  auto it = known.find(key);
+  if (it == known.end())
+    it = known.emplace(key, pwlocale::LocaleInfo(lcid, type).toStdU16String()).first;
+  return it->second;
 }
 
 int InfoNumber(uint32_t lcid, LCTYPE type, int fallback) {
   bool ok = false;
-  const int n = pwlocale::LocaleInfo(lcid, type).toInt(&ok);
+  const int n = QString::fromStdU16String(Info(lcid, type)).toInt(&ok);
   return ok ? n : fallback;
 }
 

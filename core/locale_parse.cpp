@@ -1,10 +1,16 @@
 // Numbers, currency amounts and dates typed in the user's conventions.
+#include <algorithm>
+#include <array>
+#include <bitset>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
+#include <string_view>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -19,16 +25,25 @@ namespace {
 constexpr size_t kMaxParsedChars = 259;
 
 std::u16string Bounded(const char16_t* text) {
-  std::u16string s;
-  if (!text) return s;
-  for (size_t i = 0; i < kMaxParsedChars && text[i]; ++i) s += text[i];
-  return s;
+  if (!text) return std::u16string();
+  size_t n = 0;
+  while (n < kMaxParsedChars && text[n]) ++n;
+  return std::u16string(text, n);
 }
 
 bool At(const std::u16string& s, size_t i, const char16_t* token) {
   if (!token || !token[0]) return false;
-  const size_t n = std::char_traits<char16_t>::length(token);
-  return s.compare(i, n, token) == 0 && i + n <= s.size();
+  for (size_t k = 0; token[k]; ++k)
+    if (i + k >= s.size() || s[i + k] != token[k]) return false;
+  return true;
+}
+
+// At on a text not yet copied: the first characters of a text decide as they do on its copy.
+bool StartsWithToken(const char16_t* text, const char16_t* token) {
+  if (!token || !token[0]) return false;
+  for (size_t k = 0; token[k]; ++k)
+    if (text[k] != token[k]) return false;
+  return true;
 }
 
 size_t Length(const char16_t* token) { return std::char_traits<char16_t>::length(token); }
@@ -58,12 +73,82 @@ bool Convert(const std::string& copy, double* value) {
   return end != begin && end == begin + copy.size() && std::isfinite(*value);
 }
 
+// The text case-folded as QString::toCaseFolded folds it; ASCII, the most of a file's texts,
+// without the round trip.
+std::u16string CaseFolded(const std::u16string& text) {
+  std::u16string folded = text;
+  for (char16_t& c : folded) {
+    if (c >= 0x80) return QString::fromStdU16String(text).toCaseFolded().toStdU16String();
+    if (c >= u'A' && c <= u'Z') c = char16_t(c + 32);
+  }
+  return folded;
+}
+
+// The month and day names and the date order of a locale, read once: they are fixed for a
+// locale id, and a file's every field would otherwise read them again.
+// Names are kept case-folded: a case-blind comparison is then a plain one.
+struct LocaleNames {
+  QString months[12], abbreviatedMonths[12], days[7], abbreviatedDays[7];
+  // Every name that is not empty, by its first character, for the look for any of them in a
+  // text.
+  std::vector<std::pair<char16_t, std::u16string>> all;
+  std::bitset<65536> starts;  // the first characters of those names
+  // For an ASCII first character, where its names begin and end in all.
+  std::array<std::pair<uint16_t, uint16_t>, 128> asciiNames{};
+  int dateOrder = 0;
+  bool dateOrderKnown = false;
+};
+
+const LocaleNames& NamesOf(uint32_t lcid) {
+  const uint32_t id = pwlocale::ResolveLocale(lcid) & 0xFFFF;
+  thread_local std::vector<std::pair<uint32_t, std::unique_ptr<LocaleNames>>> cache;
+  for (const auto& [key, names] : cache)
+    if (key == id) return *names;
+  auto names = std::make_unique<LocaleNames>();
+  auto read = [&](LCTYPE type) {
+    const QString name = pwlocale::LocaleInfo(id, type).toCaseFolded();
+    if (!name.isEmpty()) {
+      names->all.emplace_back(name[0].unicode(), name.toStdU16String());
+      names->starts.set(name[0].unicode());
+    }
+    return name;
+  };
+  for (LCTYPE m = 0; m < 12; ++m) {
+    names->months[m] = read(LOCALE_SMONTHNAME1 + m);
+    names->abbreviatedMonths[m] = read(LOCALE_SABBREVMONTHNAME1 + m);
+  }
+  for (LCTYPE d = 0; d < 7; ++d) {
+    names->days[d] = read(LOCALE_SDAYNAME1 + d);
+    names->abbreviatedDays[d] = read(LOCALE_SABBREVDAYNAME1 + d);
+  }
+  std::sort(names->all.begin(), names->all.end());
+  for (size_t i = names->all.size(); i-- > 0;) {
+    const char16_t first = names->all[i].first;
+    if (first >= 128) continue;
+    auto& range = names->asciiNames[first];
+    if (range.first == range.second) range.second = uint16_t(i + 1);
+    range.first = uint16_t(i);
+  }
+  names->dateOrder = pwlocale::LocaleInfo(id, LOCALE_IDATE).toInt(&names->dateOrderKnown);
+  cache.emplace_back(id, std::move(names));
+  return *cache.back().second;
+}
+
 }  // namespace
 
 bool WinInternationalDataMgr::ParseNumber(const char16_t* text, double* value, int32_t* decimals) {
   if (value) *value = 0;
   if (decimals) *decimals = 0;
   const LocaleSettings& r = record_;
+  // A text whose first character the reading below does not take is no number: most texts of a
+  // file end here, before they are copied.
+  if (text && text[0]) {
+    const char16_t c = text[0];
+    if (!StartsWithToken(text, r.decimalSep) && !StartsWithToken(text, r.thousandSep) &&
+        !StartsWithToken(text, r.positiveSign) && !StartsWithToken(text, r.negativeSign) &&
+        !IsDigit(c) && c != u'(' && c != u'e' && c != u'-' && !(c == u'%' && text[1] == 0))
+      return false;
+  }
   std::u16string s = Bounded(text);
   // 1.
   DropTrailingZeros(s, r.decimalSep);
@@ -134,6 +219,15 @@ bool WinInternationalDataMgr::ParseCurrency(const char16_t* text, double* value,
   if (value) *value = 0;
   if (decimals) *decimals = 0;
   const LocaleSettings& r = record_;
+  // As for a number: a first character that nothing below takes ends the reading.
+  if (text && text[0]) {
+    const char16_t c = text[0];
+    if (!StartsWithToken(text, r.positiveSign) && !StartsWithToken(text, r.negativeSign) &&
+        !StartsWithToken(text, r.secondCurrencySymbol) &&
+        !StartsWithToken(text, r.currencyDecimalSep) &&
+        !StartsWithToken(text, r.currencyThousandSep) && !IsDigit(c) && c != u'(')
+      return false;
+  }
   std::u16string s = Bounded(text);
   DropTrailingZeros(s, r.currencyDecimalSep);
   std::string copy;
@@ -195,23 +289,41 @@ bool WinInternationalDataMgr::ParseCurrency(const char16_t* text, double* value,
   return true;
 }
 
-bool WinInternationalDataMgr::LooksLikeDate(const char16_t* text) {
-  if (!text) return false;
-  const std::u16string s = Bounded(text);
-  const LocaleSettings& r = record_;
+namespace {
+
+bool LooksLikeDateText(const LocaleSettings& r, const std::u16string& s) {
   if (Contains(s, r.timeSep) || Contains(s, r.dateSep) || s.find(u'-') != std::u16string::npos)
     return true;
-  const QString haystack = QString::fromStdU16String(s);
-  const uint32_t lcid = uint32_t(r.locale ? r.locale : int32_t(IntlLocaleId()));
-  auto has = [&](LCTYPE type) {
-    const QString name = pwlocale::LocaleInfo(lcid, type);
-    return !name.isEmpty() && haystack.contains(name, Qt::CaseInsensitive);
+  const LocaleNames& names = NamesOf(uint32_t(r.locale ? r.locale : int32_t(IntlLocaleId())));
+  const bool ascii = std::all_of(s.begin(), s.end(), [](char16_t c) { return c < 0x80; });
+  // ASCII folds a character at a time, without a folded copy.
+  const std::u16string haystack = ascii ? std::u16string() : CaseFolded(s);
+  const std::u16string& text = ascii ? s : haystack;
+  auto fold = [ascii](char16_t c) {
+    return ascii && c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
   };
-  for (LCTYPE m = 0; m < 12; ++m)
-    if (has(LOCALE_SMONTHNAME1 + m) || has(LOCALE_SABBREVMONTHNAME1 + m)) return true;
-  for (LCTYPE d = 0; d < 7; ++d)
-    if (has(LOCALE_SDAYNAME1 + d) || has(LOCALE_SABBREVDAYNAME1 + d)) return true;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t first = fold(text[i]);
+    if (!names.starts.test(first)) continue;
+    auto it = first < 128 ? names.all.begin() + names.asciiNames[first].first
+                          : std::lower_bound(names.all.begin(), names.all.end(), first,
+                                             [](const auto& entry, char16_t c) { return entry.first < c; });
+    for (; it != names.all.end() && it->first == first; ++it) {
+      const std::u16string& name = it->second;
+      if (text.size() - i < name.size()) continue;
+      size_t k = 1;
+      while (k < name.size() && fold(text[i + k]) == name[k]) ++k;
+      if (k == name.size()) return true;
+    }
+  }
   return false;
+}
+
+}  // namespace
+
+bool WinInternationalDataMgr::LooksLikeDate(const char16_t* text) {
+  if (!text) return false;
+  return LooksLikeDateText(record_, Bounded(text));
 }
 
 bool WinInternationalDataMgr::ExpandTwoDigitYear(char16_t* text, int32_t capacity) {
@@ -227,8 +339,9 @@ bool WinInternationalDataMgr::ExpandTwoDigitYear(char16_t* text, int32_t capacit
     pivot = (local.tm_year + 1900) % 100 + 30;
     if (pivot > 99) pivot -= 100;
   }
-  bool ok = false;
-  const int order = pwlocale::LocaleInfo(IntlLocaleId(), LOCALE_IDATE).toInt(&ok);
+  const LocaleNames& names = NamesOf(IntlLocaleId());
+  const bool ok = names.dateOrderKnown;
+  const int order = names.dateOrder;
   size_t begin, end;
   if (ok && order == 2) {
     // Year first: the digits that end at the first separator.
@@ -281,13 +394,22 @@ struct Token {
 // designators; English names are understood in every locale.
 class DateReader {
  public:
-  DateReader(const LocaleSettings& r, uint32_t lcid) : r_(r), lcid_(lcid) {}
+  DateReader(const LocaleSettings& r, uint32_t lcid)
+      : names_(NamesOf(lcid)),
+        english_(NamesOf(LOCALE_ENGLISH_US)),
+        timeSep_(Token16(r.timeSep)),
+        dateSep_(Token16(r.dateSep)),
+        morning_(FoldedDesignator(r.morningDesignator, 0)),
+        afternoon_(FoldedDesignator(r.afternoonDesignator, 1)) {}
 
   bool Read(const std::u16string& s, int kind, ParsedDate* out) {
     if (!Tokenize(s)) return false;
     std::vector<Token> dateTokens;
     int hour = -1, minute = 0, second = 0;
     int designator = 0;  // 1 morning, 2 afternoon
+    // A lone A or P is no day-part word of the locale: only after a written time is it taken as
+    // one, so that codes such as 02A or A04 stay texts.
+    bool letterDesignator = false;
     bool hasTime = false;
     for (size_t i = 0; i < tokens_.size(); ++i) {
       const Token& t = tokens_[i];
@@ -296,6 +418,7 @@ class DateReader {
         if (d) {
           if (designator) return false;
           designator = d;
+          letterDesignator = t.text.size() == 1;
           continue;
         }
         if (IsDayName(t.text)) continue;
@@ -323,6 +446,7 @@ class DateReader {
       }
       dateTokens.push_back(t);
     }
+    if (letterDesignator && !hasTime) return false;
     if (designator && !hasTime) {
       // "3 PM": a lone hour with a designator.
       if (dateTokens.size() == 1 && dateTokens[0].kind == Token::kNumber) {
@@ -356,7 +480,7 @@ class DateReader {
     const QString text = QString::fromStdU16String(s);
     for (qsizetype i = 0; i < text.size();) {
       const QChar c = text[i];
-      if (c.isSpace() || c == u',') {
+      if (c.isSpace() || c == u',' || IsIsoTimeMark(text, i)) {
         ++i;
       } else if (c.isDigit() && c.unicode() < 0x80) {
         Token t(Token::kNumber);
@@ -366,64 +490,97 @@ class DateReader {
           ++i;
         }
         tokens_.push_back(t);
-      } else if (Starts(text, i, r_.timeSep) || c == u'時' || c == u'分') {
+      } else if (Starts(text, i, timeSep_) || c == u'時' || c == u'分') {
         tokens_.emplace_back(Token::kTimeSep);
-        i += Starts(text, i, r_.timeSep) ? qsizetype(Length(r_.timeSep)) : 1;
+        i += Starts(text, i, timeSep_) ? qsizetype(timeSep_.size()) : 1;
       } else if (c == u'秒') {
         ++i;
-      } else if (Starts(text, i, r_.dateSep) || c == u'/' || c == u'-' || c == u'.' ||
+      } else if (Starts(text, i, dateSep_) || c == u'/' || c == u'-' || c == u'.' ||
                  c == u'年' || c == u'月') {
         tokens_.emplace_back(Token::kDateSep);
-        i += Starts(text, i, r_.dateSep) ? qsizetype(Length(r_.dateSep)) : 1;
+        i += Starts(text, i, dateSep_) ? qsizetype(dateSep_.size()) : 1;
       } else if (c == u'日') {
         ++i;
       } else {
         Token t(Token::kWord);
+        const qsizetype begin = i;
         while (i < text.size() && !text[i].isSpace() && !text[i].isDigit() &&
                text[i] != u',' && text[i] != u'/' && text[i] != u'-' && text[i] != u'.' &&
-               !Starts(text, i, r_.timeSep) && !Starts(text, i, r_.dateSep))
-          t.text += text[i++];
-        if (t.text.isEmpty()) return false;
+               !Starts(text, i, timeSep_) && !Starts(text, i, dateSep_))
+          ++i;
+        if (i == begin) return false;
+        t.text = text.mid(begin, i - begin).toCaseFolded();
         tokens_.push_back(t);
       }
     }
     return true;
   }
 
-  static bool Starts(const QString& text, qsizetype i, const char16_t* token) {
-    if (!token || !token[0]) return false;
-    return QStringView(text).mid(i).startsWith(QString::fromUtf16(token));
+  // The T between the date and the time of an ISO 8601 date-time (2010-01-01T01:00:00).
+  static bool IsIsoTimeMark(const QString& text, qsizetype i) {
+    if ((text[i] != u'T' && text[i] != u't') || i < 10 || i + 1 >= text.size()) return false;
+    if (i > 10 && !text[i - 11].isSpace()) return false;
+    static constexpr char kShape[] = "dddd-dd-dd";
+    for (qsizetype k = 0; k < 10; ++k) {
+      const char16_t c = text[i - 10 + k].unicode();
+      const bool digit = c >= u'0' && c <= u'9';
+      if (kShape[k] == 'd' ? !digit : c != u'-') return false;
+    }
+    const char16_t next = text[i + 1].unicode();
+    return next >= u'0' && next <= u'9';
   }
 
+  // A designator of the settings case-folded, folded again only when it changed.
+  static const QString& FoldedDesignator(const char16_t* designator, int which) {
+    thread_local std::u16string raw[2];
+    thread_local QString folded[2];
+    thread_local bool known[2] = {false, false};
+    const std::u16string_view now = Token16(designator);
+    if (!known[which] || raw[which] != now) {
+      raw[which] = std::u16string(now);
+      folded[which] = QString::fromStdU16String(raw[which]).toCaseFolded();
+      known[which] = true;
+    }
+    return folded[which];
+  }
+
+  static std::u16string_view Token16(const char16_t* token) {
+    return token ? std::u16string_view(token) : std::u16string_view();
+  }
+
+  static bool Starts(const QString& text, qsizetype i, std::u16string_view token) {
+    if (token.empty() || size_t(text.size() - i) < token.size()) return false;
+    return std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()) + i, token.size()) ==
+           token;
+  }
+
+  // word: case-folded, as every name compared here is.
   int Designator(const QString& word) const {
-    auto is = [&](const char16_t* d) {
-      return d[0] && word.compare(QString::fromUtf16(d), Qt::CaseInsensitive) == 0;
-    };
-    if (is(r_.morningDesignator) || is(u"AM") || is(u"A")) return 1;
-    if (is(r_.afternoonDesignator) || is(u"PM") || is(u"P")) return 2;
+    auto is = [&](const QString& d) { return !d.isEmpty() && word == d; };
+    static const QString kAm = QStringLiteral("am"), kA = QStringLiteral("a");
+    static const QString kPm = QStringLiteral("pm"), kP = QStringLiteral("p");
+    if (is(morning_) || is(kAm) || is(kA)) return 1;
+    if (is(afternoon_) || is(kPm) || is(kP)) return 2;
     return 0;
   }
 
-  bool NameMatches(const QString& word, LCTYPE full, LCTYPE abbreviated, uint32_t lcid) const {
-    for (LCTYPE type : {full, abbreviated}) {
-      const QString name = pwlocale::LocaleInfo(lcid, type);
-      if (!name.isEmpty() && word.compare(name, Qt::CaseInsensitive) == 0) return true;
-    }
+  static bool NameMatches(const QString& word, const QString& full, const QString& abbreviated) {
+    for (const QString* name : {&full, &abbreviated})
+      if (!name->isEmpty() && word == *name) return true;
     return false;
   }
 
   int MonthOf(const QString& word) const {
-    for (uint32_t lcid : {lcid_, uint32_t(LOCALE_ENGLISH_US)})
-      for (LCTYPE m = 0; m < 12; ++m)
-        if (NameMatches(word, LOCALE_SMONTHNAME1 + m, LOCALE_SABBREVMONTHNAME1 + m, lcid))
-          return int(m) + 1;
+    for (const LocaleNames* names : {&names_, &english_})
+      for (int m = 0; m < 12; ++m)
+        if (NameMatches(word, names->months[m], names->abbreviatedMonths[m])) return m + 1;
     return 0;
   }
 
   bool IsDayName(const QString& word) const {
-    for (uint32_t lcid : {lcid_, uint32_t(LOCALE_ENGLISH_US)})
-      for (LCTYPE d = 0; d < 7; ++d)
-        if (NameMatches(word, LOCALE_SDAYNAME1 + d, LOCALE_SABBREVDAYNAME1 + d, lcid)) return true;
+    for (const LocaleNames* names : {&names_, &english_})
+      for (int d = 0; d < 7; ++d)
+        if (NameMatches(word, names->days[d], names->abbreviatedDays[d])) return true;
     return false;
   }
 
@@ -446,8 +603,8 @@ class DateReader {
     }
     if (numbers.empty() && !month) return true;
     *hasDate = true;
-    bool ok = false;
-    const int order = pwlocale::LocaleInfo(lcid_, LOCALE_IDATE).toInt(&ok);
+    const bool ok = names_.dateOrderKnown;
+    const int order = names_.dateOrder;
     int day = 1, year = CurrentYear();
     if (month) {
       // The named month: the numbers are the day and the year.
@@ -491,8 +648,11 @@ class DateReader {
     return local.tm_year + 1900;
   }
 
-  const LocaleSettings& r_;
-  uint32_t lcid_;
+  const LocaleNames& names_;
+  const LocaleNames& english_;
+  std::u16string_view timeSep_, dateSep_;
+  const QString& morning_;
+  const QString& afternoon_;
   std::vector<Token> tokens_;
 };
 
@@ -503,9 +663,13 @@ bool WinInternationalDataMgr::ParseDateTime(const char16_t* text, int16_t* secon
                                             int16_t* month, int16_t* year, int32_t kind) {
   if (!text) return false;
   std::u16string s = Bounded(text);
+  // Most texts of a file are no dates: the cheap look goes first. A two-digit year is expanded
+  // only in a text with the date separator, which looks like a date before and after.
+  if (!LooksLikeDateText(record_, s)) return false;
   DateReader reader(record_, IntlLocaleId());
   ParsedDate date;
   if (!reader.Read(s, kind, &date)) return false;
+  bool changedText = false;
   if (kind != kParseTimeOnly) {
     char16_t changed[kMaxParsedChars + 8];
     std::memcpy(changed, s.data(), s.size() * sizeof(char16_t));
@@ -515,9 +679,10 @@ bool WinInternationalDataMgr::ParseDateTime(const char16_t* text, int16_t* secon
         reader.Read(changed, kind, &expanded)) {
       date = expanded;
       s = changed;
+      changedText = true;
     }
   }
-  if (!LooksLikeDate(s.c_str())) return false;
+  if (changedText && !LooksLikeDateText(record_, s)) return false;
   if (second) *second = int16_t(date.second);
   if (minute) *minute = int16_t(date.minute);
   if (hour) *hour = int16_t(date.hour);

@@ -109,6 +109,16 @@ int16_t PlainNumberTest(char16_t* entry) {
   return exponents ? kEntryExponent : points ? kEntryDecimal : kEntryInteger;
 }
 
+bool IsIsoDateTimeMark(const char* text, int32_t length) {
+  if (length < 12 || (text[10] != 'T' && text[10] != 't')) return false;
+  static constexpr char kShape[] = "dddd-dd-dd";
+  for (int k = 0; k < 10; ++k) {
+    const bool digit = text[k] >= '0' && text[k] <= '9';
+    if (kShape[k] == 'd' ? !digit : text[k] != '-') return false;
+  }
+  return text[11] >= '0' && text[11] <= '9';
+}
+
 // The token parse over the running scan.
 class EntryParser {
  public:
@@ -345,6 +355,8 @@ int16_t ParseEntryText(char16_t* entry, int16_t trailing) {
   const int32_t length = int32_t(std::min<qsizetype>(ansi.size(), kEntryBufferBytes - 1));
   std::memcpy(text, ansi.constData(), size_t(length));
   text[length] = 0;
+  // The T of an ISO 8601 date-time (2010-01-01T01:00:00) reads as the blank it stands for.
+  if (IsIsoDateTimeMark(text, length)) text[10] = ' ';
   RawToken list[kEntryTokenList];
   ScanTokenBlock& block = ScannerTokenBlock();
   block.source = text;

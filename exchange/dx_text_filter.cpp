@@ -25,6 +25,9 @@ constexpr int32_t kStrImportCaption = 546;   // "ファイルのインポート"
 constexpr int32_t kStrExportCaption = 667;   // "ファイルのエクスポート"
 constexpr int32_t kStrOverwriteChart = 4036;
 constexpr int32_t kStrDataTooLarge = 983;
+constexpr int32_t kStrNotText = 5117;
+// Said when string 5117 cannot be loaded.
+constexpr char kNotTextFallback[] = "このファイルはテキスト形式ではないため、インポートできません。";
 constexpr int kHeadingCapacity = 256;
 // The line end and the mark are not counted: every line written reads back as one line.
 constexpr size_t kMaxLineTextBytes = size_t(kDXMaxLineBytes) - 2;
@@ -166,6 +169,15 @@ int DX_TextFilter::MeasureSheet(int32_t delimiterCode, RECT* out) {
 int32_t DX_TextFilter::ImportText() {
   // 1. An unreadable file is the filter's error, not a count.
   if (CountTextLines(path) < 0) return kDXErrAccessDenied;
+  // A file that is no text in any encoding read here would fill the sheet with noise: it is
+  // refused, with its own message, before anything is asked or added.
+  m_encoding = GuessDXTextFileEncoding(path);
+  if (m_encoding == DXTextEncoding::kNotText) {
+    const QString text = pwresources::LoadStringResource(kStrNotText)
+                             .value_or(QString::fromUtf8(kNotTextFallback));
+    pwui::MessageBox(junction->GetOwnerWindow(), text, QString(), MB_OK | MB_ICONEXCLAMATION);
+    return kDXErrCancelled;
+  }
   // 2.
   delimiter = DetectDelimiter();
   // The source as measured with the detected delimiter: what a silent import takes, and what
@@ -248,7 +260,8 @@ int32_t DX_TextFilter::ReadLines(int32_t step) {
     if (!reader.Next(&record)) break;
     if (first) {
       first = false;
-      junction->SetCodePage(reader.hadMark() ? 65001 : codePage);
+      const bool utf8 = reader.hadMark() || m_encoding == DXTextEncoding::kUtf8;
+      junction->SetCodePage(utf8 ? 65001 : codePage);
     }
     if (index > range.bottom) break;
     if (index >= range.top) {

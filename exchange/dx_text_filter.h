@@ -2,7 +2,9 @@
 // The delimited text filter: reads csv, asc, dat and txt files into a data sheet, field by field
 // as texts that the sheet interprets as typed input, and writes a range of a sheet as delimited
 // text. Fields follow the quoting of RFC 4180 (exchange/dx_text_records.h). A file that begins
-// with the UTF-8 byte-order mark is read as UTF-8, any other in the ANSI code page; exports are
+// with a byte-order mark is read as its mark says (UTF-8, or UTF-16 of either byte order), one
+// without as UTF-8 when its bytes are UTF-8, else in the ANSI code page; a file of bytes that are
+// none of these is refused as no text. Exports are
 // UTF-8 with the mark and CR LF line ends, written whole or not at all.
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "exchange/dx_base_filter.h"
+#include "exchange/dx_text_lines.h"
 
 class DX_TextFilter : public DX_BaseFilter {
  public:
@@ -47,6 +50,8 @@ class DX_TextFilter : public DX_BaseFilter {
 
  protected:
   std::FILE* m_file = nullptr;
+  // How the file's bytes are read: settled before anything of the file is taken.
+  DXTextEncoding m_encoding = DXTextEncoding::kAnsi;
   std::vector<std::string> m_fields;  // the fields of the line being parsed
 
  private:

@@ -3,6 +3,7 @@
 // a file first and keeps it, process-wide, for DXReadTextLine.
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 // Lines end with a carriage return alone, or with a line feed.
 inline constexpr int kDXLineEndCR = 0;
@@ -18,5 +19,22 @@ int32_t CountTextLines(const char16_t* path);
 // line was read; noError then tells whether the end of the file was reached (1) or reading failed
 // (0).
 char* DXReadTextLine(char* buffer, int size, std::FILE* file, int* noError, int lineEndStyle);
-// Opens a file by its wide path, for reading bytes.
+// Opens a file by its wide path, for reading bytes. A file of UTF-16 with its byte order mark is
+// read as UTF-8 with the UTF-8 mark, so that lines, fields and their bytes stay those of one
+// narrow encoding.
 std::FILE* DXOpenTextFile(const char16_t* path);
+
+// What the bytes of a text file stand for, as the text filter reads them.
+enum class DXTextEncoding { kAnsi, kUtf8, kUtf16LE, kUtf16BE, kNotText };
+// The bytes a guess looks at: enough for any text file to show itself.
+inline constexpr size_t kDXEncodingHeadBytes = 64 * 1024;
+// The encoding of a file by its first bytes (head; wholeFile when that is all of it): a byte
+// order mark tells; else UTF-8 when they are UTF-8 and not all ASCII; else the ANSI code page.
+// They are not text when they hold a zero byte, or when they are neither UTF-8 nor of the ANSI
+// code page and hold control characters other than the tab, the line ends, the form feed, the
+// end-of-file mark and the escape.
+// An empty file is ANSI (it is told as empty later).
+DXTextEncoding GuessDXTextEncoding(std::string_view head, bool wholeFile);
+// The guess over a file's first bytes; ANSI when the file cannot be read (the open that follows
+// tells it).
+DXTextEncoding GuessDXTextFileEncoding(const char16_t* path);

@@ -249,8 +249,7 @@ int Vexa5_DX_Junction::PutCellText(int32_t row, int32_t column, const char* text
     if (wide.at(keep - 1).isHighSurrogate()) --keep;
     wide.truncate(keep);
   }
-  const std::u16string cut = wide.toStdU16String();
-  m_grid->SetCellText(column + 1, row + 1, cut.c_str(), FALSE);
+  m_grid->SetCellText(column + 1, row + 1, reinterpret_cast<const char16_t*>(wide.utf16()), FALSE);
   return 1;
 }
 

@@ -1,4 +1,7 @@
 // The grid control's cell texts and values, headings and the edits typed into cells.
+#include <string>
+#include <string_view>
+
 #include <QString>
 
 #include "grid/grid_ctl.h"
@@ -15,10 +18,13 @@ bool InsideSheet(const CUGGridInfo* gi, int col, int32_t row) {
   return gi && col >= 0 && col < gi->m_numberCols && row >= 0 && row < gi->m_numberRows;
 }
 
+// The text without the white space at its ends (the characters QString::trimmed drops).
 std::u16string Trimmed(const char16_t* text) {
-  return QString::fromStdU16String(text ? std::u16string(text) : std::u16string())
-      .trimmed()
-      .toStdU16String();
+  if (!text) return std::u16string();
+  std::u16string_view s(text);
+  while (!s.empty() && QChar::isSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && QChar::isSpace(s.back())) s.remove_suffix(1);
+  return std::u16string(s);
 }
 
 }  // namespace
@@ -50,10 +56,14 @@ int PWGridCtl::StoreCellText(int col, int32_t row, const char16_t* text) {
 
 int PWGridCtl::SetCellText(int col, int32_t row, const char16_t* text, int refresh) {
   if (!InsideSheet(m_GI, col, row)) return 0;
-  const std::u16string trimmed = Trimmed(text);
+  // A text with nothing to trim, as most are, goes on without a copy.
+  const std::u16string_view given = text ? std::u16string_view(text) : std::u16string_view();
+  const bool untrimmed = given.empty() || (!QChar::isSpace(given.front()) && !QChar::isSpace(given.back()));
+  const std::u16string trimmed = untrimmed ? std::u16string() : Trimmed(text);
+  const char16_t* entry = untrimmed ? (text ? text : u"") : trimmed.c_str();
   const int previous = SetGridWriteFlag(1);
   PWWinCell* cell = GetGridCell(col, row);
-  const int took = cell && cell->SetEntryText(trimmed.c_str()) ? 1 : 0;
+  const int took = cell && cell->SetEntryText(entry) ? 1 : 0;
   SetGridWriteFlag(previous);
   if (cell) cell->SetCellType(m_cellTypeIndex);
   if (refresh & 0xFF) {

@@ -17,7 +17,6 @@
 #include "grid/kit_data_source.h"
 #include "grid/kit_grid_info.h"
 #include "platform/bytes.h"
-#include "platform/clock/clock.h"
 #include "platform/gdi/gdi.h"
 #include "platform/locale/locale.h"
 #include "platform/resources/string_table.h"
@@ -137,6 +136,21 @@ bool FormatGeneralNumber(InternationalDataMgr* intl, double value, uint32_t styl
 struct DateParts {
   int16_t second = 0, minute = 0, hour = 0, day = 0, month = 0, year = 0;
 };
+
+// The time separator of a locale, read once a locale and not once a cell: a file's every date
+// asks for it.
+const std::u16string& TimeSeparatorOf(LCID lcid) {
+  thread_local LCID known = LCID(-1);
+  thread_local std::u16string separator;
+  const LCID id = pwlocale::ResolveLocale(lcid);
+  if (id != known) {
+    WCHAR text[8] = {};
+    pwlocale::GetLocaleInfoW(id, LOCALE_STIME, text, 8);
+    separator = text;
+    known = id;
+  }
+  return separator;
+}
 
 bool ParseDate(const std::u16string& text, DateParts* d) {
   return GetIntlDataMgr()->ParseDateTime(text.c_str(), &d->second, &d->minute, &d->hour, &d->day,
@@ -1033,9 +1047,7 @@ int PWWinCell::SetTextCell(const char16_t* typed) {
     isNumber = true;
   } else if (ParseDate(text, &date)) {
     int format = GetNumberFormat();
-    WCHAR separator[8] = {};
-    pwlocale::GetLocaleInfoW(LCID(GetLocale()), LOCALE_STIME, separator, 8);
-    const std::u16string sep(separator);
+    const std::u16string& sep = TimeSeparatorOf(LCID(GetLocale()));
     int found = 0;
     if (!sep.empty())
       for (size_t at = text.find(sep); at != std::u16string::npos; at = text.find(sep, at + sep.size()))
@@ -1047,11 +1059,13 @@ int PWWinCell::SetTextCell(const char16_t* typed) {
     const bool midnight = date.hour == 0 && date.minute == 0 && date.second == 0;
     if ((!dayZero || midnight) && format == 0) SetNumberFormat(1);
     if (dayZero) {
-      // A time alone is a time of today.
-      const pwclock::LocalTime today = pwclock::GetLocalTime();
-      date.day = int16_t(today.day);
-      date.month = int16_t(today.month);
-      date.year = int16_t(today.year);
+      // A time alone is a time of the sheet's first day, never of the day it was entered: the
+      // value must not change with the day a file is read.
+      date.day = 1;
+      date.month = 1;
+      date.year = 1904;
+      // A time without a separator ("3 PM") is still shown as a time.
+      if (!midnight && (format & 0x30) == 0) SetNumberFormat(format | 0x10);
     }
     SetAlignment(12);
     SetValueKind(kCellKindFormatted);

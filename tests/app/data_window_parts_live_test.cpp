@@ -544,6 +544,72 @@ TEST_F(DataWindowPartsLiveTest, AFullSheetOfIsoDatesAndLongFractionsArrivesWhole
 
 namespace {
 
+// A file of random bytes named .csv is refused with the message, before the range dialog, and
+// the sheet stays as it was; a spreadsheet's "Unicode text" (UTF-16 with its mark, tabs, CR LF)
+// arrives whole, its headings and its cells as written.
+TEST_F(DataWindowPartsLiveTest, RandomBytesAreRefusedAndUnicodeTextArrivesThroughTheDataMenu) {
+  const QString noise = dir_.filePath(QStringLiteral("noise.csv"));
+  const QString unicode = dir_.filePath(QStringLiteral("unicode.txt"));
+  {
+    QByteArray bytes;
+    uint32_t seed = 99;
+    for (int i = 0; i < 8192; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      bytes.append(char(seed >> 24));
+    }
+    QFile f(noise);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    QByteArray wide("\xFF\xFE", 2);
+    for (const QChar c : QStringLiteral("地点\t時刻\t気温\r\n東京\t09:30\t12.5\r\n"))
+      wide.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    QFile u(unicode);
+    ASSERT_TRUE(u.open(QIODevice::WriteOnly));
+    u.write(wide);
+  }
+  QString chosen = noise;
+  std::vector<int> ranges;
+  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name == QStringLiteral("CFileDialog")) {
+      static_cast<CFileDialog*>(r.dialog)->m_fileName = chosen;
+      return IDOK;
+    }
+    ranges.push_back(r.resourceId);
+    return IDOK;
+  };
+  grid_->NewSheet();
+  Settle();
+  MakeTextTarget();
+  const int sheets = grid_->GetSheetCount();
+  const int sheet = grid_->GetCurrentSheetIndex();
+  QCursor::setPos(app_->GetMainMenuBar()->mapToGlobal(QPoint(5, 5)));
+  ASSERT_TRUE(Choose(QStringLiteral("データ"), ID_PW_DATA_IMPORT));
+  Settle();
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(QString::fromStdString(boxes_[0]),
+            QStringLiteral("このファイルはテキスト形式ではないため、インポートできません。"));
+  EXPECT_TRUE(ranges.empty()) << "no range dialog for a file that is no text";
+  EXPECT_EQ(grid_->GetSheetCount(), sheets);
+  EXPECT_FALSE(grid_->IsCellStored(sheet, 1, 1));
+  EXPECT_FALSE(grid_->IsCellStored(sheet, 1, 0));
+
+  boxes_.clear();
+  chosen = unicode;
+  ASSERT_TRUE(Choose(QStringLiteral("データ"), ID_PW_DATA_IMPORT));
+  Settle();
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  EXPECT_EQ(ranges.size(), 1u);
+  std::u16string heading;
+  ASSERT_EQ(grid_->GetColumnTitle(1, &heading), 1);
+  EXPECT_EQ(heading, u"地点");
+  ASSERT_EQ(grid_->GetColumnTitle(3, &heading), 1);
+  EXPECT_EQ(heading, u"気温");
+  ASSERT_TRUE(grid_->IsCellStored(grid_->GetCurrentSheetIndex(), 1, 1));
+  EXPECT_EQ(std::u16string(grid_->GetGridCell(1, 1)->GetText()), u"東京");
+  EXPECT_EQ(grid_->GetGridCell(2, 1)->GetNumber(), 34200.0) << "09:30 on the sheet's first day";
+  EXPECT_EQ(grid_->GetGridCell(3, 1)->GetNumber(), 12.5);
+}
+
 TEST_F(DataWindowPartsLiveTest, AWorkbookIsImportedThroughTheDataMenuByTheJavaConverter) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "no Java VM under the address sanitizer: LeakSanitizer stops at the exit of a process that made one";

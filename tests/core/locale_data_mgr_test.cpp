@@ -397,6 +397,14 @@ TEST_F(LocaleDataMgrTest, DatesLookAndParse) {
       {u"25:00", 0, false, 0, 0, 0, 0, 0, 0},
       {u"12", 0, false, 0, 0, 0, 0, 0, 0},
       {u"hello", 0, false, 0, 0, 0, 0, 0, 0},
+      {u"2010-01-01T01:00:00", 0, true, 0, 0, 1, 1, 1, 2010},
+      {u"2010-01-01t13:05", 0, true, 0, 5, 13, 1, 1, 2010},
+      // A letter alone is a day part only after a written time: codes such as 02A stay texts.
+      {u"9:30 A", 0, true, 0, 30, 9, 30, 12, 1899},
+      {u"02A", 0, false, 0, 0, 0, 0, 0, 0},
+      {u"A04", 0, false, 0, 0, 0, 0, 0, 0},
+      {u"11 P", 0, false, 0, 0, 0, 0, 0, 0},
+      {u"5T01:00", 0, false, 0, 0, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(Text(c.text).toStdString());

@@ -93,6 +93,13 @@ TEST_F(EntryTextTest, ClassifiesEntries) {
       {u"1903/12/31", 0, kEntryDate, -kDay},
       {u"2024/2/30", 0, kEntryText, 0},
       {u"2024/1/5 x", 0, kEntryText, 0},
+      // A number and a letter is no time: the letter is not the locale's day-part word.
+      {u"02A", 0, kEntryText, 0},
+      {u"A04", 0, kEntryText, 0},
+      // An ISO 8601 date-time with its T is the date-time it is with a blank.
+      {u"2010-01-01T01:00:00", 0, kEntryDateTime, (40179.0 - 1462) * kDay + 3600},
+      {u"2010-01-01 01:00:00", 0, kEntryDateTime, (40179.0 - 1462) * kDay + 3600},
+      {u"2010-01-01T", 0, kEntryText, 0},
   };
   for (const Case& c : cases) {
     const QString entry = QString::fromUtf16(c.entry);

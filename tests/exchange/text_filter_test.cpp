@@ -230,6 +230,108 @@ TEST_F(TextFilterTest, SpreadsheetCsvWithMarkQuotesAndLineEndsInsideFields) {
   }
 }
 
+// UTF-16 with its mark, as a spreadsheet saves "Unicode text": tab-separated, CR LF, in either
+// byte order, every field as written (quotes and line ends inside them too).
+QByteArray Utf16(const QString& text, bool bigEndian) {
+  QByteArray bytes(bigEndian ? "\xFE\xFF" : "\xFF\xFE", 2);
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    const char high = char(u >> 8), low = char(u & 0xFF);
+    bytes.append(bigEndian ? high : low);
+    bytes.append(bigEndian ? low : high);
+  }
+  return bytes;
+}
+
+TEST_F(TextFilterTest, Utf16TextWithItsMarkArrivesAsWrittenInBothByteOrders) {
+  const QString text = QStringLiteral(
+      "地域\t売上\tメモ\r\n東京\t1234\t\"two\r\nlines\"\r\n大阪\t09:30\tÀ😀\r\n");
+  for (const bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian ? "big endian" : "little endian");
+    RecordingJunction j;
+    ASSERT_EQ(Import(&j, Utf16(text, bigEndian), 1), 0);
+    EXPECT_EQ(j.Row(-1), QStringLiteral("地域|売上|メモ"));
+    EXPECT_EQ(j.Row(0), QStringLiteral("東京|1234|two\nlines"));
+    EXPECT_EQ(j.Row(1), QStringLiteral("大阪|09:30|À😀"));
+    EXPECT_FALSE(j.put.count({2, 0}));
+    EXPECT_FALSE(j.put.count({0, 3}));
+    EXPECT_EQ(j.GetCodePage(), 0);
+    // Lines ended by a carriage return alone are told apart the same way.
+    RecordingJunction cr;
+    ASSERT_EQ(Import(&cr, Utf16(QStringLiteral("a\tb\rc\td\r"), bigEndian), 0), 0);
+    EXPECT_EQ(cr.Row(0), QStringLiteral("a|b"));
+    EXPECT_EQ(cr.Row(1), QStringLiteral("c|d"));
+  }
+}
+
+// Bytes that are text in no encoding read here (a zero byte, or sequences that are neither UTF-8
+// nor Shift-JIS) are refused with a message before anything is put; text of every encoding
+// read here still arrives.
+TEST_F(TextFilterTest, BytesThatAreNoTextAreRefusedAndTextsOfEveryEncodingArrive) {
+  QByteArray noise;
+  uint32_t seed = 12345;
+  for (int i = 0; i < 4096; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    noise.append(char(seed >> 24));
+  }
+  const QString japanese = QStringLiteral("地域,売上\nｶﾅ,東京\n");
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    bool refused;
+  } cases[] = {
+      {"random bytes", noise, true},
+      {"a zero byte in text", QByteArray("a,b\n1,", 6) + QByteArray(1, '\0') + "2\n", true},
+      {"neither UTF-8 nor Shift-JIS, with controls", QByteArray("a,b\n\x80\x01\xFD,\x81\x20\x02\n"), true},
+      {"Western text", QByteArray("a,b\n1,2\ncaf\xE9,na\xEFve\n"), false},
+      {"Shift-JIS", pwcodepage::FromUnicode(932, japanese), false},
+      {"UTF-8 with its mark", QByteArray("\xEF\xBB\xBF") + japanese.toUtf8(), false},
+      {"UTF-8 without a mark", japanese.toUtf8(), false},
+      {"UTF-16 with its mark", Utf16(japanese, false), false},
+      {"ASCII", QByteArray("a,b\n1,2\n"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes_.clear();
+    dialogs_ = 0;
+    RecordingJunction j(kDXModeInteractive);
+    const int32_t rc = Import(&j, c.bytes);
+    if (c.refused) {
+      EXPECT_EQ(rc, kDXErrCancelled);
+      EXPECT_TRUE(j.put.empty());
+      EXPECT_EQ(dialogs_, 0) << "no range dialog for a file that is refused";
+      ASSERT_EQ(boxes_.size(), 1u);
+      EXPECT_EQ(boxes_[0], QStringLiteral("このファイルはテキスト形式ではないため、インポートできません。"));
+    } else {
+      EXPECT_EQ(rc, 0);
+      EXPECT_TRUE(boxes_.empty());
+      EXPECT_EQ(dialogs_, 1);
+      if (c.bytes.startsWith("a,b")) {
+        EXPECT_EQ(j.Row(1), QStringLiteral("1|2"));
+      } else {
+        EXPECT_EQ(j.Row(0), QStringLiteral("地域|売上"));
+        EXPECT_EQ(j.Row(1), QStringLiteral("ｶﾅ|東京"));
+      }
+    }
+  }
+}
+
+// The guess over a head of a file that goes on: a character cut by the head's end is whole.
+TEST_F(TextFilterTest, AnEncodingGuessOverAHeadTakesACharacterItCuts) {
+  const QByteArray utf8 = QStringLiteral("ab東").toUtf8();
+  const QByteArray sjis = pwcodepage::FromUnicode(932, QStringLiteral("ab東京"));
+  const std::string_view cutUtf8(utf8.constData(), size_t(utf8.size() - 1));
+  const std::string_view cutSjis(sjis.constData(), size_t(sjis.size() - 1));
+  EXPECT_EQ(GuessDXTextEncoding(cutUtf8, false), DXTextEncoding::kUtf8);
+  EXPECT_EQ(GuessDXTextEncoding(cutSjis, false), DXTextEncoding::kAnsi);
+  // Cut at the end of the file it is a broken character: read as before, unless control
+  // characters show the bytes are no text.
+  EXPECT_EQ(GuessDXTextEncoding(cutSjis, true), DXTextEncoding::kAnsi);
+  EXPECT_EQ(GuessDXTextEncoding(std::string(cutSjis) + "\x01", true), DXTextEncoding::kNotText);
+  EXPECT_EQ(GuessDXTextEncoding("", true), DXTextEncoding::kAnsi);
+  EXPECT_EQ(GuessDXTextEncoding(std::string_view("\xFE\xFF\0a", 4), true), DXTextEncoding::kUtf16BE);
+}
+
 TEST_F(TextFilterTest, ImportErrors) {
   RecordingJunction j;
   DX_TextFilter missing;
@@ -481,6 +583,103 @@ TEST_F(TextFilterSheetTest, EveryValueOfAFileArrivesAsWritten) {
       EXPECT_EQ(v.GetValue(), c.value);
     }
   }
+}
+
+// Values of real files, through the import entry into the sheet: a time alone is a time of the
+// sheet's first day (never of the day of the import), codes of a number and a letter stay texts,
+// and an ISO date-time with its T is the date-time it is without.
+TEST_F(TextFilterSheetTest, TimesCodesAndIsoDateTimesArriveAsTheFileHoldsThem) {
+  const double hourly = pwtest::SheetDate(40179) + 3600;  // 2010-01-01 01:00:00
+  const struct {
+    const char* text;
+    uint16_t kind;
+    double value;
+    int timeBits;  // the time bits of the format: 0x10 hours and minutes, 0x20 with seconds
+  } cases[] = {
+      {"09:30", kCellKindFormatted, 34200, 0x10},
+      {"13:45:30", kCellKindFormatted, 49530, 0x20},
+      {"00:00", kCellKindFormatted, 0, 0x10},
+      {"23:59:59", kCellKindFormatted, 86399, 0x20},
+      {"3 PM", kCellKindFormatted, 54000, 0x10},
+      {"02A", kCellKindText, 0, 0},
+      {"06A", kCellKindText, 0, 0},
+      {"08A", kCellKindText, 0, 0},
+      {"11A", kCellKindText, 0, 0},
+      {"A04", kCellKindText, 0, 0},
+      {"7P", kCellKindText, 0, 0},
+      {"2010-01-01T01:00:00", kCellKindFormatted, hourly, 0x20},
+      {"2010-01-01 01:00:00", kCellKindFormatted, hourly, 0x20},
+      {"2010-01-01t01:00", kCellKindFormatted, hourly, 0x10},
+      {"2010-01-01", kCellKindFormatted, pwtest::SheetDate(40179), 0},
+      {"T01:00", kCellKindText, 0, 0},
+      {"12T01:00", kCellKindText, 0, 0},
+  };
+  QByteArray csv("value\r\n");
+  for (const auto& c : cases) csv += QByteArray(c.text) + "\r\n";
+  pwui::RecordingSink sink;
+  Vexa5_DX_Junction j(grid_.get(), kDXModeSilent);
+  ASSERT_EQ(ImportDataFile(kDXFileTypeDelimited, &j, File(csv).c_str(), 0, 0), 0);
+  EXPECT_TRUE(sink.boxes.empty());
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.text);
+    const PWWinValueCell v = Value(0, int(i));
+    EXPECT_EQ(v.GetValueKind(), c.kind);
+    if (c.kind == kCellKindText) {
+      EXPECT_EQ(Text(0, int(i)), QString::fromLatin1(c.text).toStdU16String());
+    } else {
+      EXPECT_EQ(v.GetValue(), c.value);
+      EXPECT_EQ(v.GetNumberFormat() & 0x30, c.timeBits);
+    }
+  }
+}
+
+TEST_F(TextFilterSheetTest, Utf16UnicodeTextFillsHeadingsAndCellsInBothByteOrders) {
+  const QString text = QStringLiteral("名前\t時刻\t値\r\n東京\t09:30\t1.5\r\n大阪\t2010-01-01T01:00:00\t-2\r\n");
+  for (const bool bigEndian : {false, true}) {
+    SCOPED_TRACE(bigEndian ? "big endian" : "little endian");
+    MakeGrid(std::make_unique<PWGridCtl>(&mgr_));
+    pwui::RecordingSink sink;
+    Vexa5_DX_Junction j(grid_.get(), kDXModeSilent);
+    ASSERT_EQ(ImportDataFile(kDXFileTypeDelimited, &j, File(Utf16(text, bigEndian)).c_str(), 0, 0), 0);
+    EXPECT_TRUE(sink.boxes.empty());
+    char16_t heading[64];
+    const char16_t* headings[] = {u"名前", u"時刻", u"値"};
+    for (int c = 0; c < 3; ++c) {
+      ASSERT_TRUE(j.GetHeading(c, heading, 64, 1));
+      EXPECT_EQ(std::u16string(heading), headings[c]);
+    }
+    EXPECT_EQ(Text(0, 0), u"東京");
+    EXPECT_EQ(Text(0, 1), u"大阪");
+    EXPECT_EQ(Value(1, 0).GetValueKind(), kCellKindFormatted);
+    EXPECT_EQ(Value(1, 0).GetValue(), 34200);
+    EXPECT_EQ(Value(1, 1).GetValue(), pwtest::SheetDate(40179) + 3600);
+    EXPECT_EQ(Value(2, 0).GetValue(), 1.5);
+    EXPECT_EQ(Value(2, 1).GetValue(), -2);
+    EXPECT_EQ(Value(0, 2).GetValueKind(), 0xFFFF);
+  }
+}
+
+// A file of random bytes named .csv, imported as a person does (the dialog would open next):
+// refused with the message, no dialog, no sheet added, no cell written.
+TEST_F(TextFilterSheetTest, RandomBytesAsCsvAreRefusedAndTheSheetStaysAsItWas) {
+  QByteArray noise;
+  uint32_t seed = 7;
+  for (int i = 0; i < 20000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    noise.append(char(seed >> 24));
+  }
+  const int sheets = grid_->GetSheetCount();
+  pwui::RecordingSink sink;
+  Vexa5_DX_Junction j(grid_.get(), kDXModeInteractive);
+  EXPECT_EQ(ImportDataFile(kDXFileTypeDelimited, &j, File(noise, QStringLiteral("noise.csv")).c_str(), 0, 0),
+            kDXErrCancelled);
+  EXPECT_TRUE(sink.modals.empty());
+  ASSERT_EQ(sink.boxes.size(), 1u);
+  EXPECT_TRUE(sink.boxes[0].text.contains(QStringLiteral("テキスト形式ではない")));
+  EXPECT_EQ(grid_->GetSheetCount(), sheets);
+  EXPECT_EQ(Value(0, 0).GetValueKind(), 0xFFFF);
+  EXPECT_TRUE(Text(0, -1).empty());
 }
 
 // The sheet's 32,000 rows are data rows: a file of exactly that many arrives whole, with or

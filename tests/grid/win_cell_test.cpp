@@ -42,8 +42,9 @@ TEST_F(WinCellTest, TypedTextBecomesTheRightKindFormatAndAlignment) {
       {u"'123", 128, 9, 0, u"123", 0},
       {u"'abc", 128, 9, 0, u"'abc", 0},
       {u"abc", 128, 9, 0, u"abc", 0},
-      {u"10:30", 32, 12, 0x10, nullptr, Serial(10, 30, 0, 15, 3, 2026)},
-      {u"10:30:15", 32, 12, 0x20, nullptr, Serial(10, 30, 15, 15, 3, 2026)},
+      // A time alone is a time of the sheet's first day, whatever day it is typed.
+      {u"10:30", 32, 12, 0x10, nullptr, Serial(10, 30, 0, 1, 1, 1904)},
+      {u"10:30:15", 32, 12, 0x20, nullptr, Serial(10, 30, 15, 1, 1, 1904)},
       {u"2005/1/2", 32, 12, 1, nullptr, Serial(0, 0, 0, 2, 1, 2005)},
   };
   int row = 1;
