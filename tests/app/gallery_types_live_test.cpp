@@ -16,6 +16,7 @@
 
 #include "bench/support/page_bench.h"
 #include "core/commands.h"
+#include "grid/grid_ctl.h"
 #include "model/canvas_win.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"
@@ -24,6 +25,7 @@
 #include "text/styled/flattened_text.h"
 #include "text/styled/styled_text.h"
 #include "tests/app/started_program_menus.h"
+#include "tests/support/chart_text_reader.h"
 #include "ui/gallery/chart_gallery.h"
 #include "ui/gallery/gallery_items.h"
 #include "views/pw_view_chart_gallery.h"
@@ -97,7 +99,23 @@ struct Measured {
   std::vector<LRect> barBounds, categoryLabelBounds;
   int shades = 0;  // the colours of filled marks (3 x 3 pixels of one colour, no line) in the plot
   int frameShades = 0;  // and in the whole frame, its colour key included
+  struct Label {
+    int16_t kind, axis;  // the label record (2D or 3D tick labels) and the axis or box edge
+    LRect bounds;
+    std::u16string text;
+  };
+  std::vector<Label> tickLabels;
+  std::vector<std::u16string> offPage, covered;  // texts reaching off the page, and those a fill covers
+  std::u16string sheet;  // the cells the chart was made of, as the sheet copies them
 };
+
+// The tick and category labels of 2D axes and of 3D box edges.
+bool IsTickLabel(int16_t elementId) {
+  switch (elementId) {
+    case -43: case -44: case -69: case -269: case -270: case -271: case 269: case 270: case 271: return true;
+    default: return false;
+  }
+}
 
 bool Within(const LRect& inner, const LRect& outer, int32_t slack) {
   return inner.left >= outer.left - slack && inner.top >= outer.top - slack && inner.right <= outer.right + slack &&
@@ -136,6 +154,17 @@ int Count(const QImage& image, const QRect& area, bool (*pick)(QRgb)) {
     for (int x = r.left(); x <= r.right(); ++x) n += pick(image.pixel(x, y)) ? 1 : 0;
   return n;
 }
+
+// The pixels of an area that two pictures show differently.
+int Differing(const QImage& a, const QImage& b, const QRect& area) {
+  const QRect r = area.intersected(a.rect()).intersected(b.rect());
+  int n = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+  return n;
+}
+// A text that differs in more pixels than this when drawn last is covered (a glyph or two).
+constexpr int kCoveredPixels = 6;
 
 // The colours of the filled marks in an area: a colour counts where a 3 x 3 block of pixels has it,
 // which no hairline of the grid or the frame gives.
@@ -181,20 +210,38 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
     // A 3D chart keeps its objects in a sub-list as a 2D one does; a pair of charts (the X-R
     // chart) keeps its two charts there, each with its own.
     std::vector<ObjectRecord> own;
-    std::vector<Handle> lists;
+    std::vector<std::pair<Handle, int16_t>> where;  // the list and index of each
+    std::vector<Handle> lists, sublists;
     if (chart.kind == kKindChart || chart.kind == kKindChart3D || chart.kind == kKindChartMultiples)
       lists.push_back(pwbytes::FromSlot<char*>(chart.data));
     while (!lists.empty()) {
       Handle sub = lists.back();
       lists.pop_back();
+      sublists.push_back(sub);
       const ObjectListHeader* sh = ObjectListHeaderOf(sub);
       for (int16_t k = sh ? sh->head : -1, n = 0; sh && k >= 0 && n < sh->capacity; ++n) {
         own.push_back(*ObjectRecordAt(sub, k));
+        where.push_back({sub, k});
         if (chart.kind == kKindChartMultiples && own.back().kind == kKindChart)
           lists.push_back(pwbytes::FromSlot<char*>(own.back().data));
         k = own.back().next;
       }
     }
+    // The same page with every text drawn last: a text that a filled part covers shows more of
+    // itself there than on the page as made.
+    for (Handle sub : sublists) {
+      std::vector<int16_t> texts;
+      const ObjectListHeader* sh = ObjectListHeaderOf(sub);
+      for (int16_t k = sh->head, n = 0; k >= 0 && n < sh->capacity; ++n, k = ObjectRecordAt(sub, k)->next)
+        if (ObjectRecordAt(sub, k)->kind == kKindChartText || ObjectRecordAt(sub, k)->kind == kKindText)
+          texts.push_back(k);
+      for (int16_t k : texts) {
+        UnlinkObject(sub, k);
+        InsertObjectAfter(sub, k, ObjectListHeaderOf(sub)->tail);
+      }
+    }
+    const QImage textsOnTop = ExportPage();
+    if (PWGridCtl* grid = child_->GetDataGrid()) grid->BuildSelectionText(&m.sheet);
     bool plotSeen = false;
     for (const ObjectRecord& o : own)
       if (o.elementId == kPlotFrameId) {
@@ -224,9 +271,18 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
         ++m.marks;
         if (!Within(o.bounds, m.plot, kSlack)) ++m.marksOutsidePlot;
       }
-      if ((o.kind == kKindText || o.kind == kKindChartText) && HasCharacters(o)) {
+      // A label set aside where it would collide is kept but not drawn.
+      if ((o.kind == kKindText || o.kind == kKindChartText) && HasCharacters(o) && !(o.flags & kObjHidden)) {
         ++m.texts;
         if (Count(shown, Pixels(o.bounds), Dark) == 0) ++m.blankTexts;
+        const size_t at = size_t(&o - own.data());
+        std::u16string text =
+            o.kind == kKindChartText ? pwtest::ReadChartObjectText(where[at].first, where[at].second).value_or(u"") : u"";
+        while (!text.empty() && (text.back() == u' ' || text.back() == u'\r')) text.pop_back();
+        if (!Within(o.bounds, m.page, 0)) m.offPage.push_back(text);
+        if (Differing(shown, textsOnTop, Pixels(o.bounds)) > kCoveredPixels) m.covered.push_back(text);
+        if (o.kind == kKindChartText && IsTickLabel(o.elementId))
+          m.tickLabels.push_back({o.elementId, o.chartId, o.bounds, text});
       }
       if (std::find(parts_.begin(), parts_.end(), o.elementId) != parts_.end()) {
         ++m.parts;
@@ -342,6 +398,56 @@ const std::map<int32_t, const char*>& KnownFaults() {
 
 class GalleryTypeRows : public GalleryTypeCases {};
 
+std::string Utf8(const std::u16string& s) { return QString::fromStdU16String(s).toStdString(); }
+
+// The cells of the sheet's copy text (tab between cells, a line a row) that start with the prefix.
+std::vector<std::u16string> SheetNames(const std::u16string& sheet, const std::u16string& prefix) {
+  std::vector<std::u16string> out;
+  std::u16string cell;
+  for (size_t i = 0; i <= sheet.size(); ++i) {
+    const char16_t c = i < sheet.size() ? sheet[i] : u'\t';
+    if (c != u'\t' && c != u'\r' && c != u'\n') {
+      cell += c;
+      continue;
+    }
+    if (cell.rfind(prefix, 0) == 0 && std::find(out.begin(), out.end(), cell) == out.end()) out.push_back(cell);
+    cell.clear();
+  }
+  return out;
+}
+
+// What any chart's texts must be: tick and category labels clear of each other, every category
+// and series of the sheet labelled where the chart labels them by name, every text on the page
+// and none under a filled part.
+std::vector<std::string> LabelFaults(const Measured& m) {
+  std::vector<std::string> out;
+  const auto& labels = m.tickLabels;
+  for (size_t i = 0; i < labels.size(); ++i)
+    for (size_t j = i + 1; j < labels.size(); ++j) {
+      const LRect& a = labels[i].bounds;
+      const LRect& b = labels[j].bounds;
+      // A point of overlap either way is left to the glyphs' own blank edges.
+      const int32_t across = std::min(a.right, b.right) - std::max(a.left, b.left);
+      const int32_t down = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+      if (across > 256 && down > 256)
+        out.push_back("labels \"" + Utf8(labels[i].text) + "\" and \"" + Utf8(labels[j].text) + "\" overlap");
+    }
+  // A 3D box's series axis names its series as a category axis its categories; a 2D series axis
+  // may name a pair of columns by its first (the R/A vector chart).
+  for (const std::u16string prefix : {std::u16string(u"カテゴリ"), std::u16string(u"シリーズ")}) {
+    const bool named = std::any_of(labels.begin(), labels.end(), [&](const Measured::Label& l) {
+      return l.text.rfind(prefix, 0) == 0 && (prefix == u"カテゴリ" || std::abs(l.kind) >= 269);
+    });
+    if (!named) continue;
+    for (const std::u16string& name : SheetNames(m.sheet, prefix))
+      if (std::none_of(labels.begin(), labels.end(), [&](const Measured::Label& l) { return l.text == name; }))
+        out.push_back("\"" + Utf8(name) + "\" has no label");
+  }
+  for (const std::u16string& t : m.offPage) out.push_back("text \"" + Utf8(t) + "\" reaches off the page");
+  for (const std::u16string& t : m.covered) out.push_back("text \"" + Utf8(t) + "\" covered");
+  return out;
+}
+
 // What fails of the row; empty when it passes.
 std::vector<std::string> Faults(const TypeRow& row, const Measured& m) {
   std::vector<std::string> out;
@@ -359,6 +465,7 @@ std::vector<std::string> Faults(const TypeRow& row, const Measured& m) {
     add(std::to_string(m.outsideBox) + " of " + std::to_string(m.boxed) + " objects outside the 3D box");
   if (!row.inPlot.empty() && (m.marks == 0 || m.marksOutsidePlot))
     add(std::to_string(m.marksOutsidePlot) + " of " + std::to_string(m.marks) + " marks reach out of the plot frame");
+  for (const std::string& f : LabelFaults(m)) add(f);
   if (row.bands && m.frameShades < kLeastBandShades)
     add(std::to_string(m.frameShades) + " shades of filled blocks: the bands drawn as ramps");
   switch (row.shows) {
