@@ -206,7 +206,7 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
     m.bounds = m.plot = chart.bounds;
     const QImage shown = ExportPage();
     if (const QString out = qEnvironmentVariable("PW_GALLERY_TYPES_OUT"); !out.isEmpty())
-      shown.save(QDir(out).filePath(QStringLiteral("type-%1.png").arg(type, 2, 10, QLatin1Char('0'))));
+      shown.save(QDir(out).filePath(QStringLiteral("type-%1%2.png").arg(type, 2, 10, QLatin1Char('0')).arg(pageSuffix_)));
     // A 3D chart keeps its objects in a sub-list as a 2D one does; a pair of charts (the X-R
     // chart) keeps its two charts there, each with its own.
     std::vector<ObjectRecord> own;
@@ -315,6 +315,7 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
   static constexpr uint16_t kKindPolyline = 24;
   static constexpr int32_t kSlack = 2 * 256;
   std::vector<int16_t> parts_;
+  QString pageSuffix_;  // of the kept page's name
   std::vector<int16_t> inBox_;
   std::vector<int16_t> inPlot_;
 };
@@ -419,7 +420,8 @@ std::vector<std::u16string> SheetNames(const std::u16string& sheet, const std::u
 // What any chart's texts must be: tick and category labels clear of each other, every category
 // and series of the sheet labelled where the chart labels them by name, every text on the page
 // and none under a filled part.
-std::vector<std::string> LabelFaults(const Measured& m) {
+std::vector<std::string> LabelFaults(const Measured& m, const std::u16string& categories = u"カテゴリ",
+                                     const std::u16string& series = u"シリーズ") {
   std::vector<std::string> out;
   const auto& labels = m.tickLabels;
   for (size_t i = 0; i < labels.size(); ++i)
@@ -434,9 +436,9 @@ std::vector<std::string> LabelFaults(const Measured& m) {
     }
   // A 3D box's series axis names its series as a category axis its categories; a 2D series axis
   // may name a pair of columns by its first (the R/A vector chart).
-  for (const std::u16string prefix : {std::u16string(u"カテゴリ"), std::u16string(u"シリーズ")}) {
+  for (const std::u16string& prefix : {categories, series}) {
     const bool named = std::any_of(labels.begin(), labels.end(), [&](const Measured::Label& l) {
-      return l.text.rfind(prefix, 0) == 0 && (prefix == u"カテゴリ" || std::abs(l.kind) >= 269);
+      return l.text.rfind(prefix, 0) == 0 && (&prefix == &categories || std::abs(l.kind) >= 269);
     });
     if (!named) continue;
     for (const std::u16string& name : SheetNames(m.sheet, prefix))
@@ -449,7 +451,8 @@ std::vector<std::string> LabelFaults(const Measured& m) {
 }
 
 // What fails of the row; empty when it passes.
-std::vector<std::string> Faults(const TypeRow& row, const Measured& m) {
+std::vector<std::string> Faults(const TypeRow& row, const Measured& m, const std::u16string& categories = u"カテゴリ",
+                                const std::u16string& series = u"シリーズ") {
   std::vector<std::string> out;
   auto add = [&](const std::string& s) { out.push_back(s); };
   if (!m.messages.empty()) add("message: " + m.messages);
@@ -465,7 +468,7 @@ std::vector<std::string> Faults(const TypeRow& row, const Measured& m) {
     add(std::to_string(m.outsideBox) + " of " + std::to_string(m.boxed) + " objects outside the 3D box");
   if (!row.inPlot.empty() && (m.marks == 0 || m.marksOutsidePlot))
     add(std::to_string(m.marksOutsidePlot) + " of " + std::to_string(m.marks) + " marks reach out of the plot frame");
-  for (const std::string& f : LabelFaults(m)) add(f);
+  for (const std::string& f : LabelFaults(m, categories, series)) add(f);
   if (row.bands && m.frameShades < kLeastBandShades)
     add(std::to_string(m.frameShades) + " shades of filled blocks: the bands drawn as ramps");
   switch (row.shows) {
@@ -609,6 +612,93 @@ std::vector<int32_t> GalleryTypeList() {
 
 INSTANTIATE_TEST_SUITE_P(Gallery, GalleryTypeRows, ::testing::ValuesIn(GalleryTypeList()),
                          [](const ::testing::TestParamInfo<int32_t>& i) { return "Type" + std::to_string(i.param); });
+
+}  // namespace
+
+namespace {
+
+// A type made from a sheet of the layout its gallery help describes (the data of a file the user
+// reads in), not from the gallery's sample: the same row of checks, with the sheet's own category
+// and series names.
+struct FileCase {
+  int32_t type;
+  std::vector<std::vector<std::u16string>> cells;  // rows of the sheet from its first cell
+  std::u16string categories, series;                // how the sheet names them
+};
+
+std::u16string Number(double v) { return QString::number(v, 'g', 6).toStdU16String(); }
+
+std::vector<FileCase> FileCases() {
+  std::vector<FileCase> out;
+  // 14075: X in the first column, a series of Y values in each further column.
+  FileCase density{75, {{u"X", u"Y1", u"Y2"}}, u"", u""};
+  for (int i = 0; i < 40; ++i) {
+    const double x = (i * 37 % 40) / 4.0;
+    density.cells.push_back({Number(x), Number(5 + std::sin(x) * 3 + (i % 7) / 3.0), Number(x * 0.8 + (i % 5))});
+  }
+  out.push_back(density);
+  // 14034: a series a column and a category a row, values from 15 to 31 rising to a peak.
+  FileCase surface{34, {{u""}}, u"R", u"C"};
+  for (int c = 1; c <= 6; ++c) surface.cells[0].push_back(u"C" + Number(c));
+  for (int r = 1; r <= 7; ++r) {
+    std::vector<std::u16string> row{u"R" + Number(r)};
+    for (int c = 1; c <= 6; ++c) row.push_back(Number(std::round(31 - 16 * (std::abs(r - 4) / 3.0 + std::abs(c - 3.5) / 2.5) / 2)));
+    surface.cells.push_back(row);
+  }
+  out.push_back(surface);
+  return out;
+}
+
+class GalleryTypeFiles : public GalleryTypeCases {
+ protected:
+  // The sheet's cells put in and selected, then the gallery's type made from the selection.
+  void MakeFromSheet(const FileCase& c) {
+    PWGridCtl* grid = child_->GetDataGrid();
+    ASSERT_NE(grid, nullptr);
+    int32_t rows = 0, columns = 0;
+    grid->GetUsedCounts(grid->GetCurrentSheetIndex(), &rows, &columns);
+    for (int32_t r = 1; r <= rows; ++r)
+      for (int col = 1; col <= columns; ++col) grid->SetCellText(col, r, u"", 0);
+    int width = 0;
+    for (size_t r = 0; r < c.cells.size(); ++r) {
+      width = std::max(width, int(c.cells[r].size()));
+      for (size_t col = 0; col < c.cells[r].size(); ++col)
+        grid->SetCellText(int(col + 1), int32_t(r + 1), c.cells[r][col].c_str(), 0);
+    }
+    grid->ClearSelection();
+    grid->SelectRange(1, 1, width, int32_t(c.cells.size()), FALSE);
+    ChartGalleryResult given;
+    given.chartType = c.type;
+    given.keepChart = true;
+    given.target = kGalleryNewCanvas;
+    SetChartGalleryRunner_seam([given](CPWView*, int, ChartGalleryResult* out) {
+      *out = given;
+      return intptr_t(IDOK);
+    });
+    ASSERT_TRUE(Choose(kChartMenu, ID_PW_CHART_GALLERY));
+    for (int i = 0; i < 10; ++i) Pump();
+  }
+};
+
+TEST_P(GalleryTypeFiles, TheTypeBuildsFromASheetOfItsHelpsLayout) {
+  const FileCase c = FileCases()[size_t(GetParam())];
+  const TypeRow& row = *std::find_if(Rows().begin(), Rows().end(), [&](const TypeRow& r) { return r.type == c.type; });
+  ASSERT_TRUE(StartWithSample());
+  MakeFromSheet(c);
+  pageSuffix_ = QStringLiteral("-sheet");
+  parts_ = row.parts;
+  inBox_ = row.inBox;
+  inPlot_ = row.inPlot;
+  const Measured m = Measure(row.type);
+  std::string said;
+  for (const std::string& f : Faults(row, m, c.categories, c.series)) said += f + "; ";
+  EXPECT_TRUE(said.empty()) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, GalleryTypeFiles, ::testing::Range(0, int(FileCases().size())),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return "Type" + std::to_string(FileCases()[size_t(i.param)].type);
+                         });
 
 }  // namespace
 
