@@ -18,6 +18,7 @@
 #include "core/commands.h"
 #include "grid/grid_ctl.h"
 #include "model/canvas_win.h"
+#include "model/data_link.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"
 #include "output/win_export.h"
@@ -437,6 +438,7 @@ std::vector<std::string> LabelFaults(const Measured& m, const std::u16string& ca
   // A 3D box's series axis names its series as a category axis its categories; a 2D series axis
   // may name a pair of columns by its first (the R/A vector chart).
   for (const std::u16string& prefix : {categories, series}) {
+    if (prefix.empty()) continue;  // a sheet of numbers names nothing
     const bool named = std::any_of(labels.begin(), labels.end(), [&](const Measured::Label& l) {
       return l.text.rfind(prefix, 0) == 0 && (&prefix == &categories || std::abs(l.kind) >= 269);
     });
@@ -630,8 +632,8 @@ std::u16string Number(double v) { return QString::number(v, 'g', 6).toStdU16Stri
 
 std::vector<FileCase> FileCases() {
   std::vector<FileCase> out;
-  // 14075: X in the first column, a series of Y values in each further column.
-  FileCase density{75, {{u"X", u"Y1", u"Y2"}}, u"", u""};
+  // 14075: X in the first column, then a series in each pair of Y and density columns.
+  FileCase density{75, {{u"X", u"Y", u"密度"}}, u"", u""};
   for (int i = 0; i < 40; ++i) {
     const double x = (i * 37 % 40) / 4.0;
     density.cells.push_back({Number(x), Number(5 + std::sin(x) * 3 + (i % 7) / 3.0), Number(x * 0.8 + (i % 5))});
@@ -646,6 +648,26 @@ std::vector<FileCase> FileCases() {
     surface.cells.push_back(row);
   }
   out.push_back(surface);
+  for (int32_t type : {8, 35}) out.push_back({type, surface.cells, u"R", u"C"});
+  // 14049: a sample a column; 14054: names, then counts.
+  FileCase histogram{49, {{u"標本"}}, u"", u""};
+  for (int i = 0; i < 30; ++i) histogram.cells.push_back({Number((i * 17) % 46)});
+  out.push_back(histogram);
+  FileCase pareto{54, {{u"", u"度数"}}, u"", u""};
+  for (int i = 1; i <= 5; ++i) pareto.cells.push_back({u"R" + Number(i), Number((i * 7) % 11 + 2)});
+  out.push_back(pareto);
+  // 14016 to 14029: X, Y and Z columns a series, over a range whose ticks come at halves.
+  FileCase xyz{16, {{u"X", u"Y", u"Z"}}, u"", u""};
+  for (int i = 0; i < 10; ++i) xyz.cells.push_back({Number(i * 0.5), Number(4.5 - (i * 3 % 10) * 0.5), Number(1 + (i * 7 % 10) * 0.4)});
+  for (int32_t type : {16, 23, 25, 29}) {
+    xyz.type = type;
+    out.push_back(xyz);
+  }
+  // 14076: X, Y and density columns a series.
+  FileCase paired{76, {{u"X", u"Y", u"密度"}}, u"", u""};
+  for (int i = 0; i < 40; ++i)
+    paired.cells.push_back({Number((i * 13) % 20), Number(5 + (i * 7) % 9 + (i % 3)), Number((i * 11) % 31)});
+  out.push_back(paired);
   return out;
 }
 
@@ -665,6 +687,9 @@ class GalleryTypeFiles : public GalleryTypeCases {
       for (size_t col = 0; col < c.cells[r].size(); ++col)
         grid->SetCellText(int(col + 1), int32_t(r + 1), c.cells[r][col].c_str(), 0);
     }
+    // The helps speak of columns: the sheet's series run down its columns.
+    if (PWDataBridge* bridge = doc_->GetDataBridge())
+      bridge->SetSeriesInColumns(int16_t(grid->GetSheetId(grid->GetCurrentSheetIndex())), true);
     grid->ClearSelection();
     grid->SelectRange(1, 1, width, int32_t(c.cells.size()), FALSE);
     ChartGalleryResult given;
