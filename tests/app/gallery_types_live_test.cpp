@@ -543,6 +543,14 @@ std::vector<std::string> Faults(const TypeRow& row, const Measured& m, const std
                l.right - l.left > (m.plot.right - m.plot.left) / 2;
       });
       if (!line) add("no cumulative line rising to the top of the scale");
+      // One label a bar: an empty bin, which draws none, has no label either.
+      const int strays = int(std::count_if(m.categoryLabelBounds.begin(), m.categoryLabelBounds.end(), [&](const LRect& l) {
+        const int32_t middle = (l.left + l.right) / 2;
+        return std::none_of(bars.begin(), bars.end(), [&](const LRect& b) {
+          return b.bottom - b.top > 256 && middle >= b.left && middle <= b.right;
+        });
+      }));
+      if (strays) add(std::to_string(strays) + " category labels under no bar");
       break;
     }
     case Shows::LabelsUnderBars: {
