@@ -656,7 +656,7 @@ std::vector<FileCase> FileCases() {
     surface.cells.push_back(row);
   }
   out.push_back(surface);
-  for (int32_t type : {8, 35}) out.push_back({type, surface.cells, u"R", u"C"});
+  for (int32_t type : {8, 35, 6}) out.push_back({type, surface.cells, u"R", u"C"});
   // 14049: a sample a column; 14054: names, then counts.
   FileCase histogram{49, {{u"標本"}}, u"", u""};
   for (int i = 0; i < 30; ++i) histogram.cells.push_back({Number((i * 17) % 46)});
