@@ -363,7 +363,8 @@ const std::vector<TypeRow>& Rows() {
         case 66: row.shows = Shows::WideStacks; break;
         case 75:  // the density of each point by its shade
         case 76: row.shows = Shows::Shades, row.bands = true; break;
-        case 59: row = {r.chartType, Shows::LabelledLines, {}, 5}; break;  // the centre, warning and control limits
+        case 59:  // the centre, warning and control limits
+        case 60: row = {r.chartType, Shows::LabelledLines, {}, 5}; break;
         // The X-R pair: the five limits of the mean's chart, the upper three of the ranges' (its
         // lower limits lie below zero, where a limit has no label).
         case 56: row = {r.chartType, Shows::LabelledLines, {}, 8}; break;
@@ -506,6 +507,11 @@ std::vector<std::string> Faults(const TypeRow& row, const Measured& m, const std
       const int outside = int(std::count_if(m.lineLabels.begin(), m.lineLabels.end(),
                                             [&](const LRect& label) { return !Within(label, m.bounds, 0); }));
       if (outside) add(std::to_string(outside) + " line labels outside the chart's frame");
+      // The plot frame's edge is a line of its own: a label on it is struck through.
+      const int onFrame = int(std::count_if(m.lineLabels.begin(), m.lineLabels.end(), [&](const LRect& label) {
+        return label.left < m.plot.right + 256 && label.right > m.plot.right;
+      }));
+      if (onFrame) add(std::to_string(onFrame) + " line labels on the plot frame's edge");
       break;
     }
     case Shows::Shades:
