@@ -470,6 +470,8 @@ PWStatus ColourDensitySymbol(SymbolContext* c) {
   uint8_t fill[kLevelFillSize] = {};
   int16_t firstCall = (c->series == 1 && c->point == 1) ? 1 : 0;
   if (PWStatus s = GetLevelFill(kDensityBandKind, fill, &colours, level, &firstCall, true); s > 0) return s;
+  // The default ramp runs to white: the densest points would vanish on the page.
+  StopBlendShortOfItsEnd(fill, false);
   uint8_t* symbol = c->symbol;
   symbol[offsetof(TextStyle, color)] = fill[kLevelFillColourA];
   symbol[offsetof(TextStyle, styleByte25)] = fill[kLevelFillColourB];

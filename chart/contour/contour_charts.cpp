@@ -575,6 +575,8 @@ PWStatus MakeBandLegendBar(BandLegendWork* w) {
     // Record 21 of the density charts is their symbols' text style, no shape's format: their
     // boxes start from the default band attributes.
     if (PWStatus s = GetLevelShapeFill(element, format, &ramp, band, &restart, density); s > kStatusOK) return s;
+    // The key's boxes keep the colours of the density chart's points.
+    if (density) StopBlendShortOfItsEnd(format, true);
       if (MakeChartRect(rect(a, b), format, {kBandLegendBoxId, band, 0}) < 0) return kStatusNoObjectRecord;
   }
 

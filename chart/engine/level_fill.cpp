@@ -133,6 +133,16 @@ PWStatus GetLevelFill(int16_t kind, void* fill, const LevelColourRecord* colours
   return kStatusOK;
 }
 
+void StopBlendShortOfItsEnd(void* fill, bool shape) {
+  if (!gBands.lastBlended) return;
+  uint8_t* f = static_cast<uint8_t*>(fill);
+  if (shape) {
+    f[kShapeBlendSteps] = uint8_t(std::min<int32_t>(f[kShapeBlendSteps] + 1, 255));
+    return;
+  }
+  PutU16LE(f + kLevelFillCount, uint16_t(std::min<int32_t>(GetI16LE(f + kLevelFillCount) + 1, INT16_MAX)));
+}
+
 PWStatus GetLevelShapeFill(int16_t kind, void* fill, const LevelColourRecord* colours, int16_t level,
                            int16_t* firstCall, bool init) {
   const PWStatus s = GetLevelFill(kind, fill, colours, level, firstCall, init);

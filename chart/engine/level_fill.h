@@ -65,5 +65,9 @@ PWStatus GetLevelFill(int16_t kind, void* fill, const LevelColourRecord* colours
 // are a gradient kind, and every band paints the whole ramp.
 PWStatus GetLevelShapeFill(int16_t kind, void* fill, const LevelColourRecord* colours, int16_t level,
                            int16_t* firstCall, bool init);
+// After GetLevelFill (shape false) or GetLevelShapeFill (true): when the band was blended, its
+// ramp takes one step more, so that the last band stops a step short of colour B. A ramp that
+// ends at the page's colour would otherwise draw its last band invisible on the page.
+void StopBlendShortOfItsEnd(void* fill, bool shape);
 // Back to a freshly started engine.
 void ResetLevelFillState();

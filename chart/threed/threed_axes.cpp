@@ -1,11 +1,14 @@
 #include "chart/threed/threed_axes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
+#include "chart/engine/axis_scale.h"
+#include "chart/engine/engine_geometry.h"
 #include "chart/engine/engine_helpers.h"
 #include "chart/engine/tick_looper.h"
 #include "chart/threed/threed_labels.h"
@@ -402,22 +405,74 @@ void Outline(const ObjectRecord* r, LPoint (&out)[4]) {
 }
 }  // namespace
 
+namespace {
+// A label of a category or series axis names its category: hiding it would leave the category
+// unlabelled, where a value axis keeps its scale without one end's number.
+bool NamesItsTick(const ObjectRecord* r) {
+  const int16_t id = r->elementId < 0 ? int16_t(-r->elementId) : r->elementId;
+  const AxisRecord& axis = GetAxisRecord3D(id == 269 ? 3 : id == 270 ? 1 : 5);
+  return axis.flags != 0 && !(axis.flags & kAxisValue);
+}
+
+// The middle of the labels of the object's edge, the way its axis runs from the corner.
+LPoint EdgeLabelsCentre(Handle list, const ObjectRecord* of) {
+  int64_t v = 0, h = 0, n = 0;
+  const ObjectListHeader* header = ObjectListHeaderOf(list);
+  int guard = 0;
+  for (int16_t i = header ? header->head : -1; i >= 0 && guard <= header->capacity; ++guard) {
+    const ObjectRecord* r = ObjectRecordAt(list, i);
+    if (!r) break;
+    if (r->kind != kKindFreeSlot && r->elementId == of->elementId && r->chartId == of->chartId) {
+      v += (int64_t(r->bounds.top) + r->bounds.bottom) / 2;
+      h += (int64_t(r->bounds.left) + r->bounds.right) / 2;
+      ++n;
+    }
+    i = r->next;
+  }
+  return n ? LPoint{SaturateToInt32(v / n), SaturateToInt32(h / n)} : LPoint{};
+}
+
+// Moves two colliding corner labels apart the shorter way, each towards the rest of its own edge's
+// labels, with a point between them.
+void SeparateLabels(int16_t a, int16_t b) {
+  constexpr int32_t kGap = 512;
+  Handle list = CurrentChart().objectList;
+  const ObjectRecord* ra = ObjectRecordAt(list, a);
+  const ObjectRecord* rb = ObjectRecordAt(list, b);
+  const LRect ba = ra->bounds, bb = rb->bounds;
+  const LPoint ca = EdgeLabelsCentre(list, ra), cb = EdgeLabelsCentre(list, rb);
+  const int64_t across = int64_t(std::min(ba.right, bb.right)) - std::max(ba.left, bb.left);
+  const int64_t down = int64_t(std::min(ba.bottom, bb.bottom)) - std::max(ba.top, bb.top);
+  const bool sideways = across <= down;
+  const int32_t need = SaturateToInt32((sideways ? across : down) + kGap);
+  // The label whose edge lies further left (or up) goes that way.
+  const bool aFirst = sideways ? ca.h <= cb.h : ca.v <= cb.v;
+  const int32_t half = need / 2, rest = need - half;
+  const int32_t moveA = aFirst ? -half : half, moveB = aFirst ? rest : -rest;
+  (void)OffsetObjectRects(a, sideways ? 0 : moveA, sideways ? moveA : 0);
+  (void)OffsetObjectRects(b, sideways ? 0 : moveB, sideways ? moveB : 0);
+}
+}  // namespace
+
 void CullOverlappingLabel(int16_t a, int16_t b) {
   if (a < 0 || b < 0) return;
   Handle list = CurrentChart().objectList;
   ObjectRecord* ra = ObjectRecordAt(list, a);
-  const ObjectRecord* rb = ObjectRecordAt(list, b);
-  if (!ra || !rb) return;
+  ObjectRecord* rb = ObjectRecordAt(list, b);
+  if (!ra || !rb || ((ra->flags | rb->flags) & kObjHidden)) return;
   const LRect ba = ra->bounds, bb = rb->bounds;
   if (!LRectsIntersect(&ba, &bb)) return;
-  if (!(ra->flags & 0x40) || (ra->flags & 0x2)) {
-    ra->flags |= kObjHidden;
-    return;
+  bool meet = true;
+  if ((ra->flags & 0x40) && !(ra->flags & 0x2)) {
+    LPoint pa[4], pb[4];
+    Outline(ra, pa);
+    Outline(rb, pb);
+    meet = PolygonsOverlap(pa, 4, pb, 4);
   }
-  LPoint pa[4], pb[4];
-  Outline(ra, pa);
-  Outline(rb, pb);
-  if (PolygonsOverlap(pa, 4, pb, 4)) ra->flags |= kObjHidden;
+  if (!meet) return;
+  if (!NamesItsTick(ra)) ra->flags |= kObjHidden;
+  else if (!NamesItsTick(rb)) rb->flags |= kObjHidden;
+  else SeparateLabels(a, b);
 }
 
 bool PolygonsOverlap(const LPoint* p, int n, const LPoint* q, int m) {

@@ -171,6 +171,17 @@ PWStatus SortParetoColumns(Handle cells, int32_t first, int32_t count, int16_t d
   return kStatusOK;
 }
 
+PWStatus ClearLabelsOfEmptyBins(Handle cells, int32_t first, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    CellRecord n;
+    GetCell(cells, &n, 1, first + i);
+    if ((n.flags & kCellNumber) && n.v.number.value != 0) continue;
+    const CellRecord empty{};
+    if (PWStatus s = SetCellGrowing(cells, &empty, 0, first + i)) return s;
+  }
+  return kStatusOK;
+}
+
 PWStatus CopySeriesNames(DerivedData* pair) {
   const int16_t n = CurrentChart().seriesCount;
   DataParam names;
@@ -316,8 +327,12 @@ PWStatus BuildFrequencyRows(AxisRecord* axis, DerivedData* pair, const uint8_t* 
       if (PWStatus e = TakeResult(&work, pair->cells, 0, &made)) return e;
       if (PWStatus e = PutDerivedRange(pair, kDerivedCategories, kRangeAlongRow, labelCount, c0, 0)) return e;
     }
-    if (type == kParetoType)
+    if (type == kParetoType) {
       if (PWStatus e = SortParetoColumns(pair->cells, c0, q, GetParetoSortDirection())) return e;
+      // An empty bin draws no bar: its label would stand under nothing.
+      if (flags & kBinLabels)
+        if (PWStatus e = ClearLabelsOfEmptyBins(pair->cells, c0, q)) return e;
+    }
     if (ogive & kOgiveRelative)
       if (PWStatus e = MakeRelativeRow(pair->cells, pair->cells, i, i)) return e;
     if (cumulative) {

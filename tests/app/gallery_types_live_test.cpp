@@ -16,7 +16,9 @@
 
 #include "bench/support/page_bench.h"
 #include "core/commands.h"
+#include "grid/grid_ctl.h"
 #include "model/canvas_win.h"
+#include "model/data_link.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"
 #include "output/win_export.h"
@@ -24,6 +26,7 @@
 #include "text/styled/flattened_text.h"
 #include "text/styled/styled_text.h"
 #include "tests/app/started_program_menus.h"
+#include "tests/support/chart_text_reader.h"
 #include "ui/gallery/chart_gallery.h"
 #include "ui/gallery/gallery_items.h"
 #include "views/pw_view_chart_gallery.h"
@@ -97,7 +100,23 @@ struct Measured {
   std::vector<LRect> barBounds, categoryLabelBounds;
   int shades = 0;  // the colours of filled marks (3 x 3 pixels of one colour, no line) in the plot
   int frameShades = 0;  // and in the whole frame, its colour key included
+  struct Label {
+    int16_t kind, axis;  // the label record (2D or 3D tick labels) and the axis or box edge
+    LRect bounds;
+    std::u16string text;
+  };
+  std::vector<Label> tickLabels;
+  std::vector<std::u16string> offPage, covered;  // texts reaching off the page, and those a fill covers
+  std::u16string sheet;  // the cells the chart was made of, as the sheet copies them
 };
+
+// The tick and category labels of 2D axes and of 3D box edges.
+bool IsTickLabel(int16_t elementId) {
+  switch (elementId) {
+    case -43: case -44: case -69: case -269: case -270: case -271: case 269: case 270: case 271: return true;
+    default: return false;
+  }
+}
 
 bool Within(const LRect& inner, const LRect& outer, int32_t slack) {
   return inner.left >= outer.left - slack && inner.top >= outer.top - slack && inner.right <= outer.right + slack &&
@@ -136,6 +155,17 @@ int Count(const QImage& image, const QRect& area, bool (*pick)(QRgb)) {
     for (int x = r.left(); x <= r.right(); ++x) n += pick(image.pixel(x, y)) ? 1 : 0;
   return n;
 }
+
+// The pixels of an area that two pictures show differently.
+int Differing(const QImage& a, const QImage& b, const QRect& area) {
+  const QRect r = area.intersected(a.rect()).intersected(b.rect());
+  int n = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) n += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+  return n;
+}
+// A text that differs in more pixels than this when drawn last is covered (a glyph or two).
+constexpr int kCoveredPixels = 6;
 
 // The colours of the filled marks in an area: a colour counts where a 3 x 3 block of pixels has it,
 // which no hairline of the grid or the frame gives.
@@ -177,24 +207,42 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
     m.bounds = m.plot = chart.bounds;
     const QImage shown = ExportPage();
     if (const QString out = qEnvironmentVariable("PW_GALLERY_TYPES_OUT"); !out.isEmpty())
-      shown.save(QDir(out).filePath(QStringLiteral("type-%1.png").arg(type, 2, 10, QLatin1Char('0'))));
+      shown.save(QDir(out).filePath(QStringLiteral("type-%1%2.png").arg(type, 2, 10, QLatin1Char('0')).arg(pageSuffix_)));
     // A 3D chart keeps its objects in a sub-list as a 2D one does; a pair of charts (the X-R
     // chart) keeps its two charts there, each with its own.
     std::vector<ObjectRecord> own;
-    std::vector<Handle> lists;
+    std::vector<std::pair<Handle, int16_t>> where;  // the list and index of each
+    std::vector<Handle> lists, sublists;
     if (chart.kind == kKindChart || chart.kind == kKindChart3D || chart.kind == kKindChartMultiples)
       lists.push_back(pwbytes::FromSlot<char*>(chart.data));
     while (!lists.empty()) {
       Handle sub = lists.back();
       lists.pop_back();
+      sublists.push_back(sub);
       const ObjectListHeader* sh = ObjectListHeaderOf(sub);
       for (int16_t k = sh ? sh->head : -1, n = 0; sh && k >= 0 && n < sh->capacity; ++n) {
         own.push_back(*ObjectRecordAt(sub, k));
+        where.push_back({sub, k});
         if (chart.kind == kKindChartMultiples && own.back().kind == kKindChart)
           lists.push_back(pwbytes::FromSlot<char*>(own.back().data));
         k = own.back().next;
       }
     }
+    // The same page with every text drawn last: a text that a filled part covers shows more of
+    // itself there than on the page as made.
+    for (Handle sub : sublists) {
+      std::vector<int16_t> texts;
+      const ObjectListHeader* sh = ObjectListHeaderOf(sub);
+      for (int16_t k = sh->head, n = 0; k >= 0 && n < sh->capacity; ++n, k = ObjectRecordAt(sub, k)->next)
+        if (ObjectRecordAt(sub, k)->kind == kKindChartText || ObjectRecordAt(sub, k)->kind == kKindText)
+          texts.push_back(k);
+      for (int16_t k : texts) {
+        UnlinkObject(sub, k);
+        InsertObjectAfter(sub, k, ObjectListHeaderOf(sub)->tail);
+      }
+    }
+    const QImage textsOnTop = ExportPage();
+    if (PWGridCtl* grid = child_->GetDataGrid()) grid->BuildSelectionText(&m.sheet);
     bool plotSeen = false;
     for (const ObjectRecord& o : own)
       if (o.elementId == kPlotFrameId) {
@@ -224,9 +272,18 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
         ++m.marks;
         if (!Within(o.bounds, m.plot, kSlack)) ++m.marksOutsidePlot;
       }
-      if ((o.kind == kKindText || o.kind == kKindChartText) && HasCharacters(o)) {
+      // A label set aside where it would collide is kept but not drawn.
+      if ((o.kind == kKindText || o.kind == kKindChartText) && HasCharacters(o) && !(o.flags & kObjHidden)) {
         ++m.texts;
         if (Count(shown, Pixels(o.bounds), Dark) == 0) ++m.blankTexts;
+        const size_t at = size_t(&o - own.data());
+        std::u16string text =
+            o.kind == kKindChartText ? pwtest::ReadChartObjectText(where[at].first, where[at].second).value_or(u"") : u"";
+        while (!text.empty() && (text.back() == u' ' || text.back() == u'\r')) text.pop_back();
+        if (!Within(o.bounds, m.page, 0)) m.offPage.push_back(text);
+        if (Differing(shown, textsOnTop, Pixels(o.bounds)) > kCoveredPixels) m.covered.push_back(text);
+        if (o.kind == kKindChartText && IsTickLabel(o.elementId))
+          m.tickLabels.push_back({o.elementId, o.chartId, o.bounds, text});
       }
       if (std::find(parts_.begin(), parts_.end(), o.elementId) != parts_.end()) {
         ++m.parts;
@@ -259,6 +316,7 @@ class GalleryTypeCases : public GalleryTypes, public ::testing::WithParamInterfa
   static constexpr uint16_t kKindPolyline = 24;
   static constexpr int32_t kSlack = 2 * 256;
   std::vector<int16_t> parts_;
+  QString pageSuffix_;  // of the kept page's name
   std::vector<int16_t> inBox_;
   std::vector<int16_t> inPlot_;
 };
@@ -305,7 +363,8 @@ const std::vector<TypeRow>& Rows() {
         case 66: row.shows = Shows::WideStacks; break;
         case 75:  // the density of each point by its shade
         case 76: row.shows = Shows::Shades, row.bands = true; break;
-        case 59: row = {r.chartType, Shows::LabelledLines, {}, 5}; break;  // the centre, warning and control limits
+        case 59:  // the centre, warning and control limits
+        case 60: row = {r.chartType, Shows::LabelledLines, {}, 5}; break;
         // The X-R pair: the five limits of the mean's chart, the upper three of the ranges' (its
         // lower limits lie below zero, where a limit has no label).
         case 56: row = {r.chartType, Shows::LabelledLines, {}, 8}; break;
@@ -342,8 +401,61 @@ const std::map<int32_t, const char*>& KnownFaults() {
 
 class GalleryTypeRows : public GalleryTypeCases {};
 
+std::string Utf8(const std::u16string& s) { return QString::fromStdU16String(s).toStdString(); }
+
+// The cells of the sheet's copy text (tab between cells, a line a row) that start with the prefix.
+std::vector<std::u16string> SheetNames(const std::u16string& sheet, const std::u16string& prefix) {
+  std::vector<std::u16string> out;
+  std::u16string cell;
+  for (size_t i = 0; i <= sheet.size(); ++i) {
+    const char16_t c = i < sheet.size() ? sheet[i] : u'\t';
+    if (c != u'\t' && c != u'\r' && c != u'\n') {
+      cell += c;
+      continue;
+    }
+    if (cell.rfind(prefix, 0) == 0 && std::find(out.begin(), out.end(), cell) == out.end()) out.push_back(cell);
+    cell.clear();
+  }
+  return out;
+}
+
+// What any chart's texts must be: tick and category labels clear of each other, every category
+// and series of the sheet labelled where the chart labels them by name, every text on the page
+// and none under a filled part.
+std::vector<std::string> LabelFaults(const Measured& m, const std::u16string& categories = u"カテゴリ",
+                                     const std::u16string& series = u"シリーズ") {
+  std::vector<std::string> out;
+  const auto& labels = m.tickLabels;
+  for (size_t i = 0; i < labels.size(); ++i)
+    for (size_t j = i + 1; j < labels.size(); ++j) {
+      const LRect& a = labels[i].bounds;
+      const LRect& b = labels[j].bounds;
+      // A point of overlap either way is left to the glyphs' own blank edges.
+      const int32_t across = std::min(a.right, b.right) - std::max(a.left, b.left);
+      const int32_t down = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+      if (across > 256 && down > 256)
+        out.push_back("labels \"" + Utf8(labels[i].text) + "\" and \"" + Utf8(labels[j].text) + "\" overlap");
+    }
+  // A 3D box's series axis names its series as a category axis its categories; a 2D series axis
+  // may name a pair of columns by its first (the R/A vector chart).
+  for (const std::u16string& prefix : {categories, series}) {
+    if (prefix.empty()) continue;  // a sheet of numbers names nothing
+    const bool named = std::any_of(labels.begin(), labels.end(), [&](const Measured::Label& l) {
+      return l.text.rfind(prefix, 0) == 0 && (&prefix == &categories || std::abs(l.kind) >= 269);
+    });
+    if (!named) continue;
+    for (const std::u16string& name : SheetNames(m.sheet, prefix))
+      if (std::none_of(labels.begin(), labels.end(), [&](const Measured::Label& l) { return l.text == name; }))
+        out.push_back("\"" + Utf8(name) + "\" has no label");
+  }
+  for (const std::u16string& t : m.offPage) out.push_back("text \"" + Utf8(t) + "\" reaches off the page");
+  for (const std::u16string& t : m.covered) out.push_back("text \"" + Utf8(t) + "\" covered");
+  return out;
+}
+
 // What fails of the row; empty when it passes.
-std::vector<std::string> Faults(const TypeRow& row, const Measured& m) {
+std::vector<std::string> Faults(const TypeRow& row, const Measured& m, const std::u16string& categories = u"カテゴリ",
+                                const std::u16string& series = u"シリーズ") {
   std::vector<std::string> out;
   auto add = [&](const std::string& s) { out.push_back(s); };
   if (!m.messages.empty()) add("message: " + m.messages);
@@ -359,6 +471,7 @@ std::vector<std::string> Faults(const TypeRow& row, const Measured& m) {
     add(std::to_string(m.outsideBox) + " of " + std::to_string(m.boxed) + " objects outside the 3D box");
   if (!row.inPlot.empty() && (m.marks == 0 || m.marksOutsidePlot))
     add(std::to_string(m.marksOutsidePlot) + " of " + std::to_string(m.marks) + " marks reach out of the plot frame");
+  for (const std::string& f : LabelFaults(m, categories, series)) add(f);
   if (row.bands && m.frameShades < kLeastBandShades)
     add(std::to_string(m.frameShades) + " shades of filled blocks: the bands drawn as ramps");
   switch (row.shows) {
@@ -394,6 +507,11 @@ std::vector<std::string> Faults(const TypeRow& row, const Measured& m) {
       const int outside = int(std::count_if(m.lineLabels.begin(), m.lineLabels.end(),
                                             [&](const LRect& label) { return !Within(label, m.bounds, 0); }));
       if (outside) add(std::to_string(outside) + " line labels outside the chart's frame");
+      // The plot frame's edge is a line of its own: a label on it is struck through.
+      const int onFrame = int(std::count_if(m.lineLabels.begin(), m.lineLabels.end(), [&](const LRect& label) {
+        return label.left < m.plot.right + 256 && label.right > m.plot.right;
+      }));
+      if (onFrame) add(std::to_string(onFrame) + " line labels on the plot frame's edge");
       break;
     }
     case Shows::Shades:
@@ -431,6 +549,14 @@ std::vector<std::string> Faults(const TypeRow& row, const Measured& m) {
                l.right - l.left > (m.plot.right - m.plot.left) / 2;
       });
       if (!line) add("no cumulative line rising to the top of the scale");
+      // One label a bar: an empty bin, which draws none, has no label either.
+      const int strays = int(std::count_if(m.categoryLabelBounds.begin(), m.categoryLabelBounds.end(), [&](const LRect& l) {
+        const int32_t middle = (l.left + l.right) / 2;
+        return std::none_of(bars.begin(), bars.end(), [&](const LRect& b) {
+          return b.bottom - b.top > 256 && middle >= b.left && middle <= b.right;
+        });
+      }));
+      if (strays) add(std::to_string(strays) + " category labels under no bar");
       break;
     }
     case Shows::LabelsUnderBars: {
@@ -502,6 +628,116 @@ std::vector<int32_t> GalleryTypeList() {
 
 INSTANTIATE_TEST_SUITE_P(Gallery, GalleryTypeRows, ::testing::ValuesIn(GalleryTypeList()),
                          [](const ::testing::TestParamInfo<int32_t>& i) { return "Type" + std::to_string(i.param); });
+
+}  // namespace
+
+namespace {
+
+// A type made from a sheet of the layout its gallery help describes (the data of a file the user
+// reads in), not from the gallery's sample: the same row of checks, with the sheet's own category
+// and series names.
+struct FileCase {
+  int32_t type;
+  std::vector<std::vector<std::u16string>> cells;  // rows of the sheet from its first cell
+  std::u16string categories, series;                // how the sheet names them
+};
+
+std::u16string Number(double v) { return QString::number(v, 'g', 6).toStdU16String(); }
+
+std::vector<FileCase> FileCases() {
+  std::vector<FileCase> out;
+  // 14075: X in the first column, then a series in each pair of Y and density columns.
+  FileCase density{75, {{u"X", u"Y", u"密度"}}, u"", u""};
+  for (int i = 0; i < 40; ++i) {
+    const double x = (i * 37 % 40) / 4.0;
+    density.cells.push_back({Number(x), Number(5 + std::sin(x) * 3 + (i % 7) / 3.0), Number(x * 0.8 + (i % 5))});
+  }
+  out.push_back(density);
+  // 14034: a series a column and a category a row, values from 15 to 31 rising to a peak.
+  FileCase surface{34, {{u""}}, u"R", u"C"};
+  for (int c = 1; c <= 6; ++c) surface.cells[0].push_back(u"C" + Number(c));
+  for (int r = 1; r <= 7; ++r) {
+    std::vector<std::u16string> row{u"R" + Number(r)};
+    for (int c = 1; c <= 6; ++c) row.push_back(Number(std::round(31 - 16 * (std::abs(r - 4) / 3.0 + std::abs(c - 3.5) / 2.5) / 2)));
+    surface.cells.push_back(row);
+  }
+  out.push_back(surface);
+  for (int32_t type : {8, 35, 6}) out.push_back({type, surface.cells, u"R", u"C"});
+  // 14049: a sample a column; 14054: names, then counts.
+  FileCase histogram{49, {{u"標本"}}, u"", u""};
+  for (int i = 0; i < 30; ++i) histogram.cells.push_back({Number((i * 17) % 46)});
+  out.push_back(histogram);
+  FileCase pareto{54, {{u"", u"度数"}}, u"", u""};
+  for (int i = 1; i <= 5; ++i) pareto.cells.push_back({u"R" + Number(i), Number((i * 7) % 11 + 2)});
+  out.push_back(pareto);
+  // 14016 to 14029: X, Y and Z columns a series, over a range whose ticks come at halves.
+  FileCase xyz{16, {{u"X", u"Y", u"Z"}}, u"", u""};
+  for (int i = 0; i < 10; ++i) xyz.cells.push_back({Number(i * 0.5), Number(4.5 - (i * 3 % 10) * 0.5), Number(1 + (i * 7 % 10) * 0.4)});
+  for (int32_t type : {16, 23, 25, 29}) {
+    xyz.type = type;
+    out.push_back(xyz);
+  }
+  // 14076: X, Y and density columns a series.
+  FileCase paired{76, {{u"X", u"Y", u"密度"}}, u"", u""};
+  for (int i = 0; i < 40; ++i)
+    paired.cells.push_back({Number((i * 13) % 20), Number(5 + (i * 7) % 9 + (i % 3)), Number((i * 11) % 31)});
+  out.push_back(paired);
+  return out;
+}
+
+class GalleryTypeFiles : public GalleryTypeCases {
+ protected:
+  // The sheet's cells put in and selected, then the gallery's type made from the selection.
+  void MakeFromSheet(const FileCase& c) {
+    PWGridCtl* grid = child_->GetDataGrid();
+    ASSERT_NE(grid, nullptr);
+    int32_t rows = 0, columns = 0;
+    grid->GetUsedCounts(grid->GetCurrentSheetIndex(), &rows, &columns);
+    for (int32_t r = 1; r <= rows; ++r)
+      for (int col = 1; col <= columns; ++col) grid->SetCellText(col, r, u"", 0);
+    int width = 0;
+    for (size_t r = 0; r < c.cells.size(); ++r) {
+      width = std::max(width, int(c.cells[r].size()));
+      for (size_t col = 0; col < c.cells[r].size(); ++col)
+        grid->SetCellText(int(col + 1), int32_t(r + 1), c.cells[r][col].c_str(), 0);
+    }
+    // The helps speak of columns: the sheet's series run down its columns.
+    if (PWDataBridge* bridge = doc_->GetDataBridge())
+      bridge->SetSeriesInColumns(int16_t(grid->GetSheetId(grid->GetCurrentSheetIndex())), true);
+    grid->ClearSelection();
+    grid->SelectRange(1, 1, width, int32_t(c.cells.size()), FALSE);
+    ChartGalleryResult given;
+    given.chartType = c.type;
+    given.keepChart = true;
+    given.target = kGalleryNewCanvas;
+    SetChartGalleryRunner_seam([given](CPWView*, int, ChartGalleryResult* out) {
+      *out = given;
+      return intptr_t(IDOK);
+    });
+    ASSERT_TRUE(Choose(kChartMenu, ID_PW_CHART_GALLERY));
+    for (int i = 0; i < 10; ++i) Pump();
+  }
+};
+
+TEST_P(GalleryTypeFiles, TheTypeBuildsFromASheetOfItsHelpsLayout) {
+  const FileCase c = FileCases()[size_t(GetParam())];
+  const TypeRow& row = *std::find_if(Rows().begin(), Rows().end(), [&](const TypeRow& r) { return r.type == c.type; });
+  ASSERT_TRUE(StartWithSample());
+  MakeFromSheet(c);
+  pageSuffix_ = QStringLiteral("-sheet");
+  parts_ = row.parts;
+  inBox_ = row.inBox;
+  inPlot_ = row.inPlot;
+  const Measured m = Measure(row.type);
+  std::string said;
+  for (const std::string& f : Faults(row, m, c.categories, c.series)) said += f + "; ";
+  EXPECT_TRUE(said.empty()) << said;
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, GalleryTypeFiles, ::testing::Range(0, int(FileCases().size())),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return "Type" + std::to_string(FileCases()[size_t(i.param)].type);
+                         });
 
 }  // namespace
 

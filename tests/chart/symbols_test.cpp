@@ -181,7 +181,8 @@ TEST_F(Symbols, ADensityChartColoursEachSymbolByItsLevel) {
   for (int16_t p = 1; p <= 4; ++p)
     ASSERT_LE(GetChartRecord(kSymbolRecordId, 1, p, point[p - 1], kSymbolRecordSize), kStatusOK) << p;
   // The drawing takes step k of n of the blend from bytes 10 and 29: the band's position and the
-  // band count, each one up (levels 2 and 3 of three are positions 1 and 2 of 2).
+  // band count, each one up (levels 2 and 3 of three are positions 1 and 2 of 2), and one step
+  // more, so that the last band stops short of the second colour (the page's white by default).
   const size_t colour = offsetof(TextStyle, color), second = offsetof(TextStyle, styleByte25),
                step = offsetof(TextStyle, styleByte10), steps = offsetof(TextStyle, styleByte29);
   EXPECT_EQ(point[0][colour], 3);
@@ -189,8 +190,9 @@ TEST_F(Symbols, ADensityChartColoursEachSymbolByItsLevel) {
   EXPECT_EQ(point[0][second], 9);
   EXPECT_EQ(point[0][step], 2);
   EXPECT_EQ(point[1][step], 3);
-  EXPECT_EQ(point[0][steps], 3);
-  EXPECT_EQ(point[1][steps], 3);
+  EXPECT_EQ(point[0][steps], 4);
+  EXPECT_EQ(point[1][steps], 4);
+  EXPECT_LT(point[1][step], point[1][steps]);
   EXPECT_EQ(point[2][colour], 50);
   EXPECT_EQ(point[3][colour], 40);
   // The level table is kept with the chart.

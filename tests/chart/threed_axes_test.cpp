@@ -7,6 +7,8 @@
 
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
+#include "chart/engine/axis_scale.h"
+#include "chart/threed/view3d.h"
 #include "objects/kinds/point_pool.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
@@ -239,6 +241,48 @@ TEST_F(CullTest, PrecisePartsOnlyHideWhenTheirOutlinesMeet) {
   EXPECT_TRUE(Hidden(a));
   CullOverlappingLabel(-1, b);
   EXPECT_FALSE(Hidden(b));
+}
+
+// A category's label is its only name: at a corner where it meets another edge's label it is moved
+// clear of it, where a value axis's end number gives way. Edge 2 carries X labels (record 269),
+// edge 8 Y labels (270); X names categories, Y values or series by the case.
+TEST_F(CullTest, CornerLabelsThatNameCategoriesMoveApartAndANumberGivesWay) {
+  struct Case {
+    uint32_t yFlags;
+    bool xHidden, yHidden, moved;
+  } cases[] = {
+      {kAxisValue, false, true, false},        // the number beside the category gives way
+      {0x8E0008, false, false, true},           // two names: both kept, side by side
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.yFlags);
+    CurrentView3D().x.flags = 0x860000;
+    CurrentView3D().y.flags = c.yFlags;
+    // Edge 2's labels run to the left of the corner, edge 8's to its right; the last of edge 2
+    // and the last of edge 8 stand on the corner, 8 units wide, 40 tall, 2 units apart.
+    const int16_t x1 = Label(2, 1, {0, 0, 40, 8});
+    const int16_t x2 = Label(2, 3, {0, 100, 40, 108});
+    const int16_t y1 = Label(8, 1, {0, 102, 40, 110});
+    const int16_t y2 = Label(8, 3, {0, 200, 40, 208});
+    ObjectRecordAt(harness().objectList(), x1)->elementId = -269;
+    for (int16_t i : {y1, y2}) ObjectRecordAt(harness().objectList(), i)->elementId = -270;
+    CullOverlappingLabel(x2, y1);
+    EXPECT_EQ(Hidden(x2), c.xHidden);
+    EXPECT_EQ(Hidden(y1), c.yHidden);
+    const LRect a = ObjectRecordAt(harness().objectList(), x2)->bounds;
+    const LRect b = ObjectRecordAt(harness().objectList(), y1)->bounds;
+    if (c.moved) {
+      EXPECT_LT(a.right, b.left) << "apart across, each towards its own edge";
+      EXPECT_LT(a.left, 100);
+      EXPECT_GT(b.left, 102);
+      EXPECT_EQ(a.top, 0);
+      EXPECT_EQ(b.top, 0);
+    } else {
+      EXPECT_EQ(a.left, 100);
+      EXPECT_EQ(b.left, 102);
+    }
+    for (int16_t i : {x1, x2, y1, y2}) FreeObjectRecord(harness().objectList(), i);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "chart/engine/level_table_fill_seam.h"
@@ -127,6 +128,34 @@ TEST_F(LevelFill, ABandsShapeFillIsOneStepOfItsBlend) {
     } else {
       EXPECT_EQ(f.bytes[8], 0xAB);
     }
+  }
+}
+
+// The density charts' ramp runs from black to white: its last band, step 4 of 4, would be the
+// page's own colour. One step more keeps every band short of the ramp's end, as a band and as a
+// shape alike; the end colours are no blend and stay as they are.
+TEST_F(LevelFill, ABlendStoppedShortOfItsEndLeavesEveryBandOffTheEndColour) {
+  Levels({0, 10, 20, 30});
+  const LevelColourRecord colours = Colours();
+  int16_t first = 1;
+  struct Case {
+    int16_t level;
+    int16_t position, count;  // of the band
+    uint8_t steps, step;      // of the shape
+  } cases[] = {{2, 1, 4, 5, 2}, {4, 3, 4, 5, 4}, {5, 0, 0, 0xAB, 0xAB}};
+  for (const Case& c : cases) {
+    Fill band;
+    ASSERT_EQ(GetLevelFill(0, band.bytes, &colours, c.level, &first, true), kStatusOK);
+    StopBlendShortOfItsEnd(band.bytes, false);
+    EXPECT_EQ(band.position(), c.position) << c.level;
+    EXPECT_EQ(band.count(), c.count) << c.level;
+    EXPECT_LT(band.position(), std::max<int16_t>(band.count(), 1)) << "short of colour B";
+    Fill shape;
+    std::memset(shape.bytes, 0xAB, sizeof shape.bytes);
+    ASSERT_EQ(GetLevelShapeFill(0, shape.bytes, &colours, c.level, &first, false), kStatusOK);
+    StopBlendShortOfItsEnd(shape.bytes, true);
+    EXPECT_EQ(shape.bytes[11], c.steps) << c.level;
+    EXPECT_EQ(shape.bytes[13], c.step) << c.level;
   }
 }
 

@@ -302,6 +302,18 @@ TEST_F(ChartStatistics, ParetoOrdersByCountAndKeepsTiesInBinOrder) {
   ExpectNear(Points(0x1001), {0, 1, 1, 2}, "ascending");
 }
 
+// With bin labels, the Pareto chart's empty bins (no bar drawn) lose their label; the bins with
+// counts keep theirs, sorted with them. Boundary values (no bin labels) stay, as above.
+TEST_F(ChartStatistics, ParetoBinsWithoutCountsHaveNoLabel) {
+  Make(54, {{5, 15, 25, 25}});
+  Bins(2, 0, 40, 10, kBinLabels);
+  ASSERT_EQ(ComputeFrequencyStatistics(&pair_), kStatusOK);
+  ExpectNear(Points(0x1001), {2, 1, 1, 0}, "descending");
+  for (int32_t c = 2; c <= 4; ++c) EXPECT_TRUE(Cell(c, 0).flags & kCellText) << c;
+  EXPECT_EQ(Cell(5, 0).flags, 0) << "the empty bin";
+  EXPECT_EQ(RangeOf(0x2000).count, 4) << "its place on the axis stays";
+}
+
 TEST_F(ChartStatistics, ARelativeRowOfNothingKeepsItsCounts) {
   Make(49, {{50, 60}});
   Bins(2, 0, 40, 10, 0x00);
