@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <cstring>
 #include <memory>
@@ -38,6 +39,7 @@
 #include "platform/uisink/uisink.h"
 #include "tests/fakes/core/fake_ports.h"
 #include "tests/output/two_page_pdf.h"
+#include "tests/support/fuzz_seed.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -444,6 +446,71 @@ TEST_F(ImportTest, EPSFilesKeepTheirPostScriptAndTheMetafilePreview) {
     if (row.metafilePreview) {
       EXPECT_EQ(held.left(wmf.size()), wmf) << row.name;
     }
+  }
+}
+
+// The import fuzz target starts from files the program writes: EPS with and without a DOS
+// header and metafile preview, a recorded enhanced metafile, a Windows metafile with and without
+// a placeable header, and a PDF file; each imports as the kind it is.
+TEST_F(ImportTest, TheFuzzSeedsImport) {
+  const RECT frame{0, 0, 2540, 1270};
+  HDC dc = CreateEnhMetaFileW(0, nullptr, &frame, nullptr);
+  ASSERT_NE(dc, 0u);
+  Rectangle(dc, 10, 10, 60, 40);
+  Ellipse(dc, 20, 5, 70, 35);
+  HENHMETAFILE emf = CloseEnhMetaFile(dc);
+  ASSERT_NE(emf, 0u);
+  const QByteArray enhanced = pwmetafile::EnhBytes(emf);
+  DeleteEnhMetaFile(emf);
+  const QByteArray wmf = RectangleWmf(false);
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    int32_t format;
+    uint16_t kind;
+  } seeds[] = {
+      {"plain.eps", QByteArray(kPostScript), kImportFormatEPS, kKindEPSF},
+      {"previewed.eps", DosEps(QByteArray(kPostScript), wmf, QByteArray()), kImportFormatEPS, kKindEPSF},
+      {"shape.emf", enhanced, kImportFormatEMF, kKindMetafile},
+      {"rectangle.wmf", wmf, kImportFormatWMF, kKindMetafile},
+      {"placeable.wmf", WithPlaceable(wmf, 200, 100, 96), kImportFormatWMF, kKindMetafile},
+      {"two.pdf", pwtest::TwoPagePdf(), kImportFormatPDF, kKindPlacedPDF},
+  };
+  for (const auto& seed : seeds) {
+    SCOPED_TRACE(seed.name);
+    ASSERT_FALSE(seed.bytes.isEmpty());
+    QByteArray stored;
+    ASSERT_NO_FATAL_FAILURE(pwtest::ReadFuzzSeed(
+        QString(PW_TEST_FIXTURES_DIR) + "/import-seeds/" + seed.name, seed.bytes, &stored));
+    const QString path = Write(seed.name, stored);
+    PWWinImport importer;
+    Ready(&importer);
+    importer.setCurrentFile(path);
+    if (seed.format == kImportFormatEPS) {
+      EXPECT_EQ(importer.ImportEPSFile(path), 0);
+    } else {
+      EXPECT_TRUE(importer.ImportVectorFile(seed.format, path));
+    }
+    ASSERT_NE(Last(), nullptr);
+    EXPECT_EQ(Last()->kind, seed.kind);
+  }
+}
+
+// Inputs the fuzzing found: a file that is no EPS (here a placeable metafile) imported as EPS
+// fails on its missing bounding box, places nothing and leaves no handle behind.
+TEST_F(ImportTest, TheFoundCasesLeaveNoHandleBehind) {
+  const QDir dir(QString(PW_TEST_FIXTURES_DIR) + "/import-cases");
+  const QStringList names = dir.entryList(QDir::Files, QDir::Name);
+  ASSERT_FALSE(names.isEmpty());
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    PWWinImport importer;
+    Ready(&importer);
+    const int before = Objects();
+    const int32_t handles = pwml_AllocatedHandleCount();
+    EXPECT_EQ(importer.ImportEPSFile(dir.filePath(name)), 0);
+    EXPECT_EQ(Objects(), before);
+    EXPECT_EQ(pwml_AllocatedHandleCount(), handles);
   }
 }
 
