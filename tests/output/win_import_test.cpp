@@ -9,6 +9,7 @@
 #include <QImageWriter>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -273,6 +274,30 @@ TEST(ImportFormat, AnEnhancedMetafilesObjectFrame) {
   EXPECT_EQ(frame.right, 596);
 }
 
+// A header whose frame claims kilometres, either way round, gives the largest frame the object
+// can hold, never a size past the integers.
+TEST(ImportFormat, AFrameOfKilometresStopsAtTheLargestObject) {
+  const struct {
+    RECT frame;
+    bool wide, high;
+    int32_t largest;
+  } rows[] = {
+      {{0, 0, 2000000000, 100}, true, false, 32767 * 256},
+      {{0, 0, 100, 2000000000}, false, true, 32767 * 256},
+      {{2000000000, 2000000000, -2000000000, -2000000000}, true, true, -32767 * 256},
+  };
+  for (const auto& row : rows) {
+    pwmetafile::ENHMETAHEADER h{};
+    h.rclFrame = row.frame;
+    int32_t x = 0, y = 0;
+    const Rect frame = EnhMetafileObjectFrame(h, &x, &y);
+    if (row.wide) EXPECT_EQ(x, row.largest);
+    if (row.high) EXPECT_EQ(y, row.largest);
+    EXPECT_EQ(frame.right, int16_t(x >> 8));
+    EXPECT_EQ(frame.bottom, int16_t(y >> 8));
+  }
+}
+
 // The hook takes the help command and hands everything else on to the hook it replaced.
 TEST(ImportFormat, TheDialogHookTakesTheHelpCommand) {
   static int passed = 0;
@@ -496,13 +521,16 @@ TEST_F(ImportTest, TheFuzzSeedsImport) {
   }
 }
 
-// Inputs the fuzzing found: a file that is no EPS (here a placeable metafile) imported as EPS
-// fails on its missing bounding box, places nothing and leaves no handle behind.
-TEST_F(ImportTest, TheFoundCasesLeaveNoHandleBehind) {
+// Inputs the fuzzing found. A file that is no EPS (a placeable metafile) imported as EPS fails on
+// its missing bounding box, places nothing and leaves no handle behind; an enhanced metafile
+// whose header claims a frame kilometres wide or high is one object of the largest frame.
+TEST_F(ImportTest, TheFoundCasesImportSafely) {
   const QDir dir(QString(PW_TEST_FIXTURES_DIR) + "/import-cases");
-  const QStringList names = dir.entryList(QDir::Files, QDir::Name);
-  ASSERT_FALSE(names.isEmpty());
-  for (const QString& name : names) {
+  const QStringList eps = dir.entryList({QStringLiteral("eps-*")}, QDir::Files, QDir::Name);
+  const QStringList emf = dir.entryList({QStringLiteral("emf-*")}, QDir::Files, QDir::Name);
+  ASSERT_FALSE(eps.isEmpty());
+  ASSERT_FALSE(emf.isEmpty());
+  for (const QString& name : eps) {
     SCOPED_TRACE(name.toStdString());
     PWWinImport importer;
     Ready(&importer);
@@ -511,6 +539,17 @@ TEST_F(ImportTest, TheFoundCasesLeaveNoHandleBehind) {
     EXPECT_EQ(importer.ImportEPSFile(dir.filePath(name)), 0);
     EXPECT_EQ(Objects(), before);
     EXPECT_EQ(pwml_AllocatedHandleCount(), handles);
+  }
+  for (const QString& name : emf) {
+    SCOPED_TRACE(name.toStdString());
+    PWWinImport importer;
+    Ready(&importer);
+    ASSERT_TRUE(importer.ImportVectorFile(kImportFormatEMF, dir.filePath(name)));
+    const ObjectRecord* r = Last();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->kind, kKindMetafile);
+    EXPECT_LE(std::abs(r->bounds.right - r->bounds.left) >> 8, 32767);
+    EXPECT_LE(std::abs(r->bounds.bottom - r->bounds.top) >> 8, 32767);
   }
 }
 
