@@ -2,8 +2,11 @@
 // What every libFuzzer target of the program shares: one start of Qt and the system, the books
 // check that ends an input with no Memory Manager handle left allocated, and the one line every
 // finding of a target's own checks ends with.
+#include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -30,11 +33,19 @@ inline std::string& TargetName() {
 
 // The profile and data folders of the process, removed at exit: a target never writes the
 // user's own, and in memory when the system has a memory file system, since the profile is
-// written through to the disk at every change.
+// written through to the disk at every change. A process that ended on a finding skips its exit
+// handlers: the folders of processes no longer running go when the next one starts.
 inline void UsePrivateFolders() {
   static std::string root;
   const char* base = QDir(QStringLiteral("/dev/shm")).exists() ? "/dev/shm" : "/tmp";
-  std::string pattern = std::string(base) + "/pwfuzz-XXXXXX";
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(base, ignored)) {
+    const std::string name = entry.path().filename().string();
+    int pid = 0;
+    if (std::sscanf(name.c_str(), "pwfuzz-%d-", &pid) == 1 && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
+      std::filesystem::remove_all(entry.path(), ignored);
+  }
+  std::string pattern = std::string(base) + "/pwfuzz-" + std::to_string(::getpid()) + "-XXXXXX";
   if (!::mkdtemp(pattern.data())) std::abort();
   root = pattern;
   std::atexit([] {
