@@ -186,6 +186,9 @@ bool ReadRecord(Reader* rd, Handle list, int16_t index, bool hasData, int depth)
   ObjectRecord* r = &ObjectRecordsOf(list)[index];
   if (hasData) {
     if (r->flags & kObjHasSubList) {
+      // Only groups and charts hold a member list. Any other kind may free its data as a block
+      // of its own when deleted (a picture does), and the members would stay behind.
+      if (r->kind != kKindGroup && !IsChartObjectKind(int16_t(r->kind))) return false;
       Handle sub = ReadList(rd, depth + 1);
       if (!sub) return false;
       PutSlot(&r->data, sub);

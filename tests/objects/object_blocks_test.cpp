@@ -300,6 +300,34 @@ TEST(ObjectBlocks, TheLinksBesideTheChainAreMadeAgain) {
   pwml_DisposeHandle(good);
 }
 
+// Only groups and charts hold a member list: another kind's delete may free its data as a block
+// of its own (a picture's does) and leave the members behind, so a record of another kind that
+// claims members fails the read, and a list read leaves no handle after its disposal.
+TEST(ObjectBlocks, OnlyGroupsAndChartsKeepTheirMembers) {
+  const struct {
+    uint16_t kind;
+    bool reads;
+  } rows[] = {{kKindGroup, true}, {kKindChart, true}, {kKindImage, false}, {kKindRect, false}};
+  for (const auto& row : rows) {
+    Handle list = NewList();
+    Add(list, kKindRect, 0, {1, 2});
+    const int16_t holder = Add(list, row.kind, 0);
+    Handle members = NewList();
+    Add(members, kKindOval, 0, {3, 4, 5});
+    Add(members, kKindLine, 0);
+    AddSubList(list, holder, members, false);
+    Handle stream = Flatten(list);
+    ASSERT_NE(stream, nullptr);
+    const int32_t handles = pwml_AllocatedHandleCount();
+    Handle back = ReadObjectListBlocks(stream, nullptr, 0);
+    EXPECT_EQ(back != nullptr, row.reads) << row.kind;
+    if (back) DisposeObjectList(back, nullptr);
+    pwml_DisposeHandle(stream);
+    EXPECT_EQ(pwml_AllocatedHandleCount(), handles - 1) << row.kind;  // less the stream
+    DisposeObjectList(list, nullptr);
+  }
+}
+
 TEST(ObjectBlocks, TakeHandleBlockRefusesALengthPastTheBytesLeft) {
   Handle stream = HandleOf({3, 0, 0, 0, 1, 2, 3, 2, 0, 0, 0, 9});
   Handle first = TakeHandleBlock(stream, false);
