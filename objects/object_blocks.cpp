@@ -1,5 +1,6 @@
 #include "objects/object_blocks.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -126,6 +127,35 @@ bool ListChain(Handle list, std::vector<int16_t>* chain) {
   return h.count == 0 || (h.tail >= 0 && h.tail < records && chain->back() == h.tail);
 }
 
+// The links beside the chain are the writer's too, and nothing walked them: every chained
+// record's prev follows the chain, a record outside it points at itself (unlinking it leaves the
+// chain alone), and the free list is made again of the free slots. False when the chain reaches
+// past the records the header counts as allocated.
+bool RelinkReadList(Handle list, const std::vector<int16_t>& chain) {
+  ObjectListHeader* h = ObjectListHeaderOf(list);
+  ObjectRecord* all = ObjectRecordsOf(list);
+  std::vector<uint8_t> chained(size_t(std::max<int16_t>(h->capacity, 0)), 0);
+  int16_t prev = -1;
+  for (int16_t i : chain) {
+    if (i >= h->capacity) return false;
+    chained[size_t(i)] = 1;
+    all[i].prev = prev;
+    prev = i;
+  }
+  h->count = int16_t(chain.size());
+  h->freeHead = -1;
+  for (int16_t i = int16_t(h->capacity - 1); i >= 0; --i) {
+    if (chained[size_t(i)]) continue;
+    if (all[i].kind == kKindFreeSlot) {
+      all[i].next = h->freeHead;
+      h->freeHead = i;
+    } else {
+      all[i].next = all[i].prev = i;
+    }
+  }
+  return true;
+}
+
 // Frees what a read made; records not reached yet hold no handles.
 void FreeReadList(Handle list, int depth) {
   if (!list) return;
@@ -156,6 +186,9 @@ bool ReadRecord(Reader* rd, Handle list, int16_t index, bool hasData, int depth)
   ObjectRecord* r = &ObjectRecordsOf(list)[index];
   if (hasData) {
     if (r->flags & kObjHasSubList) {
+      // Only groups and charts hold a member list. Any other kind may free its data as a block
+      // of its own when deleted (a picture does), and the members would stay behind.
+      if (r->kind != kKindGroup && !IsChartObjectKind(int16_t(r->kind))) return false;
       Handle sub = ReadList(rd, depth + 1);
       if (!sub) return false;
       PutSlot(&r->data, sub);
@@ -233,7 +266,7 @@ Handle ReadList(Reader* rd, int depth) {
   }
   bool ok = !rd->swapped || ByteOrder(kSelectorWholeList, list, nullptr, 1);
   std::vector<int16_t> chain;
-  if (ok) ok = ListChain(list, &chain);
+  if (ok) ok = ListChain(list, &chain) && RelinkReadList(list, chain);
   for (size_t n = 0; ok && n < chain.size(); ++n) {
     ObjectRecord* r = &ObjectRecordsOf(list)[chain[n]];
     // Both live at offset 104: a record cannot hold an attached list and the point pool.

@@ -440,6 +440,9 @@ int16_t CopyOldObjectRecord(GrafPtr port, Handle oldList, int16_t index, Handle 
   const uint32_t flags = GetU32LE(o + kOldRecordFlags);
   Handle oldData = SlotHandle(GetU32LE(o + kOldData));
   const int16_t chartPart = GetI16LE(o + kOldIds + 4);
+  // Only groups and charts hold a member list. Any other kind frees its data as a block of its
+  // own when deleted, and the copied members would stay behind.
+  if ((flags & kObjHasSubList) && oldData && kind != kKindGroup && !IsChartObjectKind(int16_t(kind))) return -1;
   if (IsChartObjectKind(int16_t(kind)) && (flags & kObjHasSubList) && oldData) {
     if (SizeOf(oldData) < kOldListHeaderSize) return -1;
     (*oldData)[kOldHasStores] = 1;

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -185,7 +186,10 @@ Rect EnhMetafileObjectFrame(const pwmetafile::ENHMETAHEADER& h, int32_t* unitsX,
   double ix = 0, iy = 0;
   UnitsToInternal(1, x, &ix);
   UnitsToInternal(1, y, &iy);
-  const int32_t ux = int32_t(std::trunc(ix)), uy = int32_t(std::trunc(iy));
+  // A header's frame may claim kilometres: the size stops at what the object's frame can hold.
+  constexpr double kLargest = 32767.0 * 256.0;
+  const int32_t ux = int32_t(std::trunc(std::clamp(ix, -kLargest, kLargest)));
+  const int32_t uy = int32_t(std::trunc(std::clamp(iy, -kLargest, kLargest)));
   if (unitsX) *unitsX = ux;
   if (unitsY) *unitsY = uy;
   return Rect{0, 0, int16_t(uy >> 8), int16_t(ux >> 8)};

@@ -1,5 +1,6 @@
 #include "toolbox/pictures.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/bytes.h"
@@ -82,7 +83,10 @@ void ConvertRecording(Handle h, PWMLGWorld* world, const Rect& frame) {
     if (pixels) {
       const int rows = GetDIBits(pwgdi::ScreenDC(), world->dibSection, 0, UINT(height), *pixels,
                                  info, DIB_RGB_COLORS);
-      if (rows == height) {
+      // The frame is the recorder's, read back from the handle: one turned inside out, or larger
+      // than the world it gave, has no pixels to take.
+      const int frameWidth = frame.right - frame.left, frameHeight = frame.bottom - frame.top;
+      if (rows == height && frameWidth >= 0 && frameHeight >= 0 && frameWidth <= width && frameHeight <= height) {
         const std::vector<uint8_t> bytes =
             PWMLRasterPicture(frame, reinterpret_cast<const uint8_t*>(*pixels), stride);
         pwml_SetHandleSize(h, Size(bytes.size()));
@@ -257,8 +261,9 @@ void PWMLPackBits(const uint8_t* row, size_t length, std::vector<uint8_t>* out) 
 }
 
 std::vector<uint8_t> PWMLRasterPicture(const Rect& frame, const uint8_t* pixels, size_t stride) {
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
+  // A frame turned inside out holds no pixels.
+  const int width = std::max(0, frame.right - frame.left);
+  const int height = std::max(0, frame.bottom - frame.top);
   const uint16_t rowBytes = uint16_t(((32 * width + 31) / 32) * 4);
   std::vector<uint8_t> out;
   out.reserve(312 + size_t(rowBytes) * size_t(height));

@@ -296,20 +296,25 @@ int CollectEPSDocumentFonts(Handle data, int32_t previewLength, char names[kEPSM
 }
 
 int16_t NewEPSFObject(GrafPtr port, Handle postScript, Handle preview, int16_t previewKind) {
-  if (!port || !IsValidHandle(postScript)) return 0;
+  // The importer gives its handles over whatever comes of it: a failure leaves none behind.
+  const auto fail = [&](Handle data, Handle other) -> int16_t {
+    if (IsValidHandle(data)) pwml_DisposeHandle(data);
+    if (other && other != data && IsValidHandle(other)) pwml_DisposeHandle(other);
+    return 0;
+  };
+  if (!port || !IsValidHandle(postScript)) return fail(postScript, preview);
   EPSScanState state;
   if (!ReadEPSHeader(postScript, &state)) {
     ErrorAlert(kNoBoundingBoxAlert);
-    return 0;
+    return fail(postScript, preview);
   }
   Handle data = postScript;
   int32_t previewLength = 0;
   if (preview) {
     previewLength = int32_t(pwml_GetHandleSize(preview));
     if (AppendHandleData(preview, postScript) != 0) {
-      pwml_DisposeHandle(preview);
       ErrorAlert(kOutOfMemoryAlert);
-      return 0;
+      return fail(postScript, preview);
     }
     pwml_DisposeHandle(postScript);
     data = preview;
@@ -323,7 +328,7 @@ int16_t NewEPSFObject(GrafPtr port, Handle postScript, Handle preview, int16_t p
     Handle list = GetPortObjectList(port);
     index = list ? ObjectRecordAlloc(port, list) : int16_t(-1);
     r = ObjectRecordAt(list, index);
-    if (!r) return 0;  // the data stays the caller's
+    if (!r) return fail(data, nullptr);
     r->bounds = bounds;
     r->flags = kObjSelected;
   }

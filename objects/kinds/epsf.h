@@ -36,9 +36,10 @@ int16_t EPSFObjectProc(int16_t message, GrafPtr port, void* data);
 // True when a bounding box was read. The PostScript section of a DOS-format file is moved to the
 // start of the handle first.
 bool ReadEPSHeader(Handle text, EPSScanState* state);
-// 1 on success, 0 on failure (alert 29 without a bounding box, alert 7 and the preview disposed
-// when memory fails). The PostScript handle becomes the object's, or is disposed once appended
-// to the preview. previewKind 2: the preview is a Windows metafile.
+// 1 on success, 0 on failure (alert 29 without a bounding box, alert 7 when memory fails). Both
+// handles are taken in every case: the PostScript becomes the object's, or is disposed once
+// appended to the preview; on failure both are disposed. previewKind 2: the preview is a Windows
+// metafile.
 int16_t NewEPSFObject(GrafPtr port, Handle postScript, Handle preview, int16_t previewKind);
 // The rectangle of the object's drawn bounds in local pixels, at the origin with shift set.
 pwgdiplus::GraphicsPath* BuildEPSFPath(GrafPtr port, const ObjectRecord* object, bool shift);

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QStringList>
 #include <cstring>
 #include <random>
 #include <string>
@@ -625,6 +628,32 @@ TEST_F(PictObjects, DamagedPicturesAnswerAStatus) {
           ASSERT_EQ(pwml_AllocatedHandleCount(), before);
         }
       }
+    }
+  }
+}
+
+// Pictures the fuzzing found: a pixel map recorded into a frame turned inside out sized the
+// picture from the negative extent. Each takes apart with the interpreter's own status and
+// leaves no handle behind.
+TEST_F(PictObjects, FoundCasesTakeApartAndLeaveNoHandle) {
+  const QDir dir(QString(PW_TEST_FIXTURES_DIR) + "/picture-cases");
+  const QStringList names = dir.entryList(QDir::Files, QDir::Name);
+  ASSERT_FALSE(names.isEmpty());
+  for (const QString& name : names) {
+    SCOPED_TRACE(name.toStdString());
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    for (int run = 0; run < 2; ++run) {
+      // The first run may fill the font manager's caches; the second must give back all it took.
+      const int32_t before = pwml_AllocatedHandleCount();
+      Handle list = nullptr;
+      ASSERT_EQ(NewObjectList(&list), 1);
+      const int16_t status = InterpretPictBytes(port_, reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                                int32_t(bytes.size()), list, &kDest);
+      EXPECT_TRUE(status == 0 || status == 1) << status;
+      DisposeObjectList(list, port_);
+      if (run == 1) EXPECT_EQ(pwml_AllocatedHandleCount(), before);
     }
   }
 }

@@ -27,13 +27,11 @@ void ReadOnce(const uint8_t* data, size_t size) {
   }
   const auto before = std::make_unique<CustomFitEditData>(*buffers);
   if (!DecodeCurveFitFile(data, size, block, out)) {
-    if (std::memcmp(before.get(), buffers.get(), sizeof *buffers) != 0) std::abort();
-    for (uint8_t b : block)
-      if (b != 0x5A) std::abort();
+    PW_FUZZ_CHECK(std::memcmp(before.get(), buffers.get(), sizeof *buffers) == 0, "refused-input-changed-buffers");
+    for (uint8_t b : block) PW_FUZZ_CHECK(b == 0x5A, "refused-input-changed-header");
     return;
   }
-  for (char* t : texts)
-    if (t[kCustomFitTextSize - 1] != 0) std::abort();
+  for (char* t : texts) PW_FUZZ_CHECK(t[kCustomFitTextSize - 1] == 0, "text-unterminated");
 }
 
 }  // namespace

@@ -33,45 +33,44 @@ void RemoveInput() { ::unlink(gEncodedPath.constData()); }
 
 void WriteInput(const uint8_t* data, size_t size) {
   QFile file(QString::fromStdU16String(gPath));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
-  if (size > 0 && file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
-    std::abort();
+  PW_FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "harness-input-file");
+  PW_FUZZ_CHECK(size == 0 || file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size),
+                "harness-input-file");
 }
 
 // The lines the reader gives with a buffer of size bytes.
 int32_t ReadLines(int size, int style) {
   std::FILE* file = DXOpenTextFile(gPath.c_str());
-  if (!file) std::abort();
+  PW_FUZZ_CHECK(file, "harness-input-file");
   std::vector<char> bytes(static_cast<size_t>(size));
   char* buffer = bytes.data();
   int noError = -1;
   int32_t lines = 0;
   while (DXReadTextLine(buffer, size, file, &noError, style)) {
-    if (std::memchr(buffer, 0, size_t(size)) == nullptr) std::abort();
+    PW_FUZZ_CHECK(std::memchr(buffer, 0, size_t(size)) != nullptr, "line-unterminated");
     ++lines;
   }
   std::fclose(file);
-  if (noError != 1) std::abort();
+  PW_FUZZ_CHECK(noError == 1, "line-read-error");
   return lines;
 }
 
 // The records and fields of the file under one set of field rules; none may pass its limits.
 int32_t ReadRecords(const DXFieldRules& rules) {
   std::FILE* file = DXOpenTextFile(gPath.c_str());
-  if (!file) std::abort();
+  PW_FUZZ_CHECK(file, "harness-input-file");
   DXTextRecordReader reader(file, DXLineEndStyle(), rules);
   std::string record;
   std::vector<std::string> fields;
   int32_t records = 0;
   while (reader.Next(&record)) {
     ++records;
-    if (record.size() > kDXMaxRecordBytes + size_t(kDXMaxLineBytes)) std::abort();
+    PW_FUZZ_CHECK(record.size() <= kDXMaxRecordBytes + size_t(kDXMaxLineBytes), "record-too-long");
     const int count = CountDXTextRecordFields(record, rules);
     SplitDXTextRecord(record, rules, 64, &fields);
-    if (fields.empty() || int(fields.size()) > 64) std::abort();
-    if (!rules.mergeDelimiters && int(fields.size()) > count) std::abort();
-    for (const std::string& field : fields)
-      if (field.size() > kDXMaxFieldBytes) std::abort();
+    PW_FUZZ_CHECK(!fields.empty() && int(fields.size()) <= 64, "field-count-outside-limit");
+    PW_FUZZ_CHECK(rules.mergeDelimiters || int(fields.size()) <= count, "field-count-above-counted");
+    for (const std::string& field : fields) PW_FUZZ_CHECK(field.size() <= kDXMaxFieldBytes, "field-too-long");
   }
   std::fclose(file);
   return records;
@@ -83,7 +82,7 @@ class CountingJunction : public DX_Junction {
   CountingJunction() : DX_Junction(kDXModeSilent) {}
   int PutCell(int32_t, int32_t, const void*, DXCellType, const DXCellInfo*) override { return 1; }
   int PutCellText(int32_t row, int32_t column, const char* text) override {
-    if (!text || std::strlen(text) > kDXMaxFieldBytes || row < -1 || column < 0) std::abort();
+    PW_FUZZ_CHECK(text && std::strlen(text) <= kDXMaxFieldBytes && row >= -1 && column >= 0, "import-cell-outside-limit");
     return 1;
   }
   int AddSheet() override { return 1; }
@@ -111,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   WriteInput(data, size);
   pwfuzz::HandleBooks books;
   const int32_t counted = CountTextLines(gPath.c_str());
-  if (counted != ReadLines(1023, DXLineEndStyle())) std::abort();
+  PW_FUZZ_CHECK(counted == ReadLines(1023, DXLineEndStyle()), "line-count-disagrees");
   for (const int style : {kDXLineEndCR, kDXLineEndLF})
     for (const int bufferSize : {2, 3, 16, 1024}) ReadLines(bufferSize, style);
   CountTextLines(gPath.c_str());
@@ -121,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       DXFieldRules rules;
       rules.delimiter = delimiter;
       rules.mergeDelimiters = merge;
-      if (ReadRecords(rules) > physical) std::abort();
+      PW_FUZZ_CHECK(ReadRecords(rules) <= physical, "records-above-lines");
     }
   CountingJunction junction;
   DX_TextFilter filter;

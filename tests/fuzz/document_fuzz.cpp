@@ -34,7 +34,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> bytes(data, data + size);
   const PWIO::DocumentBytesResult r = PWIO::LoadDocumentBytes(bytes, gDataMgr);
-  if (r.status != 0 && !PWIO::IOMemManager().LiveHandles().empty()) std::abort();
+  if (r.status != 0 && !PWIO::IOMemManager().LiveHandles().empty())
+    pwfuzz::Finding("io-blocks-left", "a failed load (status %d) left %zu block(s) in the books", int(r.status),
+                    PWIO::IOMemManager().LiveHandles().size());
   // A loaded image and what it holds are released with the books.
   PWIO::IOMemManager().DisposeAll();
   return 0;

@@ -91,11 +91,9 @@ void EditOrAbort(Handle store, bool packed, const char* what) {
       packed ? ValidateKeyedStoreV4(store, 0, true) : ValidateKeyedStore(store, 0, true);
   if (valid != kStatusOK) return;
   const EditOutcome e = EditStore(store, packed);
-  if (e.broken != StoreEdit::None) {
-    std::fprintf(stderr, "fuzz: the %s store stopped validating after %s (%d)\n", what,
-                 StoreEditName(e.broken), int(e.status));
-    std::abort();
-  }
+  if (e.broken != StoreEdit::None)
+    pwfuzz::Finding("store-broken-by-edit", "the %s store stopped validating after %s (%d)", what,
+                    StoreEditName(e.broken), int(e.status));
 }
 
 int16_t TouchRecord(void* data, int32_t length, int16_t, int16_t, int16_t, int16_t) {
@@ -111,7 +109,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   SetAlertsSuppressed(true);
   using namespace pwbyteorder;
   for (int16_t s : {kSelectorInstallCallbacks, kSelectorBuildIndex, kSelectorStoredOrder}) {
-    if (ByteOrderDispatch(s, nullptr, nullptr, 0, 60) != 1) std::abort();
+    PW_FUZZ_CHECK(ByteOrderDispatch(s, nullptr, nullptr, 0, 60) == 1, "harness-byte-order-setup");
   }
   return 0;
 }

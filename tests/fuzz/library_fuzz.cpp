@@ -26,9 +26,9 @@ void RemoveInput() { ::unlink(gEncodedPath.constData()); }
 
 void WriteInput(const uint8_t* data, size_t size) {
   QFile file(gPath);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
-  if (size > 0 && file.write(reinterpret_cast<const char*>(data), qint64(size)) != qint64(size))
-    std::abort();
+  PW_FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "harness-input-file");
+  PW_FUZZ_CHECK(size == 0 || file.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size),
+                "harness-input-file");
 }
 
 void ReadEveryItem(CPWLibrary* library) {

@@ -57,9 +57,9 @@ void TryEnhanced(HDC dc, const uint8_t* data, size_t size) {
   const UINT n = GetWinMetaFileBits(emf, 0, nullptr, MM_ANISOTROPIC, dc);
   if (n) {
     std::vector<BYTE> wmf(n);
-    if (GetWinMetaFileBits(emf, n, wmf.data(), MM_ANISOTROPIC, dc) != n) std::abort();
+    PW_FUZZ_CHECK(GetWinMetaFileBits(emf, n, wmf.data(), MM_ANISOTROPIC, dc) == n, "wmf-conversion-size-differs");
     const HMETAFILE mf = SetMetaFileBitsEx(n, wmf.data());
-    if (!mf) std::abort();  // the converter wrote what the reader refuses
+    PW_FUZZ_CHECK(mf, "wmf-conversion-unreadable");
     PlayMeta(dc, mf, nullptr);
     DeleteMetaFile(mf);
   }
@@ -73,7 +73,7 @@ void TryWindows(HDC dc, const uint8_t* data, size_t size) {
   std::vector<WmfRecord> records;
   if (ReadPlaceableWmf(data, size, &records) != MetafileStatus::Ok) return;
   const HMETAFILE mf = SetMetaFileBitsEx(UINT(size - skip), data + skip);
-  if (!mf) std::abort();  // the two entries of the reader disagree
+  PW_FUZZ_CHECK(mf, "wmf-entries-disagree");
   PlayMeta(dc, mf, hasPlaceable ? &placeable : nullptr);
   size_t count = 0;
   EnumMetaRecords(mf, [&](const WmfRecord&) { return ++count < 100000; });
@@ -97,7 +97,7 @@ void TryWindows(HDC dc, const uint8_t* data, size_t size) {
     std::vector<BYTE> emfBytes(m);
     GetEnhMetaFileBits(emf, m, emfBytes.data());
     const HENHMETAFILE again = SetEnhMetaFileBits(m, emfBytes.data());
-    if (!again) std::abort();
+    PW_FUZZ_CHECK(again, "emf-conversion-unreadable");
     DeleteEnhMetaFile(again);
     DeleteEnhMetaFile(emf);
   }
@@ -109,7 +109,7 @@ void ConvertToObjects(const uint8_t* data, size_t size) {
   if (NewObjectList(&list) != 1 || !list) return;
   const int16_t status = InterpretMetafileBytes(gWorldPort, data, size, list);
   if (status != 0 && status != kMetafileNoObject && status != kMetafileNoMemory && status != kMetafileNotConverted)
-    std::abort();
+    pwfuzz::Finding("objects-status-unknown", "the object conversion answered %d", int(status));
   DisposeObjectList(list, gWorldPort);
 }
 
@@ -129,7 +129,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // The world and the pattern table stay for the whole run, made before any input's books open.
   LoadPatternTable();
   GWorldPtr world = nullptr;
-  if (pwml_QTNewGWorld(&world, k32BGRAPixelFormat, &kWorld, nullptr, nullptr, 0) != 0 || !world) std::abort();
+  PW_FUZZ_CHECK(pwml_QTNewGWorld(&world, k32BGRAPixelFormat, &kWorld, nullptr, nullptr, 0) == 0 && world,
+                "harness-world");
   pwml_SetGWorld(world, nullptr);
   gWorldPort = reinterpret_cast<GrafPtr>(world);
   return 0;

@@ -23,7 +23,7 @@ void Convert(const uint8_t* data, size_t size) {
   Handle list = nullptr;
   if (NewObjectList(&list) != 1 || !list) return;
   const int16_t status = InterpretPictBytes(gWorldPort, data, int32_t(size), list, &kDest);
-  if (status != 0 && status != 1) std::abort();
+  if (status != 0 && status != 1) pwfuzz::Finding("objects-status-unknown", "the object conversion answered %d", int(status));
   DisposeObjectList(list, gWorldPort);
 }
 
@@ -33,8 +33,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   pwfuzz::Start(argc, argv);
   // The world stays for the whole run, made before any input's books open.
   GWorldPtr world = nullptr;
-  if (pwml_QTNewGWorld(&world, k32BGRAPixelFormat, &kTarget, nullptr, nullptr, 0) != 0 || !world)
-    std::abort();
+  PW_FUZZ_CHECK(pwml_QTNewGWorld(&world, k32BGRAPixelFormat, &kTarget, nullptr, nullptr, 0) == 0 && world,
+                "harness-world");
   pwml_SetGWorld(world, nullptr);
   gWorldPort = reinterpret_cast<GrafPtr>(world);
   return 0;
@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pwfuzz::HandleBooks books;
   Convert(data, size);
   const OSErr status = PWML_DrawPictureBytes(data, size, &kTarget, PWML_GetDrawingDC());
-  if (status != 0 && status != -50 && status != -108) std::abort();
+  if (status != 0 && status != -50 && status != -108)
+    pwfuzz::Finding("draw-status-unknown", "drawing the bytes answered %d", int(status));
   // Through a handle, whose size bounds the reader as the bytes' size did.
   if (size > 0) {
     Handle h = pwml_NewHandle(Size(size));

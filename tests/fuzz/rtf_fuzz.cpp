@@ -24,15 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray written = pwrichedit::WriteRtf(doc);
   QTextDocument back;
   const pwrichedit::RtfStatus status = pwrichedit::ReadRtf(written, &back);
-  if (read == pwrichedit::RtfStatus::Ok && status != pwrichedit::RtfStatus::Ok) {
-    std::fprintf(stderr, "fuzz: the writer's RTF reads with status %s\n", pwrichedit::RtfStatusName(status));
-    std::abort();
-  }
+  if (read == pwrichedit::RtfStatus::Ok && status != pwrichedit::RtfStatus::Ok)
+    pwfuzz::Finding("written-rtf-faults", "the writer's RTF reads with status %s", pwrichedit::RtfStatusName(status));
   if (back.toPlainText() != doc.toPlainText()) {
-    std::fprintf(stderr, "fuzz: the writer's RTF reads back other text\n%s\n--\n%s\n--\n%s\n",
-                 doc.toPlainText().toUtf8().left(400).constData(), back.toPlainText().toUtf8().left(400).constData(),
-                 written.left(1200).constData());
-    std::abort();
+    // What was read, read back and written, above the finding's line.
+    std::fprintf(stderr, "%s\n--\n%s\n--\n%s\n", doc.toPlainText().toUtf8().left(400).constData(),
+                 back.toPlainText().toUtf8().left(400).constData(), written.left(1200).constData());
+    pwfuzz::Finding("written-rtf-other-text", "the writer's RTF reads back other text");
   }
   return 0;
 }

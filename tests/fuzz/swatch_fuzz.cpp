@@ -28,18 +28,18 @@ void RemoveInputs() {
 
 void WriteInput(const QString& name, const QByteArray& bytes) {
   QFile file(gFolder + QLatin1Char('/') + name);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
-  if (file.write(bytes) != bytes.size()) std::abort();
+  PW_FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "harness-input-file");
+  PW_FUZZ_CHECK(file.write(bytes) == bytes.size(), "harness-input-file");
 }
 
 void DisposeBook(Handle book) {
   if (!book) return;
   // A book holds its count of entries after its number.
-  if (pwml_GetHandleSize(book) < kColorBookHeaderSize) std::abort();
+  PW_FUZZ_CHECK(pwml_GetHandleSize(book) >= kColorBookHeaderSize, "book-shorter-than-header");
   const uint16_t count = pwbytes::GetU16LE(*book + 2);
-  if (kColorBookHeaderSize + int64_t(count) * int64_t(sizeof(ColorBookEntry)) !=
-      int64_t(pwml_GetHandleSize(book)))
-    std::abort();
+  PW_FUZZ_CHECK(kColorBookHeaderSize + int64_t(count) * int64_t(sizeof(ColorBookEntry)) ==
+                    int64_t(pwml_GetHandleSize(book)),
+                "book-size-disagrees-with-count");
   pwml_DisposeHandle(book);
 }
 
@@ -48,7 +48,7 @@ void DisposeBook(Handle book) {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   pwfuzz::Start(argc, argv);
   gFolder = QDir::tempPath() + QStringLiteral("/fuzz_swatch-%1").arg(::getpid());
-  if (!QDir().mkpath(gFolder)) std::abort();
+  PW_FUZZ_CHECK(QDir().mkpath(gFolder), "harness-input-folder");
   gEncodedFolder = QFile::encodeName(gFolder);
   std::atexit(RemoveInputs);
   return 0;

@@ -21,14 +21,14 @@ class CheckingJunction : public DX_Junction {
   CheckingJunction() : DX_Junction(kDXModeSilent) {}
   int PutCell(int32_t row, int32_t column, const void* value, DXCellType type,
               const DXCellInfo* info) override {
-    if (!value || !info) std::abort();
+    PW_FUZZ_CHECK(value && info, "cell-without-value");
     const RECT& t = GetTargetRange();
-    if (checkTarget && row != -1 &&
-        (row < t.top || row > t.bottom || column < t.left || column > t.right))
-      std::abort();
+    if (checkTarget && row != -1 && (row < t.top || row > t.bottom || column < t.left || column > t.right))
+      pwfuzz::Finding("cell-outside-target", "cell (%d, %d) outside the announced (%d, %d)-(%d, %d)", int(row),
+                      int(column), int(t.top), int(t.left), int(t.bottom), int(t.right));
     if (type == kDXCellText) {
       const auto* bytes = static_cast<const uint8_t*>(value);
-      if (bytes != GetBuffer()) std::abort();
+      PW_FUZZ_CHECK(bytes == GetBuffer(), "text-outside-buffer");
       const int32_t size = GetBufferSize();
       bool ended = false;
       if (info->textIsWide) {
@@ -36,7 +36,7 @@ class CheckingJunction : public DX_Junction {
       } else {
         ended = std::memchr(bytes, 0, size_t(size)) != nullptr;
       }
-      if (!ended) std::abort();
+      PW_FUZZ_CHECK(ended, "text-unterminated");
     }
     ++cells;
     return (cells % 7) ? 1 : 3;  // now and then a row that takes no more
@@ -65,12 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     DX_ExcelFilter measure;
     RECT area{2, 3, 2, 3};
     const int32_t measured = measure.MeasureEmbeddedWorkbook(&junction, bytes, &area);
-    if (measured != 0 && measured != kDXErrCellRange) std::abort();
+    if (measured != 0 && measured != kDXErrCellRange)
+      pwfuzz::Finding("embedded-measure-status", "measuring answered %d", int(measured));
     DX_ExcelFilter filter;
     RECT read{2, 3, 2, 3};
     const int32_t result = filter.ReadEmbeddedWorkbook(&junction, bytes, &read);
-    if (result != 0 && result != kDXErrCellRange) std::abort();
-    if (measured == 0 && (read.right != area.right || read.bottom != area.bottom)) std::abort();
+    if (result != 0 && result != kDXErrCellRange)
+      pwfuzz::Finding("embedded-read-status", "reading answered %d", int(result));
+    PW_FUZZ_CHECK(measured != 0 || (read.right == area.right && read.bottom == area.bottom),
+                  "read-area-differs-from-measured");
   }
   {
     // The version-8 layout, as a file's stream is read: the globals, the first listed sheet.
@@ -83,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (filter.ScanWorkbookGlobals(stream)) {
       char16_t names[64];
       const int32_t used = filter.GetSheetNames(names, 64);
-      if (used < 0 || used >= 64 || names[used] != 0) std::abort();
+      PW_FUZZ_CHECK(used >= 0 && used < 64 && names[used] == 0, "sheet-names-unterminated");
       if (!filter.sheetPositions.empty()) filter.chosenSheet = filter.sheetPositions[0];
       if (filter.MeasureSheetStream(stream)) filter.ReadCells(stream);
     }

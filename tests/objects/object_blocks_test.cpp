@@ -257,6 +257,77 @@ TEST(ObjectBlocks, DamagedStreamsGiveNilAndKeepNothing) {
   pwml_DisposeHandle(good);
 }
 
+// Only the chain is checked on a read: the other links are the writer's and are made again. A
+// prev past the records, a record outside the chain with wild links and a free list from nowhere
+// read as a list whose objects are deleted, added and disposed without a write outside it.
+TEST(ObjectBlocks, TheLinksBesideTheChainAreMadeAgain) {
+  Handle list = NewList();
+  const int16_t first = Add(list, kKindRect, 0, {1, 2, 3, 4});
+  const int16_t second = Add(list, kKindOval, 0);
+  const int16_t third = Add(list, kKindLine, 0);
+  Handle good = Flatten(list);
+  ASSERT_NE(good, nullptr);
+  Bytes b = BytesOf(good);
+  const auto record = [](int16_t i) { return size_t(4 + 24 + 132 * i); };
+  pwbytes::PutU16LE(&b[record(second) + 110], 30000);  // prev
+  pwbytes::PutU16LE(&b[record(10)], kKindRect);         // outside the chain
+  pwbytes::PutU16LE(&b[record(10) + 108], 20000);
+  pwbytes::PutU16LE(&b[record(10) + 110], 25000);
+  pwbytes::PutU16LE(&b[4 + 10], 7000);  // free list
+  const int32_t handles = pwml_AllocatedHandleCount();
+  Handle stream = HandleOf(b);
+  Handle back = ReadObjectListBlocks(stream, nullptr, 0);
+  pwml_DisposeHandle(stream);
+  ASSERT_NE(back, nullptr);
+  const ObjectListHeader* h = ObjectListHeaderOf(back);
+  EXPECT_EQ(h->count, 3);
+  EXPECT_EQ(ObjectRecordAt(back, first)->prev, -1);
+  EXPECT_EQ(ObjectRecordAt(back, second)->prev, first);
+  EXPECT_EQ(ObjectRecordAt(back, third)->prev, second);
+  EXPECT_EQ(ObjectRecordAt(back, 10)->next, 10);
+  EXPECT_EQ(ObjectRecordAt(back, 10)->prev, 10);
+  ASSERT_GE(h->freeHead, 0);
+  EXPECT_LT(h->freeHead, h->capacity);
+  EXPECT_EQ(ObjectRecordAt(back, h->freeHead)->kind, kKindFreeSlot);
+  FreeObjectRecord(back, second);
+  EXPECT_EQ(ObjectRecordAt(back, first)->next, third);
+  EXPECT_EQ(ObjectRecordAt(back, third)->prev, first);
+  EXPECT_GE(SetObjectKindAndProc(nullptr, back, kKindRect, 0), 0);
+  EXPECT_EQ(Objects(back).size(), 3u);
+  DisposeObjectList(back, nullptr);
+  EXPECT_EQ(pwml_AllocatedHandleCount(), handles);
+  DisposeObjectList(list, nullptr);
+  pwml_DisposeHandle(good);
+}
+
+// Only groups and charts hold a member list: another kind's delete may free its data as a block
+// of its own (a picture's does) and leave the members behind, so a record of another kind that
+// claims members fails the read, and a list read leaves no handle after its disposal.
+TEST(ObjectBlocks, OnlyGroupsAndChartsKeepTheirMembers) {
+  const struct {
+    uint16_t kind;
+    bool reads;
+  } rows[] = {{kKindGroup, true}, {kKindChart, true}, {kKindImage, false}, {kKindRect, false}};
+  for (const auto& row : rows) {
+    Handle list = NewList();
+    Add(list, kKindRect, 0, {1, 2});
+    const int16_t holder = Add(list, row.kind, 0);
+    Handle members = NewList();
+    Add(members, kKindOval, 0, {3, 4, 5});
+    Add(members, kKindLine, 0);
+    AddSubList(list, holder, members, false);
+    Handle stream = Flatten(list);
+    ASSERT_NE(stream, nullptr);
+    const int32_t handles = pwml_AllocatedHandleCount();
+    Handle back = ReadObjectListBlocks(stream, nullptr, 0);
+    EXPECT_EQ(back != nullptr, row.reads) << row.kind;
+    if (back) DisposeObjectList(back, nullptr);
+    pwml_DisposeHandle(stream);
+    EXPECT_EQ(pwml_AllocatedHandleCount(), handles - 1) << row.kind;  // less the stream
+    DisposeObjectList(list, nullptr);
+  }
+}
+
 TEST(ObjectBlocks, TakeHandleBlockRefusesALengthPastTheBytesLeft) {
   Handle stream = HandleOf({3, 0, 0, 0, 1, 2, 3, 2, 0, 0, 0, 9});
   Handle first = TakeHandleBlock(stream, false);

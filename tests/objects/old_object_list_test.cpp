@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <cstring>
 #include <functional>
@@ -616,6 +619,70 @@ TEST_F(OldObjectListTest, DamagedTextsFailTheRead) {
     if (Handle list = Unflatten(bad)) DisposeObjectList(list, nullptr);
   }
   EXPECT_EQ(pwml_AllocatedHandleCount(), handles);
+}
+
+// Only a group and a chart keep a member list: any other kind's delete frees its data as its own
+// block, so a list whose image (or rectangle) claims members, at any depth, reads as nil, and
+// neither it nor a list that reads leaves a handle after its disposal.
+TEST_F(OldObjectListTest, OnlyGroupsAndChartsKeepTheirMembers) {
+  const auto members = std::make_shared<OldList>(NestedGroups());
+  const struct {
+    const char* name;
+    uint16_t kind;
+    bool nested;  // inside a group of its own
+    bool reads;
+  } rows[] = {
+      {"group", kKindGroup, false, true},
+      {"chart", kKindChart, false, true},
+      {"image", kKindImage, false, false},
+      {"rectangle", kKindRect, false, false},
+      {"image in a group", kKindImage, true, false},
+  };
+  for (const auto& row : rows) {
+    for (uint8_t stores : {0, 1}) {
+      OldObject holder = Rect();
+      holder.kind = row.kind;
+      holder.members = members;
+      OldList l;
+      l.hasStores = stores;
+      if (row.nested) {
+        OldObject group = Rect();
+        group.kind = kKindGroup;
+        group.members = std::make_shared<OldList>();
+        group.members->objects = {Rect(), holder};
+        l.objects = {Rect(), group, Rect()};
+      } else {
+        l.objects = {Rect(), holder, Rect()};
+      }
+      const int32_t handles = pwml_AllocatedHandleCount();
+      Handle list = Unflatten(Writer(false).Write(l));
+      EXPECT_EQ(list != nullptr, row.reads) << row.name << " " << int(stores);
+      if (list) {
+        const std::vector<ObjectRecord> got = Objects(list);
+        ASSERT_EQ(got.size(), 3u) << row.name;
+        EXPECT_EQ(got[1].kind, row.kind) << row.name;
+        EXPECT_EQ(Objects(Slot(got[1].data)).size(), 3u) << row.name;
+        DisposeObjectList(list, nullptr);
+      }
+      EXPECT_EQ(pwml_AllocatedHandleCount(), handles) << row.name << " " << int(stores);
+    }
+  }
+}
+
+// Inputs the fuzzing found, each once leaving handles made by the copy of a member list behind:
+// each reads or not, and leaves no handle after the list is disposed.
+TEST_F(OldObjectListTest, FoundCasesLeaveNoHandleBehind) {
+  const QDir dir(QString(PW_TEST_FIXTURES_DIR) + "/old_object_list-cases");
+  const QStringList names = dir.entryList(QDir::Files, QDir::Name);
+  ASSERT_FALSE(names.isEmpty());
+  for (const QString& name : names) {
+    QFile file(dir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    const QByteArray bytes = file.readAll();
+    const int32_t handles = pwml_AllocatedHandleCount();
+    if (Handle list = Unflatten(Bytes(bytes.begin(), bytes.end()))) DisposeObjectList(list, nullptr);
+    EXPECT_EQ(pwml_AllocatedHandleCount(), handles) << name.toStdString();
+  }
 }
 
 }  // namespace

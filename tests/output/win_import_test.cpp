@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -38,6 +40,7 @@
 #include "platform/uisink/uisink.h"
 #include "tests/fakes/core/fake_ports.h"
 #include "tests/output/two_page_pdf.h"
+#include "tests/support/fuzz_seed.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -271,6 +274,30 @@ TEST(ImportFormat, AnEnhancedMetafilesObjectFrame) {
   EXPECT_EQ(frame.right, 596);
 }
 
+// A header whose frame claims kilometres, either way round, gives the largest frame the object
+// can hold, never a size past the integers.
+TEST(ImportFormat, AFrameOfKilometresStopsAtTheLargestObject) {
+  const struct {
+    RECT frame;
+    bool wide, high;
+    int32_t largest;
+  } rows[] = {
+      {{0, 0, 2000000000, 100}, true, false, 32767 * 256},
+      {{0, 0, 100, 2000000000}, false, true, 32767 * 256},
+      {{2000000000, 2000000000, -2000000000, -2000000000}, true, true, -32767 * 256},
+  };
+  for (const auto& row : rows) {
+    pwmetafile::ENHMETAHEADER h{};
+    h.rclFrame = row.frame;
+    int32_t x = 0, y = 0;
+    const Rect frame = EnhMetafileObjectFrame(h, &x, &y);
+    if (row.wide) EXPECT_EQ(x, row.largest);
+    if (row.high) EXPECT_EQ(y, row.largest);
+    EXPECT_EQ(frame.right, int16_t(x >> 8));
+    EXPECT_EQ(frame.bottom, int16_t(y >> 8));
+  }
+}
+
 // The hook takes the help command and hands everything else on to the hook it replaced.
 TEST(ImportFormat, TheDialogHookTakesTheHelpCommand) {
   static int passed = 0;
@@ -444,6 +471,85 @@ TEST_F(ImportTest, EPSFilesKeepTheirPostScriptAndTheMetafilePreview) {
     if (row.metafilePreview) {
       EXPECT_EQ(held.left(wmf.size()), wmf) << row.name;
     }
+  }
+}
+
+// The import fuzz target starts from files the program writes: EPS with and without a DOS
+// header and metafile preview, a recorded enhanced metafile, a Windows metafile with and without
+// a placeable header, and a PDF file; each imports as the kind it is.
+TEST_F(ImportTest, TheFuzzSeedsImport) {
+  const RECT frame{0, 0, 2540, 1270};
+  HDC dc = CreateEnhMetaFileW(0, nullptr, &frame, nullptr);
+  ASSERT_NE(dc, 0u);
+  Rectangle(dc, 10, 10, 60, 40);
+  Ellipse(dc, 20, 5, 70, 35);
+  HENHMETAFILE emf = CloseEnhMetaFile(dc);
+  ASSERT_NE(emf, 0u);
+  const QByteArray enhanced = pwmetafile::EnhBytes(emf);
+  DeleteEnhMetaFile(emf);
+  const QByteArray wmf = RectangleWmf(false);
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    int32_t format;
+    uint16_t kind;
+  } seeds[] = {
+      {"plain.eps", QByteArray(kPostScript), kImportFormatEPS, kKindEPSF},
+      {"previewed.eps", DosEps(QByteArray(kPostScript), wmf, QByteArray()), kImportFormatEPS, kKindEPSF},
+      {"shape.emf", enhanced, kImportFormatEMF, kKindMetafile},
+      {"rectangle.wmf", wmf, kImportFormatWMF, kKindMetafile},
+      {"placeable.wmf", WithPlaceable(wmf, 200, 100, 96), kImportFormatWMF, kKindMetafile},
+      {"two.pdf", pwtest::TwoPagePdf(), kImportFormatPDF, kKindPlacedPDF},
+  };
+  for (const auto& seed : seeds) {
+    SCOPED_TRACE(seed.name);
+    ASSERT_FALSE(seed.bytes.isEmpty());
+    QByteArray stored;
+    ASSERT_NO_FATAL_FAILURE(pwtest::ReadFuzzSeed(
+        QString(PW_TEST_FIXTURES_DIR) + "/import-seeds/" + seed.name, seed.bytes, &stored));
+    const QString path = Write(seed.name, stored);
+    PWWinImport importer;
+    Ready(&importer);
+    importer.setCurrentFile(path);
+    if (seed.format == kImportFormatEPS) {
+      EXPECT_EQ(importer.ImportEPSFile(path), 0);
+    } else {
+      EXPECT_TRUE(importer.ImportVectorFile(seed.format, path));
+    }
+    ASSERT_NE(Last(), nullptr);
+    EXPECT_EQ(Last()->kind, seed.kind);
+  }
+}
+
+// Inputs the fuzzing found. A file that is no EPS (a placeable metafile) imported as EPS fails on
+// its missing bounding box, places nothing and leaves no handle behind; an enhanced metafile
+// whose header claims a frame kilometres wide or high is one object of the largest frame.
+TEST_F(ImportTest, TheFoundCasesImportSafely) {
+  const QDir dir(QString(PW_TEST_FIXTURES_DIR) + "/import-cases");
+  const QStringList eps = dir.entryList({QStringLiteral("eps-*")}, QDir::Files, QDir::Name);
+  const QStringList emf = dir.entryList({QStringLiteral("emf-*")}, QDir::Files, QDir::Name);
+  ASSERT_FALSE(eps.isEmpty());
+  ASSERT_FALSE(emf.isEmpty());
+  for (const QString& name : eps) {
+    SCOPED_TRACE(name.toStdString());
+    PWWinImport importer;
+    Ready(&importer);
+    const int before = Objects();
+    const int32_t handles = pwml_AllocatedHandleCount();
+    EXPECT_EQ(importer.ImportEPSFile(dir.filePath(name)), 0);
+    EXPECT_EQ(Objects(), before);
+    EXPECT_EQ(pwml_AllocatedHandleCount(), handles);
+  }
+  for (const QString& name : emf) {
+    SCOPED_TRACE(name.toStdString());
+    PWWinImport importer;
+    Ready(&importer);
+    ASSERT_TRUE(importer.ImportVectorFile(kImportFormatEMF, dir.filePath(name)));
+    const ObjectRecord* r = Last();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->kind, kKindMetafile);
+    EXPECT_LE(std::abs(r->bounds.right - r->bounds.left) >> 8, 32767);
+    EXPECT_LE(std::abs(r->bounds.bottom - r->bounds.top) >> 8, 32767);
   }
 }
 

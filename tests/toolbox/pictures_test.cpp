@@ -298,6 +298,25 @@ TEST_F(Pictures, FrameShapes) {
   pwml_KillPicture(pic);
 }
 
+// A frame whose extent wraps past 32767 (as a picture's source rectangle recorded at its own
+// size can give) is turned inside out: a world of the unsigned extent is made, but the picture
+// closes with its bytes as recorded and nothing is sized from the negative extent.
+TEST_F(Pictures, FramesTurnedInsideOutHoldNoPixels) {
+  for (const Rect frame : {Rect{0, 0, int16_t(-25536), 2}, Rect{0, 0, 2, int16_t(-25536)}}) {
+    PicHandle pic = pwml_OpenPicture(&frame);
+    if (!pic) continue;
+    pwml_ClosePicture();
+    EXPECT_LT(pwml_GetHandleSize(reinterpret_cast<Handle>(pic)), 4096);
+    pwml_KillPicture(pic);
+  }
+  const uint32_t pixel = 0;
+  const Rect inverted{10, 0, 0, 20};
+  Handle raster = PWML_RasterPicture(&inverted, reinterpret_cast<const uint8_t*>(&pixel), 4);
+  ASSERT_NE(raster, nullptr);
+  EXPECT_LT(pwml_GetHandleSize(raster), 512);
+  pwml_DisposeHandle(raster);
+}
+
 TEST_F(Pictures, NarrowFramesKeepTheirPixels) {
   // One pixel: planes 00 FF 00 00 pack into five bytes, more than the row's four.
   const Rect frame{0, 0, 1, 1};

@@ -166,12 +166,15 @@ TEST_F(EPSFObjects, NewEPSFObjectPlacesTheBoxAndKeepsThePreviewFirst) {
   EXPECT_EQ(HandleText(pwbytes::FromSlot<char*>(r->data)), "PREVIEW" + kSquare);
   EXPECT_EQ(gAlerts, 0);
 
-  Handle noBox = TextHandle("%!PS\r%%BoundingBox: (atend)\r");
-  EXPECT_EQ(NewEPSFObject(port_, noBox, nullptr, 0), 0);
+  // A failure disposes both handles given: the importer leaves none behind.
+  const int32_t handles = pwml_AllocatedHandleCount();
+  EXPECT_EQ(NewEPSFObject(port_, TextHandle("%!PS\r%%BoundingBox: (atend)\r"), TextHandle("PREVIEW"),
+                          kPreviewKindMetafile),
+            0);
   EXPECT_EQ(gAlerts, 1);
   EXPECT_EQ(gLastMessage, kNoBoundingBoxAlert);
   EXPECT_EQ(CountObjects(list_, false), 2);
-  pwml_DisposeHandle(noBox);
+  EXPECT_EQ(pwml_AllocatedHandleCount(), handles);
 }
 
 // The names after "%%DocumentFonts:" and on "%%+" lines, twelve at most.
