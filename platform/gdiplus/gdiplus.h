@@ -576,7 +576,12 @@ class Graphics {
   bool lentOwn_ = false;  // lent_ was made for it and is deleted at its release
   bool keepPrinted_ = true;
   Status RecordFill(const Brush* brush, const QPainterPath& shape);
-  QPainter painter_;
+  QPainter ownPainter_;
+  // A printer's page painter is lent to the graphics, its state saved around it; any other
+  // graphics paints with its own.
+  QPainter* painter_ = &ownPainter_;
+  bool onPrinter_ = false;
+  QRect DeviceRect() const;
   Status last_ = Ok;
   SmoothingMode smoothing_ = SmoothingModeNone;
   CompositingQuality compositing_ = CompositingQualityDefault;
