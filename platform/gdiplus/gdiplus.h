@@ -331,6 +331,8 @@ class PathGradientBrush : public Brush {
   // The ramp drawn in device pixels of area, under the given world transform; transparent
   // outside the path.
   QImage Render(const QTransform& world, const QRect& area) const;
+  // The figures the ramp runs to, in the brush's own coordinates.
+  const QList<QPolygonF>& Outline() const { return outline_; }
 
  private:
   QList<QPolygonF> outline_;
