@@ -410,6 +410,7 @@ namespace {
 
 // The program's Japanese default face; the font layer gives it the installed family standing for it.
 constexpr char16_t kJapaneseDefaultFace[] = u"Meiryo UI";
+const char16_t* gFallbackFace = kJapaneseDefaultFace;
 
 // Whether the styled face has a glyph for every character, each character asked once per face.
 bool FaceHasGlyphs(const char16_t* name, bool bold, bool italic, const std::u16string& text) {
@@ -455,17 +456,27 @@ HPDF_Font FaceFont(HPDF_Doc doc, HPDF_Page page, const char16_t* name, bool ital
 
 const char16_t* PdfTextFace(const char16_t* name, bool italic, bool bold, const std::u16string& text) {
   if (name && *name && HasPdfFontFile(name, italic, bold) && FaceHasGlyphs(name, bold, italic, text)) return name;
-  if (HasPdfFontFile(kJapaneseDefaultFace, italic, bold) && FaceHasGlyphs(kJapaneseDefaultFace, bold, italic, text))
-    return kJapaneseDefaultFace;
+  if (HasPdfFontFile(gFallbackFace, italic, bold) && FaceHasGlyphs(gFallbackFace, bold, italic, text))
+    return gFallbackFace;
   return nullptr;
+}
+
+const char16_t* SetPdfFallbackFace(const char16_t* face) {
+  const char16_t* old = gFallbackFace;
+  gFallbackFace = face ? face : kJapaneseDefaultFace;
+  return old;
+}
+
+HPDF_Font PdfFaceFont(HPDF_Doc doc, HPDF_Page page, const char16_t* name, bool italic, bool bold,
+                      const std::u16string& text) {
+  const char16_t* chosen = PdfTextFace(name, italic, bold, text);
+  return chosen ? FaceFont(doc, page, chosen, italic, bold) : nullptr;
 }
 
 HPDF_Font PdfTextFont(HPDF_Doc doc, HPDF_Page page, int16_t fontNumber, int16_t face, const std::u16string& text) {
   char16_t name[kFontNameChars] = {};
   if (!GetFontNameForNumber(fontNumber, name)) name[0] = 0;
-  const bool bold = face & kFaceBold, italic = face & kFaceItalic;
-  const char16_t* chosen = PdfTextFace(name, italic, bold, text);
-  return chosen ? FaceFont(doc, page, chosen, italic, bold) : nullptr;
+  return PdfFaceFont(doc, page, name, face & kFaceItalic, face & kFaceBold, text);
 }
 
 int16_t PdfPaintLabelRect(GrafPtr, HPDF_Page page, const ObjectRecord* object) {
