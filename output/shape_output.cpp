@@ -1,13 +1,17 @@
 #include "output/shape_output.h"
 
+#include <QFontMetricsF>
+
 #include <QByteArray>
 #include <QString>
 #include <cstring>
+#include <map>
 
 #include "chart/chart_object_seam.h"
 #include "core/pwmessages.h"
 #include "chart/engine/engine_geometry.h"
 #include "model/canvas_win_services.h"
+#include "core/font_services.h"
 #include "output/pdf_device.h"
 #include "output/pdf_fonts.h"
 #include "output/pdf_painter.h"
@@ -18,6 +22,7 @@
 #include "objects/kinds/write_status.h"
 #include "objects/object_attributes.h"
 #include "platform/codepage/codepage.h"
+#include "platform/gdiplus/text.h"
 #include "text/styled/rotate_point.h"
 
 namespace pwoutput {
@@ -133,6 +138,20 @@ int16_t PdfConcat(uint32_t page, const float matrix[6]) {
 
 void ServicePSLocalToPage(LPoint* point) { PSLocalToPage(point); }
 
+// Half the ascent less the descent of the font, in ems, as the window measures its line.
+static double SymbolBaselineDrop(int16_t fontNumber) {
+  static std::map<int16_t, double> known;
+  if (const auto it = known.find(fontNumber); it != known.end()) return it->second;
+  char16_t face[kFontNameChars + 1] = {};
+  GetFontNameForNumber(fontNumber, face);
+  const pwgdiplus::FontFamily family(reinterpret_cast<const WCHAR*>(face));
+  const pwgdiplus::Font font(&family, 1000, pwgdiplus::FontStyleRegular, pwgdiplus::UnitPixel);
+  const QFontMetricsF m(font.ToQFont());
+  const double drop = (m.ascent() - m.descent()) / 2 / 1000;
+  known[fontNumber] = drop;
+  return drop;
+}
+
 int16_t PdfShowSymbol(uint32_t pageId, const PSElement* element, uint16_t character, bool blended) {
   if (gSink) return gSink->PdfShowSymbol(pageId, element, character, blended);
   HPDF_Page page = PdfPageOfContextId(pageId);
@@ -160,7 +179,10 @@ int16_t PdfShowSymbol(uint32_t pageId, const PSElement* element, uint16_t charac
                           HPDF_REAL(ty));
   const double w = HPDF_Font_GetUnicodeWidth(font, HPDF_UNICODE(wide));
   const double size = style.size;
-  HPDF_Page_MoveTextPos(page, HPDF_REAL(-(w * size / 2000)), HPDF_REAL(1 - w * size / 2000));
+  // Centred as the window centres it: half the advance to the left, and the line's box (ascent
+  // over descent) about the point, so that the baseline lies half the ascent less the descent
+  // below it.
+  HPDF_Page_MoveTextPos(page, HPDF_REAL(-(w * size / 2000)), HPDF_REAL(-SymbolBaselineDrop(style.font) * size));
   HPDF_Page_SetFontAndSize(page, font, HPDF_REAL(size));
   const bool emboldened = BeginEmboldened(page, font, size);
   HPDF_Page_ShowText(page, utf8.constData());
