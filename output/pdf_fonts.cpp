@@ -305,6 +305,8 @@ void ResetPdfFontMap() {
   gEmboldened.clear();
 }
 
+bool IsEmboldenedPdfFont(HPDF_Font font) { return gEmboldened.count(font) != 0; }
+
 bool BeginEmboldened(HPDF_Page page, HPDF_Font font, double size) {
   if (!page || !gEmboldened.count(font)) return false;
   const HPDF_RGBColor fill = HPDF_Page_GetRGBFill(page);

@@ -36,6 +36,7 @@ HPDF_Font LoadPdfFont(HPDF_Doc doc, HPDF_Page page, const char16_t* name, bool i
 // colour, as heavy as the screen draws it. Returns whether it did, for EndEmboldened.
 bool BeginEmboldened(HPDF_Page page, HPDF_Font font, double size);
 void EndEmboldened(HPDF_Page page, bool begun);
+bool IsEmboldenedPdfFont(HPDF_Font font);
 // The font of the element's text style (font number, face byte): one font per font number and
 // bold and italic face, loaded by the first label that asks for it.
 HPDF_Font GetPdfFont(HPDF_Doc doc, HPDF_Page page, const PSElement* element);
