@@ -1,5 +1,6 @@
 // Every page a person makes, printed and exported as the window shows it: one row a page, of the
-// objects the drawing tools make with their fills and lines, and of every chart type of the
+// objects the drawing tools make with their fills and lines, a pictograph fill and a pasted
+// picture, and of every chart type of the
 // gallery made from its sample data. Each page is printed to a PDF file (キャンバスの印刷, at
 // 300 dpi), exported as PDF and as PNG through the export command; the PDFs are rendered by Poppler
 // at the window's 96 dpi and every render is held to the window's picture.
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QClipboard>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
@@ -58,7 +60,7 @@ constexpr int kEdgePixels = 3, kColourApart = 24;
 constexpr double kPdfShare = 0.04, kPngShare = 0.01;
 
 // What a row's page is made of.
-enum class Page { Lines, Shapes, Fills, Curves, Text, Group, Chart };
+enum class Page { Lines, Shapes, Fills, Curves, Text, Group, Pictograph, Picture, Chart };
 
 struct Row {
   const char* name;
@@ -70,7 +72,8 @@ void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 std::vector<Row> Rows() {
   std::vector<Row> rows = {{"lines", Page::Lines},   {"shapes", Page::Shapes}, {"fills", Page::Fills},
-                           {"curves", Page::Curves}, {"text", Page::Text},     {"group", Page::Group}};
+                           {"curves", Page::Curves}, {"text", Page::Text},     {"group", Page::Group},
+                           {"pictograph", Page::Pictograph}, {"picture", Page::Picture}};
   static std::vector<std::string> names;
   names.reserve(kBuiltInGalleryRows.size());
   for (const BuiltInGalleryRow& g : kBuiltInGalleryRows) {
@@ -96,6 +99,7 @@ struct KnownFault {
 };
 constexpr KnownFault kKnownFaults[] = {
     {"text", "pdf", "a rich text in an exported PDF starts 4 or 5 pixels right of the window's"},
+    {"picture", "png", "a pasted picture is black in the PNG export"},
 };
 const KnownFault* KnownFaultOf(const char* row, const char* output) {
   for (const KnownFault& k : kKnownFaults)
@@ -296,6 +300,26 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
         Settle();
         EXPECT_EQ(CountObjects(List(), false), 1) << "one group";
         break;
+      case Page::Pictograph:
+        ClearPage();
+        a.fillMode = 0xB5;  // a pictograph fill
+        a.fillColor = 2;
+        Shape(kToolRectangle, AtPoints(80, 80), AtPoints(300, 400), kAttrFillColor | kAttrFillGroup, a);
+        break;
+      case Page::Picture: {
+        ClearPage();
+        // A picture pasted onto the page: red above, blue below.
+        QImage image(120, 80, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QPainter(&image).fillRect(0, 40, 120, 40, Qt::blue);
+        QApplication::clipboard()->setImage(image);
+        Settle();
+        ChooseTool(kToolSelection);
+        QTest::keyClick(PageWidget(), Qt::Key_V, Qt::ControlModifier);
+        Settle();
+        EXPECT_EQ(CountObjects(List(), false), 1) << "the pasted picture";
+        break;
+      }
       case Page::Chart:
         MakeFromGallery(row.chartType);
         break;
@@ -431,7 +455,10 @@ TEST_P(OutputLikenessTable, EachOutputDrawsThePageAsTheWindowDoes) {
   const QString found = RunTool(QStringLiteral("pdftotext"), {printed, QStringLiteral("-")});
   for (const QString& t : texts) EXPECT_TRUE(found.contains(t)) << t.toStdString() << " in " << found.toStdString();
   const QStringList images = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), printed}).split(u'\n', Qt::SkipEmptyParts).mid(2);
-  EXPECT_EQ(images, QStringList()) << "no picture on the page";
+  if (row.page == Page::Picture)
+    EXPECT_EQ(images.size(), 1) << "the picture is the page's one image";
+  else
+    EXPECT_EQ(images, QStringList()) << "no picture on the page";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, OutputLikenessTable, ::testing::ValuesIn(Rows()),
