@@ -1,6 +1,7 @@
 // The export of a line chart of 4 series with a marker at every point on a letter page, to EPS,
 // PDF and PNG (at 72 dpi), at 1,000 to 32,000 points a series. The time of each should grow with
-// the points; the full sheet's EPS is written whole.
+// the points; the full sheet's EPS is written whole. The PDF's "bytes" are held to matplotlib's
+// for the same chart (bench/matplotlib_line_chart.py writes it): within three times its size.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

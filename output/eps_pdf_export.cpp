@@ -34,6 +34,33 @@ DriverProc gEPSDriver = nullptr;
 DriverProc gPDFDriver = nullptr;
 int32_t gLastJobStatus = 0;
 
+// A face the PDF can carry, or whose texts the Japanese default face takes as the window does,
+// loses nothing.
+bool FaceLosesText(const char16_t* face, bool italic, bool bold) {
+  return PdfTextFace(face, italic, bold, std::u16string()) == nullptr;
+}
+PdfFaceLossCheck gLossCheck = nullptr;
+
+// The entries of the font list whose texts the PDF cannot show in any face; the list itself is
+// trimmed to them.
+Handle LostFonts(Handle fontList) {
+  if (!fontList || !*fontList) return fontList;
+  const PdfFaceLossCheck loses = gLossCheck ? gLossCheck : FaceLosesText;
+  const int32_t count = int32_t(pwml_GetHandleSize(fontList) / 8);
+  int32_t kept = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    uint8_t entry[8];
+    std::memcpy(entry, *fontList + 8 * i, 8);
+    char16_t face[kFontNameChars] = {};
+    const uint16_t style = pwbytes::GetU16LE(entry + 2);
+    const bool known = GetFontNameForNumber(int16_t(pwbytes::GetU16LE(entry)), face);
+    if (known && !loses(face, style & 2, style & 1)) continue;
+    std::memcpy(*fontList + 8 * kept++, entry, 8);
+  }
+  pwml_SetHandleSize(fontList, 8 * kept);
+  return fontList;
+}
+
 DriverProc EPSDriver() { return gEPSDriver ? gEPSDriver : EPSDriverProc; }
 DriverProc PDFDriver() { return gPDFDriver ? gPDFDriver : PDFDriverProc; }
 
@@ -131,6 +158,12 @@ int16_t RunJob(DriverProc driver, GrafPtr port, PSContext* c, bool pdf) {
 }
 
 }  // namespace
+
+PdfFaceLossCheck SetPdfFaceLossCheck(PdfFaceLossCheck check) {
+  const PdfFaceLossCheck old = gLossCheck;
+  gLossCheck = check;
+  return old;
+}
 
 DriverProc SetEPSExportDriver(DriverProc proc) {
   DriverProc old = gEPSDriver;
@@ -232,7 +265,7 @@ int16_t ExportPDF(GrafPtr port, ExportRequest* request, int16_t wholeCanvas) {
     ResetPdfFontChecks();
     context.selectedOnly = request->selectedOnly;
     driver(kDriverCollectFonts, port, &context);
-    const QString fonts = PdfFontListText(context.fontList);
+    const QString fonts = PdfFontListText(LostFonts(context.fontList));
     if (!fonts.isEmpty()) {
       QString text = pwresources::LoadStringResource(kPdfFontWarningString)
                          .value_or(QStringLiteral(

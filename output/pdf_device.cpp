@@ -19,6 +19,7 @@
 #include "objects/kinds/shape_services.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
+#include "output/pdf_painter.h"
 #include "platform/uisink/uisink.h"
 
 using namespace pwgdiplus;
@@ -53,6 +54,8 @@ PaintMode PdfDevice::Begin(const ObjectRecord* record, const pwkinds::ObjectName
   if (names.noPath) return PaintMode::None;
   Save();
   if (!names.pdfCommentFirst) Comment(names.pdf);
+  if (!Failed())
+    if (HPDF_Page page = PdfPageOfContextId(page_)) Note(PdfSetObjectAlpha(page, record));
   switch (mode_) {
     case kPdfPaintFill: return PaintMode::Fill;
     case kPdfPaintStroke: return PaintMode::Stroke;
@@ -191,10 +194,23 @@ void PdfDevice::Paint() {
   if (!Failed() && path_ && record_) {
     ObjectAttributes a;
     std::memcpy(&a, record_->attributes, sizeof a);
-    Note(PaintPdfShapePath(page_, path_.get(), mode_, HasPictographFillByte(a.fillMode), clipComment_.c_str(), port_,
+    int16_t mode = mode_;
+    if ((mode == kPdfPaintFill || mode == kPdfPaintFillStroke) && GradientFill())
+      mode = mode == kPdfPaintFillStroke ? kPdfPaintStroke : kPdfPaintNone;
+    Note(PaintPdfShapePath(page_, path_.get(), mode, HasPictographFillByte(a.fillMode), clipComment_.c_str(), port_,
                            record_, closed_ ? 1 : 0));
   }
   path_.reset();
+}
+
+// A gradient is shaded inside the path, as the screen ramps it, in place of the solid fill.
+bool PdfDevice::GradientFill() {
+  HPDF_Page page = PdfPageOfContextId(page_);
+  if (!page) return false;
+  int16_t status = 0;
+  const bool shaded = PdfGradientFill(page, port_, path_.get(), record_, &status);
+  Note(status);
+  return shaded;
 }
 
 void PdfDevice::PaintPart(PaintMode part) {
@@ -204,7 +220,7 @@ void PdfDevice::PaintPart(PaintMode part) {
     const bool fills = mode_ == kPdfPaintFill || mode_ == kPdfPaintFillStroke;
     const bool strokes = mode_ == kPdfPaintStroke || mode_ == kPdfPaintFillStroke;
     if (part == PaintMode::Fill)
-      Note(PaintPdfShapePath(page_, path_.get(), fills ? kPdfPaintFill : kPdfPaintNone,
+      Note(PaintPdfShapePath(page_, path_.get(), fills && !GradientFill() ? kPdfPaintFill : kPdfPaintNone,
                              HasPictographFillByte(a.fillMode), clipComment_.c_str(), port_, record_, 1));
     else if (strokes)
       Note(PaintPdfShapePath(page_, path_.get(), kPdfPaintStroke, false, "", port_, record_, closed_ ? 1 : 0));

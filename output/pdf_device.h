@@ -38,6 +38,7 @@ class PdfDevice : public pwkinds::PageDevice {
 
  private:
   pwgdiplus::PointF Pixels(LPoint p) const;
+  bool GradientFill();
   std::vector<pwgdiplus::PointF> OriginPixels(const LPoint* points, int32_t count) const;
 
   GrafPtr port_;

@@ -1,6 +1,9 @@
 #include "output/pdf_driver.h"
 
 #include <hpdf.h>
+#include <hpdf_doc.h>
+#include <hpdf_objects.h>
+#include <hpdf_streams.h>
 
 #include <QByteArray>
 
@@ -40,8 +43,27 @@ HPDF_STATUS SaveToMemory(HPDF_Doc doc, QByteArray* out) {
 // The bytes go to the file through the program's file layer, into a new file beside the target
 // that replaces it only when written whole: a failed write leaves neither a broken file nor the
 // new one.
+// A large stream (the content of a page with a marker at each of thousands of points) is
+// deflated; smaller ones stay as they were drawn, readable as they stand.
+constexpr HPDF_UINT32 kDeflatedStreamBytes = 64 * 1024;
+
+void DeflateLargeStreams(HPDF_Doc doc) {
+  if (!doc || !doc->xref) return;
+  for (HPDF_Xref xref = doc->xref; xref; xref = xref->prev)
+    for (HPDF_UINT i = 0; i < xref->entries->count; ++i) {
+      auto* entry = static_cast<HPDF_XrefEntry>(HPDF_List_ItemAt(xref->entries, i));
+      auto* object = entry ? static_cast<HPDF_Obj_Header*>(entry->obj) : nullptr;
+      if (!object || (object->obj_class & HPDF_OCLASS_ANY) != HPDF_OCLASS_DICT) continue;
+      auto dict = static_cast<HPDF_Dict>(entry->obj);
+      if (dict->stream && dict->filter == HPDF_STREAM_FILTER_NONE &&
+          HPDF_Stream_Size(dict->stream) >= kDeflatedStreamBytes)
+        dict->filter = HPDF_STREAM_FILTER_FLATE_DECODE;
+    }
+}
+
 int16_t WritePDFFile(PSContext* context) {
   auto* target = static_cast<FileControlRecord*>(context->fileControl);
+  DeflateLargeStreams(DocOf(context));
   QByteArray bytes;
   const HPDF_STATUS saved = SaveToMemory(DocOf(context), &bytes);
   if (saved != HPDF_OK) return int16_t(saved);
@@ -76,7 +98,8 @@ int16_t PDFDriverProc(int16_t operation, GrafPtr port, PSContext* context) {
       context->pdfDoc = doc;
       if (!doc) return 0;
       HPDF_UseUTFEncodings(doc);
-      HPDF_SetCompressionMode(doc, HPDF_COMP_NONE);
+      // Fonts and their maps are deflated; the page stays as drawn unless it is large.
+      HPDF_SetCompressionMode(doc, HPDF_COMP_METADATA);
       ResetPdfFontMap();
       return 1;
     }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <set>
 #include <string>
 #include <vector>
@@ -60,6 +61,7 @@ constexpr double kEmboldenedStroke = 0.03;
 std::map<std::pair<int16_t, uint8_t>, HPDF_Font> gFontMap;
 std::set<int16_t> gEmbeddable;
 std::set<int16_t> gRefused;
+std::map<std::tuple<std::u16string, bool, bool>, HPDF_Font> gFaceFonts;  // the document's, by face
 
 QString Wide(const char16_t* s) { return s ? QString::fromUtf16(s) : QString(); }
 
@@ -298,9 +300,12 @@ void MendToUnicode(HPDF_Font font) {
 }  // namespace
 
 void ResetPdfFontMap() {
+  gFaceFonts.clear();
   gFontMap.clear();
   gEmboldened.clear();
 }
+
+bool IsEmboldenedPdfFont(HPDF_Font font) { return gEmboldened.count(font) != 0; }
 
 bool BeginEmboldened(HPDF_Page page, HPDF_Font font, double size) {
   if (!page || !gEmboldened.count(font)) return false;
@@ -315,7 +320,15 @@ void EndEmboldened(HPDF_Page page, bool begun) {
   if (begun) HPDF_Page_SetTextRenderingMode(page, HPDF_FILL);
 }
 
+namespace {
+int32_t gTextsLeftOut = 0;
+}  // namespace
+
+void NotePdfTextLeftOut() { ++gTextsLeftOut; }
+int32_t PdfTextsLeftOut() { return gTextsLeftOut; }
+
 void ResetPdfFontChecks() {
+  gTextsLeftOut = 0;
   gEmbeddable.clear();
   gRefused.clear();
 }
@@ -395,6 +408,79 @@ bool CanEmbedPdfFont(const char16_t* text, int16_t fontNumber, int16_t face) {
   return all;
 }
 
+namespace {
+
+// The program's Japanese default face; the font layer gives it the installed family standing for it.
+constexpr char16_t kJapaneseDefaultFace[] = u"Meiryo UI";
+const char16_t* gFallbackFace = kJapaneseDefaultFace;
+
+// Whether the styled face has a glyph for every character, each character asked once per face.
+bool FaceHasGlyphs(const char16_t* name, bool bold, bool italic, const std::u16string& text) {
+  static std::map<std::tuple<QString, bool, bool, char16_t>, bool> known;
+  const QString family = Substituted(Wide(name));
+  std::u16string asked;
+  for (const char16_t c : text) {
+    if (c == u' ' || c == u'\r' || c == u'\n' || c == u'\t') continue;
+    const auto it = known.find({family, bold, italic, c});
+    if (it != known.end()) {
+      if (!it->second) return false;
+    } else if (asked.find(c) == std::u16string::npos) {
+      asked += c;
+    }
+  }
+  if (asked.empty()) return true;
+  const std::u16string face16 = family.toStdU16String();
+  HFONT font = pwfonts::CreateFontW(0, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                                    reinterpret_cast<const WCHAR*>(face16.c_str()));
+  if (!font) return false;
+  HDC dc = pwgdi::ScreenDC();
+  const HGDIOBJ old = SelectObject(dc, font);
+  bool all = true;
+  for (const char16_t c : asked) {
+    const bool has = HasGlyph(dc, c);
+    known[{family, bold, italic, c}] = has;
+    all = all && has;
+  }
+  SelectObject(dc, old);
+  DeleteObject(font);
+  return all;
+}
+
+HPDF_Font FaceFont(HPDF_Doc doc, HPDF_Page page, const char16_t* name, bool italic, bool bold) {
+  const auto key = std::make_tuple(std::u16string(name), bold, italic);
+  if (const auto it = gFaceFonts.find(key); it != gFaceFonts.end()) return it->second;
+  HPDF_Font font = LoadPdfFont(doc, page, name, italic, bold);
+  gFaceFonts[key] = font;
+  return font;
+}
+
+}  // namespace
+
+const char16_t* PdfTextFace(const char16_t* name, bool italic, bool bold, const std::u16string& text) {
+  if (name && *name && HasPdfFontFile(name, italic, bold) && FaceHasGlyphs(name, bold, italic, text)) return name;
+  if (HasPdfFontFile(gFallbackFace, italic, bold) && FaceHasGlyphs(gFallbackFace, bold, italic, text))
+    return gFallbackFace;
+  return nullptr;
+}
+
+const char16_t* SetPdfFallbackFace(const char16_t* face) {
+  const char16_t* old = gFallbackFace;
+  gFallbackFace = face ? face : kJapaneseDefaultFace;
+  return old;
+}
+
+HPDF_Font PdfFaceFont(HPDF_Doc doc, HPDF_Page page, const char16_t* name, bool italic, bool bold,
+                      const std::u16string& text) {
+  const char16_t* chosen = PdfTextFace(name, italic, bold, text);
+  return chosen ? FaceFont(doc, page, chosen, italic, bold) : nullptr;
+}
+
+HPDF_Font PdfTextFont(HPDF_Doc doc, HPDF_Page page, int16_t fontNumber, int16_t face, const std::u16string& text) {
+  char16_t name[kFontNameChars] = {};
+  if (!GetFontNameForNumber(fontNumber, name)) name[0] = 0;
+  return PdfFaceFont(doc, page, name, face & kFaceItalic, face & kFaceBold, text);
+}
+
 int16_t PdfPaintLabelRect(GrafPtr, HPDF_Page page, const ObjectRecord* object) {
   if (!object) return 0;
   const TextStyle* style = StyleOf(object);
@@ -423,6 +509,19 @@ int16_t PdfPaintLabelRect(GrafPtr, HPDF_Page page, const ObjectRecord* object) {
   return int16_t(HPDF_Page_Fill(page));
 }
 
+namespace {
+// The label being written is in the Japanese default face, its own lacking a glyph.
+bool gLabelInFallbackFace = false;
+
+// Where the window puts the baseline of the layout's line, in points from the label's top: a text
+// its own face cannot show steps as the window's outlines of it do.
+double LineBaseline(const LabelLayout* layout) {
+  if (gLabelInFallbackFace && layout->ascent > 0 && layout->fullSize > 0)
+    return layout->ascent / 256.0 + LabelOutlineLineTop(layout, int16_t(layout->line), layout->fullSize);
+  return layout->lineTop / 256.0;
+}
+}  // namespace
+
 void PdfShowLabelText(HPDF_Page page, LabelLayout* layout, const void*, PSElement* element, HPDF_Font font) {
   TextStyle style;
   std::memcpy(&style, element->textStyle, sizeof style);
@@ -444,7 +543,7 @@ void PdfShowLabelText(HPDF_Page page, LabelLayout* layout, const void*, PSElemen
     PSLineHeight(layout);
     const int32_t left = layout->left + PSLineIndent(layout);
     x0 = HPDF_REAL(left / 256.0);
-    y0 = HPDF_REAL(-(layout->lineTop / 256.0) + (layout->line - 1) * leading);
+    y0 = HPDF_REAL(-LineBaseline(layout) + (layout->line - 1) * leading);
     element->point1 = element->point2 = LPoint{layout->lineTop, left};
     HPDF_Page_MoveTextPos(page, x0, y0);
     bool more;
@@ -484,7 +583,7 @@ void PdfUnderlineLabel(HPDF_Page page, LabelLayout* layout, const void*, PSEleme
     PSLineHeight(layout);
     HPDF_REAL x = HPDF_REAL((layout->left + PSLineIndent(layout)) / 256.0);
     // A point below the line's own baseline: the line number times it was right for the first only.
-    const HPDF_REAL y = HPDF_REAL(layout->lineTop / 256.0 + 1);
+    const HPDF_REAL y = HPDF_REAL(LineBaseline(layout) + 1);
     bool more;
     do {
       more = PSNextRun(layout);
@@ -560,7 +659,16 @@ int16_t PdfPaintChartLabel(GrafPtr port, void* data) {
   float rgb[3];
   GetColorListRGB(style.color, rgb);
   HPDF_Page_SetRGBFill(page, rgb[0], rgb[1], rgb[2]);
-  HPDF_Font font = gEmbeddable.count(style.font) ? GetPdfFont(doc, page, &element) : nullptr;
+  // The face that draws the label in the window: its own, or the Japanese default face where its
+  // own lacks a glyph.
+  const std::u16string chars = LabelText(call.text);
+  HPDF_Font font = PdfTextFont(doc, page, style.font, style.face, chars);
+  {
+    char16_t own[kFontNameChars] = {};
+    if (!GetFontNameForNumber(style.font, own)) own[0] = 0;
+    const char16_t* face = PdfTextFace(own, style.face & kFaceItalic, style.face & kFaceBold, chars);
+    gLabelInFallbackFace = face && face != own;
+  }
   if (!font) return OutlineBranch(page, record, style, layout, m) == 1 ? 1 : 0;
   // The text is set upright in the flipped page.
   HPDF_Page_BeginText(page);
@@ -586,7 +694,9 @@ int16_t PdfCheckChartLabelFont(GrafPtr, void* data) {
   if (!text) return 0;
   const std::u16string chars = LabelText(text);
   pwml_DisposeHandle(text);
-  return CanEmbedPdfFont(chars.c_str(), style.font, style.face) ? 1 : 0;
+  char16_t name[kFontNameChars] = {};
+  if (!GetFontNameForNumber(style.font, name)) name[0] = 0;
+  return PdfTextFace(name, style.face & kFaceItalic, style.face & kFaceBold, chars) ? 1 : 0;
 }
 
 void InstallChartLabelPdf() {

@@ -5,6 +5,7 @@
 #include <hpdf.h>
 
 #include <cstdint>
+#include <string>
 
 #include "objects/kinds/ps_element.h"
 #include "output/ps_chart_labels.h"
@@ -18,8 +19,12 @@ namespace pwoutput {
 // The libharu fonts loaded for font numbers in the current document; cleared when a document
 // begins.
 void ResetPdfFontMap();
-// The font numbers found embeddable or refused in the current export.
+// The font numbers found embeddable or refused in the current export, and the count of texts left
+// out of it.
 void ResetPdfFontChecks();
+// A text no face could show was left out of the export; how many were since the reset.
+void NotePdfTextLeftOut();
+int32_t PdfTextsLeftOut();
 
 // Whether the system font list has a TrueType file for the family in that style (for a bold face,
 // the family's lighter file will do).
@@ -31,6 +36,7 @@ HPDF_Font LoadPdfFont(HPDF_Doc doc, HPDF_Page page, const char16_t* name, bool i
 // colour, as heavy as the screen draws it. Returns whether it did, for EndEmboldened.
 bool BeginEmboldened(HPDF_Page page, HPDF_Font font, double size);
 void EndEmboldened(HPDF_Page page, bool begun);
+bool IsEmboldenedPdfFont(HPDF_Font font);
 // The font of the element's text style (font number, face byte): one font per font number and
 // bold and italic face, loaded by the first label that asks for it.
 HPDF_Font GetPdfFont(HPDF_Doc doc, HPDF_Page page, const PSElement* element);
@@ -38,6 +44,17 @@ HPDF_Font GetPdfFont(HPDF_Doc doc, HPDF_Page page, const PSElement* element);
 // bit 1 italic); decided once per font number and export.
 bool CanEmbedPdfFont(const char16_t* text, int16_t fontNumber, int16_t face);
 bool HasGlyph(HDC dc, char16_t c);
+// The face a text is written in, as the window draws it: the named one when it can be embedded and
+// has every glyph of the text, else the program's Japanese default face when that has them; null
+// when neither (the text then goes as outlines).
+const char16_t* PdfTextFace(const char16_t* name, bool italic, bool bold, const std::u16string& text);
+// The face taken where a text's own cannot show it; null puts back the Japanese default face.
+// Returns the one replaced.
+const char16_t* SetPdfFallbackFace(const char16_t* face);
+// That face's font in the document, loaded once a face.
+HPDF_Font PdfFaceFont(HPDF_Doc doc, HPDF_Page page, const char16_t* name, bool italic, bool bold,
+                      const std::u16string& text);
+HPDF_Font PdfTextFont(HPDF_Doc doc, HPDF_Page page, int16_t fontNumber, int16_t face, const std::u16string& text);
 
 // The answer of a chart text to the PDF message; data is its ElementData. 0 written or nothing
 // to write, 1 when the label is hidden or paints nothing.

@@ -6,8 +6,10 @@
 #include <hpdf.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/gdiplus/gdiplus.h"
+#include "toolbox/pwml.h"
 
 struct ObjectRecord;
 
@@ -33,6 +35,25 @@ bool PdfSetFill(HPDF_Page page, const ObjectRecord* object, uint8_t flag);
 int16_t PdfSetFillColor(HPDF_Page page, const ObjectRecord* object);
 int16_t PdfSetBlendFillColor(HPDF_Page page, const ObjectRecord* object);
 int16_t PdfSetDash(HPDF_Page page, const ObjectRecord* object, uint32_t phase);
+
+// A vertex of a smoothly shaded triangle: where it is, in the page's points, and its colour 0-1.
+struct ShadeVertex {
+  float x, y;
+  float rgb[3];
+};
+// The triangles (three vertices each) painted as one smooth shading inside the current clip (the
+// current opacity is the reader's to apply); 0 and nothing written for none.
+int16_t PdfShadeTriangles(HPDF_Page page, const std::vector<ShadeVertex>& vertices, float alpha);
+// The object's gradient fill, as the screen draws it for the path's bounds in the port's pixels,
+// as shaded triangles clipped to the path; false (nothing written) when the object has no
+// gradient the screen would draw. status gets libharu's.
+bool PdfGradientFill(HPDF_Page page, GrafPtr port, const pwgdiplus::GraphicsPath* path, const ObjectRecord* object,
+                     int16_t* status);
+// Fill opacity (0-1) for what follows in the page's current state.
+int16_t PdfSetFillAlpha(HPDF_Page page, float alpha);
+// The object's transparency, as the screen gives its fill and line, for what follows in the
+// page's current state; nothing for an opaque object.
+int16_t PdfSetObjectAlpha(HPDF_Page page, const ObjectRecord* object);
 
 // Colour index of the current canvas's document as three components 0-1; an index outside its
 // colour list is black.

@@ -10,6 +10,8 @@
 #include "core/utilities.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
+#include "output/pdf_fonts.h"
+#include "output/pdf_painter.h"
 #include "output/ps_driver.h"
 #include "output/ps_operator.h"
 #include "output/rich_text_records.h"
@@ -36,15 +38,8 @@ namespace {
 constexpr int32_t kOnePoint = 256;
 constexpr int32_t kBoundsDrop = 4096;
 constexpr int32_t kDefaultTabStep = 36 * kOnePoint;
-constexpr int32_t kOldStyleTextString = 5099;
 constexpr uint8_t kTab = '\t';
 constexpr uint8_t kReturn = '\r';
-
-const char* const kOldStyleText =
-    "Some elements in this export contain old-style text which cannot be used in a PDF.  To convert the "
-    "text, double-click in each text area and then exit the text editor by clicking on the background or "
-    "some other canvas object.  This conversion is not undoable, so if you want to keep the older file "
-    "without changes, make a copy of it first and work from that.";
 
 // What was sent last, for the whole program.
 struct LastSent {
@@ -204,10 +199,65 @@ int32_t PieceEnd(const PSTextContext* c, const StyleRun& run, int32_t start, int
   return at;
 }
 
-void ShowOldStyleMessage() {
-  const std::optional<QString> loaded = pwresources::LoadStringResource(kOldStyleTextString);
-  const QString text = loaded && !loaded->isEmpty() ? *loaded : QString::fromLatin1(kOldStyleText);
-  pwui::MessageBox(0, text, QString(), MB_ICONINFORMATION);
+// The text of the older records as PDF text: each piece in the face that draws it in the window,
+// at the place the layout gives it. What no face can show is counted as left out.
+struct PdfTextState {
+  HPDF_Doc doc = nullptr;
+  HPDF_Page page = nullptr;
+  int16_t font = 0, face = 0, size = 12, charset = 0;
+};
+PdfTextState gPdfText;
+
+int16_t SendPdfText(int16_t code, PSElement* e) {
+  const TextStyle s = StyleOf(e);
+  HPDF_Page page = gPdfText.page;
+  switch (code) {
+    case kPSTextFont:
+      gPdfText.font = s.font, gPdfText.face = s.face, gPdfText.size = s.size, gPdfText.charset = int16_t(s.styleKey);
+      return 0;
+    case kPSTextColour: {
+      float rgb[3];
+      GetColorListRGB(s.color, rgb);
+      HPDF_Page_SetRGBFill(page, rgb[0], rgb[1], rgb[2]);
+      return 0;
+    }
+    case kPSShowPositioned: {
+      const QByteArray bytes(e->text, qsizetype(std::strlen(e->text)));
+      if (bytes.isEmpty()) return 0;
+      const UINT codePage = IsDBCSCharset(gPdfText.charset & 0xFF)
+                                ? pwfonts::CodePageOfCharset(BYTE(gPdfText.charset & 0xFF))
+                                : 1252;
+      const QString text = pwcodepage::ToUnicode(codePage, bytes);
+      const std::u16string chars = text.toStdU16String();
+      HPDF_Font font = PdfTextFont(gPdfText.doc, page, gPdfText.font, gPdfText.face, chars);
+      if (!font) {
+        NotePdfTextLeftOut();
+        return 0;
+      }
+      const double x = e->positions[0] / 256.0, y = (e->baseline + kOnePoint) / 256.0;
+      HPDF_Page_BeginText(page);
+      HPDF_Page_SetFontAndSize(page, font, HPDF_REAL(gPdfText.size > 0 ? gPdfText.size : 12));
+      HPDF_Page_SetTextMatrix(page, 1, 0, 0, -1, HPDF_REAL(x), HPDF_REAL(y));
+      const bool emboldened = BeginEmboldened(page, font, gPdfText.size);
+      HPDF_Page_ShowText(page, text.toUtf8().constData());
+      EndEmboldened(page, emboldened);
+      HPDF_Page_EndText(page);
+      return 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+void EmitStyledTextPdf(GrafPtr port, Handle record, PSElement* e) {
+  if (!gPSContext || !gPSContext->pdfPage) return;
+  gPdfText = PdfTextState{};
+  gPdfText.doc = static_cast<HPDF_Doc>(gPSContext->pdfDoc);
+  gPdfText.page = static_cast<HPDF_Page>(gPSContext->pdfPage);
+  HPDF_Page_GSave(gPdfText.page);
+  EmitStyledTextRecord(port, record, e, SendPdfText);
+  HPDF_Page_GRestore(gPdfText.page);
+  gPdfText = PdfTextState{};
 }
 
 int16_t AlignmentCode(uint16_t flags) {
@@ -391,10 +441,11 @@ void GetTextBounds(const ObjectRecord* object, PSTextBoundsRecord* b, PSElement*
   e->operands[5] = b->p1.v;
 }
 
-void EmitStyledTextRecord(GrafPtr port, Handle record, PSElement* e) {
+void EmitStyledTextRecord(GrafPtr port, Handle record, PSElement* e, int16_t (*send)(int16_t, PSElement*)) {
   if (!IsValidHandle(record) || !e) return;
   PSTextContext c;
   c.port = port;
+  c.send = send;
   c.record = *RecordOf(record);
   Handle text = SlotHandle(c.record.text), lines = SlotHandle(c.record.lines), runs = SlotHandle(c.record.runs);
   Handle formats = SlotHandle(c.record.formats);
@@ -475,7 +526,7 @@ int16_t EmitStyledText(GrafPtr port, ElementData* data, int16_t message) {
       rich(kObjMsgDraw, port, data->record);
     }
   } else if (pdf) {
-    ShowOldStyleMessage();
+    EmitStyledTextPdf(port, record, &e);
   } else {
     EmitStyledTextRecord(port, record, &e);
   }

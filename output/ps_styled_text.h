@@ -51,7 +51,9 @@ int16_t StyledTextOutputRoutine(int16_t message, GrafPtr port, void* data);
 // Gives the text objects' messages 59 and 127 this routine; at start-up.
 void InstallStyledTextOutput();
 // The text of an open record (not rich) through the element, as EmitStyledText writes it.
-void EmitStyledTextRecord(GrafPtr port, Handle record, PSElement* element);
+// With send, the text's operators go to it instead of the operator procedure.
+void EmitStyledTextRecord(GrafPtr port, Handle record, PSElement* element,
+                          int16_t (*send)(int16_t, PSElement*) = nullptr);
 
 void EmitTextLine(PSElement* element, PSTextContext* context, int16_t* runIndex);
 int16_t LayoutTextRun(PSElement* element, PSTextContext* context, int32_t y, int32_t x, int16_t runStart,

@@ -75,9 +75,9 @@ void CreateFont(const pwrichedit::RenderItem& item, bool collecting) {
     if (collecting) {
       if (!file) NoteLogFontUsed(&item.font);
     } else if (gPlay) {
-      gPlay->pdfFontMissing = !file;
-      if (file) entry.pdfFont = LoadPdfFont(HPDF_Doc(gPlay->pdfDoc), HPDF_Page(gPlay->pdfPage), face, italic, bold);
-      if (!entry.pdfFont) gPlay->pdfFontMissing = true;
+      // A face without a file is written in the one the window falls back to.
+      entry.pdfFont = PdfFaceFont(HPDF_Doc(gPlay->pdfDoc), HPDF_Page(gPlay->pdfPage), face, italic, bold, {});
+      gPlay->pdfFontMissing = !entry.pdfFont;
     }
   } else if (gPSExportingEPS && collecting) {
     NoteLogFontUsed(&item.font);
@@ -179,14 +179,25 @@ void WritePSRun(const pwrichedit::RenderItem& item, double scale, float gx, floa
 void WritePDFRun(const pwrichedit::RenderItem& item, double scale, float gy) {
   HPDF_Page page = HPDF_Page(gPlay->pdfPage);
   const double x = item.bounds.left * scale, y = gy * scale;
-  if (!gPlay->pdfFontMissing) {
+  // The run in the face that draws it in the window: the run's own, or the Japanese default face
+  // for characters its own lacks.
+  HPDF_Font runFont = nullptr;
+  if (!gPlay->pdfFontMissing && gPlay->current >= 0) {
+    const LOGFONTW& lf = gPlay->fonts[size_t(gPlay->current)].font;
+    runFont = PdfFaceFont(HPDF_Doc(gPlay->pdfDoc), page, reinterpret_cast<const char16_t*>(lf.lfFaceName),
+                          lf.lfItalic != 0, lf.lfWeight > 400, item.text);
+  }
+  if (runFont) {
     const QByteArray utf8 = QString::fromUtf16(item.text.data(), qsizetype(item.text.size())).toUtf8();
-    HPDF_Page_MoveTextPos(page, HPDF_REAL(x), HPDF_REAL(-y));
     const HPDF_Font font = HPDF_Page_GetCurrentFont(page);
-    const bool emboldened = BeginEmboldened(page, font, HPDF_Page_GetCurrentFontSize(page));
+    const HPDF_REAL size = HPDF_Page_GetCurrentFontSize(page);
+    if (runFont != font) HPDF_Page_SetFontAndSize(page, runFont, size);
+    HPDF_Page_MoveTextPos(page, HPDF_REAL(x), HPDF_REAL(-y));
+    const bool emboldened = BeginEmboldened(page, runFont, size);
     HPDF_Page_ShowText(page, utf8.constData());
     EndEmboldened(page, emboldened);
     HPDF_Page_MoveTextPos(page, HPDF_REAL(-x), HPDF_REAL(y));
+    if (runFont != font && font) HPDF_Page_SetFontAndSize(page, font, size);
     return;
   }
   if (gPlay->current < 0) return;

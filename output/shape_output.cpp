@@ -1,13 +1,23 @@
 #include "output/shape_output.h"
 
+#include <QFontMetricsF>
+#include <hpdf_objects.h>
+#include <hpdf_pages.h>
+#include <hpdf_streams.h>
+
 #include <QByteArray>
 #include <QString>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <vector>
 
 #include "chart/chart_object_seam.h"
 #include "core/pwmessages.h"
 #include "chart/engine/engine_geometry.h"
 #include "model/canvas_win_services.h"
+#include "core/font_services.h"
 #include "output/pdf_device.h"
 #include "output/pdf_fonts.h"
 #include "output/pdf_painter.h"
@@ -18,6 +28,7 @@
 #include "objects/kinds/write_status.h"
 #include "objects/object_attributes.h"
 #include "platform/codepage/codepage.h"
+#include "platform/gdiplus/text.h"
 #include "text/styled/rotate_point.h"
 
 namespace pwoutput {
@@ -133,6 +144,66 @@ int16_t PdfConcat(uint32_t page, const float matrix[6]) {
 
 void ServicePSLocalToPage(LPoint* point) { PSLocalToPage(point); }
 
+// Half the ascent less the descent of the font, in ems, as the window measures its line.
+static double SymbolBaselineDrop(int16_t fontNumber) {
+  static std::map<int16_t, double> known;
+  if (const auto it = known.find(fontNumber); it != known.end()) return it->second;
+  char16_t face[kFontNameChars + 1] = {};
+  GetFontNameForNumber(fontNumber, face);
+  const pwgdiplus::FontFamily family(reinterpret_cast<const WCHAR*>(face));
+  const pwgdiplus::Font font(&family, 1000, pwgdiplus::FontStyleRegular, pwgdiplus::UnitPixel);
+  const QFontMetricsF m(font.ToQFont());
+  const double drop = (m.ascent() - m.descent()) / 2 / 1000;
+  known[fontNumber] = drop;
+  return drop;
+}
+
+// The form of one symbol (font, size, character, colour) in the page's document: the text set
+// upright about the form's origin, centred as the window centres it. Made on first use; null for
+// a font drawn heavier than its file (its text is stroked too), which goes as text each time.
+static HPDF_Dict SymbolForm(HPDF_Page page, HPDF_Font font, double size, WCHAR character, double advance,
+                            double drop, const float rgb[3]) {
+  if (!page || !page->attr || IsEmboldenedPdfFont(font)) return nullptr;
+  struct Kept {
+    HPDF_Font font;
+    int size, character, colour;
+    HPDF_Dict form;
+  };
+  static std::vector<Kept> kept;
+  static HPDF_Xref keptFor = nullptr;
+  auto* attr = static_cast<HPDF_PageAttr>(page->attr);
+  // The forms belong to one document: another starts the list again.
+  if (keptFor != attr->xref) kept.clear(), keptFor = attr->xref;
+  const int sizeKey = int(std::lround(size * 100));
+  const int colour = int(std::lround(rgb[0] * 255)) << 16 | int(std::lround(rgb[1] * 255)) << 8 | int(std::lround(rgb[2] * 255));
+  for (const Kept& k : kept)
+    if (k.font == font && k.size == sizeKey && k.character == int(character) && k.colour == colour) return k.form;
+  HPDF_Dict form = HPDF_DictStream_New(page->mmgr, attr->xref);
+  if (!form) return nullptr;
+  form->header.obj_class |= HPDF_OSUBCLASS_XOBJECT;
+  HPDF_STATUS st = HPDF_Dict_AddName(form, "Type", "XObject");
+  if (!st) st = HPDF_Dict_AddName(form, "Subtype", "Form");
+  HPDF_Array box = st ? nullptr : HPDF_Array_New(page->mmgr);
+  if (!st && !box) return nullptr;
+  if (!st) st = HPDF_Dict_Add(form, "BBox", box);
+  for (double v : {-2 * size, -2 * size, 2 * size, 2 * size})
+    if (!st) st = HPDF_Array_AddReal(box, HPDF_REAL(v));
+  HPDF_Dict resources = st ? nullptr : HPDF_Dict_New(page->mmgr);
+  HPDF_Dict fonts = resources ? HPDF_Dict_New(page->mmgr) : nullptr;
+  if (!fonts) return nullptr;
+  if (!st) st = HPDF_Dict_Add(form, "Resources", resources);
+  if (!st) st = HPDF_Dict_Add(resources, "Font", fonts);
+  if (!st) st = HPDF_Dict_Add(fonts, "F1", font);
+  char text[192];
+  std::snprintf(text, sizeof text, "%.4g %.4g %.4g rg BT /F1 %.4g Tf %.4g %.4g Td <%04X> Tj ET\n", rgb[0], rgb[1],
+                rgb[2], size, -(advance * size / 2000), -drop * size,
+                unsigned(character));
+  if (!st) st = HPDF_Stream_WriteStr(form->stream, text);
+  if (st) return nullptr;
+  kept.push_back(Kept{font, sizeKey, int(character), colour, form});
+  return form;
+}
+
 int16_t PdfShowSymbol(uint32_t pageId, const PSElement* element, uint16_t character, bool blended) {
   if (gSink) return gSink->PdfShowSymbol(pageId, element, character, blended);
   HPDF_Page page = PdfPageOfContextId(pageId);
@@ -155,12 +226,23 @@ int16_t PdfShowSymbol(uint32_t pageId, const PSElement* element, uint16_t charac
   const double a = element->operands[0] / 256.0, b = element->operands[1] / 256.0;
   const double c = element->operands[2] / 256.0, d = element->operands[3] / 256.0;
   const double tx = element->point1.h / 256.0, ty = element->point1.v / 256.0;
+  const double w = HPDF_Font_GetUnicodeWidth(font, HPDF_UNICODE(wide));
+  const double size = style.size;
+  // A symbol of a series repeats at every point: it is written once as a form and placed at each.
+  if (HPDF_Dict form = SymbolForm(page, font, size, wide, w, SymbolBaselineDrop(style.font), rgb)) {
+    HPDF_Page_GSave(page);
+    HPDF_Page_Concat(page, HPDF_REAL(a), HPDF_REAL(b), HPDF_REAL(-c), HPDF_REAL(-d), HPDF_REAL(tx), HPDF_REAL(ty));
+    HPDF_Page_ExecuteXObject(page, form);
+    HPDF_Page_GRestore(page);
+    return 1;
+  }
   HPDF_Page_BeginText(page);
   HPDF_Page_SetTextMatrix(page, HPDF_REAL(a), HPDF_REAL(b), HPDF_REAL(-c), HPDF_REAL(-d), HPDF_REAL(tx),
                           HPDF_REAL(ty));
-  const double w = HPDF_Font_GetUnicodeWidth(font, HPDF_UNICODE(wide));
-  const double size = style.size;
-  HPDF_Page_MoveTextPos(page, HPDF_REAL(-(w * size / 2000)), HPDF_REAL(1 - w * size / 2000));
+  // Centred as the window centres it: half the advance to the left, and the line's box (ascent
+  // over descent) about the point, so that the baseline lies half the ascent less the descent
+  // below it.
+  HPDF_Page_MoveTextPos(page, HPDF_REAL(-(w * size / 2000)), HPDF_REAL(-SymbolBaselineDrop(style.font) * size));
   HPDF_Page_SetFontAndSize(page, font, HPDF_REAL(size));
   const bool emboldened = BeginEmboldened(page, font, size);
   HPDF_Page_ShowText(page, utf8.constData());

@@ -106,14 +106,15 @@ void Invalidate(GrafPtr port, const LRect& r) {
 // ---- kind 9 ----
 
 // PostScript closes a figure that returns to its first point, PDF and the screen only a polygon
-// flagged closed; an empty polygon writes only its opening. On the screen the frame is drawn with
-// round joins, once with triangle caps just after a solid fill.
+// flagged closed: an open one (a line of a chart's net) keeps its ends apart. An empty polygon
+// writes only its opening. On the screen the frame is drawn with round joins, once with triangle
+// caps just after a solid fill.
 bool PaintPolygon(pwkinds::PageDevice& d, GrafPtr, const ObjectRecord* r) {
   std::vector<LPoint> pts = PointsOf(r);
   pwkinds::ObjectNames names{"MacPolygon", "Polygon"};
   names.pdfClip = "Polygon Oval";
   names.pdfCommentFirst = true;
-  names.pdfClosedStroke = true;
+  names.pdfClosedStroke = (r->flags & kObjPolygonClosed) != 0;
   names.noPath = pts.empty();
   pwkinds::PageDevice::ScreenPaint screen;
   screen.solidClasses = 2 | 4;

@@ -276,6 +276,40 @@ Bitmap* CompatibleBitmap(DC* dc, int w, int h) {
   return NewBitmap(w, h, f, false);
 }
 
+// The source's pixels in src (device pixels of the source) as an image; one-bit pixels read
+// as the destination's text and background colours.
+QImage ViewImage(DC* dst, const PixelView& v, QRectF src) {
+  const QRect r = src.normalized().toAlignedRect().intersected(QRect(0, 0, v.width, v.height));
+  if (r.isEmpty()) return QImage();
+  QImage img(r.size(), QImage::Format_RGB32);
+  const bool mono = v.format.bpp == 1 && v.format.ReadsAsMonochrome();
+  const COLORREF fore = ResolveColor(dst, dst->st.textColor), back = ResolveColor(dst, dst->st.bkColor);
+  for (int y = 0; y < r.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < r.width(); ++x) {
+      const uint32_t value = v.Get(r.left() + x, r.top() + y);
+      if (mono) {
+        const COLORREF c = value ? back : fore;
+        line[x] = qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+      } else {
+        const RGBQUAD q = v.format.ToRgb(value);
+        line[x] = qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue);
+      }
+    }
+  }
+  return img;
+}
+
+// A copy onto a printer's page as an image; the operations that only mark a screen or mask
+// print nothing.
+void PrintBlit(DC* dst, QPointF to0, QPointF to1, const PixelView& sv, QRectF src, DWORD rop) {
+  const uint32_t code = (rop >> 16) & 0xFF;
+  if (code != 0xCC && code != 0xEE && code != 0x88 && code != 0x33) return;
+  QImage image = ViewImage(dst, sv, src);
+  if (code == 0x33) image.invertPixels();
+  PrintPixels(dst, QRectF(to0, to1).normalized(), image);
+}
+
 }  // namespace
 }  // namespace pwgdi
 
@@ -301,6 +335,12 @@ BOOL StretchBlt(HDC hd, int x, int y, int w, int h, HDC hs, int xs, int ys, int 
   Record(dst, GdiCall::StretchBlt, {x, y, w, h, int32_t(hs), xs, ys, ws, hs2, int32_t(rop)});
   PixelView sv;
   if (!Surface(src, &sv)) return dst->recorder ? TRUE : FALSE;
+  if (dst->printer) {
+    const QPointF s0 = ToDeviceF(src, xs, ys), s1 = ToDeviceF(src, double(xs) + ws, double(ys) + hs2);
+    PrintBlit(dst, ToDeviceF(dst, x, y), ToDeviceF(dst, double(x) + w, double(y) + h), sv,
+              QRectF(s0, s1), rop);
+    return TRUE;
+  }
   PixelView dv;
   if (!Surface(dst, &dv)) return TRUE;
   QPointF s0 = ToDeviceF(src, xs, ys), s1 = ToDeviceF(src, double(xs) + ws, double(ys) + hs2);
@@ -320,7 +360,7 @@ int StretchDIBits(HDC h, int xd, int yd, int wd, int hd, int xs, int ys, int ws,
   if (!dc || !bits || !info) return 0;
   DibLayout lay;
   if (!Layout(info, usage, dc, &lay)) return 0;
-  if (dc->recorder) {
+  if (dc->recorder && !dc->printer) {
     size_t headerBytes = InfoBytes(info->bmiHeader, lay.format.table.size(), usage);
     size_t imageBytes = size_t(lay.stride) * size_t(lay.height);
     std::vector<uint8_t> blob(headerBytes + imageBytes);
@@ -336,6 +376,13 @@ int StretchDIBits(HDC h, int xd, int yd, int wd, int hd, int xs, int ys, int ws,
   sv.stride = lay.stride;
   sv.bottomUp = lay.bottomUp;
   sv.format = lay.format;
+  if (dc->printer) {
+    // Rows count from the bottom in the source rectangle of a bottom-up DIB.
+    const double top = lay.bottomUp ? double(lay.height) - ys - hs : ys;
+    PrintBlit(dc, ToDeviceF(dc, xd, yd), ToDeviceF(dc, double(xd) + wd, double(yd) + hd), sv,
+              QRectF(xs, top, ws, hs), rop);
+    return hs < 0 ? -hs : hs;
+  }
   PixelView dv;
   if (!Surface(dc, &dv)) return hs < 0 ? -hs : hs;
   // The source rectangle of a bottom-up image is measured from its bottom row.

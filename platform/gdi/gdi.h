@@ -222,6 +222,7 @@ UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color);
 COLORREF GetNearestColor(HDC dc, COLORREF color);
 
 class QPrinter;
+class QPainter;
 
 namespace pwgdi {
 
@@ -312,11 +313,15 @@ BOOL SetRegion(HRGN rgn, const QRegion& region);
 // A printer's context over a QPrinter (a PDF or PostScript file when the printer has an output
 // file). Device capabilities come from the printer: LOGPIXELS its resolution, HORZRES/VERTRES
 // its printable area, PHYSICAL* the paper and the printable corner's offset; the context's origin
-// is that corner. A page is drawn into an image of the printable area at the printer's
-// resolution, so everything a screen context draws (raster operations, GDI+) prints alike; the
-// image goes to the printer at EndPage. The printer must outlive the context.
+// is that corner. A page is painted on the printer's painter call by call: shapes as paths, text as
+// text, pixels as images; the raster operations that only mark a screen (exclusive-or, inversion)
+// leave the paper alone. The context has no pixels to read back. The printer must outlive the
+// context.
 HDC CreatePrinterDC(QPrinter* printer);
 QPrinter* PrinterOfDC(HDC dc);
+// The painter of a printer context's open page, which a graphics object paints on directly;
+// null for any other context and outside a page.
+QPainter* PrinterPainterOfDC(HDC dc);
 
 // MaskBlt with a source rectangle of its own size, for a player that scales what it plays.
 BOOL StretchMaskBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,

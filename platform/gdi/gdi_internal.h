@@ -1,6 +1,8 @@
 #pragma once
 // The objects behind the handles, shared by the files of this folder only.
+#include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QRegion>
@@ -135,6 +137,12 @@ struct PrintedText {
   QPainterPath clip;  // device pixels; empty when the whole page
 };
 void AddPrintedText(PrinterDevice* printer, PrintedText text);
+// On a printer's open page: pixels placed over target (device pixels), and a run of text drawn
+// as text in its colour over its background and with its underline or strike-out boxes (device
+// pixels). Nothing elsewhere.
+void PrintPixels(DC* dc, const QRectF& target, const QImage& image);
+void PrintRun(DC* dc, const PrintedText& text, const QColor& colour, const QPainterPath& background,
+              const QColor& backColour, const std::vector<QRectF>& lines);
 // A context of the whole screen with the default state, deleted with DeleteDC.
 HDC NewScreenDC();
 // A context over a window's back buffer (which may be empty: a window without a client area),

@@ -272,7 +272,7 @@ DWORD GetObjectType(HGDIOBJ h) {
       DC* dc = DCOf(h);
       if (!dc) return 0;
       if (dc->type == DC::Type::Memory) return OBJ_MEMDC;
-      if (dc->type == DC::Type::Recording) return OBJ_ENHMETADC;
+      if (dc->type == DC::Type::Recording && !dc->printer) return OBJ_ENHMETADC;
       return OBJ_DC;
     }
     default: return 0;

@@ -288,6 +288,8 @@ QRegion VisibleArea(DC* dc) {
   const pwscreen::VirtualScreen& m = pwscreen::Screen();
   QRegion area(0, 0, m.width, m.height);
   if (dc->type == DC::Type::Recording) area = QRegion(Unlimited());
+  if (dc->printer)
+    area = QRegion(0, 0, PrinterDeviceCaps(dc->printer, HORZRES), PrinterDeviceCaps(dc->printer, VERTRES));
   if (dc->hasSystemClip) area &= dc->systemClip;
   if (dc->st.hasClip) area &= dc->st.clip;
   return area;

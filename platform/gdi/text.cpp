@@ -163,6 +163,45 @@ void RecordText(DC* dc, int x, int y, UINT options, const RECT* rect, const Run&
          data.data(), data.size());
 }
 
+// A printer's page takes the run as text in its font, with its background and lines.
+BOOL PrintRunAsText(DC* dc, int, int, UINT options, const RECT* rect, const Run& run, const Layout& l,
+                    const LOGFONTW& lf, const QFont& qfont, QPoint ref, int uStart, int vBase, double angle) {
+  const double sx = std::fabs(ScaleX(dc)), sy = std::fabs(ScaleY(dc));
+  const QPointF devRef = ToDeviceF(dc, ref.x(), ref.y());
+  QTransform toDevice;
+  toDevice.translate(devRef.x(), devRef.y());
+  toDevice.rotate(-angle);
+  toDevice.scale(sx, sy);
+  const bool clipped = (options & ETO_CLIPPED) && rect;
+  PrintedText printed;
+  if (clipped) printed.clip.addRegion(DeviceBox(dc, *rect));
+  QPainterPath back;
+  if ((options & ETO_OPAQUE) && rect) back.addRegion(DeviceBox(dc, *rect));
+  const QRectF cell(uStart, vBase - l.ascent, l.width, l.ascent + l.descent);
+  if (dc->st.bkMode == OPAQUE && l.width > 0 && !run.clusters.empty()) back.addPolygon(toDevice.map(QPolygonF(cell)));
+  printed.glyphs.translate(devRef.x(), devRef.y());
+  printed.glyphs.rotate(-angle);
+  printed.font = DeviceFont(qfont, sx, sy);
+  printed.font.setStyleStrategy(QFont::PreferDefault);
+  const double base = vBase * sy;
+  for (size_t i = 0; i < run.clusters.size(); ++i)
+    printed.clusters.emplace_back(QPointF((uStart + l.pen[i]) * sx, base), run.clusters[i].text);
+  std::vector<QRectF> lines;
+  if (lf.lfUnderline || lf.lfStrikeOut) {
+    const QFontMetricsF fm(printed.font);
+    const double lineWidth = std::max(1.0, fm.lineWidth());
+    const double left = uStart * sx, width = l.width * sx;
+    // In the run's own coordinates: the painter draws them with the glyphs' transform.
+    if (lf.lfUnderline) lines.emplace_back(left, base + fm.underlinePos(), width, lineWidth);
+    if (lf.lfStrikeOut) lines.emplace_back(left, base - fm.strikeOutPos(), width, lineWidth);
+  }
+  const QColor colour(GetRValue(ResolveColor(dc, dc->st.textColor)), GetGValue(ResolveColor(dc, dc->st.textColor)),
+                      GetBValue(ResolveColor(dc, dc->st.textColor)));
+  const COLORREF b = ResolveColor(dc, dc->st.bkColor);
+  PrintRun(dc, printed, colour, back, QColor(GetRValue(b), GetGValue(b), GetBValue(b)), lines);
+  return TRUE;
+}
+
 BOOL DrawRun(HDC h, int x, int y, UINT options, const RECT* rect, const Run& run) {
   DC* dc = DCOf(h);
   const HFONT font = TextFontOfDC(h);
@@ -201,6 +240,7 @@ BOOL DrawRun(HDC h, int x, int y, UINT options, const RECT* rect, const Run& run
                                    int(std::lround(-along * std::sin(rad))));
   }
 
+  if (dc->printer) return PrintRunAsText(dc, x, y, options, rect, run, l, lf, *qfont, ref, uStart, vBase, angle);
   PixelView view;
   if (!Surface(dc, &view)) return TRUE;
   const QRect limit = DrawableArea(dc, view).boundingRect();
@@ -253,18 +293,6 @@ BOOL DrawRun(HDC h, int x, int y, UINT options, const RECT* rect, const Run& run
       p.fillRect(QRectF(left, std::round(base + fm.underlinePos()), width, lineWidth), Qt::black);
     if (lf.lfStrikeOut)
       p.fillRect(QRectF(left, std::round(base - fm.strikeOutPos()), width, lineWidth), Qt::black);
-  }
-  if (dc->printer) {
-    PrintedText printed;
-    printed.glyphs.translate(devRef.x(), devRef.y());
-    printed.glyphs.rotate(-angle);
-    printed.font = DeviceFont(*qfont, sx, sy);
-    printed.font.setStyleStrategy(QFont::PreferDefault);
-    const double base = vBase * sy;
-    for (size_t i = 0; i < run.clusters.size(); ++i)
-      printed.clusters.emplace_back(QPointF((uStart + l.pen[i]) * sx, base), run.clusters[i].text);
-    printed.clip.addRegion(clipped ? (clip & limit) : QRegion(limit));
-    AddPrintedText(dc->printer, std::move(printed));
   }
   QRegion ink = MaskRegion(mask, box.topLeft());
   if (clipped) ink &= clip;

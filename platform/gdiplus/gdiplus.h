@@ -331,6 +331,8 @@ class PathGradientBrush : public Brush {
   // The ramp drawn in device pixels of area, under the given world transform; transparent
   // outside the path.
   QImage Render(const QTransform& world, const QRect& area) const;
+  // The figures the ramp runs to, in the brush's own coordinates.
+  const QList<QPolygonF>& Outline() const { return outline_; }
 
  private:
   QList<QPolygonF> outline_;
@@ -576,7 +578,12 @@ class Graphics {
   bool lentOwn_ = false;  // lent_ was made for it and is deleted at its release
   bool keepPrinted_ = true;
   Status RecordFill(const Brush* brush, const QPainterPath& shape);
-  QPainter painter_;
+  QPainter ownPainter_;
+  // A printer's page painter is lent to the graphics, its state saved around it; any other
+  // graphics paints with its own.
+  QPainter* painter_ = &ownPainter_;
+  bool onPrinter_ = false;
+  QRect DeviceRect() const;
   Status last_ = Ok;
   SmoothingMode smoothing_ = SmoothingModeNone;
   CompositingQuality compositing_ = CompositingQualityDefault;

@@ -46,6 +46,20 @@ Graphics::Graphics(QImage* image) : image_(image) {
 }
 
 Graphics::Graphics(HDC dc) {
+  if (QPainter* page = pwgdi::PrinterPainterOfDC(dc)) {
+    // A printer's page takes the drawing as it is given: paths, gradients, images and text.
+    painter_ = page;
+    printer_ = dc;
+    onPrinter_ = true;
+    painter_->save();
+    if (const pwgdi::DC* d = pwgdi::DCOf(dc); d && d->st.hasClip) {
+      contextClip_ = QPainterPath();
+      contextClip_.addRegion(d->st.clip);
+      hasContextClip_ = true;
+    }
+    ApplyState();
+    return;
+  }
   if (QImage* img = pwgdi::ImageOfDC(dc)) {
     image_ = img;
     source_ = dc;
@@ -85,7 +99,11 @@ void Graphics::TakeContextClip(pwgdi::DC* d) {
 }
 
 Graphics::~Graphics() {
-  if (painter_.isActive()) painter_.end();
+  if (onPrinter_) {
+    if (painter_->isActive()) painter_->restore();
+    return;
+  }
+  if (painter_->isActive()) painter_->end();
   if (lent_) {
     // What was drawn through the lent context is the context's already.
     if (lentOwn_) DeleteDC(lent_);
@@ -94,44 +112,51 @@ Graphics::~Graphics() {
   Flush();
 }
 
+QRect Graphics::DeviceRect() const {
+  if (image_) return image_->rect();
+  if (painter_->isActive() && painter_->device())
+    return QRect(0, 0, painter_->device()->width(), painter_->device()->height());
+  return QRect();
+}
+
 void Graphics::Begin() {
-  painter_.begin(image_);
+  if (!onPrinter_) painter_->begin(image_);
   ApplyState();
 }
 
 void Graphics::ApplyHints() {
-  if (!painter_.isActive()) return;
-  painter_.setRenderHint(QPainter::Antialiasing,
+  if (!painter_->isActive()) return;
+  painter_->setRenderHint(QPainter::Antialiasing,
                          smoothing_ == SmoothingModeAntiAlias || smoothing_ == SmoothingModeHighQuality);
-  painter_.setRenderHint(QPainter::SmoothPixmapTransform, compositing_ == CompositingQualityHighQuality);
+  painter_->setRenderHint(QPainter::SmoothPixmapTransform, compositing_ == CompositingQualityHighQuality);
 }
 
 // The painter keeps a clip where the transform of its setting put it: a change of the hints or
 // the transform alone (a marker at every point moves and scales the world) leaves it as it is.
 void Graphics::ApplyTransform() {
-  if (painter_.isActive()) painter_.setWorldTransform(world_);
+  if (painter_->isActive()) painter_->setWorldTransform(world_);
 }
 
 void Graphics::ApplyState() {
-  if (!painter_.isActive()) return;
+  if (!painter_->isActive()) return;
   ApplyHints();
-  painter_.setWorldTransform(QTransform());
-  if (hasClip_ && hasContextClip_) painter_.setClipPath(clip_.intersected(contextClip_));
-  else if (hasClip_) painter_.setClipPath(clip_);
-  else if (hasContextClip_) painter_.setClipPath(contextClip_);
-  else painter_.setClipping(false);
-  painter_.setWorldTransform(world_);
+  painter_->setWorldTransform(QTransform());
+  if (hasClip_ && hasContextClip_) painter_->setClipPath(clip_.intersected(contextClip_));
+  else if (hasClip_) painter_->setClipPath(clip_);
+  else if (hasContextClip_) painter_->setClipPath(contextClip_);
+  else painter_->setClipping(false);
+  painter_->setWorldTransform(world_);
 }
 
 Status Graphics::Flush() {
-  if (recording_ || lent_) return last_ = Ok;
+  if (recording_ || lent_ || onPrinter_) return last_ = Ok;
   if (!dc_) return last_ = image_ ? Ok : WrongState;
   pwgdi::DC* d = pwgdi::DCOf(dc_);
   pwgdi::PixelView v;
   if (!d || !pwgdi::Surface(d, &v) || v.width != own_.width() || v.height != own_.height())
     return last_ = WrongState;
-  const bool active = painter_.isActive();
-  if (active) painter_.end();
+  const bool active = painter_->isActive();
+  if (active) painter_->end();
   CopyIn(own_, v);
   if (active) Begin();
   return last_ = Ok;
@@ -140,6 +165,8 @@ Status Graphics::Flush() {
 HDC Graphics::GetHDC() {
   if (lent_) return 0;
   if (recording_) return lent_ = recording_;
+  // The context's calls paint the same page painter, each in its own state.
+  if (onPrinter_) return lent_ = printer_;
   if (!image_) return 0;
   if (dc_ && Flush() != Ok) return 0;
   HDC dc = dc_ ? dc_ : source_;
@@ -148,7 +175,7 @@ HDC Graphics::GetHDC() {
     if (!dc) return 0;
     lentOwn_ = true;
   }
-  if (painter_.isActive()) painter_.end();
+  if (painter_->isActive()) painter_->end();
   return lent_ = dc;
 }
 
@@ -156,6 +183,10 @@ void Graphics::ReleaseHDC(HDC dc) {
   if (!lent_ || dc != lent_) return;
   lent_ = 0;
   if (recording_) return;
+  if (onPrinter_) {
+    ApplyState();
+    return;
+  }
   if (lentOwn_) {
     DeleteDC(dc);
     lentOwn_ = false;
@@ -226,7 +257,7 @@ Status Graphics::SetClip(const GraphicsPath* path, CombineMode mode) {
   QPainterPath dev = world_.map(path->ToQPainterPath());
   QPainterPath all;
   // Without a clip everything may be drawn: the image, or a metafile's whole plane.
-  all.addRect(image_ ? QRectF(image_->rect()) : QRectF(-(1 << 26), -(1 << 26), 1 << 27, 1 << 27));
+  all.addRect(!DeviceRect().isEmpty() ? QRectF(DeviceRect()) : QRectF(-(1 << 26), -(1 << 26), 1 << 27, 1 << 27));
   const QPainterPath cur = hasClip_ ? clip_ : all;
   switch (mode) {
     case CombineModeReplace: clip_ = dev; break;
@@ -283,12 +314,12 @@ Status Graphics::Restore(GraphicsState id) {
 }
 
 Status Graphics::Clear(const Color& c) {
-  if (!painter_.isActive()) return last_ = WrongState;
-  painter_.save();
-  painter_.resetTransform();
-  painter_.setCompositionMode(QPainter::CompositionMode_Source);
-  painter_.fillRect(image_->rect(), c.ToQColor());
-  painter_.restore();
+  if (!painter_->isActive()) return last_ = WrongState;
+  painter_->save();
+  painter_->resetTransform();
+  painter_->setCompositionMode(QPainter::CompositionMode_Source);
+  painter_->fillRect(DeviceRect(), c.ToQColor());
+  painter_->restore();
   return last_ = Ok;
 }
 
@@ -367,31 +398,31 @@ Status Graphics::RecordFill(const Brush* brush, const QPainterPath& shape) {
 Status Graphics::Fill(const Brush* brush, const QPainterPath& shape) {
   if (!brush) return last_ = InvalidParameter;
   if (recording_) return RecordFill(brush, shape);
-  if (!painter_.isActive()) return last_ = WrongState;
+  if (!painter_->isActive()) return last_ = WrongState;
   switch (brush->GetType()) {
     case BrushTypeSolidColor: {
       Color c;
       static_cast<const SolidBrush*>(brush)->GetColor(&c);
-      painter_.fillPath(shape, c.ToQColor());
+      painter_->fillPath(shape, c.ToQColor());
       break;
     }
     case BrushTypeHatchFill: {
       // Hatches keep to device pixels whatever the world transform.
       QBrush b(static_cast<const HatchBrush*>(brush)->Tile());
       b.setTransform(world_.inverted());
-      painter_.fillPath(shape, b);
+      painter_->fillPath(shape, b);
       break;
     }
     case BrushTypeLinearGradient:
-      painter_.fillPath(shape, static_cast<const LinearGradientBrush*>(brush)->ToQBrush());
+      painter_->fillPath(shape, static_cast<const LinearGradientBrush*>(brush)->ToQBrush());
       break;
     case BrushTypePathGradient: {
       const auto* pg = static_cast<const PathGradientBrush*>(brush);
-      const QRect area = world_.map(shape).boundingRect().toAlignedRect().intersected(image_->rect());
+      const QRect area = world_.map(shape).boundingRect().toAlignedRect().intersected(DeviceRect());
       if (area.isEmpty()) break;
       QBrush b(pg->Render(world_, area));
       b.setTransform(QTransform::fromTranslate(area.left(), area.top()) * world_.inverted());
-      painter_.fillPath(shape, b);
+      painter_->fillPath(shape, b);
       break;
     }
     case BrushTypeTextureFill: {
@@ -402,9 +433,9 @@ Status Graphics::Fill(const Brush* brush, const QPainterPath& shape) {
         // The image once, nothing beside it.
         QPainterPath once;
         once.addRect(QRectF(tb->Image().rect()));
-        painter_.fillPath(shape.intersected(tb->Transform().map(once)), b);
+        painter_->fillPath(shape.intersected(tb->Transform().map(once)), b);
       } else {
-        painter_.fillPath(shape, b);
+        painter_->fillPath(shape, b);
       }
       break;
     }
@@ -438,7 +469,7 @@ Status Graphics::FillPolygon(const Brush* brush, const PointF* pts, int n) {
 
 Status Graphics::DrawPath(const Pen* pen, const GraphicsPath* path) {
   if (!pen || !path) return last_ = InvalidParameter;
-  if (!painter_.isActive() && !recording_) return last_ = WrongState;
+  if (!painter_->isActive() && !recording_) return last_ = WrongState;
   const QPainterPath q = path->ToQPainterPath();
   // A pen thinner than a device pixel draws one pixel wide, as GDI+ does.
   const double scale = std::sqrt(std::fabs(world_.determinant()));
@@ -457,7 +488,7 @@ Status Graphics::DrawPath(const Pen* pen, const GraphicsPath* path) {
       return last_ = Ok;
     }
     QPen thin(pen->GetColor(&c) == Ok ? c.ToQColor() : QColor(Qt::black), 0);
-    painter_.strokePath(q, thin);
+    painter_->strokePath(q, thin);
     return last_ = Ok;
   }
   return Fill(pen->GetBrush(), pen->Outline(q));
@@ -471,7 +502,7 @@ Status Graphics::DrawLine(const Pen* pen, float x1, float y1, float x2, float y2
 
 Status Graphics::DrawLineSegments(const Pen* pen, const PointF* ends, int count) {
   if (!pen || !ends || count < 0) return last_ = InvalidParameter;
-  if (!painter_.isActive() && !recording_) return last_ = WrongState;
+  if (!painter_->isActive() && !recording_) return last_ = WrongState;
   const double scale = std::sqrt(std::fabs(world_.determinant()));
   Color c;
   if (recording_ || pen->GetWidth() * scale >= 1.0 || pen->GetColor(&c) != Ok) {
@@ -490,7 +521,7 @@ Status Graphics::DrawLineSegments(const Pen* pen, const PointF* ends, int count)
     lines.moveTo(ends[i].X, ends[i].Y);
     lines.lineTo(ends[i + 1].X, ends[i + 1].Y);
   }
-  painter_.strokePath(lines, QPen(c.ToQColor(), 0));
+  painter_->strokePath(lines, QPen(c.ToQColor(), 0));
   return last_ = Ok;
 }
 
@@ -524,8 +555,8 @@ Status Graphics::DrawImage(const QImage& image, float x, float y, float w, float
     r.addRect(QRectF(x, y, w, h));
     return RecordFill(&t, r);
   }
-  if (!painter_.isActive()) return last_ = WrongState;
-  painter_.drawImage(QRectF(x, y, w, h), image);
+  if (!painter_->isActive()) return last_ = WrongState;
+  painter_->drawImage(QRectF(x, y, w, h), image);
   return last_ = Ok;
 }
 

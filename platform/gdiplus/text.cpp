@@ -205,7 +205,7 @@ Status Graphics::MeasureString(const WCHAR* text, int length, const Font* font, 
 
 bool Graphics::KeepsPrintedText() const {
   const pwgdi::DC* d = printer_ && keepPrinted_ ? pwgdi::DCOf(printer_) : nullptr;
-  return d && d->printer && painter_.isActive();
+  return d && d->printer && painter_->isActive();
 }
 
 bool Graphics::SetKeepsPrintedText(bool on) {
@@ -218,17 +218,17 @@ void Graphics::KeepPrintedText(const QFont& font, const std::vector<std::pair<QP
   if (!KeepsPrintedText() || pieces.empty()) return;
   pwgdi::DC* d = pwgdi::DCOf(printer_);
   pwgdi::PrintedText printed;
-  printed.glyphs = painter_.worldTransform();
+  printed.glyphs = painter_->worldTransform();
   printed.font = font;
   printed.clusters = pieces;
-  if (painter_.hasClipping()) printed.clip = painter_.worldTransform().map(painter_.clipPath());
+  if (painter_->hasClipping()) printed.clip = painter_->worldTransform().map(painter_->clipPath());
   pwgdi::AddPrintedText(d->printer, std::move(printed));
 }
 
 Status Graphics::DrawString(const WCHAR* text, int length, const Font* font, const PointF& origin,
                             const StringFormat*, const Brush* brush) {
   if (!text || !font || !brush || font->GetLastStatus() != Ok) return last_ = InvalidParameter;
-  if (!painter_.isActive() && !recording_) return last_ = WrongState;
+  if (!painter_->isActive() && !recording_) return last_ = WrongState;
   const QString s = TextOf(text, length);
   const QFont& f = font->ToQFont();
   // The font of the last call, its ascent and its key: a marker at every point asks again and again.
@@ -246,29 +246,32 @@ Status Graphics::DrawString(const WCHAR* text, int length, const Font* font, con
     lastFont.valid = true;
   }
   const QPointF baseline(origin.X, origin.Y + lastFont.ascent);
-  if (painter_.isActive() && brush->GetType() == BrushTypeSolidColor) {
+  // On a printer's page a text is text once: a repeated pass (a shadow) and a marker go as
+  // outlines.
+  const bool plainMarker = s.size() <= 2 && !f.underline() && !f.strikeOut() && !f.overline();
+  const bool outlinedOnPaper = onPrinter_ && (!keepPrinted_ || plainMarker);
+  if (painter_->isActive() && brush->GetType() == BrushTypeSolidColor && !outlinedOnPaper) {
     Color c;
     static_cast<const SolidBrush*>(brush)->GetColor(&c);
     QFont drawn = f;
     const bool smooth = textHint_ == TextRenderingHintAntiAlias || textHint_ == TextRenderingHintAntiAliasGridFit ||
                         textHint_ == TextRenderingHintClearTypeGridFit;
     drawn.setStyleStrategy(smooth ? QFont::PreferAntialias : QFont::NoAntialias);
-    painter_.save();
-    painter_.setRenderHint(QPainter::TextAntialiasing, smooth);
-    painter_.setFont(drawn);
-    painter_.setPen(c.ToQColor());
+    painter_->save();
+    painter_->setRenderHint(QPainter::TextAntialiasing, smooth);
+    painter_->setFont(drawn);
+    painter_->setPen(c.ToQColor());
     // A marker (a character without lines through or under it) is shaped once for the font and
     // text of the last call, a chart drawing one at every point: the same glyphs at the same
     // places as drawing the text would shape them each time.
     const bool marker = s.size() <= 2 && !drawn.underline() && !drawn.strikeOut() && !drawn.overline();
-    const QList<QGlyphRun>* runs = marker ? MarkerGlyphs(drawn, s, painter_.layoutDirection()) : nullptr;
+    const QList<QGlyphRun>* runs = marker ? MarkerGlyphs(drawn, s, painter_->layoutDirection()) : nullptr;
     if (runs && !runs->isEmpty()) {
-      for (const QGlyphRun& run : *runs) painter_.drawGlyphRun(baseline, run);
+      for (const QGlyphRun& run : *runs) painter_->drawGlyphRun(baseline, run);
     } else {
-      painter_.drawText(baseline, s);
+      painter_->drawText(baseline, s);
     }
-    painter_.restore();
-    KeepPrintedText(f, {{baseline, s}});
+    painter_->restore();
     return last_ = Ok;
   }
   // Other brushes and metafiles: the glyph outlines filled. A chart's markers are one text of one

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QPageSize>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegion>
 #include <QTemporaryDir>
 
@@ -45,6 +46,26 @@ struct PrinterContext {
   QPrinter printer;
   CDC dc;
 };
+
+// The printed page as Poppler draws it at the printer's resolution without smoothing, from the
+// printable corner: the page is ended and the job closed first.
+QImage PrintedPage(PrinterContext& p) {
+  const HDC dc = p.dc.m_hDC;
+  EndPage(dc);
+  EndDoc(dc);
+  const QString file = p.printer.outputFileName();
+  const QString stem = file + QStringLiteral("-page");
+  QProcess run;
+  run.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(GetDeviceCaps(dc, LOGPIXELSX)),
+                                         QStringLiteral("-aa"), QStringLiteral("no"), QStringLiteral("-aaVector"),
+                                         QStringLiteral("no"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                         file, stem});
+  if (!run.waitForFinished(60000) || run.exitCode() != 0) return QImage();
+  return QImage(stem + QStringLiteral(".png"))
+      .convertToFormat(QImage::Format_RGB32)
+      .copy(GetDeviceCaps(dc, PHYSICALOFFSETX), GetDeviceCaps(dc, PHYSICALOFFSETY), GetDeviceCaps(dc, HORZRES),
+            GetDeviceCaps(dc, VERTRES));
+}
 
 class PrintStrategyTest : public LivePageTest {
  protected:
@@ -326,8 +347,9 @@ TEST_F(PrintStrategyTest, PreviewFramesThePageAndEveryPageRestoresWhatItChanged)
     EXPECT_EQ(GetCurrentCanvas(), current);
     EXPECT_FALSE(IsCanvasPrinting());
     EXPECT_EQ(gCurrentGraphics, before);
-    const QImage* page = pwgdi::ImageOfDC(p.dc.m_hDC);
-    ASSERT_NE(page, nullptr);
+    const QImage printed = PrintedPage(p);
+    const QImage* page = &printed;
+    ASSERT_FALSE(printed.isNull());
     const RECT r = s.GetPageRect(&p.dc);
     const int band = s.GetHeaderFooterHeight(&p.dc);
     ASSERT_GT(band, 0);
@@ -383,8 +405,9 @@ TEST_F(PrintStrategyTest, AFortyInchCanvasAt1200DpiKeepsItsRightTiles) {
   ASSERT_GT(StartPage(p.dc.m_hDC), 0);
   info.m_nCurPage = 20;
   EXPECT_EQ(s.Print(&p.dc, &info) & 0xFFFF, 0);
-  const QImage* page = pwgdi::ImageOfDC(p.dc.m_hDC);
-  ASSERT_NE(page, nullptr);
+  const QImage printed = PrintedPage(p);
+  const QImage* page = &printed;
+  ASSERT_FALSE(printed.isNull());
   QRect dark;
   for (int y = 0; y < page->height(); ++y)
     for (int x = 0; x < page->width(); ++x)
@@ -431,14 +454,15 @@ TEST_F(PrintStrategyTest, AnObjectPrintsWhereThePageShowsItOnThePaper) {
     ASSERT_GT(StartPage(p.dc.m_hDC), 0);
     info.m_nCurPage = 1;
     EXPECT_EQ(s.Print(&p.dc, &info) & 0xFFFF, 0);
-    const QImage* page = pwgdi::ImageOfDC(p.dc.m_hDC);
-    ASSERT_NE(page, nullptr);
+    const QImage printed = PrintedPage(p);
+    const QImage* page = &printed;
+    ASSERT_FALSE(printed.isNull());
     QRect dark;
     for (int y = 0; y < page->height(); ++y)
       for (int x = 0; x < page->width(); ++x)
         if ((page->pixel(x, y) & 0x808080) == 0) dark |= QRect(x, y, 1, 1);
     ASSERT_FALSE(dark.isEmpty());
-    // The page image starts at the printable corner.
+    // The page is drawn from the printable corner.
     EXPECT_NEAR(dark.left(), (inchLeft - c.least.left / 1000.0) * 300, 4);
     EXPECT_NEAR(dark.top(), (inchTop - c.least.top / 1000.0) * 300, 4);
     AbortDoc(p.dc.m_hDC);

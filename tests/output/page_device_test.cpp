@@ -115,6 +115,7 @@ class DeviceKindFiles : public pwtest::PdfJobFixture {
     Record()->pageHeight = 300 * pwtest::kPx;
     Record()->pageWidth = 400 * pwtest::kPx;
     const int16_t i = Add(Px(100, 100, 200, 200), kHouseKind, HouseProc, nullptr, 3);
+    house_ = i;
     ObjectAttributes* a = AttributesOf(i);
     a->fillColor = kRed;
     a->linePattern = 3;
@@ -127,6 +128,7 @@ class DeviceKindFiles : public pwtest::PdfJobFixture {
     PdfJobFixture::TearDown();
   }
   OutputSink* savedSink_ = nullptr;
+  int16_t house_ = -1;
 };
 
 TEST_F(DeviceKindFiles, TheHouseIsWrittenAsEPS) {
@@ -171,6 +173,58 @@ TEST_F(DeviceKindFiles, TheHouseIsWrittenAsPDF) {
   auto red = [](QColor c) { return c.red() > 200 && c.green() < 60 && c.blue() < 60; };
   EXPECT_TRUE(red(page.pixelColor(112, 127))) << "the body";
   EXPECT_FALSE(red(page.pixelColor(78, 78))) << "outside the curved roof";
+}
+
+// A gradient fill is a smooth shading inside the path, ramped as the screen ramps it, where a
+// solid fill in its first colour was: a ramp across (from the back colour at the left to the
+// fill colour at the right), one from the centre out, and the same half transparent over white.
+TEST_F(DeviceKindFiles, AGradientIsShadedInsideThePathAsTheScreenRampsIt) {
+  struct Case {
+    const char* name;
+    uint8_t mode, parameter, transparency;
+    QPoint at[3];        // in the 72 dpi render: points of the house's body
+    QColor colours[3];  // and their colours there
+  };
+  const QColor blue(0, 0, 255), red(255, 0, 0), purple(128, 0, 128);
+  const Case cases[] = {
+      {"across", 0x81, 0x70, 0, {QPoint(77, 130), QPoint(112, 130), QPoint(148, 130)}, {blue, purple, red}},
+      {"from the centre", 0x83, 0x77, 0, {QPoint(112, 112), QPoint(112, 140), QPoint(77, 148)},
+       {blue, QColor(170, 0, 85), red}},
+      {"half transparent", 0x81, 0x70, 50, {QPoint(77, 130), QPoint(112, 130), QPoint(148, 130)},
+       {QColor(128, 128, 255), QColor(192, 128, 192), QColor(255, 128, 128)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    ObjectAttributes* a = AttributesOf(house_);
+    a->fillMode = c.mode;
+    a->fillParam1 = c.parameter;
+    a->fillBackColor = kBlue;
+    a->attrByte15 = c.transparency;
+    a->linePattern = 1;
+    a->lineWidth = 0;
+    Begin(Rect{0, 0, 300, 400});
+    ASSERT_EQ(PDFDriverProc(kDriverDrawPage, port_, &context_), 1);
+    const Lines ops = Ops();
+    std::string all;
+    for (const std::string& o : ops) all += o + "\n";
+    // See through, the shading is a group painted at the fill's opacity.
+    EXPECT_NE(std::find(ops.begin(), ops.end(), c.transparency ? "/X1 Do" : "/Sh1 sh"), ops.end()) << all;
+    EXPECT_EQ(std::find(ops.begin(), ops.end(), "f"), ops.end()) << "no solid fill: " << all;
+    ASSERT_EQ(Write(), 1);
+    ExpectQpdfCheckPasses();
+    const QImage page = Render(72);
+    ASSERT_FALSE(page.isNull());
+    for (int k = 0; k < 3; ++k) {
+      const QColor got = page.pixelColor(c.at[k]);
+      const int apart = std::max({std::abs(got.red() - c.colours[k].red()), std::abs(got.green() - c.colours[k].green()),
+                                  std::abs(got.blue() - c.colours[k].blue())});
+      EXPECT_LE(apart, 40) << k << ": " << got.name().toStdString() << " for " << c.colours[k].name().toStdString();
+    }
+    EXPECT_FALSE(page.pixelColor(78, 78).red() < 200 && page.pixelColor(78, 78).green() < 200)
+        << "nothing outside the curved roof";
+  }
 }
 
 // ---- the dispatcher ----

@@ -105,6 +105,35 @@ TEST_F(PdfDriver, TheMediaBoxIsTheAreaAndItsTopLeftIsThePagesTopLeft) {
 
 // The export hands the driver its area twice: exact, and in whole points grown by one at the right
 // and bottom. The page is the exact area rounded outwards: a letter page stays 612 x 792.
+// A page of very many operators (a chart's thousands of markers) is deflated; a small page is
+// written as drawn. Both read back alike.
+TEST_F(PdfDriver, ALargePageIsDeflatedAndASmallOneIsNot) {
+  for (const int squares : {10, 4000}) {
+    SCOPED_TRACE(squares);
+    TearDown();
+    SetUp();
+    Begin(Rect{0, 0, 200, 300});
+    HPDF_Page page = Page();
+    HPDF_Page_SetRGBFill(page, 1, 0, 0);
+    for (int i = 0; i < squares; ++i) {
+      HPDF_Page_Rectangle(page, HPDF_REAL(20 + i % 50), HPDF_REAL(20 + i % 37), 40, 40);
+      HPDF_Page_Fill(page);
+    }
+    const size_t drawn = Content().size();
+    ASSERT_EQ(Write(), 1);
+    ExpectQpdfCheckPasses();
+    const QByteArray bytes = FileBytes();
+    const bool large = squares > 1000;
+    ASSERT_EQ(drawn >= 64 * 1024, large);
+    EXPECT_EQ(bytes.contains("stream\r\n1 0 0 -1") || bytes.contains("stream\n1 0 0 -1"), !large)
+        << "the operators as they stand";
+    if (large) EXPECT_LT(size_t(bytes.size()), drawn / 4);
+    const QImage image = Render(72);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.pixelColor(50, 50), QColor(255, 0, 0));
+  }
+}
+
 TEST_F(PdfDriver, ThePageIsTheExactAreaRoundedOutwardsToWholePoints) {
   struct Case {
     LRect area;

@@ -290,17 +290,21 @@ TEST_F(PdfLabels, LaterLinesAndTheirUnderlinesStandWhereTheWindowDrawsThem) {
   }
 }
 
-TEST_F(PdfLabels, TheLinesOfAnOutlinedLabelStandWhereTheWindowDrawsThem) {
-  // Text Arial cannot show goes as outlines; the window's lines of outlines are 1.1 of the size
-  // apart, the full size, though the glyphs are written at 95 % of it.
+TEST_F(PdfLabels, TheLinesOfALabelInTheJapaneseFaceStandWhereTheWindowDrawsThem) {
+  // Text Arial cannot show goes as text in the Japanese default face, as the window falls back to
+  // it; the window's lines are 1.1 of the size apart, the full size, though the glyphs are written
+  // at 95 % of it.
   const int16_t i = NewLabel(u"\u58f2\u4e0a\u58f2\u4e0a\u58f2\u4e0a",
                              {{0, 0, 2, 1, 40, 20}, {0, 2, 2, 2, 40, 20}, {0, 4, 2, 3, 40, 20}}, 20, 3);
   At(i)->geometry = LRect{10 * 256, 20 * 256, 90 * 256, 120 * 256};
   At(i)->bounds = At(i)->geometry;
   Begin();
   EXPECT_EQ(Send(i), 0);
-  ASSERT_FALSE(From("% Outline Label").empty());
+  EXPECT_TRUE(From("% Outline Label").empty()) << "text, not outlines";
+  ASSERT_FALSE(From("% Label").empty());
   ASSERT_EQ(Write(), 1);
+  const QString text = pwtest::RunTool(pwtest::Tool("pdftotext"), {QString::fromStdString(path_), QStringLiteral("-")});
+  EXPECT_EQ(text.count(QStringLiteral("\u58f2\u4e0a")), 3) << text.toStdString();
   const double dpi = std::max<int32_t>(GetScreenDpiX(), 1);
   const QImage page = Render(dpi).convertToFormat(QImage::Format_RGB32);
   ASSERT_FALSE(page.isNull());

@@ -7,6 +7,11 @@
 #include "core/pwmessages.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
+#include <QProcess>
+#include <QTemporaryDir>
+#include <hpdf.h>
+
+#include "output/pdf_fonts.h"
 #include "output/ps_driver.h"
 #include "output/ps_operator.h"
 #include "output/ps_styled_text.h"
@@ -184,8 +189,11 @@ TEST_F(StyledTextPS, PiecesNeverSplitADoubleBytePair) {
   EXPECT_EQ(shows[1].text.substr(0, 2), "\x82\xA0");
 }
 
-TEST_F(StyledTextPS, OldStyleTextIsLeftOutOfAPDFWithOneMessage) {
-  Handle h = Make("old text", 200 * 256);
+// The older text records reach a PDF as text, Latin and Japanese alike, without a message: a
+// table's cells are such texts.
+TEST_F(StyledTextPS, OldStyleTextIsWrittenToAPDFAsTextWithoutAMessage) {
+  // "old text", then the Japanese for "sales" in Shift-JIS, which Arial cannot show.
+  Handle h = Make("old text \x94\x84\x8f\xe3", 200 * 256, {{0}, {9, 12, 128}});
   Handle flat = FlattenStyledText(h);
   ASSERT_NE(flat, nullptr);
   ObjectRecord object{};
@@ -196,16 +204,35 @@ TEST_F(StyledTextPS, OldStyleTextIsLeftOutOfAPDFWithOneMessage) {
   data.port = port_;
   data.record = &object;
   data.index = -1;
+  HPDF_Doc doc = HPDF_New(nullptr, nullptr);
+  ASSERT_NE(doc, nullptr);
+  HPDF_UseUTFEncodings(doc);
+  HPDF_Page page = HPDF_AddPage(doc);
+  HPDF_Page_Concat(page, 1, 0, 0, -1, 0, HPDF_Page_GetHeight(page));
+  context_.pdfDoc = doc;
+  context_.pdfPage = page;
+  ResetPdfFontMap();
+  ResetPdfFontChecks();
   pwui::RecordingSink sink;
   gCalls.clear();
   EXPECT_EQ(StyledTextOutputRoutine(kObjMsgPDF, port_, &data), 0);
-  ASSERT_EQ(sink.boxes.size(), 1u);
-  EXPECT_TRUE(sink.boxes[0].text.startsWith("Some elements in this export contain old-style text"));
-  EXPECT_EQ(sink.boxes[0].type & MB_ICONINFORMATION, UINT(MB_ICONINFORMATION));
-  EXPECT_EQ(Shows(gCalls).size(), 0u);
+  EXPECT_EQ(sink.boxes.size(), 0u);
+  EXPECT_EQ(Shows(gCalls).size(), 0u) << "no PostScript";
+  EXPECT_EQ(PdfTextsLeftOut(), 0);
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("old.pdf"));
+  ASSERT_EQ(HPDF_SaveToFile(doc, file.toLocal8Bit().constData()), HPDF_OK);
+  HPDF_Free(doc);
+  context_.pdfDoc = context_.pdfPage = nullptr;
+  QProcess run;
+  run.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+  ASSERT_TRUE(run.waitForFinished(30000));
+  const QString text = QString::fromUtf8(run.readAllStandardOutput());
+  EXPECT_TRUE(text.contains(QStringLiteral("old text"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("\u58f2\u4e0a"))) << text.toStdString();
   EXPECT_EQ(StyledTextOutputRoutine(kObjMsgPostScript, port_, &data), 0);
-  EXPECT_EQ(sink.boxes.size(), 1u);
-  EXPECT_EQ(Shows(gCalls).size(), 1u) << "PostScript writes it";
+  EXPECT_EQ(sink.boxes.size(), 0u);
+  EXPECT_GE(Shows(gCalls).size(), 1u) << "PostScript writes it";
   pwml_DisposeHandle(flat);
 }
 

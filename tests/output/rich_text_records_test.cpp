@@ -241,6 +241,13 @@ TEST_F(RichTextRecords, APictureLargerThanThePrintNeedsIsWrittenAt300Dpi) {
   EXPECT_NE(Out().find("300 150 8 DoColorImage\r"), std::string::npos) << Out().substr(0, 200);
 }
 
+// No face to fall back on while it lives.
+struct FallbackGone {
+  FallbackGone() : old(SetPdfFallbackFace(u"NoSuchFallbackFace")) {}
+  ~FallbackGone() { SetPdfFallbackFace(old); }
+  const char16_t* old;
+};
+
 class RichTextPdfRecords : public pwtest::PdfJobFixture {
  protected:
   void SetUp() override {
@@ -279,7 +286,19 @@ TEST_F(RichTextPdfRecords, ARunInAFontWithAFileIsShownAtItsGlyphStartInsideTheTe
   EXPECT_EQ(c.find("Outline Text"), std::string::npos) << c;
 }
 
+// A face without a file is written in the face the window falls back to: the Japanese default.
+TEST_F(RichTextPdfRecords, AFontWithoutAFileIsWrittenInTheFallbackFaceAsText) {
+  Play({Font(1, -12, u"NoSuchFaceAtAll"), Select(1)});
+  ASSERT_FALSE(play_.pdfFontMissing);
+  Play({TextRun(u"Hi \u58f2\u4e0a", RECT{10, 20, 30, 40}, 10)});
+  const std::string c = Content();
+  EXPECT_NE(c.find("Tj"), std::string::npos) << c;
+  EXPECT_EQ(c.find("Outline Text"), std::string::npos) << c;
+}
+
+// Without the fallback face either, a run goes as its outlines.
 TEST_F(RichTextPdfRecords, AFontWithoutAFileGoesTheOutlineTextRoadAndTheTextObjectReopens) {
+  const FallbackGone gone;
   Play({Font(1, -12, u"NoSuchFaceAtAll"), Select(1)});
   ASSERT_TRUE(play_.pdfFontMissing);
   Play({TextRun(u"Hi", RECT{10, 20, 30, 40}, 10)});
@@ -294,6 +313,7 @@ TEST_F(RichTextPdfRecords, AFontWithoutAFileGoesTheOutlineTextRoadAndTheTextObje
 // The outline of a run is as tall as the run's font in points: an "H" of 12 points stands about
 // three quarters of its size, as its screen glyph does at 16 pixels.
 TEST_F(RichTextPdfRecords, AnOutlinedRunIsAsLargeAsTheRunsFont) {
+  const FallbackGone gone;
   for (const int reference : {72, 96}) {
     SCOPED_TRACE(reference);
     data_.referenceDpi = reference;

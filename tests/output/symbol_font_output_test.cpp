@@ -125,6 +125,49 @@ TEST_F(SymbolFontPdf, TheSymbolIsTheEmbeddedFontsGlyphOnItsPoint) {
   EXPECT_NEAR(ink.width(), kSize * 0.66 * px, 2.0);
 }
 
+// A series' symbol is written once as a form and placed at each point: three symbols of two
+// colours make two forms, each where the symbol drawn alone would stand.
+TEST_F(SymbolFontPdf, EachSymbolIsWrittenOnceAndPlacedAtEveryPoint) {
+  SetColour(5, 0, 0, 0);
+  SetColour(6, 10000, 0, 0);
+  const struct {
+    double v, h;
+    uint8_t colour;
+  } points[] = {{60, 60}, {60, 180}, {140, 120}};
+  std::vector<int16_t> symbols;
+  for (const auto& p : points) symbols.push_back(AddSymbol(port_, list_, p.v, p.h, p.colour == 6 ? 6 : 5));
+  // The last one red.
+  {
+    TextStyle s = SymbolStyle(6);
+    std::memcpy(ObjectRecordAt(list_, symbols[2])->attributes, &s, sizeof s);
+  }
+  Begin(Rect{0, 0, 200, 300});
+  for (const int16_t i : symbols) EXPECT_EQ(SendTo(port_, list_, i, kObjMsgPDF, id_), 1);
+  const std::string content = Content();
+  size_t placed = 0;
+  for (size_t at = content.find(" Do"); at != std::string::npos; at = content.find(" Do", at + 1)) ++placed;
+  EXPECT_EQ(placed, 3u) << content;
+  EXPECT_NE(content.find("/X1 Do"), std::string::npos) << content;
+  EXPECT_NE(content.find("/X2 Do"), std::string::npos) << content;
+  EXPECT_EQ(content.find("/X3 Do"), std::string::npos) << "two forms: " << content;
+  EXPECT_EQ(content.find("Tj"), std::string::npos) << "no text of its own on the page";
+  ASSERT_EQ(Write(), 1);
+  ExpectQpdfCheckPasses();
+  const QImage page = Render(96);
+  ASSERT_FALSE(page.isNull());
+  const double px = 96.0 / 72.0;
+  for (size_t k = 0; k < 3; ++k) {
+    const QPoint at(int(points[k].h * px), int(points[k].v * px));
+    const QRect ink = InkBox(page.copy(QRect(at - QPoint(20, 20), QSize(40, 40))));
+    ASSERT_FALSE(ink.isEmpty()) << k;
+    EXPECT_NEAR((ink.left() + ink.right() + 1) / 2.0, 20, 2.0) << k;
+    EXPECT_NEAR((ink.top() + ink.bottom() + 1) / 2.0, 20, 2.0) << k;
+  }
+  const QColor red = page.pixelColor(int(120 * px), int(140 * px));
+  EXPECT_GT(red.red(), 150);
+  EXPECT_LT(red.green(), 100);
+}
+
 // The outlines come from the face that the font manager's map gives the style's font number.
 class SymbolFontEps : public pwtest::PSJobFixture {
  protected:

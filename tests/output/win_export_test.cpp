@@ -884,6 +884,14 @@ TEST_F(ExportEntryTest, TheFontCheckListsEachFaceOnceSortedAndACancelWritesNothi
   const QString expected = QStringLiteral("Arial Bold\rArial Bold Italic\rTimes New Roman\rTimes New Roman Bold Italic\r");
   EXPECT_EQ(pwoutput::PdfFontListText(entries::gFontList), expected);
 
+  // Faces the PDF carries lose nothing: no box.
+  {
+    pwui::RecordingSink sink;
+    EXPECT_TRUE(Export("carried.pdf", 2, 1, &sink));
+    EXPECT_EQ(sink.boxes.size(), 0u);
+  }
+  // Faces whose texts would be lost are named, each once.
+  const pwoutput::PdfFaceLossCheck oldCheck = pwoutput::SetPdfFaceLossCheck([](const char16_t*, bool, bool) { return true; });
   {
     pwui::RecordingSink sink;
     sink.QueueAnswer(IDOK);
@@ -902,6 +910,7 @@ TEST_F(ExportEntryTest, TheFontCheckListsEachFaceOnceSortedAndACancelWritesNothi
   EXPECT_EQ(sink.boxes.size(), 1u) << "the font check only";
   EXPECT_EQ(lastStatus_, -128);
   EXPECT_EQ(pwoutput::LastExportJobStatus(), -128);
+  pwoutput::SetPdfFaceLossCheck(oldCheck);
 }
 
 TEST_F(ExportEntryTest, CopyAsAPostScriptPictureMakesNothing) {

@@ -1,6 +1,6 @@
-// A printer's context over a QPrinter writing a PDF file: its capabilities, its pages drawn as a
-// screen context draws (raster operations and GDI+ included) from the printable corner, and an
-// aborted job that leaves no file. The file is read back with Poppler's tools.
+// A printer's context over a QPrinter writing a PDF file: its capabilities, its pages drawn from
+// the printable corner as paths, text and images (GDI and GDI+ alike), and an aborted job that
+// leaves no file. The file is read back with Poppler's tools.
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
@@ -21,6 +21,12 @@ QString Run(const QString& program, const QStringList& args) {
   p.start(program, args);
   if (!p.waitForFinished(30000) || p.exitCode() != 0) return QString();
   return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The images the file's pages hold, one line each.
+QStringList Images(const QString& pdf) {
+  QStringList lines = Run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf}).split(u'\n', Qt::SkipEmptyParts);
+  return lines.mid(2);  // below the heading and its rule
 }
 
 int Pages(const QString& pdf) {
@@ -90,15 +96,16 @@ TEST_F(PrinterDCTest, CapabilitiesComeFromThePrinter) {
   }
 }
 
-// Each page is drawn from the printable corner; a raster operation and GDI+ land as on screen.
+// Each page is drawn from the printable corner; a pattern operation and GDI+ land as on screen,
+// and neither makes an image.
 TEST_F(PrinterDCTest, PagesPrintWhatTheContextDrew) {
   Make(150, 0.5);
   ASSERT_EQ(StartPage(dc_), SP_ERROR) << "no page before the document";
   ASSERT_GT(StartDoc(dc_, nullptr), 0);
   for (int page = 1; page <= 2; ++page) {
     ASSERT_GT(StartPage(dc_), 0);
-    // A black square by inverting the white page, then a red GDI+ square on page 2 only.
-    PatBlt(dc_, 100, 200, 150, 150, DSTINVERT);
+    // A black square, then a red GDI+ square on page 2 only.
+    PatBlt(dc_, 100, 200, 150, 150, BLACKNESS);
     if (page == 2) {
       pwgdiplus::Graphics g(dc_);
       pwgdiplus::SolidBrush red(pwgdiplus::Color(255, 255, 0, 0));
@@ -108,6 +115,7 @@ TEST_F(PrinterDCTest, PagesPrintWhatTheContextDrew) {
   }
   ASSERT_GT(EndDoc(dc_), 0);
   ASSERT_EQ(Pages(pdf_), 2);
+  EXPECT_EQ(Images(pdf_), QStringList()) << "paths, not pixels";
   for (int page = 1; page <= 2; ++page) {
     SCOPED_TRACE(page);
     const QImage image = Page(pdf_, page, 150, dir_.filePath(QStringLiteral("p%1").arg(page)));
@@ -127,8 +135,9 @@ TEST_F(PrinterDCTest, PagesPrintWhatTheContextDrew) {
   }
 }
 
-// The page goes out as its pixels, with its texts over them as text that shows nothing more: the
-// file can be searched, and each page holds only its own texts.
+// Texts print as text in their fonts, once each: a GDI text, a GDI+ text, one its caller drew as
+// outlines (kept unseen over them); a repeated pass (a shadow) is no second text. Each page holds
+// only its own texts, and no page an image.
 TEST_F(PrinterDCTest, TextsDrawnOnAPageAreTextInTheFile) {
   Make(150, 0.5);
   ASSERT_GT(StartDoc(dc_, nullptr), 0);
@@ -158,32 +167,71 @@ TEST_F(PrinterDCTest, TextsDrawnOnAPageAreTextInTheFile) {
     EXPECT_FALSE(g.SetKeepsPrintedText(true));
     EXPECT_TRUE(g.KeepsPrintedText());
   }
-  const QImage drawn = *pwgdi::ImageOfDC(dc_);
   ASSERT_GT(EndPage(dc_), 0);
   ASSERT_GT(StartPage(dc_), 0);
-  PatBlt(dc_, 100, 200, 150, 150, DSTINVERT);
+  PatBlt(dc_, 100, 200, 150, 150, BLACKNESS);
   ASSERT_GT(EndPage(dc_), 0);
   ASSERT_GT(EndDoc(dc_), 0);
 
   const QString first = ::Run(QStringLiteral("pdftotext"), {"-f", "1", "-l", "1", pdf_, "-"});
-  EXPECT_TRUE(first.contains(u"Quarterly")) << first.toStdString();
-  EXPECT_TRUE(first.contains(u"Revenue")) << first.toStdString();
-  EXPECT_TRUE(first.contains(u"Outlined")) << first.toStdString();
+  EXPECT_EQ(first.count(u"Quarterly"), 1) << first.toStdString();
+  EXPECT_EQ(first.count(u"Revenue"), 1) << first.toStdString();
+  EXPECT_EQ(first.count(u"Outlined"), 1) << first.toStdString();
   EXPECT_FALSE(first.contains(u"Shadowed")) << first.toStdString();
   EXPECT_FALSE(first.contains(u"Repeated")) << first.toStdString();
   EXPECT_EQ(::Run(QStringLiteral("pdftotext"), {"-f", "2", "-l", "2", pdf_, "-"}).trimmed(), QString());
-  // The rendered page's ink is the drawn page's, moved to the printable corner.
+  EXPECT_EQ(Images(pdf_), QStringList());
+  EXPECT_TRUE(::Run(QStringLiteral("pdffonts"), {pdf_}).contains(QLatin1String(" yes ")))
+      << "the fonts are in the file";
+  // The visible texts' ink lies where they were drawn, moved to the printable corner (75 pixels).
   const QImage image = Page(pdf_, 1, 150, dir_.filePath(QStringLiteral("text")));
   ASSERT_FALSE(image.isNull());
-  int apart = 0, ink = 0;
-  for (int y = 0; y < drawn.height(); ++y)
-    for (int x = 0; x < drawn.width(); ++x) {
-      const bool was = Black(drawn.pixel(x, y));
-      ink += was;
-      apart += was != (qGray(image.pixel(x + 75, y + 75)) < 0x80);
-    }
-  ASSERT_GT(ink, 200);
-  EXPECT_LT(apart, ink / 10) << "of " << ink;
+  const QRect gdiText = BoxOf(image.copy(0, 0, image.width(), 75 + 250), Black);
+  EXPECT_NEAR(gdiText.left(), 175, 4);
+  EXPECT_NEAR(gdiText.top(), 175, 10);
+  const QRect shadow = BoxOf(image.copy(0, 75 + 480, image.width(), 80), Black);
+  EXPECT_FALSE(shadow.isEmpty()) << "the repeated pass still shows";
+}
+
+// A picture is one image at its place; a filled and framed rectangle and an oval are paths of
+// their pen's and brush's colours.
+TEST_F(PrinterDCTest, PicturesAreImagesAndShapesArePaths) {
+  Make(150, 0.5);
+  ASSERT_GT(StartDoc(dc_, nullptr), 0);
+  ASSERT_GT(StartPage(dc_), 0);
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = 40;
+  bi.bmiHeader.biWidth = 4;
+  bi.bmiHeader.biHeight = -4;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  std::vector<uint32_t> bits(16, 0x000000FFu);  // blue
+  StretchDIBits(dc_, 300, 300, 100, 100, 0, 0, 4, 4, bits.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
+  const HPEN pen = CreatePen(PS_SOLID, 6, RGB(0, 0, 0));
+  const HBRUSH brush = CreateSolidBrush(RGB(255, 0, 0));
+  const HGDIOBJ oldPen = SelectObject(dc_, pen), oldBrush = SelectObject(dc_, brush);
+  Rectangle(dc_, 20, 20, 120, 80);
+  Ellipse(dc_, 500, 20, 600, 120);
+  SelectObject(dc_, oldPen);
+  SelectObject(dc_, oldBrush);
+  DeleteObject(pen);
+  DeleteObject(brush);
+  ASSERT_GT(EndPage(dc_), 0);
+  ASSERT_GT(EndDoc(dc_), 0);
+  EXPECT_EQ(Images(pdf_).size(), 1) << Images(pdf_).join(u'\n').toStdString();
+  const QImage image = Page(pdf_, 1, 150, dir_.filePath(QStringLiteral("shapes")));
+  ASSERT_FALSE(image.isNull());
+  const QRect blue = BoxOf(image, [](QRgb c) { return qBlue(c) > 0xC0 && qRed(c) < 0x40 && qGreen(c) < 0x40; });
+  EXPECT_NEAR(blue.left(), 375, 2);
+  EXPECT_NEAR(blue.top(), 375, 2);
+  EXPECT_NEAR(blue.width(), 100, 2);
+  const QRect red = BoxOf(image.copy(0, 0, 75 + 300, image.height()), Red);
+  EXPECT_NEAR(red.left(), 95 + 3, 3) << "inside the frame";
+  EXPECT_NEAR(red.bottom(), 75 + 80 - 3, 3);
+  const QRect frame = BoxOf(image.copy(0, 0, 75 + 300, image.height()), Black);
+  EXPECT_NEAR(frame.left(), 95 - 3, 3);
+  EXPECT_NEAR(frame.right(), 75 + 120, 4);
+  EXPECT_TRUE(Red(image.pixel(75 + 550, 75 + 70))) << "the oval filled";
 }
 
 TEST_F(PrinterDCTest, AnAbortedJobLeavesNoFile) {

@@ -201,13 +201,24 @@ TEST_F(PolygonShapes, ASegmentSetShowsARefusedPdfPaintState) {
   }
 }
 
+// The fill closes the path; the stroke closes it only for a polygon flagged closed, as the window
+// draws it: an open one (a line of a chart's net) keeps its ends apart.
 TEST_F(PolygonShapes, PolygonPdfFillsAndStrokesTheClosedPath) {
-  const int16_t i = Shape(kKindPolygon, {PxPt(10, 10), PxPt(10, 50), PxPt(40, 50)}, kRed, kBlue, 1);
-  ASSERT_EQ(Send(i, kObjMsgPDF), 1);
-  const std::vector<std::string> want = {"PdfSetGraphicsState 1003",    "PdfEmitComment Polygon",
-                                         "PdfSaveState",                "PdfGraphicsPaint 1001 closed [10 10 40 30]",
-                                         "PdfGraphicsPaint 1002 closed [10 10 40 30]", "PdfRestoreState"};
-  EXPECT_EQ(sink_.lines, want);
+  for (const bool closed : {true, false}) {
+    SCOPED_TRACE(closed);
+    sink_.lines.clear();
+    const int16_t i = Shape(kKindPolygon, {PxPt(10, 10), PxPt(10, 50), PxPt(40, 50)}, kRed, kBlue, 1,
+                            closed ? kObjPolygonClosed : 0);
+    ASSERT_EQ(Send(i, kObjMsgPDF), 1);
+    const std::vector<std::string> want = {"PdfSetGraphicsState 1003",
+                                           "PdfEmitComment Polygon",
+                                           "PdfSaveState",
+                                           "PdfGraphicsPaint 1001 closed [10 10 40 30]",
+                                           closed ? "PdfGraphicsPaint 1002 closed [10 10 40 30]"
+                                                  : "PdfGraphicsPaint 1002 open [10 10 40 30]",
+                                           "PdfRestoreState"};
+    EXPECT_EQ(sink_.lines, want);
+  }
   sink_.lines.clear();
   const int16_t bare = Shape(kKindPolygon, {PxPt(10, 10), PxPt(10, 50)}, kNone, kNone, 0);
   EXPECT_EQ(Send(bare, kObjMsgPDF), 1);

@@ -1,0 +1,467 @@
+// Every page a person makes, printed and exported as the window shows it: one row a page, of the
+// objects the drawing tools make with their fills and lines, a pictograph fill and a pasted
+// picture, and of every chart type of the
+// gallery made from its sample data. Each page is printed to a PDF file (キャンバスの印刷, at
+// 300 dpi), exported as PDF and as PNG through the export command; the PDFs are rendered by Poppler
+// at the window's 96 dpi and every render is held to the window's picture.
+//
+// Tolerance: each edge of a render's ink box within 3 pixels of the window's; after 4 x 4
+// averaging at most 4 % of the averaged pixels of the printed and the exported PDF, and 1 % of the
+// PNG's, apart from the window's by more than 32 in a channel; inside the solid, saturated areas of
+// the window the render's 5 x 5 mean within 24 a channel of the window's colour (the samples of
+// a render whose edges lie a pixel off the window's still see the colour all round). A printed
+// page holds as text what pdftotext finds of the page's own texts, and no image where the page
+// has no picture. The worst figures of each output are printed at the end of each row, with
+// PW_LIVE_SHOTS set the pictures are kept there.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QClipboard>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <poppler-qt6.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/commands.h"
+#include "draw/page_coords.h"
+#include "model/canvas_win.h"
+#include "objects/object_attributes.h"
+#include "objects/object_list.h"
+#include "output/export_dialog.h"
+#include "output/win_export.h"
+#include "platform/messages/dispatch.h"
+#include "platform/messages/window.h"
+#include "platform/mfc/print_dialog.h"
+#include "platform/richedit/rich_edit_control.h"
+#include "tests/app/picture_compare.h"
+#include "tests/app/slice_images.h"
+#include "tests/app/started_program_menus.h"
+#include "text/editor/win_core_rich_edit.h"
+#include "ui/format/palette_bar.h"
+#include "ui/gallery/chart_gallery.h"
+#include "ui/gallery/gallery_items.h"
+#include "views/drawing_wnd_input.h"
+#include "views/pw_view_chart_gallery.h"
+
+namespace {
+
+constexpr int kSolidHalf = 5, kSolidMargin = 8, kRenderRadius = 2;
+constexpr int kEdgePixels = 3, kColourApart = 24;
+constexpr double kPdfShare = 0.04, kPngShare = 0.01;
+
+// What a row's page is made of.
+enum class Page { Lines, Shapes, Fills, Curves, Text, Group, Pictograph, Picture, Chart };
+
+struct Row {
+  const char* name;
+  Page page;
+  int32_t chartType = 0;
+};
+
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+
+std::vector<Row> Rows() {
+  std::vector<Row> rows = {{"lines", Page::Lines},   {"shapes", Page::Shapes}, {"fills", Page::Fills},
+                           {"curves", Page::Curves}, {"text", Page::Text},     {"group", Page::Group},
+                           {"pictograph", Page::Pictograph}, {"picture", Page::Picture}};
+  static std::vector<std::string> names;
+  names.reserve(kBuiltInGalleryRows.size());
+  for (const BuiltInGalleryRow& g : kBuiltInGalleryRows) {
+    names.push_back("chart" + std::to_string(g.chartType));
+    rows.push_back(Row{names.back().c_str(), Page::Chart, g.chartType});
+  }
+  return rows;
+}
+
+QString RunTool(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  if (!p.waitForFinished(60000) || p.exitCode() != 0) return QString();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Faults still open, by row and output: the check that meets one is skipped with its reason, and
+// fails once the fault is gone so that the entry is taken off.
+struct KnownFault {
+  const char* row;
+  const char* output;
+  const char* reason;
+};
+constexpr KnownFault kKnownFaults[] = {
+    {"text", "pdf", "a rich text in an exported PDF starts 4 or 5 pixels right of the window's"},
+    {"picture", "png", "a pasted picture is black in the PNG export"},
+};
+const KnownFault* KnownFaultOf(const char* row, const char* output) {
+  for (const KnownFault& k : kKnownFaults)
+    if (std::string(k.row) == row && std::string(k.output) == output) return &k;
+  return nullptr;
+}
+
+class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing::WithParamInterface<Row> {
+ protected:
+  void TearDown() override {
+    SetChartGalleryRunner_seam(nullptr);
+    ResetDrawingWndInputState();
+    StartedProgramMenus::TearDown();
+  }
+  QWidget* PageWidget() { return Wnd()->GetWidget(); }
+  GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
+  Handle List() { return GetPortObjectList(Port()); }
+  QPoint AtPoints(int32_t v, int32_t h) {
+    Point p{};
+    LPtToPt(Port(), LPoint{v * 256, h * 256}, &p, Point{0, 0});
+    return QPoint(p.h, p.v);
+  }
+  void Settle() {
+    for (int i = 0; i < 20; ++i) {
+      QTest::qWait(10);
+      pwmessages::DispatchWaiting();
+      Pump();
+    }
+  }
+  void Click(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::mouseClick(PageWidget(), Qt::LeftButton, modifiers, at);
+    Settle();
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+  }
+  void Drag(QPoint from, QPoint to, int steps = 4) {
+    QWidget* widget = PageWidget();
+    QTest::mouseMove(widget, from);
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+    for (int i = 1; i <= steps; ++i) {
+      // A freehand stroke bends: its middle runs off the straight line.
+      const QPoint bend = steps > 4 ? QPoint(0, (i * (steps - i)) * 40 / (steps * steps / 4)) : QPoint();
+      QTimer::singleShot(20 * i, widget, [=] { QTest::mouseMove(widget, from + (to - from) * i / steps + bend); });
+    }
+    QTimer::singleShot(20 * steps + 40, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+    pwmessages::DispatchWaiting();
+    Settle();
+  }
+  // Clicks at each point but the last, which is double-clicked: a polygon or a curve.
+  void ClickPoints(const std::vector<QPoint>& points) {
+    for (size_t i = 0; i + 1 < points.size(); ++i) Click(points[i]);
+    QTest::mouseDClick(PageWidget(), Qt::LeftButton, Qt::NoModifier, points.back());
+    Settle();
+  }
+  void ChooseTool(int tool) {
+    CPaletteBar* bar = Main()->GetPaletteBar();
+    QAction* action = bar->GetButtonAction(bar->CommandToIndex(CPaletteBar::ToolToCommand(tool)));
+    ASSERT_NE(action, nullptr);
+    QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
+    Settle();
+  }
+  void Deselect() {
+    ChooseTool(kToolSelection);
+    Click(AtPoints(770, 590));
+  }
+  // The attributes of the mask given, to the objects selected.
+  void Apply(uint32_t mask, const ObjectAttributes& a) {
+    ObjectAttributes copy = a;
+    Wnd()->GetCanvas()->ApplyAttributesToSelection(mask, &copy);
+    Settle();
+  }
+  // A shape drawn by dragging with the tool, then the attributes applied to it.
+  void Shape(int tool, QPoint from, QPoint to, uint32_t mask, const ObjectAttributes& a) {
+    ChooseTool(tool);
+    Drag(from, to);
+    if (mask) Apply(mask, a);
+  }
+  void TypeText(QPoint at, const QString& plain, const QString& bold) {
+    auto* canvas = dynamic_cast<CPWCanvasWin*>(Wnd()->GetCanvas());
+    ASSERT_NE(canvas, nullptr);
+    const LPoint point{at.y(), at.x()};
+    canvas->CreateTextAtPoint(&point);
+    Pump();
+    pwrichedit::RichEditControl* editor = pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd());
+    ASSERT_TRUE(editor && editor->isVisible());
+    Type(editor, plain);
+    QTest::keyClick(editor, Qt::Key_B, Qt::ControlModifier);
+    Type(editor, bold);
+    QTest::keyClick(editor, Qt::Key_B, Qt::ControlModifier);
+    Pump();
+  }
+  // Key presses that carry each character, Japanese ones as an input method gives them.
+  static void Type(QWidget* editor, const QString& text) {
+    for (const QChar c : text) {
+      if (c.unicode() < 128) {
+        QTest::keyClicks(editor, QString(c));
+        continue;
+      }
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(editor, &press);
+      QApplication::sendEvent(editor, &release);
+    }
+  }
+  void ClearPage() {
+    ChooseTool(kToolSelection);
+    QTest::keyClick(PageWidget(), Qt::Key_A, Qt::ControlModifier);
+    Settle();
+    QTest::keyClick(PageWidget(), Qt::Key_Delete);
+    Settle();
+  }
+  void MakeFromGallery(int32_t type) {
+    ChartGalleryResult given;
+    given.chartType = type;
+    given.mode = true;
+    given.keepChart = true;
+    given.target = kGalleryNewCanvas;
+    SetChartGalleryRunner_seam([given](CPWView*, int, ChartGalleryResult* out) {
+      *out = given;
+      return intptr_t(IDOK);
+    });
+    ASSERT_TRUE(Choose(QStringLiteral("グラフ"), ID_PW_CHART_GALLERY));
+    Settle();
+  }
+
+  void BuildPage(const Row& row, std::vector<QString>* texts) {
+    ObjectAttributes a{};
+    switch (row.page) {
+      case Page::Lines: {
+        ClearPage();
+        ChooseTool(kToolArrow);
+        Drag(AtPoints(80, 60), AtPoints(200, 300));
+        a.lineWidth = 4 * 256;
+        Apply(kAttrLineWidth, a);
+        ChooseTool(kToolLine);
+        Drag(AtPoints(260, 60), AtPoints(260, 500));
+        a.lineWidth = 2 * 256;
+        a.lineStyle = 2;  // dashed
+        Apply(kAttrLineWidth | kAttrLineStyle, a);
+        ChooseTool(kToolLine);
+        Drag(AtPoints(330, 60), AtPoints(420, 500));
+        break;
+      }
+      case Page::Shapes:
+        ClearPage();
+        a.fillColor = 2;  // red
+        Shape(kToolRectangle, AtPoints(60, 60), AtPoints(200, 260), kAttrFillColor, a);
+        a.fillPattern = 20;  // a hatch
+        a.fillColor = 4;
+        a.fillBackColor = 0;
+        Shape(kToolRoundRect, AtPoints(60, 320), AtPoints(200, 540), kAttrFillPattern | kAttrFillColor | kAttrFillBackColor, a);
+        a = ObjectAttributes{};
+        Shape(kToolOval, AtPoints(260, 60), AtPoints(420, 260), 0, a);
+        ChooseTool(kToolPolygon);
+        ClickPoints({AtPoints(260, 320), AtPoints(420, 360), AtPoints(380, 540), AtPoints(280, 500)});
+        break;
+      case Page::Fills:
+        ClearPage();
+        a.fillMode = 0x81;  // across, from the back colour to the fill colour
+        a.fillParam1 = 0x70;
+        a.fillParam2 = 80;
+        a.fillColor = 2;
+        a.fillBackColor = 4;
+        Shape(kToolRectangle, AtPoints(60, 60), AtPoints(220, 280), kAttrFillColor | kAttrFillBackColor | kAttrPatternGroup, a);
+        a.fillMode = 0x83;  // from the centre
+        a.fillParam1 = 0x77;
+        Shape(kToolOval, AtPoints(60, 320), AtPoints(220, 540), kAttrFillColor | kAttrFillBackColor | kAttrPatternGroup, a);
+        a = ObjectAttributes{};
+        a.fillColor = 3;
+        Shape(kToolRectangle, AtPoints(280, 60), AtPoints(440, 400), kAttrFillColor, a);
+        a.attrByte15 = 50;  // half transparent, over the rectangle
+        a.fillColor = 4;
+        Shape(kToolOval, AtPoints(320, 200), AtPoints(480, 540), kAttrFillColor | kAttrByte15, a);
+        break;
+      case Page::Curves:
+        ClearPage();
+        ChooseTool(kToolBezier);
+        ClickPoints({AtPoints(80, 60), AtPoints(200, 200), AtPoints(100, 340), AtPoints(220, 500)});
+        ChooseTool(kToolFreehand);
+        Drag(AtPoints(300, 60), AtPoints(300, 500), 12);
+        break;
+      case Page::Text:
+        ClearPage();
+        TypeText(AtPoints(80, 60), QStringLiteral("Quarterly "), QStringLiteral("revenue"));
+        texts->push_back(QStringLiteral("Quarterly"));
+        texts->push_back(QStringLiteral("revenue"));
+        TypeText(AtPoints(200, 60), QStringLiteral("売上 "), QStringLiteral("合計"));
+        texts->push_back(QStringLiteral("売上"));
+        break;
+      case Page::Group:
+        ClearPage();
+        a.fillColor = 5;
+        Shape(kToolRectangle, AtPoints(80, 80), AtPoints(240, 280), kAttrFillColor, a);
+        Shape(kToolOval, AtPoints(160, 200), AtPoints(320, 420), kAttrFillColor, a);
+        ChooseTool(kToolSelection);
+        QTest::keyClick(PageWidget(), Qt::Key_A, Qt::ControlModifier);
+        Settle();
+        QTest::keyClick(PageWidget(), Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+        Settle();
+        EXPECT_EQ(CountObjects(List(), false), 1) << "one group";
+        break;
+      case Page::Pictograph:
+        ClearPage();
+        a.fillMode = 0xB5;  // a pictograph fill
+        a.fillColor = 2;
+        Shape(kToolRectangle, AtPoints(80, 80), AtPoints(300, 400), kAttrFillColor | kAttrFillGroup, a);
+        break;
+      case Page::Picture: {
+        ClearPage();
+        // A picture pasted onto the page: red above, blue below.
+        QImage image(120, 80, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QPainter(&image).fillRect(0, 40, 120, 40, Qt::blue);
+        QApplication::clipboard()->setImage(image);
+        Settle();
+        ChooseTool(kToolSelection);
+        QTest::keyClick(PageWidget(), Qt::Key_V, Qt::ControlModifier);
+        Settle();
+        EXPECT_EQ(CountObjects(List(), false), 1) << "the pasted picture";
+        break;
+      }
+      case Page::Chart:
+        MakeFromGallery(row.chartType);
+        break;
+    }
+    Deselect();
+  }
+
+  QImage Window() {
+    pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, true);
+    pwmessages::UpdateWindow(Wnd()->m_hWnd);
+    QImage* back = pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
+    if (!back || back->width() < pwtest::kPageAreaPx.width() || back->height() < pwtest::kPageAreaPx.height())
+      return QImage();
+    QImage window = back->copy(QRect(QPoint(0, 0), pwtest::kPageAreaPx)).convertToFormat(QImage::Format_RGB32);
+    QPainter p(&window);
+    p.setPen(Qt::white);
+    p.drawRect(QRect(0, 0, window.width() - 1, window.height() - 1));
+    return window;
+  }
+  bool Export(const QString& path, int32_t filterIndex) {
+    modal_ = [=](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name != QLatin1String("CExportDlg")) return IDOK;
+      auto* dialog = static_cast<CExportDlg*>(r.dialog);
+      dialog->path = path;
+      dialog->filterIndex = filterIndex;
+      dialog->selectionKind = 2;
+      if (dialog->exporter) dialog->exporter->setResolution(Fixed(96u << 16));
+      return IDOK;
+    };
+    PWWinExport exporter;
+    const bool done = exporter.ExportCanvas(Wnd()->GetCanvas());
+    modal_ = nullptr;
+    Settle();
+    return done;
+  }
+  // The current canvas printed through the standard bar's print button into a PDF at 300 dpi.
+  bool Print(const QString& path) {
+    modal_ = [=](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name != QLatin1String("CPrintDialog")) return IDOK;
+      QPrinter* printer = static_cast<CPrintDialog*>(r.dialog)->GetPrinter();
+      printer->setOutputFormat(QPrinter::PdfFormat);
+      printer->setOutputFileName(path);
+      printer->setResolution(300);
+      return IDOK;
+    };
+    bool clicked = false;
+    for (QToolBar* bar : Main()->Window()->findChildren<QToolBar*>())
+      for (QAction* action : bar->actions())
+        if (!clicked && pwmfc::CommandId(action) == ID_FILE_PRINT && action->isEnabled()) {
+          QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton);
+          clicked = true;
+        }
+    for (int i = 0; i < 200 && !QFileInfo::exists(path); ++i) Settle();
+    modal_ = nullptr;
+    Settle();
+    return clicked && QFileInfo::exists(path);
+  }
+  static QImage RenderPdf(const QString& path) {
+    std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    std::unique_ptr<Poppler::Page> page = document ? document->page(0) : nullptr;
+    if (!page) return QImage();
+    document->setRenderHint(Poppler::Document::Antialiasing);
+    document->setRenderHint(Poppler::Document::TextAntialiasing);
+    return page->renderToImage(96, 96).convertToFormat(QImage::Format_RGB32);
+  }
+};
+
+TEST_P(OutputLikenessTable, EachOutputDrawsThePageAsTheWindowDoes) {
+  const Row row = GetParam();
+  ASSERT_TRUE(StartWithSample());
+  Settle();
+  std::vector<QString> texts;
+  BuildPage(row, &texts);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(CountObjects(List(), true), 0) << "nothing selected: no marks in the window's picture";
+  const QImage window = Window();
+  ASSERT_FALSE(window.isNull());
+  ASSERT_FALSE(pwtest::NonWhiteBox(window).isNull()) << "the page shows something";
+  const std::vector<QPoint> coloured = pwtest::SolidColourPoints(window, kSolidHalf, kSolidMargin);
+  const QString shots = qEnvironmentVariable("PW_LIVE_SHOTS");
+  const QString stem = QString::fromLatin1(row.name);
+  if (!shots.isEmpty()) window.save(QDir(shots).filePath(stem + QStringLiteral("-window.png")));
+
+  const QString printed = dir_.filePath(QStringLiteral("printed.pdf")), pdf = dir_.filePath(QStringLiteral("page.pdf")),
+                png = dir_.filePath(QStringLiteral("page.png"));
+  boxes_.clear();
+  ASSERT_TRUE(Export(pdf, 2));
+  std::vector<std::string> exportBoxes = boxes_;
+  ASSERT_TRUE(Export(png, 9));
+  boxes_.clear();
+  ASSERT_TRUE(Print(printed));
+  EXPECT_EQ(boxes_, std::vector<std::string>{}) << "printing says nothing";
+  EXPECT_LE(exportBoxes.size(), 1u) << "at most one message an export";
+
+  struct Output {
+    const char* what;
+    QImage render;
+    double share;
+  };
+  const Output outputs[] = {{"print", RenderPdf(printed), kPdfShare},
+                            {"pdf", RenderPdf(pdf), kPdfShare},
+                            {"png", QImage(png).convertToFormat(QImage::Format_RGB32), kPngShare}};
+  for (const Output& o : outputs) {
+    SCOPED_TRACE(o.what);
+    ASSERT_FALSE(o.render.isNull());
+    if (!shots.isEmpty()) o.render.save(QDir(shots).filePath(stem + QStringLiteral("-%1.png").arg(o.what)));
+    const pwtest::Likeness l = pwtest::Measure(window, o.render);
+    const int edges = std::max({l.left, l.top, l.right, l.bottom});
+    int worst = 0;
+    QPoint worstAt;
+    for (QPoint at : coloured)
+      if (const int d = pwtest::ChannelDistance(pwtest::PixelAt(window, at), pwtest::Mean(o.render, at, kRenderRadius));
+          d > worst)
+        worst = d, worstAt = at;
+    std::printf("%s %s: ink box edges within %d px, %.2f %% of averaged pixels apart, colour %d apart at worst of %zu\n",
+                row.name, o.what, edges, l.averaged.share() * 100, worst, coloured.size());
+    EXPECT_EQ(o.render.size(), window.size());
+    const bool holds = edges <= kEdgePixels && l.averaged.share() <= o.share && worst <= kColourApart;
+    if (const KnownFault* known = KnownFaultOf(row.name, o.what)) {
+      EXPECT_FALSE(holds) << "the known fault is gone: take it off the list";
+      std::printf("%s %s: known fault: %s\n", row.name, o.what, known->reason);
+      continue;
+    }
+    EXPECT_LE(edges, kEdgePixels) << "the ink box";
+    EXPECT_LE(l.averaged.share(), o.share) << "the share of averaged pixels apart";
+    EXPECT_LE(worst, kColourApart) << "a solid colour at " << worstAt.x() << "," << worstAt.y();
+  }
+
+  // The exported page holds its texts as text as well.
+  const QString exported = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+  for (const QString& t : texts) EXPECT_TRUE(exported.contains(t)) << t.toStdString() << " in " << exported.toStdString();
+  // The printed page: its texts as text, and no image where the page has no picture.
+  const QString found = RunTool(QStringLiteral("pdftotext"), {printed, QStringLiteral("-")});
+  for (const QString& t : texts) EXPECT_TRUE(found.contains(t)) << t.toStdString() << " in " << found.toStdString();
+  const QStringList images = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), printed}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+  if (row.page == Page::Picture)
+    EXPECT_EQ(images.size(), 1) << "the picture is the page's one image";
+  else
+    EXPECT_EQ(images, QStringList()) << "no picture on the page";
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, OutputLikenessTable, ::testing::ValuesIn(Rows()),
+                         [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
+
+}  // namespace
