@@ -8,6 +8,7 @@
 #include "core/core_vars.h"
 #include "core/utilities.h"
 #include "draw/page_coords.h"
+#include "draw/screen_dpi.h"
 #include "model/window_record.h"
 #include "objects/object_attributes.h"
 #include "output/ps_driver.h"
@@ -89,6 +90,9 @@ int16_t LineWidth(PSElement* e) {
     if (Width(mapped) && Height(mapped) && Width(reference) && Height(reference))
       width = std::min(width * Width(mapped) / Width(reference), width * Height(mapped) / Height(reference));
   }
+  // The window's pens are a pixel wide per point at full size, where a point spans the screen's
+  // resolution over 72 pixels: the page's lines are that much thinner than their points.
+  width = std::max<int64_t>(1, (width * 72 + std::max<int32_t>(GetScreenDpiX(), 1) / 2) / std::max<int32_t>(GetScreenDpiX(), 1));
   Emit(PSLValue(int32_t(std::clamp<int64_t>(width, INT32_MIN, INT32_MAX))) + "w\r");
   return 1;
 }
