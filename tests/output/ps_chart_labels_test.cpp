@@ -45,10 +45,11 @@ struct Call {
   std::string text;
   LPoint at;
   int32_t ty;  // the vertical offset of a transformed picture
+  int32_t tx;  // and its horizontal one
 };
 std::vector<Call> gCalls;
 int16_t RecordCall(int16_t code, PSElement* e) {
-  gCalls.push_back({code, e->text, e->point1, e->operands[5]});
+  gCalls.push_back({code, e->text, e->point1, e->operands[5], e->operands[4]});
   return PSOperatorProc(code, e);
 }
 
@@ -366,6 +367,25 @@ TEST_F(ChartLabels, ALabelInTheChartsTransformTakesItsTurnAndAFlatOneOnlyItsFram
   EXPECT_NE(std::find(codes.begin(), codes.end(), kPSMoveTo), codes.end());
   EXPECT_EQ(std::find(codes.begin(), codes.end(), kPSTextFont), codes.end());
   EXPECT_TRUE(Shows().empty());
+}
+
+// A turned label whose text goes as outlines puts its first baseline an ascent along its own
+// turned vertical: a quarter turn moves it across the page, not down it.
+TEST_F(ChartLabels, ATurnedOutlinedLabelTakesItsAscentAlongItsOwnVertical) {
+  const int16_t i = NewLabel(u"\u65e5\u672c", {{8, 0, 2, 1, 24, 12}}, 1);
+  At(i)->flags |= kObjFreeTransform;
+  At(i)->rotation = 190;
+  At(i)->geometry = LRect{2560, 5120, 2560 + 100 * 256, 5120};
+  At(i)->origin = LPoint{2560, 5120 - 14 * 256};
+  At(i)->bounds = LRect{2560, 5120 - 14 * 256, 2560 + 100 * 256, 5120};
+  Style(i)->styleByte11 = 2;
+  Send(i);
+  const auto picture = std::find_if(gCalls.begin(), gCalls.end(), [](const Call& c) { return c.code == kPSBeginPicture; });
+  ASSERT_NE(picture, gCalls.end());
+  EXPECT_TRUE(Shows().empty()) << "outlines";
+  EXPECT_EQ(picture->ty, 2560) << "the origin's height kept";
+  EXPECT_LT(picture->tx, 5120 - 4 * 256) << "the baseline an ascent across, to the left of the top edge";
+  EXPECT_GT(picture->tx, 5120 - 14 * 256);
 }
 
 TEST_F(ChartLabels, UnderlinedRunsAreUnderlinedAfterTheirShowAndShadowsComeFirst) {
