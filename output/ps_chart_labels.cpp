@@ -426,9 +426,11 @@ int16_t PSWriteChartLabel(GrafPtr port, void* data) {
     LPoint origin{record.geometry.top, record.geometry.left};
     PSLocalToPage(&origin);
     std::memcpy(element.textStyle, &style, sizeof style);
+    // A show writes the run's bytes in the label's font's own encoding, which no character past
+    // ASCII keeps (the label's UTF-8 read as Latin-1 gave "90Â°" for "90°"): those go as outlines.
     bool outlines = IsMissingFont(style.font);
     for (int32_t i = 0; i < layout.textLength && !outlines; ++i)
-      outlines = GetU16LE(layout.text + 2 * i) > 255;
+      outlines = GetU16LE(layout.text + 2 * i) > 127;
     if (!outlines) {
       element.operands[4] = origin.h;
       element.operands[5] = origin.v;

@@ -259,16 +259,27 @@ TEST_F(ChartLabels, RunTablesPastOneByteAreReadWhole) {
 }
 
 TEST_F(ChartLabels, ALongRunGoesOutAsShowsCutAtCharacterBoundaries) {
-  // One ASCII character and 200 two-byte ones: 401 bytes of UTF-8.
-  std::u16string text = u"a" + std::u16string(200, u'\u00e9');
-  Send(NewLabel(text, {{8, 0, 201, 1, 201, 12}}, 1, 300));
+  // 401 characters: more than one show holds.
+  std::u16string text = u"a" + std::u16string(400, u'e');
+  Send(NewLabel(text, {{8, 0, 401, 1, 401, 12}}, 1, 500));
   const std::vector<Call> s = Shows();
   ASSERT_EQ(s.size(), 2u);
-  EXPECT_EQ(s[0].text.size(), 257u);  // "a" and 128 whole characters
+  EXPECT_EQ(s[0].text.size(), 257u);
   EXPECT_EQ(s[1].text.size(), 144u);
-  EXPECT_EQ(s[1].text.substr(0, 2), "\xc3\xa9");
   EXPECT_EQ(s[0].at.h, 0);
-  EXPECT_EQ(s[1].at.h, 129 * 256);  // where the first piece's 129 characters end
+  EXPECT_EQ(s[1].at.h, 257 * 256);  // where the first piece's 257 characters end
+}
+
+// A show writes bytes the label's font reads in its own encoding: a degree sign's UTF-8 would
+// show as two wrong glyphs ("90Â°"), so a label with characters past ASCII goes as outlines.
+TEST_F(ChartLabels, CharactersPastAsciiGoThroughTheOutlines) {
+  Send(NewLabel(u"90\u00b0", {{8, 0, 3, 1, 18, 12}}, 1));
+  EXPECT_TRUE(Shows().empty());
+  EXPECT_NE(Out().find("translate newpath"), std::string::npos) << Out();
+  gCalls.clear();
+  Send(NewLabel(u"90", {{8, 0, 2, 1, 12, 12}}, 1));
+  ASSERT_EQ(Shows().size(), 1u);
+  EXPECT_EQ(Shows()[0].text, "90");
 }
 
 TEST_F(ChartLabels, TextOutsideEightBitsGoesThroughTheOutlines) {
