@@ -1,14 +1,20 @@
-// Pages as the window shows them and as their EPS draws them, started as pw7 starts: one page with
-// an object of each kind the harness makes (gradient rectangles of every direction, an oval, a
-// line, a text with Japanese), and one page per chart type of the gallery made from its sample
+// Pages as the window shows them and as their EPS and metafiles draw them, started as pw7 starts:
+// one page of objects (the sample's column chart with error bars and its line chart, rectangles
+// with every gradient, an oval, a line, lines of five widths and a text with Japanese typed
+// through the input method), and one page per chart type of the gallery made from its sample
 // data. Each page is exported through the export command as PNG at 120 dpi (the window's drawing,
-// which the older likeness test holds to the window itself) and as EPS, rendered by Ghostscript at
-// 120 dpi and held to the PNG.
+// which the older likeness test holds to the window itself), as EPS, rendered by Ghostscript at
+// 120 dpi, and as WMF and EMF, drawn by libwmf's wmf2gd and by libemf2svg with librsvg where they
+// are installed; every render is held to the PNG.
 //
-// Tolerance: the render is the page's size and its ink's box lies within 3 pixels of the PNG's on
-// each side; after 4 x 4 averaging at most kShare of the averaged pixels are apart from the
-// PNG's by more than 32 in a channel; inside every solid, saturated area the render's 5 x 5 mean
-// is within 8 a channel of the PNG's colour; at the sample points of the gradients within 12.
+// Tolerance: the render is the page's size and its ink's box lies within 3 pixels of the PNG's
+// on each side (6 for the metafiles, whose readers set texts in their own, bolder fonts); after
+// 4 x 4 averaging at most 3 % of the averaged pixels of a chart type's EPS are apart from the
+// PNG's by more than 32 in a channel (3.5 % for the page of objects, whose thin lines and texts
+// Ghostscript anti-aliases its own way; 8 % for the metafiles, drawn without anti-aliasing);
+// inside every solid, saturated area the render's 5 x 5 mean is within 8 a channel of the PNG's
+// colour; at nine points of each gradient within 12; each line's ink across it within half a
+// pixel of the window's.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -34,6 +40,7 @@
 #include "platform/bytes.h"
 #include "platform/richedit/rich_edit_control.h"
 #include "text/editor/win_core_rich_edit.h"
+#include "ui/dialogs/error_bars_dlg.h"
 #include "ui/format/palette_bar.h"
 #include "views/drawing_wnd_input.h"
 #include "model/canvas_win.h"
@@ -52,6 +59,10 @@
 namespace {
 
 constexpr int kDpi = 120;
+constexpr UINT kCmdErrorBars = 32995;
+// The metafile readers draw without anti-aliasing and set texts in their own fonts (bolder, and
+// turned ones wider): more pixels apart, and ink boxes up to 6 pixels off.
+constexpr double kMetafileShare = 0.08;
 constexpr int kSolidHalf = 5, kSolidMargin = 8, kRenderRadius = 2;
 
 struct Figures {
@@ -114,15 +125,13 @@ class EpsLikenessTable : public pwtest::StartedProgramMenus {
     return -1;
   }
   // A shape drawn with the palette's tool over the page rectangle (points), then the attributes
-  // of the mask given to it as the format sheet gives them; nothing selected afterwards.
+  // of the mask given to it as the format sheet gives them.
   void DrawShape(int tool, int32_t top, int32_t left, int32_t bottom, int32_t right, uint32_t mask,
                  const ObjectAttributes& attributes) {
     ChooseTool(tool);
     Drag(AtPoints(top, left), AtPoints(bottom, right));
     if (mask) Wnd()->GetCanvas()->ApplyAttributesToSelection(mask, &attributes);
     Settle();
-    ChooseTool(kToolSelection);
-    Click(AtPoints(790, 600));
   }
   // The whole page through the export command, its dialog answered.
   bool Export(const QString& path, int32_t filterIndex) {
@@ -153,6 +162,71 @@ class EpsLikenessTable : public pwtest::StartedProgramMenus {
       return QImage();
     }
     return QImage(png).convertToFormat(QImage::Format_RGB32);
+  }
+  // A metafile drawn by an independent reader at the PNG's size: libwmf's wmf2gd for a Windows
+  // metafile, libemf2svg's converter and librsvg for an enhanced one. Null when the reader is not
+  // installed.
+  QImage RenderMetafile(const QString& file, QSize size) {
+    const bool wmf = file.endsWith(QLatin1String(".wmf"));
+    const QString png = file + QStringLiteral(".png");
+    QProcess run;
+    if (wmf) {
+      const QString reader = QStandardPaths::findExecutable(QStringLiteral("wmf2gd"));
+      if (reader.isEmpty()) return QImage();
+      run.start(reader, {"-t", "png", QStringLiteral("--maxwidth=%1").arg(size.width()),
+                         QStringLiteral("--maxheight=%1").arg(size.height()), "--maxsize", "-o", png, file});
+      if (!run.waitForFinished(120000)) return QImage();
+    } else {
+      const QString reader = QStandardPaths::findExecutable(QStringLiteral("emf2svg-conv")),
+                    svg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+      if (reader.isEmpty() || svg.isEmpty()) return QImage();
+      run.start(reader, {"-i", file, "-o", file + ".svg"});
+      if (!run.waitForFinished(120000)) return QImage();
+      QProcess draw;
+      draw.start(svg, {"-w", QString::number(size.width()), "-h", QString::number(size.height()), "-b", "white",
+                       file + ".svg", "-o", png});
+      if (!draw.waitForFinished(120000)) return QImage();
+    }
+    const QImage image = QImage(png).convertToFormat(QImage::Format_RGB32);
+    EXPECT_FALSE(image.isNull()) << file.toStdString() << " " << run.readAllStandardError().toStdString();
+    return image;
+  }
+  // The figures of a render against the window's picture (the PNG).
+  Figures Compare(const QImage& window, const QImage& render, const QString& name) {
+    Figures f;
+    const pwtest::Likeness l = pwtest::Measure(window, render);
+    f.share = l.averaged.share();
+    f.edge = std::max({std::abs(l.left), std::abs(l.top), std::abs(l.right), std::abs(l.bottom)});
+    const std::vector<QPoint> coloured = pwtest::SolidColourPoints(window, kSolidHalf, kSolidMargin);
+    f.solidPoints = int(coloured.size());
+    for (QPoint at : coloured)
+      f.solid = std::max(f.solid, pwtest::ChannelDistance(pwtest::PixelAt(window, at), pwtest::Mean(render, at, kRenderRadius)));
+    std::printf("%s: %.2f %% apart, edges %d px, %d solid points at most %d apart\n", name.toUtf8().constData(),
+                f.share * 100, f.edge, f.solidPoints, f.solid);
+    const QString shots = qEnvironmentVariable("PW_LIVE_SHOTS");
+    if (!shots.isEmpty()) render.save(QDir(shots).filePath(name + ".png"));
+    return f;
+  }
+  // The page as PNG, WMF and EMF; each metafile that a reader draws held to the PNG.
+  void ExportAndCompareMetafiles(const QString& name, double share) {
+    const QString png = dir_.filePath(name + ".png"), wmf = dir_.filePath(name + ".wmf"),
+                  emf = dir_.filePath(name + ".emf");
+    ASSERT_TRUE(Export(png, 9));
+    ASSERT_TRUE(Export(wmf, 4));
+    ASSERT_TRUE(Export(emf, 3));
+    const QImage window = QImage(png).convertToFormat(QImage::Format_RGB32);
+    int drawn = 0;
+    for (const QString& file : {wmf, emf}) {
+      const QImage render = RenderMetafile(file, window.size());
+      if (render.isNull()) continue;
+      ++drawn;
+      SCOPED_TRACE(file.toStdString());
+      const Figures f = Compare(window, render, name + (file == wmf ? "-wmf" : "-emf"));
+      EXPECT_LE(f.edge, 6);
+      EXPECT_LE(f.share, share);
+      EXPECT_LE(f.solid, 8);
+    }
+    if (drawn == 0) GTEST_SKIP() << "no metafile reader (wmf2gd, emf2svg-conv with rsvg-convert) is installed";
   }
   // The page exported both ways; the figures of the EPS against the PNG.
   Figures ExportAndCompare(const QString& name) {
@@ -232,64 +306,94 @@ double InkAcross(const QImage& image, int x, int y) {
 // Where case i's rectangle lies on the page, in points: two rows of eight under the charts.
 QRect GradientBox(int i) { return QRect(40 + (i % 8) * 68, 612 + (i / 8) * 70, 58, 56); }
 
-TEST_F(EpsLikenessTable, TheEpsDrawsEveryObjectKindAndGradientAsTheWindowDoes) {
-  if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty()) GTEST_SKIP() << "Ghostscript renders the EPS";
-  // Series filled solidly: a tint pattern is a dither in the window and a mixed colour in the EPS.
-  SetSeriesFillPreference(1);
-  ASSERT_TRUE(StartWithSample());
-  ChooseTool(kToolSelection);
-  // The sample's pie goes: its wedges keep their tint patterns, which the window dithers.
-  Click(AtPoints(486, 306));
-  ASSERT_EQ(SelectedCount(), 1);
-  QTest::keyClick(Page(), Qt::Key_Delete);
-  Settle();
-  Click(AtPoints(790, 600));
-  const int magenta = ColourIndexOf(10000, 0, 10000), black = ColourIndexOf(0, 0, 0);
-  ASSERT_GE(magenta, 0);
-  ASSERT_GE(black, 0);
-  for (size_t i = 0; i < std::size(kGradients); ++i) {
-    ObjectAttributes a{};
-    a.fillColor = uint8_t(magenta);
-    a.fillBackColor = uint8_t(black);
-    a.fillMode = kGradients[i].kind;
-    a.fillParam1 = kGradients[i].centre;
-    a.fillParam2 = 80;
-    const QRect r = GradientBox(int(i));
-    DrawShape(kToolRectangle, r.top(), r.left(), r.top() + r.height(), r.left() + r.width(),
-              kAttrPatternGroup | kAttrFillColor | kAttrFillBackColor, a);
-  }
-  ObjectAttributes plain{};
-  DrawShape(kToolOval, 480, 470, 530, 580, 0, plain);
-  DrawShape(kToolLine, 540, 470, 600, 580, 0, plain);
-  for (size_t i = 0; i < std::size(kLineWidths); ++i) {
-    ObjectAttributes width{};
-    width.lineWidth = kLineWidths[i];
-    DrawShape(kToolLine, LineAt(int(i)), 40, LineAt(int(i)), 130, kAttrLineWidth, width);
-  }
-  {
-    auto* canvas = dynamic_cast<CPWCanvasWin*>(Wnd()->GetCanvas());
-    ASSERT_NE(canvas, nullptr);
-    const QPoint at = AtPoints(334, 40);
-    const LPoint point{at.y(), at.x()};
-    canvas->CreateTextAtPoint(&point);
-    Pump();
-    pwrichedit::RichEditControl* editor = pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd());
-    ASSERT_TRUE(editor && editor->isVisible());
-    // The Japanese through the input method, as a person types it.
-    QInputMethodEvent compose(QStringLiteral("にほんごのてきすと"), {});
-    QApplication::sendEvent(editor, &compose);
-    QInputMethodEvent commit;
-    commit.setCommitString(QStringLiteral("日本語のテキスト"));
-    QApplication::sendEvent(editor, &commit);
-    QTest::keyClicks(editor, QStringLiteral(" 2024"));
-    Pump();
+// The page of objects: the sample's column and line charts, the gradients, an oval, lines of
+// five widths and a text with Japanese typed through the input method.
+class ObjectsPage : public EpsLikenessTable {
+ protected:
+  void MakePage() {
+    // Series filled solidly: a tint pattern is a dither in the window and a mixed colour in the EPS.
+    SetSeriesFillPreference(1);
+    ASSERT_TRUE(StartWithSample());
+    ChooseTool(kToolSelection);
+    // The sample's pie goes: its wedges keep their tint patterns, which the window dithers.
+    Click(AtPoints(486, 306));
+    ASSERT_EQ(SelectedCount(), 1);
+    QTest::keyClick(Page(), Qt::Key_Delete);
+    Settle();
+    Click(AtPoints(790, 600));
+    // Error bars on the column chart's first series, through the Chart menu's dialog.
+    Click(AtPoints(72 + 228 / 4, 111));
+    bool errorBars = false;
+    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.resourceId != int(kErrorBarsTemplate)) return IDCANCEL;
+      auto& d = *static_cast<CDlgErrorBars*>(static_cast<CDialog*>(r.dialog));
+      auto click = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2)); };
+      click(d.YPage().GetDlgItem(kDimShown));
+      click(d.YPage().Radio(kSideEqual).GetWidget());
+      click(d.GetDlgItem(IDOK));
+      errorBars = true;
+      return IDCANCEL;
+    };
+    ASSERT_TRUE(Choose(QStringLiteral("グラフ"), kCmdErrorBars));
+    modal_ = nullptr;
+    ASSERT_TRUE(errorBars);
+    Settle();
+    Click(AtPoints(790, 600));
+    const int magenta = ColourIndexOf(10000, 0, 10000), black = ColourIndexOf(0, 0, 0);
+    ASSERT_GE(magenta, 0);
+    ASSERT_GE(black, 0);
+    for (size_t i = 0; i < std::size(kGradients); ++i) {
+      ObjectAttributes a{};
+      a.fillColor = uint8_t(magenta);
+      a.fillBackColor = uint8_t(black);
+      a.fillMode = kGradients[i].kind;
+      a.fillParam1 = kGradients[i].centre;
+      a.fillParam2 = 80;
+      const QRect r = GradientBox(int(i));
+      DrawShape(kToolRectangle, r.top(), r.left(), r.top() + r.height(), r.left() + r.width(),
+                kAttrPatternGroup | kAttrFillColor | kAttrFillBackColor, a);
+    }
+    ObjectAttributes plain{};
+    DrawShape(kToolOval, 480, 470, 530, 580, 0, plain);
+    DrawShape(kToolLine, 540, 470, 600, 580, 0, plain);
+    for (size_t i = 0; i < std::size(kLineWidths); ++i) {
+      ObjectAttributes width{};
+      width.lineWidth = kLineWidths[i];
+      DrawShape(kToolLine, LineAt(int(i)), 40, LineAt(int(i)), 130, kAttrLineWidth, width);
+    }
     ChooseTool(kToolSelection);
     Click(AtPoints(790, 600));
+    {
+      auto* canvas = dynamic_cast<CPWCanvasWin*>(Wnd()->GetCanvas());
+      ASSERT_NE(canvas, nullptr);
+      const QPoint at = AtPoints(334, 40);
+      const LPoint point{at.y(), at.x()};
+      canvas->CreateTextAtPoint(&point);
+      Pump();
+      pwrichedit::RichEditControl* editor = pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd());
+      ASSERT_TRUE(editor && editor->isVisible());
+      // The Japanese through the input method, as a person types it.
+      QInputMethodEvent compose(QStringLiteral("にほんごのてきすと"), {});
+      QApplication::sendEvent(editor, &compose);
+      QInputMethodEvent commit;
+      commit.setCommitString(QStringLiteral("日本語のテキスト"));
+      QApplication::sendEvent(editor, &commit);
+      QTest::keyClicks(editor, QStringLiteral(" 2024"));
+      Pump();
+      ChooseTool(kToolSelection);
+      Click(AtPoints(790, 600));
+    }
+    ASSERT_EQ(SelectedCount(), 0);
   }
-  ASSERT_EQ(SelectedCount(), 0);
+};
+
+TEST_F(ObjectsPage, TheEpsDrawsEveryObjectKindAndGradientAsTheWindowDoes) {
+  if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty()) GTEST_SKIP() << "Ghostscript renders the EPS";
+  MakePage();
+  if (HasFatalFailure()) return;
   const Figures f = ExportAndCompare(QStringLiteral("objects"));
   EXPECT_LE(f.edge, 3);
-  EXPECT_LE(f.share, 0.03);
+  EXPECT_LE(f.share, 0.035);
   EXPECT_LE(f.solid, 8);
   // The gradients' colours at nine points of each rectangle.
   const QImage window(dir_.filePath("objects.png")), render(dir_.filePath("objects.eps.png"));
@@ -341,6 +445,31 @@ std::vector<int32_t> GalleryTypeList() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Gallery, EpsGalleryTypes, ::testing::ValuesIn(GalleryTypeList()),
+                         [](const ::testing::TestParamInfo<int32_t>& i) { return "Type" + std::to_string(i.param); });
+
+}  // namespace
+
+
+namespace {
+
+// The same page as a Windows and an enhanced metafile, drawn by readers that are not the
+// program's: the gradients, the grids, the lines, the error bars and the texts all there.
+TEST_F(ObjectsPage, TheMetafilesDrawThePageAsTheWindowDoes) {
+  MakePage();
+  if (HasFatalFailure()) return;
+  ExportAndCompareMetafiles(QStringLiteral("objects-metafile"), kMetafileShare);
+}
+
+// The table chart's grid lines and cells, a column chart's bars and grid, a 3D chart's walls.
+class MetafileGalleryTypes : public EpsLikenessTable, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(MetafileGalleryTypes, TheMetafilesDrawTheTypesPageAsTheWindowDoes) {
+  ASSERT_TRUE(StartWithSample());
+  MakeFromGallery(GetParam());
+  ExportAndCompareMetafiles(QStringLiteral("metafile-type-%1").arg(GetParam(), 2, 10, QLatin1Char('0')), kMetafileShare);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gallery, MetafileGalleryTypes, ::testing::Values(2, 8, 40, 74),
                          [](const ::testing::TestParamInfo<int32_t>& i) { return "Type" + std::to_string(i.param); });
 
 }  // namespace
