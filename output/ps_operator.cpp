@@ -64,23 +64,8 @@ std::string PagePoint(LPoint* p) {
   return PSLValue(q.h) + PSLValue(q.v);
 }
 
-int16_t SetDash(PSElement* e) {
-  const int count = std::min<int>(e->dash[0], 6);
-  if (count != 0 && (e->dashCopy & kDashRoundCaps)) PSEmit("1 J ");
-  PSEmit("[");
-  for (int n = 1; n <= count; ++n) {
-    double value = e->dash[n];
-    if (e->dashCopy & kDashDouble)
-      value *= 2;
-    else if (e->dashCopy & kDashHalf)
-      value = n == 1 && e->dash[n] == 1 ? 0.24 : n == 2 && e->dash[n] == 2 ? 0.72 : value / 2;
-    Emit(PSReal(value));
-  }
-  PSEmit("] 0 d\r");
-  return 1;
-}
-
-int16_t LineWidth(PSElement* e) {
+// The line's width as the window draws it, in 1/256 point; 0 for no line.
+int64_t WindowLineWidth(const PSElement* e) {
   const ObjectAttributes a = AttributesOf(e);
   int64_t width = a.lineWidth;
   if (width == 0) return 0;
@@ -92,7 +77,31 @@ int16_t LineWidth(PSElement* e) {
   }
   // The window's pens are a pixel wide per point at full size, where a point spans the screen's
   // resolution over 72 pixels: the page's lines are that much thinner than their points.
-  width = std::max<int64_t>(1, (width * 72 + std::max<int32_t>(GetScreenDpiX(), 1) / 2) / std::max<int32_t>(GetScreenDpiX(), 1));
+  const int32_t dpi = std::max<int32_t>(GetScreenDpiX(), 1);
+  return std::max<int64_t>(1, (width * 72 + dpi / 2) / dpi);
+}
+
+int16_t SetDash(PSElement* e) {
+  const int count = std::min<int>(e->dash[0], 6);
+  if (count != 0 && (e->dashCopy & kDashRoundCaps)) PSEmit("1 J ");
+  PSEmit("[");
+  for (int n = 1; n <= count; ++n) {
+    double value = e->dash[n];
+    if (e->dashCopy & kDashDouble)
+      value *= 2;
+    else if (e->dashCopy & kDashHalf)
+      value = n == 1 && e->dash[n] == 1 ? 0.24 : n == 2 && e->dash[n] == 2 ? 0.72 : value / 2;
+    // The window's dashes are lengths of its pen's width.
+    if (const int64_t width = WindowLineWidth(e); width > 0) value *= double(width) / 256.0;
+    Emit(PSReal(value));
+  }
+  PSEmit("] 0 d\r");
+  return 1;
+}
+
+int16_t LineWidth(PSElement* e) {
+  const int64_t width = WindowLineWidth(e);
+  if (width == 0) return 0;
   Emit(PSLValue(int32_t(std::clamp<int64_t>(width, INT32_MIN, INT32_MAX))) + "w\r");
   return 1;
 }

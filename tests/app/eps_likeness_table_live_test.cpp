@@ -361,6 +361,24 @@ class ObjectsPage : public EpsLikenessTable {
       width.lineWidth = kLineWidths[i];
       DrawShape(kToolLine, LineAt(int(i)), 40, LineAt(int(i)), 130, kAttrLineWidth, width);
     }
+    {
+      // A rounded rectangle filled solidly, a rectangle filled with a bitmap pattern, and two
+      // dashed lines, one wide with round caps.
+      ObjectAttributes solid{};
+      solid.fillColor = uint8_t(magenta);
+      solid.fillPattern = 3;
+      DrawShape(kToolRoundRect, 390, 170, 440, 260, kAttrFillColor | kAttrFillPattern, solid);
+      ObjectAttributes pattern{};
+      pattern.fillColor = uint8_t(black);
+      pattern.fillPattern = 10;
+      DrawShape(kToolRectangle, 390, 290, 440, 380, kAttrFillColor | kAttrFillPattern, pattern);
+      ObjectAttributes dashed{};
+      dashed.lineStyle = 2;
+      DrawShape(kToolLine, 470, 170, 470, 380, kAttrLineStyle, dashed);
+      dashed.lineStyle = 0x40 | 3;
+      dashed.lineWidth = 768;
+      DrawShape(kToolLine, 500, 170, 500, 380, kAttrLineStyle | kAttrLineWidth, dashed);
+    }
     ChooseTool(kToolSelection);
     Click(AtPoints(790, 600));
     {

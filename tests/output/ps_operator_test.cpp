@@ -140,6 +140,11 @@ TEST_F(PSOperators, DashesAreWrittenLengthByLength) {
   EXPECT_EQ(Emits([&] { PSOperatorProc(kPSSetDash, &e_); }), (Lines{"[", "6 ", "4 ", "2 ", "] 0 d\r"}));
   e_.dashCopy = 0x20;
   EXPECT_EQ(Emits([&] { PSOperatorProc(kPSSetDash, &e_); }), (Lines{"[", "1.5 ", "0.72 ", "0.5 ", "] 0 d\r"}));
+  // A line of width has the window's dashes: lengths of its pen's width, 1.5 points for two.
+  std::memcpy(e_.dash, plain, 7);
+  e_.dashCopy = 0;
+  A().lineWidth = 512;
+  EXPECT_EQ(Emits([&] { PSOperatorProc(kPSSetDash, &e_); }), (Lines{"[", "22.5 ", "15 ", "] 0 d\r"}));
 }
 
 TEST_F(PSOperators, StrokesSetTheirDashAndPutItBack) {
