@@ -383,7 +383,8 @@ int16_t PSWriteSpecialFill(PSElement* e) {
   PSCMYK A = GetColorCMYK(a.fillColor), B = GetColorCMYK(a.fillBackColor);
   // The window blends the two colours' RGB: a blend of their inks strays from it (magenta into
   // black passes a grey purple), a blend of cyan, magenta and yellow alone does not.
-  if (k != 7) A = ProcessOnly(A), B = ProcessOnly(B);
+  // Gray output keeps its black and white as they are.
+  if (k != 7 && !GrayOutput()) A = ProcessOnly(A), B = ProcessOnly(B);
   if (exchange) std::swap(A, B);
   std::string text;
   if (k != 7)

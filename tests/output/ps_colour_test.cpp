@@ -371,6 +371,16 @@ TEST_F(PSColours, SpecialFills) {
         << int(c.kind);
   }
 
+  // Gray output keeps its black as black ink (the inked back colour is black there too).
+  context_.grayOutput = 1;
+  Fill(3, kBlack, kWhite);
+  A().fillMode = 0x81;
+  A().fillParam1 = 0x77;
+  A().fillParam2 = 8;
+  e_.bounds = LRect{0, 0, 2560, 2560};
+  EXPECT_EQ(Run(kPSFill).substr(0, 20), "0 0 0 0 0 0 1 1 0 2 ");
+  context_.grayOutput = 0;
+
   Fill(3, kBlack, kWhite);
   A().fillMode = 0x81;
   e_.bounds = LRect{0, 0, 0, 2560};
