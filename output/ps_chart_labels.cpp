@@ -426,9 +426,11 @@ int16_t PSWriteChartLabel(GrafPtr port, void* data) {
     LPoint origin{record.geometry.top, record.geometry.left};
     PSLocalToPage(&origin);
     std::memcpy(element.textStyle, &style, sizeof style);
+    // A show writes the run's bytes in the label's font's own encoding, which no character past
+    // ASCII keeps (the label's UTF-8 read as Latin-1 gave "90Â°" for "90°"): those go as outlines.
     bool outlines = IsMissingFont(style.font);
     for (int32_t i = 0; i < layout.textLength && !outlines; ++i)
-      outlines = GetU16LE(layout.text + 2 * i) > 255;
+      outlines = GetU16LE(layout.text + 2 * i) > 127;
     if (!outlines) {
       element.operands[4] = origin.h;
       element.operands[5] = origin.v;
@@ -446,12 +448,13 @@ int16_t PSWriteChartLabel(GrafPtr port, void* data) {
       CallOperator(kPSFillColour, &element);
       attributes->fillPattern = savedPattern;
       attributes->fillColor = savedColour;
-      element.operands[4] = origin.h;
       // The first baseline one ascent down, as the window draws it: the size put it too high for
-      // fonts that reach above their em.
+      // fonts that reach above their em. Down is the label's own: a turned label's baseline
+      // lies an ascent along its turned vertical, not the page's.
       const int32_t size = style.size > 0 ? style.size : 12;
-      const int32_t ascent = LabelFontAscent(style, size);
-      element.operands[5] = origin.v + (ascent > 0 ? ascent : size * 256);
+      const int64_t ascent = LabelFontAscent(style, size) > 0 ? LabelFontAscent(style, size) : size * 256;
+      element.operands[4] = int32_t(origin.h + ascent * element.operands[2] / 256);
+      element.operands[5] = int32_t(origin.v + ascent * element.operands[3] / 256);
       CallOperator(kPSBeginPicture, &element);
       WriteOutlines(&layout, style, box);
       CallOperator(kPSEndPicture, &element);

@@ -207,24 +207,21 @@ int64_t Width(const LRect& r) { return int64_t(r.right) - r.left; }
 int64_t Height(const LRect& r) { return int64_t(r.bottom) - r.top; }
 int32_t Clamp(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
-LRect Grown(const LRect& r, int64_t dv, int64_t dh) {
-  return LRect{Clamp(r.top - dv), Clamp(r.left - dh), Clamp(r.bottom + dv), Clamp(r.right + dh)};
+// How far the window's elliptic and box gradients reach out of the bounds on each side, as a share
+// of their size: an ellipse through the corners.
+constexpr double kPathGrowth = 0.207107;
+
+// The colour as cyan, magenta and yellow alone, each the share of light its RGB lacks, so that
+// blending two such colours blends their RGB.
+PSCMYK ProcessOnly(const PSCMYK& colour) {
+  PSCMYK out;
+  const double keep = 1 - colour.c[3];
+  for (int i = 0; i < 3; ++i) out.c[i] = 1 - (1 - colour.c[i]) * keep;
+  return out;
 }
 
-void ArcBlendAngles(int32_t cx, int32_t cy, int32_t* start, int32_t* sweep) {
-  *sweep = 90;
-  if (cx == 0 && cy == 0) *start = 90;
-  else if (cx == 100 && cy == 0) *start = 180;
-  else if (cx == 0 && cy == 100) *start = 0;
-  else if (cx == 100 && cy == 100) *start = 270;
-  else {
-    *sweep = 180;
-    if (cx == 100) *start = 180;
-    else if (cy == 0) *start = 90;
-    else if (cy == 100) *start = 270;
-    else if (cx == 0) *start = 0;
-    else *start = 0, *sweep = 360;
-  }
+LRect Grown(const LRect& r, int64_t dv, int64_t dh) {
+  return LRect{Clamp(r.top - dv), Clamp(r.left - dh), Clamp(r.bottom + dv), Clamp(r.right + dh)};
 }
 
 }  // namespace
@@ -350,12 +347,11 @@ int16_t PSWriteSpecialFill(PSElement* e) {
   }
   LRect page = ToPage(bounds);
   const bool kept = k == 1 || k == 12 || (k >= 2 && k <= 7);
-  // The centre of kinds 3 to 6 comes from the bounds before their conversion.
+  // The centre of the shaped kinds comes from the bounds before their conversion.
   LPoint centrePoint{Clamp(bounds.top + Height(bounds) * cy / 100), Clamp(bounds.left + Width(bounds) * cx / 100)};
   if (kept) e->bounds = page;
   bool exchange = false;
   int type = 0;
-  int32_t start = 0, sweep = 0;
   switch (k) {
     case 1:
     case 12:
@@ -364,18 +360,18 @@ int16_t PSWriteSpecialFill(PSElement* e) {
       else if (cx == cy) type = 3, exchange = cx == 0;
       else type = 4, exchange = k == 1 ? cy != 100 : cy == 100;
       break;
+    // The shaped kinds are the window's path gradients: the fill colour on an outline around the
+    // bounds, the back colour at the centre, the outline shrunk toward the centre step by step.
     case 2:
-      ArcBlendAngles(cx, cy, &start, &sweep);
-      break;
     case 3:
-      break;
     case 4:
-      page = Grown(page, int64_t(0.41421356237309503 * double(Height(page)) / 2),
-                   int64_t(0.41421356237309503 * double(Width(page)) / 2));
+      page = Grown(page, int64_t(kPathGrowth * double(Height(page))), int64_t(kPathGrowth * double(Width(page))));
       break;
     case 5:
-    case 6:
       page = Grown(page, Height(page) / 2, Width(page) / 2);
+      break;
+    case 6:
+      page = Grown(page, int64_t(1.5 * double(Height(page))), int64_t(1.5 * double(Width(page))));
       break;
     case 7:
       PSEmit("150 16 16 ");
@@ -385,19 +381,17 @@ int16_t PSWriteSpecialFill(PSElement* e) {
       return 1;
   }
   PSCMYK A = GetColorCMYK(a.fillColor), B = GetColorCMYK(a.fillBackColor);
+  // The window blends the two colours' RGB: a blend of their inks strays from it (magenta into
+  // black passes a grey purple), a blend of cyan, magenta and yellow alone does not.
+  // Gray output keeps its black and white as they are.
+  if (k != 7 && !GrayOutput()) A = ProcessOnly(A), B = ProcessOnly(B);
   if (exchange) std::swap(A, B);
   std::string text;
   if (k != 7)
     for (int i = 0; i < 4; ++i) text += PSReal(B.c[i]) + PSReal(A.c[i]);
   if (k == 1 || k == 12) text += PSReal(k == 12 ? 1 : 0) + PSReal(type);
-  if (k == 2) {
-    const LRect& b = e->bounds;
-    text += PSLValue(Clamp(b.left + Width(b) * cx / 100)) + PSLValue(Clamp(b.top + Height(b) * cy / 100)) +
-            PSLValue(Clamp(3 * Width(b))) + PSLValue(Clamp(3 * Height(b)));
-  } else {
-    text += PSLValue(page.top) + PSLValue(page.left) + PSLValue(page.bottom) + PSLValue(page.right);
-  }
-  if (k >= 3 && k <= 6) {
+  text += PSLValue(page.top) + PSLValue(page.left) + PSLValue(page.bottom) + PSLValue(page.right);
+  if (k >= 2 && k <= 6) {
     PSLocalToPage(&centrePoint);
     text += PSLValue(centrePoint.h) + PSLValue(centrePoint.v);
   }
@@ -416,20 +410,20 @@ int16_t PSWriteSpecialFill(PSElement* e) {
       PSEmit("dolfill\r");
       break;
     case 2:
-      Emit(PSReal(start) + PSReal(start + sweep));
-      PSEmit("arcfill\r");
-      break;
     case 3:
-      PSEmit("{drawrect} dofill\r");
+      PSEmit("{drawcircle} dofill\r");
       break;
     case 4:
-      PSEmit("{drawcircle} dofill\r");
+      PSEmit("{drawrect} dofill\r");
+      break;
+    case 5:
+      PSEmit("{drawdiamond} dofill\r");
+      break;
+    case 6:
+      PSEmit("{drawstar} dofill\r");
       break;
     case 7:
       PSEmit("xpat\r");
-      break;
-    default:
-      PSEmit("{drawdiamond} dofill\r");
       break;
   }
   return 1;

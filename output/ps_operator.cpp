@@ -8,6 +8,7 @@
 #include "core/core_vars.h"
 #include "core/utilities.h"
 #include "draw/page_coords.h"
+#include "draw/screen_dpi.h"
 #include "model/window_record.h"
 #include "objects/object_attributes.h"
 #include "output/ps_driver.h"
@@ -63,6 +64,23 @@ std::string PagePoint(LPoint* p) {
   return PSLValue(q.h) + PSLValue(q.v);
 }
 
+// The line's width as the window draws it, in 1/256 point; 0 for no line.
+int64_t WindowLineWidth(const PSElement* e) {
+  const ObjectAttributes a = AttributesOf(e);
+  int64_t width = a.lineWidth;
+  if (width == 0) return 0;
+  if (const WindowRecord* w = RecordOf(GetCurrentCanvasPort()); w && w->mapRectsOn) {
+    const LRect mapped = w->mapDisplayRect, reference = w->mapPageRect;
+    // A zero extent on either side leaves the width: no ratio can be taken.
+    if (Width(mapped) && Height(mapped) && Width(reference) && Height(reference))
+      width = std::min(width * Width(mapped) / Width(reference), width * Height(mapped) / Height(reference));
+  }
+  // The window's pens are a pixel wide per point at full size, where a point spans the screen's
+  // resolution over 72 pixels: the page's lines are that much thinner than their points.
+  const int32_t dpi = std::max<int32_t>(GetScreenDpiX(), 1);
+  return std::max<int64_t>(1, (width * 72 + dpi / 2) / dpi);
+}
+
 int16_t SetDash(PSElement* e) {
   const int count = std::min<int>(e->dash[0], 6);
   if (count != 0 && (e->dashCopy & kDashRoundCaps)) PSEmit("1 J ");
@@ -73,6 +91,8 @@ int16_t SetDash(PSElement* e) {
       value *= 2;
     else if (e->dashCopy & kDashHalf)
       value = n == 1 && e->dash[n] == 1 ? 0.24 : n == 2 && e->dash[n] == 2 ? 0.72 : value / 2;
+    // The window's dashes are lengths of its pen's width.
+    if (const int64_t width = WindowLineWidth(e); width > 0) value *= double(width) / 256.0;
     Emit(PSReal(value));
   }
   PSEmit("] 0 d\r");
@@ -80,15 +100,8 @@ int16_t SetDash(PSElement* e) {
 }
 
 int16_t LineWidth(PSElement* e) {
-  const ObjectAttributes a = AttributesOf(e);
-  int64_t width = a.lineWidth;
+  const int64_t width = WindowLineWidth(e);
   if (width == 0) return 0;
-  if (const WindowRecord* w = RecordOf(GetCurrentCanvasPort()); w && w->mapRectsOn) {
-    const LRect mapped = w->mapDisplayRect, reference = w->mapPageRect;
-    // A zero extent on either side leaves the width: no ratio can be taken.
-    if (Width(mapped) && Height(mapped) && Width(reference) && Height(reference))
-      width = std::min(width * Width(mapped) / Width(reference), width * Height(mapped) / Height(reference));
-  }
   Emit(PSLValue(int32_t(std::clamp<int64_t>(width, INT32_MIN, INT32_MAX))) + "w\r");
   return 1;
 }

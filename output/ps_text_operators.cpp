@@ -143,11 +143,24 @@ int16_t SelectFont(PSElement* e) {
   return 1;
 }
 
+// A double-byte character of a double-byte font: no font of the document defines it for a reader.
+bool HasDoubleByteText(const PSElement* e) {
+  const TextStyle s = StyleOf(e);
+  const int32_t length = int32_t(strnlen(e->text, kPSElementTextMax));
+  return IsDBCSCharset(ScriptOf(s) & 0xFF) && HasDoubleByteCharacter(e->text, length, uint8_t(ScriptOf(s) & 0xFF));
+}
+
 int16_t ShowText(PSElement* e) {
   const TextStyle s = StyleOf(e);
   if (PSIsOutlineText(e)) {
     Emit(Point(e->point1) + " m\n");
     EmitGlyphOutlines(e, nullptr, PaintMode(s));
+    return 1;
+  }
+  if (HasDoubleByteText(e)) {
+    // As the positioned text's: the glyphs as outlines in the colour the font's text took.
+    Emit(Point(e->point1) + " m\n");
+    EmitGlyphOutlines(e, nullptr, kPaintCurrentColour);
     return 1;
   }
   Emit(Point(e->point1) + " m (" + Escaped(e) + ") " + ShowOperator(s) + "\r");
@@ -171,6 +184,12 @@ int16_t ShowSmallText(PSElement* e) {
   if (PSIsOutlineText(e)) {
     Emit(prefix + "scale\n");
     EmitGlyphOutlines(e, nullptr, PaintMode(s));
+    PSEmit("grestore\n");
+    return 1;
+  }
+  if (HasDoubleByteText(e)) {
+    Emit(prefix + "scale\n");
+    EmitGlyphOutlines(e, nullptr, kPaintCurrentColour);
     PSEmit("grestore\n");
     return 1;
   }

@@ -1,6 +1,7 @@
 #include "output/win_export.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileInfo>
 #include <QImage>
 #include <QSaveFile>
@@ -31,6 +32,7 @@
 #include "platform/profile/profile.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
+#include "toolbox/octree.h"
 
 int16_t gRasterExporting = 0;
 int16_t gPDFExporting = 0;
@@ -56,6 +58,11 @@ LRect gExportBounds{0, 0, 0, 0};
 ExportFaults gFaults;
 
 QString Section() { return QString::fromLatin1(kExportSection); }
+
+int Distance(QRgb a, QRgb b) {
+  const int r = qRed(a) - qRed(b), g = qGreen(a) - qGreen(b), bl = qBlue(a) - qBlue(b);
+  return r * r + g * g + bl * bl;
+}
 
 Fixed ScreenResolution() { return Fixed(uint32_t(GetScreenLogPixelsX()) << 16); }
 
@@ -83,6 +90,74 @@ LRect PortLRect(GrafPtr port) {
 int32_t GetCurrentExportFormat() { return gCurrentExportFormat; }
 void SetCurrentExportFormat(int32_t formatId) { gCurrentExportFormat = formatId; }
 LRect& ExportBounds() { return gExportBounds; }
+QImage QuantizeForGif(const QImage& source) {
+  const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+  const int width = image.width(), height = image.height();
+  if (width <= 0 || height <= 0) return QImage();
+  bool clear = false;
+  for (int y = 0; y < height && !clear; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < width && !clear; ++x) clear = qAlpha(row[x]) == 0;
+  }
+  // The octree reads a section: the opaque pixels' colours go into one of the picture's size.
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP section = CreateDIBSection(0, &info, DIB_RGB_COLORS, &bits, 0, 0);
+  if (!section || !bits) {
+    if (section) DeleteObject(section);
+    return QImage();
+  }
+  QRgb fill = 0;
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    auto* to = static_cast<uint32_t*>(bits) + size_t(y) * size_t(width);
+    for (int x = 0; x < width; ++x) {
+      // A clear pixel takes an opaque neighbour's colour, so that it adds none of its own.
+      if (qAlpha(row[x]) != 0) fill = row[x];
+      to[x] = (qAlpha(row[x]) != 0 ? row[x] : fill) & 0xFFFFFFu;
+    }
+  }
+  std::vector<RGBQUAD> table(256);
+  const int32_t leaves = PWML_QuantizeDIBSection(section, clear ? 255 : 256, 8, table.data(), uint32_t(table.size()));
+  DeleteObject(section);
+  if (leaves <= 0) return QImage();
+  QList<QRgb> palette;
+  for (int32_t i = 0; i < leaves && i < (clear ? 255 : 256); ++i)
+    palette.push_back(qRgb(table[size_t(i)].rgbRed, table[size_t(i)].rgbGreen, table[size_t(i)].rgbBlue));
+  const int clearIndex = clear ? int(palette.size()) : -1;
+  if (clear) palette.push_back(qRgba(0, 0, 0, 0));
+  QImage out(width, height, QImage::Format_Indexed8);
+  out.setColorTable(palette);
+  QHash<QRgb, uint8_t> nearest;
+  const int opaque = clear ? clearIndex : int(palette.size());
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    uchar* to = out.scanLine(y);
+    for (int x = 0; x < width; ++x) {
+      if (qAlpha(row[x]) == 0) {
+        to[x] = uchar(clearIndex);
+        continue;
+      }
+      const QRgb c = row[x] | 0xFF000000u;
+      auto found = nearest.constFind(c);
+      if (found == nearest.constEnd()) {
+        int best = 0;
+        for (int i = 1; i < opaque; ++i)
+          if (Distance(c, palette[i]) < Distance(c, palette[best])) best = i;
+        found = nearest.insert(c, uint8_t(best));
+      }
+      to[x] = *found;
+    }
+  }
+  return out;
+}
+
 ExportFaults& GetExportFaults() { return gFaults; }
 
 QByteArray PlaceableMetafileHeader(const RECT& frame, int pixelsPerInchX, int pixelsPerInchY) {
@@ -466,6 +541,9 @@ int32_t PWWinExport::ExportRaster(CPWCanvas* canvas, ComponentEntry* entry, cons
     params.Parameter[0].Type = pwgdiplus::EncoderParameterValueTypeLong;
     params.Parameter[0].Value = &quality;
     const bool jpeg = entry->mimeType == QLatin1String("image/jpeg");
+    // A GIF holds the picture's own colours: the octree's palette of them, each pixel its nearest.
+    if (entry->mimeType == QLatin1String("image/gif"))
+      if (QImage indexed = QuantizeForGif(image); !indexed.isNull()) image = std::move(indexed);
     if (gFaults.failEncode ||
         pwgdiplus::EncodeImage(image, entry->codecInfo.Clsid, jpeg ? &params : nullptr, &bytes) != pwgdiplus::Ok ||
         bytes.isEmpty()) {

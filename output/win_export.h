@@ -27,6 +27,12 @@ QByteArray PlaceableMetafileHeader(const RECT& frame, int pixelsPerInchX, int pi
 // -1 when none matches or the list cannot be had.
 int32_t GetEncoderClsid(const QString& mimeType, pwgdiplus::CLSID* clsid);
 
+// The picture in at most 256 colours for a GIF: the octree quantizer's palette of its own colours
+// (one entry more for clear pixels when it has any), each pixel mapped to its nearest entry.
+// A null image when it cannot be made.
+class QImage;
+QImage QuantizeForGif(const QImage& image);
+
 // Failures a test injects: the file write and the encoding of the image.
 struct ExportFaults {
   bool failWrite = false;

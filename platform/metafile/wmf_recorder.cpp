@@ -29,6 +29,46 @@ uint16_t Hi(uint32_t v) { return uint16_t(v >> 16); }
 
 constexpr uint16_t META_SELECTPALETTE = 0x0234;
 
+// A bitmap as the readers of Windows metafiles take it: rows from the bottom up, and a direct
+// colour bitmap at 24 bits (readers of the format drop top-down and 32-bit bitmaps, or misread
+// their size). Palette bitmaps are only turned upright; compressed ones are left as they are.
+// ys is the source rectangle's top, measured from the bitmap's first row, and moves with it.
+void LegacyDib(std::vector<uint8_t>* info, std::vector<uint8_t>* bits, int* ys, int hs) {
+  if (info->size() < 40) return;
+  uint8_t* h = info->data();
+  const int32_t width = pwbytes::GetI32LE(h + 4), height = pwbytes::GetI32LE(h + 8);
+  const uint16_t bpp = pwbytes::GetU16LE(h + 14);
+  const uint32_t compression = pwbytes::GetU32LE(h + 16);
+  const bool direct32 = bpp == 32 && (compression == BI_RGB || compression == BI_BITFIELDS);
+  if (width <= 0 || height == 0 || (compression != BI_RGB && !direct32) || (height > 0 && !direct32)) return;
+  const int32_t rows = height < 0 ? -height : height;
+  const size_t inStride = (size_t(width) * bpp + 31) / 32 * 4;
+  if (bits->size() < inStride * size_t(rows)) return;
+  const uint16_t outBpp = direct32 ? 24 : bpp;
+  const size_t outStride = (size_t(width) * outBpp + 31) / 32 * 4;
+  std::vector<uint8_t> out(outStride * size_t(rows), 0);
+  for (int32_t r = 0; r < rows; ++r) {
+    // Row r of the picture from its top.
+    const uint8_t* from = bits->data() + inStride * size_t(height < 0 ? r : rows - 1 - r);
+    uint8_t* to = out.data() + outStride * size_t(rows - 1 - r);
+    if (direct32)
+      for (int32_t x = 0; x < width; ++x) std::memcpy(to + 3 * size_t(x), from + 4 * size_t(x), 3);
+    else
+      std::memcpy(to, from, inStride);
+  }
+  if (height < 0) *ys = rows - *ys - hs;
+  if (direct32) {
+    // The masks of a bit-field header go with the 32 bits.
+    if (compression == BI_BITFIELDS && pwbytes::GetU32LE(h) == 40 && info->size() >= 52) info->resize(40);
+    pwbytes::PutU32LE(info->data() + 16, BI_RGB);
+  }
+  h = info->data();
+  pwbytes::PutU32LE(h + 8, uint32_t(rows));
+  pwbytes::PutU16LE(h + 14, outBpp);
+  pwbytes::PutU32LE(h + 20, uint32_t(out.size()));
+  *bits = std::move(out);
+}
+
 class WmfRecorder : public pwgdi::DCRecorder {
  public:
   explicit WmfRecorder(QString fileName) : fileName_(std::move(fileName)) {}
@@ -321,6 +361,7 @@ void WmfRecorder::Record(HDC dc, GdiCall call, const int32_t* a, int n, const vo
         bits.assign(d + infoBytes, d + bytes);
         xs = arg(4), ys = arg(5), ws = arg(6), hs = arg(7), rop = u(9);
       }
+      LegacyDib(&info, &bits, &ys, hs);
       std::vector<uint16_t> params = {Lo(rop), Hi(rop), uint16_t(usage), C16(hs), C16(ws), C16(ys),
                                       C16(xs), C16(arg(3)), C16(arg(2)), C16(arg(1)), C16(arg(0))};
       std::vector<uint8_t> dib = info;

@@ -56,8 +56,8 @@ class EPSGhostscript : public PSJobFixture {
     f.close();
     QFile::remove(png);
     QProcess gs;
-    gs.start(gs_, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r96", QString("-sDEVICE=") + device,
-                   "-sOutputFile=" + png, eps});
+    gs.start(gs_, QStringList{"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r96", QString("-sDEVICE=") + device}
+                      << extra_ << QStringList{"-sOutputFile=" + png, eps});
     gs.waitForFinished(60000);
     const QString printed = QString::fromUtf8(gs.readAllStandardOutput());
     errors_ = QString::fromUtf8(gs.readAllStandardError());
@@ -70,6 +70,7 @@ class EPSGhostscript : public PSJobFixture {
   static int Gray(const QColor& c) { return qGray(c.rgb()); }
 
   QString gs_, folder_, errors_;
+  QStringList extra_;  // further options of the render
 };
 
 constexpr const char* kSquare = "6 6 m 66 6 L 66 66 L 6 66 L\r";
@@ -112,6 +113,24 @@ TEST_F(EPSGhostscript, ALinearBlendOfFourStepsGivesFourBandsInOrder) {
   }
   EXPECT_GT(Gray(At(page, 36, 8)), 240);
   EXPECT_LT(Gray(At(page, 36, 64)), 64);
+}
+
+// Magenta into black, left to right, rendered anti-aliased as a reader shows it: the middle is the
+// RGB half-way colour, as the window blends it, and no band boundary lets the white through.
+TEST_F(EPSGhostscript, ABlendOfTwoColoursRunsThroughTheirRGBWithoutSeams) {
+  extra_ << "-dGraphicsAlphaBits=4";
+  const QImage page = Render(std::string(kSquare) + "1 0 1 1 1 0 0 0 0 2 6 6 66 66 80 false setoverprint dolfill\rN\r");
+  ASSERT_FALSE(page.isNull());
+  const QColor middle = At(page, 36, 36);
+  EXPECT_NEAR(middle.red(), 128, 8);
+  EXPECT_LE(middle.green(), 8);
+  EXPECT_NEAR(middle.blue(), 128, 8);
+  const int y = 36 * 4 / 3;
+  for (int x = 10; x < 86; ++x) {
+    const QColor here = page.pixelColor(x, y), next = page.pixelColor(x + 1, y);
+    EXPECT_LE(next.red(), here.red() + 2) << "a lighter seam at " << x + 1;
+    EXPECT_LE(next.green(), 8) << x + 1;
+  }
 }
 
 TEST_F(EPSGhostscript, APatternFillTilesItsBitmap) {

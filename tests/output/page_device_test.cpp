@@ -146,7 +146,7 @@ TEST_F(DeviceKindFiles, TheHouseIsWrittenAsEPS) {
   EPSDriverProc(kDriverClose, port_, &context);
   // In points (0.75 to the pixel), h before v; the paint state between the comment and the path.
   const Lines lines = SplitLines(eps);
-  EXPECT_EQ(MissingInOrder(lines, {"% House", "2 w", "75 150 m", "75 112.5 L", "75 75 150 75 150 112.5 c",
+  EXPECT_EQ(MissingInOrder(lines, {"% House", "1.5 w", "75 150 m", "75 112.5 L", "75 75 150 75 150 112.5 c",
                                    "150 150 L", "f", "s"}),
             "")
       << eps.substr(eps.find("% House"));

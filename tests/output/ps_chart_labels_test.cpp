@@ -45,10 +45,11 @@ struct Call {
   std::string text;
   LPoint at;
   int32_t ty;  // the vertical offset of a transformed picture
+  int32_t tx;  // and its horizontal one
 };
 std::vector<Call> gCalls;
 int16_t RecordCall(int16_t code, PSElement* e) {
-  gCalls.push_back({code, e->text, e->point1, e->operands[5]});
+  gCalls.push_back({code, e->text, e->point1, e->operands[5], e->operands[4]});
   return PSOperatorProc(code, e);
 }
 
@@ -258,16 +259,27 @@ TEST_F(ChartLabels, RunTablesPastOneByteAreReadWhole) {
 }
 
 TEST_F(ChartLabels, ALongRunGoesOutAsShowsCutAtCharacterBoundaries) {
-  // One ASCII character and 200 two-byte ones: 401 bytes of UTF-8.
-  std::u16string text = u"a" + std::u16string(200, u'\u00e9');
-  Send(NewLabel(text, {{8, 0, 201, 1, 201, 12}}, 1, 300));
+  // 401 characters: more than one show holds.
+  std::u16string text = u"a" + std::u16string(400, u'e');
+  Send(NewLabel(text, {{8, 0, 401, 1, 401, 12}}, 1, 500));
   const std::vector<Call> s = Shows();
   ASSERT_EQ(s.size(), 2u);
-  EXPECT_EQ(s[0].text.size(), 257u);  // "a" and 128 whole characters
+  EXPECT_EQ(s[0].text.size(), 257u);
   EXPECT_EQ(s[1].text.size(), 144u);
-  EXPECT_EQ(s[1].text.substr(0, 2), "\xc3\xa9");
   EXPECT_EQ(s[0].at.h, 0);
-  EXPECT_EQ(s[1].at.h, 129 * 256);  // where the first piece's 129 characters end
+  EXPECT_EQ(s[1].at.h, 257 * 256);  // where the first piece's 257 characters end
+}
+
+// A show writes bytes the label's font reads in its own encoding: a degree sign's UTF-8 would
+// show as two wrong glyphs ("90Â°"), so a label with characters past ASCII goes as outlines.
+TEST_F(ChartLabels, CharactersPastAsciiGoThroughTheOutlines) {
+  Send(NewLabel(u"90\u00b0", {{8, 0, 3, 1, 18, 12}}, 1));
+  EXPECT_TRUE(Shows().empty());
+  EXPECT_NE(Out().find("translate newpath"), std::string::npos) << Out();
+  gCalls.clear();
+  Send(NewLabel(u"90", {{8, 0, 2, 1, 12, 12}}, 1));
+  ASSERT_EQ(Shows().size(), 1u);
+  EXPECT_EQ(Shows()[0].text, "90");
 }
 
 TEST_F(ChartLabels, TextOutsideEightBitsGoesThroughTheOutlines) {
@@ -366,6 +378,25 @@ TEST_F(ChartLabels, ALabelInTheChartsTransformTakesItsTurnAndAFlatOneOnlyItsFram
   EXPECT_NE(std::find(codes.begin(), codes.end(), kPSMoveTo), codes.end());
   EXPECT_EQ(std::find(codes.begin(), codes.end(), kPSTextFont), codes.end());
   EXPECT_TRUE(Shows().empty());
+}
+
+// A turned label whose text goes as outlines puts its first baseline an ascent along its own
+// turned vertical: a quarter turn moves it across the page, not down it.
+TEST_F(ChartLabels, ATurnedOutlinedLabelTakesItsAscentAlongItsOwnVertical) {
+  const int16_t i = NewLabel(u"\u65e5\u672c", {{8, 0, 2, 1, 24, 12}}, 1);
+  At(i)->flags |= kObjFreeTransform;
+  At(i)->rotation = 190;
+  At(i)->geometry = LRect{2560, 5120, 2560 + 100 * 256, 5120};
+  At(i)->origin = LPoint{2560, 5120 - 14 * 256};
+  At(i)->bounds = LRect{2560, 5120 - 14 * 256, 2560 + 100 * 256, 5120};
+  Style(i)->styleByte11 = 2;
+  Send(i);
+  const auto picture = std::find_if(gCalls.begin(), gCalls.end(), [](const Call& c) { return c.code == kPSBeginPicture; });
+  ASSERT_NE(picture, gCalls.end());
+  EXPECT_TRUE(Shows().empty()) << "outlines";
+  EXPECT_EQ(picture->ty, 2560) << "the origin's height kept";
+  EXPECT_LT(picture->tx, 5120 - 4 * 256) << "the baseline an ascent across, to the left of the top edge";
+  EXPECT_GT(picture->tx, 5120 - 14 * 256);
 }
 
 TEST_F(ChartLabels, UnderlinedRunsAreUnderlinedAfterTheirShowAndShadowsComeFirst) {

@@ -316,24 +316,26 @@ TEST_F(PSColours, BitmapFillIsTiled) {
 }
 
 TEST_F(PSColours, SpecialFills) {
+  // The blends' colours go as cyan, magenta and yellow alone (black as 1 1 1 0), so that the
+  // blend of their inks is the blend of their RGB, as the window blends them.
   Fill(3, kBlack, kWhite);
-  A().fillMode = 3;  // an old circle blend
+  A().fillMode = 3;  // an old circle blend: the window's box around the centre
   e_.bounds = LRect{0, 0, 2560, 2560};
-  const int32_t grow = int32_t(0.41421356237309503 * 2560 / 2);
-  EXPECT_EQ(Run(kPSFill), "0 0 0 0 0 0 0 1 " + PSLValue(-grow) + PSLValue(-grow) + PSLValue(2560 + grow) +
-                              PSLValue(2560 + grow) + "5 5 64  false setoverprint {drawcircle} dofill\rN\r");
+  const int32_t grow = int32_t(0.207107 * 2560);
+  EXPECT_EQ(Run(kPSFill), "0 1 0 1 0 1 0 0 " + PSLValue(-grow) + PSLValue(-grow) + PSLValue(2560 + grow) +
+                              PSLValue(2560 + grow) + "5 5 64  false setoverprint {drawrect} dofill\rN\r");
 
   // Linear blends: the type and whether the colours change places (the back colour first when not).
   struct Case {
     uint8_t kind, centre;
     const char* tail;
   } cases[] = {
-      {0x81, 0x70, "0 1 0 0 0 1 1 0 0 2 "},  // left edge, middle: exchanged
-      {0x81, 0x77, "1 0 0 0 1 0 0 1 0 2 "},
-      {0x81, 0x07, "0 1 0 0 0 1 1 0 0 1 "},  // top edge, centre: exchanged
-      {0x81, 0xEE, "1 0 0 0 1 0 0 1 0 3 "},
-      {0x81, 0xE0, "1 0 0 0 1 0 0 1 0 4 "},
-      {0x8C, 0xE0, "0 1 0 0 0 1 1 0 1 4 "},
+      {0x81, 0x70, "1 1 1 0 1 1 0 0 0 2 "},  // left edge, middle: exchanged
+      {0x81, 0x77, "1 1 0 1 1 1 0 0 0 2 "},
+      {0x81, 0x07, "1 1 1 0 1 1 0 0 0 1 "},  // top edge, centre: exchanged
+      {0x81, 0xEE, "1 1 0 1 1 1 0 0 0 3 "},
+      {0x81, 0xE0, "1 1 0 1 1 1 0 0 0 4 "},
+      {0x8C, 0xE0, "1 1 1 0 1 1 0 0 1 4 "},
   };
   SetColour(kWhite, 10000, 0, 10000, 0);  // so that the exchange shows
   for (const Case& c : cases) {
@@ -347,11 +349,37 @@ TEST_F(PSColours, SpecialFills) {
     EXPECT_NE(out.find("0 0 10 10 8  false setoverprint dolfill\rN\r"), std::string::npos) << out;
   }
 
+  // The shaped kinds: the fill colour on an outline grown around the bounds, the back colour at
+  // the centre, as the window's path gradients.
+  struct Shaped {
+    uint8_t kind;
+    const char* bounds;
+    const char* procedure;
+  } shaped[] = {
+      {0x82, "-2.07 -2.07 12.07 12.07 ", "{drawcircle}"}, {0x83, "-2.07 -2.07 12.07 12.07 ", "{drawcircle}"},
+      {0x84, "-2.07 -2.07 12.07 12.07 ", "{drawrect}"},   {0x85, "-5 -5 15 15 ", "{drawdiamond}"},
+      {0x86, "-15 -15 25 25 ", "{drawstar}"},
+  };
+  for (const Shaped& c : shaped) {
+    Fill(3, kBlack, kWhite);
+    A().fillMode = c.kind;
+    A().fillParam1 = 0;  // the centre at the top-left corner
+    A().fillParam2 = 8;
+    e_.bounds = LRect{0, 0, 2560, 2560};
+    EXPECT_EQ(Run(kPSFill), std::string("1 1 0 1 1 1 0 0 ") + c.bounds + "0 0 8  false setoverprint " + c.procedure +
+                                " dofill\rN\r")
+        << int(c.kind);
+  }
+
+  // Gray output keeps its black as black ink (the inked back colour is black there too).
+  context_.grayOutput = 1;
   Fill(3, kBlack, kWhite);
-  A().fillMode = 0x82;  // conical around the top-left corner
+  A().fillMode = 0x81;
+  A().fillParam1 = 0x77;
   A().fillParam2 = 8;
   e_.bounds = LRect{0, 0, 2560, 2560};
-  EXPECT_EQ(Run(kPSFill), "1 0 0 0 1 0 0 1 0 0 30 30 8  false setoverprint 90 180 arcfill\rN\r");
+  EXPECT_EQ(Run(kPSFill).substr(0, 20), "0 0 0 0 0 0 1 1 0 2 ");
+  context_.grayOutput = 0;
 
   Fill(3, kBlack, kWhite);
   A().fillMode = 0x81;

@@ -399,7 +399,7 @@ TEST_F(PSDrivers, AShapeWritesItselfThroughTheDriverAndTheOperators) {
   ASSERT_EQ(PSOutputProc(kDriverDrawPage, port_, &context_), 1);
   // Without a document colour table every colour is black, which overprints.
   EXPECT_EQ(Out(),
-            "% Rect\r2 w\r0 G\r0 g\r0 0 0 1 cmyk\r0 0 0 1 CMYK\r0 0 m\r20 0 L\r20 10 L\r0 10 L\r0 0 L\r"
+            "% Rect\r1.5 w\r0 G\r0 g\r0 0 0 1 cmyk\r0 0 0 1 CMYK\r0 0 m\r20 0 L\r20 10 L\r0 10 L\r0 0 L\r"
             "gsave\rtrue setoverprint\rf\rgrestore\rtrue setoverprint\rs\r");
 }
 

@@ -72,7 +72,10 @@ TEST_F(PSOperators, PathAndLineCodesWriteTheirText) {
        },
        "2 1 4 3 6 5 c\r", 1},
       {"width 0", kPSLineWidth, nullptr, "", 0},
-      {"width 2", kPSLineWidth, [](PSElement&, ObjectAttributes& a) { a.lineWidth = 512; }, "2 w\r", 1},
+      // The window draws a point of line width as a pixel of a 96 dpi screen: three quarters of
+      // a page point.
+      {"width 2", kPSLineWidth, [](PSElement&, ObjectAttributes& a) { a.lineWidth = 512; }, "1.5 w\r", 1},
+      {"the thinnest width", kPSLineWidth, [](PSElement&, ObjectAttributes& a) { a.lineWidth = 1; }, "0.004 w\r", 1},
       {"no paint", kPSNewPath, nullptr, "N\r", 1},
       {"1008", 1008, nullptr, "", 1},
       {"1021", 1021, nullptr, "", 1},
@@ -110,10 +113,10 @@ TEST_F(PSOperators, TheLineWidthFollowsTheCanvasMappingsSmallerRatio) {
     LRect reference, mapped;
     const char* text;
   } cases[] = {
-      {{0, 0, 100, 100}, {0, 0, 100, 50}, "2 w\r"},   // half the width
-      {{0, 0, 100, 100}, {0, 0, 300, 200}, "8 w\r"},  // the smaller of 3 and 2
-      {{0, 0, 100, 100}, {0, 0, 0, 50}, "4 w\r"},     // no mapped height: unscaled
-      {{0, 0, 0, 100}, {0, 0, 100, 50}, "4 w\r"},     // no reference height: unscaled
+      {{0, 0, 100, 100}, {0, 0, 100, 50}, "1.5 w\r"},  // half the width, then the window's share
+      {{0, 0, 100, 100}, {0, 0, 300, 200}, "6 w\r"},   // the smaller of 3 and 2
+      {{0, 0, 100, 100}, {0, 0, 0, 50}, "3 w\r"},      // no mapped height: unscaled
+      {{0, 0, 0, 100}, {0, 0, 100, 50}, "3 w\r"},      // no reference height: unscaled
   };
   for (const Case& c : cases) {
     Map(c.reference, c.mapped);
@@ -137,6 +140,11 @@ TEST_F(PSOperators, DashesAreWrittenLengthByLength) {
   EXPECT_EQ(Emits([&] { PSOperatorProc(kPSSetDash, &e_); }), (Lines{"[", "6 ", "4 ", "2 ", "] 0 d\r"}));
   e_.dashCopy = 0x20;
   EXPECT_EQ(Emits([&] { PSOperatorProc(kPSSetDash, &e_); }), (Lines{"[", "1.5 ", "0.72 ", "0.5 ", "] 0 d\r"}));
+  // A line of width has the window's dashes: lengths of its pen's width, 1.5 points for two.
+  std::memcpy(e_.dash, plain, 7);
+  e_.dashCopy = 0;
+  A().lineWidth = 512;
+  EXPECT_EQ(Emits([&] { PSOperatorProc(kPSSetDash, &e_); }), (Lines{"[", "22.5 ", "15 ", "] 0 d\r"}));
 }
 
 TEST_F(PSOperators, StrokesSetTheirDashAndPutItBack) {

@@ -217,5 +217,27 @@ TEST_F(PSTextCodes, DoubleByteCharactersOfAShiftJisFontGoAsOutlines) {
   EXPECT_NE(std::find(out.begin(), out.end(), "32  10  translate\n"), out.end()) << "the A after it";
 }
 
+// The shows without positions the same: a Shift-JIS pair read by a reader's font as two single
+// bytes shows two wrong glyphs, and the glyphs after them land misplaced.
+TEST_F(PSTextCodes, ShowsOfDoubleByteCharactersGoAsOutlinesToo) {
+  S().font = GetFontNumberForName(u"ＭＳ Ｐゴシック");
+  S().styleKey = 128;
+  e_.port = port_;
+  e_.point1 = LPoint{2560, 5120};
+  SetPSElementText(&e_, "Ab");
+  EXPECT_EQ(Emits(kPSShowText), Lines{"20 10  m (Ab) show\r"});
+  SetPSElementText(&e_, "\x82\xA0" "A");
+  for (const int16_t code : {kPSShowText, kPSShowSmallText}) {
+    const Lines out = Emits(code);
+    ASSERT_FALSE(out.empty()) << code;
+    int glyphs = 0;
+    for (const std::string& line : out) {
+      EXPECT_EQ(line.find("show"), std::string::npos) << code << " " << line;
+      glyphs += line == "closepath fill\n";
+    }
+    EXPECT_EQ(glyphs, 2) << code;
+  }
+}
+
 }  // namespace
 }  // namespace pwtest

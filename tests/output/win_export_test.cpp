@@ -22,6 +22,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <memory>
+#include <set>
+#include <algorithm>
+#include <cstdio>
 
 #include "core/core_startup.h"
 #include "core/core_vars.h"
@@ -91,6 +94,24 @@ int16_t MappedPaintingProc(int16_t message, GrafPtr port, void* data) {
   const HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
   FillRect(HDC(w->currentDC), &fill, black);
   DeleteObject(black);
+  return 1;
+}
+
+// Paints its bounds pixel by pixel in a blend of many more colours than a GIF holds.
+int16_t BlendPaintingProc(int16_t message, GrafPtr port, void* data) {
+  if (message != kObjMsgDraw) return BaseObjectProc(message, port, data);
+  const auto* r = static_cast<const ObjectRecord*>(data);
+  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+  LRect bounds = r->bounds;
+  Rect mapped{};
+  LRectToRect(port, &bounds, &mapped, Point{0, 0});
+  for (int y = mapped.top; y < mapped.bottom; ++y)
+    for (int x = mapped.left; x < mapped.right; ++x) {
+      const RECT pixel{x, y, x + 1, y + 1};
+      const HBRUSH brush = CreateSolidBrush(RGB(255 - (x - mapped.left) * 2, 40 + (y - mapped.top) * 3, 160));
+      FillRect(HDC(w->currentDC), &pixel, brush);
+      DeleteObject(brush);
+    }
   return 1;
 }
 
@@ -337,6 +358,82 @@ TEST_F(ExportTest, APngIsTheBoundsAtTheResolutionWithItInTheFileOnWhite) {
     EXPECT_EQ(qGray(image.pixel(image.width() * 70 / 72, image.height() * 34 / 36)), 0) << dpi;
     EXPECT_EQ(image.pixel(image.width() / 2, image.height() / 2), qRgb(255, 255, 255)) << dpi;
   }
+}
+
+// A GIF of a page of thousands of colours holds the page's own colours, as the octree quantizer
+// picks them, not a fixed cube of colours: read back by Qt's own GIF reader it is the PNG of the
+// same page within a few levels, where the cube's steps of 51 put colours up to 25 off.
+TEST_F(ExportTest, AGifTakesThePicturesOwnColoursThroughTheOctree) {
+  AddObject(LRect{0, 0, 256 * 60, 256 * 40}, BlendPaintingProc);
+  PWWinExport exporter;
+  Built(&exporter);
+  exporter.setSelectionKind(1);
+  exporter.setResolution(Fixed(144u << 16));
+  ASSERT_EQ(exporter.ExportRaster(canvas_.get(), Entry(&exporter, "image/png"), Path("page.png"), nullptr, false), 0);
+  ASSERT_EQ(exporter.ExportRaster(canvas_.get(), Entry(&exporter, "image/gif"), Path("page.gif"), nullptr, false), 0);
+  const QImage png = QImage(Path("page.png")).convertToFormat(QImage::Format_RGB32);
+  QImageReader reader(Path("page.gif"), "gif");
+  const QImage gif = reader.read().convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(gif.isNull()) << reader.errorString().toStdString();
+  ASSERT_EQ(gif.size(), png.size());
+  std::set<QRgb> colours, shown;
+  int worst = 0;
+  double total = 0;
+  for (int y = 0; y < png.height(); ++y)
+    for (int x = 0; x < png.width(); ++x) {
+      const QRgb a = png.pixel(x, y), b = gif.pixel(x, y);
+      colours.insert(a);
+      shown.insert(b);
+      const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+      worst = std::max(worst, d);
+      total += d;
+    }
+  // The encoder's own answer to too many colours, the fixed cube, for comparison.
+  QByteArray cubeBytes;
+  ASSERT_EQ(pwgdiplus::EncodeImage(png, pwgdiplus::kGifEncoderClsid, nullptr, &cubeBytes), pwgdiplus::Ok);
+  QBuffer cubeBuffer(&cubeBytes);
+  QImageReader cubeReader(&cubeBuffer, "gif");
+  const QImage cube = cubeReader.read().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(cube.size(), png.size());
+  double cubeTotal = 0;
+  for (int y = 0; y < png.height(); ++y)
+    for (int x = 0; x < png.width(); ++x) {
+      const QRgb a = png.pixel(x, y), b = cube.pixel(x, y);
+      cubeTotal += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+    }
+  const double pixels = png.width() * png.height();
+  std::printf("GIF of %zu colours: %zu colours, at most %d and on average %.2f levels off (the cube: %.2f)\n",
+              colours.size(), shown.size(), worst, total / pixels, cubeTotal / pixels);
+  ASSERT_GT(colours.size(), 1000u) << "more colours than a GIF holds";
+  EXPECT_LE(shown.size(), 256u);
+  EXPECT_GT(shown.size(), 200u) << "the palette is spent on the picture";
+  EXPECT_LE(worst, 12);
+  EXPECT_LE(total / pixels, 6.0);
+  EXPECT_LT(total, cubeTotal / 2);
+}
+
+// A picture of few colours keeps them exactly, and clear pixels stay clear with an entry of their own.
+TEST_F(ExportTest, AGifsPaletteKeepsFewColoursExactlyAndClearPixelsClear) {
+  QImage image(16, 8, QImage::Format_ARGB32);
+  image.fill(qRgb(10, 200, 30));
+  for (int x = 0; x < 16; ++x) image.setPixel(x, 2, qRgb(250, 5, 128));
+  image.setPixel(3, 5, qRgba(0, 0, 0, 0));
+  const QImage indexed = QuantizeForGif(image);
+  ASSERT_EQ(indexed.format(), QImage::Format_Indexed8);
+  EXPECT_EQ(indexed.colorCount(), 3);
+  EXPECT_EQ(indexed.pixel(0, 0), qRgb(10, 200, 30));
+  EXPECT_EQ(indexed.pixel(7, 2), qRgb(250, 5, 128));
+  EXPECT_EQ(qAlpha(indexed.pixel(3, 5)), 0);
+  QByteArray bytes;
+  ASSERT_EQ(pwgdiplus::EncodeImage(indexed, pwgdiplus::kGifEncoderClsid, nullptr, &bytes), pwgdiplus::Ok);
+  QBuffer buffer(&bytes);
+  QImageReader reader(&buffer, "gif");
+  const QImage back = reader.read().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(back.size(), image.size());
+  EXPECT_EQ(back.pixel(0, 0), qRgb(10, 200, 30));
+  EXPECT_EQ(back.pixel(7, 2), qRgb(250, 5, 128));
+  EXPECT_EQ(qAlpha(back.pixel(3, 5)), 0);
+  EXPECT_TRUE(QuantizeForGif(QImage()).isNull());
 }
 
 TEST_F(ExportTest, EveryEncoderOfTheFixedListWritesItsFormat) {

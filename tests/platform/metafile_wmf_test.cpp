@@ -176,6 +176,55 @@ TEST(MetafileWmf, RecordingContextWritesWindowsRecords) {
   DeleteMetaFile(square);
 }
 
+// A picture of four coloured rows, 32 bits a pixel, from the top down: how an export hands its
+// gradients and pictures to the recording context.
+void DrawTopDownBitmap(HDC dc) {
+  constexpr int w = 8, h = 4;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = 40;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  const uint32_t rows[h] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0x00FF00FF};
+  std::vector<uint32_t> bits(size_t(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) bits[size_t(y) * w + x] = rows[y];
+  StretchDIBits(dc, 2, 2, 16, 8, 0, 0, w, h, bits.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+// Readers of Windows metafiles take bitmaps bottom-up and at most 24 bits a pixel (libwmf reads
+// a top-down one past its end and draws nothing): the recording writes them so, rows in their
+// order, and the picture still plays as drawn.
+TEST(MetafileWmf, ABitmapIsWrittenBottomUpAtTwentyFourBitsAndPlaysAsDrawn) {
+  const HDC rec = CreateMetaFileW(nullptr);
+  ASSERT_NE(rec, 0u);
+  DrawTopDownBitmap(rec);
+  const HMETAFILE mf = CloseMetaFile(rec);
+  ASSERT_NE(mf, 0u);
+  int found = 0;
+  EnumMetaRecords(mf, [&](const WmfRecord& r) {
+    if (r.function != META_STRETCHDIB) return true;
+    ++found;
+    const uint8_t* header = r.bytes + 28;
+    EXPECT_EQ(pwbytes::GetI32LE(header + 8), 4) << "bottom-up";
+    EXPECT_EQ(pwbytes::GetU16LE(header + 14), 24);
+    EXPECT_EQ(pwbytes::GetU32LE(header + 20), 4u * 24u);
+    // The first row of the bits is the picture's bottom row: magenta, as blue, green, red.
+    EXPECT_EQ(header[40], 0xFF);
+    EXPECT_EQ(header[41], 0x00);
+    EXPECT_EQ(header[42], 0xFF);
+    return true;
+  });
+  EXPECT_EQ(found, 1);
+  gditest::Canvas direct(20, 12), played(20, 12);
+  DrawTopDownBitmap(direct.dc);
+  ASSERT_TRUE(PlayMetaFile(played.dc, mf));
+  EXPECT_EQ(played.Dump(), direct.Dump());
+  DeleteMetaFile(mf);
+}
+
 TEST(MetafileWmf, WindowRecordsMeetTheCallersViewport) {
   // The metafile draws in a 24-unit window; the caller shows it in 12 pixels.
   WmfWriter w;
