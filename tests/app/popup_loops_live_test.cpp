@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include <QAbstractButton>
 #include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
@@ -17,7 +18,12 @@
 #include <QPointer>
 #include <QWindow>
 
+#include "core/commands.h"
+#include "grid/data_wind.h"
+#include "grid/grid_ctl.h"
+#include "grid/kit_widgets.h"
 #include "objects/object_attributes.h"
+#include "ui/dialogs/cell_props_dlg.h"
 #include "tests/app/started_program_menus.h"
 #include "tests/app/window_steps.h"
 #include "ui/format/line_width_palette.h"
@@ -160,6 +166,59 @@ TEST_F(PopupLoopsLiveTest, ThePickerClosesWithTheSheetThatOwnsIt) {
   Pump();
   EXPECT_FALSE(SheetShown());
   EXPECT_EQ(pwtest::LeftOver(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The cell format dialog, opened from the data menu and cancelled, stays closed through later
+// clicks on the sheet and through the data window shown again (as an import shows it).
+TEST_F(PopupLoopsLiveTest, ACancelledCellFormatDialogStaysClosed) {
+  ASSERT_TRUE(StartWithSample());
+  child_->ShowDataWindow(TRUE);
+  Pump();
+  DataWind* data = child_->GetDataWindow();
+  ASSERT_NE(data, nullptr);
+  PWGridCtl* grid = data->GetGridCtl();
+  ASSERT_TRUE(grid && grid->m_CUGGrid && grid->m_CUGGrid->GetWidget());
+  QWidget* area = grid->m_CUGGrid->GetWidget();
+  auto clickCell = [&](int col, int32_t row) {
+    RECT cell{};
+    grid->GetCellRect(col, row, &cell);
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+    Pump();
+  };
+  clickCell(1, 1);
+  ASSERT_TRUE(Choose(QStringLiteral("データ"), ID_PW_DATA_CELL_FORMAT));
+  CDlgCellProps* dialog = grid->GetFormatDialog();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(dialog->IsVisible());
+  QWidget* widget = dialog->GetSafeWidget();
+  QAbstractButton* cancel = nullptr;
+  for (QAbstractButton* b : widget->findChildren<QAbstractButton*>())
+    if (b->text().startsWith(QStringLiteral("キャンセル"))) cancel = b;
+  ASSERT_NE(cancel, nullptr);
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  Pump();
+  EXPECT_FALSE(dialog->IsVisible());
+  clickCell(2, 3);
+  EXPECT_FALSE(dialog->IsVisible()) << "a click on a cell";
+  child_->ShowDataWindow(TRUE);
+  Pump();
+  EXPECT_FALSE(dialog->IsVisible()) << "the data window shown again";
+  clickCell(1, 2);
+  EXPECT_FALSE(dialog->IsVisible());
+  EXPECT_EQ(pwtest::LeftOver(), "");
+  // Hidden with the data window while open, it comes back with it.
+  ASSERT_TRUE(Choose(QStringLiteral("データ"), ID_PW_DATA_CELL_FORMAT));
+  EXPECT_TRUE(dialog->IsVisible());
+  child_->ShowDataWindow(FALSE);
+  Pump();
+  EXPECT_FALSE(dialog->IsVisible());
+  child_->ShowDataWindow(TRUE);
+  Pump();
+  EXPECT_TRUE(dialog->IsVisible());
 }
 
 }  // namespace
