@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "app/child_frame.h"
+#include "core/commands.h"
 #include "core/port_links.h"
 #include "document/doc_windows_seam.h"
 #include "grid/data_wind.h"
@@ -419,6 +420,53 @@ TEST_F(NavigatorSlidesLive, ALayoutDraggedOntoASlideIsAppliedAndABackgroundDrops
   pwtest::CloseDocumentFrame(doc_);
   Pump();
   doc_ = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Two canvases, the document saved: a double-click on either slide shows that canvas, highlights
+// its item and leaves the document unchanged; a slide dragged onto the other changes nothing.
+TEST_F(NavigatorSlidesLive, ShowingASlideChangesNothingAndTheTreeShowsTheShownOne) {
+  ASSERT_TRUE(Start());
+  const int canvases = view_->GetCanvasCount();
+  ASSERT_GE(canvases, 2);
+  // Just opened, the document is unchanged (its save is grey).
+  ASSERT_FALSE(doc_->IsModified());
+  EXPECT_FALSE(StateOf(QStringLiteral("ファイル"), ID_FILE_SAVE).enabled);
+  std::vector<QTreeWidgetItem*> slides;
+  for (QTreeWidgetItemIterator it(Tree()); *it; ++it)
+    if (DNItemDataStruct* r = DNTreeBase::ItemRecord(*it); r && r->kind == kNavItemCanvas && r->document == doc_)
+      slides.push_back(*it);
+  ASSERT_EQ(int(slides.size()), canvases);
+  EXPECT_EQ(Tree()->currentItem(), slides[size_t(view_->GetCurrentCanvasIndex())]) << "the tree shows the shown canvas";
+  for (int index : {0, 1, 0}) {
+    const QPoint at = Centre(slides[size_t(index)]);
+    // The first click selects; the double-click opens.
+    QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(Tree()->viewport(), Qt::LeftButton, {}, at);
+    Pump();
+    EXPECT_EQ(view_->GetCurrentCanvasIndex(), index);
+    EXPECT_EQ(Tree()->currentItem(), slides[size_t(index)]) << index;
+    EXPECT_FALSE(doc_->IsModified()) << "looking at canvas " << index + 1;
+    EXPECT_FALSE(StateOf(QStringLiteral("ファイル"), ID_FILE_SAVE).enabled) << index;
+  }
+  if (const char* shot = std::getenv("PW_NAVIGATOR_SHOW_SHOT")) Main()->GetMainWindow()->grab().save(QString::fromLocal8Bit(shot));
+  // Canvas 2 dropped onto canvas 1: nothing pasted, nothing changed.
+  view_->SetCurrentCanvas(0);
+  Pump();
+  auto objectsOnPage = [this] {
+    Handle list = pwbytes::FromSlot<char*>(WindowRecordOf(GetPortWindowRecord(Wnd()->GetCanvas()->GetPort()))->objectList);
+    return CountObjects(list, false);
+  };
+  const int16_t objects = objectsOnPage();
+  Drag(slides[1], slides[0]);
+  view_->SetCurrentCanvas(0);
+  Pump();
+  EXPECT_EQ(objectsOnPage(), objects);
+  EXPECT_EQ(view_->GetCanvasCount(), canvases);
+  EXPECT_FALSE(doc_->IsModified());
 }
 
 }  // namespace
