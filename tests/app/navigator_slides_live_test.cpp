@@ -470,3 +470,41 @@ TEST_F(NavigatorSlidesLive, ShowingASlideChangesNothingAndTheTreeShowsTheShownOn
 }
 
 }  // namespace
+
+namespace {
+
+// A click on a slide shows its canvas; F2 and a typed name rename the canvas, its item and the
+// name the view gives the canvas list.
+TEST_F(NavigatorSlidesLive, AClickShowsTheSlideAndRenameRenamesTheCanvas) {
+  ASSERT_TRUE(Start());
+  std::vector<QTreeWidgetItem*> slides;
+  for (QTreeWidgetItemIterator it(Tree()); *it; ++it)
+    if (DNItemDataStruct* r = DNTreeBase::ItemRecord(*it); r && r->kind == kNavItemCanvas && r->document == doc_)
+      slides.push_back(*it);
+  ASSERT_GE(slides.size(), 2u);
+  for (int index : {1, 0}) {
+    QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Centre(slides[size_t(index)]));
+    Pump();
+    EXPECT_EQ(view_->GetCurrentCanvasIndex(), index) << "a click on canvas " << index + 1;
+  }
+  EXPECT_FALSE(doc_->IsModified());
+  // Rename canvas 2 from the keyboard.
+  QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Centre(slides[1]));
+  Pump();
+  QTest::keyClick(Tree(), Qt::Key_F2);
+  Pump();
+  ASSERT_TRUE(Tree()->IsEditingLabel());
+  QWidget* editor = Tree()->LabelEditor();
+  ASSERT_NE(editor, nullptr);
+  QTest::keySequence(editor, QKeySequence::SelectAll);
+  QTest::keyClicks(editor, QStringLiteral("Sales chart"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  Pump();
+  char16_t name[256] = {};
+  pwmessages::SendMessage(view_->m_hWnd, PWM_GETCANVASNAME, WPARAM(1), reinterpret_cast<LPARAM>(name));
+  EXPECT_EQ(QString::fromUtf16(name), QStringLiteral("Sales chart")) << "the view's canvas";
+  EXPECT_EQ(slides[1]->text(0), QStringLiteral("Sales chart")) << "the tree's item";
+  EXPECT_TRUE(doc_->IsModified()) << "a rename is a change";
+}
+
+}  // namespace

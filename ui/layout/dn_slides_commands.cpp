@@ -437,6 +437,12 @@ BOOL DNSlides::OpenItem(QTreeWidgetItem*, int32_t id) {
   }
 }
 
+void DNSlides::OnItemClicked(QTreeWidgetItem* item) {
+  // A click on a slide shows its canvas, as the canvas list does.
+  DNItemDataStruct* record = ItemRecord(item);
+  if (record && record->kind == kNavItemCanvas) ShowSlide(record);
+}
+
 BOOL DNSlides::RenameItem(QTreeWidgetItem* item, const QString& text) {
   DNItemDataStruct* record = ItemRecord(item);
   if (!record) return 0;
