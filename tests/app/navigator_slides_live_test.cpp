@@ -489,6 +489,7 @@ TEST_F(NavigatorSlidesLive, AClickShowsTheSlideAndRenameRenamesTheCanvas) {
   }
   EXPECT_FALSE(doc_->IsModified());
   // Rename canvas 2 from the keyboard.
+  const char* shot = std::getenv("PW_NAVIGATOR_RENAME_SHOT");
   QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Centre(slides[1]));
   Pump();
   QTest::keyClick(Tree(), Qt::Key_F2);
@@ -505,6 +506,7 @@ TEST_F(NavigatorSlidesLive, AClickShowsTheSlideAndRenameRenamesTheCanvas) {
   EXPECT_EQ(QString::fromUtf16(name), QStringLiteral("Sales chart")) << "the view's canvas";
   EXPECT_EQ(slides[1]->text(0), QStringLiteral("Sales chart")) << "the tree's item";
   EXPECT_TRUE(doc_->IsModified()) << "a rename is a change";
+  if (shot) Main()->GetMainWindow()->grab().save(QString::fromLocal8Bit(shot));
 }
 
 }  // namespace

@@ -207,6 +207,7 @@ TEST_F(PopupLoopsLiveTest, ACancelledCellFormatDialogStaysClosed) {
   child_->ShowDataWindow(TRUE);
   Pump();
   EXPECT_FALSE(dialog->IsVisible()) << "the data window shown again";
+  Shoot("cell-format-closed.png");
   clickCell(1, 2);
   EXPECT_FALSE(dialog->IsVisible());
   EXPECT_EQ(pwtest::LeftOver(), "");
