@@ -603,6 +603,7 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   BYTE m_ready = 0;
   BYTE m_headingClickPending = 0;
   BYTE m_formatDlgWasVisible = 0;
+  BYTE m_formatDlgHiddenWithSheet = 0;  // hidden by ShowFormatDialog(FALSE), not shown again since
   PWDataMgr* m_dataMgr = nullptr;
   int32_t m_arrowOverSelection = 0;
   const std::vector<GridAccelerator>* m_accel = nullptr;

@@ -186,16 +186,21 @@ int PWGridCtl::ShowCellFormatDialog() {
   }
   // 4.
   m_formatDlgWasVisible = 1;
+  m_formatDlgHiddenWithSheet = 0;
   return 0;
 }
 
 void PWGridCtl::ShowFormatDialog(BOOL show) {
   if (!m_formatDlg || !m_formatDlg->IsWindow()) return;
+  // Only a dialog that went with the sheet comes back with it: one the person closed, or a sheet
+  // shown again without having been hidden, leaves it closed.
   if (!show) {
-    m_formatDlgWasVisible = m_formatDlg->IsVisible() ? 1 : 0;
+    if (!m_formatDlgHiddenWithSheet) m_formatDlgWasVisible = m_formatDlg->IsVisible() ? 1 : 0;
+    m_formatDlgHiddenWithSheet = 1;
     m_formatDlg->ShowWindow(false);
-  } else if (m_formatDlgWasVisible) {
-    m_formatDlg->ShowWindow(true);
+  } else {
+    if (m_formatDlgHiddenWithSheet && m_formatDlgWasVisible) m_formatDlg->ShowWindow(true);
+    m_formatDlgHiddenWithSheet = 0;
   }
 }
 

@@ -1080,17 +1080,8 @@ int CPWView::AddCanvas(BOOL attaching) {
   if (doc && !doc->IsEmbedded() && !doc->IsOpenInOwnWindow()) {
     char16_t name[256] = {};
     if (IsWindow()) pwmessages::SendMessage(m_hWnd, PWM_GETCANVASNAME, WPARAM(newIndex), reinterpret_cast<LPARAM>(name));
-    const CPWApp* app = GetPWApp();
-    auto* main = app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
-    if (main && main->IsWindow()) {
-      uint8_t record[kNavRecordSize] = {};
-      pwbytes::PutU16LE(record + kNavRecordIndexOffset, uint16_t(newIndex));
-      const int32_t item = GetNavItemId(kNavItemCanvas, doc, this, bag, record, 0);
-      PWNavigatorBar* navigator = main->GetNavigatorBar();
-      if (navigator && navigator->m_hWnd && pwmessages::IsWindow(navigator->m_hWnd))
-        pwmessages::SendMessage(navigator->m_hWnd, kNavigatorCanvasItem, WPARAM(item), 0);
-    }
   }
+  TellNavigatorOfCanvas(newIndex, bag);
   // 11.
   OnUpdate(this, 0, nullptr);
   // 12.
@@ -1122,6 +1113,20 @@ int CPWView::AddCanvas(BOOL attaching) {
     pwmessages::PostMessage(m_hWnd, PWM_FINISHDOCUMENT, 0, 0);
   // 17.
   return int(bags_.size()) - 1;
+}
+
+void CPWView::TellNavigatorOfCanvas(int index, tagPWCanvasBag* bag) {
+  CPWDoc* doc = dynamic_cast<CPWDoc*>(GetDocument());
+  if (!doc || !bag || doc->IsEmbedded() || doc->IsOpenInOwnWindow()) return;
+  const CPWApp* app = GetPWApp();
+  auto* main = app ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+  if (!main || !main->IsWindow()) return;
+  uint8_t record[kNavRecordSize] = {};
+  pwbytes::PutU16LE(record + kNavRecordIndexOffset, uint16_t(index));
+  const int32_t item = GetNavItemId(kNavItemCanvas, doc, this, bag, record, 0);
+  PWNavigatorBar* navigator = main->GetNavigatorBar();
+  if (navigator && navigator->m_hWnd && pwmessages::IsWindow(navigator->m_hWnd))
+    pwmessages::SendMessage(navigator->m_hWnd, kNavigatorCanvasItem, WPARAM(item), 0);
 }
 
 void CPWView::SetCurrentCanvas(short index) {
@@ -1162,11 +1167,11 @@ void CPWView::SetCurrentCanvas(short index) {
   }
   for (QWidget* part : {vertRuler_->GetWidget(), horzRuler_->GetWidget(), cornerButton_->GetWidget()})
     if (part) part->raise();
-  // 6.
-  if (index != old) {
-    if (CDocument* doc = GetDocument()) doc->SetModifiedFlag(TRUE);
+  // 6. Looking at another page changes nothing of the document; the navigator shows the page
+  // that is shown.
+  if (index != old)
     if (CPWCanvas* canvas = wnd->GetCanvas()) canvas->InvalidateArea(nullptr);
-  }
+  if (index >= 0 && size_t(index) < bags_.size()) TellNavigatorOfCanvas(index, bags_[size_t(index)]);
   // 7. The frame shows the zoom and the units.
   static double shownZoom = 1.0;
   shownZoom = wnd->GetZoom();

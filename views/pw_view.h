@@ -233,6 +233,8 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   // A new canvas window and bag at the end of the list; its index, or -1 (string 3509).
   virtual int AddCanvas(BOOL attaching);
   virtual void SetCurrentCanvas(short index);
+  // The navigator's slides tree told of the canvas at index: it names it and shows it current.
+  void TellNavigatorOfCanvas(int index, tagPWCanvasBag* bag);
   // 1 when made, 0 when it existed or failed (string 3508).
   virtual BOOL CreateBackgroundWnd();
   virtual void DestroyBackgroundWnd();

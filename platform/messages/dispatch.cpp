@@ -91,6 +91,16 @@ void WaitEventsWithoutDispatch(int maxMs) {
 
 bool DispatchHeld() { return tSuspended > 0; }
 
+OwnLoopScope::OwnLoopScope() : held_(tSuspended) {
+  tSuspended = 0;
+  if (held_ > 0) {
+    detail::ReschedulePump();
+    ReleaseHeldWork();
+  }
+}
+
+OwnLoopScope::~OwnLoopScope() { tSuspended = held_; }
+
 void RunWhenDispatching(std::function<void()> work) {
   if (!work) return;
   if (tSuspended == 0 || !QCoreApplication::instance()) {

@@ -26,4 +26,17 @@ bool DispatchHeld();
 // while a handler polls the keyboard thus runs after that handler, as the key's own message would.
 void RunWhenDispatching(std::function<void()> work);
 
+// A modal loop of its own (a pop-up's event loop) dispatches as the main loop does, even when it
+// was entered from inside a poll that holds the dispatch; the hold comes back when it ends.
+class OwnLoopScope {
+ public:
+  OwnLoopScope();
+  ~OwnLoopScope();
+  OwnLoopScope(const OwnLoopScope&) = delete;
+  OwnLoopScope& operator=(const OwnLoopScope&) = delete;
+
+ private:
+  int held_ = 0;
+};
+
 }  // namespace pwmessages

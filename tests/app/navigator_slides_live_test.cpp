@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "app/child_frame.h"
+#include "core/commands.h"
 #include "core/port_links.h"
 #include "document/doc_windows_seam.h"
 #include "grid/data_wind.h"
@@ -419,6 +420,93 @@ TEST_F(NavigatorSlidesLive, ALayoutDraggedOntoASlideIsAppliedAndABackgroundDrops
   pwtest::CloseDocumentFrame(doc_);
   Pump();
   doc_ = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// Two canvases, the document saved: a double-click on either slide shows that canvas, highlights
+// its item and leaves the document unchanged; a slide dragged onto the other changes nothing.
+TEST_F(NavigatorSlidesLive, ShowingASlideChangesNothingAndTheTreeShowsTheShownOne) {
+  ASSERT_TRUE(Start());
+  const int canvases = view_->GetCanvasCount();
+  ASSERT_GE(canvases, 2);
+  // Just opened, the document is unchanged (its save is grey).
+  ASSERT_FALSE(doc_->IsModified());
+  EXPECT_FALSE(StateOf(QStringLiteral("ファイル"), ID_FILE_SAVE).enabled);
+  std::vector<QTreeWidgetItem*> slides;
+  for (QTreeWidgetItemIterator it(Tree()); *it; ++it)
+    if (DNItemDataStruct* r = DNTreeBase::ItemRecord(*it); r && r->kind == kNavItemCanvas && r->document == doc_)
+      slides.push_back(*it);
+  ASSERT_EQ(int(slides.size()), canvases);
+  EXPECT_EQ(Tree()->currentItem(), slides[size_t(view_->GetCurrentCanvasIndex())]) << "the tree shows the shown canvas";
+  for (int index : {0, 1, 0}) {
+    const QPoint at = Centre(slides[size_t(index)]);
+    // The first click selects; the double-click opens.
+    QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(Tree()->viewport(), Qt::LeftButton, {}, at);
+    Pump();
+    EXPECT_EQ(view_->GetCurrentCanvasIndex(), index);
+    EXPECT_EQ(Tree()->currentItem(), slides[size_t(index)]) << index;
+    EXPECT_FALSE(doc_->IsModified()) << "looking at canvas " << index + 1;
+    EXPECT_FALSE(StateOf(QStringLiteral("ファイル"), ID_FILE_SAVE).enabled) << index;
+  }
+  if (const char* shot = std::getenv("PW_NAVIGATOR_SHOW_SHOT")) Main()->GetMainWindow()->grab().save(QString::fromLocal8Bit(shot));
+  // Canvas 2 dropped onto canvas 1: nothing pasted, nothing changed.
+  view_->SetCurrentCanvas(0);
+  Pump();
+  auto objectsOnPage = [this] {
+    Handle list = pwbytes::FromSlot<char*>(WindowRecordOf(GetPortWindowRecord(Wnd()->GetCanvas()->GetPort()))->objectList);
+    return CountObjects(list, false);
+  };
+  const int16_t objects = objectsOnPage();
+  Drag(slides[1], slides[0]);
+  view_->SetCurrentCanvas(0);
+  Pump();
+  EXPECT_EQ(objectsOnPage(), objects);
+  EXPECT_EQ(view_->GetCanvasCount(), canvases);
+  EXPECT_FALSE(doc_->IsModified());
+}
+
+}  // namespace
+
+namespace {
+
+// A click on a slide shows its canvas; F2 and a typed name rename the canvas, its item and the
+// name the view gives the canvas list.
+TEST_F(NavigatorSlidesLive, AClickShowsTheSlideAndRenameRenamesTheCanvas) {
+  ASSERT_TRUE(Start());
+  std::vector<QTreeWidgetItem*> slides;
+  for (QTreeWidgetItemIterator it(Tree()); *it; ++it)
+    if (DNItemDataStruct* r = DNTreeBase::ItemRecord(*it); r && r->kind == kNavItemCanvas && r->document == doc_)
+      slides.push_back(*it);
+  ASSERT_GE(slides.size(), 2u);
+  for (int index : {1, 0}) {
+    QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Centre(slides[size_t(index)]));
+    Pump();
+    EXPECT_EQ(view_->GetCurrentCanvasIndex(), index) << "a click on canvas " << index + 1;
+  }
+  EXPECT_FALSE(doc_->IsModified());
+  // Rename canvas 2 from the keyboard.
+  const char* shot = std::getenv("PW_NAVIGATOR_RENAME_SHOT");
+  QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Centre(slides[1]));
+  Pump();
+  QTest::keyClick(Tree(), Qt::Key_F2);
+  Pump();
+  ASSERT_TRUE(Tree()->IsEditingLabel());
+  QWidget* editor = Tree()->LabelEditor();
+  ASSERT_NE(editor, nullptr);
+  QTest::keySequence(editor, QKeySequence::SelectAll);
+  QTest::keyClicks(editor, QStringLiteral("Sales chart"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  Pump();
+  char16_t name[256] = {};
+  pwmessages::SendMessage(view_->m_hWnd, PWM_GETCANVASNAME, WPARAM(1), reinterpret_cast<LPARAM>(name));
+  EXPECT_EQ(QString::fromUtf16(name), QStringLiteral("Sales chart")) << "the view's canvas";
+  EXPECT_EQ(slides[1]->text(0), QStringLiteral("Sales chart")) << "the tree's item";
+  EXPECT_TRUE(doc_->IsModified()) << "a rename is a change";
+  if (shot) Main()->GetMainWindow()->grab().save(QString::fromLocal8Bit(shot));
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "platform/screen/screen.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/fonts.h"
+#include "ui/format/popup_loop.h"
 #include "platform/win32/keys.h"
 #include "platform/win32/metrics.h"
 #include "ui/colour/color_tables.h"
@@ -49,7 +50,6 @@ constexpr int32_t kToNamedColorText = 2071;
 constexpr int kBuiltInCount = 80;
 constexpr int kDefaultWidth = 148, kDefaultHeight = 196;
 constexpr int kCustomCells = 16;
-constexpr int kLoopWaitMs = 50;
 constexpr int COLOR_3DLIGHT_INDEX = 22;
 constexpr UINT kFullRedraw = kRdwInvalidate | kRdwErase | kRdwFrame | kRdwNoChildren | kRdwUpdateNow;
 
@@ -293,7 +293,7 @@ void CColorPalette::Cancel() { EndLoop(-1); }
 void CColorPalette::EndLoop(int selection) {
   selection_ = selection;
   tracking_ = FALSE;
-  if (window_.Exists()) pwmessages::PostMessage(m_hWnd, WM_NULL, 0, 0);
+  loop_.End();
 }
 
 BOOL CColorPalette::Create(HWND parent) {
@@ -362,6 +362,7 @@ int CColorPalette::TrackPopup(CWnd* owner, const POINT* at, int initialSelection
   selection_ = shownSelection_ = hover_ = initialSelection;
   menuCell_ = -1;
   menuBusy_ = FALSE;
+  pressedCell_ = -1;
   // 4.
   if (window_.Exists()) {
     window_.Move(windowRect_, false);
@@ -384,38 +385,25 @@ int CColorPalette::TrackPopup(CWnd* owner, const POINT* at, int initialSelection
 
 void CColorPalette::RunModalLoop() {
   tracking_ = TRUE;
-  while (tracking_) {
-    // 6.
-    if (GetCapture() != m_hWnd) {
-      if (!window_.Exists()) {
-        selection_ = -1;
-        break;
-      }
-      SetCapture(m_hWnd);
+  pwpalette::PopupLoop::Setup setup;
+  setup.popup = window_.Frame() ? window_.Frame() : window_.Client();
+  setup.owner = owner_ ? pwmessages::WindowWidget(owner_->m_hWnd) : nullptr;
+  setup.key = [this](UINT vk) { OnKeyDown(vk); };
+  setup.close = [this] {
+    selection_ = -1;
+    tracking_ = FALSE;
+  };
+  // 6. The palette keeps the capture while it is open.
+  setup.turn = [this] {
+    if (GetCapture() == m_hWnd || menuBusy_ || menuCell_ != -1) return;
+    if (!window_.Exists()) {
+      EndLoop(-1);
+      return;
     }
-    MSG m{};
-    if (!pwmessages::PeekMessage(&m, 0, 0, 0, PM_NOREMOVE)) {
-      pwmessages::WaitEventsWithoutDispatch(kLoopWaitMs);
-      continue;
-    }
-    pwmessages::PeekMessage(&m, 0, 0, 0, PM_REMOVE);
-    if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
-      OnKeyDown(UINT(m.wParam));
-    } else if (m.message == WM_KEYUP) {
-      // dropped
-    } else if (m.message == WM_QUIT) {
-      selection_ = -1;
-      tracking_ = FALSE;
-      pwmessages::PostQuitMessage(int(m.wParam));
-    } else {
-      pwmessages::DispatchMessage(&m);
-      pwmessages::RunEventsWithoutDispatch();
-    }
-    if (m.message == WM_ACTIVATE && LOWORD(m.wParam) == WA_INACTIVE) {
-      selection_ = -1;
-      tracking_ = FALSE;
-    }
-  }
+    SetCapture(m_hWnd);
+  };
+  pwmessages::OwnLoopScope dispatching;
+  if (tracking_) loop_.Run(setup);
   tracking_ = FALSE;
 }
 
@@ -582,7 +570,8 @@ void CColorPalette::OnLButtonDown(POINT pt) {
     EndLoop(-1);
     return;
   }
-  if (int cell = HitTestCell(pt); cell >= 0) SetSelection(cell);
+  pressedCell_ = HitTestCell(pt);
+  if (pressedCell_ >= 0) SetSelection(pressedCell_);
 }
 
 void CColorPalette::OnNcLButtonDown(LRESULT hit, POINT screen) {
@@ -624,7 +613,11 @@ void CColorPalette::OnLButtonUp(POINT pt) {
   }
   if (int cell = HitTestCell(pt); cell >= 0) {
     SetSelection(cell);
-    if (commitOnRelease_) tracking_ = FALSE;
+    // A whole click on a cell chooses it as well: a palette that stays open under a click is a
+    // trap.
+    const bool clicked = cell == pressedCell_;
+    pressedCell_ = -1;
+    if (commitOnRelease_ || clicked) EndLoop(selection_);
   } else if (!onOwner) {
     commitOnRelease_ = FALSE;
   }
@@ -678,7 +671,7 @@ void CColorPalette::OnKeyDown(UINT key) {
     case VK_RETURN:
     case kVkSelect:
       SetSelection(cur);
-      tracking_ = FALSE;
+      EndLoop(selection_);
       return;
     case VK_SPACE: SetSelection(cur); return;
     case VK_TAB: SetHover(shift ? prev() : next()); return;

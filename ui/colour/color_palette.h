@@ -12,6 +12,7 @@
 #include "platform/win32/richedit.h"
 #include "platform/win32/types.h"
 #include "ui/format/palette_window.h"
+#include "ui/format/popup_loop.h"
 
 class QWidget;
 
@@ -140,6 +141,8 @@ class CColorPalette : public CWnd {
   uintptr_t setIdentity_ = 0;
   BOOL commitOnRelease_ = FALSE;
   BOOL tracking_ = FALSE;
+  int pressedCell_ = -1;  // the cell of the last press in the palette, -1 for none
+  pwpalette::PopupLoop loop_;
   BOOL menuBusy_ = FALSE;
   HBITMAP hatch_ = 0;
   HFONT font_ = 0;

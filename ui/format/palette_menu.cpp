@@ -28,6 +28,7 @@
 #include "platform/win32/fonts.h"
 #include "platform/win32/keys.h"
 #include "platform/win32/metrics.h"
+#include "ui/format/popup_loop.h"
 
 IMPLEMENT_DYNAMIC(CPaletteMenu, CWnd)
 
@@ -36,8 +37,6 @@ namespace {
 using namespace pwpalette;
 
 constexpr int32_t kCurrentSelectionTip = 4233;
-// How long the modal loop sleeps at most between two looks at the queue.
-constexpr int kLoopWaitMs = 50;
 
 bool PtIn(const RECT& r, POINT p) {
   return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
@@ -162,8 +161,7 @@ void CPaletteMenu::SetItemFont(HFONT font, BOOL redraw) {
 void CPaletteMenu::Cancel() {
   cancelled_ = TRUE;
   selected_ = -1;
-  tracking_ = FALSE;
-  if (window_.Exists()) pwmessages::PostMessage(m_hWnd, WM_NULL, 0, 0);
+  EndTracking();
 }
 
 int CPaletteMenu::HitTest(const POINT& client) const {
@@ -351,6 +349,7 @@ int CPaletteMenu::TrackPopup(CWnd* owner, POINT* at, int* selection) {
   }
   // 5.
   selected_ = pendingSelection_ = hover_ = *selection;
+  pressedCell_ = -1;
   // 6.
   window_.Show(kSwShowNa);
   chosen_ = FALSE;
@@ -371,25 +370,19 @@ void CPaletteMenu::RunModalLoop() {
   savedCapture_ = GetCapture();
   SetCapture(m_hWnd);
   tracking_ = TRUE;
-  while (tracking_) {
-    MSG m{};
-    if (!pwmessages::PeekMessage(&m, 0, 0, 0, PM_NOREMOVE)) {
-      pwmessages::WaitEventsWithoutDispatch(kLoopWaitMs);
-      continue;
-    }
-    pwmessages::PeekMessage(&m, 0, 0, 0, PM_REMOVE);
-    if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) {
-      // Key-downs are the palette's whoever has the focus.
-      const uint32_t l = uint32_t(m.lParam);
-      OnKeyDown(UINT(m.wParam), l & 0xFFFF, (l >> 16) & 0xFFFF);
-    } else if (m.message == WM_QUIT) {
-      tracking_ = FALSE;
-      pwmessages::PostQuitMessage(int(m.wParam));
-    } else {
-      pwmessages::DispatchMessage(&m);
-      // Input keeps arriving while the queue is busy.
-      pwmessages::RunEventsWithoutDispatch();
-    }
+  pwpalette::PopupLoop::Setup setup;
+  setup.popup = window_.Frame() ? window_.Frame() : window_.Client();
+  setup.owner = ownerButton_ ? pwmessages::WindowWidget(ownerButton_->m_hWnd) : nullptr;
+  if (auto* parent = dynamic_cast<CPaletteMenu*>(ownerButton_)) setup.parentPopup = parent->window_.Frame();
+  setup.key = [this](UINT vk) { OnKeyDown(vk, 1, 0); };
+  setup.close = [this] {
+    selected_ = -1;
+    chosen_ = FALSE;
+    tracking_ = FALSE;
+  };
+  {
+    pwmessages::OwnLoopScope dispatching;
+    if (tracking_) loop_.Run(setup);
   }
   tracking_ = FALSE;
   if (savedCapture_ && pwmessages::IsWindow(savedCapture_))
@@ -397,6 +390,11 @@ void CPaletteMenu::RunModalLoop() {
   else
     ReleaseCapture();
   savedCapture_ = 0;
+}
+
+void CPaletteMenu::EndTracking() {
+  tracking_ = FALSE;
+  loop_.End();
 }
 
 LRESULT CPaletteMenu::NcHitTest(POINT screen) const {
@@ -413,10 +411,11 @@ void CPaletteMenu::OnLButtonDown(POINT pt) {
   RECT client{};
   pwmessages::GetClientRect(m_hWnd, &client);
   if (!PtIn(client, pt)) {
-    tracking_ = FALSE;
+    EndTracking();
     return;
   }
-  if (int cell = HitTest(pt); cell >= 0) SelectItem(cell);
+  pressedCell_ = HitTest(pt);
+  if (pressedCell_ >= 0) SelectItem(pressedCell_);
 }
 
 void CPaletteMenu::OnNcLButtonDown(LRESULT hit, POINT screen) {
@@ -465,14 +464,18 @@ void CPaletteMenu::OnLButtonUp(POINT pt) {
       ownerButton_ && pwpalette::GetWindowRect(ownerButton_->m_hWnd, &ownerRect) && PtIn(ownerRect, screen);
   const bool inClient = PtIn(client, pt);
   if (!inClient && !onOwner) {
-    tracking_ = FALSE;
+    EndTracking();
     return;
   }
   if (int cell = HitTest(pt); cell >= 0) {
     SelectItem(cell);
-    if (armed_) {
+    // A whole click on a cell chooses it as well: a palette that stays open under a click is a
+    // trap, whatever the press that opened it did.
+    const bool clicked = cell == pressedCell_;
+    pressedCell_ = -1;
+    if (armed_ || clicked) {
       chosen_ = TRUE;
-      tracking_ = FALSE;
+      EndTracking();
     }
   } else if (!onOwner) {
     armed_ = FALSE;
@@ -527,12 +530,12 @@ void CPaletteMenu::OnKeyDown(UINT key, UINT, UINT) {
     case kVkSelect:
       SelectItem(current);
       chosen_ = TRUE;
-      tracking_ = FALSE;
+      EndTracking();
       return;
     case VK_ESCAPE:
     case VK_CANCEL:
       selected_ = -1;
-      tracking_ = FALSE;
+      EndTracking();
       return;
     default: break;
   }

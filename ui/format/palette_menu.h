@@ -12,6 +12,7 @@
 #include "platform/win32/types.h"
 #include "ui/controls/button_panel.h"
 #include "ui/format/palette_window.h"
+#include "ui/format/popup_loop.h"
 
 class QWidget;
 
@@ -100,6 +101,8 @@ class CPaletteMenu : public CWnd {
  protected:
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   void RunModalLoop();
+  // Ends the loop without deciding the choice.
+  void EndTracking();
   void OnLButtonDown(POINT pt);
   void OnMouseMove(POINT pt);
   void OnLButtonUp(POINT pt);
@@ -133,6 +136,7 @@ class CPaletteMenu : public CWnd {
   std::vector<PaletteItem> items_;
   std::vector<UINT> groups_;
   BOOL armed_ = FALSE;
+  int pressedCell_ = -1;  // the cell of the last press in the palette, -1 for none
   QString title_;
   RECT windowRect_{0, 0, 0, 0};
   BOOL dragging_ = FALSE;
@@ -146,6 +150,7 @@ class CPaletteMenu : public CWnd {
   int hMargin_ = 4;
 
   pwpalette::FramedWindow window_;
+  pwpalette::PopupLoop loop_;
   HWND ownerWindow_ = 0;
   UINT id_ = 0;
 };

@@ -72,6 +72,7 @@ class DNSlides : public DNTreeBase {
   void PopulateDocumentItem(DNItemDataStruct* record, QTreeWidgetItem* item) override;
   QString GetInfoTip(DNItemDataStruct* record, int maxChars) override;
   BOOL RenameItem(QTreeWidgetItem* item, const QString& text) override;
+  void OnItemClicked(QTreeWidgetItem* item) override;
   BOOL OpenItem(QTreeWidgetItem* item, int32_t id) override;
   void OnCut(DNItemDataStruct* record, QTreeWidgetItem* item) override;
   void OnCopy(DNItemDataStruct* record, QTreeWidgetItem* item) override;

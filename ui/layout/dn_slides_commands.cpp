@@ -437,6 +437,12 @@ BOOL DNSlides::OpenItem(QTreeWidgetItem*, int32_t id) {
   }
 }
 
+void DNSlides::OnItemClicked(QTreeWidgetItem* item) {
+  // A click on a slide shows its canvas, as the canvas list does.
+  DNItemDataStruct* record = ItemRecord(item);
+  if (record && record->kind == kNavItemCanvas) ShowSlide(record);
+}
+
 BOOL DNSlides::RenameItem(QTreeWidgetItem* item, const QString& text) {
   DNItemDataStruct* record = ItemRecord(item);
   if (!record) return 0;
@@ -825,6 +831,9 @@ int DNSlides::GetDropEffect(DNItemDataStruct* dragged, DNItemDataStruct* target)
   if (!dragged || !target || dragged == target) return 0;
   const int d = dragged->kind, t = target->kind;
   const bool sameDocument = dragged->document == target->document;
+  // A slide dropped on a slide of its own document would paste its objects over the other's,
+  // without undo: the tree takes no such drop.
+  if (d == kNavItemCanvas && t == kNavItemCanvas && sameDocument) return 0;
   if (d <= 11 && t <= 11 && d != kNavItemCommonBackground && t != kNavItemCommonBackground)
     return DropTableEntry(d, t);
   switch (d) {
@@ -849,6 +858,7 @@ int DNSlides::GetDropEffect(DNItemDataStruct* dragged, DNItemDataStruct* target)
 BOOL DNSlides::DropOnItem(DNItemDataStruct* dragged, DNItemDataStruct* target) {
   if (!dragged || !target) return 0;
   const int d = dragged->kind, t = target->kind;
+  if (!GetDropEffect(dragged, target) && d == kNavItemCanvas && t == kNavItemCanvas) return 0;
   // The common background answers by its own rule, as for the cursor.
   if (d <= 11 && t <= 11 && d != kNavItemCommonBackground && t != kNavItemCommonBackground && !DropTableEntry(d, t))
     return 0;

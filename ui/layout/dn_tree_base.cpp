@@ -229,8 +229,11 @@ void DNTreeWidget::mouseReleaseEvent(QMouseEvent* e) {
   QTreeWidget::mouseReleaseEvent(e);
   if (e->button() != Qt::LeftButton) return;
   owner_->leftDown_ = false;
+  // A press and release on one item without a drag between is a click on it.
+  QTreeWidgetItem* clicked = !owner_->dragging && pressItem_ == itemAt(e->position().toPoint()) ? pressItem_ : nullptr;
   pressItem_ = nullptr;
   owner_->OnDrop(viewport()->mapToGlobal(e->position().toPoint()));
+  if (clicked && !owner_->dragging) owner_->OnItemClicked(clicked);
 }
 
 void DNTreeWidget::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -670,6 +673,8 @@ void DNTreeBase::OnDrop(QPoint globalPos) {
 }
 
 // ---- mouse, tips, labels ----
+
+void DNTreeBase::OnItemClicked(QTreeWidgetItem*) {}
 
 bool DNTreeBase::OnDoubleClick() {
   QTreeWidgetItem* item = GetSelectedItem();

@@ -168,6 +168,8 @@ class DNTreeBase : public CWnd {
   virtual void AdjustContextMenu(QMenu* popup);                                         // 19
   virtual void ShowChartData(DNItemDataStruct* record, BOOL select);                    // 20
   virtual void ShowChartDataAndSelect(DNItemDataStruct* record);                        // 21
+  // A click on an item, after any drop; the base does nothing.
+  virtual void OnItemClicked(QTreeWidgetItem* item);
   virtual QTreeWidgetItem* FindDataSheetItem(DNItemDataStruct* record);                 // 22
 
   // --- What the derived trees use ---

@@ -175,33 +175,37 @@ TEST_F(PaletteTest, AReleaseOnTheOwnerKeepsItOpenAndALaterClickChooses) {
   EXPECT_EQ(selection, 7);
 }
 
-TEST_F(PaletteTest, AReleaseAwayFromTheCellsDisarmsSoClicksOnlySelectAndReturnChooses) {
+// Disarmed, a release on another cell than the press only selects and Return chooses; a whole
+// click on a cell still chooses it, so a palette never stays open under a click.
+TEST_F(PaletteTest, AReleaseAwayFromTheCellsDisarmsSoOnlyAWholeClickOrReturnChooses) {
   PaletteOwner owner;
   TestPalette p;
   MakeGroupedPalette(p);  // the grouped palette has room between its cells
   p.BuildItems(0);
-  QTest::mousePress(owner.Window(), Qt::LeftButton, {}, QPoint(20, 20));
-  Pump();
-  int selection = -1;
-  int selectedAfterClick = -2;
-  bool trackingAfterClick = false;
-  const int result = Track(p, &owner.wnd, POINT{600, 100}, &selection, [&] {
-    // In the gap under cell 0.
-    QTest::mouseRelease(PaletteWindow(p), Qt::LeftButton, {}, InWindow(p, QPoint(50, 26)));
-    Then([&] {
-      EXPECT_FALSE(p.IsArmed());
-      QTest::mousePress(PaletteWindow(p), Qt::LeftButton, {}, CellCentre(p, 10));
-      QTest::mouseRelease(PaletteWindow(p), Qt::LeftButton, {}, CellCentre(p, 10));
+  for (const bool wholeClick : {false, true}) {
+    QTest::mousePress(owner.Window(), Qt::LeftButton, {}, QPoint(20, 20));
+    Pump();
+    int selection = -1;
+    int selectedAfterClick = -2;
+    bool trackingAfterClick = false;  // stays false when the click has closed it
+    const int result = Track(p, &owner.wnd, POINT{600, 100}, &selection, [&] {
+      // In the gap under cell 0.
+      QTest::mouseRelease(PaletteWindow(p), Qt::LeftButton, {}, InWindow(p, QPoint(50, 26)));
       Then([&] {
-        selectedAfterClick = p.GetSelected();
-        trackingAfterClick = p.IsTracking();
-        Key(owner.Widget(), Qt::Key_Return);
+        EXPECT_FALSE(p.IsArmed());
+        QTest::mousePress(PaletteWindow(p), Qt::LeftButton, {}, CellCentre(p, 10));
+        QTest::mouseRelease(PaletteWindow(p), Qt::LeftButton, {}, CellCentre(p, wholeClick ? 10 : 11));
+        Then([&] {
+          selectedAfterClick = p.GetSelected();
+          trackingAfterClick = p.IsTracking();
+          if (trackingAfterClick) Key(owner.Widget(), Qt::Key_Return);
+        });
       });
     });
-  });
-  EXPECT_EQ(selectedAfterClick, 10);
-  EXPECT_TRUE(trackingAfterClick);
-  EXPECT_EQ(result, 10);
+    EXPECT_EQ(selectedAfterClick, wholeClick ? -2 : 11) << wholeClick;
+    EXPECT_EQ(trackingAfterClick, !wholeClick) << wholeClick;
+    EXPECT_EQ(result, wholeClick ? 10 : 11) << wholeClick;
+  }
 }
 
 TEST_F(PaletteTest, EscapeAnswersMinusOneAndPostsNothing) {

@@ -39,7 +39,9 @@ TEST(DNSlidesDrop, TheCursorFollowsTheTableAndTheStyleSetRules) {
     int effect;
   } cases[] = {
       {kNavItemCanvas, false, kNavItemDocument, 1},          {kNavItemCanvas, true, kNavItemDocument, 1},
-      {kNavItemCanvas, false, kNavItemCanvas, 1},            {kNavItemCanvas, false, kNavItemChart, 0},
+      // A slide onto a slide of its own document would paste over it: refused; another's takes it.
+      {kNavItemCanvas, false, kNavItemCanvas, 0},            {kNavItemCanvas, true, kNavItemCanvas, 1},
+      {kNavItemCanvas, false, kNavItemChart, 0},
       {kNavItemChart, false, kNavItemCanvas, 1},             {kNavItemChart, false, kNavItemChart, 1},
       {kNavItemChart, false, kNavItemDocument, 0},           {kNavItemColourPalette, false, kNavItemUserColours, 0},
       {kNavItemUserColours, true, kNavItemBasicColours, 1}, {kNavItemDataSheet, false, kNavItemDocument, 0},
