@@ -891,7 +891,10 @@ void CDrawingWnd::PaintPage(HDC dc, const Rect& area) {
   if (!(QRegion(wanted) - pictureHolds_).isEmpty()) {
     // All the picture lacks, in one drawing: the page's objects are walked whole whatever the
     // area, so the part out of sight costs little more now, and a later scroll only copies.
-    const QRect box = (QRegion(0, 0, int(size.cx), int(size.cy)) - pictureHolds_).boundingRect();
+    Rect page{};
+    ClipToPage(client, page);
+    const QRegion pageArea(page.left, page.top, page.right - page.left, page.bottom - page.top);
+    const QRect box = ((pageArea - pictureHolds_) | (QRegion(wanted) - pictureHolds_)).boundingRect();
     const Rect drawn{int16_t(box.top()), int16_t(box.left()), int16_t(box.bottom() + 1), int16_t(box.right() + 1)};
     const HRGN clip = CreateRectRgn(drawn.left, drawn.top, drawn.right, drawn.bottom);
     SelectClipRgn(pictureDC_, clip);
