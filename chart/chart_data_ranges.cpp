@@ -242,6 +242,21 @@ uint32_t ChartFlagsFor(int16_t chartId, int16_t chartType) {
   return ReadRecord1(chartId, chartType, record1) ? GetU32LE(record1 + 4) : 0;
 }
 
+// Separate ranges end where the cells in use of all of them end: whole columns picked one by one
+// (the wizard's roles) chart the rows that hold data, as one selection of them does. Their first
+// row and column stay, for they name the label row and column.
+PWStatus TrimSeparateRanges(BuildContext& c) {
+  CellRect used = ExtentOfSeparateRanges(c.separate);
+  const PWStatus trim = DataLinkGetRange(c.link, kRangeKindAny, &used);
+  if (trim == 1) return kStatusChartRangeUnusable;
+  if (trim != kStatusOK) return kStatusRangeTrimFailed;
+  for (CellRect& r : c.separate) {
+    r.bottom = std::max(r.top, std::min(r.bottom, used.bottom));
+    r.right = std::max(r.left, std::min(r.right, used.right));
+  }
+  return kStatusOK;
+}
+
 PWStatus BuildFromSheet(BuildContext& c) {
   if (!EnsureChartBlock(c.store, c.negatedId)) return kStatusRangeBlockFailed;
   if (!c.separate.empty()) {
@@ -378,7 +393,9 @@ PWStatus BuildChartDataFromSelection(Handle doc, int16_t chartId, int16_t chartT
   pwml_HLock(doc);
   PWStatus status = kStatusOK;
   c.rect = c.keep ? CellRect{0, 0, kWholeSheetLastRow, kWholeSheetLastColumn} : c.selection;
-  if (c.separate.empty()) {
+  if (!c.separate.empty()) {
+    status = TrimSeparateRanges(c);
+  } else {
     CellRect used = c.rect;
     const PWStatus trim = DataLinkGetRange(c.link, kRangeKindAny, &used);
     // Nothing in use in the selection leaves nothing to chart.

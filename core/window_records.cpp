@@ -13,6 +13,7 @@
 #include "objects/object_list.h"
 #include "objects/object_undo.h"
 #include "platform/bytes.h"
+#include "platform/gdi/gdi.h"
 #include "platform/lowmem/lowmem.h"
 #include "platform/messages/window.h"
 #include "platform/registry/registry.h"
@@ -541,6 +542,29 @@ void DrawWindowGrid(GrafPtr port, int16_t flags, Point origin, double pixelsPerU
   // Read before the clip region is made: the allocation may move the record.
   const auto stepH = GridStepPixels(r->gridStepH, r->gridStepHF, r->resolution, pixelsPerUnit);
   const auto stepV = GridStepPixels(r->gridStepV, r->gridStepVF, r->resolution, pixelsPerUnit);
+  // Inside a paint the grid goes where the page is drawn, under the paint's clip: drawn through
+  // the port it would land on the window itself, over objects outside the painted area, and
+  // miss a page drawn into a picture.
+  if (const HDC dc = HDC(r->currentDC)) {
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+    const HPEN pen = CreatePen(PS_SOLID, 0, RGB(0xDC, 0xDC, 0xDC));
+    const HGDIOBJ oldPen = SelectObject(dc, pen);
+    if (flags & kGridVertical)
+      EachGridLine(origin.h, stepH, area.left, area.right, [&](int16_t x) {
+        MoveToEx(dc, x, area.top, nullptr);
+        LineTo(dc, x, area.bottom);
+      });
+    if (flags & kGridHorizontal)
+      EachGridLine(origin.v, stepV, area.top, area.bottom, [&](int16_t y) {
+        MoveToEx(dc, area.left, y, nullptr);
+        LineTo(dc, area.right, y);
+      });
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+    RestoreDC(dc, saved);
+    return;
+  }
 
   GrafPtr saved = nullptr;
   pwml_GetPort(&saved);

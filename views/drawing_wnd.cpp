@@ -148,6 +148,7 @@ CDrawingWnd::CDrawingWnd() = default;
 CDrawingWnd::~CDrawingWnd() {
   DestroyWindow();
   DestroyCanvas();
+  DropPicture();
 }
 
 BOOL CDrawingWnd::Create(HWND parent, DWORD style, const RECT& rect, UINT id, CPWDoc* doc) {
@@ -177,6 +178,9 @@ BOOL CDrawingWnd::Create(HWND parent, DWORD style, const RECT& rect, UINT id, CP
   }
   widget_ = widget;
   m_hWnd = widget->Hwnd();
+  pwmessages::SetInvalidateObserver(m_hWnd, [this](const QRegion& area) {
+    if (!showingOnly_) pictureHolds_ -= area;
+  });
   // The window shows its own menus on a right button release; the view's must not follow.
   widget->setContextMenuPolicy(Qt::PreventContextMenu);
   InstallDropTarget();
@@ -188,6 +192,8 @@ BOOL CDrawingWnd::IsWindow() const { return m_hWnd && pwmessages::IsWindow(m_hWn
 
 void CDrawingWnd::DestroyWindow() {
   DetachItemHost(this);
+  if (IsWindow()) pwmessages::SetInvalidateObserver(m_hWnd, nullptr);
+  DropPicture();
   if (IsWindow()) pwmessages::DestroyWindow(m_hWnd);
   m_hWnd = 0;
   widget_ = nullptr;
@@ -644,6 +650,8 @@ void CDrawingWnd::SetOrigin(POINT) {
 
 int CDrawingWnd::SetZoom(double zoom) {
   zoom_ = std::clamp(zoom, kDrawingWndMinZoom, kDrawingWndMaxZoom);
+  // The page's picture is of the old zoom.
+  DropPicture();
   ApplyZoom(zoom_);
   return 1;
 }
@@ -825,6 +833,82 @@ RECT CDrawingWnd::GetWindowRectInParent() const {
 
 // ---- paint ----
 
+void CDrawingWnd::InvalidateShown(const RECT* rect) {
+  if (!IsWindow()) return;
+  showingOnly_ = true;
+  pwmessages::InvalidateRect(m_hWnd, rect, true);
+  showingOnly_ = false;
+}
+
+void CDrawingWnd::DropPicture() {
+  if (pictureDC_) DeleteDC(pictureDC_);
+  pictureDC_ = 0;
+  picture_ = QImage();
+  pictureHolds_ = QRegion();
+}
+
+namespace {
+
+// A picture larger than this is not kept: the page is drawn straight into the window then.
+constexpr int64_t kPictureBytesLimit = int64_t(160) << 20;
+
+// Draws the canvas's page in area on dc, with dc as the drawing surface; the window record's
+// context is the caller's again afterwards.
+void DrawCanvasArea(CPWCanvas* canvas, HDC dc, const Rect& area) {
+  const WindowRecord* before = RecordOfCanvas(canvas);
+  const uint32_t heldDC = before ? before->currentDC : 0;
+  PushDrawingSurface(dc);
+  canvas->PaintBackground(dc, &area);
+  PopDrawingSurface();
+  if (WindowRecord* w = RecordOfCanvas(canvas)) w->currentDC = heldDC;
+}
+
+}  // namespace
+
+void CDrawingWnd::PaintPage(HDC dc, const Rect& area) {
+  RECT client{};
+  pwmessages::GetClientRect(m_hWnd, &client);
+  const SIZE size{client.right, client.bottom};
+  if (size.cx <= 0 || size.cy <= 0 || int64_t(size.cx) * size.cy * 4 > kPictureBytesLimit) {
+    DropPicture();
+    DrawCanvasArea(canvas_, dc, area);
+    return;
+  }
+  if (!pictureDC_ || picture_.width() != size.cx || picture_.height() != size.cy) {
+    DropPicture();
+    // The window's own buffer's format: the page drawn in the picture is the page drawn in the
+    // window, pixel for pixel.
+    picture_ = QImage(int(size.cx), int(size.cy), QImage::Format_RGB32);
+    pictureDC_ = picture_.isNull() ? HDC(0) : pwgdi::CreateImageDC(&picture_);
+    if (!pictureDC_) {
+      DropPicture();
+      DrawCanvasArea(canvas_, dc, area);
+      return;
+    }
+  }
+  const QRect wanted(area.left, area.top, area.right - area.left, area.bottom - area.top);
+  if (wanted.isEmpty()) return;
+  if (!(QRegion(wanted) - pictureHolds_).isEmpty()) {
+    // All the picture lacks, in one drawing: the page's objects are walked whole whatever the
+    // area, so the part out of sight costs little more now, and a later scroll only copies.
+    Rect page{};
+    ClipToPage(client, page);
+    const QRegion pageArea(page.left, page.top, page.right - page.left, page.bottom - page.top);
+    const QRect box = ((pageArea - pictureHolds_) | (QRegion(wanted) - pictureHolds_)).boundingRect();
+    const Rect drawn{int16_t(box.top()), int16_t(box.left()), int16_t(box.bottom() + 1), int16_t(box.right() + 1)};
+    const HRGN clip = CreateRectRgn(drawn.left, drawn.top, drawn.right, drawn.bottom);
+    SelectClipRgn(pictureDC_, clip);
+    DeleteObject(clip);
+    // White under the page as a new window's buffer is: a canvas may leave parts undrawn.
+    PatBlt(pictureDC_, drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top, WHITENESS);
+    DrawCanvasArea(canvas_, pictureDC_, drawn);
+    SelectClipRgn(pictureDC_, 0);
+    pictureHolds_ |= box;
+  }
+  BitBlt(dc, wanted.left(), wanted.top(), wanted.width(), wanted.height(), pictureDC_, wanted.left(), wanted.top(),
+         SRCCOPY);
+}
+
 void CDrawingWnd::OnPaint() {
   PAINTSTRUCT ps{};
   const HDC dc = pwmessages::BeginPaint(m_hWnd, &ps);
@@ -851,12 +935,7 @@ void CDrawingWnd::OnPaint() {
       DeleteObject(clip);
       // The canvas leaves the paint's context in its window record, which EndPaint releases: a
       // drag tracked later would draw its outline there.
-      const WindowRecord* before = RecordOfCanvas(canvas_);
-      const uint32_t heldDC = before ? before->currentDC : 0;
-      PushDrawingSurface(dc);
-      if (gCanvasPaintSwitch) canvas_->PaintBackground(dc, &area);
-      PopDrawingSurface();
-      if (WindowRecord* w = RecordOfCanvas(canvas_)) w->currentDC = heldDC;
+      if (gCanvasPaintSwitch) PaintPage(dc, area);
       if (SelectionMarksAllowed() && IsCanvasValid(canvas_)) {
         // The marks of the objects in the painted area, on the paint context.
         GrafPtr port = canvas_->GetPort();

@@ -5,6 +5,8 @@
 // its shadow, and answers the private messages through which the canvas asks for Windows
 // services. Nearly every operation needs the canvas ("present") and most also that it is still
 // valid ("valid"); without it they do nothing and answer 0.
+#include <QImage>
+#include <QRegion>
 #include <QString>
 
 #include "platform/mfc/wnd.h"
@@ -236,6 +238,10 @@ class CDrawingWnd : public CWnd {
   // The window's place in its parent's client area and its size.
   RECT GetWindowRectInParent() const;
 
+  // The area (the whole window when nil) to show again as the page is: a scroll or a move
+  // uncovered it, nothing on it changed.
+  void InvalidateShown(const RECT* rect);
+
   // --- Context menus ---
   // WM_CONTEXTMENU at a screen point: the zoom, chart or page menu, tracked with the parent
   // frame as owner.
@@ -336,6 +342,11 @@ class CDrawingWnd : public CWnd {
 
   // The frame and shadow over the whole client area on dc.
   void DrawPageFrame(HDC dc);
+  // The page's objects in area on dc: copied from the page's picture, after drawing into the
+  // picture what of area it does not hold yet.
+  void PaintPage(HDC dc, const Rect& area);
+  // The picture goes, and with it what it held.
+  void DropPicture();
 
   CPWCanvas* canvas_ = nullptr;
   int units_ = kUnitsInches;
@@ -349,4 +360,12 @@ class CDrawingWnd : public CWnd {
   CPWDoc* document_ = nullptr;
   QWidget* widget_ = nullptr;  // deleted with its window
   SIZE grid_{1, 1};            // the page grid while the window has no valid canvas
+  // The page as its objects draw it, the window's size, at the window's zoom: a scroll or an
+  // uncovered area is a copy of it. Only what the page changed in is drawn again: each
+  // invalidation of the window takes its area out of what the picture holds, except the
+  // invalidations of areas only shown again (InvalidateShown).
+  QImage picture_;
+  HDC pictureDC_ = 0;
+  QRegion pictureHolds_;
+  bool showingOnly_ = false;
 };

@@ -734,7 +734,7 @@ void CPWView::OnSize(UINT type, int cx, int cy) {
   CDrawingWnd* wnd = GetCurrentCanvasWnd();
   if (wnd && wnd->IsWindow()) {
     if (rect.left != last.left || rect.top != last.top || Width(last) < cx || Height(last) < cy)
-      pwmessages::InvalidateRect(wnd->m_hWnd, nullptr, true);
+      wnd->InvalidateShown(nullptr);
     wnd->UpdateInPlaceRects(dynamic_cast<CPWDoc*>(GetDocument()));
   }
   SetLastViewRect(rect);
@@ -1452,7 +1452,8 @@ void CPWView::ScrollCanvasTo(CDrawingWnd* wnd, POINT to, bool storePending) {
   const RECT at = wnd->GetWindowRectInParent();
   const RECT local{exposed.left - at.left, exposed.top - at.top, exposed.right - at.left,
                    exposed.bottom - at.top};
-  pwmessages::InvalidateRect(wnd->m_hWnd, &local, true);
+  // Nothing on the page changed: the uncovered area comes from the page's picture.
+  wnd->InvalidateShown(&local);
   if (!storePending) return;
   wnd->SetPendingUpdateRect(local);
   pwmessages::UpdateWindow(wnd->m_hWnd);

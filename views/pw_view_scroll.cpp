@@ -133,7 +133,7 @@ void CPWView::OnVScroll(UINT code, UINT pos, HWND bar) {
     const RECT at = wnd->GetWindowRectInParent();
     const RECT strip{0 - at.left, totalSize_.cy - y - at.top, client.right - at.left,
                      client.bottom - at.top};
-    pwmessages::InvalidateRect(wnd->m_hWnd, &strip, true);
+    wnd->InvalidateShown(&strip);
     wnd->SetPendingUpdateRect(strip);
     pwmessages::UpdateWindow(wnd->m_hWnd);
     y = last;

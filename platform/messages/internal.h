@@ -29,6 +29,7 @@ struct NativeWindow {
   bool ownsWidget = false;   // destroying the window deletes the widget
   int painting = 0;          // inside a WM_PAINT of the window (or its widget's paint event)
   QRegion paintRegion;       // what the current BeginPaint handed out, for the default erase
+  InvalidateObserver invalidated;  // told of each area added to the update region
 };
 
 // The live window of a handle, for the owning thread; null when gone.

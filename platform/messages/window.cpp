@@ -447,6 +447,11 @@ bool InvalidateRegion(HWND hwnd, const QRegion& region, bool erase) {
   if (!w) return false;
   const QRegion add = region & detail::ClientArea(*w);
   if (add.isEmpty()) return true;
+  if (w->invalidated) {
+    const InvalidateObserver observer = w->invalidated;  // the call may replace it
+    observer(add);
+    if (!(w = Find(hwnd))) return true;
+  }
   w->update |= add;
   if (erase) w->erase = true;
   if (w->widget) {
@@ -460,6 +465,10 @@ bool InvalidateRegion(HWND hwnd, const QRegion& region, bool erase) {
     }
   }
   return true;
+}
+
+void SetInvalidateObserver(HWND hwnd, InvalidateObserver observer) {
+  if (NativeWindow* w = Find(hwnd)) w->invalidated = std::move(observer);
 }
 
 bool ValidateRect(HWND hwnd, const RECT* rect) {

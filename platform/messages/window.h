@@ -89,6 +89,11 @@ HWND FindWindow(const QString& className, const QString& title = QString());
 // means the whole client area.
 bool InvalidateRect(HWND hwnd, const RECT* rect, bool erase);
 bool InvalidateRegion(HWND hwnd, const QRegion& region, bool erase);
+// Told of every area an invalidation adds to the window's update region (client coordinates, in
+// the client area): a window that keeps a picture of what it draws drops that part of it. One
+// observer a window; an empty function removes it.
+using InvalidateObserver = std::function<void(const QRegion& area)>;
+void SetInvalidateObserver(HWND hwnd, InvalidateObserver observer);
 bool ValidateRect(HWND hwnd, const RECT* rect);
 bool ValidateRegion(HWND hwnd, const QRegion& region);
 // The bounding box of the update region; false when it is empty (rect is then all zero).

@@ -278,9 +278,24 @@ intptr_t CDialog::DoModal() {
     else
       result = ended_ ? endResult_ : dialog->exec();
   }
+  // The dialog is gone from the screen before the caller's next step.
+  if (QDialog* shown = GetDialogWidget()) {
+    const QRect covered = shown->frameGeometry();
+    shown->hide();
+    RepaintUncovered(covered);
+  }
   DestroyWidget();
   DestroyWindow();
   return result;
+}
+
+void RepaintUncovered(const QRect& screenArea) {
+  if (screenArea.isEmpty() || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible() || top->isMinimized()) continue;
+    const QRect area = QRect(top->mapFromGlobal(screenArea.topLeft()), screenArea.size()) & top->rect();
+    if (!area.isEmpty()) top->repaint(area);
+  }
 }
 
 void CDialog::AddDlgItem(int id, QWidget* control) {

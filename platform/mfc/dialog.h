@@ -10,6 +10,8 @@
 #include <map>
 #include <optional>
 
+#include <QRect>
+
 #include <QPointer>
 #include <QString>
 
@@ -162,3 +164,9 @@ void DDX_Text(CDataExchange* dx, int id, int& value);
 // A value outside min..max gives a message naming the range; the field shows the last valid
 // value again and keeps the focus.
 void DDV_MinMaxInt(CDataExchange* dx, int value, int minValue, int maxValue);
+
+// A modal window that closed over others (screen coordinates of its frame): the windows it
+// uncovered show their contents again at once, before the caller goes on. What follows a dialog
+// is often a long step (an open, an export), and the uncovered area would keep the dialog's
+// picture until it ends.
+void RepaintUncovered(const QRect& screenArea);

@@ -1,4 +1,5 @@
 #include "platform/mfc/file_dialog.h"
+#include "platform/mfc/dialog.h"
 
 #include <QApplication>
 #include <QDir>
@@ -112,6 +113,7 @@ int CFileDialog::DoModal() {
   OnInitDone();
   const int shown = dialog.exec();
   m_pDialog = nullptr;
+  RepaintUncovered(dialog.frameGeometry());
   if (shown != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return IDCANCEL;
   m_fileName = dialog.selectedFiles().front();
   m_nFilterIndex = int(names.indexOf(dialog.selectedNameFilter())) + 1;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <algorithm>
 
 #include <cstring>
@@ -524,6 +526,39 @@ TEST_F(ChartDataRanges, SeparateRangesSpanTheLabelRowAndColumn) {
   EXPECT_EQ(GetI32LE(h.data() + 16 + 4), 3);                           // the first range's left
   EXPECT_EQ(GetI32LE(h.data() + kChartRangeHeaderSize + 4), 2);        // the second's
   pwml_SetHandleSize(pwbytes::FromSlot<char*>(GetCurrentSheet(doc())->sheetData), 0);
+}
+
+// Whole columns picked one by one (the chart wizard's roles) chart the rows that hold data, as
+// one selection of those columns does: the label row stays, the rows below the data go.
+TEST_F(ChartDataRanges, SeparateWholeColumnsEndWhereTheirDataEnds) {
+  PutLabelledBlock();
+  SeriesInColumns(true);
+  struct Case {
+    const char* name;
+    std::vector<std::array<int32_t, 4>> ranges;  // top, left, bottom, right
+  } cases[] = {
+      {"one selection of whole columns", {{0, 2, kWholeSheetLastRow, 5}}},
+      {"each column on its own", {{0, 2, kWholeSheetLastRow, 2}, {0, 3, kWholeSheetLastRow, 3},
+                                  {0, 4, kWholeSheetLastRow, 4}, {0, 5, kWholeSheetLastRow, 5}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto& first = c.ranges.front();
+    Select(first[0], first[1], first[2], first[3]);
+    Handle extra = pwml_NewHandleClear(Size(c.ranges.size() - 1) * 16);
+    for (size_t i = 1; i < c.ranges.size(); ++i)
+      for (int k = 0; k < 4; ++k) pwbytes::PutU32LE(*extra + 16 * (i - 1) + 4 * k, uint32_t(c.ranges[i][size_t(k)]));
+    Handle old = pwbytes::FromSlot<char*>(GetCurrentSheet(doc())->sheetData);
+    GetCurrentSheet(doc())->sheetData = pwbytes::ToSlot(extra);
+    DisposeHandleChecked(old);
+    ASSERT_EQ(Build(3), kStatusOK);  // a line chart
+    // Three series down columns 3 to 5, rows 0 (names) to 5; the categories in column 2.
+    EXPECT_EQ(RangeOf(kRangeKeySeries + 1), (Rect{1, 3, 5, 3}));
+    EXPECT_EQ(RangeOf(kRangeKeySeries + 3), (Rect{1, 5, 5, 5}));
+    EXPECT_FALSE(Has(kRangeKeySeries + 4));
+    EXPECT_EQ(RangeOf(kRangeKeyCategories), (Rect{1, 2, 5, 2}));
+    pwml_SetHandleSize(pwbytes::FromSlot<char*>(GetCurrentSheet(doc())->sheetData), 0);
+  }
 }
 
 // The sample document's charts come from its sheet's selection through the real code: the bar

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabBar>
@@ -128,6 +129,47 @@ TEST(MfcDialog, TemplateUnitsGiveTheFixedBaseUnitPixels) {
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_EQ(shown, QSize(525, 244));
   EXPECT_EQ(dialog.GetSafeWidget(), nullptr);
+}
+
+// A window under a dialog, counting the paints it gets and the area of the last.
+class PaintCounter : public QWidget {
+ public:
+  int paints = 0;
+  QRegion last;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    ++paints;
+    last = e->region();
+  }
+};
+
+// The window a dialog covered shows its contents again before DoModal returns, whichever way the
+// dialog ended: the step after a dialog may be long, and the dialog's picture would stay till it
+// ends.
+TEST(MfcDialog, TheWindowUnderAClosedDialogIsPaintedBeforeDoModalReturns) {
+  PaintCounter under;
+  under.setGeometry(0, 0, 900, 600);
+  under.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&under));
+  for (const int answer : {IDOK, IDCANCEL}) {
+    SCOPED_TRACE(answer);
+    TestDialog dialog;
+    QRect covered;
+    ModalScope scope([&](const pwui::ModalRequest&) {
+      QWidget* w = dialog.GetSafeWidget();
+      w->move(under.mapToGlobal(QPoint(40, 30)));
+      covered = w->frameGeometry();
+      QApplication::processEvents();
+      under.paints = 0;
+      return answer;
+    });
+    dialog.DoModal();
+    ASSERT_FALSE(covered.isEmpty());
+    EXPECT_GT(under.paints, 0) << "no event was processed after the dialog closed";
+    const QRect local(under.mapFromGlobal(covered.topLeft()), covered.size());
+    EXPECT_TRUE(under.last.contains(local & under.rect()));
+  }
 }
 
 TEST(MfcDialog, DataExchangeShowsAndSavesChecksRadiosAndText) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
 
 #include <QColor>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
@@ -165,6 +167,61 @@ std::vector<UINT> Ids(const MenuResourceItem& popup) {
   for (const MenuResourceItem& child : popup.children)
     ids.push_back(child.kind == MenuResourceItem::Item ? child.id : 0);
   return ids;
+}
+
+// The letter after a single '&' of a menu text (before its accelerator), upper case; none
+// without one. "&&" is a plain ampersand.
+QChar Mnemonic(const QString& text) {
+  const QString shown = text.section(u'\t', 0, 0);
+  for (qsizetype i = 0; i + 1 < shown.size(); ++i) {
+    if (shown[i] != u'&') continue;
+    if (shown[i + 1] == u'&') {
+      ++i;
+      continue;
+    }
+    return shown[i + 1].toUpper();
+  }
+  return QChar();
+}
+
+// The entries of one level that share a mnemonic, as "X: text, text", and those of the levels
+// below.
+void CollectClashes(const std::vector<MenuResourceItem>& level, const QString& path, QStringList* clashes) {
+  std::map<QChar, QStringList> byLetter;
+  for (const MenuResourceItem& item : level) {
+    if (item.kind == MenuResourceItem::Separator) continue;
+    if (const QChar m = Mnemonic(item.text); !m.isNull()) byLetter[m] << item.text.section(u'\t', 0, 0);
+    if (item.kind == MenuResourceItem::Popup) CollectClashes(item.children, path + u'/' + item.text, clashes);
+  }
+  for (const auto& [letter, texts] : byLetter)
+    if (texts.size() > 1) *clashes << path + QStringLiteral(" ") + letter + QStringLiteral(": ") + texts.join(u", ");
+}
+
+// In every menu resource each level's mnemonics differ: Alt and a letter reach one entry, not
+// the first of several that the next letters then walk through.
+TEST(FrameResources, EveryMnemonicOfAMenuLevelIsItsOwn) {
+  const QStringList menus = QDir(QStringLiteral(":/MENU")).entryList(QDir::Files);
+  ASSERT_GT(menus.size(), 10);
+  QStringList clashes;
+  for (const QString& name : menus) {
+    bool number = false;
+    const int id = name.toInt(&number);
+    ASSERT_TRUE(number) << name.toStdString();
+    const auto items = pwresources::LoadMenuResource(id);
+    ASSERT_TRUE(items.has_value()) << id;
+    CollectClashes(*items, QString::number(id), &clashes);
+  }
+  EXPECT_TRUE(clashes.isEmpty()) << clashes.join(u'\n').toStdString();
+  // The letter a clash was first met with: Alt+D, then I, imports.
+  const auto main = pwresources::LoadMenuResource(34);
+  ASSERT_TRUE(main.has_value());
+  const MenuResourceItem* data = FindPopup(*main, 32866);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(Mnemonic(data->text), u'D');
+  const auto import = std::find_if(data->children.begin(), data->children.end(),
+                                   [](const MenuResourceItem& i) { return Mnemonic(i.text) == u'I'; });
+  ASSERT_NE(import, data->children.end());
+  EXPECT_EQ(import->id, 32866u);
 }
 
 TEST(FrameResources, MainMenuHoldsTheBlocksTheApplicationLooksFor) {

@@ -262,6 +262,42 @@ TEST_F(DrawingWndTest, AWindowGrownByAZoomDrawsItsObjectsBeyondItsOldSize) {
   EXPECT_TRUE(IsWhite(image, 250, 180)) << "beside it";
 }
 
+// The page is drawn once into its picture; an area shown again (a scroll, an uncovered area) is
+// copied from it without asking the canvas, and an invalidated area, a change of the page, is
+// drawn again. Traces left on the window itself go with the next paint of their area.
+TEST_F(DrawingWndTest, AnAreaShownAgainIsCopiedFromThePicture) {
+  RecordingWnd* wnd = Make();
+  AddRectangle(wnd, 36, 9, 72, 36);  // pixels 48 to 96 across, 12 to 48 down
+  const QImage first = Paint(wnd);
+  ASSERT_FALSE(IsWhite(first, 72, 30));
+  ASSERT_EQ(wnd->Recorder()->painted.size(), 1u);
+  // The object's fill changes behind the window's back: only an invalidation tells the page.
+  GrafPtr port = wnd->GetCanvas()->GetPort();
+  ObjectRecord* r = ObjectRecordAt(GetPortObjectList(port), 0);
+  ASSERT_NE(r, nullptr);
+  reinterpret_cast<ObjectAttributes*>(r->attributes)->fillColor = 0;
+  QImage* buffer = pwmessages::WindowBackBuffer(wnd->m_hWnd);
+  buffer->fill(kMarker);  // what a closed pop-up or a drag's outline leaves on the window
+  const RECT strip{40, 0, 110, 60};
+  wnd->InvalidateShown(&strip);
+  pwmessages::UpdateWindow(wnd->m_hWnd);
+  EXPECT_EQ(wnd->Recorder()->painted.size(), 1u) << "copied, not drawn";
+  EXPECT_EQ(buffer->pixel(72, 30), first.pixel(72, 30)) << "the picture's red";
+  EXPECT_TRUE(IsWhite(*buffer, 105, 30)) << "the trace is gone";
+  EXPECT_TRUE(IsMarker(*buffer, 120, 30)) << "outside the strip nothing was painted";
+  pwmessages::InvalidateRect(wnd->m_hWnd, &strip, true);
+  pwmessages::UpdateWindow(wnd->m_hWnd);
+  ASSERT_EQ(wnd->Recorder()->painted.size(), 2u) << "drawn again";
+  EXPECT_TRUE(IsBlack(*buffer, 72, 30)) << "the changed fill";
+  // A zoom draws the page anew at its new size.
+  wnd->SetZoom(2.0);
+  wnd->GetCanvas()->MakeCurrent(0);
+  wnd->InvalidateShown(nullptr);
+  pwmessages::UpdateWindow(wnd->m_hWnd);
+  EXPECT_EQ(wnd->Recorder()->painted.size(), 3u);
+  EXPECT_TRUE(IsBlack(*pwmessages::WindowBackBuffer(wnd->m_hWnd), 144, 60));
+}
+
 // The handles of a selected object show once the window has painted, unless selection marks
 // are suppressed.
 TEST_F(DrawingWndTest, TheSelectionIsDrawnOverThePageUnlessSuppressed) {
@@ -302,25 +338,26 @@ TEST_F(DrawingWndTest, OnlyTheCurrentCanvasPaintsAndAWindowWithoutOneDrawsFrameA
   EXPECT_TRUE(IsBlack(image, size.cx - 2, size.cy - 2));
 }
 
+// The window shows the page in the pending rectangle only, for one paint; the next paint shows
+// its whole update region. (The canvas draws the page into the window's picture, which the paint
+// shows from.)
 TEST_F(DrawingWndTest, APendingRectangleServesExactlyOnePaint) {
   RecordingWnd* wnd = Make();
   wnd->SetPendingUpdateRect(RECT{20, 10, 60, 30});
-  Paint(wnd);
+  const QImage first = Paint(wnd);
   ASSERT_EQ(wnd->Recorder()->painted.size(), 1u);
-  const Rect first = wnd->Recorder()->painted[0];
-  EXPECT_EQ(first.left, 20);
-  EXPECT_EQ(first.top, 10);
-  EXPECT_EQ(first.right, 60);
-  EXPECT_EQ(first.bottom, 30);
+  EXPECT_TRUE(IsWhite(first, 20, 10));
+  EXPECT_TRUE(IsWhite(first, 59, 29));
+  EXPECT_TRUE(IsMarker(first, 19, 20)) << "left of the pending rectangle";
+  EXPECT_TRUE(IsMarker(first, 60, 20)) << "right of it";
+  EXPECT_TRUE(IsMarker(first, 40, 30)) << "below it";
+  EXPECT_TRUE(IsMarker(first, 40, 9)) << "above it";
   const RECT none = wnd->GetPendingUpdateRect();
   EXPECT_TRUE(none.right <= none.left);
-  Paint(wnd);
-  ASSERT_EQ(wnd->Recorder()->painted.size(), 2u);
-  const Rect second = wnd->Recorder()->painted[1];
-  EXPECT_EQ(second.left, 0);
-  EXPECT_EQ(second.top, 0);
-  EXPECT_EQ(second.right, 144);
-  EXPECT_EQ(second.bottom, 72);
+  const QImage second = Paint(wnd);
+  EXPECT_TRUE(IsWhite(second, 1, 1));
+  EXPECT_TRUE(IsWhite(second, 143, 71));
+  EXPECT_TRUE(IsWhite(second, 70, 50));
 }
 
 TEST_F(DrawingWndTest, WithRulersNoPaintStartsAboveOrLeftOfTheScrollPosition) {
@@ -336,13 +373,14 @@ TEST_F(DrawingWndTest, WithRulersNoPaintStartsAboveOrLeftOfTheScrollPosition) {
   ASSERT_GT(scroll.y, 0);
   ASSERT_GT(scroll.x, 0);
   for (LRESULT rulers : {1, 0}) {
+    SCOPED_TRACE(rulers);
     view_->rulers = rulers;
-    wnd->Recorder()->painted.clear();
-    Paint(wnd);
-    ASSERT_EQ(wnd->Recorder()->painted.size(), 1u);
-    const Rect area = wnd->Recorder()->painted[0];
-    EXPECT_EQ(area.top, rulers ? scroll.y : 0);
-    EXPECT_EQ(area.left, rulers ? scroll.x : 0);
+    const QImage image = Paint(wnd);
+    // The window is painted from the scroll position on, the strips under the rulers left alone.
+    EXPECT_TRUE(IsWhite(image, scroll.x + 2, scroll.y + 2));
+    EXPECT_EQ(IsMarker(image, scroll.x - 1, scroll.y + 2), rulers != 0) << "left of the scroll position";
+    EXPECT_EQ(IsMarker(image, scroll.x + 2, scroll.y - 1), rulers != 0) << "above it";
+    if (!rulers) EXPECT_TRUE(IsWhite(image, 2, 2));
   }
 }
 

@@ -1,0 +1,177 @@
+// The page of a full sheet's chart scrolled with the wheel, in the program started as pw7 starts:
+// a file of 32,000 rows of four numbers imported through the data menu, a line chart of it made
+// through the gallery (128,000 points), the view scrolled away from the chart and ten wheel
+// notches over the page bringing it back. Each notch is painted from the page's picture: the
+// paints of the notch take well under 100 ms of the program's own work, and what the window shows
+// afterwards is the page as a full redraw of its objects shows it.
+//
+// The time counted is the main thread's processor time inside the paints of the page's window
+// and of the view (WM_PAINT), not the time on the clock: the suite runs fifteen programs at once
+// and again under AddressSanitizer, and a thread that waits for a processor or runs slowed by the
+// sanitizer's checks would make a clock figure say nothing of the paint. A paint that draws the
+// chart's objects again takes some 250 ms of processor time at full speed, a copy under a
+// millisecond, so the bound tells the two apart under any load.
+#include <gtest/gtest.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <QCursor>
+#include <QFile>
+#include <QImage>
+#include <QMenuBar>
+#include <QWheelEvent>
+
+#include "core/commands.h"
+#include "grid/data_wind.h"
+#include "grid/grid_ctl.h"
+#include "model/canvas.h"
+#include "objects/object_list.h"
+#include "platform/bytes.h"
+#include "platform/messages/dispatch.h"
+#include "platform/messages/window.h"
+#include "platform/mfc/file_dialog.h"
+#include "tests/app/gallery_chart_live.h"
+#include "tests/support/sample_document.h"
+
+namespace {
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+class PageScrollLive : public pwtest::GalleryChartLive {
+ protected:
+  void TearDown() override {
+    for (auto& [hwnd, proc] : wrapped_)
+      if (pwmessages::IsWindow(hwnd)) pwmessages::SetWindowProc(hwnd, proc);
+    pwtest::GalleryChartLive::TearDown();
+  }
+  void Settle() {
+    for (int i = 0; i < 10; ++i) {
+      QTest::qWait(5);
+      pwmessages::DispatchWaiting();
+      Pump();
+    }
+  }
+  // The window's paints counted and timed (processor time of this thread).
+  void TimePaints(HWND hwnd) {
+    pwmessages::WindowProc old = pwmessages::SetWindowProc(hwnd, {});
+    wrapped_.push_back({hwnd, old});
+    pwmessages::SetWindowProc(hwnd, [this, old](HWND h, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+      if (m != WM_PAINT) return old(h, m, wp, lp);
+      const double start = ThreadCpuMs();
+      const LRESULT r = old(h, m, wp, lp);
+      paintMs_ += ThreadCpuMs() - start;
+      ++paints_;
+      return r;
+    });
+  }
+  // A file of rows of four numbers imported into a new sheet, then all of it selected.
+  bool ImportRows(int rows) {
+    const QString csv = dir_.filePath(QStringLiteral("full.csv"));
+    {
+      QByteArray bytes("a,b,c,d\n");
+      for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < 4; ++c) bytes += QByteArray::number((r * (c + 3) + c * 17) % 101) + (c < 3 ? "," : "\n");
+      QFile f(csv);
+      if (!f.open(QIODevice::WriteOnly)) return false;
+      f.write(bytes);
+    }
+    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name == QStringLiteral("CFileDialog")) static_cast<CFileDialog*>(r.dialog)->m_fileName = csv;
+      return IDOK;
+    };
+    child_->ShowDataWindow(TRUE);
+    Settle();
+    DataWind* data = child_->GetDataWindow();
+    PWGridCtl* grid = data ? data->GetGridCtl() : nullptr;
+    if (!grid) return false;
+    grid->NewSheet();
+    Settle();
+    grid->ClearSelection();
+    grid->SelectRange(1, 1, 1, 1, FALSE);
+    QCursor::setPos(app_->GetMainMenuBar()->mapToGlobal(QPoint(5, 5)));
+    const bool chosen = Choose(QStringLiteral("データ"), ID_PW_DATA_IMPORT);
+    modal_ = nullptr;
+    Settle();
+    if (!chosen || grid->GetNumberRows() != rows + 1) return false;
+    grid->ClearSelection();
+    grid->SelectRange(1, 0, 4, rows, FALSE);
+    Settle();
+    return true;
+  }
+  // One wheel notch over the page, as a person's wheel turns it.
+  void Wheel(int delta) {
+    QWidget* page = Wnd()->GetWidget();
+    const QPoint at(page->width() / 2, std::min(page->height() / 2, 200));
+    QWheelEvent event(QPointF(at), QPointF(page->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(page, &event);
+  }
+
+  std::vector<std::pair<HWND, pwmessages::WindowProc>> wrapped_;
+  double paintMs_ = 0;
+  int paints_ = 0;
+};
+
+TEST_F(PageScrollLive, TenWheelNotchesOverAFullSheetsChartArePaintedFromThePagesPicture) {
+  ASSERT_TRUE(StartWithSample());
+  constexpr int kRows = 32000;
+  ASSERT_TRUE(ImportRows(kRows));
+  ASSERT_EQ(MakeFromGallery(pwtest::kSampleLineType), pwtest::kSampleLineType);
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  Settle();
+  // The page drawn whole once, as the chart's making leaves it.
+  pwmessages::UpdateWindow(Wnd()->m_hWnd);
+  // Away from the chart, then ten notches back up over it.
+  pwmessages::SendMessage(view_->m_hWnd, WM_VSCROLL, SB_BOTTOM, 0);
+  Settle();
+  const int bottom = view_->GetScrollPos().y;
+  ASSERT_GT(bottom, 0) << "the page is taller than the view";
+  TimePaints(Wnd()->m_hWnd);
+  TimePaints(view_->m_hWnd);
+  int moved = 0;
+  double slowest = 0;
+  for (int notch = 0; notch < 10; ++notch) {
+    SCOPED_TRACE(notch);
+    const int before = view_->GetScrollPos().y;
+    if (before == 0) break;
+    paintMs_ = 0;
+    paints_ = 0;
+    Wheel(120);
+    // The notch is done when the view stands further up and nothing of the page waits for paint.
+    for (int i = 0; i < 2000 && (view_->GetScrollPos().y == before || pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr));
+         ++i) {
+      pwmessages::DispatchWaiting();
+      QTest::qWait(5);
+    }
+    ASSERT_LT(view_->GetScrollPos().y, before) << "the notch scrolled the view";
+    ASSERT_FALSE(pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr));
+    EXPECT_GT(paints_, 0) << "the uncovered strip was painted";
+    EXPECT_LT(paintMs_, 100.0) << paints_ << " paints";
+    slowest = std::max(slowest, paintMs_);
+    ++moved;
+  }
+  EXPECT_EQ(moved, 10);
+  RecordProperty("slowest_notch_paint_ms", std::to_string(slowest));
+  // The window shows the page as its objects draw it.
+  const QImage shown = pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->copy();
+  pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, true);
+  pwmessages::UpdateWindow(Wnd()->m_hWnd);
+  const QImage redrawn = *pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
+  const RECT at = Wnd()->GetWindowRectInParent();
+  RECT client{};
+  pwmessages::GetClientRect(view_->m_hWnd, &client);
+  // The part of the page in the view.
+  const QRect seen = QRect(-at.left, -at.top, client.right, client.bottom) & shown.rect();
+  ASSERT_FALSE(seen.isEmpty());
+  EXPECT_EQ(shown.copy(seen), redrawn.copy(seen));
+}
+
+}  // namespace
