@@ -4,6 +4,8 @@
 // button of its template is there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 
 #include <QAbstractButton>
@@ -23,6 +25,10 @@
 #include "app/program_look.h"
 #include "core/port_links.h"
 #include "draw/page_coords.h"
+#include "grid/data_wind.h"
+#include "grid/grid_ctl.h"
+#include "grid/kit_widgets.h"
+#include "platform/messages/dispatch.h"
 #include "model/canvas.h"
 #include "platform/mfc/dialog_template.h"
 #include "platform/mfc/property_sheet.h"
@@ -69,7 +75,8 @@ QString Shown(QString text) {
 QStringList StrayLatin(const QString& text) {
   QStringList out;
   if (text.startsWith(u'/')) return out;
-  static const QRegularExpression word(QStringLiteral("[A-Za-z]+"));
+  // A word before "(" names a function of the formula language, which is a value.
+  static const QRegularExpression word(QStringLiteral("[A-Za-z]+(?!\\(|[A-Za-z])"));
   for (auto it = word.globalMatch(Shown(text)); it.hasNext();) {
     const QString w = it.next().captured();
     if (!AllowedLatin().count(w)) out << w;
@@ -312,9 +319,29 @@ class DialogSweepLive : public StartedProgramMenus {
     for (const Item& item : items) {
       if (skip.count(item.id)) continue;
       SCOPED_TRACE(item.text.toStdString());
-      const size_t before = sweep_.dialogs.size();
+      const size_t before = sweep_.dialogs.size(), boxesBefore = boxes_.size();
+      const QWidgetList shown = ShownWindows();
       if (!Choose(item.top, item.id, item.sub)) sweep_.faults.push_back("grey when chosen: " + item.text.toStdString());
       Pump();
+      if (sweep_.dialogs.size() == before) {
+        // A dialog that runs beside the document, or a question asked first.
+        for (QWidget* w : ShownWindows()) {
+          if (shown.contains(w)) continue;
+          const QString name = QStringLiteral("modeless \"%1\"").arg(w->windowTitle());
+          sweep_.dialogs.push_back(name.toStdString());
+          DialogChecker check(sweep_, name);
+          // The document's name in a caption is a value.
+          check.Text(QStringLiteral("caption"), QString(w->windowTitle()).remove(doc_->GetTitle()));
+          check.Walk(w, w);
+          Shot(name, w);
+          w->close();
+          Pump();
+        }
+        for (size_t i = boxesBefore; i < boxes_.size(); ++i) {
+          sweep_.dialogs.push_back("message " + boxes_[i]);
+          DialogChecker(sweep_, QStringLiteral("message")).Text(QStringLiteral("text"), QString::fromStdString(boxes_[i]));
+        }
+      }
       if (sweep_.dialogs.size() == before) sweep_.faults.push_back("no dialog for " + item.text.toStdString());
       else printf("%-40s -> %s\n", qPrintable(item.text), sweep_.dialogs.back().c_str());
     }
@@ -353,6 +380,13 @@ class DialogSweepLive : public StartedProgramMenus {
     }
     modal_ = nullptr;
   }
+  void Settle() {
+    for (int i = 0; i < 20; ++i) {
+      QTest::qWait(10);
+      pwmessages::DispatchWaiting();
+      Pump();
+    }
+  }
   void RightClick(QPoint at) {
     QWidget* widget = Wnd()->GetWidget();
     QTest::mouseMove(widget, at);
@@ -366,6 +400,12 @@ class DialogSweepLive : public StartedProgramMenus {
     return QPoint(p.h, p.v);
   }
 
+  QWidgetList ShownWindows() const {
+    QWidgetList out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w != Main()->Window() && !qobject_cast<QMenu*>(w)) out << w;
+    return out;
+  }
   std::string Faults() const {
     std::string out;
     for (const std::string& f : sweep_.faults) out += f + "\n";
@@ -387,7 +427,7 @@ TEST_F(DialogSweepLive, FileEditViewAndInsertMenus) {
 // which runs beside the document, is left out.
 TEST_F(DialogSweepLive, FormatAndChartMenusOfAColumnChart) {
   ASSERT_TRUE(StartWithSample(kSampleBarType));
-  SweepMenus({QStringLiteral("書式"), QStringLiteral("グラフ")}, {32845});
+  SweepMenus({QStringLiteral("書式"), QStringLiteral("グラフ")});
   EXPECT_TRUE(sweep_.faults.empty()) << Faults();
 }
 
@@ -402,6 +442,73 @@ TEST_F(DialogSweepLive, RightClickOnTheChart) {
   ASSERT_TRUE(StartWithSample());
   SweepRightClicks({AtPoints(100, 180)});
   EXPECT_TRUE(sweep_.faults.empty()) << Faults();
+}
+
+// データ with the data window in front and a block of cells dragged over.
+TEST_F(DialogSweepLive, DataMenuOfTheDataWindow) {
+  ASSERT_TRUE(StartWithSample());
+  child_->ShowDataWindow(TRUE);
+  Settle();
+  DataWind* data = child_->GetDataWindow();
+  ASSERT_NE(data, nullptr);
+  PWGridCtl* grid = data->GetGridCtl();
+  ASSERT_TRUE(grid && grid->m_CUGGrid && grid->m_CUGGrid->GetWidget());
+  RECT r{};
+  data->GetWindowRect(&r);
+  r.right = r.left + 820;
+  r.bottom = r.top + 420;
+  data->MoveWindow(r);
+  Settle();
+  auto cell = [&](int col, int32_t row) {
+    RECT c{};
+    EXPECT_EQ(grid->GetCellRect(col, row, &c), UG_SUCCESS);
+    return QPoint((c.left + c.right) / 2, (c.top + c.bottom) / 2);
+  };
+  grid->SetLeftCol(0);
+  grid->SetTopRow(0);
+  Settle();
+  QWidget* cells = grid->m_CUGGrid->GetWidget();
+  QTest::mousePress(cells, Qt::LeftButton, Qt::NoModifier, cell(3, 1));
+  Settle();
+  QTest::mouseMove(cells, cell(4, 2));
+  Settle();
+  QTest::mouseMove(cells, cell(5, 4));
+  Settle();
+  QTest::mouseRelease(cells, Qt::LeftButton, Qt::NoModifier, cell(5, 4));
+  Settle();
+  ASSERT_TRUE(grid->IsSelected(3, 1));
+  ASSERT_TRUE(grid->IsSelected(5, 4));
+  SweepMenus({QStringLiteral("データ")});
+  for (const char* name : {"modeless \"セルの書式\"", "CDataSortDlg"})
+    EXPECT_NE(std::find_if(sweep_.dialogs.begin(), sweep_.dialogs.end(),
+                           [&](const std::string& d) { return d.rfind(name, 0) == 0; }),
+              sweep_.dialogs.end())
+        << name;
+  EXPECT_TRUE(sweep_.faults.empty()) << Faults();
+}
+
+// Every item of the menu bar is Japanese, a recent file's path and a window's name being values.
+TEST_F(DialogSweepLive, MenuItemsAreJapanese) {
+  ASSERT_TRUE(StartWithSample());
+  std::vector<std::string> stray;
+  std::function<void(QMenu*)> read = [&](QMenu* menu) {
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      const UINT id = pwmfc::CommandId(a);
+      const bool value = (id >= 57616 && id <= 57631) || id == 0 || (id >= 0xFF00);
+      const QString text = a->text().section(u'\t', 0, 0);
+      if (!value && !StrayLatin(text).isEmpty()) stray.push_back(text.toStdString());
+      if (a->menu()) {
+        if (QMenu* sub = OpenSubmenu(menu, a->text())) read(sub);
+      }
+    }
+  };
+  for (QAction* top : app_->GetMainMenuBar()->actions()) {
+    if (!top->menu()) continue;
+    if (QMenu* menu = OpenMenu(top->text())) read(menu);
+    CloseMenus();
+  }
+  EXPECT_TRUE(stray.empty()) << ::testing::PrintToString(stray);
 }
 
 // データ and ヘルプ of the document window.
