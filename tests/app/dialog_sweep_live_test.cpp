@@ -10,12 +10,14 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTabBar>
@@ -101,6 +103,7 @@ class DialogChecker {
   DialogChecker(Sweep& sweep, QString name) : sweep_(sweep), name_(std::move(name)) {}
 
   void Fault(const QString& what) { sweep_.faults.push_back((name_ + QStringLiteral(": ") + what).toStdString()); }
+  void Note(const QString& what) { std::printf("note: %s: %s\n", qPrintable(name_), qPrintable(what)); }
 
   void Text(const QString& where, const QString& text) {
     if (const QStringList stray = StrayLatin(text); !stray.isEmpty())
@@ -111,6 +114,7 @@ class DialogChecker {
   // overlaps; root is the dialog's client area.
   void Walk(QWidget* root, QWidget* parent) {
     std::vector<QWidget*> placed;
+    std::vector<QGroupBox*> groups;
     for (QObject* child : parent->children()) {
       auto* w = qobject_cast<QWidget*>(child);
       if (!w || w->isWindow() || !w->isVisibleTo(root)) continue;
@@ -144,8 +148,23 @@ class DialogChecker {
                     .arg(root->height()));
       }
       if (IsControl(w) && !qobject_cast<QGroupBox*>(w)) placed.push_back(w);
+      // A check box's or radio button's text that does not fit is cut: told, not failed, as a
+      // template's width can be too narrow for the CJK face without any control out of place.
+      if (auto* button = qobject_cast<QAbstractButton*>(w);
+          button && (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) && !button->text().isEmpty() &&
+          !button->text().contains(u'\n') && button->sizeHint().width() > button->width() + 2)
+        Note(QStringLiteral("%1 cut: needs %2 of %3 pixels").arg(Describe(w)).arg(button->sizeHint().width()).arg(button->width()));
+      if (auto* box = qobject_cast<QGroupBox*>(w)) groups.push_back(box);
       if (!IsControl(w)) Walk(root, w);
     }
+    // A control that starts inside a group box ends inside it.
+    for (QGroupBox* box : groups)
+      for (QWidget* w : placed) {
+        const QRect both = box->geometry() & w->geometry();
+        if (box->geometry().contains(w->geometry().topLeft()) && !box->geometry().contains(w->geometry()) &&
+            both.height() > 2 && (w->geometry().bottom() - box->geometry().bottom() > 2 || w->geometry().right() - box->geometry().right() > 2))
+          Fault(QStringLiteral("%1 crosses the edge of group %2").arg(Describe(w), Describe(box)));
+      }
     for (size_t i = 0; i < placed.size(); ++i)
       for (size_t j = i + 1; j < placed.size(); ++j) {
         const QRect both = placed[i]->geometry() & placed[j]->geometry();
@@ -271,6 +290,8 @@ class DialogSweepLive : public StartedProgramMenus {
     QString file = name;
     file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
     root->grab().save(qEnvironmentVariable("PW_SHOT_DIR") + u'/' + file + QStringLiteral(".png"));
+    // Time for a look at the whole screen while the dialog stands.
+    if (const int wait = qEnvironmentVariableIntValue("PW_SHOT_WAIT_MS"); wait > 0) QTest::qWait(wait);
   }
   void Install() {
     modal_ = [this](const pwui::ModalRequest& r) -> std::optional<int> {
