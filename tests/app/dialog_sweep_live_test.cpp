@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -530,6 +531,56 @@ TEST_F(DialogSweepLive, MenuItemsAreJapanese) {
     CloseMenus();
   }
   EXPECT_TRUE(stray.empty()) << ::testing::PrintToString(stray);
+}
+
+// Every menu step the user's guide gives (［メニュー］の［項目］, and on to a submenu's item) names
+// an item that the menu bar holds, enabled or not.
+TEST_F(DialogSweepLive, TheGuidesMenuStepsNameItemsOfTheMenus) {
+  ASSERT_TRUE(StartWithSample());
+  QFile guide(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../resources/gen/user_guide.md"));
+  ASSERT_TRUE(guide.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(guide.readAll());
+  // The items of the menu bar by path, as a person reads them: no mnemonic, keys or dots.
+  auto plain = [](QString t) {
+    t = t.section(u'\t', 0, 0);
+    t.replace(QRegularExpression(QStringLiteral("\\(&.\\)")), QString());
+    t.remove(u'&');
+    t.remove(QStringLiteral("..."));
+    return t.trimmed();
+  };
+  std::set<QString> paths;
+  std::function<void(QMenu*, const QString&)> read = [&](QMenu* menu, const QString& path) {
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      const QString here = path + u'/' + plain(a->text());
+      paths.insert(here);
+      if (a->menu())
+        if (QMenu* sub = OpenSubmenu(menu, a->text())) read(sub, here);
+    }
+  };
+  for (QAction* top : app_->GetMainMenuBar()->actions()) {
+    if (!top->menu()) continue;
+    if (QMenu* menu = OpenMenu(top->text())) read(menu, plain(top->text()));
+    CloseMenus();
+  }
+  // Undo and redo read "元に戻す N" and "繰り返し N" once there is a step to take.
+  paths.insert(QStringLiteral("編集/元に戻す"));
+  paths.insert(QStringLiteral("編集/繰り返し"));
+  static const QStringList tops = {"ファイル", "編集", "表示", "挿入", "書式", "グラフ", "データ", "ウィンドウ", "ヘルプ"};
+  static const QRegularExpression step(QStringLiteral("［([^］]+)］(?:メニュー)?((?:の［[^］]+］)+)"));
+  static const QRegularExpression part(QStringLiteral("の［([^］]+)］"));
+  int steps = 0;
+  std::vector<std::string> missing;
+  for (auto it = step.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    if (!tops.contains(m.captured(1))) continue;
+    QString path = m.captured(1);
+    for (auto p = part.globalMatch(m.captured(2)); p.hasNext();) path += u'/' + plain(p.next().captured(1));
+    ++steps;
+    if (!paths.count(path)) missing.push_back(path.toStdString());
+  }
+  EXPECT_GT(steps, 20);
+  EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
 }
 
 // データ and ヘルプ of the document window.
