@@ -103,6 +103,11 @@ BOOL CAboutDlg::OnInitDialog() {
     m_picture = QImage();
     return FALSE;
   }
+  // The box is its picture, whatever the dialog font makes of the template's units.
+  if (QWidget* dialog = GetSafeWidget()) {
+    dialog->setFixedSize(m_picture.size());
+    if (QWidget* face = dialog->findChild<QWidget*>(QStringLiteral("aboutFace"))) face->setGeometry(dialog->rect());
+  }
   SetDlgItemText(kAboutReleaseText, MakeReleaseLine(GetProductVersionText(), GetBuildDateText()));
   return TRUE;
 }

@@ -70,7 +70,7 @@ void RegisterTemplate() {
       {C::UpDown, kGeneralRecentSpin, QString(), 144, 126, 10, 12,
        UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS},
       {C::Static, kFrameId, QStringLiteral("個まで表示する"), 158, 128, 80, 9, SS_LEFT},
-      {C::Button, kFrameId, QStringLiteral(" イメージのインポート "), 7, 143, 238, 30, BS_GROUPBOX},
+      {C::Button, kFrameId, QStringLiteral(" イメージのインポート "), 7, 143, 238, 34, BS_GROUPBOX},
       {C::Button, kGeneralMetafile, QStringLiteral("メタファイルイメージを独立したオブジェクトとしてインポートする(&M)"),
        14, 156, 228, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
       {C::Button, kGeneralPreview, QStringLiteral("スクリーン上でPICT EPSのプレビューを行う"), 14, 166, 228, 10,

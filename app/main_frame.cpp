@@ -346,14 +346,16 @@ int CMainFrame::OnCreate() {
   if (!statusBar_->Create(this, kStatusBarStyle, AFX_IDW_STATUS_BAR) ||
       !statusBar_->SetIndicators(kIndicators, int(std::size(kIndicators))))
     return -1;
-  const QString texts[] = {QString(), QStringLiteral("<chart type>"), QStringLiteral("<meas type>"),
-                           QStringLiteral("<chart size>"), QString(17, u' ')};
-  for (int i = 1; i < int(std::size(texts)); ++i) {
+  // The panes stay blank until a chart or a unit is shown in them; each is as wide as the name
+  // of what it will show.
+  const QString widths[] = {QString(), QStringLiteral("グラフの種類"), QStringLiteral("単位"),
+                            QStringLiteral("グラフのサイズ"), QString(17, u' ')};
+  for (int i = 1; i < int(std::size(widths)); ++i) {
     UINT id = 0, style = 0;
     int width = 0;
     statusBar_->GetPaneInfo(i, id, style, width);
-    statusBar_->SetPaneText(i, texts[i]);
-    statusBar_->SetPaneInfo(i, id, style, statusBar_->GetTextWidth(texts[i]));
+    statusBar_->SetPaneText(i, i == 4 ? widths[i] : QString());
+    statusBar_->SetPaneInfo(i, id, style, statusBar_->GetTextWidth(widths[i]));
   }
 
   // 4. Bars dock on every side.

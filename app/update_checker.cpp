@@ -196,7 +196,8 @@ bool CUpdateChecker::FetchReleaseList() {
   QByteArray bytes;
   if (url.isEmpty() || !Download(url, &bytes)) {
     std::fprintf(stderr, "%s, last error %d\n", "Couldn't open stream on URL", 0);
-    Warn(Text(kStrCannotReachServer));
+    // With no address there is no server to blame for not answering.
+    Warn(Text(Text(kStrReleaseListAddress).trimmed().isEmpty() ? kStrNoUpdateServer : kStrCannotReachServer));
     return false;
   }
   // 3.

@@ -19,6 +19,7 @@ inline constexpr int kStrUpdateIntroduction = 4483;
 inline constexpr int kStrDownloadPage = 4484;
 inline constexpr int kStrReleaseListAddress = 4485;
 inline constexpr int kStrUpToDate = 4486;
+inline constexpr int kStrNoUpdateServer = 4487;
 inline constexpr int kStrCannotReachServer = 4488;
 
 // Section "Software Updates" and its values.

@@ -12,7 +12,7 @@
 #include "platform/resources/string_table.h"
 
 namespace {
-constexpr int kStrGuideFile = 4604, kStrFileNotFound = 4490;
+constexpr int kStrGuideFile = 4604, kStrFileNotFound = 4490, kStrNoGuideViewer = 4606;
 
 std::function<void(int)>& Watcher() {
   static std::function<void(int)> watcher;
@@ -30,14 +30,18 @@ void OpenUserGuide(int topic) {
   name.replace(u'\\', u'/');
   while (name.startsWith(u'/')) name.remove(0, 1);
   const QString path = QDir(CMainFrame::GetProgramFolder()).filePath(name);
+  CWnd* main = AfxGetMainWnd();
   if (QFileInfo::exists(path)) {
-    // The shell reports its own failures (no viewer for PDF files).
-    ShellOpen(path);
+    // No desktop here says when nothing opens PDF files, so the program does, naming the file
+    // for the person to open it otherwise.
+    if (ShellOpen(path) > 32) return;
+    QString text = pwresources::LoadStringResource(kStrNoGuideViewer).value_or(QStringLiteral("%s"));
+    text.replace(QLatin1String("%s"), QDir::toNativeSeparators(path));
+    pwui::MessageBox(main ? main->m_hWnd : 0, text, QString(), MB_OK | MB_ICONWARNING);
     return;
   }
   QString text = pwresources::LoadStringResource(kStrFileNotFound).value_or(QStringLiteral("%s cannot be located."));
   text.replace(QLatin1String("%s"), name);
-  CWnd* main = AfxGetMainWnd();
   pwui::MessageBox(main ? main->m_hWnd : 0, text, QString(), MB_OK);
 }
 

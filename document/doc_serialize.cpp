@@ -103,6 +103,7 @@ void RunBlock(Handle block, bool storing, CPWDoc* doc, Body body, bool oleItems)
   if (!bytes.empty()) file.Write(bytes.data(), UINT(bytes.size()));
   file.SeekToBegin();
   CArchive ar(&file, CArchive::load, kBlockBuffer);
+  const QString title = doc->GetTitle();
   if (oleItems) {
     doc->SetTitle(QStringLiteral("tempFile"));
     ar.m_strFileName = QStringLiteral("tempFileArchive");
@@ -116,6 +117,9 @@ void RunBlock(Handle block, bool storing, CPWDoc* doc, Body body, bool oleItems)
   } catch (const CException&) {
   }
   ar.Abort();
+  // The stand-in title is the archive's, never a window's: a block that read no title of its
+  // own leaves the document's as it was.
+  if (oleItems && doc->GetTitle() == QLatin1String("tempFile")) doc->SetTitle(title);
 }
 
 }  // namespace

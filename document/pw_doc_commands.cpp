@@ -112,7 +112,8 @@ void CPWDoc::OnUpdateEditUndo(CCmdUI* cmdUI) {
   if (undoManager && cmdUI->m_pMenu) {
     const auto label = pwresources::LoadStringResource(can ? 41001 : kCannotUndoStringId);
     if (label)
-      cmdUI->SetText(can ? *label + undoManager->GetMenuText(reinterpret_cast<intptr_t>(this), kUndoStack, -1)
+      // A blank between the verb and the action's name, as the redo label has.
+      cmdUI->SetText(can ? *label + u' ' + undoManager->GetMenuText(reinterpret_cast<intptr_t>(this), kUndoStack, -1)
                          : *label);
   }
   cmdUI->Enable(can && !Locked());

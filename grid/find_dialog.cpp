@@ -155,6 +155,8 @@ BOOL CFindDialog::OnInitDialog() {
   }
   auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(kFindText));
   if (!m_strFind.isEmpty()) EnableDlgItem(kFindNext, TRUE);
+  // Replace All needs nothing but a text to find: it searches for the first match itself.
+  if (m_replaceForm && !m_strFind.isEmpty()) EnableDlgItem(kFindReplaceAll, TRUE);
   if (edit) {
     edit->setFocus();
     if (!m_strFind.isEmpty()) edit->selectAll();
@@ -502,11 +504,24 @@ void CFindDialog::OnReplace() {
 
 void CFindDialog::OnReplaceAll() {
   TakeTexts();
+  if (m_strFind.isEmpty()) return;
   if (m_dataSheetMode) {
+    // Chosen before any Find: the first match is looked for first.
+    if (!m_foundBefore) {
+      if (!FindNextInSheets()) {
+        Tell(kStrFindNotFound);
+        return;
+      }
+      m_foundBefore = TRUE;
+    }
     do {
       ReplaceInCell();
     } while (FindNextInSheets());
   } else {
+    if (m_matchPosition == -1 && !FindNextInCanvases()) {
+      Tell(kStrFindNotFound);
+      return;
+    }
     while (ReplaceInTextEditor() && FindNextInCanvases()) {
     }
   }
@@ -514,6 +529,7 @@ void CFindDialog::OnReplaceAll() {
 }
 
 void CFindDialog::OnChangeFindText() {
+  if (m_replaceForm) EnableDlgItem(kFindReplaceAll, !GetDlgItemText(kFindText).isEmpty());
   if (GetDlgItemText(kFindText) == m_strFind) return;
   EnableDlgItem(kFindNext, TRUE);
   ResetSheetPlace();

@@ -612,7 +612,9 @@ void CExportDlg::LayoutExportControls() {
   QWidget* options = Control(kExportOptionsButton);
   if (!options) return;
   const QSize optionsSize = options->sizeHint();
-  options->setGeometry(help.left(), help.top() + help.height() + 6, optionsSize.width(), optionsSize.height());
+  // Its Japanese text is wider than the help button's column: the button keeps inside the dialog.
+  options->setGeometry(help.left(), help.top() + help.height() + 6,
+                       std::min(optionsSize.width(), client.right() - 4 - help.left()), optionsSize.height());
   // 3.
   QWidget* target = Control(kExportTargetGroup);
   if (!target) return;

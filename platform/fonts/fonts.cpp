@@ -320,23 +320,24 @@ DWORD CodePageBitOf(BYTE cs) {
   }
 }
 
+// The scripts as a Japanese system names them in its font lists.
 const char16_t* ScriptNameOf(BYTE cs) {
   switch (cs) {
-    case ANSI_CHARSET: return u"Western";
-    case SHIFTJIS_CHARSET: return u"Japanese";
-    case EASTEUROPE_CHARSET: return u"Central European";
-    case RUSSIAN_CHARSET: return u"Cyrillic";
-    case GREEK_CHARSET: return u"Greek";
-    case TURKISH_CHARSET: return u"Turkish";
-    case BALTIC_CHARSET: return u"Baltic";
-    case HEBREW_CHARSET: return u"Hebrew";
-    case ARABIC_CHARSET: return u"Arabic";
-    case THAI_CHARSET: return u"Thai";
-    case VIETNAMESE_CHARSET: return u"Vietnamese";
-    case GB2312_CHARSET: return u"CHINESE_GB2312";
-    case CHINESEBIG5_CHARSET: return u"CHINESE_BIG5";
-    case HANGUL_CHARSET: return u"Hangul";
-    case SYMBOL_CHARSET: return u"Symbol";
+    case ANSI_CHARSET: return u"欧文";
+    case SHIFTJIS_CHARSET: return u"日本語";
+    case EASTEUROPE_CHARSET: return u"中欧";
+    case RUSSIAN_CHARSET: return u"キリル";
+    case GREEK_CHARSET: return u"ギリシャ";
+    case TURKISH_CHARSET: return u"トルコ";
+    case BALTIC_CHARSET: return u"バルト";
+    case HEBREW_CHARSET: return u"ヘブライ";
+    case ARABIC_CHARSET: return u"アラビア";
+    case THAI_CHARSET: return u"タイ";
+    case VIETNAMESE_CHARSET: return u"ベトナム";
+    case GB2312_CHARSET: return u"簡体中国語";
+    case CHINESEBIG5_CHARSET: return u"繁体中国語";
+    case HANGUL_CHARSET: return u"ハングル";
+    case SYMBOL_CHARSET: return u"記号";
     default: return u"";
   }
 }

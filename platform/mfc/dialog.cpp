@@ -218,6 +218,7 @@ BOOL CDialog::CreateFromTemplate(QWidget* parent, bool asChild) {
   widget->setFont(DialogFont());
   widget_ = widget;
   fromTemplate_ = !asChild;
+  labelBuddies_.clear();
   if (const DialogTemplate* t = GetTemplate()) {
     widget->setFixedSize(MapDialogSize(t->cx, t->cy));
     if (caption_.isEmpty()) caption_ = t->caption;
@@ -247,6 +248,7 @@ BOOL CDialog::CreateFromTemplate(QWidget* parent, bool asChild) {
             next.itemClass == DialogItemClass::Button && (next.style & BS_TYPEMASK) == BS_GROUPBOX;
         if (next.itemClass == DialogItemClass::Static || groupBox) continue;
         label->setBuddy(made[j].second);
+        labelBuddies_.push_back({label, next.id});
         break;
       }
     }
@@ -301,6 +303,9 @@ void RepaintUncovered(const QRect& screenArea) {
 void CDialog::AddDlgItem(int id, QWidget* control) {
   if (!control) return;
   items_[id] = control;
+  // A control put in the place of a template's keeps the mnemonic of the label before it.
+  for (const auto& [label, buddyId] : labelBuddies_)
+    if (auto* shown = qobject_cast<QLabel*>(label.data()); shown && buddyId == id) shown->setBuddy(control);
   auto notify = [this, id](WORD code) { SendToOwner(WM_COMMAND, WPARAM(MAKELONG(WORD(id), code)), 0); };
   if (auto* button = qobject_cast<QAbstractButton*>(control)) {
     QObject::connect(button, &QAbstractButton::clicked, button, [notify] { notify(BN_CLICKED); });

@@ -9,6 +9,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include <QRect>
 
@@ -122,6 +124,8 @@ class CDialog : public CWnd {
   QWidget* parentWidget_ = nullptr;
   QString caption_;
   std::map<int, QPointer<QWidget>> items_;
+  // The labels whose mnemonic moves the focus to a control, with that control's id.
+  std::vector<std::pair<QPointer<QWidget>, int>> labelBuddies_;
   QPointer<QWidget> widget_;
   QObject* keyFilter_ = nullptr;
   friend class CDataExchange;

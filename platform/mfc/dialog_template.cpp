@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -58,7 +59,19 @@ const DialogTemplate* FindDialogTemplate(UINT id) {
   return it == Templates().end() ? nullptr : &it->second;
 }
 
-QSize DialogBaseUnits() { return QSize(7, 15); }
+QSize DialogBaseUnits() {
+  // As the system measures a dialog font: the average width of the 52 letters, rounded, and the
+  // font's height, so a template's text rows hold the face that is shown.
+  static const QSize units = [] {
+    const QFontMetrics metrics(DialogFont());
+    int letters = 0;
+    for (char16_t c = u'A'; c <= u'Z'; ++c)
+      letters += metrics.horizontalAdvance(QChar(c)) + metrics.horizontalAdvance(QChar(char16_t(c + 32)));
+    const int width = (letters / 26 + 1) / 2;
+    return QSize(width > 0 ? width : 7, metrics.height() > 0 ? metrics.height() : 15);
+  }();
+  return units;
+}
 
 QRect MapDialogRect(const QRect& units) {
   const QSize base = DialogBaseUnits();
@@ -139,7 +152,11 @@ QWidget* MakeDialogItem(const DialogItem& item, QWidget* parent) {
     }
   }
   w->setFont(DialogFont());
-  w->setGeometry(MapDialogRect(QRect(item.x, item.y, item.cx, item.cy)));
+  QRect place = MapDialogRect(QRect(item.x, item.y, item.cx, item.cy));
+  // A drop-down's template height is that of its open list; shut, it is one line of the font.
+  if (item.itemClass == DialogItemClass::ComboBox)
+    place.setHeight(std::min(place.height(), QFontMetrics(w->font()).height() + 6));
+  w->setGeometry(place);
   if (item.style & WS_DISABLED) w->setEnabled(false);
   return w;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Dialog templates and the controls made from them. A template gives the dialog's size and its
 // controls in dialog units; a unit is a quarter of the base width and an eighth of the base height
-// of the dialog font, "Segoe UI" 9, whose base units are fixed here (7 by 15 pixels at 96 dpi) so
-// that every layout is the same on every machine; the font shown is a CJK user interface font of
-// the same size. The controls keep the class library's names and notify their dialog as the
+// of the dialog font, measured as the system measures it (the average letter width and the font's
+// height), so a template sized for "Segoe UI" 9 holds the CJK user interface font of that size
+// that is shown. The controls keep the class library's names and notify their dialog as the
 // system's controls do.
 #include <cstdint>
 #include <vector>
@@ -79,7 +79,7 @@ struct DialogTemplate {
 void RegisterDialogTemplate(UINT id, DialogTemplate dialogTemplate);
 const DialogTemplate* FindDialogTemplate(UINT id);
 
-// The fixed base units of the dialog font, in pixels.
+// The base units of the dialog font, in pixels.
 QSize DialogBaseUnits();
 // Dialog units to pixels, as MapDialogRect does (MulDiv, rounded).
 QRect MapDialogRect(const QRect& units);

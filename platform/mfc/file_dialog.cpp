@@ -6,9 +6,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QStyledItemDelegate>
+#include <QTreeView>
 
 #include <functional>
 
@@ -96,13 +98,24 @@ int CFileDialog::DoModal() {
     return refused;
   });
   dialog.setItemDelegate(new FileDateDelegate(&dialog));
+  // The size, type and date columns show whole: the name column takes what is left.
+  if (auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < 4; ++column) header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
   dialog.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   dialog.setFileMode(m_bOpenFileDialog && (m_flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                                        : QFileDialog::AnyFile);
   if (!(m_flags & OFN_OVERWRITEPROMPT)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   QStringList names;
-  for (const CFileFilter& f : m_filters)
-    names << (f.name.contains(f.pattern) ? f.name : f.name + QStringLiteral(" (") + f.pattern + u')');
+  for (const CFileFilter& f : m_filters) {
+    // Qt reads the patterns in a name's brackets separated by blanks, not by semicolons.
+    const QString blanks = QString(f.pattern).replace(u';', u' ');
+    names << (f.name.contains(f.pattern) ? QString(f.name).replace(f.pattern, blanks)
+                                         : f.name + QStringLiteral(" (") + blanks + u')');
+  }
   if (!names.isEmpty()) {
     dialog.setNameFilters(names);
     if (m_nFilterIndex >= 1 && m_nFilterIndex <= names.size()) dialog.selectNameFilter(names[m_nFilterIndex - 1]);

@@ -247,6 +247,43 @@ TEST_F(FindReplaceLive, ReplaceAllReplacesEachCellOnceAndEachCellIsOneUndoStep) 
             QStringLiteral("kept"));
 }
 
+// Replace All is there as soon as there is a text to find, and chosen before any Find it looks
+// for the first match itself; emptying the find text greys it again.
+TEST_F(FindReplaceLive, ReplaceAllNeedsOnlyAFindText) {
+  ASSERT_TRUE(Start());
+  Type(1, 1, QStringLiteral("Sales"));
+  Type(2, 3, QStringLiteral("Sales 2024"));
+  pwprofile::WriteProfileString(QStringLiteral("PW Find and Replace"), QStringLiteral("Find"), QString());
+  bool greyAtFirst = false, enabledWithText = false, greyWhenEmptied = false;
+  Run(kCmdEditReplace, [&](CFindDialog* d) {
+    greyAtFirst = !d->IsDlgItemEnabled(kFindReplaceAll);
+    Enter(d, kFindText, QStringLiteral("Sales"));
+    enabledWithText = d->IsDlgItemEnabled(kFindReplaceAll);
+    auto* edit = qobject_cast<QLineEdit*>(d->GetDlgItem(kFindText));
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    greyWhenEmptied = !d->IsDlgItemEnabled(kFindReplaceAll);
+    Enter(d, kFindText, QStringLiteral("Sales"));
+    // Japanese comes as the input method gives it: text without a key of its own.
+    auto* replace = qobject_cast<QLineEdit*>(d->GetDlgItem(kFindReplaceText));
+    replace->setFocus();
+    replace->selectAll();
+    for (const QChar ch : QStringLiteral("売上"))
+      QTest::sendKeyEvent(QTest::Click, replace, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    Click(d, kFindReplaceAll);
+  });
+  EXPECT_TRUE(greyAtFirst);
+  EXPECT_TRUE(enabledWithText);
+  EXPECT_TRUE(greyWhenEmptied);
+  EXPECT_EQ(TextAt(1, 1), QStringLiteral("売上"));
+  EXPECT_EQ(TextAt(2, 3), QStringLiteral("売上 2024"));
+  ASSERT_EQ(boxes_.size(), 1);
+  EXPECT_EQ(boxes_[0], kNoMore);
+  // With the find text kept from before, the next dialog offers it at once.
+  Run(kCmdEditReplace, [&](CFindDialog* d) { enabledWithText = d->IsDlgItemEnabled(kFindReplaceAll); });
+  EXPECT_TRUE(enabledWithText);
+}
+
 // On the page (the data window not active) the search goes through the texts: each match is
 // opened in the editor with the found text selected; Replace puts the replacement there, the
 // text keeps it once the editor closes, and the search goes on after it.

@@ -581,13 +581,32 @@ TEST_F(LibraryBarLive, OpeningAFileThatHoldsNoLibrarySaysWhy) {
   ASSERT_TRUE(QFileInfo::exists(special));
   ASSERT_NE(bar->GetSpecialLibrary(), nullptr);
   EXPECT_GT(bar->GetSpecialLibrary()->CountItems(2), 0);
+  // The program's own library, open already, is brought to the bar with its items, without a
+  // word; the open dialog's first type lists it with every other kind.
   boxes_.clear();
   answer_ = special;
+  std::vector<CFileFilter> filters;
+  const pwui::ModalHook inner = pwui::SetModalHook(nullptr);
+  pwui::SetModalHook([&](const pwui::ModalRequest& r) {
+    if (r.name == QLatin1String("CFileDialog")) filters = static_cast<CFileDialog*>(r.dialog)->m_filters;
+    return inner(r);
+  });
   open->trigger();
   pwtest::PumpProgramLoop();
+  pwui::SetModalHook(inner);
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   EXPECT_EQ(bar->GetOpenLibraryCount(), 1);
+  EXPECT_EQ(bar->GetLastOpenedLibrary(), bar->GetSpecialLibrary());
+  EXPECT_GT(bar->GetPictureList()->GetList()->count() + bar->GetChartList()->GetList()->count(), 0);
+  ASSERT_FALSE(filters.empty());
+  EXPECT_EQ(filters.front().name, QStringLiteral("すべてのライブラリ (*.lb7;*.lb6;*.lbr;*.wsl)"));
+  EXPECT_EQ(filters.front().pattern, QStringLiteral("*.lb7;*.lb6;*.lbr;*.wsl"));
+  // Shapes.lb7 again: back to it.
+  answer_ = shapes;
+  open->trigger();
+  pwtest::PumpProgramLoop();
   EXPECT_EQ(bar->GetLastOpenedLibrary()->GetPath(), shapes);
+  EXPECT_EQ(bar->GetOpenLibraryCount(), 1);
 }
 
 }  // namespace

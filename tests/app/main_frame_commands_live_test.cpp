@@ -148,12 +148,12 @@ TEST_F(FrameCommandsLive, ShellResultsAreReportedByTheirCodes) {
   EXPECT_NE(boxes_[0].find("グラフガイドを開くことができません"), std::string::npos);
   EXPECT_TRUE(launched_.back().endsWith(QStringLiteral("/Plotwell 7 のグラフガイドを開く.pdf")));
   // The tutorial is there only with its file; the update check runs once per choice and, with
-  // no update server in our tables, says once that it cannot reach it.
+  // no update server in our tables, says once that none is set.
   EXPECT_EQ(StateOf(kHelp, 33025).enabled, QFile::exists(QDir(CMainFrame::GetProgramFolder()).filePath("PWTut.chm")));
   boxes_.clear();
   ASSERT_TRUE(Choose(kHelp, 33080));
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(QString::fromStdString(boxes_[0]), pwresources::LoadStringResource(kStrCannotReachServer).value_or("-"));
+  EXPECT_EQ(QString::fromStdString(boxes_[0]), pwresources::LoadStringResource(kStrNoUpdateServer).value_or("-"));
 }
 
 // The chart bar's library button drops down menu 327, its two commands with the images of
@@ -234,6 +234,39 @@ TEST_F(FrameCommandsLive, HelpOpensTheUsersGuideOfTheProgramFolder) {
   EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
   QWhatsThis::leaveWhatsThisMode();
   EXPECT_EQ(launched_.size(), 2u);
+}
+
+// With nothing on the machine that opens PDF files, F1 and the Help menu say so and name the
+// guide's path, where the person can open it some other way.
+TEST_F(FrameCommandsLive, WithNoPdfViewerHelpSaysSoAndNamesTheGuide) {
+  ASSERT_TRUE(StartWithSample());
+  struct FolderScope {
+    QString before = CMainFrame::GetProgramFolder();
+    ~FolderScope() { CMainFrame::SetProgramFolder_seam(before); }
+  } scope;
+  CMainFrame::SetProgramFolder_seam(dir_.path());
+  const QString guide = dir_.filePath(QStringLiteral("Plotwell 7 のユーザーズガイドを開く.pdf"));
+  {
+    QFile f(guide);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  launchAnswer_ = kShellNoAssociation;
+  const std::string expected =
+      ("ユーザーズガイドを開くことができません。PDFファイルを表示するアプリケーションが見つかりません。\n\n"
+       "ユーザーズガイドの場所 : " + guide).toStdString();
+  boxes_.clear();
+  ASSERT_TRUE(Choose(kHelp, 57667));
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0], expected);
+  QWidget* page = QApplication::focusWidget() ? QApplication::focusWidget() : Main()->Window();
+  page->activateWindow();
+  page->setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(page->window()));
+  QTest::keyClick(page, Qt::Key_F1);
+  Pump();
+  ASSERT_EQ(boxes_.size(), 2u);
+  EXPECT_EQ(boxes_[1], expected);
+  EXPECT_EQ(launched_, (std::vector<QString>{guide, guide}));
 }
 
 // A dropped chart document opens whatever the case of its extension; any other file beeps; of

@@ -40,12 +40,18 @@ TEST_F(MainFrameWindow, TitleAndStatusPanes) {
   ASSERT_EQ(bar->GetCount(), 5);
   EXPECT_EQ(bar->GetDlgCtrlID(), 59393u);
   const UINT ids[] = {0, 32818, 32815, 32816, 32817};
-  const QString texts[] = {QString(), QStringLiteral("<chart type>"), QStringLiteral("<meas type>"),
-                           QStringLiteral("<chart size>"), QString(17, u' ')};
+  // Blank until something is shown, never an English placeholder; as wide as the names.
+  const QString texts[] = {QString(), QString(), QString(), QString(), QString(17, u' ')};
+  const QString widths[] = {QString(), QStringLiteral("グラフの種類"), QStringLiteral("単位"),
+                            QStringLiteral("グラフのサイズ"), QString(17, u' ')};
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(bar->GetItemID(i), ids[i]) << i;
     if (i > 0) {
       EXPECT_EQ(bar->GetPaneText(i), texts[i]) << i;
+      UINT id = 0, style = 0;
+      int width = 0;
+      bar->GetPaneInfo(i, id, style, width);
+      EXPECT_EQ(width, bar->GetTextWidth(widths[i])) << i;
     }
   }
 }

@@ -713,7 +713,7 @@ TEST_F(StartedUndoLiveTest, CtrlZTakesADrawnRectangleAwayAndRedoBringsItBack) {
   ASSERT_GE(index, 0);
   const LRect bounds = ObjectRecordAt(List(), index)->bounds;
   ASSERT_TRUE(MenuEnabled(ID_EDIT_UNDO));
-  EXPECT_TRUE(MenuText(ID_EDIT_UNDO).startsWith(QStringLiteral("元に戻す作成 四角形")))
+  EXPECT_TRUE(MenuText(ID_EDIT_UNDO).startsWith(QStringLiteral("元に戻す 作成 四角形")))
       << MenuText(ID_EDIT_UNDO).toStdString();
 
   Key(Qt::Key_Z, Qt::ControlModifier);

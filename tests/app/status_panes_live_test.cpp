@@ -106,7 +106,7 @@ class StatusPanesLiveTest : public ::testing::Test {
 TEST_F(StatusPanesLiveTest, AClickedChartShowsItsTypeAndSizeAndADraggedHandleItsNewSize) {
   ASSERT_TRUE(OpenSample());
   // Opened with nothing selected: nothing is named, and there is no size.
-  EXPECT_EQ(Pane(ID_INDICATOR_CHARTTYPE), QStringLiteral("<chart type>"));
+  EXPECT_EQ(Pane(ID_INDICATOR_CHARTTYPE), QString());
   EXPECT_EQ(Pane(ID_INDICATOR_CHARTSIZE), SizeText(LRect{0, 0, 0, 0}));
   const ObjectRecord* chart = ObjectRecordAt(List(), 0);
   ASSERT_NE(chart, nullptr);

@@ -169,23 +169,29 @@ TEST_F(UpdateCheckLive, ReleaseListsOfferTheirHighestNewerRelease) {
 }
 
 // Without an address (as in our tables) an automatic check is skipped without a word and a
-// manual one says the server cannot be reached; neither stores a check time.
-TEST_F(UpdateCheckLive, WithoutAnAddressAutomaticIsSilentAndManualCannotReach) {
-  address_.clear();
-  pwprofile::WriteProfileInt(Section(), QString::fromLatin1(kAutoCheckKey), 1);
-  CAutoCheckForUpdates scheduler;
-  scheduler.OnIdle();
-  EXPECT_TRUE(boxes_.empty());
-  EXPECT_EQ(scheduler.GetNextIdleCheckTime(), kNow + kIdleCheckInterval);
-  EXPECT_EQ(RunCheck(false), 0);
-  ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(QString::fromStdString(boxes_[0]), Text(kStrCannotReachServer));
-  EXPECT_FALSE(HasLastCheck());
-  // An address of another kind is not read.
+// manual one, from the help menu, says that no update server is set (not that a port is
+// blocked); neither stores a check time. An address of another kind is not read and counts as
+// a server that cannot be reached.
+TEST_F(UpdateCheckLive, WithoutAnAddressAutomaticIsSilentAndManualSaysNoServerIsSet) {
+  for (const QString blank : {QString(), QStringLiteral("  ")}) {
+    boxes_.clear();
+    address_ = blank;
+    pwprofile::WriteProfileInt(Section(), QString::fromLatin1(kAutoCheckKey), 1);
+    CAutoCheckForUpdates scheduler;
+    scheduler.OnIdle();
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(scheduler.GetNextIdleCheckTime(), kNow + kIdleCheckInterval);
+    ASSERT_TRUE(Choose(kHelp, kCheckCommand));
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(boxes_[0]), Text(kStrNoUpdateServer));
+    EXPECT_EQ(Text(kStrNoUpdateServer), QStringLiteral("アップデートサーバーが設定されていないため、新しいバージョンをチェックできません。"));
+    EXPECT_FALSE(HasLastCheck());
+  }
   boxes_.clear();
   address_ = QStringLiteral("ftp://127.0.0.1/releases.xml");
   EXPECT_EQ(RunCheck(false), 0);
-  EXPECT_EQ(boxes_.size(), 1u);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(QString::fromStdString(boxes_[0]), Text(kStrCannotReachServer));
   EXPECT_TRUE(offered_.empty());
 }
 

@@ -150,12 +150,13 @@ TEST_F(DocSerialize, TheOleItemAndWindowStateBlocksOfAPlainDocument) {
   doc.SerializeWindowStateBlock(block, 1);
   EXPECT_EQ(QByteArray(*block, pwml_GetHandleSize(block)), QByteArray(4, '\0'));
 
-  // A stored item, of a kind no class reads, ends the block body; the load goes on.
+  // A stored item, of a kind no class reads, ends the block body; the load goes on, and the
+  // archive's stand-in title never becomes the document's (nor a window's caption).
   const char item[] = "\x01\x00\x00\x00\xFF\xFF\x01\x00\x0B\x00" "CPWCntrItem";
   pwml_SetHandleSize(block, sizeof item - 1);
   std::memcpy(*block, item, sizeof item - 1);
   EXPECT_NO_THROW(doc.SerializeOleItemsBlock(block, 0));
-  EXPECT_EQ(doc.GetTitle(), "tempFile");
+  EXPECT_EQ(doc.GetTitle(), "Sales");
   pwml_DisposeHandle(block);
   SetCurrentDocRecord(nullptr);
 }

@@ -26,7 +26,7 @@ class EncoderList : public PWBaseImportExport {
 };
 
 const char16_t kVectorPart[] =
-    u"Encapsulated Postscript (*.eps)|*.eps|PDF (*.pdf)|*.pdf|拡張メタファイル(*.emf)|*.emf|"
+    u"EPSファイル(*.eps)|*.eps|PDF (*.pdf)|*.pdf|拡張メタファイル(*.emf)|*.emf|"
     u"Windowsメタファイル(*.wmf)|*.wmf|";
 const char16_t kEncoderPart[] =
     u"BMP (*.BMP;*.DIB;*.RLE)|*.BMP;*.DIB;*.RLE|JPEG (*.JPG;*.JPEG;*.JPE;*.JFIF)|"

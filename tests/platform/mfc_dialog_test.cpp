@@ -2,6 +2,8 @@
 // with real input while the modal hook holds the dialog open.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
 #include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
@@ -109,11 +111,19 @@ class TestDialog : public CDialog {
   std::vector<std::array<int, 3>> scrolls;
 };
 
-TEST(MfcDialog, TemplateUnitsGiveTheFixedBaseUnitPixels) {
+// The base units are the dialog font's: the rounded average of the 52 letters' widths and the
+// font's height (7 by 17 for the suite's CJK face at 9 points, not the 7 by 15 of "Segoe UI").
+TEST(MfcDialog, TemplateUnitsGoThroughTheDialogFontsBaseUnits) {
+  const QFontMetrics metrics(DialogFont());
+  int letters = 0;
+  for (const QChar c : QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"))
+    letters += metrics.horizontalAdvance(c);
+  EXPECT_EQ(DialogBaseUnits(), QSize((letters / 26 + 1) / 2, metrics.height()));
+  ASSERT_EQ(DialogBaseUnits(), QSize(7, 17));
   struct Case {
     QRect units, pixels;
-  } cases[] = {{{0, 0, 300, 130}, {0, 0, 525, 244}},  // 130 * 15 / 8 = 243.75
-               {{4, 8, 4, 8}, {7, 15, 7, 15}},
+  } cases[] = {{{0, 0, 300, 130}, {0, 0, 525, 276}},  // 130 * 17 / 8 = 276.25
+               {{4, 8, 4, 8}, {7, 17, 7, 17}},
                {{2, 3, 1, 1}, {4, 6, 2, 2}}};  // halves round up
   for (const Case& c : cases) EXPECT_EQ(MapDialogRect(c.units), c.pixels) << c.units.x() << "," << c.units.y();
   TestDialog dialog;
@@ -127,7 +137,7 @@ TEST(MfcDialog, TemplateUnitsGiveTheFixedBaseUnitPixels) {
     return IDCANCEL;
   });
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-  EXPECT_EQ(shown, QSize(525, 244));
+  EXPECT_EQ(shown, QSize(525, 276));
   EXPECT_EQ(dialog.GetSafeWidget(), nullptr);
 }
 

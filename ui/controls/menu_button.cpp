@@ -149,7 +149,7 @@ void CMenuButton::GetCurrentName(QString& name) {
 
 void CMenuButton::GetStatusText(QString& text) {
   const auto loaded = pwresources::LoadStringResource(BackgroundMode() ? kStrBackgroundPrompt : kStrCanvasPrompt);
-  text = loaded ? loaded->section(u'\n', 0, 0) : QStringLiteral("Click to select next page");
+  text = loaded ? loaded->section(u'\n', 0, 0) : QStringLiteral("クリックして表示するキャンバスを選択します");
 }
 
 QRect CMenuButton::FaceRect() const { return rect(); }

@@ -431,6 +431,12 @@ int CTextBar::FindOrInsertSize(int size) {
 
 void CTextBar::SelectSize(LONG height) {
   const int points = int(height / 20);
+  // No size known (an object without text, a text of several sizes): the box stays blank and
+  // its list gains no "0".
+  if (points == 0) {
+    fontSizes_->setCurrentIndex(-1);
+    return;
+  }
   int index = fontSizes_->findText(QString::number(points), Qt::MatchExactly);
   if (index < 0) index = FindOrInsertSize(std::abs(points));
   fontSizes_->setCurrentIndex(index);

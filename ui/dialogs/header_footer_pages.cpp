@@ -451,6 +451,8 @@ BOOL CHeaderFooterTextPage::OnInitDialog() {
     const QRect at = MapDialogRect(QRect(150, 52, 50, 14));
     m_colorButton.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, RECT{at.left(), at.top(), at.right() + 1, at.bottom() + 1},
                          m_hWnd, kIdColor, GetSafeWidget());
+    // The label's "&C" is shown as the underline of the button it names.
+    if (auto* label = qobject_cast<QLabel*>(GetDlgItem(kIdColorLabel))) label->setBuddy(m_colorButton.GetWidget());
   }
   m_colorButton.SetColor(0);
   m_styleList->ResetContent();

@@ -62,8 +62,12 @@ constexpr UINT kCmdOpenLibrary = 32837;
 constexpr UINT kCmdCloseLibrary = 33061;
 constexpr UINT kCmdLibraryMenuButton = 32795;
 constexpr char kBarSection[] = "LibraryMgrBar";
-constexpr char kLibraryFilter[] =
-    "PW 7 Library Files (*.lb7)|*.lb7|PW 6 Library Files (*.lb6)|*.lb6|Older PW Library Files (*.lbr)|*.lbr||";
+constexpr char16_t kLibraryFilter[] =
+    u"Plotwell 7 ライブラリ (*.lb7)|*.lb7|Plotwell 6 ライブラリ (*.lb6)|*.lb6|以前の Plotwell ライブラリ (*.lbr)|*.lbr||";
+// Every kind of library the program reads, its own shipped one (.wsl) included.
+constexpr char16_t kOpenLibraryFilter[] =
+    u"すべてのライブラリ (*.lb7;*.lb6;*.lbr;*.wsl)|*.lb7;*.lb6;*.lbr;*.wsl|Plotwell 7 ライブラリ (*.lb7)|*.lb7|"
+    u"Plotwell 6 ライブラリ (*.lb6)|*.lb6|以前の Plotwell ライブラリ (*.lbr)|*.lbr|Plotwell 付属ライブラリ (*.wsl)|*.wsl||";
 
 std::set<CLibListCtrl*>& LiveLists() {
   static std::set<CLibListCtrl*> lists;
@@ -741,7 +745,7 @@ bool LibMgrBar::OpenLibraryFile(CWnd* parent) {
     Say(m_hWnd, 3505, "一度に13個以上のライブラリは開けません。", 0, nullptr, MB_OK | MB_ICONINFORMATION);
     return false;
   }
-  CFileDialog dialog(TRUE, QString(), QString(), 0x880004, ParseFilterString(QString::fromLatin1(kLibraryFilter)));
+  CFileDialog dialog(TRUE, QString(), QString(), 0x880004, ParseFilterString(QString::fromUtf16(kOpenLibraryFilter)));
   dialog.m_title = Text(3868, "ライブラリを開く");
   dialog.m_initialDir = pwprofile::GetProfileString(QString::fromLatin1(kBarSection), QStringLiteral("Last_Open"),
                                                     pwfile::DataFolder() + QStringLiteral("/Libraries"))
@@ -795,9 +799,16 @@ bool LibMgrBar::OpenLibrary(const QString& path, bool keepHidden) {
     ~Restore() { QApplication::restoreOverrideCursor(); }
   } restore;
   GetLibraryListPort(false, false);
-  if (special_ && IsSameLibraryFile(special_->GetPath(), path)) return true;
+  // A library open already, the program's own included, is brought to the bar.
+  const auto bringUp = [this, keepHidden](CPWWinLibrary* open) {
+    if (open != current_) ShowLibrary(open);
+    if (!keepHidden)
+      if (QDockWidget* dock = GetDockWidget()) QTimer::singleShot(0, dock, [this] { ShowBar(); });
+    return true;
+  };
+  if (special_ && IsSameLibraryFile(special_->GetPath(), path)) return bringUp(special_);
   for (CPWWinLibrary* open : libraries_)
-    if (IsSameLibraryFile(open->GetPath(), path)) return true;
+    if (IsSameLibraryFile(open->GetPath(), path)) return bringUp(open);
   auto* library = new CPWWinLibrary;
   int32_t code = 0;
   if (!library->Open(path, &code, false)) {
@@ -867,7 +878,7 @@ bool LibMgrBar::NewLibraryFile() {
     return false;
   }
   CFileDialog dialog(FALSE, QStringLiteral("lb7"), QString(), 0x880006,
-                     ParseFilterString(QString::fromLatin1(kLibraryFilter)));
+                     ParseFilterString(QString::fromUtf16(kLibraryFilter)));
   dialog.m_title = Text(3867, "ライブラリの新規作成");
   if (dialog.DoModal() != IDOK) return false;
   GetLibraryListPort(false, false);

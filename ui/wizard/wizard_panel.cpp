@@ -1,5 +1,7 @@
 #include "ui/wizard/wizard_panel.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -270,7 +272,8 @@ void WzdBaseWizardPanel::OnLayoutPanel() {
   const int t = GetTextSize().height();
   auto* description = new QLabel(page);
   description->setObjectName(QStringLiteral("static%1").arg(kPanelDescriptionStaticId));
-  description->setGeometry(QRect(QPoint(band_.left() + 2, band_.top() + pictureTop_ - t),
+  // A face taller than the band's margin would push the line above the page: it starts at its top.
+  description->setGeometry(QRect(QPoint(band_.left() + 2, std::max(band_.top() + pictureTop_ - t, 0)),
                                  QPoint(controlArea_.left() - 2 - 1, band_.top() + pictureTop_ - 1)));
   description->setFont(page->font());
   description->show();

@@ -153,9 +153,10 @@ TEST_F(MenuButtonTest, HoverShowsThePromptAndLeavingTheIdlePrompt) {
     Pump();
     EXPECT_EQ(button_->GetFaceState(), CMenuButton::kHot);
     EXPECT_TRUE(button_->IsHot());
-    // Neither string is shipped: the button's own English prompt stands in for both.
+    // The prompt of canvases or of backgrounds, in Japanese, cut before its line break.
     ASSERT_EQ(prompts_.size(), 1u);
-    EXPECT_EQ(prompts_[0], QStringLiteral("Click to select next page"));
+    EXPECT_EQ(prompts_[0], backgrounds ? QStringLiteral("クリックして表示する背景を選択します")
+                                       : QStringLiteral("クリックして表示するキャンバスを選択します"));
     QTest::mouseMove(&host_, QPoint(290, 55));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(button_, &leave);

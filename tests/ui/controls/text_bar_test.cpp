@@ -445,6 +445,13 @@ TEST_F(TextBarTest, AnObjectsDrawingAttributesAreShown) {
   EXPECT_EQ(bar.GetFontSizeList()->currentIndex(), 3);
   EXPECT_FALSE(Checked(bar, 32899));
   EXPECT_TRUE(Checked(bar, 32905)) << "no justification leaves the alignment as it was";
+  // An object with no size of its own leaves the box blank; the list never gains a "0".
+  const int count = bar.GetFontSizeList()->count();
+  const ObjectRecord none = TextObject(0, 0, 0);
+  bar.ShowObjectFormat(&none);
+  EXPECT_EQ(bar.GetFontSizeList()->currentText(), QString());
+  EXPECT_EQ(bar.GetFontSizeList()->count(), count);
+  EXPECT_EQ(bar.GetFontSizeList()->findText(QStringLiteral("0")), -1);
 }
 
 TEST_F(TextBarTest, WithTheDataWindowAsTargetObjectFormatsChangeNothing) {
