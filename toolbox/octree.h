@@ -52,7 +52,7 @@ class CQuantizer {
 
 }  // namespace pwml
 
-// For tests and diagnostics: quantizes a section and copies at most capacity entries of the
-// table; the result is the leaf count, or -1 when the section's depth is not handled.
+// Quantizes a section (the GIF export's palette, tests) and copies at most capacity entries of
+// the table; the result is the leaf count, or -1 when the section's depth is not handled.
 PWML_API int32_t PWML_QuantizeDIBSection(HBITMAP section, uint32_t maxColors, int32_t colorBits,
                                          RGBQUAD* table, uint32_t capacity);

@@ -1,5 +1,6 @@
 cmake_minimum_required(VERSION 3.25)
-# LIB: libpwml.so, which exports its Toolbox calls, _qd and DSCreateDIBSectionEx and nothing else.
+# LIB: libpwml.so, which exports its Toolbox calls, _qd, DSCreateDIBSectionEx and the octree
+# quantizer PWML_QuantizeDIBSection (the GIF export's palette) and nothing else.
 # BINARIES: test programs that link the internal static copy of the Toolbox, which must not load
 # the shared library as well (two copies of the Toolbox state in one process).
 find_program(NM nm)
@@ -21,7 +22,7 @@ foreach(line IN LISTS lines)
   endif()
   string(REGEX REPLACE "^.* " "" name "${line}")
   if(NOT name MATCHES "^pwml_[A-Za-z0-9_]+$" AND NOT name STREQUAL "_qd"
-     AND NOT name STREQUAL "DSCreateDIBSectionEx")
+     AND NOT name STREQUAL "DSCreateDIBSectionEx" AND NOT name STREQUAL "PWML_QuantizeDIBSection")
     message(FATAL_ERROR "libpwml.so exports ${name}")
   endif()
   if(name MATCHES "^pwml_" AND NOT line MATCHES " T ")
