@@ -1,5 +1,6 @@
 // The graphics object of the GDI+ stand-in: one QPainter over an image, with GDI+'s state.
 #include <cmath>
+#include <QLineF>
 #include <cstring>
 
 #include "platform/gdi/gdi.h"
@@ -478,10 +479,50 @@ Status Graphics::DrawPath(const Pen* pen, const GraphicsPath* path) {
     if (recording_) {
       const HPEN p = CreatePen(PS_SOLID, 0, pen->GetColor(&c) == Ok ? RGB(c.GetR(), c.GetG(), c.GetB()) : 0);
       const HGDIOBJ old = SelectObject(recording_, p);
-      for (const QPolygonF& poly : world_.map(q).toSubpathPolygons()) {
+      // A dashed pen keeps its dashes, each its lengths in widths of the pen: a reader of the
+      // metafile shows the line as the window does, not as one unbroken hairline.
+      const std::vector<float> dashes = pen->EffectiveDashes();
+      const double unit = pen->GetWidth() * scale;
+      double period = 0;
+      for (float d : dashes) period += d * unit;
+      const auto line = [&](const QPolygonF& poly) {
         std::vector<POINT> pts;
         for (const QPointF& pt : poly) pts.push_back(POINT{int(std::lround(pt.x())), int(std::lround(pt.y()))});
         if (pts.size() >= 2) Polyline(recording_, pts.data(), int(pts.size()));
+      };
+      for (const QPolygonF& poly : world_.map(q).toSubpathPolygons()) {
+        if (dashes.empty() || !(period > 0)) {
+          line(poly);
+          continue;
+        }
+        size_t dash = 0;
+        double left = dashes[0] * unit;  // of the current dash or gap
+        QPolygonF piece;
+        for (int i = 0; i + 1 < poly.size(); ++i) {
+          QPointF from = poly[i];
+          const QPointF to = poly[i + 1];
+          double length = QLineF(from, to).length();
+          while (length > 0) {
+            const double step = std::min(left, length);
+            const QPointF at = from + (to - from) * (step / length);
+            if (dash % 2 == 0) {
+              if (piece.isEmpty()) piece << from;
+              piece << at;
+            }
+            from = at;
+            length -= step;
+            left -= step;
+            if (left <= 1e-9) {
+              if (dash % 2 == 0) {
+                line(piece);
+                piece.clear();
+              }
+              dash = (dash + 1) % (dashes.size() % 2 ? dashes.size() * 2 : dashes.size());
+              left = dashes[dash % dashes.size()] * unit;
+            }
+          }
+        }
+        if (piece.size() >= 2) line(piece);
       }
       SelectObject(recording_, old);
       DeleteObject(p);

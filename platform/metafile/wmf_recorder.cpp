@@ -59,7 +59,10 @@ void LegacyDib(std::vector<uint8_t>* info, std::vector<uint8_t>* bits, int* ys, 
   if (height < 0) *ys = rows - *ys - hs;
   if (direct32) {
     // The masks of a bit-field header go with the 32 bits.
-    if (compression == BI_BITFIELDS && pwbytes::GetU32LE(h) == 40 && info->size() >= 52) info->resize(40);
+    if (compression == BI_BITFIELDS && pwbytes::GetU32LE(h) == 40 && info->size() >= 52) {
+      info->resize(40);
+      pwbytes::PutU32LE(info->data() + 32, 0);
+    }
     pwbytes::PutU32LE(info->data() + 16, BI_RGB);
   }
   h = info->data();

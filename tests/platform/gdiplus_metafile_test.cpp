@@ -50,4 +50,35 @@ TEST(GdiplusMetafile, DrawingOnARecordingContextBecomesRecords) {
   DeleteEnhMetaFile(emf);
 }
 
+// A dashed pen thinner than a pixel of the recording is recorded as a hairline, one polyline per
+// dash, each dash its lengths in widths of the pen: readers of the metafile show its dashes.
+TEST(GdiplusMetafile, AThinDashedPenKeepsItsDashes) {
+  const HDC rec = CreateEnhMetaFileW(0, nullptr, nullptr, nullptr);
+  SetPixelV(rec, 0, 0, RGB(255, 255, 255));
+  SetPixelV(rec, 39, 9, RGB(255, 255, 255));
+  {
+    Graphics g(rec);
+    Pen pen(Color(0, 0, 0), 0.5f);
+    const float dashes[2] = {8, 8};  // 4 units on, 4 off
+    pen.SetDashPattern(dashes, 2);
+    g.DrawLine(&pen, 2, 5, 34, 5);
+    Pen solid(Color(0, 0, 0), 0.5f);
+    g.DrawLine(&solid, 2, 8, 34, 8);
+  }
+  const HENHMETAFILE emf = CloseEnhMetaFile(rec);
+  int lines = 0;
+  EnumEnhRecords(emf, [&](const EmfRecord& r) {
+    lines += r.type == EMR_POLYLINE || r.type == EMR_POLYLINE16;
+    return true;
+  });
+  EXPECT_EQ(lines, 4 + 1) << "four dashes over 32 units, one solid line";
+  gditest::Canvas c(40, 10);
+  const RECT r{0, 0, 40, 10};
+  ASSERT_TRUE(PlayEnhMetaFile(c.dc, emf, &r));
+  EXPECT_EQ(c.At(4, 5), 0u) << "in the first dash";
+  EXPECT_EQ(c.At(8, 5), 0xFFFFFFu) << "in the first gap";
+  EXPECT_EQ(c.At(8, 8), 0u) << "the solid line";
+  DeleteEnhMetaFile(emf);
+}
+
 }  // namespace
