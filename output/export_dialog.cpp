@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -196,6 +198,13 @@ void CExportDlg::Build() {
   dialog_->setAttribute(Qt::WA_DeleteOnClose, false);
   // The panel is placed among the dialog's own controls, which only Qt's dialog has.
   dialog_->setOption(QFileDialog::DontUseNativeDialog);
+  // The size, type and date columns show whole: the name column takes what is left.
+  if (auto* details = dialog_->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    QHeaderView* header = details->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < 4; ++column) header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
   dialog_->setAcceptMode(QFileDialog::AcceptSave);
   dialog_->setFileMode(QFileDialog::AnyFile);
   QStringList names;

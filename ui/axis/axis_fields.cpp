@@ -81,6 +81,8 @@ double RoundToFourDecimals(double x) { return RoundToTenThousandths(x) + 0.0; }
 
 QString FormatTrimmedNumber(double v) {
   char buffer[400];
+  // A negative zero reads "0", never "-0".
+  if (v == 0.0) v = 0.0;
   // Whole values of any size: "%d" would be undefined past 32 bits.
   if (std::fmod(v, 1.0) == 0.0 || !std::isfinite(v)) {
     std::snprintf(buffer, sizeof buffer, "%.0f", v);

@@ -65,7 +65,7 @@ TEST(AxisFieldConversions, TrimmedNumbersKeepTheirSignificantDecimals) {
     double v;
     const char* text;
   } cases[] = {{2.25, "2.25"}, {3, "3"}, {0.1, "0.1"}, {-7.5, "-7.5"}, {5e9, "5000000000"}, {-5e9, "-5000000000"},
-               {0.123456789, "0.123456789"}};
+               {0.123456789, "0.123456789"}, {-0.0, "0"}, {0.0, "0"}};
   for (const Case& c : cases) EXPECT_EQ(FormatTrimmedNumber(c.v), QString::fromLatin1(c.text)) << c.v;
   const QString scientific = FormatTrimmedNumber(1.0000000001);
   EXPECT_TRUE(scientific.contains(QLatin1Char('E')) || scientific.contains(QLatin1Char('e'))) << scientific.toStdString();
