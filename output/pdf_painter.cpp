@@ -25,6 +25,7 @@
 #include "objects/dashed_outline.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
+#include "output/pdf_fonts.h"
 #include "output/ps_driver.h"
 #include "platform/bytes.h"
 #include "platform/messages/window.h"
@@ -119,21 +120,20 @@ namespace {
 // One state an opacity in a document: a page of see-through objects names each once.
 HPDF_ExtGState AlphaState(HPDF_Doc doc, float alpha, bool stroke) {
   struct Kept {
-    HPDF_Doc doc;
     int key;
     HPDF_ExtGState state;
   };
   static std::vector<Kept> kept;
+  static uint32_t keptFor = 0;
+  if (keptFor != PdfDocumentSerial()) kept.clear(), keptFor = PdfDocumentSerial();
   const int key = int(std::lround(alpha * 1000)) * 2 + (stroke ? 1 : 0);
   for (const Kept& k : kept)
-    if (k.doc == doc && k.key == key) return k.state;
-  // States of documents gone are never asked for again: their slots are taken anew.
-  std::erase_if(kept, [doc](const Kept& k) { return k.doc != doc; });
+    if (k.key == key) return k.state;
   HPDF_ExtGState state = HPDF_CreateExtGState(doc);
   if (!state) return nullptr;
   if (HPDF_ExtGState_SetAlphaFill(state, alpha) != HPDF_OK) return nullptr;
   if (stroke && HPDF_ExtGState_SetAlphaStroke(state, alpha) != HPDF_OK) return nullptr;
-  kept.push_back(Kept{doc, key, state});
+  kept.push_back(Kept{key, state});
   return state;
 }
 
