@@ -208,7 +208,7 @@ bool PdfDevice::GradientFill() {
   HPDF_Page page = PdfPageOfContextId(page_);
   if (!page) return false;
   int16_t status = 0;
-  const bool shaded = PdfGradientFill(page, port_, path_.get(), record_, &status);
+  const bool shaded = PdfGradientFill(page, path_.get(), record_, &status);
   Note(status);
   return shaded;
 }

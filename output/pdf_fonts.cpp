@@ -299,7 +299,14 @@ void MendToUnicode(HPDF_Font font) {
 
 }  // namespace
 
+namespace {
+uint32_t gDocumentSerial = 0;
+}  // namespace
+
+uint32_t PdfDocumentSerial() { return gDocumentSerial; }
+
 void ResetPdfFontMap() {
+  ++gDocumentSerial;
   gFaceFonts.clear();
   gFontMap.clear();
   gEmboldened.clear();

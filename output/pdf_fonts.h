@@ -19,6 +19,9 @@ namespace pwoutput {
 // The libharu fonts loaded for font numbers in the current document; cleared when a document
 // begins.
 void ResetPdfFontMap();
+// Counts the documents begun: what a cache keeps of one document is never taken for a later one,
+// whose objects may lie where the earlier one's did.
+uint32_t PdfDocumentSerial();
 // The font numbers found embeddable or refused in the current export, and the count of texts left
 // out of it.
 void ResetPdfFontChecks();

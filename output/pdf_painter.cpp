@@ -25,6 +25,7 @@
 #include "objects/dashed_outline.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
+#include "output/pdf_fonts.h"
 #include "output/ps_driver.h"
 #include "platform/bytes.h"
 #include "platform/messages/window.h"
@@ -119,21 +120,20 @@ namespace {
 // One state an opacity in a document: a page of see-through objects names each once.
 HPDF_ExtGState AlphaState(HPDF_Doc doc, float alpha, bool stroke) {
   struct Kept {
-    HPDF_Doc doc;
     int key;
     HPDF_ExtGState state;
   };
   static std::vector<Kept> kept;
+  static uint32_t keptFor = 0;
+  if (keptFor != PdfDocumentSerial()) kept.clear(), keptFor = PdfDocumentSerial();
   const int key = int(std::lround(alpha * 1000)) * 2 + (stroke ? 1 : 0);
   for (const Kept& k : kept)
-    if (k.doc == doc && k.key == key) return k.state;
-  // States of documents gone are never asked for again: their slots are taken anew.
-  std::erase_if(kept, [doc](const Kept& k) { return k.doc != doc; });
+    if (k.key == key) return k.state;
   HPDF_ExtGState state = HPDF_CreateExtGState(doc);
   if (!state) return nullptr;
   if (HPDF_ExtGState_SetAlphaFill(state, alpha) != HPDF_OK) return nullptr;
   if (stroke && HPDF_ExtGState_SetAlphaStroke(state, alpha) != HPDF_OK) return nullptr;
-  kept.push_back(Kept{doc, key, state});
+  kept.push_back(Kept{key, state});
   return state;
 }
 
@@ -205,10 +205,9 @@ bool AddResource(HPDF_Page page, const char* kind, const char* prefix, HPDF_Dict
 
 }  // namespace
 
-int16_t PdfShadeTriangles(HPDF_Page page, const std::vector<ShadeVertex>& vertices, float alpha) {
+int16_t PdfShadeTriangles(HPDF_Page page, const std::vector<ShadeVertex>& vertices) {
   if (!page || !page->attr) return StatusOf(HPDF_INVALID_PAGE);
   if (vertices.size() < 3) return 0;
-  (void)alpha;
   HPDF_Dict shading = NewMeshShading(page, vertices);
   char name[32];
   if (!shading || !AddResource(page, "Shading", "Sh", shading, name)) return StatusOf(PageError(page));
@@ -297,7 +296,7 @@ int16_t FillSeeThrough(HPDF_Page page, const pwgdiplus::GraphicsPath* path,
 
 }  // namespace
 
-bool PdfGradientFill(HPDF_Page page, GrafPtr port, const pwgdiplus::GraphicsPath* path, const ObjectRecord* object,
+bool PdfGradientFill(HPDF_Page page, const pwgdiplus::GraphicsPath* path, const ObjectRecord* object,
                      int16_t* status) {
   *status = 0;
   if (!page || !path || !object || path->GetPointCount() <= 0) return false;
@@ -320,7 +319,6 @@ bool PdfGradientFill(HPDF_Page page, GrafPtr port, const pwgdiplus::GraphicsPath
   pwdraw::GdipAttributeValues values = pwdraw::GdipAttributesOf(object);
   values.fillColor = uint8_t(OverriddenColorIndex(values.fillColor));
   values.fillBackColor = uint8_t(OverriddenColorIndex(values.fillBackColor));
-  (void)port;
   std::unique_ptr<pwgdiplus::Brush> brush(pwdraw::NewGradientGdipBrush(context, values, bounds, false));
   if (!brush) return false;
   const int32_t dpi = GetScreenDpiX() > 0 ? GetScreenDpiX() : 96;
@@ -391,7 +389,7 @@ bool PdfGradientFill(HPDF_Page page, GrafPtr port, const pwgdiplus::GraphicsPath
   if (!s) s = PdfGraphicsPaint(page, path, 1000, true);
   if (!s) s = HPDF_Page_Clip(page);
   if (!s) s = HPDF_Page_EndPath(page);
-  if (!s) s = PdfShadeTriangles(page, v, alpha);
+  if (!s) s = PdfShadeTriangles(page, v);
   if (HPDF_STATUS g = HPDF_Page_GRestore(page); !s) s = g;
   *status = StatusOf(s);
   return true;

@@ -41,13 +41,13 @@ struct ShadeVertex {
   float x, y;
   float rgb[3];
 };
-// The triangles (three vertices each) painted as one smooth shading inside the current clip (the
-// current opacity is the reader's to apply); 0 and nothing written for none.
-int16_t PdfShadeTriangles(HPDF_Page page, const std::vector<ShadeVertex>& vertices, float alpha);
+// The triangles (three vertices each) painted as one smooth shading inside the current clip; 0 and
+// nothing written for none.
+int16_t PdfShadeTriangles(HPDF_Page page, const std::vector<ShadeVertex>& vertices);
 // The object's gradient fill, as the screen draws it for the path's bounds in the port's pixels,
 // as shaded triangles clipped to the path; false (nothing written) when the object has no
 // gradient the screen would draw. status gets libharu's.
-bool PdfGradientFill(HPDF_Page page, GrafPtr port, const pwgdiplus::GraphicsPath* path, const ObjectRecord* object,
+bool PdfGradientFill(HPDF_Page page, const pwgdiplus::GraphicsPath* path, const ObjectRecord* object,
                      int16_t* status);
 // Fill opacity (0-1) for what follows in the page's current state.
 int16_t PdfSetFillAlpha(HPDF_Page page, float alpha);

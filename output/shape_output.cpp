@@ -170,10 +170,10 @@ static HPDF_Dict SymbolForm(HPDF_Page page, HPDF_Font font, double size, WCHAR c
     HPDF_Dict form;
   };
   static std::vector<Kept> kept;
-  static HPDF_Xref keptFor = nullptr;
+  static uint32_t keptFor = 0;
   auto* attr = static_cast<HPDF_PageAttr>(page->attr);
   // The forms belong to one document: another starts the list again.
-  if (keptFor != attr->xref) kept.clear(), keptFor = attr->xref;
+  if (keptFor != PdfDocumentSerial()) kept.clear(), keptFor = PdfDocumentSerial();
   const int sizeKey = int(std::lround(size * 100));
   const int colour = int(std::lround(rgb[0] * 255)) << 16 | int(std::lround(rgb[1] * 255)) << 8 | int(std::lround(rgb[2] * 255));
   for (const Kept& k : kept)

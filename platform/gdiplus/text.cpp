@@ -246,10 +246,8 @@ Status Graphics::DrawString(const WCHAR* text, int length, const Font* font, con
     lastFont.valid = true;
   }
   const QPointF baseline(origin.X, origin.Y + lastFont.ascent);
-  // On a printer's page a text is text once: a repeated pass (a shadow) and a marker go as
-  // outlines.
-  const bool plainMarker = s.size() <= 2 && !f.underline() && !f.strikeOut() && !f.overline();
-  const bool outlinedOnPaper = onPrinter_ && (!keepPrinted_ || plainMarker);
+  // On a printer's page a text is text once: a repeated pass (a shadow) goes as outlines.
+  const bool outlinedOnPaper = onPrinter_ && !keepPrinted_;
   if (painter_->isActive() && brush->GetType() == BrushTypeSolidColor && !outlinedOnPaper) {
     Color c;
     static_cast<const SolidBrush*>(brush)->GetColor(&c);

@@ -520,16 +520,14 @@ TEST_F(Slice, ADocumentGoesFromItsSheetThroughItsFileToAPdfAndAnEps) {
   const QImage pdfImage = page->renderToImage(96, 96).convertToFormat(QImage::Format_RGB32);
   Keep(pdfImage, "pdf.png");
   ExpectThePage(pdfImage, samples, wedges, titles, "the PDF");
-  // Chart texts are no old-style text: the one message of the exports names the font a PDF
-  // cannot embed.
-  for (const pwui::MessageBoxRequest& b : sink.boxes)
-    EXPECT_TRUE(b.text.contains(QString::fromUtf16(pwtest::kSamplePieTitleFont))) << b.text.toStdString();
-  // The outline road: "売上" has no font a PDF can embed here, so it is drawn as its outline and
-  // is no text of the page.
+  // Chart texts are no old-style text, and their fonts lose nothing: no message.
+  EXPECT_EQ(sink.boxes.size(), 0u);
+  // "売上", which its own font cannot show, is text in the Japanese default face, as the window
+  // draws it.
   const QString pieTitle = QString::fromUtf16(pwtest::kSamplePieTitle);
   const QRect pieTitleArea = titles.back();
   EXPECT_TRUE(HasInk(pdfImage, pieTitleArea)) << "the pie's title in the PDF";
-  EXPECT_FALSE(page->text(QRectF()).contains(pieTitle)) << page->text(QRectF()).toStdString();
+  EXPECT_TRUE(page->text(QRectF()).contains(pieTitle)) << page->text(QRectF()).toStdString();
 
   // EPS structure.
   const QByteArray epsBytes = Contents(eps);
