@@ -676,7 +676,9 @@ int16_t PdfPaintChartLabel(GrafPtr port, void* data) {
     const char16_t* face = PdfTextFace(own, style.face & kFaceItalic, style.face & kFaceBold, chars);
     gLabelInFallbackFace = face && face != own;
   }
-  if (!font) return OutlineBranch(page, record, style, layout, m) == 1 ? 1 : 0;
+  // A label of no size is no size the PDF can set text at: it takes the outline road, as a face
+  // without a file does.
+  if (!font || style.size <= 0) return OutlineBranch(page, record, style, layout, m) == 1 ? 1 : 0;
   // The text is set upright in the flipped page.
   HPDF_Page_BeginText(page);
   HPDF_Page_SetTextMatrix(page, m[0], m[1], -m[2], -m[3], m[4], m[5]);
