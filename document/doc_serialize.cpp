@@ -145,6 +145,9 @@ void CPWDoc::SerializePageWindowBlock(Handle block, uint16_t storing) {
     // In memory an extended field holds its double in its first eight bytes.
     std::memcpy(&saved.gridStepHF, r.pointScale.real1, sizeof(double));
     std::memcpy(&saved.gridStepVF, r.pointScale.real2, sizeof(double));
+    // The record's origin field holds the window's pages down and across.
+    saved.pagesDown = r.origin.v;
+    saved.pagesAcross = r.origin.h;
   }
   savedPageWindows.push_back(saved);
 }

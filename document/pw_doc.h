@@ -283,6 +283,8 @@ class CPWDoc : public COleServerDoc {
     int32_t gridStepV = 0;
     double gridStepHF = 0;
     double gridStepVF = 0;
+    int16_t pagesDown = 1;
+    int16_t pagesAcross = 1;
   };
   std::vector<SavedPageWindow> savedPageWindows;
   // The block callback through which a load hands over each page's window record.

@@ -13,6 +13,7 @@
 #include "core/core_vars.h"
 #include "core/pwmessages.h"
 #include "core/port_links.h"
+#include "core/window_records.h"
 #include "core/utilities.h"
 #include "data/data_mgr.h"
 #include "document/pw_doc.h"
@@ -498,6 +499,7 @@ LRESULT CPWView::OnAttachPage(WPARAM makeCurrent, const void* record) {
   Handle docRecord = DocRecordOfWindow(w);
   PageEntry* entry = nullptr;
   int restoredUnits = -1;
+  int16_t savedAcross = 0, savedDown = 0;
   if (w && docRecord && FindPage(docRecord, pageId, &entry) && entry) {
     GrafPtr port = canvas->GetPort();
     Handle own = GetPortWindowRecord(port);
@@ -531,6 +533,8 @@ LRESULT CPWView::OnAttachPage(WPARAM makeCurrent, const void* record) {
         restoredUnits = file->units;
       }
       reinterpret_cast<uint8_t*>(w)[kRulerFlagsOffset] = file->rulerFlags;
+      savedAcross = file->pagesAcross;
+      savedDown = file->pagesDown;
       if (file->gridStepH > 0 && file->gridStepV > 0 && file->gridStepHF > 0 && file->gridStepVF > 0) {
         w->gridStepH = file->gridStepH;
         w->gridStepV = file->gridStepV;
@@ -554,6 +558,14 @@ LRESULT CPWView::OnAttachPage(WPARAM makeCurrent, const void* record) {
       }
     if (auto* frame = dynamic_cast<CChildFrame*>(parentFrame_))
       if (CChartToolBar* bar = frame->GetChartToolBarIfAny()) bar->RefreshCanvasList();
+  }
+  // A page read from a file comes back as many pages across and down as it was saved with; set
+  // on its record, not as an edit, since opening changes nothing.
+  if (savedAcross >= 1 && savedDown >= 1 && savedAcross <= kDrawingWndMaxPages && savedDown <= kDrawingWndMaxPages &&
+      (savedAcross > 1 || savedDown > 1)) {
+    SetDocumentPages(canvas->GetPort(), savedAcross, savedDown, false);
+    const SIZE page = wnd->GetPageSize();
+    wnd->SetPageSize(page.cx, page.cy, FALSE);
   }
   // The window keeps its units beside its record's: a later read of them must find the page's.
   if (restoredUnits >= 0) wnd->SetUnits(restoredUnits, FALSE);

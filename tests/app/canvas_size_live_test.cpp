@@ -8,6 +8,8 @@
 #include <QPushButton>
 
 #include "app/pw_app.h"
+#include "core/commands.h"
+#include "core/current_records.h"
 #include "app/user_guide.h"
 #include "model/canvas.h"
 #include "model/window_record.h"
@@ -270,6 +272,42 @@ TEST(CanvasSizeSheets, WholeSheetsAndOneMoreBeyondAHundredth) {
 TEST(CanvasSizeSheets, ArticleOfTheCellWidth) {
   for (double w : {8.0, 8.5, 11.0, 11.99, 18.0}) EXPECT_EQ(CCanvasMultiples::CellArticle(w), QStringLiteral("n ")) << w;
   for (double w : {7.99, 9.0, 10.0, 21.59, 0.0}) EXPECT_EQ(CCanvasMultiples::CellArticle(w), QStringLiteral(" ")) << w;
+}
+
+}  // namespace
+
+namespace {
+
+// A canvas made two pages wide, saved with the file menu and opened again, comes back two pages
+// wide, and unchanged.
+TEST_F(CanvasSizeLive, AWiderCanvasIsSavedAndReadBack) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_TRUE(Run([&](CCanvasMultiples* d) {
+    Spin(d, kCanvasSizeWidthSpin, true);
+    Click(d, IDOK);
+  }));
+  Pump();
+  ASSERT_EQ(Wnd()->GetPagesAcrossDown().cx, 2);
+  ASSERT_TRUE(doc_->IsModified());
+  ASSERT_TRUE(Choose(QStringLiteral("ファイル"), ID_FILE_SAVE));
+  Pump();
+  EXPECT_FALSE(doc_->IsModified());
+  const QString path = dir_.filePath(QStringLiteral("sample.pw7"));
+  pwtest::ExitProgram(app_);
+  SetCurrentDocRecord(nullptr);
+  ASSERT_TRUE(pwtest::StartProgramWithFile(app_, dir_.filePath(QStringLiteral("instance2")), path));
+  Pump();
+  doc_ = pwtest::FirstProgramDocument(*app_);
+  ASSERT_NE(doc_, nullptr);
+  child_ = dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame);
+  view_ = child_ ? dynamic_cast<CPWView*>(child_->CFrameWnd::GetActiveView()) : nullptr;
+  ASSERT_TRUE(view_ && Wnd());
+  EXPECT_EQ(Wnd()->GetPagesAcrossDown().cx, 2);
+  EXPECT_EQ(Wnd()->GetPagesAcrossDown().cy, 1);
+  EXPECT_EQ(RecordPages().cx, 2);
+  EXPECT_FALSE(doc_->IsModified());
+  if (const QByteArray folder = qgetenv("PW_LIVE_SHOTS"); !folder.isEmpty())
+    Main()->GetMainWindow()->grab().save(QString::fromUtf8(folder + "/canvas_reopened_2x1.png"));
 }
 
 }  // namespace
