@@ -19,6 +19,7 @@ using pwgdiplus::PointF;
 namespace {
 
 Handle gSharedPoints = nullptr;
+int32_t gSharedPointsGeneration = 0;  // the Memory Manager start it was made under
 
 constexpr int32_t kNoFillByte = 67;  // record byte inside the attribute block
 
@@ -38,12 +39,14 @@ int16_t LendPoints(Handle block, int32_t offset, ObjectRecord* object) {
   if (offset + int64_t(8) > size) return 0;
   const uint16_t count = pwbytes::GetU16LE(*block + offset);
   if (offset + 8 + int64_t(count) * 8 > size) return 0;
-  // A buffer the heap no longer holds (disposed with a record it was lent to) is made again:
-  // sizing it would leave it without a block, and the copy below would write through nil.
-  if (gSharedPoints && !pwml_IsHandleValid(gSharedPoints)) gSharedPoints = nullptr;
+  // A buffer of an earlier start of the Memory Manager, or one the heap no longer holds, is made
+  // again: sizing it would leave it without a block, and the copy below would write through nil.
+  if (gSharedPoints && (gSharedPointsGeneration != pwml_HeapGeneration() || !pwml_IsHandleValid(gSharedPoints)))
+    gSharedPoints = nullptr;
   if (!gSharedPoints) {
     gSharedPoints = pwml_NewHandle(0);
     if (!gSharedPoints) return int16_t(kStatusOutOfMemory);
+    gSharedPointsGeneration = pwml_HeapGeneration();
   }
   pwml_SetHandleSize(gSharedPoints, Size(count) * 8);
   if (pwml_MemError() != noErr) return int16_t(kStatusOutOfMemory);

@@ -4,6 +4,7 @@
 // real grid, and a column page that takes the columns a person selects in the data sheet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -22,6 +23,10 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "chart/chart_data_ranges.h"
+#include "platform/bytes.h"
+#include "toolbox/memory.h"
+#include "objects/doc_chart_list.h"
 #include "app/child_frame.h"
 #include "app/pw_app.h"
 #include "document/pw_doc.h"
@@ -404,6 +409,55 @@ std::vector<int16_t> ChartIds(CPWCanvas* canvas) {
   for (int16_t id = 1; id < 64; ++id)
     if (ChartTitle(canvas, id) != QStringLiteral("<none>")) ids.push_back(id);
   return ids;
+}
+
+// Columns chosen by their headings reach the finish as roles of whole columns, every row of the
+// sheet; the chart takes the rows that hold data, as the same cells chosen by hand do.
+TEST_F(ChartWizardLive, RolesOfWholeColumnsChartTheRowsThatHoldData) {
+  pwmessages::SendMessage(frame_->m_hWnd, WM_COMMAND, kCommandChartWizard, 0);
+  CloseWizard();  // the command showed the data window
+  PWGridCtl* grid = frame_->GetDataGrid();
+  ASSERT_NE(grid, nullptr);
+  constexpr int32_t kRows = 3;
+  for (int32_t row = 1; row <= kRows; ++row) {
+    grid->SetCellText(1, row, reinterpret_cast<const char16_t*>(QString::number(row).utf16()), 0);
+    grid->SetCellText(2, row, reinterpret_cast<const char16_t*>(QString::number(row * 10).utf16()), 0);
+  }
+  const int32_t lastRow = grid->GetNumberRows() - 1;
+  ASSERT_GT(lastRow, kRows);
+  PWChartWizard* wizard = Command();
+  ASSERT_NE(wizard, nullptr);
+  ClickRow(wizard->GetStylePanel()->GetOptionList(), 0);
+  Press(wizard, ID_WIZNEXT);
+  Press(wizard, ID_WIZNEXT);
+  Press(wizard, ID_WIZNEXT);
+  auto* finish = dynamic_cast<PWWzdChartFinish*>(wizard->GetFinishAction());
+  ASSERT_NE(finish, nullptr);
+  finish->SetRole(0, 1, 0, lastRow);
+  finish->SetRole(1, 2, 0, lastRow);
+  wizard->GetResult().chartType = 2;
+  CPWCanvas* canvas = view_->GetCurrentCanvasWnd(FALSE)->GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  const std::vector<int16_t> before = ChartIds(canvas);
+  Press(wizard, ID_WIZFINISH);
+  ASSERT_TRUE(QTest::qWaitFor([this] {
+    Pump();
+    return frame_->GetChartWizard() == nullptr;
+  }));
+  const std::vector<int16_t> after = ChartIds(canvas);
+  ASSERT_EQ(after.size(), before.size() + 1);
+  // The series' cells end at the last row that holds data, whichever way the sheet runs them.
+  int32_t lowest = -1, series = 0;
+  for (int16_t s = 1; s <= 600; ++s) {
+    Handle record = GetSeriesRangeRecord(after.back(), GetDocSettingsStore(), int16_t(0x1000 + s));
+    if (!record) break;
+    ASSERT_GE(pwml_GetHandleSize(record), 32);
+    lowest = std::max(lowest, pwbytes::GetI32LE(*record + 24));
+    ++series;
+    pwml_DisposeHandle(record);
+  }
+  EXPECT_EQ(lowest, kRows);
+  EXPECT_LE(series, kRows);
 }
 
 TEST_F(ChartWizardLive, FinishSelectsTheRolesAndBuildsOneTitledChartOnTheCurrentCanvas) {
