@@ -124,7 +124,7 @@ bool ListChain(Handle list, std::vector<int16_t>* chain) {
     seen[size_t(i)] = 1;
     chain->push_back(i);
   }
-  return h.count == 0 || (h.tail >= 0 && h.tail < records && chain->back() == h.tail);
+  return h.count == 0 || (!chain->empty() && h.tail >= 0 && h.tail < records && chain->back() == h.tail);
 }
 
 // The links beside the chain are the writer's too, and nothing walked them: every chained

@@ -231,6 +231,7 @@ TEST(ObjectBlocks, DamagedStreamsGiveNilAndKeepNothing) {
        }},
       {"more objects counted than records", [](Bytes& s) { pwbytes::PutU16LE(&s[4 + 18], 65); }},
       {"head past the records", [](Bytes& s) { pwbytes::PutU16LE(&s[4 + 6], 64); }},
+      {"objects counted but no head", [](Bytes& s) { pwbytes::PutU16LE(&s[4 + 6], 0xFFFF); }},
       {"a chain that loops", [](Bytes& s) {
          const int16_t head = pwbytes::GetI16LE(&s[4 + 6]);
          pwbytes::PutU16LE(&s[4 + 24 + 132 * head + 108], uint16_t(head));
