@@ -55,6 +55,7 @@
 #include "ui/gallery/gallery_items.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view_chart_gallery.h"
+#include "tests/support/mouse_drag.h"
 
 namespace {
 
@@ -96,12 +97,7 @@ class EpsLikenessTable : public pwtest::StartedProgramMenus {
     QTest::qWait(QApplication::doubleClickInterval() + 50);
   }
   void Drag(QPoint from, QPoint to) {
-    QWidget* widget = Page();
-    QTest::mouseMove(widget, from);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
-    for (int i = 1; i <= 4; ++i)
-      QTimer::singleShot(20 * i, widget, [=] { QTest::mouseMove(widget, from + (to - from) * i / 4); });
-    QTimer::singleShot(120, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+    pwtest::DragWhileTracked(Page(), from, {from + (to - from) * 1 / 4, from + (to - from) * 2 / 4, from + (to - from) * 3 / 4, to});
     pwmessages::DispatchWaiting();
     Settle();
   }

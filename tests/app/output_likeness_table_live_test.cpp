@@ -52,6 +52,7 @@
 #include "ui/gallery/gallery_items.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view_chart_gallery.h"
+#include "tests/support/mouse_drag.h"
 
 namespace {
 
@@ -135,15 +136,13 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
     QTest::qWait(QApplication::doubleClickInterval() + 50);
   }
   void Drag(QPoint from, QPoint to, int steps = 4) {
-    QWidget* widget = PageWidget();
-    QTest::mouseMove(widget, from);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, from);
+    std::vector<QPoint> path;
     for (int i = 1; i <= steps; ++i) {
       // A freehand stroke bends: its middle runs off the straight line.
       const QPoint bend = steps > 4 ? QPoint(0, (i * (steps - i)) * 40 / (steps * steps / 4)) : QPoint();
-      QTimer::singleShot(20 * i, widget, [=] { QTest::mouseMove(widget, from + (to - from) * i / steps + bend); });
+      path.push_back(from + (to - from) * i / steps + bend);
     }
-    QTimer::singleShot(20 * steps + 40, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, to); });
+    pwtest::DragWhileTracked(PageWidget(), from, std::move(path));
     pwmessages::DispatchWaiting();
     Settle();
   }
