@@ -4,12 +4,12 @@
 #include "model/canvas_win.h"
 #include "text/editor/canvas_text_edit.h"
 #include "text/styled/styled_edit.h"
-#include "views/canvas_text_edit_seam.h"
+#include "views/view_text_edit_steps.h"
 
 namespace {
 
-const CanvasTextEditSeam kViewTextEdit = [] {
-  CanvasTextEditSeam s;
+const CanvasTextEditProcs kViewTextEdit = [] {
+  CanvasTextEditProcs s;
   s.endTextEdit = [](CPWCanvas* canvas) -> int32_t {
     auto* win = dynamic_cast<CPWCanvasWin*>(canvas);
     return win ? win->SuspendTextEdit() : -1;
@@ -27,5 +27,5 @@ void InstallCanvasTextEditing() {
   // Opening a text for editing shows its highlight, and closing it hides it: the current
   // canvas lays the editor over the text and takes it off again.
   SetTextHighlightSink([](Handle record, int16_t show) { CanvasBeginTextEdit(record, show); });
-  SetCanvasTextEditSeam(&kViewTextEdit);
+  SetCanvasTextEditProcs(&kViewTextEdit);
 }

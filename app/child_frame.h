@@ -9,7 +9,7 @@
 #include <QString>
 
 #include "core/pwmessages.h"
-#include "document/doc_windows_seam.h"
+#include "document/doc_windows.h"
 #include "platform/mfc/exceptions.h"
 #include "platform/mfc/frame_wnd.h"
 #include "platform/mfc/image_list.h"

@@ -16,7 +16,7 @@
 #include "chart/series_fill.h"
 #include "core/core_startup.h"
 #include "core/pwmessages.h"
-#include "document/doc_windows_seam.h"
+#include "document/doc_windows.h"
 #include "output/progress_window_maker.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"

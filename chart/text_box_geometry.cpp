@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "chart/engine/engine_helpers.h"
-#include "objects/text_box_seam.h"
+#include "objects/text_box_corners.h"
 #include "objects/text_object.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "document/byte_order.h"
 #include "document/grid_cntr_item.h"
 #include "document/pw_doc.h"
-#include "document/restore_procs_seam.h"
+#include "document/restore_list_procs.h"
 #include "draw/screen_dpi.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
@@ -328,7 +328,7 @@ void CPWDoc::Serialize(CArchive& ar) {
       pwbytes::PutU16LE(*record + kDocPageCount, uint16_t(i));
       break;
     }
-    RestoreObjectProcs_seam(list);
+    RestorePageObjectProcs(list);
   }
   SetDocReadFlag(1);
   SetCanvasReadFlag(1);

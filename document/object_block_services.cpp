@@ -11,7 +11,7 @@
 namespace {
 
 int16_t Restore(Handle list) {
-  pwstream::RestoreObjectProcs_seam(list);
+  pwstream::RestorePageObjectProcs(list);
   return 1;
 }
 

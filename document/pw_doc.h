@@ -14,7 +14,7 @@
 #include <QStringList>
 
 #include "data/data_mgr.h"
-#include "document/doc_windows_seam.h"
+#include "document/doc_windows.h"
 #include "document/in_place_seam.h"
 #include "document/pw_cntr_item.h"
 #include "platform/mfc/ole_document.h"

@@ -11,7 +11,7 @@
 #include <QStringList>
 
 #include "core/commands.h"
-#include "document/doc_windows_seam.h"
+#include "document/doc_windows.h"
 #include "document/pw_doc.h"
 #include "document/canvas_action.h"
 #include "document/undo_mgr.h"

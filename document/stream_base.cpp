@@ -719,7 +719,7 @@ int32_t PWStreamBase::ReadPages(Handle pageList) {
       break;
     }
     PutSlotAt(list, entry + kPageObjectList, tree);
-    RestoreObjectProcs_seam(tree);
+    RestorePageObjectProcs(tree);
     const size_t at = setups.size();
     ok = readSetup();
     if (ok && HandleSize(SlotHandle(setups[at])) < kPageSetupSize) {

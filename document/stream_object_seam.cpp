@@ -28,7 +28,7 @@ void Restore(Handle list, int depth) {
 
 }  // namespace
 
-void RestoreObjectProcs_seam(Handle list) { Restore(list, 0); }
+void RestorePageObjectProcs(Handle list) { Restore(list, 0); }
 
 bool CheckObjectKindData_seam(int16_t, Handle) { return true; }
 

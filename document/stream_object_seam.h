@@ -9,7 +9,7 @@ namespace pwstream {
 
 // After a list is read: each object's procedure from its kind and each chart text's owner
 // link, recursing into groups and attached lists. Obsolete kinds are not mapped yet.
-void RestoreObjectProcs_seam(Handle list);
+void RestorePageObjectProcs(Handle list);
 // The object-kind check of an object's data record; accepts every record for now.
 bool CheckObjectKindData_seam(int16_t objectKind, Handle data);
 // The document's frame table back to "none"; nothing to reset until the table exists.

@@ -3,7 +3,7 @@
 #include "platform/file/cfile.h"
 #include "platform/mfc/archive.h"
 #include "platform/mfc/file_exceptions.h"
-#include "translate/streams/file_exception_report_seam.h"
+#include "translate/streams/file_exception_report.h"
 
 namespace pwstream {
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "draw/clipboard_paste_seam.h"
+#include "draw/clipboard_paste_procs.h"
 #include "platform/win32/clipboard.h"
 #include "toolbox/pwml.h"
 

@@ -11,7 +11,7 @@
 
 #include "exchange/dx_errors.h"
 #include "exchange/dx_junction.h"
-#include "exchange/range_dialogs_seam.h"
+#include "exchange/range_dialogs.h"
 
 DX_BaseFilter::DX_BaseFilter() = default;
 

@@ -13,7 +13,7 @@
 #include "exchange/dx_base_filter.h"
 #include "exchange/dx_file_types.h"
 #include "exchange/dx_junction.h"
-#include "exchange/range_dialogs_seam.h"
+#include "exchange/range_dialogs.h"
 #include "platform/mfc/dialog_template.h"
 #include "platform/profile/profile.h"
 #include "platform/resources/string_table.h"

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <map>
 
-#include "output/import_dialog_seam.h"
+#include "output/import_dialog_runner.h"
 
 class PWWinImport;
 class QComboBox;

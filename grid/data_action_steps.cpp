@@ -6,7 +6,7 @@
 #include "app/child_frame.h"
 #include "document/data_action.h"
 #include "document/pw_doc.h"
-#include "document/doc_windows_seam.h"
+#include "document/doc_windows.h"
 #include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_types.h"

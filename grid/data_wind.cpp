@@ -19,7 +19,7 @@
 #include "core/commands.h"
 #include "core/current_records.h"
 #include "data/data_mgr.h"
-#include "document/doc_windows_seam.h"
+#include "document/doc_windows.h"
 #include "document/grid_cntr_item.h"
 #include "document/pw_doc.h"
 #include "grid/grid_ctl.h"

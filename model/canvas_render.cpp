@@ -5,7 +5,7 @@
 
 #include "core/core_vars.h"
 #include "core/pwmessages.h"
-#include "core/render_flags_seam.h"
+#include "core/render_flags.h"
 #include "core/window_records.h"
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"

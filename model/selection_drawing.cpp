@@ -1,6 +1,6 @@
 #include "model/selection_drawing.h"
 
-#include "core/render_flags_seam.h"
+#include "core/render_flags.h"
 
 SelectionDrawingFlags& GetSelectionDrawingFlags() {
   static SelectionDrawingFlags flags;

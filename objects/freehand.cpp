@@ -8,7 +8,7 @@
 #include "core/status.h"
 #include "draw/page_coords.h"
 #include "objects/object_undo.h"
-#include "objects/curve_fit_seam.h"
+#include "objects/freehand_curve_fit.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 

@@ -16,7 +16,7 @@
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
 #include "objects/polygon_build.h"
-#include "objects/text_box_seam.h"
+#include "objects/text_box_corners.h"
 #include "objects/text_gdip.h"
 #include "platform/bytes.h"
 #include "platform/gdiplus/text.h"

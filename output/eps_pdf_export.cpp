@@ -7,7 +7,7 @@
 #include "core/alerts.h"
 #include "core/core_vars.h"
 #include "core/font_services.h"
-#include "core/render_flags_seam.h"
+#include "core/render_flags.h"
 #include "draw/page_coords.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"

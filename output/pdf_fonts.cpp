@@ -26,7 +26,7 @@
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
-#include "objects/text_box_seam.h"
+#include "objects/text_box_corners.h"
 #include "objects/text_object.h"
 #include "output/pdf_painter.h"
 #include "output/ps_driver.h"

@@ -5,14 +5,14 @@
 // for raster images, a metafile object (or separate drawing objects when the preference asks for
 // it), an EPS object or a placed PDF object. One object lives on the stack for one canvas command;
 // the last type and folder live in the profile section "Import_Export".
-// The file dialog is reached through output/import_dialog_seam.h.
+// The file dialog is reached through output/import_dialog_runner.h.
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
 
 #include "output/base_import_export.h"
-#include "output/import_dialog_seam.h"
+#include "output/import_dialog_runner.h"
 #include "platform/metafile/emf_format.h"
 #include "platform/win32/types.h"
 #include "core/page_point_rect.h"

@@ -12,7 +12,7 @@
 
 #include "app/child_frame.h"
 #include "app/user_guide.h"
-#include "document/doc_windows_seam.h"
+#include "document/doc_windows.h"
 #include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "platform/messages/window.h"

@@ -14,7 +14,7 @@
 
 #include <QString>
 
-#include "document/doc_windows_seam.h"
+#include "document/doc_windows.h"
 #include "platform/win32/types.h"
 #include "toolbox/mactypes.h"
 #include "views/scroll_manager.h"

@@ -25,7 +25,7 @@
 #include "ui/dialogs/data_selector.h"
 #include "ui/gallery/chart_gallery.h"
 #include "ui/library/chart_library.h"
-#include "ui/wizard/axis_titles_seam.h"
+#include "ui/wizard/wizard_axis_titles.h"
 #include "ui/wizard/chart_finish.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"

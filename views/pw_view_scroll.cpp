@@ -16,7 +16,7 @@
 #include "ui/controls/pw_ruler.h"
 #include "ui/format/tab_button.h"
 #include "ui/layout/bk_drawing_wnd.h"
-#include "views/canvas_text_edit_seam.h"
+#include "views/view_text_edit_steps.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 #include "views/scrolled_view.h"

@@ -5,7 +5,7 @@
 
 #include "chart/current_chart.h"
 #include "chart/engine/engine_helpers.h"
-#include "chart/engine/level_table_fill_seam.h"
+#include "chart/engine/level_table_fill.h"
 #include "chart/series_fill.h"
 #include "core/keyed_store.h"
 #include "platform/bytes.h"

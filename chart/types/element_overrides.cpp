@@ -8,7 +8,7 @@
 #include "chart/chart_list.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
-#include "chart/engine/level_table_fill_seam.h"
+#include "chart/engine/level_table_fill.h"
 #include "core/keyed_store.h"
 #include "core/nearly_equal.h"
 #include "objects/object_attributes.h"

@@ -4,7 +4,7 @@
 
 #include "core/pwmessages.h"
 #include "core/utilities.h"
-#include "draw/clipboard_paste_seam.h"
+#include "draw/clipboard_paste_procs.h"
 #include "draw/metafile_bits.h"
 #include "draw/page_coords.h"
 #include "objects/kinds/page_device.h"

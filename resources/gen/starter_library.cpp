@@ -22,7 +22,7 @@
 #include "core/core_vars.h"
 #include "core/current_records.h"
 #include "core/preferences.h"
-#include "document/doc_windows_seam.h"
+#include "document/doc_windows.h"
 #include "document/doc_storage.h"
 #include "document/pw_doc.h"
 #include "core/bridges.h"

@@ -17,7 +17,7 @@
 #include "platform/mfc/file_dialog.h"
 #include "core/port_links.h"
 #include "core/pwmessages.h"
-#include "document/doc_windows_seam.h"
+#include "document/doc_windows.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
 #include "model/win_doc_bridge.h"

@@ -37,7 +37,7 @@
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
 #include "tests/app/started_program_state.h"
-#include "ui/wizard/axis_titles_seam.h"
+#include "ui/wizard/wizard_axis_titles.h"
 #include "ui/wizard/chart_axis_panel.h"
 #include "ui/wizard/chart_column_panel.h"
 #include "ui/wizard/chart_finish.h"

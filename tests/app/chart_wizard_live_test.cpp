@@ -45,7 +45,7 @@
 #include "tests/app/started_program.h"
 #include "tests/app/started_program_state.h"
 #include "tests/ui/wizard/chart_options_fixture.h"
-#include "ui/wizard/axis_titles_seam.h"
+#include "ui/wizard/wizard_axis_titles.h"
 #include "ui/wizard/chart_axis_panel.h"
 #include "ui/wizard/chart_finish.h"
 #include "ui/wizard/chart_panels.h"

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "core/commands.h"
-#include "document/doc_windows_seam.h"
+#include "document/doc_windows.h"
 #include "document/pw_doc_template.h"
 #include "output/export_dialog.h"
 #include "output/win_export.h"

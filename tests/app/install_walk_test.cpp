@@ -18,7 +18,7 @@
 #include "chart/chart_object_seam.h"
 #include "chart/chart_steps.h"
 #include "chart/chart_window_seam.h"
-#include "chart/engine/level_table_fill_seam.h"
+#include "chart/engine/level_table_fill.h"
 #include "core/port_notice.h"
 #include "core/alerts.h"
 #include "core/bridges.h"
@@ -31,11 +31,11 @@
 #include "document/pw_cntr_item.h"
 #include "document/undo_mgr.h"
 #include "data/data_mgr.h"
-#include "draw/clipboard_paste_seam.h"
+#include "draw/clipboard_paste_procs.h"
 #include "draw/pict_text.h"
 #include "draw/progress_reports.h"
 #include "exchange/java_runtime.h"
-#include "exchange/range_dialogs_seam.h"
+#include "exchange/range_dialogs.h"
 #include "exchange/dx_base_filter.h"
 #include "exchange/filter_makers.h"
 #include "grid/kit_grid_info.h"
@@ -47,7 +47,7 @@
 #include "model/front_sheet.h"
 #include "model/front_window_seam.h"
 #include "objects/canvas_window_seam.h"
-#include "objects/curve_fit_seam.h"
+#include "objects/freehand_curve_fit.h"
 #include "data/cell_text_lines.h"
 #include "objects/kinds/page_device.h"
 #include "objects/kinds/point_pool.h"
@@ -63,7 +63,7 @@
 #include "ui/layout/dn_tree_base.h"
 #include "ui/layout/slide_background.h"
 #include "core/window_records.h"
-#include "objects/text_box_seam.h"
+#include "objects/text_box_corners.h"
 #include "output/export_dialog.h"
 #include "output/progress_window_maker.h"
 #include "output/shape_output.h"
@@ -73,7 +73,7 @@
 #include "text/styled/bullet_levels_seam.h"
 #include "text/styled/bullet_text.h"
 #include "text/styled/styled_edit.h"
-#include "views/canvas_text_edit_seam.h"
+#include "views/view_text_edit_steps.h"
 #include "model/canvas_editor_services.h"
 #include "ui/wizard/chart_wizard.h"
 #include "text/rtf/gdiplus_rtf_renderer.h"
@@ -215,7 +215,7 @@ const Installable kInstallables[] = {
      },
      Owner::kLanded, "grid: the sheets, cells, rows and columns of the data actions"},
     {"SetCanvasEditorServices", CanvasEditorServicesInstalled, Owner::kLanded, "text/editor: the in-place editor"},
-    {"SetCanvasTextEditSeam", CanvasTextEditSeamInstalled, Owner::kLanded, "model: the canvas's text editing"},
+    {"SetCanvasTextEditProcs", CanvasTextEditProcsInstalled, Owner::kLanded, "model: the canvas's text editing"},
     {"SetTextHighlightSink", [] { return Replaced<TextHighlightSink>(SetTextHighlightSink) != nullptr; },
      Owner::kLanded, "model: the canvas's in-place editor over an open text"},
     {"SetRichTextRoutine", [] { return Replaced<ObjectProc>(SetRichTextRoutine) != nullptr; }, Owner::kLanded,

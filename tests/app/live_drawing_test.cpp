@@ -21,7 +21,7 @@
 #include "core/port_links.h"
 #include "core/pwmessages.h"
 #include "document/pw_doc.h"
-#include "document/restore_procs_seam.h"
+#include "document/restore_list_procs.h"
 #include "document/stream_object_seam.h"
 #include "draw/page_coords.h"
 #include "model/canvas.h"

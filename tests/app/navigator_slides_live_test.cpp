@@ -18,7 +18,7 @@
 #include "app/child_frame.h"
 #include "core/commands.h"
 #include "core/port_links.h"
-#include "document/doc_windows_seam.h"
+#include "document/doc_windows.h"
 #include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "model/canvas.h"

@@ -10,7 +10,7 @@
 #include "core/core_startup.h"
 #include "core/current_records.h"
 #include "core/font_services.h"
-#include "document/doc_windows_seam.h"
+#include "document/doc_windows.h"
 #include "platform/messages/queue.h"
 #include "platform/profile/profile.h"
 #include "platform/win32/dialogs.h"

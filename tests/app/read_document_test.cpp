@@ -20,7 +20,7 @@
 #include "core/pwmessages.h"
 #include "draw/page_coords.h"
 #include "document/pw_doc.h"
-#include "document/restore_procs_seam.h"
+#include "document/restore_list_procs.h"
 #include "document/stream_object_seam.h"
 #include "model/canvas.h"
 #include "model/canvas_win.h"

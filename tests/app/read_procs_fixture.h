@@ -1,7 +1,7 @@
 #pragma once
 // What the core's start-up installs for documents read from files, set up for a test and put
 // back after it: the canvases' window procedures, the read objects' procedures, the font map.
-#include "document/restore_procs_seam.h"
+#include "document/restore_list_procs.h"
 #include "document/stream_object_seam.h"
 #include "objects/canvas_window.h"
 #include "text/fonts/font_map.h"
@@ -12,12 +12,12 @@ class ReadDocumentProcs {
  public:
   ReadDocumentProcs() : savedProcs_(GetStandardWindowProcs()) {
     InstallCanvasWindowProcs();
-    previousRestore_ = SetRestoreObjectProcs_seam([](Handle list) { pwstream::RestoreObjectProcs_seam(list); });
+    previousRestore_ = SetRestorePageObjectProcs([](Handle list) { pwstream::RestorePageObjectProcs(list); });
     FontHolderMap* fonts = nullptr;
     GetFontMap(&fonts, true);
   }
   ~ReadDocumentProcs() {
-    SetRestoreObjectProcs_seam(previousRestore_);
+    SetRestorePageObjectProcs(previousRestore_);
     SetStandardWindowProcs(savedProcs_);
   }
   ReadDocumentProcs(const ReadDocumentProcs&) = delete;

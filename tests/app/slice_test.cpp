@@ -61,7 +61,7 @@
 #include "core/core_startup.h"
 #include "core/current_records.h"
 #include "core/font_services.h"
-#include "document/doc_windows_seam.h"
+#include "document/doc_windows.h"
 #include "platform/profile/profile.h"
 #include "platform/resources/string_table.h"
 #include "tests/app/slice_images.h"

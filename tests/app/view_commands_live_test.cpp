@@ -37,7 +37,7 @@
 #include <QTimer>
 #include "platform/resources/string_table.h"
 #include "ui/format/palette_bar.h"
-#include "document/doc_windows_seam.h"
+#include "document/doc_windows.h"
 #include "ui/layout/lyt_doc.h"
 #include "ui/layout/navigator_bar.h"
 #include "ui/controls/pw_ruler.h"

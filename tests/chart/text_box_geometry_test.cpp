@@ -17,7 +17,7 @@
 #include "objects/chart_text_record.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
-#include "objects/text_box_seam.h"
+#include "objects/text_box_corners.h"
 #include "objects/text_object.h"
 #include "tests/fakes/chart/chart_harness.h"
 

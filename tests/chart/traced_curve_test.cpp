@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/page_point_rect.h"
-#include "objects/curve_fit_seam.h"
+#include "objects/freehand_curve_fit.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "exchange/dx_junction.h"
 #include "exchange/dx_text_lines.h"
 #include "exchange/dx_range_dialogs.h"
-#include "exchange/range_dialogs_seam.h"
+#include "exchange/range_dialogs.h"
 #include "exchange/vexa5_dx_junction.h"
 #include "platform/resources/string_table.h"
 #include "platform/storage/compound_file.h"

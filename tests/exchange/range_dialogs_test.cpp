@@ -24,7 +24,7 @@
 #include "exchange/dx_file_types.h"
 #include "exchange/dx_junction.h"
 #include "exchange/dx_text_filter.h"
-#include "exchange/range_dialogs_seam.h"
+#include "exchange/range_dialogs.h"
 #include "platform/profile/profile.h"
 #include "platform/uisink/uisink.h"
 #include "tests/support/test_support.h"

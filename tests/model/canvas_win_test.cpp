@@ -17,7 +17,7 @@
 #include "core/core_vars.h"
 #include "core/dirty_units.h"
 #include "core/pwmessages.h"
-#include "core/render_flags_seam.h"
+#include "core/render_flags.h"
 #include "core/window_records.h"
 #include "draw/clipboard_formats.h"
 #include "draw/page_coords.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "document/file_command.h"
-#include "draw/clipboard_paste_seam.h"
+#include "draw/clipboard_paste_procs.h"
 #include "model/doc_record.h"
 #include "draw/clipboard_formats.h"
 #include "objects/chart_object_copy.h"

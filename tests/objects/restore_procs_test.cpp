@@ -107,7 +107,7 @@ TEST_F(RestoreProcsTest, KindWithoutProcedureClearsTheRest) {
 
 #include <QTemporaryDir>
 
-#include "document/restore_procs_seam.h"
+#include "document/restore_list_procs.h"
 #include "document/stream_object_seam.h"
 #include "tests/support/sample_document.h"
 
@@ -153,11 +153,11 @@ TEST(RestoreProcsReadBack, AReadDocumentIsAsBefore) {
   };
   std::vector<uint8_t> before, after;
   const RestoreObjectProcsProc saved =
-      SetRestoreObjectProcs_seam([](Handle list) { pwstream::RestoreObjectProcs_seam(list); });
+      SetRestorePageObjectProcs([](Handle list) { pwstream::RestorePageObjectProcs(list); });
   read(&before);
-  SetRestoreObjectProcs_seam(nullptr);
+  SetRestorePageObjectProcs(nullptr);
   read(&after);
-  SetRestoreObjectProcs_seam(saved);
+  SetRestorePageObjectProcs(saved);
   ASSERT_GT(before.size(), 2 * sizeof(ObjectRecord));
   EXPECT_EQ(before, after);
 }

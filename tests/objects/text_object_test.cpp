@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "objects/polygon_build.h"
-#include "objects/text_box_seam.h"
+#include "objects/text_box_corners.h"
 #include "tests/objects/selection_fixture.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "objects/chart_text_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
-#include "objects/text_box_seam.h"
+#include "objects/text_box_corners.h"
 #include "objects/text_object.h"
 #include "platform/gdiplus/text.h"
 #include "output/eps_document.h"

@@ -45,7 +45,7 @@
 #include "output/export_flags.h"
 #include "output/picture_conversion.h"
 #include "core/font_services.h"
-#include "core/render_flags_seam.h"
+#include "core/render_flags.h"
 #include "output/port_dc.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"

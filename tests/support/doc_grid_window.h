@@ -1,7 +1,7 @@
 #pragma once
 // A document's data window for tests and benchmarks: a real grid over the document's data
 // manager, found through the document's frame.
-#include "document/doc_windows_seam.h"
+#include "document/doc_windows.h"
 #include "grid/grid_ctl.h"
 
 namespace pwtest {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/render_flags_seam.h"
+#include "core/render_flags.h"
 #include "core/utilities.h"
 #include "draw/screen_dpi.h"
 #include "objects/object_attributes.h"

@@ -34,7 +34,7 @@
 #include "ui/controls/chart_toolbar.h"
 #include "ui/controls/pw_ruler.h"
 #include "ui/layout/bk_drawing_wnd.h"
-#include "views/canvas_text_edit_seam.h"
+#include "views/view_text_edit_steps.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 #include "tests/views/view_fixture.h"
@@ -82,7 +82,7 @@ class ViewScrollTest : public ::testing::Test {
   void TearDown() override {
     CPWView::SetFrameStateQuery(nullptr);
     CPWView::SetFrameBackgroundQuery(nullptr);
-    SetCanvasTextEditSeam(nullptr);
+    SetCanvasTextEditProcs(nullptr);
     pwresources::SetResourceHook(nullptr);
     gFrameSizeType = int(SIZE_RESTORED);
     view_.reset();
@@ -162,7 +162,7 @@ TEST_F(ViewScrollTest, AZoomChangeScalesThePositionAndZoomsEveryCanvas) {
   EditNotes notes;
   notes.view = view_.get();
   gEdits = &notes;
-  static const CanvasTextEditSeam seam{
+  static const CanvasTextEditProcs seam{
       [](CPWCanvas* canvas) -> int32_t {
         gEdits->ended.push_back(canvas);
         return 3;
@@ -171,7 +171,7 @@ TEST_F(ViewScrollTest, AZoomChangeScalesThePositionAndZoomsEveryCanvas) {
         (void)canvas;
         gEdits->resumed.push_back({index, gEdits->view->GetCurrentZoom()});
       }};
-  SetCanvasTextEditSeam(&seam);
+  SetCanvasTextEditProcs(&seam);
   ScrollTo(200, 300);
 
   // Equal percentages change nothing.

@@ -3,7 +3,7 @@
 // flag a test sets.
 #include <memory>
 
-#include "document/doc_windows_seam.h"
+#include "document/doc_windows.h"
 #include "platform/messages/widget_window.h"
 #include "platform/messages/window.h"
 

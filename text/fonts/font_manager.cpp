@@ -10,7 +10,7 @@
 #include "core/byte_order_switch.h"
 #include "core/core_vars.h"
 #include "core/font_list.h"
-#include "core/render_flags_seam.h"
+#include "core/render_flags.h"
 #include "core/utilities.h"
 #include "draw/device_helpers.h"
 #include "draw/page_coords.h"

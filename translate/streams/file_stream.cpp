@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "core/status.h"
-#include "translate/streams/file_exception_report_seam.h"
+#include "translate/streams/file_exception_report.h"
 #include "translate/streams/lexception.h"
 
 namespace PWIO {

@@ -10,7 +10,7 @@
 #include "platform/mfc/frame_wnd.h"
 #include "platform/mfc/menu.h"
 #include "platform/win32/keys.h"
-#include "ui/controls/bar_notices_seam.h"
+#include "ui/controls/bar_notices.h"
 #include "ui/controls/mdi_client.h"
 
 IMPLEMENT_DYNAMIC(CPWMenuBar, CFlatToolBar)

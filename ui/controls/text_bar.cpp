@@ -45,8 +45,8 @@
 #include "text/styled/object_text.h"
 #include "text/styled/styled_text.h"
 #include "ui/colour/color_palette.h"
-#include "ui/controls/bar_notices_seam.h"
-#include "ui/controls/bar_tips_seam.h"
+#include "ui/controls/bar_notices.h"
+#include "ui/controls/bar_tips.h"
 #include "ui/controls/flat_combo.h"
 
 IMPLEMENT_DYNAMIC(CTextBar, CFlatToolBar)

@@ -11,7 +11,7 @@
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "core/window_records.h"
-#include "document/doc_windows_seam.h"
+#include "document/doc_windows.h"
 #include "document/pw_doc.h"
 #include "draw/page_coords.h"
 #include "model/canvas.h"

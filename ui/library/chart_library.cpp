@@ -5,7 +5,7 @@
 #include "platform/bytes.h"
 #include "platform/mfc/file_exceptions.h"
 #include "toolbox/memory.h"
-#include "translate/streams/file_exception_report_seam.h"
+#include "translate/streams/file_exception_report.h"
 
 namespace {
 

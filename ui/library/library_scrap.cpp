@@ -20,7 +20,7 @@
 #include "text/fonts/font_table.h"
 #include "toolbox/pictures.h"
 #include "toolbox/ports.h"
-#include "ui/library/library_scrap_seam.h"
+#include "ui/library/library_scrap_hook.h"
 
 using pwbytes::FromSlot;
 using pwbytes::GetI16LE;

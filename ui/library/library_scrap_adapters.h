@@ -5,7 +5,7 @@
 // record against an item's data, and the drag's one packed handle. Installed at start-up.
 #include <cstdint>
 
-#include "draw/clipboard_paste_seam.h"
+#include "draw/clipboard_paste_procs.h"
 #include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
 #include "ui/library/library_scrap.h"

@@ -22,7 +22,7 @@
 #include "platform/uisink/uisink.h"
 #include "toolbox/memory.h"
 #include "translate/document/library_conversion.h"
-#include "translate/streams/file_exception_report_seam.h"
+#include "translate/streams/file_exception_report.h"
 #include "translate/streams/io_mem_manager.h"
 #include "ui/library/chart_library.h"
 

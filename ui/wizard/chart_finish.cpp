@@ -12,7 +12,7 @@
 #include "model/data_link.h"
 #include "objects/chart_utilities.h"
 #include "platform/messages/window.h"
-#include "ui/wizard/axis_titles_seam.h"
+#include "ui/wizard/wizard_axis_titles.h"
 #include "ui/wizard/chart_wizard.h"
 #include "ui/wizard/wzd_data_source.h"
 #include "views/drawing_wnd.h"

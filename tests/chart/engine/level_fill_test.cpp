@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "chart/engine/level_table_fill_seam.h"
+#include "chart/engine/level_table_fill.h"
 #include "platform/bytes.h"
 #include "tests/fakes/chart/chart_harness.h"
 

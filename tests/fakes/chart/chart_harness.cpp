@@ -12,7 +12,7 @@
 #include "chart/engine/data_params.h"
 #include "chart/engine/level_fill.h"
 #include "chart/engine/overlay_state.h"
-#include "chart/engine/level_table_fill_seam.h"
+#include "chart/engine/level_table_fill.h"
 #include "chart/gathered_data.h"
 #include "chart/series_fill.h"
 #include "core/cell_record.h"

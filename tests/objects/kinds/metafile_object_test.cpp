@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "draw/clipboard_paste_seam.h"
+#include "draw/clipboard_paste_procs.h"
 #include "draw/metafile_bits.h"
 #include "platform/gdi/gdi.h"
 #include "platform/metafile/metafile.h"

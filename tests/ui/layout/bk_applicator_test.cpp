@@ -29,7 +29,7 @@
 #include "platform/messages/queue.h"
 #include "platform/mfc/menu_shortcuts.h"
 #include "platform/uisink/uisink.h"
-#include "document/doc_windows_seam.h"
+#include "document/doc_windows.h"
 #include "tests/app/started_program_menus.h"
 #include "ui/format/palette_bar.h"
 #include "ui/layout/lyt_doc.h"

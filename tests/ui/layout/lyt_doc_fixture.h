@@ -15,7 +15,7 @@
 #include "core/utilities.h"
 #include "core/pwmessages.h"
 #include "core/window_records.h"
-#include "document/doc_windows_seam.h"
+#include "document/doc_windows.h"
 #include "document/pw_doc.h"
 #include "model/canvas.h"
 #include "model/canvas_win.h"

@@ -12,7 +12,7 @@
 #include "platform/uisink/uisink.h"
 #include "tests/chart/chart_objects_fixture.h"
 #include "toolbox/pictures.h"
-#include "ui/library/library_scrap_seam.h"
+#include "ui/library/library_scrap_hook.h"
 
 namespace pwtest {
 namespace {
@@ -254,11 +254,11 @@ TEST(LibraryScrapTemplate, KindsFlagsFamilyAndName) {
   }
   LibraryScrapProcs procs;
   procs.sendLibraryItem = [](LibraryTemplate* t, LibraryItemData*) { return int32_t(100 + t->kind); };
-  const LibraryScrapProcs before = SetLibraryScrapProcs_seam(procs);
+  const LibraryScrapProcs before = SetLibraryScrapProcs(procs);
   LibraryItemData item;
   item.elements = elements;
   EXPECT_EQ(AddScrapToLibrary(&item), 105);
-  SetLibraryScrapProcs_seam(before);
+  SetLibraryScrapProcs(before);
   for (Handle h : {settings, charts, elements}) pwml_DisposeHandle(h);
 }
 

@@ -1,4 +1,4 @@
-#include "draw/clipboard_paste_seam.h"
+#include "draw/clipboard_paste_procs.h"
 
 namespace {
 const ClipboardPasteServices kNone{};

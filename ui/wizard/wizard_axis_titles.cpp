@@ -1,4 +1,4 @@
-#include "ui/wizard/axis_titles_seam.h"
+#include "ui/wizard/wizard_axis_titles.h"
 
 #include "ui/wizard/chart_finish.h"
 #include "views/drawing_wnd.h"

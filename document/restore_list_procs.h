@@ -4,5 +4,5 @@
 #include "toolbox/mactypes.h"
 
 using RestoreObjectProcsProc = void (*)(Handle objectList);
-RestoreObjectProcsProc SetRestoreObjectProcs_seam(RestoreObjectProcsProc proc);  // the previous one
-void RestoreObjectProcs_seam(Handle objectList);
+RestoreObjectProcsProc SetRestorePageObjectProcs(RestoreObjectProcsProc proc);  // the previous one
+void RestorePageObjectProcs(Handle objectList);

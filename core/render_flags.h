@@ -1,8 +1,8 @@
 #pragma once
-// Stand-in for the drawing state that the canvas and the output code will own: whether a canvas
-// draws for output, whether it is rendered into an outside context at 72 units per inch (and at
-// the device's resolution), and whether the PostScript export is writing. Font heights are scaled
-// by them. The canvas and output work set them; until then they stay clear.
+// The drawing state that the canvas and the output code set and the font code reads below them:
+// whether a canvas draws for output, whether it is rendered into an outside context at 72 units
+// per inch (and at the device's resolution), and whether the PostScript export is writing. Font
+// heights are scaled by them; outside a render or an export they stay clear.
 #include <cstdint>
 
 struct RenderFlags {

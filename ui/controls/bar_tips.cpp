@@ -1,4 +1,4 @@
-#include "ui/controls/bar_tips_seam.h"
+#include "ui/controls/bar_tips.h"
 
 #include <QAction>
 

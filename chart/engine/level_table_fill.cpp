@@ -1,4 +1,4 @@
-#include "chart/engine/level_table_fill_seam.h"
+#include "chart/engine/level_table_fill.h"
 
 namespace {
 LevelTableFillLookup gLookup = nullptr;

@@ -1,4 +1,4 @@
-#include "document/doc_windows_seam.h"
+#include "document/doc_windows.h"
 
 #include "document/pw_doc.h"
 #include "platform/file/data_folder.h"

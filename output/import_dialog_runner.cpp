@@ -1,4 +1,4 @@
-#include "output/import_dialog_seam.h"
+#include "output/import_dialog_runner.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -22,10 +22,10 @@ ImportDialogRunner SetImportDialogRunner(ImportDialogRunner runner) {
 }
 
 int RunImportDialog(ImportDialogRequest* request) {
-  return gRunner ? gRunner(request) : RunImportFileDialog_seam(request);
+  return gRunner ? gRunner(request) : RunImportFileDialog(request);
 }
 
-int RunImportFileDialog_seam(ImportDialogRequest* request) {
+int RunImportFileDialog(ImportDialogRequest* request) {
   if (!request) return IDCANCEL;
   if (const std::optional<int> answer =
           pwui::AnswerModal({QStringLiteral("CImportDlg"), request->templateId, request})) {

@@ -1,4 +1,4 @@
-#include "translate/streams/file_exception_report_seam.h"
+#include "translate/streams/file_exception_report.h"
 
 #include "platform/uisink/uisink.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // What the document needs of its views, its child frame with the data window and grid, the main
-// frame and the layout documents, until those subsystems are built: small interfaces that the
+// frame and the layout documents, which stand above this layer: small interfaces that the
 // views and frames will implement, and a table of shell procedures that answers "none" unless one
 // is installed (tests install fakes).
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
-// The explicit fills of single levels that a chart's level table may hold, until the level
-// overrides exist: without an installed lookup every level answers 21 (no explicit fill).
+// The explicit fills of single levels that a chart's level table may hold, looked up through the
+// element overrides installed at start-up: without an installed lookup every level answers 21 (no explicit fill).
 #include <cstdint>
 
 #include "core/status.h"
@@ -8,6 +8,6 @@
 // Fills the 32-byte fill of a level from its explicit fill: 0, 21 for none, or a failure.
 using LevelTableFillLookup = PWStatus (*)(void* fill, int16_t level, int16_t kind);
 void SetLevelTableFillLookup(LevelTableFillLookup lookup);
-bool LevelTableFillLookupInstalled();  // false while the least form stands
+bool LevelTableFillLookupInstalled();  // false before start-up installs it
 
 PWStatus GetLevelTableFill(void* fill, int16_t level, int16_t kind);

@@ -1,10 +1,10 @@
-#include "ui/library/library_scrap_seam.h"
+#include "ui/library/library_scrap_hook.h"
 
 namespace {
 LibraryScrapProcs gProcs;
 }  // namespace
 
-LibraryScrapProcs SetLibraryScrapProcs_seam(const LibraryScrapProcs& procs) {
+LibraryScrapProcs SetLibraryScrapProcs(const LibraryScrapProcs& procs) {
   const LibraryScrapProcs before = gProcs;
   gProcs = procs;
   return before;

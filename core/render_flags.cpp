@@ -1,4 +1,4 @@
-#include "core/render_flags_seam.h"
+#include "core/render_flags.h"
 
 RenderFlags& GetRenderFlags() {
   static RenderFlags flags;

@@ -1,5 +1,5 @@
 #pragma once
-// The texts of the stand-in bars' buttons from the string table: a command's string is its
+// The texts of the tool bars' buttons from the string table: a command's string is its
 // status-bar prompt, then after a line break its tool tip.
 class CToolBar;
 

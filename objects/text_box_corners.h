@@ -1,7 +1,7 @@
 #pragma once
-// Stand-ins for what the chart engine's text box routines and the output's scale will give:
+// What the chart engine's text box routines and the output's scale give, through procedures:
 // the corners and the 2 x 2 transform of a free-transformed text box, and the scale of points
-// for output. Until the engine installs its routines the box is the geometry rectangle (the
+// for output. Before the engine installs its routines (start-up) the box is the geometry rectangle (the
 // text's size when a layout gave one) turned about its top-left by the record's rotation code
 // (above 100: degrees + 100, clockwise on the page); the output scale is 1.
 #include "core/page_point_rect.h"
@@ -13,7 +13,7 @@ struct TextBoxRoutines {
   TextBoxRoutine corners = nullptr;    // ComputeTextBoxCorners
   TextBoxRoutine transform = nullptr;  // ComputeTextBoxTransform
 };
-// Returns the routines replaced; nil members fall back to the stand-in.
+// Returns the routines replaced; nil members fall back to the plain box.
 TextBoxRoutines SetTextBoxRoutines(const TextBoxRoutines& routines);
 
 void ComputeTextBoxCorners(TextTransformRecord* t);

@@ -1,4 +1,4 @@
-#include "exchange/range_dialogs_seam.h"
+#include "exchange/range_dialogs.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
-#include "views/canvas_text_edit_seam.h"
+#include "views/view_text_edit_steps.h"
 
 namespace {
-const CanvasTextEditSeam* gSeam = nullptr;
+const CanvasTextEditProcs* gSeam = nullptr;
 }
 
-void SetCanvasTextEditSeam(const CanvasTextEditSeam* seam) { gSeam = seam; }
-bool CanvasTextEditSeamInstalled() { return gSeam != nullptr; }
+void SetCanvasTextEditProcs(const CanvasTextEditProcs* seam) { gSeam = seam; }
+bool CanvasTextEditProcsInstalled() { return gSeam != nullptr; }
 
 int32_t CanvasEndTextEdit(CPWCanvas* canvas) {
   if (!canvas || !gSeam || !gSeam->endTextEdit) return -1;

@@ -1,4 +1,4 @@
-#include "objects/text_box_seam.h"
+#include "objects/text_box_corners.h"
 
 #include <cmath>
 

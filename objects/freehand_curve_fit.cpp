@@ -1,4 +1,4 @@
-#include "objects/curve_fit_seam.h"
+#include "objects/freehand_curve_fit.h"
 
 #include <cstring>
 #include <vector>

@@ -10,6 +10,6 @@ struct LibraryTemplate;
 struct LibraryScrapProcs {
   int32_t (*sendLibraryItem)(LibraryTemplate* templ, LibraryItemData* item) = nullptr;
 };
-LibraryScrapProcs SetLibraryScrapProcs_seam(const LibraryScrapProcs& procs);  // the ones replaced
+LibraryScrapProcs SetLibraryScrapProcs(const LibraryScrapProcs& procs);  // the ones replaced
 // A test's own answer to the add-item message, when it installed one (hooked true).
 int32_t SendLibraryItemHook(LibraryTemplate* templ, LibraryItemData* item, bool* hooked);

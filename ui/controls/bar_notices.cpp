@@ -1,4 +1,4 @@
-#include "ui/controls/bar_notices_seam.h"
+#include "ui/controls/bar_notices.h"
 
 #include <QObject>
 #include <QToolBar>

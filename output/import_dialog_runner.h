@@ -1,6 +1,6 @@
 #pragma once
-// The import file dialog as the graphics importer reaches it, until the import dialog with its
-// preview is built: a runner installed at start-up takes the request; without one the stand-in
+// The import file dialog as the graphics importer reaches it: the import dialog with its preview,
+// installed at start-up as a runner, takes the request; without one the plain form
 // asks the modal hook of platform/uisink (name "CImportDlg", the template id, the request given)
 // and otherwise runs Qt's open-file dialog (not the desktop's) with the request's type list.
 #include <QString>
@@ -25,9 +25,9 @@ struct ImportDialogRequest {
 
 // IDOK with path and filterIndex set, else IDCANCEL.
 using ImportDialogRunner = int (*)(ImportDialogRequest* request);
-// Returns the runner replaced; nil puts the stand-in back.
+// Returns the runner replaced; nil puts the plain form back.
 ImportDialogRunner SetImportDialogRunner(ImportDialogRunner runner);
-// The installed runner's answer, or the stand-in's.
+// The installed runner's answer, or the plain form's.
 int RunImportDialog(ImportDialogRequest* request);
-// The stand-in.
-int RunImportFileDialog_seam(ImportDialogRequest* request);
+// The plain form.
+int RunImportFileDialog(ImportDialogRequest* request);

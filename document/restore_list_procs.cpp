@@ -1,4 +1,4 @@
-#include "document/restore_procs_seam.h"
+#include "document/restore_list_procs.h"
 
 #include "objects/restore_procs.h"
 
@@ -6,13 +6,13 @@ namespace {
 RestoreObjectProcsProc gRestore = nullptr;
 }
 
-RestoreObjectProcsProc SetRestoreObjectProcs_seam(RestoreObjectProcsProc proc) {
+RestoreObjectProcsProc SetRestorePageObjectProcs(RestoreObjectProcsProc proc) {
   RestoreObjectProcsProc old = gRestore;
   gRestore = proc;
   return old;
 }
 
-void RestoreObjectProcs_seam(Handle objectList) {
+void RestorePageObjectProcs(Handle objectList) {
   // A list read from a file has no procedures and no owner links; the engine's restore gives
   // them back. A kind without a procedure leaves the rest of its list without any, which the
   // read itself outlives.
