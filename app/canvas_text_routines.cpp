@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/styled_line_height.h"
+#include "draw/styled_line_height.h"
 #include "core/utilities.h"
 #include "draw/page_coords.h"
 #include "model/canvas_text_services.h"

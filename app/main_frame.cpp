@@ -35,7 +35,7 @@
 #include "document/pw_doc.h"
 #include "document/undo_mgr.h"
 #include "grid/data_wind.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "platform/bytes.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"

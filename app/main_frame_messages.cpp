@@ -17,7 +17,7 @@
 #include "grid/data_wind.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "model/window_record.h"
 #include "platform/bytes.h"
 #include "platform/messages/queue.h"

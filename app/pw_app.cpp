@@ -25,7 +25,7 @@
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
 #include "core/commands.h"
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "core/intl_data_mgr.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
@@ -43,7 +43,7 @@
 #include "ui/layout/layout_doc_template.h"
 #include "ui/layout/lyt_doc.h"
 #include "ui/layout/style_set_files.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "ui/layout/navigator_bar.h"
 
 IMPLEMENT_DYNAMIC(CPWApp, CWinApp)

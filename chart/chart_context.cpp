@@ -5,7 +5,7 @@
 #include "chart/chart_objects.h"
 #include "core/core_vars.h"
 #include "core/current_records.h"
-#include "core/shared_routines.h"
+#include "model/shared_routines.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"

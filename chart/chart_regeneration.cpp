@@ -16,7 +16,7 @@
 #include "core/alerts.h"
 #include "core/core_vars.h"
 #include "core/current_records.h"
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "core/fill_handle.h"
 #include "core/keyed_store.h"
 #include "core/memory_reserves.h"

@@ -22,7 +22,7 @@
 #include "chart/axis_record.h"
 #include "chart/chart_objects.h"
 #include "core/current_records.h"
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "objects/doc_chart_list.h"
 #include "platform/bytes.h"
 #include "chart/engine/xy_axis.h"

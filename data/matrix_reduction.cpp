@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/shared_routines.h"
+#include "model/shared_routines.h"
 #include "toolbox/pwml.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/current_records.h"
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "core/keyed_store.h"
 #include "core/memory_reserves.h"
 #include "core/utilities.h"

@@ -16,7 +16,7 @@
 #include "document/pw_doc.h"
 #include "document/undo_mgr.h"
 #include "model/doc_record.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "platform/bytes.h"
 #include "platform/file/file_lock.h"
 #include "platform/mfc/doc_template.h"

@@ -14,7 +14,7 @@
 #include "draw/screen_dpi.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "model/window_record.h"
 #include "platform/bytes.h"
 #include "platform/file/memfile.h"

@@ -15,7 +15,7 @@
 #include "model/document_services.h"
 #include "model/front_sheet.h"
 #include "model/front_window_seam.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/profile/profile.h"

@@ -8,7 +8,7 @@
 #include "document/serial_mem_file.h"
 #include "model/doc_record.h"
 #include "model/data_link.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "platform/bytes.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"

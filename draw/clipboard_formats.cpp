@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/bridges.h"
-#include "core/dirty_units.h"
-#include "core/shared_routines.h"
+#include "model/dirty_units.h"
+#include "model/shared_routines.h"
 #include "core/utilities.h"
 #include "model/canvas.h"
 #include "model/window_record.h"

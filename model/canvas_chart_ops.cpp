@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/current_records.h"
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "core/utilities.h"
 #include "core/window_records.h"
 #include "core/keyed_store.h"

@@ -1,7 +1,7 @@
 // The canvas's edits of its selection: nudging, deleting, duplicating, copying and cutting.
 #include "model/canvas.h"
 
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "core/utilities.h"
 #include "core/window_records.h"
 #include "draw/page_coords.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/core_vars.h"
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "core/pwmessages.h"
-#include "core/shared_routines.h"
+#include "model/shared_routines.h"
 #include "core/utilities.h"
 #include "core/window_records.h"
 #include "draw/page_coords.h"

@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "core/core_vars.h"
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "core/window_records.h"

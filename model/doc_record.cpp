@@ -12,7 +12,7 @@
 
 #include "core/current_records.h"
 #include "core/default_sheet_font.h"
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "core/window_records.h"
 #include "core/keyed_store.h"
 #include "core/port_links.h"

@@ -1,7 +1,7 @@
 #include "model/front_sheet.h"
 
 #include "core/current_records.h"
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "model/doc_record.h"
 #include "platform/bytes.h"
 

@@ -6,7 +6,7 @@
 #include "core/bridges.h"
 #include "core/core_vars.h"
 #include "core/current_records.h"
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "core/port_links.h"
 #include "core/pwmessages.h"
 #include "core/status.h"

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <vector>
 
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "core/object_services_seam.h"
 #include "core/port_links.h"
 #include "core/pwmessages.h"
-#include "core/shared_routines.h"
+#include "model/shared_routines.h"
 #include "core/utilities.h"
 #include "core/window_records.h"
 #include "draw/offscreen.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "core/port_links.h"
 #include "core/pwmessages.h"
 #include "core/utilities.h"

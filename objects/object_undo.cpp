@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/bridges.h"
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "core/memory_reserves.h"
 #include "core/object_services_seam.h"
 #include "core/port_links.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "draw/page_coords.h"

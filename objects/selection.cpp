@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/pwmessages.h"
-#include "core/shared_routines.h"
+#include "model/shared_routines.h"
 #include "core/utilities.h"
 #include "draw/page_coords.h"
 #include "model/doc_record.h"

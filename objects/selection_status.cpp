@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "core/port_links.h"
 #include "model/window_record.h"
 #include "objects/object_attributes.h"

@@ -10,7 +10,7 @@
 
 #include "chart/chart_object_seam.h"
 #include "core/alerts.h"
-#include "core/shared_routines.h"
+#include "model/shared_routines.h"
 #include "core/utilities.h"
 #include "objects/kinds/picture.h"
 #include "objects/object_attributes.h"

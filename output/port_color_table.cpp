@@ -1,6 +1,6 @@
 #include "output/port_color_table.h"
 
-#include "core/window_palette.h"
+#include "draw/window_palette.h"
 
 namespace pwoutput {
 

@@ -1,6 +1,6 @@
 #include "output/port_dc.h"
 
-#include "draw/hdc_drawing.h"
+#include "objects/hdc_drawing.h"
 #include "draw/page_coords.h"
 #include "platform/messages/window.h"
 #include "platform/messages/window_dc.h"

@@ -11,11 +11,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/dirty_units.h"
-#include "core/shared_routines.h"
+#include "model/dirty_units.h"
+#include "model/shared_routines.h"
 #include "core/utilities.h"
 #include "document/file_command.h"
-#include "draw/metafile_objects.h"
+#include "objects/metafile_objects.h"
 #include "draw/offscreen.h"
 #include "draw/page_coords.h"
 #include "draw/screen_dpi.h"

@@ -1,7 +1,7 @@
 // The drawing window's answers about the series of its current chart and its unit of length,
 // which the chart dialogs show.
 #include "chart/series_names.h"
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "model/canvas.h"
 #include "views/drawing_wnd.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "document/pw_doc.h"
-#include "draw/hdc_drawing.h"
+#include "objects/hdc_drawing.h"
 #include "model/canvas.h"
 #include "model/current_graphics.h"
 #include "model/doc_record.h"

@@ -30,7 +30,7 @@
 #include "model/canvas.h"
 #include "model/document_bridge.h"
 #include "model/window_record.h"
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "core/utilities.h"
 #include "core/window_records.h"
 #include "views/drawing_wnd_item_host.h"

@@ -14,7 +14,7 @@
 #include "model/canvas.h"
 #include "model/chart_creation_request.h"
 #include "model/data_link.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/cmd_target.h"
 #include "platform/mfc/wait_cursor.h"

@@ -15,7 +15,7 @@
 #include "grid/grid_ctl.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "objects/selection.h"
 #include "platform/bytes.h"
 #include "platform/messages/window.h"

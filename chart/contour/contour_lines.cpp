@@ -19,7 +19,7 @@
 #include "chart/engine/engine_helpers.h"
 #include "chart/label_placement.h"
 #include "chart/types/element_overrides.h"
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "data/value_text.h"
 #include "objects/chart_text_record.h"
 #include "objects/kinds/line_shapes.h"

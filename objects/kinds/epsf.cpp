@@ -11,7 +11,7 @@
 #include "core/alerts.h"
 #include "core/font_list.h"
 #include "core/pwmessages.h"
-#include "core/shared_routines.h"
+#include "model/shared_routines.h"
 #include "core/utilities.h"
 #include "draw/page_coords.h"
 #include "draw/screen_dpi.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/shared_routines.h"
+#include "model/shared_routines.h"
 #include "model/canvas.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"

@@ -6,7 +6,7 @@
 
 #include "core/alerts.h"
 #include "core/bridges.h"
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "core/fill_handle.h"
 #include "core/memory_reserves.h"
 #include "core/current_records.h"

@@ -11,7 +11,7 @@
 #include "core/utilities.h"
 #include "draw/output_flags.h"
 #include "draw/page_coords.h"
-#include "draw/pict_objects.h"
+#include "objects/pict_objects.h"
 #include "draw/screen_dpi.h"
 #include "model/current_graphics.h"
 #include "model/window_record.h"

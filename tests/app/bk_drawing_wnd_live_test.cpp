@@ -20,7 +20,7 @@
 #include "document/doc_windows.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"

@@ -21,7 +21,7 @@
 #include "ui/controls/chart_toolbar.h"
 #include "app/command_locks.h"
 #include "ui/format/palette_bar.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "ui/layout/layout_window.h"
 #include "ui/layout/lyt_blank.h"
 #include "ui/layout/lyt_doc.h"

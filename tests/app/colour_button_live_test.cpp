@@ -17,7 +17,7 @@
 #include "core/commands.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "platform/messages/dispatch.h"
 #include "platform/mfc/command_actions.h"
 #include "tests/app/program_start_scope.h"

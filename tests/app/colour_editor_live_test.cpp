@@ -37,7 +37,7 @@
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
 #include "model/doc_record.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "platform/bytes.h"
 #include "platform/messages/dispatch.h"
 #include "platform/messages/window.h"

@@ -10,7 +10,7 @@
 #include <QTest>
 
 #include "app/program_install.h"
-#include "draw/metafile_objects.h"
+#include "objects/metafile_objects.h"
 #include "draw/progress_reports.h"
 #include "objects/object_list.h"
 #include "output/picture_conversion.h"

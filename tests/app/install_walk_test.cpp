@@ -41,7 +41,7 @@
 #include "grid/kit_grid_info.h"
 #include "model/canvas_engine_services.h"
 #include "model/canvas_text_services.h"
-#include "core/window_palette.h"
+#include "draw/window_palette.h"
 #include "model/canvas_win_services.h"
 #include "model/curve_fit_services.h"
 #include "model/front_sheet.h"

@@ -21,7 +21,7 @@
 #include "app/main_frame.h"
 #include "core/pwmessages.h"
 #include "model/canvas.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "platform/gdi/gdi.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"

@@ -15,7 +15,7 @@
 #include "app/main_frame_services_seam.h"
 #include "app/pw_app.h"
 #include "model/doc_record.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
 #include "platform/uisink/uisink.h"

@@ -14,7 +14,7 @@
 #include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "core/current_records.h"
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
 #include "draw/page_coords.h"

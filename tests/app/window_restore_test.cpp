@@ -13,7 +13,7 @@
 #include "chart/series_fill.h"
 #include "core/core_vars.h"
 #include "core/current_records.h"
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "core/font_services.h"
 #include "core/port_links.h"
 #include "core/preferences.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/port_links.h"
-#include "core/shared_routines.h"
+#include "model/shared_routines.h"
 #include "core/utilities.h"
 #include "platform/clock/clock.h"
 #include "platform/input/input.h"

@@ -1,4 +1,4 @@
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 
 #include <gtest/gtest.h>
 

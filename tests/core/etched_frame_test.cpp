@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/shared_routines.h"
+#include "model/shared_routines.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/screen/screen.h"

@@ -21,7 +21,7 @@
 #include "grid/pw_mem.h"
 #include "grid/win_cell.h"
 #include "grid/win_data_bridge.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "platform/locale/locale.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"

@@ -18,7 +18,7 @@
 #include "document/undo_mgr.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "platform/bytes.h"
 #include "platform/file/memfile.h"
 #include "platform/mfc/archive.h"

@@ -10,7 +10,7 @@
 #include "document/pw_doc.h"
 #include "document/undo_mgr.h"
 #include "model/doc_record.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
 #include "platform/win32/messages.h"

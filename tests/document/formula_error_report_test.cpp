@@ -7,7 +7,7 @@
 #include "core/bridges.h"
 #include "core/cell_record.h"
 #include "core/numeric_helpers.h"
-#include "core/shared_routines.h"
+#include "model/shared_routines.h"
 #include "data/cell_table.h"
 #include "data/formula_errors.h"
 #include "platform/uisink/uisink.h"

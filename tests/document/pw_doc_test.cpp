@@ -9,7 +9,7 @@
 #include "document/undo_mgr.h"
 #include "model/doc_record.h"
 #include "model/document_bridge.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/profile/profile.h"

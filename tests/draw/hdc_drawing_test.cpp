@@ -1,4 +1,4 @@
-#include "draw/hdc_drawing.h"
+#include "objects/hdc_drawing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Windows metafiles taken apart into drawing objects: placeable metafiles written record by
 // record at 1440 units an inch, converted on a 96 dpi page whose document has five colours (0
 // black, 1 white, 2 red, 3 blue, 4 green).
-#include "draw/metafile_objects.h"
+#include "objects/metafile_objects.h"
 
 #include <gtest/gtest.h>
 

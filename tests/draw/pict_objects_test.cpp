@@ -1,6 +1,6 @@
 // Pictures taken apart into drawing objects: PICTs written byte by byte, converted onto a page
 // whose document has five colours (0 black, 1 white, 2 red, 3 blue, 4 green).
-#include "draw/pict_objects.h"
+#include "objects/pict_objects.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "draw/metafile_objects.h"
+#include "objects/metafile_objects.h"
 #include "draw/patterns.h"
 #include "objects/object_list.h"
 #include "platform/gdi/gdi.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "draw/pict_objects.h"
+#include "objects/pict_objects.h"
 #include "objects/object_list.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "toolbox/diagnostics.h"

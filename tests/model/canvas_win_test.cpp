@@ -15,7 +15,7 @@
 
 #include "core/core_startup.h"
 #include "core/core_vars.h"
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "core/pwmessages.h"
 #include "core/render_flags.h"
 #include "core/window_records.h"

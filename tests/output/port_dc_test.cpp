@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "core/port_links.h"
-#include "draw/hdc_drawing.h"
+#include "objects/hdc_drawing.h"
 #include "draw/page_coords.h"
 #include "model/window_record.h"
 #include "platform/gdi/gdi.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/styled_line_height.h"
+#include "draw/styled_line_height.h"
 #include "platform/bytes.h"
 #include "tests/text/layout_fixture.h"
 

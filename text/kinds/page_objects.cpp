@@ -13,7 +13,7 @@
 #include "core/core_vars.h"
 #include "core/current_records.h"
 #include "core/pwmessages.h"
-#include "core/shared_routines.h"
+#include "model/shared_routines.h"
 #include "core/utilities.h"
 #include "draw/device_helpers.h"
 #include "draw/gdiplus_objects.h"

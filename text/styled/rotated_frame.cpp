@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/pwmessages.h"
-#include "core/styled_line_height.h"
+#include "draw/styled_line_height.h"
 #include "core/utilities.h"
 #include "core/window_records.h"
 #include "draw/page_coords.h"

@@ -7,7 +7,7 @@
 #include "core/font_services.h"
 #include "core/intl.h"
 #include "core/port_links.h"
-#include "core/styled_line_height.h"
+#include "draw/styled_line_height.h"
 #include "core/utilities.h"
 #include "core/window_records.h"
 #include "draw/page_coords.h"

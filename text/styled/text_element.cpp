@@ -5,7 +5,7 @@
 
 #include "core/font_list.h"
 #include "core/pwmessages.h"
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "core/utilities.h"
 #include "core/window_records.h"
 #include "draw/output_flags.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "core/intl_data_mgr.h"
 #include "core/number_conversion.h"
 #include "core/port_links.h"

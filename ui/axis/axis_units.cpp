@@ -8,7 +8,7 @@
 
 #include <QFrame>
 
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "core/intl_data_mgr.h"
 #include "core/number_conversion.h"
 #include "platform/gdi/gdi.h"

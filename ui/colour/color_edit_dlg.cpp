@@ -23,7 +23,7 @@
 #include "draw/pen_colour.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "platform/bytes.h"
 #include "platform/codepage/codepage.h"
 #include "platform/win32/dialogs.h"

@@ -12,7 +12,7 @@
 #include "core/port_links.h"
 #include "core/resource_handles.h"
 #include "core/utilities.h"
-#include "core/window_palette.h"
+#include "draw/window_palette.h"
 #include "document/byte_order.h"
 #include "draw/pen_colour.h"
 #include "model/doc_record.h"

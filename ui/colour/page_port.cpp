@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/port_links.h"
-#include "core/window_palette.h"
+#include "draw/window_palette.h"
 #include "draw/gdiplus_objects.h"
 #include "platform/gdi/gdi.h"
 #include "toolbox/ports.h"

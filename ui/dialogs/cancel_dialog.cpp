@@ -12,7 +12,7 @@
 #include "document/pw_doc.h"
 #include "document/undo_mgr.h"
 #include "model/canvas.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "objects/object_list.h"
 #include "objects/object_undo.h"
 

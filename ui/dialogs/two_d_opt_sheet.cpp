@@ -9,7 +9,7 @@
 
 #include "app/user_guide.h"
 #include "core/bridges.h"
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "model/canvas.h"
 #include "platform/messages/window.h"
 #include "platform/profile/profile.h"

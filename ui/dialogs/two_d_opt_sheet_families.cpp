@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "model/canvas.h"
 #include "model/table_attr_request.h"
 #include "platform/bytes.h"

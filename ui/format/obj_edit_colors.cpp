@@ -12,7 +12,7 @@
 
 #include "core/port_links.h"
 #include "core/pwmessages.h"
-#include "core/window_palette.h"
+#include "draw/window_palette.h"
 #include "draw/gdiplus_objects.h"
 #include "model/current_graphics.h"
 #include "model/doc_record.h"

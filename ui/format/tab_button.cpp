@@ -4,7 +4,7 @@
 #include <QToolTip>
 #include <functional>
 
-#include "core/shared_routines.h"
+#include "model/shared_routines.h"
 #include "platform/gdi/gdi.h"
 #include "platform/messages/widget_window.h"
 #include "platform/messages/window.h"

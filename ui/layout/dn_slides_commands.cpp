@@ -13,7 +13,7 @@
 #include "document/pw_doc.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"
 #include "objects/object_paste.h"

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "core/window_palette.h"
+#include "draw/window_palette.h"
 #include "model/canvas.h"
 #include "model/canvas_offscreen_seam.h"
 #include "model/canvas_win_services.h"

@@ -10,7 +10,7 @@
 #include "chart/chart_objects.h"
 #include "core/core_vars.h"
 #include "core/object_services_seam.h"
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "core/memory_reserves.h"
 #include "core/port_links.h"
 #include "core/pwmessages.h"

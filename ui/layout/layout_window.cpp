@@ -14,7 +14,7 @@
 
 #include "app/pw_app.h"
 #include "draw/screen_dpi.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "document/pw_doc.h"
 #include "platform/mfc/cmd_target.h"
 #include "platform/mfc/frame_wnd.h"

@@ -6,7 +6,7 @@
 
 #include "app/pw_app.h"
 #include "core/core_vars.h"
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "core/port_links.h"
 #include "core/pwmessages.h"
 #include "core/utilities.h"
@@ -17,7 +17,7 @@
 #include "model/canvas.h"
 #include "model/doc_record.h"
 #include "model/document_bridge.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/input/input.h"

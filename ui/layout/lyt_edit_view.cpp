@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/core_vars.h"
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "core/pwmessages.h"
 #include "core/window_records.h"
 #include "document/canvas_action.h"
@@ -28,7 +28,7 @@
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
 #include "model/document_bridge.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "model/window_record.h"
 #include "objects/selection.h"
 #include "platform/bytes.h"

@@ -12,7 +12,7 @@
 #include "core/memory_reserves.h"
 #include "core/utilities.h"
 #include "core/keyed_store.h"
-#include "core/shared_routines.h"
+#include "model/shared_routines.h"
 #include "chart/chart_build.h"
 #include "chart/chart_engine_services.h"
 #include "chart/chart_generation.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/shared_routines.h"
+#include "model/shared_routines.h"
 #include "draw/clipboard_formats.h"
 #include "model/canvas_win_services.h"
 #include "objects/mouse_editing_seam.h"

@@ -10,7 +10,7 @@
 #include "core/core_vars.h"
 #include "core/keyed_store.h"
 #include "core/port_links.h"
-#include "core/window_palette.h"
+#include "draw/window_palette.h"
 #include "document/byte_order.h"
 #include "draw/pen_colour.h"
 #include "model/doc_record.h"

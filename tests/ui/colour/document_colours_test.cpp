@@ -8,7 +8,7 @@
 #include "core/color_services.h"
 #include "core/current_records.h"
 #include "model/doc_record.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "platform/resources/resources.h"
 #include "tests/ui/colour/colour_fixture.h"
 

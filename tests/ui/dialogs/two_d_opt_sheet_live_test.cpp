@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "chart/chart_engine_services.h"
-#include "core/dirty_units.h"
+#include "model/dirty_units.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"

@@ -21,7 +21,7 @@
 #include "core/pwmessages.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "objects/object_list.h"
 #include "model/window_record.h"
 #include "platform/bytes.h"

@@ -9,7 +9,7 @@
 
 #include "app/pw_app.h"
 #include "document/pw_doc.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "platform/profile/classes_root.h"
 #include "platform/profile/profile.h"
 #include "platform/uisink/uisink.h"

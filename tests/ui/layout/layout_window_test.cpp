@@ -16,7 +16,7 @@
 #include "ui/layout/lyt_blank.h"
 #include "ui/layout/lyt_doc.h"
 #include "document/pw_doc.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "model/window_record.h"
 #include "draw/screen_dpi.h"
 #include "platform/screen/screen.h"

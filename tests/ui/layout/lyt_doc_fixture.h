@@ -20,7 +20,7 @@
 #include "model/canvas.h"
 #include "model/canvas_win.h"
 #include "model/doc_record.h"
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 #include "model/window_record.h"
 #include "objects/canvas_window.h"
 #include "objects/object_list.h"

@@ -6,7 +6,7 @@
 #include "app/program_install.h"
 #include "core/core_vars.h"
 #include "core/pwmessages.h"
-#include "core/shared_routines.h"
+#include "model/shared_routines.h"
 #include "draw/output_flags.h"
 #include "draw/page_coords.h"
 #include "model/document_bridge.h"

@@ -2,7 +2,7 @@
 // Taking a Windows metafile with a placeable header apart into drawing objects on a page: the
 // records walked in order with a small graphic state (pen, brush, font, text alignment, colours,
 // current position), shapes, lines, polygons, region sets and text made as the picture
-// converter makes them (draw/pict_objects.h). Bitmap and region records cannot be converted and
+// converter makes them (objects/pict_objects.h). Bitmap and region records cannot be converted and
 // end the walk.
 #include <cstddef>
 #include <cstdint>

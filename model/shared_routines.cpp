@@ -1,4 +1,4 @@
-#include "core/shared_routines.h"
+#include "model/shared_routines.h"
 
 #include <sys/resource.h>
 #include <sys/sysinfo.h>

@@ -1,4 +1,4 @@
-#include "model/win_doc_bridge.h"
+#include "objects/win_doc_bridge.h"
 
 #include <cmath>
 #include <cstring>

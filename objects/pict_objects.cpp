@@ -1,4 +1,4 @@
-#include "draw/pict_objects.h"
+#include "objects/pict_objects.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/font_services.h"
-#include "draw/converted_objects.h"
+#include "objects/converted_objects.h"
 #include "draw/page_coords.h"
 #include "draw/gdiplus_objects.h"
 #include "draw/patterns.h"

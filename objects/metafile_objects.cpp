@@ -1,4 +1,4 @@
-#include "draw/metafile_objects.h"
+#include "objects/metafile_objects.h"
 
 #include <algorithm>
 #include <climits>
@@ -9,10 +9,10 @@
 #include <QString>
 
 #include "core/font_services.h"
-#include "draw/converted_objects.h"
+#include "objects/converted_objects.h"
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
-#include "draw/pict_objects.h"
+#include "objects/pict_objects.h"
 #include "draw/progress_reports.h"
 #include "draw/screen_dpi.h"
 #include "model/window_record.h"

@@ -1,4 +1,4 @@
-#include "core/styled_line_height.h"
+#include "draw/styled_line_height.h"
 
 #include "core/core_vars.h"
 #include "core/font_services.h"

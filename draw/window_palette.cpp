@@ -1,4 +1,4 @@
-#include "core/window_palette.h"
+#include "draw/window_palette.h"
 
 #include "core/utilities.h"
 #include "draw/pen_colour.h"

@@ -1,4 +1,4 @@
-#include "draw/converted_objects.h"
+#include "objects/converted_objects.h"
 
 #include <climits>
 #include <cstring>
