@@ -449,17 +449,16 @@ TEST_F(FrameCommandsLive, TheLayoutItemTogglesTheLayoutWindow) {
   EXPECT_TRUE(StateOf(view, 33050).checked);
   ASSERT_TRUE(Choose(view, 33050));
   EXPECT_FALSE(made->Widget()->isVisible());
-  CLayoutWindow window;
-  CLayoutWindow* previous = SetTestLayoutWindow(&window);
-  window.Widget()->resize(200, 150);
-  window.Widget()->move(-5000, -5000);
+  // A window left off every screen comes back onto one when shown.
+  made->Widget()->resize(200, 150);
+  made->Widget()->move(-5000, -5000);
   ASSERT_TRUE(Choose(view, 33050));
-  EXPECT_TRUE(window.Widget()->isVisible());
-  EXPECT_TRUE(window.Widget()->screen()->virtualGeometry().contains(window.Widget()->frameGeometry()));
+  EXPECT_TRUE(made->Widget()->isVisible());
+  EXPECT_TRUE(made->Widget()->screen()->virtualGeometry().contains(made->Widget()->frameGeometry()));
   EXPECT_TRUE(StateOf(view, 33050).checked);
   ASSERT_TRUE(Choose(view, 33050));
-  EXPECT_FALSE(window.Widget()->isVisible());
-  EXPECT_EQ(SetTestLayoutWindow(previous), &window);
+  EXPECT_FALSE(made->Widget()->isVisible());
+  EXPECT_EQ(GetLayoutWindow(), made);
 }
 
 // An action of no consequence with a name, for the tips.

@@ -20,7 +20,6 @@ namespace {
 
 CLayoutDocTemplate* gLayoutTemplate = nullptr;
 CLayoutDocTemplate* gBlankTemplate = nullptr;
-CLayoutWindow* gTestWindow = nullptr;
 // The frames the templates made: in practice the one layout window.
 std::vector<std::unique_ptr<CLayoutWindow>>& Frames() {
   static std::vector<std::unique_ptr<CLayoutWindow>> frames;
@@ -189,10 +188,11 @@ CDocument* GetLayoutDocument() {
 }
 
 CLayoutWindow* GetLayoutWindow() {
-  if (gTestWindow) return gTestWindow;
   CDocument* doc = gBlankTemplate ? gBlankTemplate->GetDocument(0) : nullptr;
   auto* view = doc ? dynamic_cast<CLayoutPaneView*>(doc->GetView(0)) : nullptr;
-  return view ? view->GetParentFrame() : nullptr;
+  if (CLayoutWindow* frame = view ? view->GetParentFrame() : nullptr) return frame;
+  // Between the blank document's close and its frame's end the frame is still the window.
+  return CLayoutWindow::Loaded();
 }
 
 CLayoutWindow* GetOrCreateLayoutWindow() {
@@ -307,4 +307,3 @@ void DestroyLayoutWindow() {
   }
 }
 
-CLayoutWindow* SetTestLayoutWindow(CLayoutWindow* window) { return std::exchange(gTestWindow, window); }

@@ -80,8 +80,6 @@ void RefreshLayoutViews(void* layoutDoc, int arg);
 int16_t CreateLayoutBackground(void* layoutDoc, int16_t id, uint32_t flags);
 // The main frame's end: every layout and blank document closes and the window goes.
 void DestroyLayoutWindow();
-// Tests stand a window of their own in for the layout window (null ends it); the previous one.
-CLayoutWindow* SetTestLayoutWindow(CLayoutWindow* window);
 
 // The page-edit actions' steps: the layout window is editing (its editing bar shown); and the
 // window goes to the chart document's layout list (1) or editing view (0).

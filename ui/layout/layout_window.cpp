@@ -54,6 +54,9 @@ class CLayoutWindow::InnerFrame : public CFrameWnd {
 
 namespace {
 
+// The last frame loaded: the layout window as the program finds it.
+CLayoutWindow* gLoaded = nullptr;
+
 // The close box only hides the window, with its bar; the minimum size follows the bar.
 class WindowEvents : public QObject {
  public:
@@ -145,7 +148,7 @@ CLayoutWindow::CLayoutWindow() : widget_(std::make_unique<QWidget>(nullptr, Qt::
 }
 
 CLayoutWindow::~CLayoutWindow() {
-  if (CLayoutWindow* test = SetTestLayoutWindow(nullptr); test != this) SetTestLayoutWindow(test);
+  if (gLoaded == this) gLoaded = nullptr;
   // The views stay their documents': they only leave the window.
   for (CLayoutPaneView* view : std::vector<CLayoutPaneView*>(views_)) RemoveView(view);
   for (Accel& a : accels_) delete a.shortcut;
@@ -173,6 +176,7 @@ BOOL CLayoutWindow::LoadFrame(UINT resourceId, const CLayoutCreateContext* conte
     return FALSE;
   }
   m_hWnd = inner_->m_hWnd;
+  gLoaded = this;
   // The default place: beside the main window's right edge, else (200, 100, 300, 400).
   QRect place(QPoint(200, 100), QPoint(300, 400) - QPoint(1, 1));
   const CPWApp* app = GetPWApp();
@@ -259,7 +263,7 @@ CToolBar* CLayoutWindow::GetLayoutBar() const { return GetBar(m_bEditView ? 1 : 
 
 CToolBar* CLayoutWindow::GetBar(int which) const {
   if (which == 0) return ownLayoutBar_.get();
-  if (which == 1) return testEditBar_ ? testEditBar_ : ownEditBar_.get();
+  if (which == 1) return ownEditBar_.get();
   return nullptr;
 }
 
@@ -366,15 +370,16 @@ void CLayoutWindow::SavePlacement(BOOL edit, BOOL saveVisibility) {
   if (saveVisibility) ShowWithBar(SW_HIDE);
 }
 
+CLayoutWindow* CLayoutWindow::Loaded() { return gLoaded; }
+
 CLytEditView* CLayoutWindow::GetActiveEditView() const {
-  if (editView_) return editView_;
   return activeView_ && activeView_->IsKindOf(RUNTIME_CLASS(CLytEditView)) ? static_cast<CLytEditView*>(activeView_)
                                                                            : nullptr;
 }
 
 void CLayoutWindow::OnSetZoom(int newPercent, int previousPercent) {
   CLytEditView* view = GetActiveEditView();
-  if (!view || (!m_bEditView && !editView_)) return;
+  if (!view || !m_bEditView) return;
   if (auto* bar = dynamic_cast<CEditLayoutBar*>(GetBar(1))) bar->SetZoomPercentage(newPercent / 100.0);
   view->SetZoom(newPercent, previousPercent);
 }

@@ -113,10 +113,10 @@ class CLayoutWindow : public CWnd {
   QSize MinimumTrackSize() const;
   void ApplyMinimumSize();
 
-  // The active editing view (tests may give one of their own); null for none.
+  // The active editing view; null for none.
   CLytEditView* GetActiveEditView() const;
-  void SetTestEditView(CLytEditView* view) { editView_ = view; }
-  void SetLayoutBar_seam(CEditLayoutBar* bar) { testEditBar_ = bar; }
+  // The window whose frame loaded last and still lives: the program makes one layout window.
+  static CLayoutWindow* Loaded();
   // A zoom change (new and previous percentage): the editing bar shows it, the active editing
   // view takes it.
   void OnSetZoom(int newPercent, int previousPercent);
@@ -144,8 +144,6 @@ class CLayoutWindow : public CWnd {
   QObject* eventFilter_ = nullptr;
   std::vector<CLayoutPaneView*> views_;
   CLayoutPaneView* activeView_ = nullptr;
-  CLytEditView* editView_ = nullptr;
-  CEditLayoutBar* testEditBar_ = nullptr;
   struct Accel {
     UINT table;
     QShortcut* shortcut;

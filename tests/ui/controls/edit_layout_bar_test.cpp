@@ -90,39 +90,37 @@ class EditLayoutBarTest : public BarsFixture {
     view_.m_hWnd = pwmessages::CreateNativeWindow(viewSpec);
     owner_.m_hWnd = pwmessages::CreateNativeWindow(ownerSpec);
     owner_.SetActiveView(&view_);
-    pwmessages::WindowSpec layoutSpec;
-    layoutSpec.proc = [](HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-      return pwmessages::DefWindowProc(hwnd, message, wParam, lParam);
-    };
-    layout_.m_hWnd = pwmessages::CreateNativeWindow(layoutSpec);
-    layout_.SetTestEditView(&editView_);
-    previous_ = SetTestLayoutWindow(&layout_);
-
-    ASSERT_TRUE(bar_.CreateEx(&frame_, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, RECT{}, kLayoutBarResource));
-    ASSERT_TRUE(bar_.LoadToolBar(kLayoutBarResource));
-    layout_.SetLayoutBar_seam(&bar_);
-    bar_.SetOwner(&owner_);
-    bar_.GetToolBar()->resize(800, 30);
-    bar_.LayoutEmbeddedControls(SIZE{800, 30});
+    // The program's own layout window, editing: its editing bar is the bar under test.
+    ASSERT_TRUE(layout_.LoadFrame());
+    layout_.AddView(&editView_, kLytEditViewCtrlId);
+    layout_.SwitchView(&editView_);
+    ASSERT_EQ(GetLayoutWindow(), &layout_);
+    bar_ = dynamic_cast<CEditLayoutBar*>(layout_.GetBar(1));
+    ASSERT_NE(bar_, nullptr);
+    bar_->SetOwner(&owner_);
+    layout_.Widget()->resize(900, 300);
+    layout_.Widget()->show();
+    QApplication::processEvents();
+    bar_->GetToolBar()->resize(800, 30);
+    bar_->LayoutEmbeddedControls(SIZE{800, 30});
     QApplication::processEvents();
   }
   void TearDown() override {
     CLytEditView::SetZoomMode(0);
     pwinput::InstallSource(nullptr);
-    bar_.DestroyWindow();
-    SetTestLayoutWindow(previous_);
+    layout_.RemoveView(&editView_);
     owner_.SetActiveView(nullptr);
-    for (HWND* w : {&view_.m_hWnd, &owner_.m_hWnd, &layout_.m_hWnd}) {
+    for (HWND* w : {&view_.m_hWnd, &owner_.m_hWnd}) {
       pwmessages::DestroyWindow(*w);
       *w = 0;
     }
     BarsFixture::TearDown();
   }
   QToolButton* Button(UINT id) {
-    QAction* action = bar_.GetButtonAction(bar_.CommandToIndex(id));
-    return action ? qobject_cast<QToolButton*>(bar_.GetToolBar()->widgetForAction(action)) : nullptr;
+    QAction* action = bar_->GetButtonAction(bar_->CommandToIndex(id));
+    return action ? qobject_cast<QToolButton*>(bar_->GetToolBar()->widgetForAction(action)) : nullptr;
   }
-  QAction* Action(UINT id) { return bar_.GetButtonAction(bar_.CommandToIndex(id)); }
+  QAction* Action(UINT id) { return bar_->GetButtonAction(bar_->CommandToIndex(id)); }
   std::vector<MSG> Posted(HWND hwnd, UINT message) {
     std::vector<MSG> taken;
     MSG msg{};
@@ -132,10 +130,9 @@ class EditLayoutBarTest : public BarsFixture {
 
   CView view_;
   CFrameWnd owner_;
+  CLytEditView editView_;  // before the window, which lets its views go when it ends
   CLayoutWindow layout_;
-  CLayoutWindow* previous_ = nullptr;
-  CLytEditView editView_;
-  CEditLayoutBar bar_;
+  CEditLayoutBar* bar_ = nullptr;
   double zoom_ = 1.0;
   bool answerZoom_ = true;
   bool throughLayout_ = false;  // the owner and view pass the zoom on to the layout window
@@ -145,8 +142,8 @@ class EditLayoutBarTest : public BarsFixture {
 };
 
 TEST_F(EditLayoutBarTest, TheSpinnerStepsFromTheViewsZoom) {
-  ASSERT_NE(bar_.GetZoomSpinner(), nullptr);
-  EXPECT_TRUE(bar_.GetZoomSpinner()->isVisible());
+  ASSERT_NE(bar_->GetZoomSpinner(), nullptr);
+  EXPECT_TRUE(bar_->GetZoomSpinner()->isVisible());
   using Zooms = std::vector<std::pair<int, int>>;
   struct Row {
     double zoom;
@@ -159,13 +156,13 @@ TEST_F(EditLayoutBarTest, TheSpinnerStepsFromTheViewsZoom) {
     SCOPED_TRACE(testing::Message() << r.zoom << " by " << r.steps);
     zoom_ = r.zoom;
     zooms_.clear();
-    bar_.GetZoomSpinner()->stepBy(r.steps);
+    bar_->GetZoomSpinner()->stepBy(r.steps);
     EXPECT_EQ(zooms_, r.sent);
   }
   // Without an answer from the view nothing is asked.
   answerZoom_ = false;
   zooms_.clear();
-  EXPECT_FALSE(bar_.OnSpinDelta(1));
+  EXPECT_FALSE(bar_->OnSpinDelta(1));
   EXPECT_TRUE(zooms_.empty());
 }
 
@@ -183,25 +180,25 @@ TEST_F(EditLayoutBarTest, EachStepStartsFromTheZoomTheLayoutWindowTook) {
               {-1, 2.0, "200%", 7}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.text);
-    bar_.GetZoomSpinner()->stepBy(r.steps);
+    bar_->GetZoomSpinner()->stepBy(r.steps);
     EXPECT_DOUBLE_EQ(editView_.GetZoomFactor(), r.factor);
-    EXPECT_EQ(bar_.GetZoomField()->text(), QString::fromLatin1(r.text));
-    EXPECT_EQ(bar_.GetZoomSpinner()->value(), r.spin);
+    EXPECT_EQ(bar_->GetZoomField()->text(), QString::fromLatin1(r.text));
+    EXPECT_EQ(bar_->GetZoomSpinner()->value(), r.spin);
   }
 }
 
 TEST_F(EditLayoutBarTest, ATypedZoomMovesTheSpinnerAndGoesToTheOwner) {
-  CPWZoomEdit* field = bar_.GetZoomField();
+  CPWZoomEdit* field = bar_->GetZoomField();
   ASSERT_NE(field, nullptr);
-  bar_.SetZoomPercentage(0.5);
-  ASSERT_EQ(bar_.GetZoomSpinner()->value(), 2);
+  bar_->SetZoomPercentage(0.5);
+  ASSERT_EQ(bar_->GetZoomSpinner()->value(), 2);
   zooms_.clear();
   field->setFocus();
   field->selectAll();
   QTest::keyClicks(field, QStringLiteral("90"));
   QTest::keyClick(field, Qt::Key_Return);
   EXPECT_EQ(zooms_, (std::vector<std::pair<int, int>>{{90, 50}}));
-  EXPECT_EQ(bar_.GetZoomSpinner()->value(), 5) << "the first step not smaller than 90";
+  EXPECT_EQ(bar_->GetZoomSpinner()->value(), 5) << "the first step not smaller than 90";
 }
 
 TEST_F(EditLayoutBarTest, AZoomIsShownWithItsStep) {
@@ -212,10 +209,10 @@ TEST_F(EditLayoutBarTest, AZoomIsShownWithItsStep) {
   } rows[] = {{1.0, "100%", 5}, {5.0, "500%", 8}, {0.9, "90%", 5}, {0.25, "25%", 0}, {4.0, "400%", 8}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.factor);
-    bar_.SetZoomPercentage(r.factor);
-    EXPECT_EQ(bar_.GetZoomField()->text(), QString::fromLatin1(r.text));
-    EXPECT_EQ(bar_.GetZoomSpinner()->value(), r.step);
-    EXPECT_EQ(bar_.GetZoomField()->GetCurrentPercentage(), int(r.factor * 100));
+    bar_->SetZoomPercentage(r.factor);
+    EXPECT_EQ(bar_->GetZoomField()->text(), QString::fromLatin1(r.text));
+    EXPECT_EQ(bar_->GetZoomSpinner()->value(), r.step);
+    EXPECT_EQ(bar_->GetZoomField()->GetCurrentPercentage(), int(r.factor * 100));
   }
 }
 
@@ -241,16 +238,16 @@ TEST_F(EditLayoutBarTest, HoldingTheZoomButtonOpensTheZoomMenu) {
     CLytEditView::SetZoomMode(r.zoomTool);
     input.Press(VK_LBUTTON);
     QTest::mousePress(zoom, Qt::LeftButton);
-    ASSERT_NE(bar_.GetHoldTimer(), 0u);
+    ASSERT_NE(bar_->GetHoldTimer(), 0u);
     if (!r.held) {
       input.Release(VK_LBUTTON);
       QTest::mouseRelease(zoom, Qt::LeftButton);
     }
     MenuWatch watch;
     const MenuSeen& seen = watch.seen;
-    ASSERT_TRUE(pwmessages::FireTimerNow(bar_.m_hWnd, kLayoutBarHoldTimer));
+    ASSERT_TRUE(pwmessages::FireTimerNow(bar_->m_hWnd, kLayoutBarHoldTimer));
     pwmessages::DispatchWaiting();
-    EXPECT_EQ(bar_.GetHoldTimer(), 0u) << "the timer fires once";
+    EXPECT_EQ(bar_->GetHoldTimer(), 0u) << "the timer fires once";
     EXPECT_EQ(seen.opened, r.opened);
     if (r.opened) {
       EXPECT_EQ(seen.texts.size(), 11) << seen.texts.join(u'|').toStdString();
@@ -291,9 +288,9 @@ TEST_F(EditLayoutBarTest, ARightPressOpensTheZoomMenuOnlyOnTheZoomButton) {
 TEST_F(EditLayoutBarTest, TheViewsZoomMenuStartsWithZoomOff) {
   for (bool pressed : {false, true}) {
     SCOPED_TRACE(pressed);
-    bar_.SetZoomButtonPressed(pressed);
+    bar_->SetZoomButtonPressed(pressed);
     PWContextMenu menu;
-    ASSERT_TRUE(bar_.BuildZoomMenu(menu, TRUE));
+    ASSERT_TRUE(bar_->BuildZoomMenu(menu, TRUE));
     const QList<QAction*> items = menu.actions();
     ASSERT_EQ(items.size(), 13);
     EXPECT_EQ(PWContextMenu::CommandOf(items[0]), kLayoutBarZoomOff);
@@ -313,40 +310,40 @@ TEST_F(EditLayoutBarTest, OnlyTheZoomButtonsOwnClickChangesItsLook) {
   EXPECT_EQ(zoom->isChecked(), before) << "a placeholder button leaves the zoom look alone";
   QTest::mouseClick(Button(kLayoutBarZoom), Qt::LeftButton);
   EXPECT_NE(zoom->isChecked(), before);
-  pwmessages::KillTimer(bar_.m_hWnd, kLayoutBarHoldTimer);
+  pwmessages::KillTimer(bar_->m_hWnd, kLayoutBarHoldTimer);
 }
 
 TEST_F(EditLayoutBarTest, TheLabelTakesTheRestOnlyWhenDockedAcross) {
-  QToolBar* tools = bar_.GetToolBar();
+  QToolBar* tools = bar_->GetToolBar();
   int others = 0;
   for (QAction* a : tools->actions())
-    if (QWidget* w = tools->widgetForAction(a); a->isVisible() && w && w != bar_.GetEditLabel())
+    if (QWidget* w = tools->widgetForAction(a); a->isVisible() && w && w != bar_->GetEditLabel())
       others += w->sizeHint().width();
-  EXPECT_EQ(bar_.GetAvailableSize().cx, 802);
-  EXPECT_EQ(bar_.GetLabelWidth() + others, 802 - 4);
+  EXPECT_EQ(bar_->GetAvailableSize().cx, 802);
+  EXPECT_EQ(bar_->GetLabelWidth() + others, 802 - 4);
   QApplication::processEvents();
-  EXPECT_LE(bar_.GetEditLabel()->width(), bar_.GetLabelWidth());
-  EXPECT_GT(bar_.GetEditLabel()->width(), 100) << "the label stretches";
+  EXPECT_LE(bar_->GetEditLabel()->width(), bar_->GetLabelWidth());
+  EXPECT_GT(bar_->GetEditLabel()->width(), 100) << "the label stretches";
   for (UINT id : {kLayoutBarZoom, kLayoutBarEndEditing})
     EXPECT_TRUE(Button(id)->isVisible()) << id << " stays in the bar, not in its overflow";
-  EXPECT_TRUE(bar_.GetZoomSpinner()->isVisible());
+  EXPECT_TRUE(bar_->GetZoomSpinner()->isVisible());
   for (DWORD side : {CBRS_ALIGN_LEFT, CBRS_ALIGN_RIGHT, DWORD(CBRS_ALIGN_TOP | CBRS_FLOATING)}) {
     SCOPED_TRACE(side);
-    bar_.SetBarStyle((bar_.GetBarStyle() & ~DWORD(CBRS_ALIGN_ANY | CBRS_FLOATING)) | side);
-    bar_.LayoutEmbeddedControls(SIZE{800, 30});
-    EXPECT_EQ(bar_.GetLabelWidth(), 1);
+    bar_->SetBarStyle((bar_->GetBarStyle() & ~DWORD(CBRS_ALIGN_ANY | CBRS_FLOATING)) | side);
+    bar_->LayoutEmbeddedControls(SIZE{800, 30});
+    EXPECT_EQ(bar_->GetLabelWidth(), 1);
   }
   // Too narrow a bar leaves the label 1 pixel wide too.
-  bar_.SetBarStyle((bar_.GetBarStyle() & ~DWORD(CBRS_ALIGN_ANY | CBRS_FLOATING)) | CBRS_ALIGN_TOP);
-  bar_.LayoutEmbeddedControls(SIZE{100, 30});
-  EXPECT_EQ(bar_.GetLabelWidth(), 1);
+  bar_->SetBarStyle((bar_->GetBarStyle() & ~DWORD(CBRS_ALIGN_ANY | CBRS_FLOATING)) | CBRS_ALIGN_TOP);
+  bar_->LayoutEmbeddedControls(SIZE{100, 30});
+  EXPECT_EQ(bar_->GetLabelWidth(), 1);
 }
 
 TEST_F(EditLayoutBarTest, FloatingAndDockingAgainTellTheOwner) {
   pwmessages::DispatchWaiting();
   notices_.clear();
-  const DWORD docked = bar_.GetBarStyle() & ~DWORD(CBRS_FLOATING);
-  const auto self = reinterpret_cast<WPARAM>(static_cast<CControlBar*>(&bar_));
+  const DWORD docked = bar_->GetBarStyle() & ~DWORD(CBRS_FLOATING);
+  const auto self = reinterpret_cast<WPARAM>(static_cast<CControlBar*>(bar_));
   struct Row {
     DWORD style;
     std::vector<std::pair<UINT, WPARAM>> told;
@@ -355,7 +352,7 @@ TEST_F(EditLayoutBarTest, FloatingAndDockingAgainTellTheOwner) {
               {(docked & ~DWORD(CBRS_ALIGN_TOP)) | CBRS_ALIGN_LEFT, {}}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.style);
-    bar_.SetBarStyle(r.style);
+    bar_->SetBarStyle(r.style);
     pwmessages::DispatchWaiting();
     EXPECT_EQ(notices_, r.told);
     notices_.clear();
@@ -372,14 +369,14 @@ TEST_F(EditLayoutBarTest, TheBackgroundNameIsCopiedUpTo255Characters) {
     editView_.SetBackgroundTitle(QString(r.length, u'x'));
     char16_t buffer[256];
     std::fill(std::begin(buffer), std::end(buffer), u'?');
-    EXPECT_EQ(pwmessages::SendMessage(bar_.m_hWnd, PWM_GETBACKGROUNDNAME, kLayoutBarBackground, LPARAM(buffer)), 1);
+    EXPECT_EQ(pwmessages::SendMessage(bar_->m_hWnd, PWM_GETBACKGROUNDNAME, kLayoutBarBackground, LPARAM(buffer)), 1);
     EXPECT_EQ(std::char_traits<char16_t>::length(buffer), size_t(r.copied));
   }
-  EXPECT_EQ(pwmessages::SendMessage(bar_.m_hWnd, PWM_GETBACKGROUNDNAME, kLayoutBarBackground, 0), 0);
+  EXPECT_EQ(pwmessages::SendMessage(bar_->m_hWnd, PWM_GETBACKGROUNDNAME, kLayoutBarBackground, 0), 0);
 }
 
 TEST_F(EditLayoutBarTest, TheBackgroundMenuIsCheckedByTheCurrentBackground) {
-  PWContextMenu* menu = bar_.GetBackgroundMenu();
+  PWContextMenu* menu = bar_->GetBackgroundMenu();
   ASSERT_NE(menu, nullptr);
   // A layout whose page link names a background drawing.
   Handle background = pwml_NewHandleClear(int32_t(sizeof(WindowRecord)));
@@ -389,18 +386,18 @@ TEST_F(EditLayoutBarTest, TheBackgroundMenuIsCheckedByTheCurrentBackground) {
   WindowRecordOf(layout)->selectionRecord = pwbytes::ToSlot(link);
   menu->ContextMenuAddItem(MF_STRING, 11000, QStringLiteral("Blue"), -1);
   menu->ContextMenuSetItemData(MF_BYCOMMAND, 11000, background);
-  EXPECT_EQ(pwmessages::SendMessage(bar_.m_hWnd, PWM_UPDATEBACKGROUNDMENU, 0, LPARAM(menu)), 0) << "no layout yet";
+  EXPECT_EQ(pwmessages::SendMessage(bar_->m_hWnd, PWM_UPDATEBACKGROUNDMENU, 0, LPARAM(menu)), 0) << "no layout yet";
   editView_.SetLayoutDrawing(layout);
-  EXPECT_EQ(pwmessages::SendMessage(bar_.m_hWnd, PWM_UPDATEBACKGROUNDMENU, 0, LPARAM(menu)), 1);
+  EXPECT_EQ(pwmessages::SendMessage(bar_->m_hWnd, PWM_UPDATEBACKGROUNDMENU, 0, LPARAM(menu)), 1);
   QAction* blue = menu->FindCommand(11000);
   ASSERT_NE(blue, nullptr);
   EXPECT_TRUE(blue->isChecked());
   EXPECT_FALSE(menu->FindCommand(32791)->isChecked());
   // Its commands go to the view.
   const BOOL grids = CLytEditView::AreGridsShown();
-  pwmessages::SendMessage(bar_.m_hWnd, WM_COMMAND, 32804, 0);
+  pwmessages::SendMessage(bar_->m_hWnd, WM_COMMAND, 32804, 0);
   EXPECT_NE(CLytEditView::AreGridsShown(), grids);
-  pwmessages::SendMessage(bar_.m_hWnd, WM_COMMAND, 32804, 0);
+  pwmessages::SendMessage(bar_->m_hWnd, WM_COMMAND, 32804, 0);
   editView_.SetLayoutDrawing(nullptr);
   pwml_DisposeHandle(link);
   pwml_DisposeHandle(layout);
@@ -408,7 +405,7 @@ TEST_F(EditLayoutBarTest, TheBackgroundMenuIsCheckedByTheCurrentBackground) {
 }
 
 TEST_F(EditLayoutBarTest, AListChoicePostsTheLayoutToEdit) {
-  CFlatCombo* list = bar_.GetLayoutList();
+  CFlatCombo* list = bar_->GetLayoutList();
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->width(), kLayoutBarListWidth);
   list->addItem(QStringLiteral("Title"), 7);
@@ -421,18 +418,18 @@ TEST_F(EditLayoutBarTest, AListChoicePostsTheLayoutToEdit) {
 }
 
 TEST_F(EditLayoutBarTest, ShownInAWindow) {
-  bar_.SetZoomPercentage(1.5);
-  bar_.GetLayoutList()->addItem(QStringLiteral("タイトルとグラフ"), 1);
+  bar_->SetZoomPercentage(1.5);
+  bar_->GetLayoutList()->addItem(QStringLiteral("タイトルとグラフ"), 1);
   editView_.SetBackgroundTitle(QStringLiteral("共通の背景"));
-  bar_.GetBackgroundButton()->RefreshTitle();
-  EXPECT_EQ(bar_.GetBackgroundButton()->text(), QStringLiteral("共通の背景"));
-  QWidget* window = bar_.GetToolBar()->window();
+  bar_->GetBackgroundButton()->RefreshTitle();
+  EXPECT_EQ(bar_->GetBackgroundButton()->text(), QStringLiteral("共通の背景"));
+  QWidget* window = bar_->GetToolBar()->window();
   window->show();
   QApplication::processEvents();
   // PW_SHOT_DIR asks for a picture of the bar for a person to look at.
   if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty())
     EXPECT_TRUE(window->grab().save(dir + QStringLiteral("/layout_bar.png")));
-  EXPECT_TRUE(bar_.GetLayoutList()->isVisible());
+  EXPECT_TRUE(bar_->GetLayoutList()->isVisible());
 }
 
 }  // namespace

@@ -229,9 +229,10 @@ TEST(LayoutWindowPlacement, SavePlacementWithoutVisibilityLeavesTheVisibleKeyAlo
   pwprofile::DeleteProfileSection(kSection);
 }
 
-TEST(LayoutWindowPlacement, ATestWindowStandsInUntilItGoes) {
+TEST(LayoutWindowPlacement, ALoadedFrameIsTheLayoutWindowUntilItGoes) {
   auto* window = new CLayoutWindow;
-  EXPECT_EQ(SetTestLayoutWindow(window), nullptr);
+  EXPECT_EQ(GetLayoutWindow(), nullptr);
+  ASSERT_TRUE(window->LoadFrame());
   EXPECT_EQ(GetLayoutWindow(), window);
   window->Widget()->show();
   EXPECT_TRUE(IsLayoutWindowVisible());

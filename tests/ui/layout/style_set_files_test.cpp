@@ -162,7 +162,6 @@ class StyleSetCommands : public lyttest::LytDocTest {
     });
     window_ = std::make_unique<CLayoutWindow>();
     ASSERT_TRUE(window_->LoadFrame());
-    SetTestLayoutWindow(window_.get());
     list_ = new CLytApplyView;
     lyt_->AddView(list_);
     window_->AddView(list_, kLytApplyViewCtrlId);
@@ -171,7 +170,6 @@ class StyleSetCommands : public lyttest::LytDocTest {
   }
   void TearDown() override {
     Close();
-    SetTestLayoutWindow(nullptr);
     window_.reset();
     pwui::SetModalHook(oldModal_);
     pwui::SetMessageBoxHook(oldBoxes_);
@@ -415,7 +413,7 @@ TEST_F(StyleSetCommands, WithoutALayoutDocumentTheCommandsDoNothing) {
   EXPECT_EQ(OnSaveStyleSet(), 1);
   EXPECT_EQ(SaveStyleSetFile(Path("x.wsy")), 0);
   EXPECT_FALSE(QFile::exists(Path("x.wsy")));
-  SetTestLayoutWindow(nullptr);
+  window_.reset();
   EXPECT_EQ(OnSaveStyleSet(), 0);
   EXPECT_EQ(dialogs, 0);
 }
