@@ -1,13 +1,13 @@
 #include "ui/layout/dn_data.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QPixmap>
 
 #include "core/pwmessages.h"
 #include "draw/clipboard_formats.h"
+#include "platform/input/input.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/messages/window.h"
 #include "platform/uisink/uisink.h"
@@ -23,7 +23,6 @@ namespace {
 constexpr UINT kCmdCut = 57635, kCmdCopy = 57634, kCmdPaste = 57637, kCmdPasteColorSet = 32834,
                kCmdSetDefault = 32832, kCmdNewCanvas = 32870;
 constexpr int kChangeTitle = 2, kChangeType = 3, kChangeDeleted = 4, kChangeCopied = 5;
-int gControlForTest = -1;
 
 void EnableCommand(QMenu* popup, UINT id, bool enable) {
   for (QAction* action : popup->actions())
@@ -49,7 +48,6 @@ int DNClipboardBits() {
   return bits;
 }
 
-void DNData::SetControlHeldForTest(int held) { gControlForTest = held; }
 
 DNData::DNData() { SetContextMenuId(kDNContextMenu); }
 
@@ -282,8 +280,7 @@ int DNData::GetDropEffect(DNItemDataStruct* dragged, DNItemDataStruct* target) {
   if (!dragged || !target || dragged->kind != kNavItemDataSheet || target->kind != kNavItemDocument ||
       target->document == dragged->document)
     return 0;
-  const bool control = gControlForTest >= 0 ? gControlForTest != 0
-                                            : (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier);
+  const bool control = (pwinput::GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0;
   DNSheetGrid* grid = GetDataGrid(dragged);
   return (grid && grid->GetSheetCount() == 1) || control ? 1 : 2;
 }

@@ -43,6 +43,4 @@ class DNData : public DNTreeBase {
   LRESULT OnSheetEvent(int event, int32_t id);
   // 35948: 1 done, 0 when the document or sheet item is missing.
   LRESULT OnChartEvent(int32_t id);
-  // For the drop effect: whether Control is held (the tests set it).
-  static void SetControlHeldForTest(int held);
 };

@@ -12,6 +12,7 @@
 
 #include "app/pw_app.h"
 #include "core/pwmessages.h"
+#include "platform/input/input.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/frame_wnd.h"
@@ -306,12 +307,15 @@ TEST_F(NavigatorBarTest, DropEffectsOfASheetDraggedOntoADocument) {
     DNItemDataStruct* target;
     int effect;
   } cases[] = {{2, 0, otherDoc, 2}, {1, 0, otherDoc, 1}, {2, 1, otherDoc, 1}, {2, 1, ownDoc, 0}, {1, 0, sheet, 0}};
+  pwinput::ScriptedInputSource keys;
+  pwinput::InstallSource(&keys);
   for (const auto& c : cases) {
     gGrid.tabs.resize(c.sheets);
-    DNData::SetControlHeldForTest(c.control);
+    if (c.control) keys.Press(VK_CONTROL);
+    else keys.Release(VK_CONTROL);
     EXPECT_EQ(Data()->GetDropEffect(sheet, c.target), c.effect) << c.sheets << c.control;
   }
-  DNData::SetControlHeldForTest(-1);
+  pwinput::InstallSource(nullptr);
   EXPECT_FALSE(Data()->CanDeleteItem(sheet, nullptr));
 }
 
