@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
 
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "app/main_frame.h"
 #include "app/program_look.h"
 #include "app/pw_app.h"
@@ -48,7 +48,6 @@
 #include "views/pw_view.h"
 #include "ui/controls/mdi_client.h"
 #include "ui/format/palette_bar.h"
-#include "views/pw_view.h"
 #include "platform/file/data_folder.h"
 #include "ui/wizard/chart_wizard.h"
 

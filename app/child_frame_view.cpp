@@ -3,7 +3,7 @@
 
 #include "app/child_frame.h"
 #include "app/child_frame_template.h"
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "app/main_frame.h"
 #include "platform/messages/window.h"
 #include "ui/format/palette_bar.h"

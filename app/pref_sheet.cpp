@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "platform/mfc/stacked_tabs.h"
 #include "platform/profile/profile.h"
 #include "platform/win32/dialogs.h"

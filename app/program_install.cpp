@@ -104,7 +104,8 @@
 #include "document/data_action.h"
 #include "grid/data_action_steps.h"
 #include "app/canvas_text_edit_install.h"
-#include "app/user_guide.h"
+#include "app/user_guide_opener.h"
+#include "core/user_guide.h"
 #include "ui/wizard/chart_wizard.h"
 #include "text/rtf/rich_text_object.h"
 #include "text/kinds/page_objects.h"
@@ -213,6 +214,7 @@ GrafPtr PortAtGlobalPoint(Point global) {
 
 // The upward procedures of the lower layers, installed before the core starts.
 void InstallProgramProcedures() {
+  InstallUserGuideOpener();  // every Help command, Help button and F1
   InstallFontManager();
   InstallStyledTextServices();
   InstallTextElementProc();

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "platform/input/input.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/dialog_template.h"

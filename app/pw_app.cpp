@@ -6,11 +6,11 @@
 
 #include "app/child_frame.h"
 #include "app/child_frame_template.h"
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "app/main_frame.h"
 #include "app/main_frame_services_seam.h"
 #include "app/about_dlg.h"
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "app/single_instance.h"
 #include "app/update_checker.h"
 #include "chart/series_fill.h"

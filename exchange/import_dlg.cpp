@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "core/pwmessages.h"
 #include "output/eps_pdf_export.h"
 #include "output/import_preview.h"

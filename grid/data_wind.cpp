@@ -14,7 +14,7 @@
 #include <QWindow>
 
 #include "app/child_frame.h"
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "app/main_frame.h"
 #include "core/commands.h"
 #include "core/current_records.h"

@@ -6,7 +6,7 @@
 #include <QToolBar>
 
 #include "app/child_frame.h"
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "app/main_frame.h"
 #include "core/core_vars.h"
 #include "core/intl_data_mgr.h"

@@ -17,7 +17,7 @@
 #include <exception>
 #include <vector>
 
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "app/main_frame.h"
 #include "app/main_frame_services_seam.h"
 #include "core/core_vars.h"

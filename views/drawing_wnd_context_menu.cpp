@@ -2,7 +2,7 @@
 // menu for a selected chart, the page menu otherwise.
 #include <QAction>
 
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "model/canvas.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/wnd.h"

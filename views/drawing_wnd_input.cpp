@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "app/child_frame.h"
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "app/main_frame.h"
 #include "core/pwmessages.h"
 #include "document/pw_doc.h"

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/child_frame.h"
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "document/doc_windows.h"
 #include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
@@ -20,7 +20,7 @@
 #include "platform/win32/richedit.h"
 #include "ui/controls/check_combo.h"
 #include "views/pw_view.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 
 IMPLEMENT_DYNAMIC(CPrintDataDlg, CPrintDialog)
 IMPLEMENT_DYNAMIC(CPrintSlidesDlg, CPrintDialog)

@@ -14,7 +14,7 @@
 #include <QWidget>
 
 #include "app/child_frame.h"
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "core/commands.h"
@@ -64,7 +64,7 @@
 #include "ui/layout/navigator_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 #include "views/scrolled_view.h"
 #include "ui/controls/pw_preview_view.h"
 #include <QPrinter>

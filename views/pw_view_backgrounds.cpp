@@ -6,7 +6,7 @@
 #include <QAction>
 #include <QMenu>
 
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "core/port_links.h"
@@ -32,7 +32,7 @@
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_chart_menu.h"
 #include "views/pw_view.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 
 namespace {
 

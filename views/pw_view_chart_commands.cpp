@@ -6,7 +6,7 @@
 #include <QAction>
 #include <QMenu>
 
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "chart/chart_objects.h"

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "app/child_frame.h"
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "core/pwmessages.h"
@@ -44,7 +44,7 @@
 #include "ui/layout/navigator_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 #include "views/rulers_grid_dlg.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The Edit menu's clipboard commands and the chart notes command of the document view: each goes
 // to the current drawing window, unless the data sheet takes the text commands.
 #include "app/child_frame.h"
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "app/main_frame.h"
 #include "core/commands.h"
 #include "grid/data_wind.h"

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "app/child_frame.h"
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "app/pw_app.h"
 #include "core/core_vars.h"
 #include "core/pwmessages.h"
@@ -38,7 +38,7 @@
 #include "ui/wizard/text_column.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 
 namespace {
 

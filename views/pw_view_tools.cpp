@@ -1,7 +1,7 @@
 // The document view's palette and selection tool commands, canvas stepping, the rulers and
 // import commands, and the keys the view takes: tool letters and page navigation.
 #include "app/child_frame.h"
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "core/pwmessages.h"
@@ -16,7 +16,7 @@
 #include "ui/format/palette_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 
 namespace {
 

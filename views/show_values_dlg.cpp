@@ -8,7 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "model/canvas.h"
 #include "platform/bytes.h"
 #include "platform/mfc/dialog_template.h"

@@ -44,7 +44,7 @@
 #include <QToolBar>
 
 #include "app/child_frame.h"
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "core/color_services.h"

@@ -12,7 +12,7 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "core/commands.h"
 #include "platform/mfc/file_dialog.h"
 #include "core/port_links.h"
@@ -33,7 +33,7 @@
 #include "objects/canvas_window.h"
 #include "tests/app/started_program_menus.h"
 #include "views/drawing_wnd_input.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 #include "tests/support/mouse_drag.h"
 
 namespace {

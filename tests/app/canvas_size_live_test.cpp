@@ -10,7 +10,7 @@
 #include "app/pw_app.h"
 #include "core/commands.h"
 #include "core/current_records.h"
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "model/canvas.h"
 #include "model/window_record.h"
 #include "core/port_links.h"
@@ -137,7 +137,7 @@ TEST_F(CanvasSizeLive, SpinArrowsAndApplyResizeTheCanvasAndMarkTheDocument) {
 TEST_F(CanvasSizeLive, SpinArrowsStopAtOneAndTenAndTheTextsPassTheFocusOn) {
   ASSERT_TRUE(StartWithSample());
   int topic = 0;
-  auto old = SetUserGuideWatcher([&](int t) { topic = t; });
+  auto old = SetUserGuideOpener([&](int t) { topic = t; });
   SIZE low{}, high{};
   bool focusOnOk = false;
   ASSERT_TRUE(Run([&](CCanvasMultiples* d) {
@@ -152,7 +152,7 @@ TEST_F(CanvasSizeLive, SpinArrowsStopAtOneAndTenAndTheTextsPassTheFocusOn) {
     Click(d, kCanvasSizeHelp);
     Click(d, IDCANCEL);
   }));
-  SetUserGuideWatcher(old);
+  SetUserGuideOpener(old);
   EXPECT_EQ(low.cy, 1);
   EXPECT_EQ(high.cx, 10);
   EXPECT_TRUE(focusOnOk);

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <vector>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "core/commands.h"
 #include "draw/page_coords.h"
 #include "model/canvas.h"
@@ -117,10 +117,10 @@ TEST_F(ChartNotesLive, HelpOpensTheGuideAtTheDialogsTopic) {
   ASSERT_TRUE(StartWithSample());
   ClickColumnChart();
   int topic = 0;
-  auto old = SetUserGuideWatcher([&](int t) { topic = t; });
+  auto old = SetUserGuideOpener([&](int t) { topic = t; });
   Seen seen;
   ASSERT_TRUE(RunNotes({}, kChartNotesHelp, &seen));
-  SetUserGuideWatcher(old);
+  SetUserGuideOpener(old);
   EXPECT_EQ(topic, 371);
 }
 

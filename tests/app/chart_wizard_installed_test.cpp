@@ -21,7 +21,7 @@
 #include <QTest>
 
 #include "app/child_frame.h"
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "app/pw_app.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
@@ -48,7 +48,7 @@
 #include "ui/wizard/wzd_data_source.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 
 // Texts in the failure messages as they read.
 static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

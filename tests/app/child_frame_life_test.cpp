@@ -19,7 +19,7 @@
 #include "platform/win32/dialogs.h"
 #include "tests/app/main_frame_fixture.h"
 #include "ui/controls/chart_toolbar.h"
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "ui/format/palette_bar.h"
 #include "objects/win_doc_bridge.h"
 #include "ui/layout/layout_window.h"

@@ -31,7 +31,7 @@
 #include "app/child_frame.h"
 #include "app/main_frame.h"
 #include "app/pw_app.h"
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "core/commands.h"
 #include "core/pwmessages.h"
 #include "document/pw_doc.h"
@@ -53,7 +53,7 @@
 #include "ui/colour/color_book_picker.h"
 #include "ui/colour/color_edit_dlg.h"
 #include "views/pw_view.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 
 namespace {
 
@@ -453,7 +453,7 @@ TEST_F(ColourEditorLiveTest, TheSystemColourReplacesTheCellAndTheRGBSwatchShowsB
   QString cellTip, monitorTip;
   COLORREF shown = 0;
   std::vector<int> topics;
-  const auto oldWatcher = SetUserGuideWatcher([&](int topic) { topics.push_back(topic); });
+  const auto oldWatcher = SetUserGuideOpener([&](int topic) { topics.push_back(topic); });
   editorWork_ = [&](CColorEditDlg& e) {
     QTest::keyClick(Field(e, 0), Qt::Key_F1);
     QTest::keyClick(Field(e, 0), Qt::Key_F1, Qt::ShiftModifier);
@@ -471,7 +471,7 @@ TEST_F(ColourEditorLiveTest, TheSystemColourReplacesTheCellAndTheRGBSwatchShowsB
     return IDCANCEL;
   };
   ChooseColorPalette();
-  SetUserGuideWatcher(oldWatcher);
+  SetUserGuideOpener(oldWatcher);
   EXPECT_EQ(topics, (std::vector<int>{178, 178})) << "F1 and the help button; not Shift+F1";
   pwprofile::DeleteProfileSection(QStringLiteral("Preferences"));
   EXPECT_TRUE(bothSwatches);

@@ -1,4 +1,4 @@
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 
 #include <gtest/gtest.h>
 

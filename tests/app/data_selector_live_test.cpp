@@ -14,7 +14,7 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "core/commands.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_widgets.h"
@@ -154,7 +154,7 @@ TEST_F(DataSelectorLive, PlotComesOnOnceTheDraggedCellsAreEnoughAndMakesTheChart
 TEST_F(DataSelectorLive, EscapeOrCancelLeaveWithoutAChart) {
   const size_t before = ChartCount();
   std::vector<int> topics;
-  auto oldWatcher = SetUserGuideWatcher([&](int topic) { topics.push_back(topic); });
+  auto oldWatcher = SetUserGuideOpener([&](int topic) { topics.push_back(topic); });
   for (bool escape : {true, false}) {
     RunSelector([&](CDataSelector* s) {
       QAbstractButton* help = Button(s, kSelectorHelp);
@@ -170,7 +170,7 @@ TEST_F(DataSelectorLive, EscapeOrCancelLeaveWithoutAChart) {
     EXPECT_EQ(ChartCount(), before) << escape;
     EXPECT_FALSE(DataPicker::IsPicking());
   }
-  SetUserGuideWatcher(oldWatcher);
+  SetUserGuideOpener(oldWatcher);
   EXPECT_EQ(topics, (std::vector<int>{192, 192})) << "Help opens the user's guide and the pick goes on";
 }
 

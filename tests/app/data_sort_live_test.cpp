@@ -15,7 +15,7 @@
 #include <QScreen>
 #include <QStyleHints>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "core/commands.h"
 #include "data/data_bridge_ops.h"
 #include "model/data_link.h"
@@ -209,7 +209,7 @@ TEST_F(DataSortLive, TheKeysOpenInTurnAndARefusedSortIsNotRepeated) {
       nullptr};
   SetDataBridgeServices(&refusing);
   std::vector<int> topics;
-  auto oldWatcher = SetUserGuideWatcher([&](int topic) { topics.push_back(topic); });
+  auto oldWatcher = SetUserGuideOpener([&](int topic) { topics.push_back(topic); });
   modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
     if (r.resourceId != int(kDataSortTemplate)) return IDCANCEL;
     auto& d = *static_cast<CDataSortDlg*>(r.dialog);
@@ -240,7 +240,7 @@ TEST_F(DataSortLive, TheKeysOpenInTurnAndARefusedSortIsNotRepeated) {
   ASSERT_TRUE(Choose(kData, ID_PW_DATA_SORT));
   modal_ = nullptr;
   InstallDataBridgeServices();
-  SetUserGuideWatcher(oldWatcher);
+  SetUserGuideOpener(oldWatcher);
   EXPECT_EQ(topics, std::vector<int>{358}) << "Help opens the user's guide at the dialog's topic";
   ASSERT_EQ(seen.size(), std::size(rows));
   for (size_t i = 0; i < seen.size(); ++i) {

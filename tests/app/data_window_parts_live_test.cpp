@@ -20,7 +20,7 @@
 #include <QToolBar>
 #include <QWindow>
 
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "core/commands.h"
 #include "data/cell_info.h"
 #include "document/grid_cntr_item.h"

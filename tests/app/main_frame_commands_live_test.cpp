@@ -21,10 +21,10 @@
 #include <QWhatsThis>
 #include <QtTest>
 
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "app/pref_sheet.h"
 #include "app/shell_launcher.h"
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "app/update_checker.h"
 #include "platform/resources/string_table.h"
 #include "document/undo_mgr.h"
@@ -507,10 +507,10 @@ class PreferencesLive : public FrameCommandsLive {
  protected:
   void SetUp() override {
     FrameCommandsLive::SetUp();
-    oldWatcher_ = SetUserGuideWatcher([this](int topic) { topics_.push_back(topic); });
+    oldWatcher_ = SetUserGuideOpener([this](int topic) { topics_.push_back(topic); });
   }
   void TearDown() override {
-    SetUserGuideWatcher(oldWatcher_);
+    SetUserGuideOpener(oldWatcher_);
     FrameCommandsLive::TearDown();
   }
   void RunSheet(const std::function<void(CPrefSheet*)>& work) {

@@ -10,7 +10,7 @@
 
 #include <QString>
 
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "app/main_frame.h"
 #include "app/main_frame_services_seam.h"
 #include "app/pw_app.h"

@@ -7,7 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "core/commands.h"
 #include "core/pwmessages.h"
 #include "document/pw_doc.h"

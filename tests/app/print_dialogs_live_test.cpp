@@ -24,7 +24,7 @@
 #include "platform/win32/richedit.h"
 #include "tests/app/live_page_fixture.h"
 #include "ui/controls/check_combo.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 
 namespace pwframetest {
 namespace {

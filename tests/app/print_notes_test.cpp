@@ -17,7 +17,7 @@
 #include "platform/mfc/print_info.h"
 #include "tests/app/live_page_fixture.h"
 #include "views/print_strategies.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 
 namespace pwframetest {
 namespace {

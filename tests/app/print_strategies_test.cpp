@@ -27,7 +27,7 @@
 #include "objects/object_list.h"
 #include "ui/controls/check_combo.h"
 #include "views/print_dialogs.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 
 namespace pwframetest {
 namespace {

@@ -31,7 +31,7 @@
 #include <QWindow>
 
 #include "app/child_frame.h"
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "app/main_frame.h"
 #include "app/program_look.h"
 #include "app/pw_app.h"

@@ -5,7 +5,7 @@
 // puts the program's own back); undone with the records, commands and messages a start leaves.
 #include <QString>
 
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "app/main_frame_services_seam.h"
 #include "core/core_startup.h"
 #include "core/current_records.h"

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "app/progress_window.h"
 #include "platform/input/input.h"
 #include "platform/win32/keys.h"

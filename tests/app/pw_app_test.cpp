@@ -6,7 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "document/pw_doc_template.h"
 #include "platform/input/input.h"
 #include "platform/mfc/document.h"

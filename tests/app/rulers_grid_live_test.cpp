@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "platform/messages/window.h"
 #include "tests/app/started_program_menus.h"
 #include "views/drawing_wnd.h"
@@ -32,10 +32,10 @@ class RulersGridLive : public StartedProgramMenus {
       if (r.wave.isEmpty()) beeps_.push_back(r.beepType);
       return true;
     });
-    oldGuide_ = SetUserGuideWatcher([this](int topic) { topics_.push_back(topic); });
+    oldGuide_ = SetUserGuideOpener([this](int topic) { topics_.push_back(topic); });
   }
   void TearDown() override {
-    SetUserGuideWatcher(oldGuide_);
+    SetUserGuideOpener(oldGuide_);
     pwui::SetSoundHook(oldSound_);
     StartedProgramMenus::TearDown();
   }
@@ -186,7 +186,7 @@ TEST_F(RulersGridLive, OkGivesTheWindowItsGridAndCancelLeavesIt) {
 // topic, Cancel leaves the record and OK writes the unit, the states and the size.
 TEST(RulersGridOwnRecord, HelpTopicAndTheRecordWrittenOnlyByOk) {
   std::vector<int> topics;
-  auto oldGuide = SetUserGuideWatcher([&](int topic) { topics.push_back(topic); });
+  auto oldGuide = SetUserGuideOpener([&](int topic) { topics.push_back(topic); });
   for (const int ending : {IDCANCEL, IDOK}) {
     SCOPED_TRACE(ending);
     RulersAndGridSettings record{};
@@ -219,7 +219,7 @@ TEST(RulersGridOwnRecord, HelpTopicAndTheRecordWrittenOnlyByOk) {
       EXPECT_EQ(record.helpContext, 1);
     }
   }
-  SetUserGuideWatcher(oldGuide);
+  SetUserGuideOpener(oldGuide);
   EXPECT_EQ(topics, (std::vector<int>{3176, 3176}));
 }
 

@@ -31,7 +31,7 @@
 #include "ui/format/palette_bar.h"
 #include "ui/format/tab_button.h"
 #include "views/drawing_wnd_input.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 
 namespace pwtest {
 namespace {

@@ -14,7 +14,7 @@
 #include <QTemporaryDir>
 
 #include "app/child_frame.h"
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "app/pw_app.h"
 #include "chart/series_fill.h"
 #include "core/commands.h"

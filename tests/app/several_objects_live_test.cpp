@@ -22,7 +22,7 @@
 #include "ui/format/palette_bar.h"
 #include "ui/format/palette_window.h"
 #include "views/drawing_wnd_input.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 #include "tests/support/mouse_drag.h"
 
 namespace {

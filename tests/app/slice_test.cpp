@@ -57,7 +57,7 @@
 #include "tests/app/main_frame_fixture.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "core/core_startup.h"
 #include "core/current_records.h"
 #include "core/font_services.h"

@@ -28,7 +28,7 @@
 #include "chart/series_fill.h"
 #include "app/child_frame.h"
 #include "app/command_line.h"
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "app/single_instance.h"

@@ -12,7 +12,7 @@
 #include "platform/mfc/cmd_target.h"
 #include "platform/win32/messages.h"
 #include "tests/app/live_page_fixture.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 
 namespace pwframetest {
 namespace {

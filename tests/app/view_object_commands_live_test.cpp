@@ -13,7 +13,7 @@
 #include <QMenu>
 #include <QTest>
 
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "app/main_frame.h"
 #include "core/pwmessages.h"
 #include "grid/data_wind.h"

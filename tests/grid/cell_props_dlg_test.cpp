@@ -7,7 +7,7 @@
 #include <QComboBox>
 #include <QTest>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "grid/win_cell.h"
 #include "platform/messages/window.h"
 #include "platform/win32/dialogs.h"
@@ -22,10 +22,10 @@ class CellPropsDialogTest : public GridPartsTest {
  protected:
   void SetUp() override {
     GridPartsTest::SetUp();
-    oldGuide_ = SetUserGuideWatcher([this](int topic) { topics_.push_back(topic); });
+    oldGuide_ = SetUserGuideOpener([this](int topic) { topics_.push_back(topic); });
   }
   void TearDown() override {
-    SetUserGuideWatcher(oldGuide_);
+    SetUserGuideOpener(oldGuide_);
     GridPartsTest::TearDown();
   }
   void Put(int col, int32_t row, const char16_t* text) { ASSERT_TRUE(grid_->StoreCellText(col, row, text)); }

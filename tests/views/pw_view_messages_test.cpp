@@ -11,7 +11,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "core/core_vars.h"
 #include "core/pwmessages.h"
 #include "draw/screen_dpi.h"
@@ -33,7 +33,7 @@
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
 #include "tests/views/view_fixture.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 
 namespace {
 

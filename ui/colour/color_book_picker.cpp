@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "platform/bytes.h"
 #include "platform/codepage/codepage.h"
 #include "platform/win32/dialogs.h"

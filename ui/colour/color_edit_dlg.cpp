@@ -18,7 +18,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "document/pw_doc.h"
 #include "draw/pen_colour.h"
 #include "model/canvas.h"

@@ -29,7 +29,7 @@
 #include "platform/resources/string_table.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 
 IMPLEMENT_DYNAMIC(CChartToolBar, CFlatToolBar)
 IMPLEMENT_DYNAMIC(CTBStatic, CObject)

@@ -8,7 +8,7 @@
 #include <QMenu>
 
 #include "app/child_frame.h"
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "app/pw_app.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/command_actions.h"

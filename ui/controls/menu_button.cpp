@@ -18,7 +18,7 @@
 #include "platform/screen/screen.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/metrics.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "platform/win32/metrics.h"
 #include "ui/format/palette_window.h"
 #include "ui/format/tab_button.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 #include "views/scroll_manager.h"
 
 IMPLEMENT_DYNAMIC(CPWRuler, CWnd)

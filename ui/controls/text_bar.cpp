@@ -17,7 +17,7 @@
 #include <QToolButton>
 #include <QWidget>
 
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "app/main_frame.h"
 #include "core/core_vars.h"
 #include "core/font_services.h"

@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <QLineEdit>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "grid/grid_ctl.h"
 #include "grid/win_cell.h"
 #include "platform/resources/string_table.h"

@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "platform/messages/window.h"
 #include "platform/win32/messages.h"
 #include "document/pw_doc.h"

@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "app/pw_app.h"
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "document/pw_doc.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/win_app.h"

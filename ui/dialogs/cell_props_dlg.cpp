@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "core/pwmessages.h"
 #include "grid/grid_ctl.h"
 #include "grid/win_cell.h"

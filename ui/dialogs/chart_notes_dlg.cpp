@@ -4,7 +4,7 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "platform/messages/window.h"
 #include "platform/win32/dialogs.h"
 #include "ui/library/chart_notes.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "grid/grid_ctl_data_grid.h"
 #include "grid/grid_ctl.h"
 #include "grid/win_data_bridge.h"

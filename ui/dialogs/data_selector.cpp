@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QWidget>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "grid/grid_ctl.h"
 #include "platform/messages/window.h"
 #include "platform/uisink/uisink.h"

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "grid/grid_ctl.h"
 #include "grid/grid_ctl_data_grid.h"
 #include "grid/win_data_bridge.h"

@@ -8,7 +8,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "core/intl_data_mgr.h"
 #include "model/canvas.h"
 #include "platform/bytes.h"

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "data/data_mgr.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_cell.h"

@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "platform/bytes.h"
 #include "core/font_services.h"
 #include "core/intl_data_mgr.h"

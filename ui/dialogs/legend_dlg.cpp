@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "model/canvas.h"
 #include "platform/mfc/dialog_template.h"
 #include "platform/resources/string_table.h"

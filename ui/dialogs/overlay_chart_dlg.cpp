@@ -10,7 +10,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "core/image_list_loading.h"
 #include "model/canvas.h"
 #include "platform/mfc/dialog_template.h"

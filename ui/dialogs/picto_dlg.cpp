@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "core/port_links.h"
 #include "model/canvas.h"
 #include "model/canvas_gworld.h"

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "platform/messages/widget_window.h"
 #include "platform/messages/window.h"
 #include "platform/messages/window_style.h"

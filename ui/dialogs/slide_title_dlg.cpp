@@ -8,7 +8,7 @@
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
 #include "views/pw_view.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 
 IMPLEMENT_DYNAMIC(CSlideTitleDlg, CDialog)
 

@@ -13,7 +13,7 @@
 #include <initializer_list>
 
 #include "app/main_frame.h"
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "chart/types/chart_pictures.h"
 #include "chart/types/chart_statistics.h"
 #include "core/core_vars.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "core/bridges.h"
 #include "model/canvas.h"
 #include "platform/messages/window.h"

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "document/pw_doc.h"
 #include "model/canvas.h"
 #include "objects/object_list.h"

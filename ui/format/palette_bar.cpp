@@ -14,7 +14,7 @@
 #include <QWidget>
 
 #include "app/child_frame.h"
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "app/main_frame.h"
 #include "core/pwmessages.h"
 #include "grid/data_wind.h"

@@ -13,7 +13,7 @@
 
 #include "app/main_frame.h"
 #include "app/pw_app.h"
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "core/commands.h"
 #include "core/pwmessages.h"
 #include "platform/input/input.h"
@@ -31,7 +31,7 @@
 #include "ui/library/chart_library.h"
 #include "ui/library/lib_mgr_bar.h"
 #include "views/drawing_wnd_input.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 
 IMPLEMENT_DYNAMIC(CChartGallery, CDialog)
 

@@ -9,7 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "core/port_links.h"
 #include "core/pwmessages.h"
 #include "model/canvas.h"
@@ -24,7 +24,7 @@
 #include "ui/layout/lyt_doc.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 
 IMPLEMENT_DYNAMIC(CBkndApplicator, CDialog)
 

@@ -21,7 +21,7 @@
 #include "ui/layout/navigator_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 
 IMPLEMENT_DYNAMIC(DNSlides, DNTreeBase)
 

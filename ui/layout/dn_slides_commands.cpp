@@ -37,7 +37,7 @@
 #include "ui/layout/my_ole_data_source.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include "model/canvas.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 
 IMPLEMENT_DYNAMIC(DNTreeBase, CWnd)
 

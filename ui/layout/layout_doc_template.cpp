@@ -188,11 +188,11 @@ CDocument* GetLayoutDocument() {
 }
 
 CLayoutWindow* GetLayoutWindow() {
-  CDocument* doc = gBlankTemplate ? gBlankTemplate->GetDocument(0) : nullptr;
+  // Without the templates (a window made on its own) the frame that loaded is the window.
+  if (!gBlankTemplate) return CLayoutWindow::Loaded();
+  CDocument* doc = gBlankTemplate->GetDocument(0);
   auto* view = doc ? dynamic_cast<CLayoutPaneView*>(doc->GetView(0)) : nullptr;
-  if (CLayoutWindow* frame = view ? view->GetParentFrame() : nullptr) return frame;
-  // Between the blank document's close and its frame's end the frame is still the window.
-  return CLayoutWindow::Loaded();
+  return view ? view->GetParentFrame() : nullptr;
 }
 
 CLayoutWindow* GetOrCreateLayoutWindow() {

@@ -56,7 +56,7 @@
 #include "ui/layout/lyt_doc.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 #include "views/scrolled_view.h"
 #include "views/workspace_tile.h"
 

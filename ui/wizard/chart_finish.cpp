@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "core/alerts.h"
 #include "document/pw_doc.h"
 #include "grid/grid_ctl.h"
@@ -18,7 +18,7 @@
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "ui/wizard/chart_wizard.h"
 #include "ui/wizard/options_manager.h"
 #include "ui/wizard/wizard_sheet.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 
 namespace {
 

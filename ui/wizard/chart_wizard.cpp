@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QWidget>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_multi_select.h"
 #include "grid/kit_types.h"
@@ -27,7 +27,7 @@
 #include "ui/wizard/chart_panels.h"
 #include "ui/wizard/column_pick_panel.h"
 #include "ui/wizard/options_manager.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 
 IMPLEMENT_DYNAMIC(PWChartWizard, WzdBaseWizardSheet)
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/messages/window.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 
 namespace pwfake {
 

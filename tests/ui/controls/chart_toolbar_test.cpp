@@ -14,7 +14,7 @@
 #include "core/pwmessages.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/document.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 #include "tests/ui/controls/bars_fixture.h"
 #include "ui/controls/menu_button.h"
 

@@ -5,7 +5,7 @@
 #include <QAction>
 #include <QMenu>
 
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/command_actions.h"
 #include "platform/mfc/menu.h"

@@ -14,7 +14,7 @@
 #include "platform/screen/screen.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/messages.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 
 namespace pwtest {
 namespace {

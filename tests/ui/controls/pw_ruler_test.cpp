@@ -21,7 +21,7 @@
 #include "tests/fakes/model/windowless_canvas.h"
 #include "ui/controls/pw_context_menu.h"
 #include "ui/format/tab_button.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 #include "views/scroll_manager.h"
 
 namespace pwtest {

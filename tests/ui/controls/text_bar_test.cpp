@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_locks.h"
+#include "core/command_locks.h"
 #include "app/main_frame.h"
 #include "core/pwmessages.h"
 #include "data/cell_info.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "platform/mfc/dialog_template.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
@@ -154,7 +154,7 @@ TEST_F(ThreeDOptPagesTest, EachKindShowsItsPagesAndHelpOpensTheGuideAtThePagesTo
       {6, {"全般", "グリッド", "外観"}, {40117, 40118, 40119}}, {7, {"全般", "グリッド", "外観"}, {40120, 40121, 40122}},
   };
   std::vector<int> asked;
-  const auto oldWatcher = SetUserGuideWatcher([&](int topic) { asked.push_back(topic); });
+  const auto oldWatcher = SetUserGuideOpener([&](int topic) { asked.push_back(topic); });
   for (const auto& row : rows) {
     SCOPED_TRACE(row.kind);
     RecordingSheet sheet(row.kind);
@@ -173,7 +173,7 @@ TEST_F(ThreeDOptPagesTest, EachKindShowsItsPagesAndHelpOpensTheGuideAtThePagesTo
     want.push_back(want.back());
     EXPECT_EQ(asked, want);
   }
-  SetUserGuideWatcher(oldWatcher);
+  SetUserGuideOpener(oldWatcher);
   RecordingSheet none(9);
   EXPECT_EQ(none.GetPageCount(), 0);
   EXPECT_EQ(none.GetHelpTopic(), 0);

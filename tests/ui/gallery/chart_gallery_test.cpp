@@ -35,7 +35,7 @@
 #include "ui/gallery/chart_gallery.h"
 #include "ui/gallery/chart_list_ctrl.h"
 #include "ui/library/lib_mgr_bar.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 
 namespace pwtest {
 namespace {

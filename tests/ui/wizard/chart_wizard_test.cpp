@@ -13,7 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/user_guide.h"
+#include "core/user_guide.h"
 #include "platform/messages/window.h"
 #include "platform/profile/profile.h"
 #include "platform/resources/string_table.h"
@@ -202,11 +202,11 @@ TEST_F(ChartWizardTest, WithoutAViewTheTargetPageOffersTheTwoFixedPlaces) {
 TEST_F(ChartWizardTest, HelpOpensTheGuideAtTheActivePagesTemplate) {
   PWChartWizard* wizard = Open(1);
   std::vector<int> topics;
-  auto old = SetUserGuideWatcher([&topics](int topic) { topics.push_back(topic); });
+  auto old = SetUserGuideOpener([&topics](int topic) { topics.push_back(topic); });
   EXPECT_EQ(pwmessages::SendMessage(wizard->m_hWnd, 0x0053, 0, 0), 1);  // WM_HELP
   wizard->SetActivePage(wizard->GetOptionsPanel());
   EXPECT_EQ(pwmessages::SendMessage(wizard->m_hWnd, 0x0365, 0, 0), 1);  // WM_COMMANDHELP
-  SetUserGuideWatcher(old);
+  SetUserGuideOpener(old);
   EXPECT_EQ(topics, (std::vector<int>{818, 821}));
 }
 

@@ -1,6 +1,4 @@
-#include "app/user_guide.h"
-
-#include <utility>
+#include "app/user_guide_opener.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,20 +9,13 @@
 #include "platform/mfc/win_app.h"
 #include "platform/resources/string_table.h"
 
+#include "core/user_guide.h"
+
 namespace {
 constexpr int kStrGuideFile = 4604, kStrFileNotFound = 4490, kStrNoGuideViewer = 4606;
-
-std::function<void(int)>& Watcher() {
-  static std::function<void(int)> watcher;
-  return watcher;
-}
 }  // namespace
 
-void OpenUserGuide(int topic) {
-  if (Watcher()) {
-    Watcher()(topic);
-    return;
-  }
+void OpenProgramUserGuide(int) {
   QString name = pwresources::LoadStringResource(kStrGuideFile)
                      .value_or(QStringLiteral("\\Plotwell 7 のユーザーズガイドを開く.pdf"));
   name.replace(u'\\', u'/');
@@ -45,6 +36,4 @@ void OpenUserGuide(int topic) {
   pwui::MessageBox(main ? main->m_hWnd : 0, text, QString(), MB_OK);
 }
 
-std::function<void(int)> SetUserGuideWatcher(std::function<void(int)> watcher) {
-  return std::exchange(Watcher(), std::move(watcher));
-}
+void InstallUserGuideOpener() { SetUserGuideOpener(OpenProgramUserGuide); }
