@@ -1,4 +1,5 @@
 #include "output/ps_device.h"
+#include "output/ps_driver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,11 +92,13 @@ void PostScriptDevice::CloseWhereBegun(bool) { element_.flags |= kPSClosedPath; 
 
 void PostScriptDevice::Lines(const LPoint* points, int32_t count) {
   if (count <= 0) return;
+  const PSEmitGathering gathering;
   MoveTo(points[0]);
   for (int32_t i = 1; i < count; ++i) LineTo(points[i]);
 }
 
 void PostScriptDevice::Segments(const LPoint* ends, int32_t count, bool chained) {
+  const PSEmitGathering gathering;
   int32_t inPath = 0;
   for (int32_t i = 0; i + 1 < count; i += 2) {
     const LPoint from = ends[i], to = ends[i + 1];
@@ -344,6 +347,8 @@ void PostScriptDevice::PictureAsSamples(PicHandle picture, const ObjectRecord* r
 }
 
 void PostScriptDevice::Symbol(const char*, const ObjectRecord* record, uint16_t character, bool) {
+  // A marker at every point writes a dozen short lines each.
+  const PSEmitGathering gathering;
   PSElement el;
   ShapeSymbolElement(port_, record, &el);
   const char text[2] = {char(character & 0xFF), 0};
