@@ -4,11 +4,12 @@ letter page; PNG at 72 dpi, EPS, PDF) beside the same chart drawn by matplotlib 
 the same run. Prints the medians of 3 in ms and our time over the best peer's. Run by hand, never
 by the tests:
 
-    /usr/bin/python3 bench/peers_line_chart.py BUILD_DIR [POINTS ...]
+    /usr/bin/python3 bench/peers_line_chart.py [--outside] BUILD_DIR [POINTS ...]
 
 matplotlib is timed inside its process (savefig alone, after one warm-up export); gnuplot is one
 process an export (its start is a few ms); ours is the benchmark program's median (the export
-alone)."""
+alone). With --outside every export is a process of its own, timed from outside: its start, the
+chart's making and the export (ours: the benchmark program running that one export)."""
 import math
 import os
 import re
@@ -97,15 +98,58 @@ def our_times(build, points):
     return times
 
 
+MATPLOTLIB_ONE = """
+import math, sys
+import matplotlib
+matplotlib.use("agg")
+import matplotlib.pyplot as plt
+points, path = int(sys.argv[1]), sys.argv[2]
+fig = plt.figure(figsize=(8.5, 11))
+ax = fig.add_axes([0.1, 0.3, 0.8, 0.6])
+xs = list(range(points))
+for s in range(4):
+    ax.plot(xs, [math.sin(i * 0.01 + s) * (s + 1) for i in range(points)], color="black", linewidth=1,
+            marker="s", markersize=3)
+fig.savefig(path, dpi=72)
+"""
+
+
+def median_process_ms(command, env=None, runs=3):
+    times = []
+    for _ in range(runs):
+        start = time.perf_counter()
+        subprocess.run(command, env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        times.append((time.perf_counter() - start) * 1000)
+    return statistics.median(times)
+
+
+def outside_times(build, points, folder):
+    program = os.path.join(build, "bench", "bench_chart_export_bench")
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen",
+               FONTCONFIG_FILE=os.path.join(os.path.abspath(build), "tests", "fonts.conf"))
+    ours, mpl = {}, {}
+    for fmt in FORMATS:
+        ours[fmt] = median_process_ms([program, "--benchmark_filter=^%sOfALineChart/%d/" % (fmt, points)], env)
+        path = os.path.join(folder, "mpl-%d.%s" % (points, fmt.lower()))
+        mpl[fmt] = median_process_ms(["/usr/bin/python3", "-c", MATPLOTLIB_ONE, str(points), path])
+    return ours, mpl
+
+
 def main():
-    build = sys.argv[1] if len(sys.argv) > 1 else "build"
-    sizes = [int(a) for a in sys.argv[2:]] or [1000, 32000]
+    args = sys.argv[1:]
+    outside = "--outside" in args
+    args = [a for a in args if a != "--outside"]
+    build = args[0] if args else "build"
+    sizes = [int(a) for a in args[1:]] or [1000, 32000]
     folder = tempfile.mkdtemp()
     print("load average: %.2f %.2f %.2f" % os.getloadavg())
     print("%-7s %-4s %10s %12s %10s %8s" % ("points", "fmt", "ours ms", "matplotlib", "gnuplot", "ratio"))
     for points in sizes:
-        ours = our_times(build, points)
-        mpl = matplotlib_times(points, folder)
+        if outside:
+            ours, mpl = outside_times(build, points, folder)
+        else:
+            ours = our_times(build, points)
+            mpl = matplotlib_times(points, folder)
         gp = gnuplot_times(points, folder) or {}
         for fmt in FORMATS:
             peers = [t for t in (mpl.get(fmt), gp.get(fmt)) if t is not None]
