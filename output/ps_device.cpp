@@ -1,5 +1,4 @@
 #include "output/ps_device.h"
-#include "output/ps_driver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +20,7 @@
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
 #include "objects/object_procs.h"
+#include "output/ps_driver.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 
