@@ -2,6 +2,7 @@
 // PDF and PNG (at 72 dpi), at 1,000 to 32,000 points a series. The time of each should grow with
 // the points; the full sheet's EPS is written whole. The PDF's "bytes" are held to matplotlib's
 // for the same chart (bench/matplotlib_line_chart.py writes it): within three times its size.
+// bench/peers_line_chart.py runs these beside the same chart drawn by matplotlib and gnuplot.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

@@ -20,6 +20,7 @@
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
 #include "objects/object_procs.h"
+#include "output/ps_driver.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 
@@ -91,11 +92,13 @@ void PostScriptDevice::CloseWhereBegun(bool) { element_.flags |= kPSClosedPath; 
 
 void PostScriptDevice::Lines(const LPoint* points, int32_t count) {
   if (count <= 0) return;
+  const PSEmitGathering gathering;
   MoveTo(points[0]);
   for (int32_t i = 1; i < count; ++i) LineTo(points[i]);
 }
 
 void PostScriptDevice::Segments(const LPoint* ends, int32_t count, bool chained) {
+  const PSEmitGathering gathering;
   int32_t inPath = 0;
   for (int32_t i = 0; i + 1 < count; i += 2) {
     const LPoint from = ends[i], to = ends[i + 1];
@@ -344,6 +347,8 @@ void PostScriptDevice::PictureAsSamples(PicHandle picture, const ObjectRecord* r
 }
 
 void PostScriptDevice::Symbol(const char*, const ObjectRecord* record, uint16_t character, bool) {
+  // A marker at every point writes a dozen short lines each.
+  const PSEmitGathering gathering;
   PSElement el;
   ShapeSymbolElement(port_, record, &el);
   const char text[2] = {char(character & 0xFF), 0};

@@ -235,12 +235,17 @@ struct ColourPictureHeader {
 
 }  // namespace
 
+namespace {
+void PutGathered();
+}  // namespace
+
 // ---- drivers ----
 
 int16_t PSOutputProc(int16_t operation, GrafPtr port, PSContext* context) {
   if (!context) return 0;
   switch (operation) {
     case kDriverOpen:
+      PutGathered();
       gPSPort = port;
       gPSContext = context;
       DisposeFillHandle(&context->outputBuffer);  // a context opened twice keeps no old buffer
@@ -263,9 +268,11 @@ int16_t PSOutputProc(int16_t operation, GrafPtr port, PSContext* context) {
       return SendToObjectsInRect(context->port, &context->pageLRect, PortObjectList(context->port),
                                  context->message, context->selectedOnly, context->includeBackgrounds);
     case kDriverFinish:
+      PutGathered();
       TrimFillHandle(&context->outputBuffer);
       return 1;
     case kDriverClose:
+      PutGathered();
       DisposeFillHandle(&context->outputBuffer);
       if (context->preview) pwml_KillPicture(reinterpret_cast<PicHandle>(context->preview));
       context->preview = nullptr;
@@ -410,12 +417,40 @@ void WriteThroughPastBound() {
   if (c && c->writeThrough && FillHandleBytes(&c->outputBuffer) >= kOutputWriteThroughBound) c->writeThrough(c);
 }
 
+int gGathering = 0;
+PSContext* gGatheredFor = nullptr;
+std::string gGathered;
+
+// The gathered bytes into the buffer of the context they were emitted for.
+void PutGathered() {
+  if (gGathered.empty()) return;
+  const std::string bytes = std::move(gGathered);
+  gGathered.clear();
+  PSContext* const c = gGatheredFor;
+  gGatheredFor = nullptr;
+  if (!c || c != gPSContext || !c->toBuffer) return;
+  NoteStatus(AppendFillHandle(&c->outputBuffer, bytes.data(), int32_t(bytes.size())));
+  WriteThroughPastBound();
+}
+
 }  // namespace
+
+PSEmitGathering::PSEmitGathering() { ++gGathering; }
+
+PSEmitGathering::~PSEmitGathering() {
+  if (--gGathering == 0) PutGathered();
+}
 
 int16_t PSEmit(const char* text) { return PSEmitBytes(text, text ? int32_t(std::strlen(text)) : 0); }
 
 int16_t PSEmitBytes(const void* bytes, int32_t count) {
   if (count < 0 || (count > 0 && !bytes)) count = 0;
+  if (gPSContext && gPSContext->toBuffer && gGathering && (gGathered.empty() || gGatheredFor == gPSContext)) {
+    gGatheredFor = gPSContext;
+    gGathered.append(static_cast<const char*>(bytes), size_t(count));
+    return 0;
+  }
+  PutGathered();
   if (gPSContext && gPSContext->toBuffer) {
     const int16_t status = AppendFillHandle(&gPSContext->outputBuffer, bytes, count);
     NoteStatus(status);
@@ -437,6 +472,7 @@ int16_t PSEmitBytes(const void* bytes, int32_t count) {
 
 void PSEmitHandle(Handle h) {
   if (!IsValidHandle(h)) return;
+  PutGathered();
   if (!gPSContext || !gPSContext->toBuffer) {
     Handle scratch = pwml_NewHandle(kPassThroughChunk + 2);
     if (!scratch) return;
@@ -583,7 +619,31 @@ std::string PSReal(double value) {
   return s;
 }
 
-std::string PSLValue(int32_t value) { return PSReal(LToDouble(value)); }
+std::string PSLValue(int32_t value) {
+  // PSReal of value / 256 in whole numbers: the value is thousandths times 32, rounded to the
+  // nearest thousandth and a tie to the even one, as the fixed format rounds.
+  const int64_t scaled = int64_t(value) * 125;
+  uint64_t magnitude = uint64_t(scaled < 0 ? -scaled : scaled);
+  uint64_t thousandths = magnitude / 32;
+  const uint64_t rest = magnitude % 32;
+  if (rest > 16 || (rest == 16 && (thousandths & 1))) ++thousandths;
+  char text[24];
+  char* end = text + sizeof text;
+  char* p = end;
+  *--p = ' ';
+  uint64_t fraction = thousandths % 1000;
+  if (fraction) {
+    int digits = 3;
+    while (fraction % 10 == 0) fraction /= 10, --digits;
+    while (digits-- > 0) *--p = char('0' + fraction % 10), fraction /= 10;
+    *--p = '.';
+  }
+  uint64_t whole = thousandths / 1000;
+  do *--p = char('0' + whole % 10), whole /= 10;
+  while (whole);
+  if (scaled < 0) *--p = '-';
+  return std::string(p, end);
+}
 
 void PSFormatReal(const double* value, char* text) {
   if (!value || !text) return;

@@ -96,6 +96,15 @@ int16_t PSEmit(const char* text);
 int16_t PSEmitBytes(const void* bytes, int32_t count);
 void PSEmitHandle(Handle h);
 void PSEmitComment(const char* text);
+// While one lives, the emits into the output buffer gather in memory and go into it at once when
+// the last ends, the same bytes in the same order: an object's many short lines cost one append.
+// A gathered emit answers 0; a failed append is the job's error when they go in.
+struct PSEmitGathering {
+  PSEmitGathering();
+  ~PSEmitGathering();
+  PSEmitGathering(const PSEmitGathering&) = delete;
+  PSEmitGathering& operator=(const PSEmitGathering&) = delete;
+};
 int32_t SendPassThrough(const void* block, int16_t count);
 
 // ---- renderers ----

@@ -14,6 +14,7 @@
 #include "platform/gdi/gdi.h"
 #include "text/fonts/font_manager.h"
 #include "toolbox/fonts.h"
+#include "toolbox/pwml.h"
 
 namespace pwoutput {
 
@@ -31,8 +32,6 @@ std::string Coordinates(int32_t x, int32_t y) { return PSReal(x / 65536.0) + PSR
 bool DoubleByteCharset(uint8_t charset) {
   return charset == 128 || charset == 129 || charset == 130 || charset == 134 || charset == 136;
 }
-
-void Emit(const std::string& text) { PSEmit(text.c_str()); }
 
 // A glyph's outline as read for a font and character code: its metrics and path operators.
 struct KeptGlyph {
@@ -69,12 +68,93 @@ const KeptGlyph* KeepGlyph(const LOGFONTW& lf, UINT code, UINT codePage, KeptGly
   return &(gKeptGlyphs[GlyphKey(lf, code, codePage)] = std::move(glyph));
 }
 
+// The font the element's glyphs are read in: the port's font at the text style's size and script.
+bool DeriveGlyphLogFont(const PSElement* e, const TextStyle& style, LOGFONTW* out) {
+  const uint16_t script = uint16_t(style.styleKey);
+  LOGFONTW lf{};
+  const HFONT portFont = HFONT(reinterpret_cast<uintptr_t>(pwml_GetPortHFONT(e->port)));
+  const bool fromPort = portFont && pwfonts::GetFontLogFont(portFont, &lf);
+  // The port's font is the caller's to delete: one was left behind for every text and marker.
+  if (portFont) pwfonts::DeleteFont(portFont);
+  if (!fromPort) {
+    if (!e->haveLogFont) return false;
+    lf = e->logFont;
+  }
+  lf.lfCharSet = BYTE(script & 0xFF);
+  lf.lfPitchAndFamily = BYTE(script >> 8);
+  const auto scaled = [](LONG height) { return LONG(-std::abs(int64_t(height)) * 256 * 72 / kScreenDpi); };
+  lf.lfHeight = scaled(lf.lfHeight);
+  // The text style's font comes back at its size in points, not in screen pixels: scaled as
+  // pixels, its outlines were three quarters of the size the window draws.
+  TextStyle asked = style;
+  if (GetLogFontForText(0, &asked, &lf)) lf.lfHeight = LONG(-std::abs(int64_t(lf.lfHeight)) * 256);
+  *out = lf;
+  return true;
+}
+
+// What the font of the last element was made from: while an export keeps the glyphs, the same
+// port font, text style and element font give the same font (a marker at every point asks again).
+struct GlyphFontAsked {
+  GrafPtr current = nullptr;
+  int16_t txFont = 0, txSize = 0;
+  uint8_t txFace = 0;
+  TextStyle style{};
+  int16_t haveLogFont = 0;
+  LOGFONTW logFont{};
+  bool operator==(const GlyphFontAsked& o) const {
+    return current == o.current && txFont == o.txFont && txSize == o.txSize && txFace == o.txFace &&
+           std::memcmp(&style, &o.style, sizeof style) == 0 && haveLogFont == o.haveLogFont &&
+           std::memcmp(&logFont, &o.logFont, sizeof logFont) == 0;
+  }
+};
+
+struct KeptGlyphFont {
+  bool valid = false;
+  GlyphFontAsked asked;
+  bool made = false;
+  LOGFONTW lf{};
+};
+KeptGlyphFont gKeptGlyphFont;
+
+bool GlyphLogFont(const PSElement* e, const TextStyle& style, LOGFONTW* lf) {
+  if (!gKeepingGlyphs) return DeriveGlyphLogFont(e, style, lf);
+  GlyphFontAsked asked;
+  pwml_GetPort(&asked.current);
+  if (asked.current) {
+    asked.txFont = asked.current->txFont;
+    asked.txSize = asked.current->txSize;
+    asked.txFace = asked.current->txFace;
+  }
+  asked.style = style;
+  asked.haveLogFont = e->haveLogFont;
+  if (e->haveLogFont) asked.logFont = e->logFont;
+  KeptGlyphFont& kept = gKeptGlyphFont;
+  if (!kept.valid || !(kept.asked == asked)) {
+    kept.asked = asked;
+    kept.made = DeriveGlyphLogFont(e, style, &kept.lf);
+    kept.valid = true;
+  }
+  if (kept.made) *lf = kept.lf;
+  return kept.made;
+}
+
 }  // namespace
 
-GlyphOutlineKeeping::GlyphOutlineKeeping() { ++gKeepingGlyphs; }
+namespace {
+uint32_t gKeepingRun = 0;
+}  // namespace
+
+GlyphOutlineKeeping::GlyphOutlineKeeping() {
+  if (gKeepingGlyphs++ == 0) ++gKeepingRun;
+}
+
+uint32_t GlyphOutlineKeepingRun() { return gKeepingGlyphs ? gKeepingRun : 0; }
 
 GlyphOutlineKeeping::~GlyphOutlineKeeping() {
-  if (--gKeepingGlyphs == 0) gKeptGlyphs.clear();
+  if (--gKeepingGlyphs == 0) {
+    gKeptGlyphs.clear();
+    gKeptGlyphFont = KeptGlyphFont{};
+  }
 }
 
 std::string GlyphOutlinePath(const void* buffer, size_t size) {
@@ -144,20 +224,8 @@ int16_t EmitGlyphOutlines(PSElement* e, const int32_t* positions, int16_t paintM
   if (!positions) PSEmit("currentpoint translate\n");
   TextStyle style;
   std::memcpy(&style, e->textStyle, sizeof style);
-  const uint16_t script = uint16_t(style.styleKey);
   LOGFONTW lf{};
-  const HFONT portFont = HFONT(reinterpret_cast<uintptr_t>(pwml_GetPortHFONT(e->port)));
-  if (!portFont || !pwfonts::GetFontLogFont(portFont, &lf)) {
-    if (!e->haveLogFont) return 1;
-    lf = e->logFont;
-  }
-  lf.lfCharSet = BYTE(script & 0xFF);
-  lf.lfPitchAndFamily = BYTE(script >> 8);
-  const auto scaled = [](LONG height) { return LONG(-std::abs(int64_t(height)) * 256 * 72 / kScreenDpi); };
-  lf.lfHeight = scaled(lf.lfHeight);
-  // The text style's font comes back at its size in points, not in screen pixels: scaled as
-  // pixels, its outlines were three quarters of the size the window draws.
-  if (GetLogFontForText(0, &style, &lf)) lf.lfHeight = LONG(-std::abs(int64_t(lf.lfHeight)) * 256);
+  if (!GlyphLogFont(e, style, &lf)) return 1;
   // The font is made when a glyph is not among those kept.
   HDC dc = 0;
   HFONT font = 0;
@@ -169,18 +237,29 @@ int16_t EmitGlyphOutlines(PSElement* e, const int32_t* positions, int16_t paintM
   int32_t advance = 0, lastX = 0;
   GLYPHMETRICS metrics{}, previous{};
   int16_t status = 0;
+  // Into the output buffer the glyphs' lines go at once, the bytes of their emits one by one; to
+  // a printer each stays an emit of its own, for each ends a line there.
+  const bool batched = gPSContext && gPSContext->toBuffer;
+  std::string out;
+  const auto put = [&](const std::string& line) {
+    out += line;
+    if (!batched) {
+      PSEmit(out.c_str());
+      out.clear();
+    }
+  };
   for (int32_t i = 0; i < length; ++i) {
-    PSEmit("gsave\n");
+    put("gsave\n");
     if (positions) {
       lastX = positions[std::min(i, kPSElementPositions - 1)];
-      Emit(PSLValue(lastX) + " " + y + " translate\n");
+      put(PSLValue(lastX) + " " + y + " translate\n");
     }
-    Emit(scale);
+    put(scale);
     if (i > 0) {
       advance += previous.gmCellIncX;
-      if (!positions) Emit(" " + std::to_string(advance) + " 0 rmoveto currentpoint translate\n");
+      if (!positions) put(" " + std::to_string(advance) + " 0 rmoveto currentpoint translate\n");
     }
-    PSEmit("newpath\n");
+    put("newpath\n");
     UINT code = uint8_t(text[i]);
     if (DoubleByteCharset(lf.lfCharSet) && i + 1 < length && pwcodepage::IsDBCSLeadByteEx(codePage, BYTE(code)))
       code = code << 8 | uint8_t(text[++i]);
@@ -207,15 +286,17 @@ int16_t EmitGlyphOutlines(PSElement* e, const int32_t* positions, int16_t paintM
     }
     metrics = kept->metrics;
     if (!kept->read) {
-      PSEmit("grestore\n");
+      put("grestore\n");
       status = 1;
       break;
     }
-    Emit(kept->path);
-    PSEmit(GlyphPaintLine(paintMode));
-    PSEmit("grestore\n");
+    // A path's text ends at its first zero byte, as its emit ended it.
+    put(kept->path.c_str());
+    put(GlyphPaintLine(paintMode));
+    put("grestore\n");
     previous = metrics;
   }
+  if (!out.empty()) PSEmitBytes(out.data(), int32_t(out.size()));
   if (positions && status == 0 && length > 0)
     e->point1 = LPoint{e->baseline, int32_t(lastX + previous.gmptGlyphOrigin.x + int32_t(previous.gmBlackBoxX))};
   if (dc) {

@@ -28,6 +28,10 @@ struct GlyphOutlineKeeping {
   GlyphOutlineKeeping& operator=(const GlyphOutlineKeeping&) = delete;
 };
 
+// 0 when no keeping lives, else a number of the outermost one, new for each: what is kept for
+// the glyphs may be kept for that number.
+uint32_t GlyphOutlineKeepingRun();
+
 // Gives the drawing layer's glyph outline font the PostScript writer's emits; at start-up.
 void InstallGlyphPSWriter();
 

@@ -288,10 +288,21 @@ int16_t SetTextColour(PSElement* e) {
 int16_t PSIsOutlineText(const PSElement* e) {
   if (!e) return 0;
   const TextStyle s = StyleOf(e);
-  char16_t name[kFontNameChars + 1] = {};
-  if (GetFontNameForNumber(s.font, name) &&
-      QString::fromUtf16(name).compare(QStringLiteral("VexaSymbol"), Qt::CaseInsensitive) == 0)
-    return 1;
+  // The last font's answer, while an export keeps its glyphs: a marker at every point asks twice.
+  thread_local struct {
+    uint32_t run = 0;
+    int16_t font = 0;
+    bool symbol = false;
+  } last;
+  const uint32_t run = GlyphOutlineKeepingRun();
+  if (!run || last.run != run || last.font != s.font) {
+    char16_t name[kFontNameChars + 1] = {};
+    last.symbol = GetFontNameForNumber(s.font, name) &&
+                  QString::fromUtf16(name).compare(QStringLiteral("VexaSymbol"), Qt::CaseInsensitive) == 0;
+    last.run = run;
+    last.font = s.font;
+  }
+  if (last.symbol) return 1;
   return gPSTrueTypePaths && IsTrueTypeFontWord(s.styleKey) ? 1 : 0;
 }
 

@@ -23,13 +23,10 @@ std::vector<QByteArray>& List() {
   return list;
 }
 
-int AddFamily(const ENUMLOGFONTEXW* font, const NEWTEXTMETRICEXW*, DWORD, LPARAM data) {
-  auto& list = *reinterpret_cast<std::vector<QByteArray>*>(data);
-  const QString face = pwfonts::FaceName(font->elfLogFont);
+void AddFamily(std::vector<QByteArray>& list, const QString& face) {
   const QByteArray name = pwcodepage::FromUnicode(pwcodepage::GetACP(), face);
   if (!name.isEmpty() && std::find(list.begin(), list.end(), name) == list.end())
     list.push_back(name);
-  return 1;
 }
 
 // Both fixed names are in the list even where no family draws them, so that the numbers 0 and 1
@@ -55,10 +52,15 @@ OSErr PWMLInitFontList(void* quickTimeModule) {
   list.clear();
   list.reserve(kReservedNames);
 
-  LOGFONTW all;
-  std::memset(&all, 0, sizeof all);
-  all.lfCharSet = DEFAULT_CHARSET;
-  pwfonts::EnumFontFamiliesExW(pwgdi::ScreenDC(), &all, AddFamily, LPARAM(&list), 0);
+  // The faces the enumeration of every family in every character set names, in its order, read
+  // from the family list itself: the enumeration measures each family's font on the way, which
+  // loaded every installed font at every start for names alone.
+  for (const pwfonts::FontFamily& family : pwfonts::FontFamilies()) {
+    if (family.charSets.isEmpty()) continue;
+    LOGFONTW named{};
+    pwfonts::SetFaceName(named, family.name);
+    AddFamily(list, pwfonts::FaceName(named));
+  }
 
   const QByteArray kSystem("System"), kArial("Arial");
   PlaceFixedName(list, kSystem, 0);

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <atomic>
 #include <mutex>
 
 #include "platform/codepage/codepage.h"
@@ -50,6 +51,8 @@ struct DesignMetrics {
 
 struct FamilyState {
   std::mutex mutex;
+  // Counts the builds of the list: an answer kept from a list is good while the count stays.
+  std::atomic<uint32_t> builds{0};
   std::unique_ptr<std::vector<FontFamily>> list;
   QStringList substituted;  // alias names given to QFont::insertSubstitutions
   std::map<QString, DesignMetrics> design;
@@ -219,6 +222,7 @@ void Build(FamilyState& s) {
     list->push_back(f);
   }
   s.list = std::move(list);
+  s.builds.fetch_add(1);
   ApplySubstitutions(removed, added);
 }
 
@@ -399,12 +403,33 @@ QString LocalFamilyName(const QString& name) {
   return name;
 }
 
-QString ResolveFontFamily(const QString& name) {
+namespace {
+
+QString ResolveInList(const QString& name) {
   const QString face = StripVertical(name);
   if (const FontFamily* f = FindFontFamily(face)) return f->resolved;
   for (const FontFamily& f : List())
     if (f.name.compare(face, Qt::CaseInsensitive) == 0) return f.resolved;
   return {};
+}
+
+}  // namespace
+
+QString ResolveFontFamily(const QString& name) {
+  // The last name's answer while the list stays the one it came from: a chart's marker at every
+  // point asks for its face again and again.
+  thread_local struct {
+    uint32_t builds = 0;
+    QString name, resolved;
+  } last;
+  (void)List();
+  const uint32_t builds = F().builds.load();
+  if (builds != 0 && last.builds == builds && last.name == name) return last.resolved;
+  const QString resolved = ResolveInList(name);
+  last.builds = builds;
+  last.name = name;
+  last.resolved = resolved;
+  return resolved;
 }
 
 void ReloadFontFamilies() {

@@ -127,9 +127,13 @@ void Graphics::Begin() {
 
 void Graphics::ApplyHints() {
   if (!painter_->isActive()) return;
-  painter_->setRenderHint(QPainter::Antialiasing,
-                         smoothing_ == SmoothingModeAntiAlias || smoothing_ == SmoothingModeHighQuality);
-  painter_->setRenderHint(QPainter::SmoothPixmapTransform, compositing_ == CompositingQualityHighQuality);
+  // Set only when they change: each setting makes the painter take its state again, and a marker
+  // at every point sets the same hints again and again.
+  const auto apply = [this](QPainter::RenderHint hint, bool on) {
+    if (painter_->testRenderHint(hint) != on) painter_->setRenderHint(hint, on);
+  };
+  apply(QPainter::Antialiasing, smoothing_ == SmoothingModeAntiAlias || smoothing_ == SmoothingModeHighQuality);
+  apply(QPainter::SmoothPixmapTransform, compositing_ == CompositingQualityHighQuality);
 }
 
 // The painter keeps a clip where the transform of its setting put it: a change of the hints or

@@ -251,24 +251,43 @@ Status Graphics::DrawString(const WCHAR* text, int length, const Font* font, con
   if (painter_->isActive() && brush->GetType() == BrushTypeSolidColor && !outlinedOnPaper) {
     Color c;
     static_cast<const SolidBrush*>(brush)->GetColor(&c);
-    QFont drawn = f;
     const bool smooth = textHint_ == TextRenderingHintAntiAlias || textHint_ == TextRenderingHintAntiAliasGridFit ||
                         textHint_ == TextRenderingHintClearTypeGridFit;
-    drawn.setStyleStrategy(smooth ? QFont::PreferAntialias : QFont::NoAntialias);
+    // The font drawn with, made again only when the font or its smoothing changes.
+    thread_local struct {
+      bool valid = false;
+      QFont font;
+      bool smooth = false;
+      QFont drawn;
+    } lastDrawn;
+    if (!lastDrawn.valid || lastDrawn.smooth != smooth || !(lastDrawn.font == f) ||
+        lastDrawn.font.styleStrategy() != f.styleStrategy()) {
+      lastDrawn.font = f;
+      lastDrawn.smooth = smooth;
+      lastDrawn.drawn = f;
+      lastDrawn.drawn.setStyleStrategy(smooth ? QFont::PreferAntialias : QFont::NoAntialias);
+      lastDrawn.valid = true;
+    }
+    const QFont drawn = lastDrawn.drawn;
+    // A marker's glyphs draw with their own font and the pen: only the pen and the smoothing are
+    // set, and set back after, without a painter state saved and restored at every point.
+    const bool marker = s.size() <= 2 && !drawn.underline() && !drawn.strikeOut() && !drawn.overline();
+    const QList<QGlyphRun>* runs = marker ? MarkerGlyphs(drawn, s, painter_->layoutDirection()) : nullptr;
+    if (runs && !runs->isEmpty()) {
+      const QPen pen = painter_->pen();
+      const bool smoothed = painter_->testRenderHint(QPainter::TextAntialiasing);
+      if (smoothed != smooth) painter_->setRenderHint(QPainter::TextAntialiasing, smooth);
+      painter_->setPen(c.ToQColor());
+      for (const QGlyphRun& run : *runs) painter_->drawGlyphRun(baseline, run);
+      painter_->setPen(pen);
+      if (smoothed != smooth) painter_->setRenderHint(QPainter::TextAntialiasing, smoothed);
+      return last_ = Ok;
+    }
     painter_->save();
     painter_->setRenderHint(QPainter::TextAntialiasing, smooth);
     painter_->setFont(drawn);
     painter_->setPen(c.ToQColor());
-    // A marker (a character without lines through or under it) is shaped once for the font and
-    // text of the last call, a chart drawing one at every point: the same glyphs at the same
-    // places as drawing the text would shape them each time.
-    const bool marker = s.size() <= 2 && !drawn.underline() && !drawn.strikeOut() && !drawn.overline();
-    const QList<QGlyphRun>* runs = marker ? MarkerGlyphs(drawn, s, painter_->layoutDirection()) : nullptr;
-    if (runs && !runs->isEmpty()) {
-      for (const QGlyphRun& run : *runs) painter_->drawGlyphRun(baseline, run);
-    } else {
-      painter_->drawText(baseline, s);
-    }
+    painter_->drawText(baseline, s);
     painter_->restore();
     return last_ = Ok;
   }

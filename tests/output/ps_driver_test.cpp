@@ -50,6 +50,27 @@ void ExpectReals() {
 
 TEST(PSNumbers, RealsDropTrailingZerosAndEndInABlank) { ExpectReals(); }
 
+// A value in 1/256 point is written as the real it stands for: three decimals, rounded to the
+// nearest and a tie (a sixteenth that is not a whole thousandth) to the even thousandth.
+TEST(PSNumbers, LValuesAreTheirRealsWritten) {
+  const struct {
+    int32_t value;
+    const char* text;
+  } cases[] = {
+      {0, "0 "},          {256, "1 "},           {-256, "-1 "},        {1, "0.004 "},
+      {-1, "-0.004 "},    {16, "0.062 "},        {48, "0.188 "},       {-16, "-0.062 "},
+      {128, "0.5 "},      {2560 + 64, "10.25 "}, {-64, "-0.25 "},      {255, "0.996 "},
+      {INT32_MAX, "8388607.996 "},               {INT32_MIN, "-8388608 "}, {INT32_MIN + 1, "-8388607.996 "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PSLValue(c.value), c.text) << c.value;
+  int wrong = 0;
+  for (int32_t v = -(1 << 19); v <= (1 << 19); ++v)
+    if (PSLValue(v) != PSReal(v / 256.0) && ++wrong <= 5) ADD_FAILURE() << v << ": " << PSLValue(v);
+  for (int64_t v = INT32_MIN; v <= INT32_MAX; v += 999983)
+    if (PSLValue(int32_t(v)) != PSReal(double(v) / 256.0) && ++wrong <= 5) ADD_FAILURE() << v;
+  EXPECT_EQ(wrong, 0);
+}
+
 // A locale whose decimal separator is a comma, made on the spot when the system has none.
 bool UseGermanNumbers() {
   if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) return true;
@@ -173,6 +194,47 @@ TEST_F(PSEmits, TheFirstFailureStaysTheJobsStatus) {
   EXPECT_EQ(later, 0);
   EXPECT_EQ(context_.status, kStatusOutOfMemory);
   EXPECT_EQ(Out(), "keptok");
+}
+
+// Gathered, the emits reach the buffer as the same bytes in the same order, at the end of the
+// outermost gathering; a handle emitted meanwhile takes its place after what came before it.
+TEST_F(PSEmits, GatheredEmitsJoinTheBufferAtTheEndInTheirOrder) {
+  PSEmit("a");
+  Handle h = pwml_NewHandle(2);
+  std::memcpy(*h, "hh", 2);
+  {
+    const PSEmitGathering outer;
+    EXPECT_EQ(PSEmit("b\n"), 0);
+    {
+      const PSEmitGathering inner;
+      PSEmitBytes("c\0d", 3);
+      PSEmitComment("note");
+    }
+    EXPECT_EQ(Out(), "a") << "gathered until the outermost ends";
+    PSEmitHandle(h);
+    PSEmit("e");
+  }
+  EXPECT_EQ(Out(), std::string("ab\nc\0d% note\rhhe", 16));
+  pwml_DisposeHandle(h);
+}
+
+TEST_F(PSEmits, AGatheringLeavesAPrintersBlocksOneAnEmit) {
+  ToPrinter();
+  {
+    const PSEmitGathering gathering;
+    PSEmit("one");
+    PSEmit("two");
+  }
+  ASSERT_EQ(gEscapes.size(), 2u);
+  EXPECT_EQ(gEscapes[0].block, std::string("\x05\x00", 2) + "one\r\n");
+  EXPECT_EQ(gEscapes[1].block, std::string("\x05\x00", 2) + "two\r\n");
+}
+
+TEST_F(PSEmits, BytesGatheredWhenTheJobEndsAreWrittenFirst) {
+  const PSEmitGathering gathering;
+  PSEmit("last line\r");
+  ASSERT_EQ(PSOutputProc(kDriverFinish, port_, &context_), 1);
+  EXPECT_EQ(Out(), "last line\r");
 }
 
 // ---- the job ----

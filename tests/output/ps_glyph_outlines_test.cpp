@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "objects/object_attributes.h"
 #include "output/ps_glyph_outlines.h"
 #include "platform/fonts/fonts.h"
 #include "platform/fonts/glyph_outline.h"
+#include "platform/registry/registry.h"
+#include "toolbox/pwml.h"
 #include "tests/output/ps_job_fixture.h"
 
 namespace pwtest {
@@ -119,6 +122,45 @@ TEST_F(GlyphOutlineText, KeptGlyphsWriteWhatTheyWroteWhenRead) {
     }
   }
   EXPECT_EQ(written("HiH").first, hih.first) << "after the export";
+}
+
+// The port's font read for the glyphs is let go again: one was left alive for every text and
+// every marker. While an export keeps its glyphs, the font made for the last text is reused only
+// while the port's font and the text style stay: each row writes what it writes with nothing kept.
+TEST_F(GlyphOutlineText, ThePortsFontIsReadAnewWhenItChangesAndNoneIsLeftAlive) {
+  if (pwfonts::ResolveFontFamily(QStringLiteral("DejaVu Sans")).isEmpty()) GTEST_SKIP() << "no DejaVu Sans";
+  const struct {
+    int16_t font, size;
+    int16_t face;
+    int8_t styleSize;
+  } rows[] = {{1, 12, 0, 0}, {1, 24, 0, 0}, {1, 24, 1, 0}, {2, 24, 1, 0}, {1, 12, 0, 0}, {1, 12, 0, 12}, {1, 12, 0, 24}, {1, 24, 0, 24}, {1, 12, 0, 12}};
+  auto written = [this](const auto& row) {
+    pwml_TextFont(row.font);
+    pwml_TextSize(row.size);
+    pwml_TextFace(row.face);
+    PSElement e;
+    InitPSElement(&e);
+    e.port = port_;
+    SetPSElementText(&e, "Hg");
+    TextStyle style{};
+    style.size = row.styleSize;
+    std::memcpy(e.textStyle, &style, sizeof style);
+    const int32_t positions[2] = {0, 2560};
+    ClearOut();
+    EXPECT_EQ(EmitGlyphOutlines(&e, positions, 0), 0);
+    return Out();
+  };
+  std::vector<std::string> alone;
+  const uint32_t fonts = pwregistry::LiveCount(pwregistry::Kind::Font);
+  for (const auto& row : rows) alone.push_back(written(row));
+  EXPECT_EQ(pwregistry::LiveCount(pwregistry::Kind::Font), fonts);
+  EXPECT_NE(alone[4], alone[5]) << "the text style's size reaches the outlines";
+  EXPECT_NE(alone[5], alone[6]);
+  {
+    const GlyphOutlineKeeping keeping;
+    for (size_t i = 0; i < std::size(rows); ++i) EXPECT_EQ(written(rows[i]), alone[i]) << "row " << i;
+  }
+  EXPECT_EQ(pwregistry::LiveCount(pwregistry::Kind::Font), fonts);
 }
 
 }  // namespace

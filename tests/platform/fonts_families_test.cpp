@@ -134,6 +134,22 @@ TEST(FontFamiliesTest, ListBuiltOnTheFontWorkerThread) {
   EXPECT_EQ(QFontInfo(QFont("Arial")).family(), QString("Liberation Sans"));
 }
 
+// The last name's answer serves again only for that name, and a list built again (on the font
+// worker thread) is asked afresh.
+TEST(FontFamiliesTest, ANameAskedAgainGetsTheListsAnswer) {
+  const struct {
+    const char* name;
+    const char* resolved;
+  } rows[] = {{"Arial", "Liberation Sans"}, {"Arial", "Liberation Sans"},    {"arial", "Liberation Sans"},
+              {"No Such Family", ""},       {"No Such Family", ""},          {"Courier New", "Liberation Mono"},
+              {"Arial", "Liberation Sans"}, {"Times New Roman", "Liberation Serif"}};
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& row : rows) EXPECT_EQ(ResolveFontFamily(row.name), QString(row.resolved)) << row.name << " " << pass;
+    std::thread worker([] { ReloadFontFamilies(); });
+    worker.join();
+  }
+}
+
 TEST(FontFamiliesTest, EnumerationStopsOnZero) {
   LOGFONTW lf{};
   lf.lfCharSet = DEFAULT_CHARSET;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -48,6 +49,33 @@ TEST(FontList, SystemAndArialHaveTheFixedNumbers) {
 TEST(FontList, NumbersAndNamesRoundTrip) {
   const std::vector<std::string> names = Names();
   for (size_t n = 0; n < names.size(); ++n) EXPECT_EQ(FNum(names[n]), int16_t(n)) << names[n];
+}
+
+// The list names the faces the enumeration of every family in every character set gives, each
+// once, the two fixed names first.
+TEST(FontList, TheFacesTheEnumerationOfEveryFamilyGives) {
+  std::vector<std::string> enumerated;
+  LOGFONTW all{};
+  all.lfCharSet = DEFAULT_CHARSET;
+  pwfonts::EnumFontFamiliesExW(
+      0, &all,
+      [](const ENUMLOGFONTEXW* font, const NEWTEXTMETRICEXW*, DWORD, LPARAM data) {
+        auto& out = *reinterpret_cast<std::vector<std::string>*>(data);
+        const QByteArray name = pwcodepage::FromUnicode(pwcodepage::GetACP(), pwfonts::FaceName(font->elfLogFont));
+        if (!name.isEmpty() && std::find(out.begin(), out.end(), name.toStdString()) == out.end())
+          out.push_back(name.toStdString());
+        return 1;
+      },
+      LPARAM(&enumerated), 0);
+  std::vector<std::string> rest = Names();
+  ASSERT_GE(rest.size(), 2u);
+  rest.erase(rest.begin(), rest.begin() + 2);
+  for (const char* fixed : {"System", "Arial"})
+    enumerated.erase(std::remove(enumerated.begin(), enumerated.end(), std::string(fixed)), enumerated.end());
+  std::sort(rest.begin(), rest.end());
+  std::sort(enumerated.begin(), enumerated.end());
+  EXPECT_FALSE(rest.empty());
+  EXPECT_EQ(rest, enumerated);
 }
 
 TEST(FontList, OneEntryPerFamilyWhateverItsCharacterSets) {
