@@ -191,7 +191,6 @@ struct KnownFault {
 };
 constexpr KnownFault kKnownFaults[] = {
     {"text", "eps", "the EPS names the faces of its texts without carrying them: a reader substitutes others"},
-    {"picture", "png", "a pasted picture is black in the PNG export"},
 };
 const KnownFault* KnownFaultOf(const char* row, const char* output) {
   for (const KnownFault& k : kKnownFaults)
@@ -587,6 +586,14 @@ TEST_P(OutputLikenessTable, EachOutputDrawsThePageAsTheWindowDoes) {
     EXPECT_LE(edges, kEdgePixels) << "the ink box";
     EXPECT_LE(l.averaged.share(), o.share) << "the share of averaged pixels apart";
     EXPECT_LE(worst, kColourApart) << "a solid colour at " << worstAt.x() << "," << worstAt.y();
+    if (row.page == Page::Picture) {
+      // The picture's own pixels: red above, blue below, where the window shows them.
+      const QRect picture = pwtest::NonWhiteBox(window);
+      const QPoint red(picture.center().x(), picture.top() + picture.height() / 4),
+          blue(picture.center().x(), picture.bottom() - picture.height() / 4);
+      EXPECT_LE(pwtest::ChannelDistance(pwtest::Mean(o.render, red, kRenderRadius), qRgb(255, 0, 0)), kColourApart);
+      EXPECT_LE(pwtest::ChannelDistance(pwtest::Mean(o.render, blue, kRenderRadius), qRgb(0, 0, 255)), kColourApart);
+    }
   }
 
   // The exported page holds its texts as text as well.
