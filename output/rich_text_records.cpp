@@ -3,6 +3,8 @@
 #include <hpdf.h>
 
 #include <QImage>
+#include <QPainterPath>
+#include <QTransform>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -20,6 +22,7 @@
 #include "output/pdf_painter.h"
 #include "platform/fonts/fonts.h"
 #include "output/ps_driver.h"
+#include "output/ps_embedded_fonts.h"
 #include "output/ps_operator.h"
 #include "model/current_graphics.h"
 #include "objects/object_list.h"
@@ -148,14 +151,42 @@ void WritePSRun(const pwrichedit::RenderItem& item, double scale, float gx, floa
     std::memcpy(e->attributes, &a, sizeof a);
     Operator(kPSFillColour, e);
     std::memcpy(e->attributes, &saved, sizeof saved);
+    // The window's outlines of the run, where it draws them (from its glyph start, at its
+    // size in list units), taken to points: written with the plain path operators, since the
+    // procedure set's round each point to the device and lose thin strokes, and filled by the
+    // nonzero rule, by which overlapping strokes of a glyph stay filled.
     GlyphOutlineFont outline;
-    const LOGFONTW scaled = ScaledFont(lf, scale);
-    outline.SetFont(&scaled, true);
-    // Where the window draws the run: from its glyph start, on its baseline.
-    pwgdiplus::PointF at{float(gx * scale), float(item.reference.y * scale)};
-    const float startX = at.X, startY = at.Y;
+    outline.SetFont(&lf, true);
+    pwgdiplus::GraphicsPath path;
     const std::wstring text = Wide(item.text);
-    outline.WriteTextAsPostScript(text.c_str(), &at, 0);
+    outline.AddTextToPath(&path, text.c_str(), gx, float(item.bounds.top));
+    const QPainterPath glyphs = QTransform::fromScale(scale, scale).map(path.ToQPainterPath());
+    const float startX = float(gx * scale), startY = float(item.reference.y * scale);
+    const QByteArray narrow = QString::fromUtf16(item.text.data(), qsizetype(item.text.size())).toUtf8().left(240);
+    PSEmit(("% Text:  " + narrow.toStdString() + "\r").c_str());
+    PSEmit("sf newpath\r");
+    std::string line;
+    for (int i = 0; i < glyphs.elementCount(); ++i) {
+      const QPainterPath::Element g = glyphs.elementAt(i);
+      line += PSReal(g.x) + PSReal(g.y);
+      if (g.type == QPainterPath::MoveToElement) line += "moveto ";
+      else if (g.type == QPainterPath::LineToElement) line += "lineto ";
+      else if (g.type == QPainterPath::CurveToDataElement &&
+               (i + 1 >= glyphs.elementCount() || glyphs.elementAt(i + 1).type != QPainterPath::CurveToDataElement))
+        line += "curveto ";
+      if (line.size() > 200) {
+        PSEmit((line + "\r").c_str());
+        line.clear();
+      }
+    }
+    PSEmit((line + "\r").c_str());
+    if (IsEmboldenedFace(reinterpret_cast<const char16_t*>(lf.lfFaceName), lf.lfItalic != 0, lf.lfWeight > 400))
+      PSEmit(("gsave fill grestore " + PSReal(EmboldenedStrokeWidth(std::abs(lf.lfHeight) * scale)) +
+              "setlinewidth 1 setlinejoin stroke\r").c_str());
+    else
+      PSEmit("fill\r");
+    PSEmit("UseMacFill {rscrn} if\r");
+    const pwgdiplus::PointF at{float((gx + RunWidth(item)) * scale), startY};
     gPlay->extentTop = gPlay->extentBottom = To24_8(startY);
     gPlay->extentLeft = To24_8(startX);
     gPlay->extentRight = To24_8(at.X);
@@ -175,6 +206,7 @@ void WritePSRun(const pwrichedit::RenderItem& item, double scale, float gx, floa
   gPlay->extentTop = gPlay->extentBottom = To24_8(y);
   gPlay->extentLeft = To24_8(x);
   gPlay->extentRight = To24_8(x + width);
+  EnsureEmbeddedGlyphs(ansi.data(), ansi.size());
   PSEmit(("(" + quoted + ") " + PSReal(x) + PSReal(y) + " 0 ktx\r").c_str());
 }
 

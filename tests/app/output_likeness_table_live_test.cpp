@@ -13,8 +13,9 @@
 // page holds as text what pdftotext finds of the page's own texts, and no image where the page
 // has no picture. The pages of texts and of a picture are also exported as EPS and rendered by
 // Ghostscript with no fonts but its own and the file's. On the page of texts (plain, bold and
-// underlined words, Japanese), each line's ink box lies within 1 pixel of the window's and at most
-// 10 % of its averaged pixels are apart; the underline lies under the same letters. The worst
+// underlined words, Japanese), each line's ink box lies within 1 pixel of the window's, at most
+// 10 % of its averaged pixels are apart (15 % of the EPS's: Ghostscript draws small glyphs heavier
+// than the window does); the underline lies under the same letters. The worst
 // figures of each output are printed at the end of each row, with PW_LIVE_SHOTS set the pictures
 // and files are kept there.
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -33,6 +35,7 @@
 #include <poppler-qt6.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -66,7 +69,7 @@ constexpr int kEdgePixels = 3, kColourApart = 24;
 constexpr double kPdfShare = 0.04, kPngShare = 0.01;
 // A text's line within a pixel of the window's; at most this share of its averaged pixels apart.
 constexpr int kTextEdgePixels = 1;
-constexpr double kTextLineShare = 0.10;
+constexpr double kTextLineShare = 0.10, kEpsTextLineShare = 0.15;
 constexpr UINT kButtonBold = ID_PW_TEXT_BOLD, kButtonUnderline = ID_PW_TEXT_UNDERLINE;
 
 // What a row's page is made of.
@@ -140,7 +143,7 @@ int UnderlineRow(const QImage& image, const QRect& line) {
 // Each line of a page of texts where the window sets it, within a pixel, and drawn as the window
 // draws it (its averaged pixels); the first line's underline under the same letters. With expect
 // the figures are held, else only told.
-bool TextLinesHold(const QImage& window, const QImage& render, const std::string& what, bool expect) {
+bool TextLinesHold(const QImage& window, const QImage& render, const std::string& what, double share, bool expect) {
   bool holds = true;
   const auto check = [&](bool ok, const std::string& message) {
     if (expect) EXPECT_TRUE(ok) << what << ": " << message;
@@ -157,7 +160,7 @@ bool TextLinesHold(const QImage& window, const QImage& render, const std::string
                 drawn.left() - shown.left(), drawn.top() - shown.top(), drawn.right() - shown.right(),
                 drawn.bottom() - shown.bottom(), d.share() * 100);
     check(bool(pwtest::BoxesWithin(shown, drawn, kTextEdgePixels)), "the line at " + std::to_string(line.top()));
-    check(d.share() <= kTextLineShare, "the averaged pixels of the line at " + std::to_string(line.top()));
+    check(d.share() <= share, "the averaged pixels of the line at " + std::to_string(line.top()));
   }
   const int under = UnderlineRow(window, lines[0]);
   check(under >= 0, "the window underlines a word");
@@ -189,9 +192,8 @@ struct KnownFault {
   const char* output;
   const char* reason;
 };
-constexpr KnownFault kKnownFaults[] = {
-    {"text", "eps", "the EPS names the faces of its texts without carrying them: a reader substitutes others"},
-};
+// None open now; an entry is {row, output, reason}.
+constexpr std::array<KnownFault, 0> kKnownFaults{};
 const KnownFault* KnownFaultOf(const char* row, const char* output) {
   for (const KnownFault& k : kKnownFaults)
     if (std::string(k.row) == row && std::string(k.output) == output) return &k;
@@ -490,7 +492,16 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
     const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
     if (gs.isEmpty()) return QImage();
     const QString png = eps + QStringLiteral(".png");
+    // A font configuration with no fonts: Ghostscript finds none of the system's.
+    const QString config = eps + QStringLiteral(".fonts.conf");
+    QFile conf(config);
+    if (!conf.open(QIODevice::WriteOnly)) return QImage();
+    conf.write("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+    conf.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"), config);
     QProcess run;
+    run.setProcessEnvironment(environment);
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(gs, {"-dSAFER", "-dBATCH", "-dNOPAUSE", "-dNOPLATFONTS", "-dEPSCrop", "-r96", "-sDEVICE=png16m",
                    "-dGraphicsAlphaBits=4", "-dTextAlphaBits=4", "-sOutputFile=" + png, eps});
@@ -553,12 +564,17 @@ TEST_P(OutputLikenessTable, EachOutputDrawsThePageAsTheWindowDoes) {
   struct Output {
     const char* what;
     QImage render;
-    double share;
+    double share, textShare;
   };
-  std::vector<Output> outputs = {{"print", RenderPdf(printed), kPdfShare},
-                                 {"pdf", RenderPdf(pdf), kPdfShare},
-                                 {"png", QImage(png).convertToFormat(QImage::Format_RGB32), kPngShare}};
-  if (!epsRender.isNull()) outputs.push_back({"eps", epsRender, kPdfShare});
+  std::vector<Output> outputs = {{"print", RenderPdf(printed), kPdfShare, kTextLineShare},
+                                 {"pdf", RenderPdf(pdf), kPdfShare, kTextLineShare},
+                                 {"png", QImage(png).convertToFormat(QImage::Format_RGB32), kPngShare, kTextLineShare}};
+  if (!epsRender.isNull()) {
+    outputs.push_back({"eps", epsRender, kPdfShare, kEpsTextLineShare});
+    // Every font the EPS uses is in it: Ghostscript, without the system's fonts, puts none of its own in.
+    EXPECT_FALSE(ghostscriptSaid.contains(QStringLiteral("Substituting"))) << ghostscriptSaid.toStdString();
+    EXPECT_FALSE(ghostscriptSaid.contains(QStringLiteral("Loading"))) << ghostscriptSaid.toStdString();
+  }
   for (const Output& o : outputs) {
     SCOPED_TRACE(o.what);
     ASSERT_FALSE(o.render.isNull());
@@ -576,7 +592,7 @@ TEST_P(OutputLikenessTable, EachOutputDrawsThePageAsTheWindowDoes) {
     EXPECT_EQ(o.render.size(), window.size());
     const KnownFault* known = KnownFaultOf(row.name, o.what);
     const std::string what = std::string(row.name) + " " + o.what;
-    const bool textHolds = row.page != Page::Text || TextLinesHold(window, o.render, what, !known);
+    const bool textHolds = row.page != Page::Text || TextLinesHold(window, o.render, what, o.textShare, !known);
     const bool holds = edges <= kEdgePixels && l.averaged.share() <= o.share && worst <= kColourApart && textHolds;
     if (known) {
       EXPECT_FALSE(holds) << "the known fault is gone: take it off the list";
