@@ -26,6 +26,7 @@
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "output/ps_colour.h"
+#include "output/ps_embedded_fonts.h"
 #include "output/ps_font_names.h"
 #include "output/ps_operator.h"
 #include "output/ps_procsets.h"
@@ -383,6 +384,9 @@ void EmitCustomColorComments(GrafPtr port, uint32_t mask) {
 }
 
 void EmitFontDefinitions(PSContext* context) {
+  ResetEmbeddedFonts();
+  // The default font, as the window draws Arial, goes into the file under its own name.
+  EmitEmbeddedFont(0, "ArialMT", u"Arial", false, false);
   PSEmit("/fnt__0 dup /ArialMT true buildfont\r");
   if (!context || !IsValidHandle(context->fontList)) return;
   for (int32_t d = 0; d < FontCount(context->fontList); ++d) {
@@ -392,14 +396,17 @@ void EmitFontDefinitions(PSContext* context) {
     if (!IsMissingFont(entry.fontNumber) && GetFontNameForNumber(entry.fontNumber, face) && face[0]) {
       char psName[kPSNameCapacity];
       if (ResolveEntryPSName(entry, psName, kPSNameCapacity) == 1 && !EqualsNoCase(face, kSymbolFace)) {
-        char line[kPSNameCapacity + 64];
+        char line[kPSNameCapacity + 96];
         const int n = int(d + 1);
+        // A face not every reader has goes into the file, under the name it is defined by.
+        const std::string carried = EmitEmbeddedFont(n, psName, face, (entry.face & 1) != 0, (entry.face & 2) != 0);
+        const char* name = carried.c_str();
         if (entry.charset == kCharsetShiftJIS)
-          std::snprintf(line, sizeof line, "/fnt__%d /%s false buildfont\r", n, psName);
+          std::snprintf(line, sizeof line, "/fnt__%d /%s false buildfont\r", n, name);
         else if (entry.charset == kCharsetMacintosh)
-          std::snprintf(line, sizeof line, "/fnt__%d dup /%s true buildmacfont\r", n, psName);
+          std::snprintf(line, sizeof line, "/fnt__%d dup /%s true buildmacfont\r", n, name);
         else
-          std::snprintf(line, sizeof line, "/fnt__%d dup /%s true buildfont\r", n, psName);
+          std::snprintf(line, sizeof line, "/fnt__%d dup /%s true buildfont\r", n, name);
         PSEmit(line);
         written = true;
       }
@@ -469,6 +476,7 @@ int16_t EPSDriverProc(int16_t operation, GrafPtr port, PSContext* context) {
       const Rect wide{0, 0, 32767, 32767};
       pwml_ClipRect(&wide);
       EmitTrailer();
+      ResetEmbeddedFonts();  // a PostScript print after the export carries no fonts of its own
       return PSOutputProc(kDriverFinish, port, context);
     }
     case kDriverWrite:
@@ -477,6 +485,7 @@ int16_t EPSDriverProc(int16_t operation, GrafPtr port, PSContext* context) {
       CloseWrittenThrough(context, false);
       return PSOutputProc(operation, port, context);
     case kDriverClose:
+      ResetEmbeddedFonts();
       CloseWrittenThrough(context, false);  // a job that did not reach its write leaves no file
       return PSOutputProc(operation, port, context);
     default:

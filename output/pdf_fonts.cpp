@@ -314,11 +314,18 @@ void ResetPdfFontMap() {
 
 bool IsEmboldenedPdfFont(HPDF_Font font) { return gEmboldened.count(font) != 0; }
 
+bool IsEmboldenedFace(const char16_t* name, bool italic, bool bold) {
+  bool emboldened = false;
+  return bold && !StyledFontFile(name, italic, bold, &emboldened).empty() && emboldened;
+}
+
+double EmboldenedStrokeWidth(double size) { return size * kEmboldenedStroke; }
+
 bool BeginEmboldened(HPDF_Page page, HPDF_Font font, double size) {
   if (!page || !gEmboldened.count(font)) return false;
   const HPDF_RGBColor fill = HPDF_Page_GetRGBFill(page);
   HPDF_Page_SetRGBStroke(page, fill.r, fill.g, fill.b);
-  HPDF_Page_SetLineWidth(page, HPDF_REAL(std::max(0.1, size * kEmboldenedStroke)));
+  HPDF_Page_SetLineWidth(page, HPDF_REAL(std::max(0.1, EmboldenedStrokeWidth(size))));
   HPDF_Page_SetTextRenderingMode(page, HPDF_FILL_THEN_STROKE);
   return true;
 }

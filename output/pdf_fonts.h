@@ -39,6 +39,10 @@ HPDF_Font LoadPdfFont(HPDF_Doc doc, HPDF_Page page, const char16_t* name, bool i
 // colour, as heavy as the screen draws it. Returns whether it did, for EndEmboldened.
 bool BeginEmboldened(HPDF_Page page, HPDF_Font font, double size);
 void EndEmboldened(HPDF_Page page, bool begun);
+// Whether the styled face is drawn from its family's lighter file made heavier, and the width of
+// the stroke that makes a text of the size heavier (in the size's units).
+bool IsEmboldenedFace(const char16_t* name, bool italic, bool bold);
+double EmboldenedStrokeWidth(double size);
 bool IsEmboldenedPdfFont(HPDF_Font font);
 // The font of the element's text style (font number, face byte): one font per font number and
 // bold and italic face, loaded by the first label that asks for it.

@@ -15,6 +15,7 @@
 #include "objects/picto_fill.h"
 #include "output/ps_colour.h"
 #include "output/ps_driver.h"
+#include "output/ps_embedded_fonts.h"
 #include "output/ps_font_names.h"
 #include "output/ps_glyph_outlines.h"
 #include "output/ps_operator.h"
@@ -59,6 +60,9 @@ std::string Escaped(const PSElement* e) {
   PSEscapeString(source.c_str(), out.data(), 0, 1);
   return out.data();
 }
+
+// The glyphs of the text's characters, where the file carries the current font.
+void Carry(const PSElement* e) { EnsureEmbeddedGlyphs(e->text, strnlen(e->text, kPSElementTextSize - 1)); }
 
 // Outlines filled with the current colour ("closepath fill"), which the font's text set.
 constexpr int16_t kPaintCurrentColour = 256;
@@ -138,6 +142,7 @@ int16_t SelectFont(PSElement* e) {
   SetFlag(e, kPSTextBlack, black);
   PSEmit(Overprint(black));
   const int n = FindFontInList(gPSContext, s.font, s.face, s.styleKey);
+  NoteSelectedPSFont(n);
   const int size = s.size;
   Emit("fnt__" + std::to_string(n) + " [" + std::to_string(size) + " 0 0 " + std::to_string(size) + " 0 0] makefont setfont\r");
   return 1;
@@ -163,6 +168,7 @@ int16_t ShowText(PSElement* e) {
     EmitGlyphOutlines(e, nullptr, kPaintCurrentColour);
     return 1;
   }
+  Carry(e);
   Emit(Point(e->point1) + " m (" + Escaped(e) + ") " + ShowOperator(s) + "\r");
   return 1;
 }
@@ -193,6 +199,7 @@ int16_t ShowSmallText(PSElement* e) {
     PSEmit("grestore\n");
     return 1;
   }
+  Carry(e);
   Emit(prefix + "scale (" + Escaped(e) + ") " + ShowOperator(s) + " grestore\r");
   return 1;
 }
@@ -200,6 +207,7 @@ int16_t ShowSmallText(PSElement* e) {
 int16_t Underline(PSElement* e) {
   const int32_t size = StyleOf(e).size;
   const int32_t u = size * 256 / 12, w = size * 128 / 12;
+  Carry(e);
   Emit("gsave n " + PSLValue(w) + "w " + PSLValue(e->point2.h) + PSLValue(e->point2.v + u) + "m ");
   Emit("(" + Escaped(e) + ") stringwidth rlineto stroke \r");
   PSEmit("grestore \r");
@@ -236,6 +244,7 @@ int16_t ShowPositioned(PSElement* e) {
     if (s.face & kFaceLineThrough) PSOperatorProc(kPSLineThrough, e);
     return 1;
   }
+  Carry(e);
   std::string t = Escaped(e);
   // tx takes one position per character shown: none for the trimmed blanks, or the stack keeps them.
   int32_t shown = length;

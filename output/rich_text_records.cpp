@@ -3,6 +3,8 @@
 #include <hpdf.h>
 
 #include <QImage>
+#include <QPainterPath>
+#include <QTransform>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -20,6 +22,7 @@
 #include "output/pdf_painter.h"
 #include "platform/fonts/fonts.h"
 #include "output/ps_driver.h"
+#include "output/ps_embedded_fonts.h"
 #include "output/ps_operator.h"
 #include "model/current_graphics.h"
 #include "objects/object_list.h"
@@ -148,13 +151,42 @@ void WritePSRun(const pwrichedit::RenderItem& item, double scale, float gx, floa
     std::memcpy(e->attributes, &a, sizeof a);
     Operator(kPSFillColour, e);
     std::memcpy(e->attributes, &saved, sizeof saved);
+    // The window's outlines of the run, where it draws them (from its glyph start, at its
+    // size in list units), taken to points: written with the plain path operators, since the
+    // procedure set's round each point to the device and lose thin strokes, and filled by the
+    // nonzero rule, by which overlapping strokes of a glyph stay filled.
     GlyphOutlineFont outline;
-    const LOGFONTW scaled = ScaledFont(lf, scale);
-    outline.SetFont(&scaled, true);
-    pwgdiplus::PointF at{float(item.bounds.left * scale), float(item.bounds.bottom * scale)};
-    const float startX = at.X, startY = at.Y;
+    outline.SetFont(&lf, true);
+    pwgdiplus::GraphicsPath path;
     const std::wstring text = Wide(item.text);
-    outline.WriteTextAsPostScript(text.c_str(), &at, 0);
+    outline.AddTextToPath(&path, text.c_str(), gx, float(item.bounds.top));
+    const QPainterPath glyphs = QTransform::fromScale(scale, scale).map(path.ToQPainterPath());
+    const float startX = float(gx * scale), startY = float(item.reference.y * scale);
+    const QByteArray narrow = QString::fromUtf16(item.text.data(), qsizetype(item.text.size())).toUtf8().left(240);
+    PSEmit(("% Text:  " + narrow.toStdString() + "\r").c_str());
+    PSEmit("sf newpath\r");
+    std::string line;
+    for (int i = 0; i < glyphs.elementCount(); ++i) {
+      const QPainterPath::Element g = glyphs.elementAt(i);
+      line += PSReal(g.x) + PSReal(g.y);
+      if (g.type == QPainterPath::MoveToElement) line += "moveto ";
+      else if (g.type == QPainterPath::LineToElement) line += "lineto ";
+      else if (g.type == QPainterPath::CurveToDataElement &&
+               (i + 1 >= glyphs.elementCount() || glyphs.elementAt(i + 1).type != QPainterPath::CurveToDataElement))
+        line += "curveto ";
+      if (line.size() > 200) {
+        PSEmit((line + "\r").c_str());
+        line.clear();
+      }
+    }
+    PSEmit((line + "\r").c_str());
+    if (IsEmboldenedFace(reinterpret_cast<const char16_t*>(lf.lfFaceName), lf.lfItalic != 0, lf.lfWeight > 400))
+      PSEmit(("gsave fill grestore " + PSReal(EmboldenedStrokeWidth(std::abs(lf.lfHeight) * scale)) +
+              "setlinewidth 1 setlinejoin stroke\r").c_str());
+    else
+      PSEmit("fill\r");
+    PSEmit("UseMacFill {rscrn} if\r");
+    const pwgdiplus::PointF at{float((gx + RunWidth(item)) * scale), startY};
     gPlay->extentTop = gPlay->extentBottom = To24_8(startY);
     gPlay->extentLeft = To24_8(startX);
     gPlay->extentRight = To24_8(at.X);
@@ -167,18 +199,21 @@ void WritePSRun(const pwrichedit::RenderItem& item, double scale, float gx, floa
   std::string quoted(ansi.size() * 4 + 1, '\0');
   PSEscapeString(ansi.c_str(), quoted.data(), 0, 0);
   quoted.resize(std::strlen(quoted.c_str()));
-  const double x = gx * scale + 4, y = gy * scale;
+  // The run starts where the window draws it.
+  const double x = gx * scale, y = gy * scale;
   const double width = RunWidth(item) * scale;
   // The run's start x is kept, so that an underline lies under the text.
   gPlay->extentTop = gPlay->extentBottom = To24_8(y);
   gPlay->extentLeft = To24_8(x);
   gPlay->extentRight = To24_8(x + width);
+  EnsureEmbeddedGlyphs(ansi.data(), ansi.size());
   PSEmit(("(" + quoted + ") " + PSReal(x) + PSReal(y) + " 0 ktx\r").c_str());
 }
 
-void WritePDFRun(const pwrichedit::RenderItem& item, double scale, float gy) {
+void WritePDFRun(const pwrichedit::RenderItem& item, double scale, float gx, float gy) {
   HPDF_Page page = HPDF_Page(gPlay->pdfPage);
-  const double x = item.bounds.left * scale, y = gy * scale;
+  // The run starts where the window draws it.
+  const double x = gx * scale, y = gy * scale;
   // The run in the face that draws it in the window: the run's own, or the Japanese default face
   // for characters its own lacks.
   HPDF_Font runFont = nullptr;
@@ -193,7 +228,9 @@ void WritePDFRun(const pwrichedit::RenderItem& item, double scale, float gy) {
     const HPDF_REAL size = HPDF_Page_GetCurrentFontSize(page);
     if (runFont != font) HPDF_Page_SetFontAndSize(page, runFont, size);
     HPDF_Page_MoveTextPos(page, HPDF_REAL(x), HPDF_REAL(-y));
-    const bool emboldened = BeginEmboldened(page, runFont, size);
+    // The plain and the bold face of a one-weight family are one font: only a bold run is made heavier.
+    const bool bold = gPlay->fonts[size_t(gPlay->current)].font.lfWeight > 400;
+    const bool emboldened = bold && BeginEmboldened(page, runFont, size);
     HPDF_Page_ShowText(page, utf8.constData());
     EndEmboldened(page, emboldened);
     HPDF_Page_MoveTextPos(page, HPDF_REAL(-x), HPDF_REAL(y));
@@ -224,6 +261,9 @@ void WritePDFRun(const pwrichedit::RenderItem& item, double scale, float gy) {
   PdfGraphicsPaint(page, &path, 1003, false);
   HPDF_Page_GRestore(page);
   HPDF_Page_BeginText(page);
+  // A new text object starts from the page's matrix: the runs after this one stand upright from
+  // the text's top left again.
+  HPDF_Page_SetTextMatrix(page, 1, 0, 0, -1, HPDF_REAL(gPlay->originX), HPDF_REAL(gPlay->originY));
 }
 
 void Bar(const pwrichedit::RenderItem& item, double scale) {
@@ -235,7 +275,8 @@ void Bar(const pwrichedit::RenderItem& item, double scale) {
                .c_str());
   } else if (gPDFExporting) {
     RichTextUnderline u;
-    const float x = float(item.reference.x * scale);
+    // Under the run as the window draws it, from the run's glyph start.
+    const float x = float((item.reference.x - kScreenRunShift) * scale);
     u.x1 = x;
     u.x2 = x + float(gPlay->lastWidth * scale);
     u.y = float(item.bounds.bottom * scale);
@@ -262,6 +303,14 @@ void DrawScreenRun(const pwrichedit::RenderItem& item, pwgdiplus::Graphics* g, f
   const pwgdiplus::SolidBrush brush(pwgdiplus::Color(uint8_t(gScreenColour & 0xFF), uint8_t((gScreenColour >> 8) & 0xFF),
                                                      uint8_t((gScreenColour >> 16) & 0xFF)));
   g->FillPath(&brush, &path);
+  // A bold face that its family has no file for is its lighter one drawn heavier, as in a PDF.
+  const LOGFONTW& lf = gPlay->fonts[size_t(gPlay->current)].font;
+  if (IsEmboldenedFace(reinterpret_cast<const char16_t*>(lf.lfFaceName), lf.lfItalic != 0, lf.lfWeight > 400)) {
+    pwgdiplus::Color colour;
+    brush.GetColor(&colour);
+    const pwgdiplus::Pen pen(colour, float(EmboldenedStrokeWidth(std::abs(lf.lfHeight))));
+    g->DrawPath(&pen, &path);
+  }
   if (keep)
     if (const QFont* font = pwfonts::QFontOf(outline.Font())) g->KeepPrintedText(*font, placed);
 }
@@ -287,7 +336,8 @@ QImage OutputImage(const QImage& image, double widthPoints, double heightPoints)
 }
 
 void Picture(const pwrichedit::RenderItem& item, double scale) {
-  const double x = item.reference.x * scale, y = item.reference.y * scale;
+  // The window moves a picture with the runs, left of its place.
+  const double x = (item.reference.x - kScreenRunShift) * scale, y = item.reference.y * scale;
   const double w = item.extent.cx * scale, h = item.extent.cy * scale;
   if (gPSExportingEPS && gPlay->record) {
     WriteRichTextImagePS(item.image, x, y, w, h);
@@ -364,7 +414,7 @@ bool RichTextRecordProc(const pwrichedit::RenderItem& item, RTFPlayData* data) {
       if (gPSExportingEPS && gPlay->record)
         WritePSRun(item, scale, gx, gy);
       else if (gPDFExporting && gPlay->pdfPage)
-        WritePDFRun(item, scale, gy);
+        WritePDFRun(item, scale, gx, gy);
       else if (!OutputActive())
         DrawScreenRun(item, data ? data->graphics : nullptr, gx, gy);
       return true;

@@ -145,7 +145,13 @@ int16_t RenderPictureImage(PicHandle picture, int width, int height, QImage* out
     const auto* row = pwbytes::FromSlot<uint8_t>((*pm)->baseAddr);
     if (row && rowBytes >= width * 4) {
       QImage image(width, height, QImage::Format_RGB32);
-      for (int y = 0; y < height; ++y) std::memcpy(image.scanLine(y), row + size_t(y) * rowBytes, size_t(width) * 4);
+      // The world's fourth byte is not the picture's: the image is opaque, as its format says, so
+      // that a surface with transparency takes its colours too.
+      for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<uint32_t*>(image.scanLine(y));
+        std::memcpy(line, row + size_t(y) * rowBytes, size_t(width) * 4);
+        for (int x = 0; x < width; ++x) line[x] |= 0xFF000000u;
+      }
       *out = image;
     }
     pwml_UnlockPixels(pm);

@@ -11,8 +11,13 @@
 // the window the render's 5 x 5 mean within 24 a channel of the window's colour (the samples of
 // a render whose edges lie a pixel off the window's still see the colour all round). A printed
 // page holds as text what pdftotext finds of the page's own texts, and no image where the page
-// has no picture. The worst figures of each output are printed at the end of each row, with
-// PW_LIVE_SHOTS set the pictures are kept there.
+// has no picture. The pages of texts and of a picture are also exported as EPS and rendered by
+// Ghostscript with no fonts but its own and the file's. On the page of texts (plain, bold and
+// underlined words, Japanese), each line's ink box lies within 1 pixel of the window's, at most
+// 10 % of its averaged pixels are apart (15 % of the EPS's: Ghostscript draws small glyphs heavier
+// than the window does); the underline lies under the same letters. The worst
+// figures of each output are printed at the end of each row, with PW_LIVE_SHOTS set the pictures
+// and files are kept there.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -22,6 +27,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -29,6 +35,7 @@
 #include <poppler-qt6.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -47,6 +54,7 @@
 #include "tests/app/slice_images.h"
 #include "tests/app/started_program_menus.h"
 #include "text/editor/win_core_rich_edit.h"
+#include "ui/controls/text_bar.h"
 #include "ui/format/palette_bar.h"
 #include "ui/gallery/chart_gallery.h"
 #include "ui/gallery/gallery_items.h"
@@ -59,6 +67,10 @@ namespace {
 constexpr int kSolidHalf = 5, kSolidMargin = 8, kRenderRadius = 2;
 constexpr int kEdgePixels = 3, kColourApart = 24;
 constexpr double kPdfShare = 0.04, kPngShare = 0.01;
+// A text's line within a pixel of the window's; at most this share of its averaged pixels apart.
+constexpr int kTextEdgePixels = 1;
+constexpr double kTextLineShare = 0.10, kEpsTextLineShare = 0.15;
+constexpr UINT kButtonBold = ID_PW_TEXT_BOLD, kButtonUnderline = ID_PW_TEXT_UNDERLINE;
 
 // What a row's page is made of.
 enum class Page { Lines, Shapes, Fills, Curves, Text, Group, Pictograph, Picture, Chart };
@@ -84,6 +96,88 @@ std::vector<Row> Rows() {
   return rows;
 }
 
+// The lines of text of a page of texts: bands of rows with ink, apart by at least 4 blank rows,
+// each as wide as its ink.
+std::vector<QRect> TextLines(const QImage& window) {
+  std::vector<QRect> lines;
+  int top = -1, blank = 0;
+  const auto close = [&](int bottom) {
+    if (top >= 0) lines.push_back(pwtest::NonWhiteBox(window.copy(0, top, window.width(), bottom - top + 1)).translated(0, top));
+    top = -1;
+  };
+  for (int y = 1; y + 1 < window.height(); ++y) {
+    const bool ink = !pwtest::NonWhiteBox(window.copy(1, y, window.width() - 2, 1)).isNull();
+    if (ink) {
+      if (top < 0) top = y;
+      blank = 0;
+    } else if (top >= 0 && ++blank >= 4) {
+      close(y - blank);
+    }
+  }
+  close(window.height() - 2);
+  return lines;
+}
+
+// The longest run of dark pixels along row y, from x0 to x1: its start and length.
+std::pair<int, int> DarkRun(const QImage& image, int y, int x0, int x1) {
+  int best = 0, bestStart = -1, start = -1;
+  for (int x = x0; x <= x1 + 1; ++x) {
+    const bool dark = x <= x1 && qGray(pwtest::PixelAt(image, QPoint(x, y))) < 160;
+    if (dark && start < 0) start = x;
+    if (!dark && start >= 0) {
+      if (x - start > best) best = x - start, bestStart = start;
+      start = -1;
+    }
+  }
+  return {bestStart, best};
+}
+
+// A line's underline: the row of its box with a dark run longer than any glyph's stroke.
+constexpr int kUnderlineAtLeast = 16;
+int UnderlineRow(const QImage& image, const QRect& line) {
+  for (int y = line.bottom(); y >= line.top(); --y)
+    if (DarkRun(image, y, line.left(), line.right()).second >= kUnderlineAtLeast) return y;
+  return -1;
+}
+
+// Each line of a page of texts where the window sets it, within a pixel, and drawn as the window
+// draws it (its averaged pixels); the first line's underline under the same letters. With expect
+// the figures are held, else only told.
+bool TextLinesHold(const QImage& window, const QImage& render, const std::string& what, double share, bool expect) {
+  bool holds = true;
+  const auto check = [&](bool ok, const std::string& message) {
+    if (expect) EXPECT_TRUE(ok) << what << ": " << message;
+    holds = holds && ok;
+  };
+  const std::vector<QRect> lines = TextLines(window);
+  check(lines.size() == 2u, "two texts of one line each");
+  if (lines.size() != 2u) return false;
+  for (const QRect& line : lines) {
+    const QRect band = line.adjusted(-12, -6, 12, 6);
+    const QRect shown = pwtest::NonWhiteBox(window.copy(band)), drawn = pwtest::NonWhiteBox(render.copy(band));
+    const pwtest::BlockDifference d = pwtest::CompareAveraged(window.copy(band), render.copy(band));
+    std::printf("%s line at %d: edges %d %d %d %d px apart, %.1f %% of its averaged pixels\n", what.c_str(), line.top(),
+                drawn.left() - shown.left(), drawn.top() - shown.top(), drawn.right() - shown.right(),
+                drawn.bottom() - shown.bottom(), d.share() * 100);
+    check(bool(pwtest::BoxesWithin(shown, drawn, kTextEdgePixels)), "the line at " + std::to_string(line.top()));
+    check(d.share() <= share, "the averaged pixels of the line at " + std::to_string(line.top()));
+  }
+  const int under = UnderlineRow(window, lines[0]);
+  check(under >= 0, "the window underlines a word");
+  if (under < 0) return false;
+  const auto [start, length] = DarkRun(window, under, lines[0].left(), lines[0].right());
+  std::pair<int, int> found{-1, 0};
+  int foundRow = -1;
+  for (int y = under - kTextEdgePixels; y <= under + kTextEdgePixels; ++y)
+    if (const auto run = DarkRun(render, y, lines[0].left() - 4, lines[0].right() + 4); run.second > found.second)
+      found = run, foundRow = y;
+  std::printf("%s underline: window row %d from %d, %d px; render row %d from %d, %d px\n", what.c_str(), under, start,
+              length, foundRow, found.first, found.second);
+  check(std::abs(found.first - start) <= 2, "the underline starts under its word");
+  check(std::abs(found.second - length) <= 3, "the underline is as long as its word");
+  return holds;
+}
+
 QString RunTool(const QString& program, const QStringList& args) {
   QProcess p;
   p.start(program, args);
@@ -98,10 +192,8 @@ struct KnownFault {
   const char* output;
   const char* reason;
 };
-constexpr KnownFault kKnownFaults[] = {
-    {"text", "pdf", "a rich text in an exported PDF starts 4 or 5 pixels right of the window's"},
-    {"picture", "png", "a pasted picture is black in the PNG export"},
-};
+// None open now; an entry is {row, output, reason}.
+constexpr std::array<KnownFault, 0> kKnownFaults{};
 const KnownFault* KnownFaultOf(const char* row, const char* output) {
   for (const KnownFault& k : kKnownFaults)
     if (std::string(k.row) == row && std::string(k.output) == output) return &k;
@@ -175,7 +267,13 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
     Drag(from, to);
     if (mask) Apply(mask, a);
   }
-  void TypeText(QPoint at, const QString& plain, const QString& bold) {
+  // A text typed in pieces, each piece's styles set with the text bar's buttons as a person sets
+  // them while typing (a button pressed again turns its style off).
+  struct Piece {
+    QString text;
+    std::vector<UINT> buttons;  // pressed before the piece is typed
+  };
+  void TypeText(QPoint at, const std::vector<Piece>& pieces) {
     auto* canvas = dynamic_cast<CPWCanvasWin*>(Wnd()->GetCanvas());
     ASSERT_NE(canvas, nullptr);
     const LPoint point{at.y(), at.x()};
@@ -183,10 +281,17 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
     Pump();
     pwrichedit::RichEditControl* editor = pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd());
     ASSERT_TRUE(editor && editor->isVisible());
-    Type(editor, plain);
-    QTest::keyClick(editor, Qt::Key_B, Qt::ControlModifier);
-    Type(editor, bold);
-    QTest::keyClick(editor, Qt::Key_B, Qt::ControlModifier);
+    CTextBar* bar = Main()->GetTextBar();
+    ASSERT_NE(bar, nullptr);
+    for (const Piece& piece : pieces) {
+      for (const UINT id : piece.buttons) {
+        QAction* action = bar->GetButtonAction(bar->CommandToIndex(id));
+        ASSERT_NE(action, nullptr);
+        QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
+        Pump();
+      }
+      Type(editor, piece.text);
+    }
     Pump();
   }
   // Key presses that carry each character, Japanese ones as an input method gives them.
@@ -281,10 +386,15 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
         break;
       case Page::Text:
         ClearPage();
-        TypeText(AtPoints(80, 60), QStringLiteral("Quarterly "), QStringLiteral("revenue"));
+        TypeText(AtPoints(80, 60), {{QStringLiteral("Quarterly "), {}},
+                                    {QStringLiteral("revenue"), {kButtonBold}},
+                                    {QStringLiteral(" "), {kButtonBold}},
+                                    {QStringLiteral("grew"), {kButtonUnderline}},
+                                    {QStringLiteral(" fast"), {kButtonUnderline}}});
         texts->push_back(QStringLiteral("Quarterly"));
         texts->push_back(QStringLiteral("revenue"));
-        TypeText(AtPoints(200, 60), QStringLiteral("売上 "), QStringLiteral("合計"));
+        texts->push_back(QStringLiteral("grew"));
+        TypeText(AtPoints(200, 60), {{QStringLiteral("売上 "), {}}, {QStringLiteral("合計"), {kButtonBold}}});
         texts->push_back(QStringLiteral("売上"));
         break;
       case Page::Group:
@@ -376,6 +486,29 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
     Settle();
     return clicked && QFileInfo::exists(path);
   }
+  // An EPS rendered by Ghostscript at the window's 96 dpi, with only the fonts the file and
+  // Ghostscript itself carry; null without Ghostscript.
+  static QImage RenderEps(const QString& eps, QString* said = nullptr) {
+    const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
+    if (gs.isEmpty()) return QImage();
+    const QString png = eps + QStringLiteral(".png");
+    // A font configuration with no fonts: Ghostscript finds none of the system's.
+    const QString config = eps + QStringLiteral(".fonts.conf");
+    QFile conf(config);
+    if (!conf.open(QIODevice::WriteOnly)) return QImage();
+    conf.write("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+    conf.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"), config);
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(gs, {"-dSAFER", "-dBATCH", "-dNOPAUSE", "-dNOPLATFONTS", "-dEPSCrop", "-r96", "-sDEVICE=png16m",
+                   "-dGraphicsAlphaBits=4", "-dTextAlphaBits=4", "-sOutputFile=" + png, eps});
+    if (!run.waitForFinished(120000) || run.exitCode() != 0) return QImage();
+    if (said) *said = QString::fromUtf8(run.readAll());
+    return QImage(png).convertToFormat(QImage::Format_RGB32);
+  }
   static QImage RenderPdf(const QString& path) {
     std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
     std::unique_ptr<Poppler::Page> page = document ? document->page(0) : nullptr;
@@ -403,24 +536,45 @@ TEST_P(OutputLikenessTable, EachOutputDrawsThePageAsTheWindowDoes) {
   if (!shots.isEmpty()) window.save(QDir(shots).filePath(stem + QStringLiteral("-window.png")));
 
   const QString printed = dir_.filePath(QStringLiteral("printed.pdf")), pdf = dir_.filePath(QStringLiteral("page.pdf")),
-                png = dir_.filePath(QStringLiteral("page.png"));
+                png = dir_.filePath(QStringLiteral("page.png")), eps = dir_.filePath(QStringLiteral("page.eps"));
   boxes_.clear();
   ASSERT_TRUE(Export(pdf, 2));
   std::vector<std::string> exportBoxes = boxes_;
   ASSERT_TRUE(Export(png, 9));
+  // The rows of texts and of a picture are also written as EPS.
+  const bool withEps = row.page == Page::Text || row.page == Page::Picture;
+  QImage epsRender;
+  QString ghostscriptSaid;
+  if (withEps && !QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty()) {
+    ASSERT_TRUE(Export(eps, 1));
+    epsRender = RenderEps(eps, &ghostscriptSaid);
+    ASSERT_FALSE(epsRender.isNull()) << "Ghostscript draws the EPS";
+  }
   boxes_.clear();
   ASSERT_TRUE(Print(printed));
   EXPECT_EQ(boxes_, std::vector<std::string>{}) << "printing says nothing";
   EXPECT_LE(exportBoxes.size(), 1u) << "at most one message an export";
 
+  if (!shots.isEmpty())
+    for (const QString& file : {printed, pdf, eps}) {
+      const QString kept = QDir(shots).filePath(stem + QStringLiteral("-") + QFileInfo(file).fileName());
+      QFile::remove(kept);
+      QFile::copy(file, kept);
+    }
   struct Output {
     const char* what;
     QImage render;
-    double share;
+    double share, textShare;
   };
-  const Output outputs[] = {{"print", RenderPdf(printed), kPdfShare},
-                            {"pdf", RenderPdf(pdf), kPdfShare},
-                            {"png", QImage(png).convertToFormat(QImage::Format_RGB32), kPngShare}};
+  std::vector<Output> outputs = {{"print", RenderPdf(printed), kPdfShare, kTextLineShare},
+                                 {"pdf", RenderPdf(pdf), kPdfShare, kTextLineShare},
+                                 {"png", QImage(png).convertToFormat(QImage::Format_RGB32), kPngShare, kTextLineShare}};
+  if (!epsRender.isNull()) {
+    outputs.push_back({"eps", epsRender, kPdfShare, kEpsTextLineShare});
+    // Every font the EPS uses is in it: Ghostscript, without the system's fonts, puts none of its own in.
+    EXPECT_FALSE(ghostscriptSaid.contains(QStringLiteral("Substituting"))) << ghostscriptSaid.toStdString();
+    EXPECT_FALSE(ghostscriptSaid.contains(QStringLiteral("Loading"))) << ghostscriptSaid.toStdString();
+  }
   for (const Output& o : outputs) {
     SCOPED_TRACE(o.what);
     ASSERT_FALSE(o.render.isNull());
@@ -436,8 +590,11 @@ TEST_P(OutputLikenessTable, EachOutputDrawsThePageAsTheWindowDoes) {
     std::printf("%s %s: ink box edges within %d px, %.2f %% of averaged pixels apart, colour %d apart at worst of %zu\n",
                 row.name, o.what, edges, l.averaged.share() * 100, worst, coloured.size());
     EXPECT_EQ(o.render.size(), window.size());
-    const bool holds = edges <= kEdgePixels && l.averaged.share() <= o.share && worst <= kColourApart;
-    if (const KnownFault* known = KnownFaultOf(row.name, o.what)) {
+    const KnownFault* known = KnownFaultOf(row.name, o.what);
+    const std::string what = std::string(row.name) + " " + o.what;
+    const bool textHolds = row.page != Page::Text || TextLinesHold(window, o.render, what, o.textShare, !known);
+    const bool holds = edges <= kEdgePixels && l.averaged.share() <= o.share && worst <= kColourApart && textHolds;
+    if (known) {
       EXPECT_FALSE(holds) << "the known fault is gone: take it off the list";
       std::printf("%s %s: known fault: %s\n", row.name, o.what, known->reason);
       continue;
@@ -445,6 +602,14 @@ TEST_P(OutputLikenessTable, EachOutputDrawsThePageAsTheWindowDoes) {
     EXPECT_LE(edges, kEdgePixels) << "the ink box";
     EXPECT_LE(l.averaged.share(), o.share) << "the share of averaged pixels apart";
     EXPECT_LE(worst, kColourApart) << "a solid colour at " << worstAt.x() << "," << worstAt.y();
+    if (row.page == Page::Picture) {
+      // The picture's own pixels: red above, blue below, where the window shows them.
+      const QRect picture = pwtest::NonWhiteBox(window);
+      const QPoint red(picture.center().x(), picture.top() + picture.height() / 4),
+          blue(picture.center().x(), picture.bottom() - picture.height() / 4);
+      EXPECT_LE(pwtest::ChannelDistance(pwtest::Mean(o.render, red, kRenderRadius), qRgb(255, 0, 0)), kColourApart);
+      EXPECT_LE(pwtest::ChannelDistance(pwtest::Mean(o.render, blue, kRenderRadius), qRgb(0, 0, 255)), kColourApart);
+    }
   }
 
   // The exported page holds its texts as text as well.

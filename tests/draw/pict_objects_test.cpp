@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QStringList>
 #include <cstring>
 #include <random>
@@ -500,28 +501,42 @@ TEST_F(PictObjects, BitmapRecordsBecomePictureObjectsOfTheSamePixels) {
   }
 }
 
-// A direct-pixel record of four packed planes (alpha first) keeps its colours.
+// A direct-pixel record of four packed planes (alpha first) keeps its colours, whatever its alpha
+// plane holds: the picture is opaque, also where it is drawn over a surface with transparency
+// (the raster export's).
 TEST_F(PictObjects, DirectPixelsKeepTheirColours) {
-  const Rect frame{0, 0, 6, 8};
-  std::vector<uint8_t> pixels(8 * 6 * 4);
-  for (int i = 0; i < 8 * 6; ++i) {
-    const bool left = i % 8 < 4;
-    pixels[size_t(4 * i)] = left ? 0 : 0xFF;      // blue
-    pixels[size_t(4 * i + 1)] = 0;                // green
-    pixels[size_t(4 * i + 2)] = left ? 0xFF : 0;  // red
-    pixels[size_t(4 * i + 3)] = 0xFF;
+  for (const uint8_t alpha : {uint8_t(0xFF), uint8_t(0)}) {
+    SCOPED_TRACE(int(alpha));
+    const Rect frame{0, 0, 6, 8};
+    std::vector<uint8_t> pixels(8 * 6 * 4);
+    for (int i = 0; i < 8 * 6; ++i) {
+      const bool left = i % 8 < 4;
+      pixels[size_t(4 * i)] = left ? 0 : 0xFF;      // blue
+      pixels[size_t(4 * i + 1)] = 0;                // green
+      pixels[size_t(4 * i + 2)] = left ? 0xFF : 0;  // red
+      pixels[size_t(4 * i + 3)] = alpha;
+    }
+    PicHandle raster = reinterpret_cast<PicHandle>(PWML_RasterPicture(&frame, pixels.data(), 32));
+    ASSERT_NE(raster, nullptr);
+    ASSERT_EQ(ConvertPictToObjects(port_, raster, &kDest), 0);
+    pwml_KillPicture(raster);
+    const std::vector<ObjectRecord> page = Page();
+    ASSERT_EQ(page.size(), 1u);
+    ASSERT_EQ(page[0].kind, kKindImage);
+    QImage image;
+    ASSERT_EQ(RenderPictureImage(reinterpret_cast<PicHandle>(DataOf(page[0])), 8, 6, &image), 0);
+    EXPECT_EQ(image.pixelColor(1, 2), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(6, 4), QColor(Qt::blue));
+    QImage surface(8, 6, QImage::Format_ARGB32_Premultiplied);
+    surface.fill(Qt::white);
+    QPainter(&surface).drawImage(0, 0, image);
+    const QImage drawn = surface.convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(drawn.pixel(1, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(drawn.pixel(6, 4), qRgb(0, 0, 255));
+    DisposeObjectList(port_, list_, 1);
+    NewObjectList(&list_);
+    Record()->objectList = pwbytes::ToSlot(list_);
   }
-  PicHandle raster = reinterpret_cast<PicHandle>(PWML_RasterPicture(&frame, pixels.data(), 32));
-  ASSERT_NE(raster, nullptr);
-  ASSERT_EQ(ConvertPictToObjects(port_, raster, &kDest), 0);
-  pwml_KillPicture(raster);
-  const std::vector<ObjectRecord> page = Page();
-  ASSERT_EQ(page.size(), 1u);
-  ASSERT_EQ(page[0].kind, kKindImage);
-  QImage image;
-  ASSERT_EQ(RenderPictureImage(reinterpret_cast<PicHandle>(DataOf(page[0])), 8, 6, &image), 0);
-  EXPECT_EQ(image.pixelColor(1, 2), QColor(Qt::red));
-  EXPECT_EQ(image.pixelColor(6, 4), QColor(Qt::blue));
 }
 
 // ---- the picture object's maker ----

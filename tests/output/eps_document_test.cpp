@@ -341,12 +341,32 @@ TEST_F(EPSDocument, TheFlipAndTheBoxTakeAPeriodInAnyLocale) {
   EXPECT_EQ(Line("%%HiResBoundingBox:"), "%%HiResBoundingBox: 0.250000 791.000000 2.000000 792.000000\r");
 }
 
+// The names of the fonts the text carries, in order, and the text without them.
+std::vector<std::string> Carried(const std::string& text) {
+  std::vector<std::string> names;
+  const std::string mark = "%%BeginResource: font ";
+  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1))
+    names.push_back(text.substr(at + mark.size(), text.find('\r', at) - at - mark.size()));
+  return names;
+}
+std::string WithoutCarried(std::string text) {
+  for (size_t at; (at = text.find("%%BeginResource: font ")) != std::string::npos;) {
+    const std::string end = "%%EndResource\r";
+    const size_t stop = text.find(end, at);
+    if (stop == std::string::npos) break;
+    text.erase(at, stop + end.size() - at);
+  }
+  return text;
+}
+
 TEST_F(EPSDocument, FontsWithoutAListAreTheSymbolFontAndTheDefault) {
   Header();
   EXPECT_EQ(Line("%%DocumentFonts:"), "%%DocumentFonts: VexaSymbol\r");
   ClearOut();
   EmitFontDefinitions(&context_);
-  EXPECT_EQ(Out(), "/fnt__0 dup /ArialMT true buildfont\r");
+  // The default font goes into the file, as the window draws Arial.
+  EXPECT_EQ(Carried(Out()), std::vector<std::string>{"ArialMT"});
+  EXPECT_EQ(WithoutCarried(Out()), "/fnt__0 dup /ArialMT true buildfont\r");
 }
 
 TEST_F(EPSDocument, FontsAreListedAndDefinedByCharacterSet) {
@@ -362,7 +382,10 @@ TEST_F(EPSDocument, FontsAreListedAndDefinedByCharacterSet) {
       << "the nameless first entry leaves the keyword to the second";
   ClearOut();
   EmitFontDefinitions(&context_);
-  EXPECT_EQ(Out(),
+  // Each face once, before the first definition that takes it.
+  EXPECT_EQ(Carried(Out()), (std::vector<std::string>{"ArialMT", "DejaVuSans", "DejaVuSans-Bold"}));
+  EXPECT_LT(Out().find("%%BeginResource: font DejaVuSans\r"), Out().find("/fnt__2 dup /DejaVuSans true buildfont\r"));
+  EXPECT_EQ(WithoutCarried(Out()),
             "/fnt__0 dup /ArialMT true buildfont\r"
             "/fnt__2 dup /DejaVuSans true buildfont\r"
             "/fnt__3 /DejaVuSans-Bold false buildfont\r"
@@ -424,7 +447,8 @@ TEST_F(EPSDocument, TheDocumentRunsInItsOrder) {
                          "%%EndProlog\r\n%%BeginResource: procset pw_cmyk_reading 1.0 0\r",
                          "%%EndResource\r%%BeginProcSet: PlotwellPro 3.0 13\r\n",
                          "%%EndProcSet\r\n%%BeginSetup\rsep_ops begin\rPlotwellPro begin 2 setmiterlimit n\r"
-                         "1 -1 scale 0.5 -792.000000 translate\r/fnt__0 dup /ArialMT true buildfont\r%%EndSetup\r",
+                         "1 -1 scale 0.5 -792.000000 translate\r%%BeginResource: font ArialMT\r",
+                         "%%EndResource\r/fnt__0 dup /ArialMT true buildfont\r%%EndSetup\r",
                          "m\r",
                          "%%Trailer\rend\rend % sep_ops dict\r%%EOF\r"};
   size_t at = 0;

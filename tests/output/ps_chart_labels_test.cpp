@@ -535,7 +535,9 @@ TEST_F(ChartLabels, AnEpsLabelsLinesAndSuperscriptRenderWhereTheWindowDrawsThem)
     EXPECT_NEAR(gotLines[n].second, wantLines[n].second, 1) << "line " << n + 1;
   }
   // The superscript's column, above the second line.
-  auto wantScript = bands(window, split, int((30 + ax) * px)), gotScript = bands(page, split, int((30 + ax) * px));
+  // From a pixel right of the split: the file's own glyph of the x before it, filled as a path,
+  // may touch the split's column.
+  auto wantScript = bands(window, split + 1, int((30 + ax) * px)), gotScript = bands(page, split + 1, int((30 + ax) * px));
   const auto above = [&](std::vector<std::pair<int, int>>* b) {
     b->erase(std::remove_if(b->begin(), b->end(), [&](const auto& r) { return r.first >= wantLines[1].first - 1; }),
              b->end());

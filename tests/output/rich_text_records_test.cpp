@@ -114,10 +114,11 @@ TEST_F(RichTextRecords, ARunStartsItsGlyphsBelowItsBoundsLeftAndIsWrittenWithKtx
   Play({TextRun(u"Hello", RECT{10, 20, 60, 40}, 10)});
   const std::string out = Out();
   EXPECT_NE(out.find("makefont setfont\r"), std::string::npos) << out;
-  EXPECT_NE(out.find("(Hello) 10 36.4  0 ktx\r"), std::string::npos) << out;
+  // Where the window draws it: from its glyph start.
+  EXPECT_NE(out.find("(Hello) 6 36.4  0 ktx\r"), std::string::npos) << out;
   // The run's extent starts at the x written.
-  EXPECT_EQ(play_.extentLeft, 10 * 256);
-  EXPECT_EQ(play_.extentRight, 60 * 256);
+  EXPECT_EQ(play_.extentLeft, 6 * 256);
+  EXPECT_EQ(play_.extentRight, 56 * 256);
   EXPECT_FLOAT_EQ(play_.lastWidth, 50.0f);
 }
 
@@ -125,7 +126,7 @@ TEST_F(RichTextRecords, ParenthesesAndBackslashesAreEscapedInOctal) {
   Play({Font(1, -16), Select(1)});
   ClearOut();
   Play({TextRun(u"a(b)\\", RECT{0, 0, 40, 20}, 8)});
-  EXPECT_NE(Out().find("(a\\050b\\051\\134) 0 16.4  0 ktx\r"), std::string::npos) << Out();
+  EXPECT_NE(Out().find("(a\\050b\\051\\134) -4 16.4  0 ktx\r"), std::string::npos) << Out();
 }
 
 TEST_F(RichTextRecords, ARunWithACharacterAbove255GoesOutAsOutlines) {
@@ -144,8 +145,8 @@ TEST_F(RichTextRecords, AnUnderlineAtTextSize12IsHalfAPointWideAndTwoPointsBelow
   // At size 16 the bar is 16/12 * 0.5 wide, 16/12 + 1 points down.
   Play({Bar(6, 38, 50, 1)});
   const int32_t lw = 16 * 128 / 12, d = 16 * 256 / 12 + 256;
-  const std::string expected = "gsave n " + PSLValue(lw) + "w " + PSLValue(60 * 256) +
-                               PSLValue(play_.extentBottom + d) + "m " + PSLValue(10 * 256) +
+  const std::string expected = "gsave n " + PSLValue(lw) + "w " + PSLValue(56 * 256) +
+                               PSLValue(play_.extentBottom + d) + "m " + PSLValue(6 * 256) +
                                PSLValue(play_.extentTop + d) + "L stroke grestore\r";
   EXPECT_EQ(Out(), expected);
   // Size 12 itself: 0.5 w and 2 points lower.
@@ -155,8 +156,8 @@ TEST_F(RichTextRecords, AnUnderlineAtTextSize12IsHalfAPointWideAndTwoPointsBelow
   ClearOut();
   Play({Bar(6, 38, 50, 1)});
   const std::string at12 = Out();
-  EXPECT_NE(at12.find("gsave n 0.5 w 60 "), std::string::npos) << at12;
-  EXPECT_NE(at12.find(PSReal(play_.extentBottom / 256.0 + 2) + "m 10 "), std::string::npos) << at12;
+  EXPECT_NE(at12.find("gsave n 0.5 w 56 "), std::string::npos) << at12;
+  EXPECT_NE(at12.find(PSReal(play_.extentBottom / 256.0 + 2) + "m 6 "), std::string::npos) << at12;
 }
 
 TEST_F(RichTextRecords, ASecondFontWithTheSameIndexReplacesTheEntryAndAnUnknownSelectionChangesNothing) {
@@ -189,7 +190,8 @@ TEST_F(RichTextRecords, APictureIsWrittenAsAColourImageOfItsPixels) {
   image.setPixel(1, 0, qRgb(0, 255, 0));
   image.setPixel(0, 1, qRgb(0, 0, 255));
   Play({Picture(10, 20, 40, 30, image)});
-  EXPECT_EQ(Out(), "/tsave save def\r" + PSReal(40) + PSReal(30) + PSReal(10) + PSReal(20) +
+  // Moved with the runs, as the window moves it.
+  EXPECT_EQ(Out(), "/tsave save def\r" + PSReal(40) + PSReal(30) + PSReal(6) + PSReal(20) +
                        "2 2 8 DoColorImage\rFF000000FF00\r0000FFFFFFFF\rtsave restore\r");
   // While the fonts are collected nothing is written.
   ClearOut();
@@ -280,9 +282,9 @@ TEST_F(RichTextPdfRecords, ARunInAFontWithAFileIsShownAtItsGlyphStartInsideTheTe
   ASSERT_FALSE(play_.pdfFontMissing);
   Play({TextRun(u"Hello", RECT{10, 20, 60, 40}, 10)});
   const std::string c = Content();
-  EXPECT_NE(c.find("10 -36.4 Td"), std::string::npos) << c;
+  EXPECT_NE(c.find("6 -36.4 Td"), std::string::npos) << c;
   EXPECT_NE(c.find("Tj"), std::string::npos) << c;
-  EXPECT_NE(c.find("-10 36.4 Td"), std::string::npos) << c;
+  EXPECT_NE(c.find("-6 36.4 Td"), std::string::npos) << c;
   EXPECT_EQ(c.find("Outline Text"), std::string::npos) << c;
 }
 
@@ -306,8 +308,25 @@ TEST_F(RichTextPdfRecords, AFontWithoutAFileGoesTheOutlineTextRoadAndTheTextObje
   const auto at = std::find(ops.begin(), ops.end(), "% Outline Text");
   ASSERT_NE(at, ops.end()) << Content();
   EXPECT_EQ(*(at - 1), "ET");
-  EXPECT_EQ(ops.back(), "BT");
+  // Reopened upright from the text's top left, so that the runs after it keep their places.
+  ASSERT_GE(ops.size(), 2u);
+  EXPECT_EQ(ops[ops.size() - 2], "BT");
+  EXPECT_EQ(ops.back(), "1 0 0 -1 0 0 Tm");
   EXPECT_NE(std::find(ops.begin(), ops.end(), "0.1 w"), ops.end()) << Content();
+}
+
+// A one-weight family's bold run is its plain file filled and stroked; the plain run after it in
+// the same family is only filled.
+TEST_F(RichTextPdfRecords, OnlyTheBoldRunOfAOneWeightFamilyIsMadeHeavier) {
+  RenderItem bold = Font(2, -12, u"IPAPGothic");
+  bold.font.lfWeight = 700;
+  Play({Font(1, -12, u"IPAPGothic"), bold, Select(2), TextRun(u"bold", RECT{10, 20, 40, 40}, 10), Select(1),
+        TextRun(u"plain", RECT{40, 20, 80, 40}, 10)});
+  const std::vector<std::string> ops = Ops();
+  std::vector<std::string> shown;
+  for (const std::string& op : ops)
+    if (op == "2 Tr" || op == "0 Tr" || op.find("Tj") != std::string::npos) shown.push_back(op.find("Tj") != std::string::npos ? "Tj" : op);
+  EXPECT_EQ(shown, (std::vector<std::string>{"2 Tr", "Tj", "0 Tr", "Tj"})) << Content();
 }
 
 // The outline of a run is as tall as the run's font in points: an "H" of 12 points stands about
@@ -346,8 +365,9 @@ TEST_F(RichTextPdfRecords, AnUnderlineNodeTakesTheRunsWidthAndTheTextColour) {
   Play({colour, TextRun(u"Hello", RECT{10, 20, 60, 40}, 10), Bar(10, 38, 50, 1)});
   ASSERT_EQ(play_.underlines.size(), 1u);
   const RichTextUnderline& u = play_.underlines[0];
-  EXPECT_FLOAT_EQ(u.x1, 10);
-  EXPECT_FLOAT_EQ(u.x2, 60);
+  // Under the run where the window draws it.
+  EXPECT_FLOAT_EQ(u.x1, 6);
+  EXPECT_FLOAT_EQ(u.x2, 56);
   EXPECT_FLOAT_EQ(u.y, 38);
   EXPECT_FLOAT_EQ(u.width, 1);
   EXPECT_FLOAT_EQ(u.red, 1);
@@ -365,7 +385,7 @@ TEST_F(RichTextPdfRecords, APictureIsAnImageXObjectDrawnUprightAfterTheText) {
   const std::vector<std::string> ops = Ops();
   ASSERT_GE(ops.size(), 4u);
   EXPECT_EQ(ops[ops.size() - 4], "q");
-  EXPECT_EQ(ops[ops.size() - 3], "40 0 0 -20 50 100 cm");
+  EXPECT_EQ(ops[ops.size() - 3], "40 0 0 -20 46 100 cm");
   EXPECT_NE(ops[ops.size() - 2].find(" Do"), std::string::npos) << ops[ops.size() - 2];
   EXPECT_EQ(ops.back(), "Q");
   ASSERT_EQ(Write(), 1);
