@@ -6,6 +6,7 @@
 
 #include "chart/chart_engine_services.h"
 #include "chart/current_chart.h"
+#include "core/core_vars.h"
 #include "core/current_records.h"
 #include "core/keyed_store.h"
 #include "core/utilities.h"
@@ -23,6 +24,8 @@ constexpr int16_t kTypeTable = 40;
 constexpr int16_t kTypeSchedule = 21;
 constexpr int16_t kTypeNoLabels = 15;
 constexpr int16_t kTypeDensity = 75;
+constexpr int16_t kTypeSpecialSheetA = 31, kTypeSpecialSheetB = 37;  // read no data sheet
+constexpr int16_t kPortKindDataSheet = 2;
 constexpr uint32_t kFlagSecondColumn = 0x80;
 constexpr uint32_t kFlagThirdColumn = 0x100;
 constexpr uint32_t kFlagSharedFirstLine = 0x20000;
@@ -257,21 +260,34 @@ PWStatus TrimSeparateRanges(BuildContext& c) {
   return kStatusOK;
 }
 
+// The records of a multiple selection: the extent of the separate ranges (label row and column
+// from the first two), its label flags (none for the type without labels), then the label
+// ranges, the series ranges and the header; 1 when all were written, else 0.
+int16_t WriteMultiRangeData(BuildContext& c, bool keep) {
+  if (c.separate.empty()) return 0;
+  c.keep = keep;
+  c.rect = ExtentOfSeparateRanges(c.separate);
+  c.labelFlags = c.chartType == kTypeNoLabels ? int16_t(0) : LabelFlagsForType(c, LabelCellsPresent(c.link, c.rect));
+  c.seriesLines = CountSeriesLines(c);
+  if (c.labelFlags && !WriteLabelRanges(c)) return 0;
+  if (!WriteSeriesRanges(c)) return 0;
+  return WriteRangeHeader(c) ? 1 : 0;
+}
+
 PWStatus BuildFromSheet(BuildContext& c) {
   if (!EnsureChartBlock(c.store, c.negatedId)) return kStatusRangeBlockFailed;
   if (!c.separate.empty()) {
-    c.rect = ExtentOfSeparateRanges(c.separate);
-    c.labelFlags = c.chartType == kTypeNoLabels ? int16_t(0) : LabelFlagsForType(c, LabelCellsPresent(c.link, c.rect));
+    if (!WriteMultiRangeData(c, c.keep)) return kStatusRangeTrimFailed;
   } else {
     c.labelFlags = (IsOneCell(c.rect) || c.chartType == kTypeNoLabels)
                        ? int16_t(0)
                        : LabelFlagsForType(c, LabelCellsPresent(c.link, c.rect));
     if (!SelectionHasData(c.rect) && c.chartType != kTypeTable) return kStatusChartRangeUnusable;
+    c.seriesLines = CountSeriesLines(c);
+    if (c.labelFlags && !WriteLabelRanges(c)) return kStatusRangeTrimFailed;
+    if (!WriteSeriesRanges(c)) return kStatusRangeTrimFailed;
+    if (!WriteRangeHeader(c)) return kStatusRangeTrimFailed;
   }
-  c.seriesLines = CountSeriesLines(c);
-  if (c.labelFlags && !WriteLabelRanges(c)) return kStatusRangeTrimFailed;
-  if (!WriteSeriesRanges(c)) return kStatusRangeTrimFailed;
-  if (!WriteRangeHeader(c)) return kStatusRangeTrimFailed;
   if (!EnoughSeriesForType(c.chartType, c.seriesCount)) return kStatusChartRangeUnusable;
   return kStatusOK;
 }
@@ -432,6 +448,39 @@ PWStatus BuildChartDataFromPage(Handle doc, int16_t chartId, int16_t pageNumber)
   PutU16LE(header.data() + kHeaderRangeCount, 1);
   return PutRangeRecord(store, header.data(), kChartRangeHeaderSize, c.negatedId, 1) ? kStatusOK
                                                                                      : kStatusRangeTrimFailed;
+}
+
+PWStatus BuildChartRangesForSheet(int16_t chartId, int16_t chartType) {
+  if (chartType == kTypeSpecialSheetA || chartType == kTypeSpecialSheetB) return kStatusOK;
+  GrafPtr port = GetCurrentCanvasPort();
+  Handle doc = GetCurrentDocRecord();
+  Handle store = GetDocSettingsStore();
+  const DocRecord* d = DocRecordOf(doc);
+  if (!port || !d || !store) return kStatusRangeBlockFailed;
+  const int16_t previousSheet = d->currentSheetId;
+  const int16_t sheetId = FindOrCreateDataSheet(port, doc, false);
+  if (sheetId <= 0) return kStatusNoSelection;
+  int16_t window[2] = {-1, -1};
+  GetPortWindowKind(port, window);
+  SetPortWindow(port, (int32_t(kPortKindDataSheet) << 16) | uint16_t(sheetId));
+  PWStatus status = kStatusNoSelection;
+  if (const SheetEntry* sheet = SetCurrentSheet(doc, sheetId) ? GetCurrentSheet(doc) : nullptr) {
+    BuildContext c;
+    c.store = store;
+    c.negatedId = int16_t(-chartId);
+    c.sheetId = sheet->sheetId;
+    c.sheetFlags = sheet->sheetFlags;
+    c.selection = ReadRect(sheet->firstSelection);
+    c.chartType = chartType;
+    if (!EnsureChartBlock(store, c.negatedId))
+      status = kStatusRangeBlockFailed;
+    else
+      status = WriteRangeHeader(c) ? kStatusOK : kStatusRangeTrimFailed;
+  }
+  // The port and the document show what they showed before.
+  if (window[1] >= 0) SetPortWindow(port, (int32_t(window[1]) << 16) | uint16_t(window[0]));
+  SetCurrentSheet(doc, previousSheet);
+  return status;
 }
 
 int16_t CopyChartSettings(int16_t fromId, int16_t toId) {

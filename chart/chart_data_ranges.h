@@ -47,6 +47,12 @@ int16_t SeriesColumnOffset(int16_t column);
 // selection could not be trimmed or a record not written, 2 no block. A test's fake engine may
 // stand in through the engine table (chart/chart_engine_services.h).
 PWStatus BuildChartDataFromSelection(Handle doc, int16_t chartId, int16_t chartType, int16_t keep);
+// The header of the chart's block written from a data sheet: the current canvas port is pointed
+// at the first empty data sheet (or a new one), the header written from that sheet's selection,
+// and the port and the document's current sheet put back. Types 31 and 37, which read no data
+// sheet, are left alone (0). 0, 2 without a port, document or store, or no block, 6001 when no
+// sheet can be found or made, 1 when the header is not written.
+PWStatus BuildChartRangesForSheet(int16_t chartId, int16_t chartType);
 // For a chart placed on a page sheet: one series record naming the page, and the header.
 PWStatus BuildChartDataFromPage(Handle doc, int16_t chartId, int16_t pageNumber);
 

@@ -1,5 +1,7 @@
 #include "chart/chart_regeneration.h"
 
+#include "chart/current_element.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "chart/chart_objects.h"
 #include "chart/chart_window_seam.h"
 #include "chart/current_chart.h"
+#include "chart/current_element.h"
 #include "chart/types/table_chart.h"
 #include "core/alerts.h"
 #include "core/core_vars.h"
@@ -477,7 +480,11 @@ PWStatus RegenerateChartObject(ChartObjectInfo* info) {
         if (IsTableType(type)) InsetLRect(&area, -kTableRedrawMargin, -kTableRedrawMargin);
         InvalLRectMargin(port, &area);
         GrowPagesToFit(port, &area);
-        if (edited) SetCurrentElement(port, index);
+        if (edited && IsTableType(type)) {
+          SelectTableElement(port, list, index);
+        } else if (edited) {
+          SetCurrentElement(port, list, index);
+        }
       }
     }
   }
@@ -708,6 +715,23 @@ int16_t SelectChartDataRegion(int16_t chartId, GrafPtr port, Handle cellRects) {
   SelectChartDataRange(port, chartId, v.sheetId, cellRects);
   gState.selectMode = 0;
   return result;
+}
+
+bool MakeChartElementRef(GrafPtr port, ChartReference* out, ChartObjectInfo* info) {
+  if (!out) return false;
+  *out = ChartReference{};
+  if (!port || !info) return false;
+  const int16_t chartId = int16_t(info->chartId < 0 ? -info->chartId : info->chartId);
+  const auto standsThere = [&] {
+    Handle l = FromSlot<char*>(info->list);
+    const ObjectRecord* r = info->index >= 0 && l && IsValidHandle(l) ? ObjectRecordAt(l, int16_t(info->index)) : nullptr;
+    return r && IsChartObjectKind(int16_t(r->kind)) && (r->chartId == chartId || r->chartId == -chartId);
+  };
+  // An info that no longer names its object (unknown index, or the list changed) is refreshed.
+  if (!standsThere() && (!RelinkChartObjectInfo(chartId, info->pageId, info) || !standsThere())) return false;
+  Handle list = FromSlot<char*>(info->list);
+  *out = ChartReference{info->pageId, chartId, ToSlot(port), info->index, ToSlot(list), kChartRefSkip};
+  return true;
 }
 
 void MoveChartElementsBy(GrafPtr port, Handle list, int16_t index, int32_t newTop, int32_t newLeft, int32_t oldTop,

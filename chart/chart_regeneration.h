@@ -82,6 +82,10 @@ int16_t SelectChartDataInSheet(int16_t chartId, GrafPtr port, bool relink, bool 
 int16_t SelectChartDataRegion(int16_t chartId, GrafPtr port, Handle cellRects);
 void MoveChartElementsBy(GrafPtr port, Handle list, int16_t index, int32_t newTop, int32_t newLeft, int32_t oldTop,
                          int32_t oldLeft);
+// The chart reference of a chart object info on the port, as CollectChartObjects makes one (chart
+// id made positive, skip bit set); an info whose object index is unknown (negative) finds its
+// object again first. False, out cleared, without a port or info, or when the object is gone.
+bool MakeChartElementRef(GrafPtr port, ChartReference* out, ChartObjectInfo* info);
 
 // ---- immediate entry points ----
 // False, doing nothing, with Shift held when so asked, without a port or under low memory; else

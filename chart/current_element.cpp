@@ -64,4 +64,36 @@ int16_t SetChartCurrentElement(GrafPtr port, Handle list, int16_t index) {
   return 1;
 }
 
+void SelectTableElement(GrafPtr port, Handle list, int16_t index) {
+  const ObjectRecord* o = ObjectRecordAt(list, index);
+  if (!o || !SelectionOfPort(port)) return;
+  const int16_t chartId = o->chartId;
+  const int16_t chartType = o->chartPart;
+  const uint16_t kind = o->kind;
+  const uint32_t proc = o->proc;
+  // A cell selection only forgotten would be lost memory: it is disposed, as when a chart is made
+  // current, and the table's message 85 builds the new one.
+  const auto dropCells = [port] {
+    SelectionRecord* s = SelectionOfPort(port);
+    Handle cells = pwbytes::FromSlot<char*>(s->tableCells);
+    s->tableCells = 0;
+    if (cells) pwml_DisposeHandle(cells);
+  };
+  if (kind == kKindEmptyChart) {
+    dropCells();
+    return;
+  }
+  ForgetPickedElements(true);
+  SelectionRecord* s = SelectionOfPort(port);
+  s->chartId = chartId;
+  s->chartIndex = index;
+  s->elementIndex = -1;
+  dropCells();
+  if (!IsTableChart(chartType)) return;
+  s = SelectionOfPort(port);
+  s->editIndex = index;
+  s->editList = pwbytes::ToSlot(list);
+  CallProcIfValid(proc, kObjMsgTableSelection, port, nullptr);
+}
+
 void SetPortChartCurrentElement(GrafPtr port, Handle list, int16_t index) { SetChartCurrentElement(port, list, index); }

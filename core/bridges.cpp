@@ -255,6 +255,11 @@ int32_t CanvasSetMode(GrafPtr port, int16_t kind, int32_t a, int32_t b, int16_t 
   return 1;
 }
 
+void NotifyCanvas(GrafPtr port, int16_t notice, int16_t objectId, int16_t sheetId, int16_t index) {
+  if (notice < 0 || notice > 6) return;
+  if (CPWCanvas* canvas = PortOrCurrentCanvas(port)) canvas->SetChartEditMode(notice, objectId, sheetId, index);
+}
+
 int32_t CanvasSetKind(int16_t kind) {
   if (kind < 0 || kind > 3) return kind;
   return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.SetWindowKind(&kind); });

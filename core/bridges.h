@@ -38,6 +38,10 @@ int32_t CanvasBeginTextEdit(Handle textRecord, int16_t flag);
 int32_t CanvasGetTextFormat(Handle textRecord);
 // Kinds 0..6 reach the canvas (answer 1); other kinds are answered with the kind.
 int32_t CanvasSetMode(GrafPtr port, int16_t kind, int32_t a, int32_t b, int16_t objectIndex);
+// A placement notice (0..6) about an object for the canvas of the port, else the current canvas:
+// its chart-edit slot with the object id, the sheet id and the object index. Notices outside 0..6
+// and a port without a canvas are ignored.
+void NotifyCanvas(GrafPtr port, int16_t notice, int16_t objectId, int16_t sheetId, int16_t index);
 // Kinds 0..3 reach the canvas; other kinds are answered with the kind.
 int32_t CanvasSetKind(int16_t kind);
 int32_t CanvasDataCall136(int16_t value, int32_t a, int32_t b);

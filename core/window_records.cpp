@@ -162,6 +162,45 @@ int32_t CreateWindowFromDescription(WindowDescription* desc) {
 
 }  // namespace
 
+namespace {
+
+// The chain ends at a nil or dead handle; a chain that loops back is walked once.
+template <typename Visit>
+Handle WalkControls(GrafPtr port, Visit visit) {
+  constexpr int kMostControls = 4096;
+  Handle h = GetPortControlList(port);
+  for (int n = 0; h && n < kMostControls; ++n) {
+    if (!pwml_IsHandleValid(h) || !*h || pwml_GetHandleSize(h) < Size(offsetof(ControlRecord, contrlTitle))) break;
+    auto* c = reinterpret_cast<ControlRecord*>(*h);
+    if (visit(c)) return h;
+    h = pwbytes::FromSlot<char*>(c->nextControl);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Handle GetPortControlList(GrafPtr port) {
+  if (!port) return nullptr;
+  Handle h = pwbytes::GetSlotPtr<char*>(reinterpret_cast<const char*>(port) + kPortControlList);
+  return pwml_IsHandleValid(h) ? h : nullptr;
+}
+
+void SetPortControlList(GrafPtr port, Handle first) {
+  if (port) pwbytes::PutSlot(reinterpret_cast<char*>(port) + kPortControlList, first);
+}
+
+void HiliteControls(GrafPtr port, bool active) {
+  WalkControls(port, [active](ControlRecord* c) {
+    c->contrlHilite = active ? kControlActive : kControlInactive;
+    return false;
+  });
+}
+
+Handle FindControlByRef(GrafPtr port, int16_t ref) {
+  return WalkControls(port, [ref](const ControlRecord* c) { return int16_t(c->contrlRfCon) == ref; });
+}
+
 int32_t WindowMessage(int16_t type, GrafPtr port, void* data) {
   switch (type) {
     case kWindowMsgCreate:
@@ -176,12 +215,14 @@ int32_t WindowMessage(int16_t type, GrafPtr port, void* data) {
     case 13:
       return 1;
     case kWindowMsgActivate: {
+      HiliteControls(port, true);
       WindowRecord* r = RecordOfPort(port);
       if (r && r->activateFlag) CallWindowProc(port, kWindowMsgActivateFlag, data);
       CallWindowProc(port, kWindowMsgRefreshControls, data);
       return 1;
     }
     case kWindowMsgDeactivate: {
+      HiliteControls(port, false);
       CallWindowProc(port, kWindowMsgRefreshControls, data);
       // The pending tracking record belongs to its action: it is forgotten, not freed.
       ClearToolTracking(port);

@@ -2,6 +2,7 @@
 // Window records and the core's window procedures: the default procedure every chain ends in,
 // record creation and defaults, the registry of open ports, zoom steps, page layout of a window,
 // the screen resolution cache and the cell message.
+#include <cstddef>
 #include <cstdint>
 
 #include "core/port_links.h"
@@ -103,6 +104,38 @@ inline constexpr int16_t kGridVertical = 2;
 inline constexpr int16_t kGridHorizontal = 4;
 void DrawWindowGrid(GrafPtr port, int16_t flags, Point origin, double pixelsPerUnit = 0,
                     const Rect* area = nullptr);
+
+// ---- the port's controls ----
+// The Toolbox control record; a window port keeps the chain of its controls' handles in the
+// control list field of its window fields. A control is found by the low word of its reference
+// value; its highlight byte is 0 while its window is active, 254 while inactive.
+#pragma pack(push, 1)
+struct ControlRecord {
+  uint32_t nextControl;  // slot: the next control's handle
+  uint32_t contrlOwner;  // slot: the port
+  Rect contrlRect;
+  uint8_t contrlVis;
+  uint8_t contrlHilite;
+  int16_t contrlValue;
+  int16_t contrlMin;
+  int16_t contrlMax;
+  uint32_t contrlDefProc;
+  uint32_t contrlData;
+  uint32_t contrlAction;
+  int32_t contrlRfCon;
+  uint8_t contrlTitle[256];
+};
+#pragma pack(pop)
+static_assert(sizeof(ControlRecord) == 296 && offsetof(ControlRecord, contrlHilite) == 17 &&
+              offsetof(ControlRecord, contrlRfCon) == 36);
+inline constexpr uint8_t kControlActive = 0;
+inline constexpr uint8_t kControlInactive = 254;
+Handle GetPortControlList(GrafPtr port);
+void SetPortControlList(GrafPtr port, Handle first);
+// Every control of the port gets the highlight of an active (0) or inactive (254) window.
+void HiliteControls(GrafPtr port, bool active);
+// The first control of the port whose reference value's low word is ref; nil when none.
+Handle FindControlByRef(GrafPtr port, int16_t ref);
 
 int16_t GetScreenLogPixelsX();
 int16_t GetScreenLogPixelsY();

@@ -1,12 +1,14 @@
 #include "data/formula_errors.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/bridges.h"
 #include "data/cell_table.h"
 
 namespace {
-constexpr int32_t kClearLastRow = 32000;
+constexpr int32_t kClearFirst = 1;
+constexpr int32_t kClearLast = 32000;
 constexpr size_t kNameLimit = 255;
 }  // namespace
 
@@ -19,9 +21,10 @@ int16_t ReportFormulaError(PWStatus status, char* text, const char* name, bool s
   return 0;
 }
 
-PWStatus ClearColumnValues(Handle table, int32_t column, int32_t firstRow) {
-  const int32_t last =
-      FindLastCellInColumn(table, column, kCellNumber | kCellText, firstRow, kClearLastRow);
-  if (last < firstRow) return kStatusOK;
-  return ClearCellFlags(table, firstRow, last, column, column, kCellNumber | kCellText);
+PWStatus ClearRowCellFlags(Handle cells, int32_t row, int32_t startColumn) {
+  constexpr uint8_t kMask = kCellNumber | kCellText;
+  const int32_t last = FindLastCellInColumn(cells, row, kMask, kClearFirst, kClearLast);
+  if (last < 0 || last < startColumn) return kStatusOK;
+  // A clearing that fails (memory) is passed up: the interpreter must not fill over stale flags.
+  return ClearCellFlags(cells, std::max(startColumn, 0), last, row, row, kMask);
 }

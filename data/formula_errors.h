@@ -11,8 +11,8 @@
 // message. 0.
 int16_t ReportFormulaError(PWStatus status, char* text, const char* name, bool show);
 
-// Clears the number and text flags of the column's cells from firstRow to the last row holding a
-// number or a text (at most row 32000), keeping their formats. The sheet's columns are the
-// table's rows seen the other way: this is the clearing of a row's cell flags before the
-// interpreter fills it again.
-PWStatus ClearColumnValues(Handle table, int32_t column, int32_t firstRow);
+// Clears the number and text flags of a row's cells before the interpreter fills the row again:
+// from startColumn to the last cell of the row (searched from 1 to 32000) holding a number or a
+// text, keeping their formats. The interpreter's rows are the table's columns seen the other way,
+// so `row` is a column of the table and the columns are its rows. 0, or the clearing's failure.
+PWStatus ClearRowCellFlags(Handle cells, int32_t row, int32_t startColumn);

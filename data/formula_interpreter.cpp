@@ -394,7 +394,7 @@ PWStatus StoreIntoWorkCopy(const FormulaStackEntry& value) {
   if (table == work && ColumnOf(value) == dest && !IsScalar(value)) return kStatusOK;
   gRun->clearedLastRow = std::max(
       gRun->clearedLastRow, FindLastCellInColumn(work, dest, kValueFlags, 1, 32000));
-  if (PWStatus s = ClearColumnValues(work, dest, 1)) return s;
+  if (PWStatus s = ClearRowCellFlags(work, dest, 1)) return s;
   // The value may be read from the work copy itself (another of its columns): it is read
   // through the writer, which sees the destination column as written so far.
   CellRangeWriter writer(work);

@@ -11,6 +11,7 @@
 #include "core/utilities.h"
 #include "draw/gdiplus_objects.h"
 #include "draw/gdiplus_paths.h"
+#include "draw/lock_image.h"
 #include "draw/page_coords.h"
 #include "model/canvas_win_services.h"
 #include "model/window_record.h"
@@ -28,7 +29,6 @@
 #include "objects/kinds/region_set.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/kinds/symbol_series.h"
-#include "objects/lock_marker_seam.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
@@ -493,9 +493,15 @@ int16_t BaseObjectProc(int16_t message, GrafPtr port, void* data) {
     case kObjMsgUnhilite: {
       auto* e = static_cast<ElementData*>(data);
       if (!e || !e->record) return 0;
-      // The handles are exclusive-or: drawing them again takes them away.
+      // The handles are exclusive-or: drawing them again takes them away. The lock sign is not:
+      // its area is invalidated.
       const ObjectProc proc = e->proc ? e->proc : ObjectProcById(e->record->proc);
+      const bool locked = (e->record->flags & kObjLocked) != 0;
+      const LRect geometry = e->record->geometry;
+      const ObjectListHeader* h = ObjectListHeaderOf(e->list);
+      const bool chartList = h && h->hasStores == 1;
       CallProcIfValid(proc, kObjMsgHilite, port, e);
+      if (locked && !chartList) DrawLockMarker(port, &geometry, 1);
       return 1;
     }
     case kObjMsgHilite:

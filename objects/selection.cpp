@@ -4,10 +4,12 @@
 #include <cstring>
 #include <vector>
 
+#include "core/core_vars.h"
 #include "core/pwmessages.h"
 #include "model/shared_routines.h"
 #include "core/utilities.h"
 #include "draw/page_coords.h"
+#include "model/canvas.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
 #include "objects/canvas_window_seam.h"
@@ -363,6 +365,30 @@ int16_t SelectSingleObject(GrafPtr port, Handle list, int16_t index) {
   if (r && IsChartObjectKind(int16_t(r->kind))) SetCurrentElement(port, list, index);
   r = ObjectRecordAt(list, index);
   if (r && r->kind == 102) SendObjectMessage(port, list, index, kObjMsgOpenForEditing);
+  return 1;
+}
+
+int32_t SelectChartElement(int16_t value) {
+  constexpr int32_t kNoCanvas = 0xFFFF;
+  if (!IsCanvasPortLive(GetCurrentCanvas())) return kNoCanvas;
+  GrafPtr port = GetCurrentCanvasPort();
+  Handle list = port ? GetPortObjectList(port) : nullptr;
+  int16_t found = -1;
+  ObjectLoopData loop;
+  if (list && BeginObjectLoop(port, list, &loop, 1, 0)) {
+    do {
+      const ObjectRecord* r = loop.record();
+      const bool chart = r->kind == kKindChart || r->kind == kKindChart3D || r->kind == kKindChartMultiples;
+      if (chart && r->elementId == value) {
+        found = loop.index;
+        break;
+      }
+    } while (NextObjectInLoop(&loop));
+    EndObjectLoop(&loop);
+  }
+  if (found < 0) return 0;
+  ObjectRecordAt(list, found)->flags |= kObjSelected;
+  SelectSingleObject(port, list, found);
   return 1;
 }
 

@@ -23,6 +23,10 @@ void DeselectAllObjects(GrafPtr port, Handle list);
 void ClearSelectionFlags(GrafPtr port, Handle list);
 void ToggleObjectSelection(GrafPtr port, int32_t v, int32_t h, ObjectRecord* record);
 int16_t SelectSingleObject(GrafPtr port, Handle list, int16_t index);
+// The core's chart glue: the first chart object (kinds 10, 18, 50) of the current canvas port's
+// list whose element value is value is flagged selected and selected alone (its handles drawn,
+// made the current element). 1 when found, 0 when not, 0xFFFF without a live current canvas.
+int32_t SelectChartElement(int16_t value);
 int16_t SelectObjectsInRect(GrafPtr port, Handle list, const LRect* r);
 int16_t SelectByRubberBand(GrafPtr port, Point local);
 int16_t CountSelectedObjects(Handle list);

@@ -260,6 +260,11 @@ TEST_F(LibraryBarLive, AnItemDraggedOntoAPageIsPlacedWhereItIsDropped) {
   pwtest::PumpProgramLoop();
   EXPECT_EQ(list->item(2)->text(), QStringLiteral("Box"));
 
+  // A selected shape would take the item as its pictograph: the page's selection is left first.
+  QTest::mouseClick(pageWidget, Qt::LeftButton, {}, free.back());
+  pwmessages::DispatchWaiting();
+  pwtest::PumpProgramLoop();
+  ASSERT_FALSE(page->GetCanvas()->HasSelection());
   list->setCurrentRow(2);
   const QPoint from = list->visualItemRect(list->item(2)).center();
   QTest::mousePress(list->viewport(), Qt::LeftButton, {}, from);
@@ -388,7 +393,8 @@ TEST_F(LibraryBarLive, TheMenuButtonAndTheTabsShowTheirTips) {
 }
 
 // 適用 of the list's context menu places the selected item on the current canvas while that
-// canvas belongs to the current document, and nowhere while another document is current.
+// canvas belongs to the current document, and nowhere while another document is current; while a
+// shape of the page is selected, an item of shapes only becomes that shape's pictograph instead.
 TEST_F(LibraryBarLive, ApplyPlacesTheItemOnlyOnACanvasOfTheCurrentDocument) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(app_->m_pMainDocTemplate->OpenDocumentFile(nullptr, TRUE));
@@ -465,6 +471,20 @@ TEST_F(LibraryBarLive, ApplyPlacesTheItemOnlyOnACanvasOfTheCurrentDocument) {
   ASSERT_TRUE(apply());
   EXPECT_EQ(objects(), 1) << "no document is current";
   SetCurrentDocRecord(record);
+  // The rectangle still selected takes the item, shapes only, as its pictograph: nothing placed.
+  const int16_t shape = ObjectListHeaderOf(GetPortObjectList(port))->head;
+  ASSERT_TRUE(apply());
+  EXPECT_EQ(objects(), 1) << "the selected rectangle takes the item as its pictograph";
+  EXPECT_TRUE(ObjectRecordAt(GetPortObjectList(port), shape)->flags & kObjAttachedList);
+  // With the page's selection left, the item is placed.
+  const QPoint empty = corner + QPoint(200, 160);
+  ASSERT_EQ(QApplication::widgetAt(pageWidget->mapToGlobal(empty)), pageWidget);
+  QTest::mouseClick(pageWidget, Qt::LeftButton, {}, empty);
+  pwmessages::DispatchWaiting();
+  pwtest::PumpProgramLoop();
+  ASSERT_FALSE(page->GetCanvas()->HasSelection());
+  ASSERT_EQ(GetCurrentCanvas(), page->GetCanvas());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
   ASSERT_TRUE(apply());
   EXPECT_EQ(objects(), 2) << "placed on the current document's page";
   EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? "" : boxes_.front());

@@ -15,6 +15,7 @@
 #include "chart/current_chart.h"
 #include "chart/engine/data_params.h"
 #include "chart/series_names.h"
+#include "core/core_vars.h"
 #include "core/current_records.h"
 #include "core/keyed_store.h"
 #include "core/utilities.h"
@@ -25,6 +26,7 @@
 #include "model/doc_record.h"
 #include "objects/doc_chart_list.h"
 #include "platform/bytes.h"
+#include "tests/fakes/core/fake_ports.h"
 #include "tests/support/sample_document.h"
 #include "toolbox/memory.h"
 
@@ -526,6 +528,64 @@ TEST_F(ChartDataRanges, SeparateRangesSpanTheLabelRowAndColumn) {
   EXPECT_EQ(GetI32LE(h.data() + 16 + 4), 3);                           // the first range's left
   EXPECT_EQ(GetI32LE(h.data() + kChartRangeHeaderSize + 4), 2);        // the second's
   pwml_SetHandleSize(pwbytes::FromSlot<char*>(GetCurrentSheet(doc())->sheetData), 0);
+}
+
+// The type without labels takes none from a multiple selection either: its label row and column
+// become series lines.
+TEST_F(ChartDataRanges, SeparateRangesOfTheTypeWithoutLabelsWriteNoLabelRanges) {
+  PutLabelledBlock();
+  SeriesInColumns(false);
+  Select(3, 3, 3, 5);
+  Handle list = pwbytes::FromSlot<char*>(GetCurrentSheet(doc())->sheetData);
+  ASSERT_NE(list, nullptr);
+  const int32_t more[4] = {4, 3, 5, 5};
+  pwml_SetHandleSize(list, sizeof more);
+  ASSERT_EQ(pwml_MemError(), 0);
+  for (int k = 0; k < 4; ++k) pwbytes::PutU32LE(*list + 4 * k, uint32_t(more[k]));
+  ASSERT_EQ(Build(15), kStatusOK);
+  EXPECT_FALSE(Has(kRangeKeyCorner));
+  EXPECT_FALSE(Has(kRangeKeyCategories));
+  EXPECT_FALSE(Has(kRangeKeyNames));
+  EXPECT_EQ(RangeOf(kRangeKeySeries + 1), (Rect{3, 3, 3, 5}));
+  EXPECT_EQ(RangeOf(kRangeKeySeries + 3), (Rect{5, 3, 5, 5}));
+  EXPECT_EQ(GetI16LE(Record(1).data()), 3);
+  pwml_SetHandleSize(pwbytes::FromSlot<char*>(GetCurrentSheet(doc())->sheetData), 0);
+}
+
+// The header from a data sheet: the first empty data sheet (a new one when all hold cells) gives
+// its id; the document's current sheet is put back; the types that read no sheet are left alone;
+// without a canvas port nothing is written.
+TEST_F(ChartDataRanges, BuildChartRangesForSheetWritesTheHeaderFromAnEmptySheet) {
+  pwfake::FakePortLayer layer;
+  GrafPtr port = layer.NewPort();
+  GrafPtr saved = SetCurrentCanvasPort(port);
+  const int16_t sheetsBefore = DocRecordOf(doc())->sheetCount;
+  Put(0, 0, u"x");  // the sheet holds cells: a new one is made
+  const struct {
+    int16_t chartId, type;
+    PWStatus status;
+    bool written;
+  } rows[] = {{kChart, 2, kStatusOK, true}, {kOther, 31, kStatusOK, false}, {kOther, 37, kStatusOK, false}};
+  for (const auto& r : rows) {
+    EXPECT_EQ(BuildChartRangesForSheet(r.chartId, r.type), r.status) << r.type;
+    EXPECT_EQ(Has(1, r.chartId), r.written) << r.type;
+    EXPECT_EQ(DocRecordOf(doc())->currentSheetId, sheetId_) << "the current sheet is put back";
+  }
+  const std::vector<uint8_t> h = Record(1);
+  ASSERT_EQ(h.size(), size_t(kChartRangeHeaderSize));
+  EXPECT_EQ(DocRecordOf(doc())->sheetCount, sheetsBefore + 1);
+  const int16_t made = GetI16LE(h.data() + 10);
+  EXPECT_NE(made, sheetId_);
+  EXPECT_NE(FindSheet(doc(), made), nullptr);
+  EXPECT_EQ(GetI16LE(h.data() + 12), 1);
+  EXPECT_EQ(GetI16LE(h.data() + 8), (FindSheet(doc(), made)->sheetFlags & kSheetSeriesInColumns) ? kRangeLayoutColumns
+                                                                                                : kRangeLayoutRows)
+      << "the layout of the sheet written from";
+
+  SetCurrentCanvasPort(nullptr);
+  EXPECT_EQ(BuildChartRangesForSheet(9, 2), kStatusRangeBlockFailed);
+  EXPECT_FALSE(Has(1, 9));
+  SetCurrentCanvasPort(saved);
 }
 
 // Whole columns picked one by one (the chart wizard's roles) chart the rows that hold data, as

@@ -9,6 +9,7 @@
 #include "chart/chart_generation.h"
 #include "chart/chart_list.h"
 #include "chart/chart_window_seam.h"
+#include "chart/current_element.h"
 #include "chart/types/table_chart.h"
 #include "core/alerts.h"
 #include "core/core_vars.h"
@@ -267,6 +268,99 @@ TEST_F(ChartRegeneration, AnEmptyChartIsRebuiltOnlyWhileRelinking) {
   Regeneration().relinkChart = -1;
   EXPECT_EQ(Rebuilds(), std::vector<int16_t>{1});
   EXPECT_EQ(At(i)->kind, kKindChart);
+}
+
+// A table chart takes its cell selection back without the window side being told; the chart list
+// of the selection is left as it was; an empty table only loses its cells.
+TEST_F(ChartRegeneration, SelectTableElementRebuildsTheCellSelectionOfATableOnly) {
+  const int16_t table = Chart(1, 0, Pt(100, 100, 200, 250), 40);
+  const int16_t column = Chart(2, 0, Pt(300, 100, 400, 250));
+  const int16_t empty = Chart(3, 0, Pt(500, 100, 600, 250), 40);
+  At(empty)->kind = kKindEmptyChart;
+  At(empty)->proc = ObjectProcId(EmptyChartObjectProc);
+  const struct Row {
+    int16_t index;
+    int16_t chartId, editIndex;
+    bool cells;
+  } rows[] = {
+      {table, 1, table, true},
+      {column, 2, -1, false},
+      {empty, -7, -1, false},  // nothing but the cells changes
+  };
+  for (const Row& r : rows) {
+    SelectionRecord* s = Selection();
+    s->chartId = -7;
+    s->editIndex = -1;
+    s->editList = 0;
+    s->chartList = 0;
+    s->elementIndex = 4;
+    s->tableCells = ToSlot(pwml_NewHandleClear(16));
+    SelectTableElement(port_, list_, r.index);
+    s = Selection();
+    EXPECT_EQ(s->chartId, r.chartId) << r.index;
+    EXPECT_EQ(s->editIndex, r.editIndex) << r.index;
+    EXPECT_EQ(s->chartList, 0u) << "the chart list stays";
+    EXPECT_EQ(FromSlot<char*>(s->editList), r.editIndex >= 0 ? list_ : nullptr);
+    if (r.chartId > 0) EXPECT_EQ(s->elementIndex, -1);
+    Handle cells = FromSlot<char*>(s->tableCells);
+    EXPECT_EQ(cells != nullptr, r.cells) << r.index;
+    if (cells) EXPECT_GT(pwml_GetHandleSize(cells), 16) << "the table's own selection";
+  }
+  // No object there, or no list: nothing happens.
+  const uint32_t cells = Selection()->tableCells;
+  SelectTableElement(port_, list_, 40);
+  SelectTableElement(port_, nullptr, table);
+  EXPECT_EQ(Selection()->tableCells, cells);
+}
+
+// The edited table chart keeps its table selection across a rebuild through SelectTableElement.
+TEST_F(ChartRegeneration, AnEditedTableRegainsItsCellSelectionAfterARebuild) {
+  const int16_t table = Chart(1, 0, Pt(100, 100, 200, 250), 40);
+  SelectTableElement(port_, list_, table);
+  ASSERT_EQ(Selection()->editIndex, table);
+  Selection()->chartList = 0;
+  ASSERT_TRUE(RegenerateChart(port_, 1, 1));
+  EXPECT_EQ(Selection()->editIndex, table);
+  EXPECT_EQ(Selection()->chartId, 1);
+  EXPECT_NE(Selection()->tableCells, 0u);
+  EXPECT_EQ(Selection()->chartList, 0u) << "re-selected as a table element, not made current";
+}
+
+// A chart reference from an info: as collected; an info with an unknown or stale index finds its
+// object again; no port, no info, or a chart that is gone give false and a cleared reference.
+TEST_F(ChartRegeneration, MakeChartElementRefMakesTheCollectedReference) {
+  Chart(5);
+  const int16_t i = Chart(1);
+  ChartReference ref{};
+  ChartObjectInfo info = Info(1);
+  ASSERT_TRUE(MakeChartElementRef(port_, &ref, &info));
+  EXPECT_EQ(ref.pageId, 1);
+  EXPECT_EQ(ref.chartId, 1);
+  EXPECT_EQ(FromSlot<GrafPort>(ref.port), port_);
+  EXPECT_EQ(ref.index, i);
+  EXPECT_EQ(FromSlot<char*>(ref.list), list_);
+  EXPECT_EQ(ref.flags, kChartRefSkip);
+
+  const struct {
+    int32_t index;
+    bool found;
+  } rows[] = {{-1, true}, {int32_t(i == 0 ? 1 : 0), true}, {i, true}};
+  for (const auto& r : rows) {
+    ChartObjectInfo stale = Info(1);
+    stale.index = r.index;
+    ChartReference out{};
+    EXPECT_EQ(MakeChartElementRef(port_, &out, &stale), r.found) << r.index;
+    EXPECT_EQ(out.index, i) << r.index;
+  }
+  ChartReference out{};
+  out.chartId = 9;
+  EXPECT_FALSE(MakeChartElementRef(nullptr, &out, &info));
+  EXPECT_EQ(out.chartId, 0);
+  EXPECT_FALSE(MakeChartElementRef(port_, &out, nullptr));
+  ChartObjectInfo gone = info;
+  gone.chartId = 77;
+  gone.index = -1;
+  EXPECT_FALSE(MakeChartElementRef(port_, &out, &gone));
 }
 
 TEST_F(ChartRegeneration, TwoDBoundsNeverShrinkBelowTheFrame) {

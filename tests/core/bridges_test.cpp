@@ -359,6 +359,33 @@ TEST_F(BridgesTest, KindsOutsideTheirRangeAreAnsweredWithTheKind) {
   EXPECT_TRUE(canvas.calls.empty());
 }
 
+// Placement notices 0..6 reach the port's canvas, else the current one (no native window
+// needed); other notices, and no canvas at all, reach nothing.
+TEST_F(BridgesTest, PlacementNoticesReachThePortsCanvasOrTheCurrentOne) {
+  pwfake::RecordingCanvas own, current;
+  GrafPtr port = nullptr;
+  LiveCanvas(&own, &port);
+  SetCurrentCanvas(&current);
+  const struct {
+    int16_t notice;
+    bool toOwn, toCurrent;
+  } rows[] = {{0, true, false}, {6, true, false}, {7, false, false}, {-1, false, false}};
+  for (const auto& r : rows) {
+    own.calls.clear();
+    current.calls.clear();
+    NotifyCanvas(port, r.notice, 11, 2, 5);
+    EXPECT_EQ(!own.calls.empty(), r.toOwn) << r.notice;
+    EXPECT_EQ(!current.calls.empty(), r.toCurrent) << r.notice;
+  }
+  NotifyCanvas(port, 1, 11, 2, 5);
+  EXPECT_EQ(own.LastCall(), "57(1,11,2,5)");
+  current.calls.clear();
+  NotifyCanvas(ports_.NewPort(), 2, 12, 3, 4);
+  EXPECT_EQ(current.LastCall(), "57(2,12,3,4)") << "a port without a canvas: the current one";
+  SetCurrentCanvas(nullptr);
+  NotifyCanvas(ports_.NewPort(), 2, 12, 3, 4);  // nothing to tell
+}
+
 TEST_F(BridgesTest, SetFromHandleDisposesTheHandle) {
   pwfake::RecordingCanvas canvas;
   SetCurrentCanvas(&canvas);

@@ -226,6 +226,50 @@ TEST_F(WindowRecordsTest, ActivationMessagesToTheWindowProcedure) {
   EXPECT_EQ(Record(port)->toolTracking, 0u);
 }
 
+// The port's controls: activation highlights them (0), deactivation dims them (254); a control
+// is found by the low word of its reference value; an empty list or no port finds nothing.
+TEST_F(WindowRecordsTest, ControlsFollowTheWindowsActivationAndAreFoundByTheirReference) {
+  GrafPtr port = Create(0, kWindowDescNoNativeWindow);
+  EXPECT_EQ(FindControlByRef(port, 1), nullptr) << "no controls";
+  HiliteControls(port, false);  // nothing to do
+  std::vector<Handle> controls;
+  const int32_t refs[] = {0x00010005, 7, -2};
+  for (int32_t ref : refs) {
+    Handle h = pwml_NewHandleClear(Size(sizeof(ControlRecord)));
+    ASSERT_NE(h, nullptr);
+    reinterpret_cast<ControlRecord*>(*h)->contrlRfCon = ref;
+    reinterpret_cast<ControlRecord*>(*h)->contrlHilite = 99;
+    if (!controls.empty()) reinterpret_cast<ControlRecord*>(*controls.back())->nextControl = pwbytes::ToSlot(h);
+    controls.push_back(h);
+  }
+  SetPortControlList(port, controls.front());
+  const auto hilites = [&] {
+    std::vector<int> v;
+    for (Handle h : controls) v.push_back(reinterpret_cast<ControlRecord*>(*h)->contrlHilite);
+    return v;
+  };
+  const struct {
+    int16_t message;
+    int hilite;
+  } steps[] = {{kWindowMsgDeactivate, 254}, {kWindowMsgActivate, 0}, {kWindowMsgDeactivate, 254}};
+  for (const auto& step : steps) {
+    EXPECT_EQ(WindowMessage(step.message, port, nullptr), 1);
+    EXPECT_EQ(hilites(), std::vector<int>(3, step.hilite)) << step.message;
+  }
+  const struct {
+    int16_t ref;
+    int found;  // index, -1 none
+  } finds[] = {{5, 0}, {7, 1}, {-2, 2}, {1, -1}, {0, -1}};
+  for (const auto& f : finds)
+    EXPECT_EQ(FindControlByRef(port, f.ref), f.found < 0 ? nullptr : controls[size_t(f.found)]) << f.ref;
+  // A chain that loops back ends; a chain through a dead handle ends there.
+  reinterpret_cast<ControlRecord*>(*controls.back())->nextControl = pwbytes::ToSlot(controls.front());
+  EXPECT_EQ(FindControlByRef(port, 1), nullptr);
+  EXPECT_EQ(FindControlByRef(nullptr, 5), nullptr);
+  SetPortControlList(port, nullptr);
+  for (Handle h : controls) pwml_DisposeHandle(h);
+}
+
 TEST_F(WindowRecordsTest, DisposingAnObjectListClearsOnlyItsOwnReference) {
   static std::vector<Handle> disposed;
   disposed.clear();

@@ -126,11 +126,11 @@ TEST(RowCellFlags, NumbersAndTextsGoFromTheStartWhileFormatsStay) {
 
   // A line without flagged cells, and one whose flagged cells all come before the start.
   const std::vector<char> before = bytes();
-  EXPECT_EQ(ClearColumnValues(table, 1, 1), 0);
-  EXPECT_EQ(ClearColumnValues(table, 3, 5), 0);
+  EXPECT_EQ(ClearRowCellFlags(table, 1, 1), 0);
+  EXPECT_EQ(ClearRowCellFlags(table, 3, 5), 0);
   EXPECT_EQ(bytes(), before) << "nothing changes";
 
-  EXPECT_EQ(ClearColumnValues(table, 2, 2), 0);
+  EXPECT_EQ(ClearRowCellFlags(table, 2, 2), 0);
   const struct {
     int32_t row, column;
     uint8_t flags;
@@ -141,6 +141,39 @@ TEST(RowCellFlags, NumbersAndTextsGoFromTheStartWhileFormatsStay) {
     EXPECT_EQ(cell.flags & (kCellNumber | kCellText | kCellHasFormat), a.flags) << a.row << "," << a.column;
   }
   pwml_DisposeHandle(table);
+}
+
+// The search for the row's last flagged cell starts at 1: a row flagged only in its first cell
+// keeps it, even when the clearing would start there; a start past the end, or a table that is
+// not one, changes nothing.
+TEST(RowCellFlags, TheSearchForTheLastCellStartsAtOne) {
+  Handle table = NewCellTable();
+  ASSERT_NE(table, nullptr);
+  CellRecord number;
+  number.SetNumber(1.0, 0, false);
+  ASSERT_EQ(SetCellGrowing(table, &number, 0, 1), 0);
+  ASSERT_EQ(SetCellGrowing(table, &number, 0, 2), 0);
+  ASSERT_EQ(SetCellGrowing(table, &number, 3, 2), 0);
+  const struct {
+    int32_t row, start;
+    int32_t checkRow, checkColumn;
+    bool numberStays;
+  } cases[] = {
+      {1, 0, 0, 1, true},    // only cell 0 flagged: not found, nothing cleared
+      {2, 0, 0, 2, false},   // found at 3, cleared from 0
+      {2, 0, 3, 2, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ClearRowCellFlags(table, c.row, c.start), 0);
+    CellRecord cell;
+    ASSERT_EQ(GetCell(table, &cell, c.checkRow, c.checkColumn), 0);
+    EXPECT_EQ((cell.flags & kCellNumber) != 0, c.numberStays) << c.row << "," << c.start;
+  }
+  EXPECT_EQ(ClearRowCellFlags(table, 40, 0), 0) << "a row outside the table";
+  pwml_DisposeHandle(table);
+  Handle notATable = pwml_NewHandleClear(8);
+  EXPECT_EQ(ClearRowCellFlags(notATable, 0, 0), 0);
+  pwml_DisposeHandle(notATable);
 }
 
 }  // namespace

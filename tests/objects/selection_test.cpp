@@ -16,6 +16,9 @@
 #include "platform/clock/clock.h"
 #include "platform/input/input.h"
 #include "platform/win32/keys.h"
+#include "core/core_vars.h"
+#include "model/canvas.h"
+#include "tests/fakes/model/recording_canvas.h"
 #include "tests/objects/selection_fixture.h"
 
 namespace {
@@ -45,6 +48,51 @@ class PageSelectionTest : public PageFixture {
     return members;
   }
 };
+
+// The core's chart glue selects a chart by its element value: the first chart object (kinds 10,
+// 18, 50) carrying it, alone, and makes it the current element; other kinds and values are passed
+// over; without a live current canvas the answer is 0xFFFF and nothing changes.
+TEST_F(PageSelectionTest, SelectChartElementSelectsTheFirstChartWithTheValue) {
+  static std::vector<int16_t> current;
+  current.clear();
+  const CurrentElementSetter savedSetter =
+      SetCurrentElementSetter([](GrafPtr, Handle, int16_t index) { current.push_back(index); });
+  const int16_t rect = Add(Px(0, 0, 10, 10));
+  At(rect)->elementId = 7;
+  const int16_t other = Add(Px(20, 20, 30, 30), kKindChart);
+  At(other)->elementId = 8;
+  const int16_t threeD = Add(Px(40, 40, 50, 50), kKindChart3D);
+  At(threeD)->elementId = 7;
+  const int16_t later = Add(Px(60, 60, 70, 70), kKindChartMultiples);
+  At(later)->elementId = 7;
+  At(other)->flags |= kObjSelected;
+
+  EXPECT_EQ(SelectChartElement(7), 0xFFFF) << "no current canvas";
+  EXPECT_TRUE(At(other)->flags & kObjSelected);
+
+  pwfake::RecordingCanvas canvas;
+  canvas.window = window_;
+  canvas.port = port_;
+  CPWCanvas* savedCanvas = SetCurrentCanvas(&canvas);
+  GrafPtr savedPort = SetCurrentCanvasPort(port_);
+  ASSERT_TRUE(IsCanvasPortLive(&canvas));
+  const struct {
+    int16_t value;
+    int32_t answer;
+    int16_t selected;  // -1 none
+  } rows[] = {{7, 1, threeD}, {8, 1, other}, {9, 0, -1}};
+  for (const auto& r : rows) {
+    DeselectAllObjects(port_, list_);
+    current.clear();
+    EXPECT_EQ(SelectChartElement(r.value), r.answer) << r.value;
+    for (int16_t i : {rect, other, threeD, later})
+      EXPECT_EQ((At(i)->flags & kObjSelected) != 0, i == r.selected) << r.value << " " << i;
+    EXPECT_EQ(current, r.selected < 0 ? std::vector<int16_t>{} : std::vector<int16_t>{r.selected}) << r.value;
+  }
+  SetCurrentCanvasPort(savedPort);
+  SetCurrentCanvas(savedCanvas);
+  SetCurrentElementSetter(savedSetter);
+}
 
 TEST_F(PageSelectionTest, ARectangleSelectsWhatLiesInsideButNoLayoutObject) {
   const int16_t title = Add(Px(10, 10, 30, 100), kKindLayoutFirst, CountingProc);

@@ -11,6 +11,7 @@
 #include "platform/profile/classes_root.h"
 #include "platform/profile/profile.h"
 #include "ui/layout/layout_window.h"
+#include "ui/layout/lyt_apply_view.h"
 #include "ui/layout/lyt_blank.h"
 #include "ui/layout/lyt_doc.h"
 
@@ -285,6 +286,12 @@ void RefreshLayoutViews(void* layoutDoc, int arg) {
 int16_t CreateLayoutBackground(void* layoutDoc, int16_t id, uint32_t flags) {
   CLytDoc* doc = CLytDoc::FromPointer(layoutDoc);
   return doc ? doc->CreateBackground(id, flags) : 0;
+}
+
+int16_t ApplyViewCommand(void* layoutDoc, int16_t id, uint32_t flags) {
+  CLytDoc* doc = CLytDoc::FromPointer(layoutDoc);
+  CLytApplyView* list = doc ? doc->GetApplyView() : nullptr;
+  return list ? list->AddLayout(nullptr, id, flags) : 0;
 }
 
 bool LayoutWindowHasEditBar() {

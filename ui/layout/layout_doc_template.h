@@ -78,6 +78,9 @@ int RefreshLayoutList(void* layoutDoc, int flag);
 // Every view of the layout document (null: of every layout document) is told of a change.
 void RefreshLayoutViews(void* layoutDoc, int arg);
 int16_t CreateLayoutBackground(void* layoutDoc, int16_t id, uint32_t flags);
+// The chart view's layout message: a layout document with a layout list makes and lists a layout
+// of the page id and flags (AddLayout without a source); its id, 0 otherwise.
+int16_t ApplyViewCommand(void* layoutDoc, int16_t id, uint32_t flags);
 // The main frame's end: every layout and blank document closes and the window goes.
 void DestroyLayoutWindow();
 

@@ -13,11 +13,13 @@
 #include <QPainter>
 #include <QTimer>
 
+#include "core/core_vars.h"
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
+#include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "output/progress_window_maker.h"
 #include "platform/bytes.h"
@@ -299,6 +301,55 @@ QString CLytApplyView::UniqueName(const QString& base) const {
   return name;
 }
 
+namespace {
+
+constexpr int32_t kPrefsFixedUnits = 284;       // long: new drawings take the block's units
+constexpr int32_t kPrefsRulerBlockUnits = 752;  // the ruler-and-grid block's display-units byte
+constexpr int32_t kUnitsBlock = 104;            // units byte, ruler byte, two spacings, two steps
+constexpr int32_t kRulerByte = 105;
+constexpr int32_t kSpacings = 108, kSpacingsSize = 8;
+constexpr int32_t kFirstStep = 120, kSecondStep = 136, kStepSize = 10;
+
+PageLinkRecord* LinkOf(Handle drawing) {
+  Handle link = drawing ? H(WindowRecordOf(drawing)->selectionRecord) : nullptr;
+  return link && *link && pwml_GetHandleSize(link) >= kPageLinkRecordSize ? reinterpret_cast<PageLinkRecord*>(*link)
+                                                                          : nullptr;
+}
+
+}  // namespace
+
+// A copy takes the source's page size (into both pairs), zoom, units, ruler and grid settings,
+// and the two background references of its link record.
+void CopyLayoutSettings(Handle source, Handle drawing) {
+  if (!source || !drawing || !*source || !*drawing) return;
+  WindowRecord* to = WindowRecordOf(drawing);
+  const WindowRecord* from = WindowRecordOf(source);
+  to->pageHeight = to->documentHeight = from->pageHeight;
+  to->pageWidth = to->documentWidth = from->pageWidth;
+  to->zoomNumerator = from->zoomNumerator;
+  to->zoomDenominator = from->zoomDenominator;
+  auto* t = reinterpret_cast<uint8_t*>(to);
+  const auto* f = reinterpret_cast<const uint8_t*>(from);
+  t[kUnitsBlock] = f[kUnitsBlock];
+  t[kRulerByte] = f[kRulerByte];
+  std::memcpy(t + kSpacings, f + kSpacings, kSpacingsSize);
+  std::memcpy(t + kFirstStep, f + kFirstStep, kStepSize);
+  std::memcpy(t + kSecondStep, f + kSecondStep, kStepSize);
+  std::memcpy(to->gridSettings, from->gridSettings, sizeof to->gridSettings);
+  const PageLinkRecord* sourceLink = LinkOf(source);
+  if (PageLinkRecord* link = sourceLink ? LinkOf(drawing) : nullptr) {
+    link->backgroundDrawing = sourceLink->backgroundDrawing;
+    link->backgroundId = sourceLink->backgroundId;
+  }
+}
+
+void ApplyFixedDisplayUnits(Handle drawing) {
+  Handle prefs = GetPrefsHandle();
+  if (!drawing || !*drawing || !prefs || !*prefs || pwml_GetHandleSize(prefs) <= kPrefsRulerBlockUnits) return;
+  if (pwbytes::GetI32LE(*prefs + kPrefsFixedUnits) == 0) return;
+  WindowRecordOf(drawing)->displayUnit = uint8_t((*prefs)[kPrefsRulerBlockUnits]);
+}
+
 int16_t CLytApplyView::AddLayout(Handle source, int16_t id, uint32_t flags) {
   CLytDoc* doc = GetDocument();
   CPWCanvas* chart = doc ? doc->GetChartCanvas() : nullptr;
@@ -330,9 +381,16 @@ int16_t CLytApplyView::AddLayout(Handle source, int16_t id, uint32_t flags) {
   QString sourceName;
   if (source) {
     if (!IsValidHandle(source)) return 0;
-    DrawingPortGuard guard(work->GetPort(), source, 1.0, Point{0, 0});
-    Handle list = H(WindowRecordOf(source)->objectList);
-    if (!list || !CopyObjectList(work->GetPort(), list, &copy, false, 4)) copy = nullptr;
+    // Hanging the source at 1:1 for the copy must leave it its own zoom, which the copy takes.
+    const int16_t zoomNumerator = WindowRecordOf(source)->zoomNumerator;
+    const int16_t zoomDenominator = WindowRecordOf(source)->zoomDenominator;
+    {
+      DrawingPortGuard guard(work->GetPort(), source, 1.0, Point{0, 0});
+      Handle list = H(WindowRecordOf(source)->objectList);
+      if (!list || !CopyObjectList(work->GetPort(), list, &copy, false, 4)) copy = nullptr;
+    }
+    WindowRecordOf(source)->zoomNumerator = zoomNumerator;
+    WindowRecordOf(source)->zoomDenominator = zoomDenominator;
     if (!copy) return 0;
     sourceName = LayoutPageName(DocOfDrawing(source), DrawingId(source));
   }
@@ -356,11 +414,7 @@ int16_t CLytApplyView::AddLayout(Handle source, int16_t id, uint32_t flags) {
       WindowRecordOf(drawing)->objectList = pwbytes::ToSlot(copy);
     }
     if (FindPage(record, made, &page)) page->objectList = pwbytes::ToSlot(copy);
-    WindowRecord* to = WindowRecordOf(drawing);
-    const WindowRecord* from = WindowRecordOf(source);
-    to->pageHeight = from->pageHeight;
-    to->pageWidth = from->pageWidth;
-    std::memcpy(to->gridSettings, from->gridSettings, sizeof to->gridSettings);
+    CopyLayoutSettings(source, drawing);
     base = Text(kStringCopyOf, "Copy of %s").replace(QStringLiteral("%s"), sourceName);
   } else {
     base = LayoutPageName(record, made);
@@ -368,7 +422,13 @@ int16_t CLytApplyView::AddLayout(Handle source, int16_t id, uint32_t flags) {
       base = Text(kStringNewLayout, "New Layout %d").replace(QStringLiteral("%d"), QString::number(++doc->newLayoutCount));
   }
   SetLayoutPageName(record, made, UniqueName(base));
+  ApplyFixedDisplayUnits(drawing);
+  // The thumbnail's drawing at 1:1 must not cost the new layout the zoom it took.
+  const int16_t zoomNumerator = WindowRecordOf(drawing)->zoomNumerator;
+  const int16_t zoomDenominator = WindowRecordOf(drawing)->zoomDenominator;
   const QImage image = DrawThumbnail(drawing);
+  WindowRecordOf(drawing)->zoomNumerator = zoomNumerator;
+  WindowRecordOf(drawing)->zoomDenominator = zoomDenominator;
   if (!m_imageList.IsCreated()) {
     const QSize size = ThumbnailSize();
     m_imageList.Create(size.width(), size.height(), ILC_COLORDDB | ILC_MASK, 0, 10);

@@ -36,6 +36,14 @@ inline constexpr int kLytThumbnailSide = 96;
 // A layout name keeps at most this many characters.
 inline constexpr int kLytNameMaxChars = 63;
 
+// What a copied layout takes of its source (AddLayout with a source): the page size into both
+// page-size pairs, the zoom, the units byte, the ruler byte, the grid spacings and steps, the grid
+// block, and the background drawing and id of its link record.
+void CopyLayoutSettings(Handle source, Handle drawing);
+// With the preferences' fixed-units long set, the drawing takes the units byte of the
+// preferences' ruler-and-grid block.
+void ApplyFixedDisplayUnits(Handle drawing);
+
 class CLytApplyView : public CLayoutPaneView {
  public:
   DECLARE_DYNAMIC(CLytApplyView)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/alerts.h"
+#include "core/bridges.h"
 #include "core/cell_record.h"
 #include "core/core_vars.h"
 #include "core/memory_reserves.h"
@@ -24,6 +25,7 @@
 #include "data/cell_table.h"
 #include "data/chart_store_services.h"
 #include "data/range_commands.h"
+#include "model/canvas.h"
 #include "model/canvas_win_services.h"
 #include "model/data_link.h"
 #include "model/doc_record.h"
@@ -35,13 +37,14 @@
 #include "objects/object_blocks.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
+#include "objects/kinds/pictographs.h"
 #include "objects/selection.h"
 #include "objects/track_data.h"
 #include "objects/track_shape.h"
+#include "output/port_color_table.h"
 #include "platform/bytes.h"
 #include "text/fonts/font_table.h"
-#include "ui/library/pictograph_seam.h"
-#include "ui/library/placement_canvas_seam.h"
+#include "ui/library/sheet_chart_type_seam.h"
 
 using pwbytes::GetI16LE;
 using pwbytes::GetU16LE;
@@ -246,8 +249,9 @@ void SelectPlacedChart(GrafPtr port) {
 namespace {
 
 constexpr uint8_t kPictographModeDefault = 179;
-constexpr uint8_t kPictographModeUnstacked = 183;
 constexpr int32_t kPictographModeByte = 8;
+constexpr int16_t kPictographModeSymbol = 2;
+constexpr int16_t kPictographChartPlain = 1, kPictographChartFrames = 3;
 constexpr uint16_t kChartDataRangesFixed = 0x10;
 constexpr uint16_t kUsedCellMask = 248;
 constexpr int16_t kPairedChartType = 31;
@@ -458,7 +462,7 @@ void NotifyNewObjects(GrafPtr port, Handle page, int16_t sheetId) {
     fresh.emplace_back(r->elementId, loop.index);
   } while (NextObjectInLoop(&loop));
   EndObjectLoop(&loop);
-  for (const auto& [id, index] : fresh) NotifyCanvas_seam(port, kNoticeBefore, id, sheetId, index);
+  for (const auto& [id, index] : fresh) NotifyCanvas(port, kNoticeBefore, id, sheetId, index);
 }
 
 }  // namespace
@@ -582,33 +586,93 @@ int16_t PlaceLibraryItem(LibraryItemData* item, GrafPtr port, int32_t h, int32_t
   return finish(1);
 }
 
+namespace {
+
+const SelectionRecord* PortSelection(GrafPtr port) {
+  Handle h = port ? GetPortSelectionRecord(port) : nullptr;
+  return h && *h && pwml_GetHandleSize(h) >= Size(sizeof(SelectionRecord)) ? reinterpret_cast<const SelectionRecord*>(*h)
+                                                                          : nullptr;
+}
+
+}  // namespace
+
+int16_t PictographModeOfSelection(GrafPtr port, uint8_t* options, int16_t* mode) {
+  const SelectionRecord* s = PortSelection(port);
+  if (!s || s->chartIndex < 0) return 0;
+  Handle chartList = Slot(s->chartList);
+  if (!chartList) chartList = GetPortObjectList(port);
+  const ObjectRecord* chart = ObjectRecordAt(chartList, s->chartIndex);
+  if (!chart || !IsChartObjectKind(int16_t(chart->kind))) return 0;
+  Handle elements = Slot(chart->data);
+  ObjectLoopData loop;
+  uint16_t lastKind = 0;
+  bool any = false;
+  if (elements && BeginObjectLoop(port, elements, &loop, 1, 0)) {
+    do {
+      if (loop.record()->flags & kObjSelected) {
+        lastKind = loop.record()->kind;
+        any = true;
+      }
+    } while (NextObjectInLoop(&loop));
+    EndObjectLoop(&loop);
+  }
+  if (!any || lastKind != kKindSymbol) return 0;
+  if (options) options[kPictographModeByte] = kPictographModeDefault;
+  if (mode) *mode = kPictographModeSymbol;
+  return 1;
+}
+
+bool ApplyPictographToChart(const uint8_t* options, int16_t mode, Handle list, int16_t* flagsOut) {
+  CPWCanvas* canvas = GetCurrentCanvas();
+  if (!options || !canvas || !IsCanvasPortLive(canvas)) return false;
+  GrafPtr port = canvas->GetPort();
+  ObjectAttributes a{};
+  std::memcpy(&a, options, sizeof a);
+  // The mode is the chart element road's flags: 1 leaves the rebuild to the caller, 3 also
+  // takes the element's frame patterns.
+  const int16_t status = ApplyPictographToChartElement(port, list, &a, mode);
+  if (flagsOut) *flagsOut = status;
+  return status == 0;
+}
+
 int16_t UseItemAsPictograph(LibraryItemData* item, GrafPtr port) {
-  const PictographProcs& p = GetPictographProcs_seam();
-  if (!item || !port || !p.getOptions) return 0;
-  uint8_t options[kPictographOptionsSize] = {};
-  int16_t optionFlags = 0;
-  if (!p.getOptions(port, options, &optionFlags)) return 0;
-  bool stacked = true;
-  const int16_t chart = p.currentChart ? p.currentChart(port, &stacked) : int16_t(-1);
-  if (options[kPictographModeByte] == 0)
-    options[kPictographModeByte] = chart >= 0 && !stacked ? kPictographModeUnstacked : kPictographModeDefault;
-  const bool target = chart >= 0 || (p.selectionTakesPictograph && p.selectionTakesPictograph(port));
-  if (!target || ItemChartCount(*item) != 0 || !item->elements) return 0;
+  if (!item || !port) return 0;
+  // 1.
+  ObjectAttributes options{};
+  int16_t optionFlags = 0, direct = 0;
+  if (!GetPictographOptions(port, &options, &optionFlags, &direct)) return 0;
+  // 2.
+  const SelectionRecord* s = PortSelection(port);
+  if (!s) return 0;
+  const int16_t chart = s->chartId;
+  const int16_t elementField = s->elementIndex;
+  const bool selection = s->oneSelected || s->severalSelected;
+  if (chart < 0 && !selection) return 0;
+  if (ItemChartCount(*item) != 0 || !item->elements) return 0;
+  // 3.
   if (item->fonts) RemapFontTable(item->fonts);
   Handle temp = UnpackElements(*item, port);
   if (!temp) return 0;
+  // 4.
+  uint8_t* bytes = reinterpret_cast<uint8_t*>(&options);
   if (chart >= 0) {
     int16_t mode = 0;
-    if (p.modeOfSelection && p.modeOfSelection(port, options, &mode) == 1) {
-      if (p.applyToElement) p.applyToElement(port, temp, options, mode);
+    if (PictographModeOfSelection(port, bytes, &mode) == 1) {
+      std::memcpy(&options, bytes, sizeof options);
+      ApplyPictographToChartElement(port, temp, &options, mode);
     } else {
-      const int16_t chartMode = p.elementField && p.elementField(port) > 2 ? 3 : 1;
-      if (p.applyToChart && p.applyToChart(port, chart, temp, options, chartMode)) RegenerateChart(port, chart, 0);
+      const int16_t chartMode = elementField > 2 ? kPictographChartFrames : kPictographChartPlain;
+      int16_t status = 0;
+      const GrafPtr savedCanvas = SetCurrentCanvasPort(port);
+      if (ApplyPictographToChart(bytes, chartMode, temp, &status)) RegenerateChart(port, chart, 0);
+      SetCurrentCanvasPort(savedCanvas);
     }
-  } else if (p.applyToSelection) {
-    p.applyToSelection(port, temp, options);
+  } else {
+    ApplyPictographToObjects(port, temp, &options, optionFlags);
   }
+  // 5.
   DisposeObjectList(temp, nullptr);
+  pwoutput::BuildPortColorTable(port);
   UpdateSelectionInfo(port);
   return 1;
 }
@@ -640,14 +704,14 @@ int16_t ApplyLibraryItem(LibraryItemData* item, LPoint at, GrafPtr port, uint32_
           const bool mode = (flags & kApplyRegenerateMode) != 0;
           connected = CanvasSelectChartDataInSheet(chartId, port, 1, mode ? 0 : 1, mode ? 1 : 0) != 0;
           if (connected) {
-            NotifyCanvas_seam(port, kNoticeBefore, objectId, sheetId, placed);
+            NotifyCanvas(port, kNoticeBefore, objectId, sheetId, placed);
             SelectPlacedChart(port);
-            NotifyCanvas_seam(port, kNoticeAfter, objectId, sheetId, placed);
+            NotifyCanvas(port, kNoticeAfter, objectId, sheetId, placed);
           }
         }
         if (connected) {
           NamePlacedChart(chartId, item->name);
-          NotifyCanvas_seam(port, kNoticeNamed, objectId, sheetId, placed);
+          NotifyCanvas(port, kNoticeNamed, objectId, sheetId, placed);
         }
       }
     }

@@ -52,6 +52,14 @@ int16_t PlaceLibraryItem(LibraryItemData* item, GrafPtr port, int32_t h, int32_t
 // The library manager's entry: the pictograph path first, then the checks and the placement.
 // Non-zero when something was placed; sets the item's placed-chart index.
 int16_t ApplyLibraryItem(LibraryItemData* item, LPoint at, GrafPtr port, uint32_t flags);
+// The pictograph mode of the port's current chart: when the last selected element of the chart
+// object is a plot symbol (kind 31), the options' mode byte becomes 179, the mode 2, and the
+// answer 1; else 0.
+int16_t PictographModeOfSelection(GrafPtr port, uint8_t* options, int16_t* mode);
+// The objects of list made the pictograph of the current canvas's current chart with the 32
+// option bytes and the mode (1, or 3 past the chart's first elements); false without a live
+// current canvas, or when the chart refused (its status in flagsOut).
+bool ApplyPictographToChart(const uint8_t* options, int16_t mode, Handle list, int16_t* flagsOut);
 // 1 when the item, elements only, became the pictograph of the current chart or selection.
 int16_t UseItemAsPictograph(LibraryItemData* item, GrafPtr port);
 // While a selection is dropped on a library window: drags the outline of a 72-point square

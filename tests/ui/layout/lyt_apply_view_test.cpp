@@ -11,6 +11,10 @@
 #include "ui/controls/pw_context_menu.h"
 #include "tests/ui/layout/lyt_doc_fixture.h"
 #include "ui/layout/lyt_apply_view.h"
+#include "ui/layout/layout_doc_template.h"
+#include "core/core_vars.h"
+#include "objects/object_attributes.h"
+#include "platform/bytes.h"
 
 namespace {
 
@@ -149,6 +153,106 @@ TEST_F(LytApplyViewTest, NewLayoutsAndCopiesAreNamedInTurnAndNeverTwice) {
   EXPECT_EQ(list_->RenameLayout(999, QStringLiteral("x")), 0);
   EXPECT_EQ(boxes_.size(), 1u) << "a taken name is told";
   EXPECT_EQ(LayoutPageName(doc_, a), seventy.left(63));
+}
+
+// A copy takes what the source's page shows: its page size (into both pairs), zoom, units byte,
+// ruler byte, grid spacings and steps, and its two background references.
+TEST_F(LytApplyViewTest, ACopyTakesTheSourcesZoomUnitsPageSizesAndBackground) {
+  const int16_t first = list_->AddLayout(nullptr, 0, kWindowLayoutKind);
+  ASSERT_GT(first, 0);
+  Handle source = list_->GetItemDrawing(0);
+  WindowRecord* from = WindowRecordOf(source);
+  from->pageHeight = 700 * 256;
+  from->pageWidth = 500 * 256;
+  from->documentHeight = 1 * 256;
+  from->documentWidth = 2 * 256;
+  from->zoomNumerator = 3;
+  from->zoomDenominator = 4;
+  from->displayUnit = 2;
+  from->reserved105[0] = 0x07;
+  from->gridStepH = 1111;
+  from->gridStepV = 2222;
+  auto* bytes = reinterpret_cast<uint8_t*>(from);
+  for (int i = 0; i < 10; ++i) bytes[120 + i] = uint8_t(0x10 + i), bytes[136 + i] = uint8_t(0x40 + i);
+  Handle link = pwbytes::FromSlot<char*>(from->selectionRecord);
+  ASSERT_NE(link, nullptr);
+  Handle background = pwml_NewHandleClear(16);
+  reinterpret_cast<PageLinkRecord*>(*link)->backgroundDrawing = pwbytes::ToSlot(background);
+  reinterpret_cast<PageLinkRecord*>(*link)->backgroundId = 42;
+
+  const int16_t copy = list_->AddLayout(source, 0, kWindowLayoutKind);
+  ASSERT_GT(copy, 0);
+  const WindowRecord* to = WindowRecordOf(list_->GetItemDrawing(1));
+  from = WindowRecordOf(list_->GetItemDrawing(0));
+  const struct {
+    const char* field;
+    int64_t got, want;
+  } rows[] = {
+      {"page height", to->pageHeight, from->pageHeight},
+      {"page width", to->pageWidth, from->pageWidth},
+      {"second page height", to->documentHeight, from->pageHeight},
+      {"second page width", to->documentWidth, from->pageWidth},
+      {"zoom numerator", to->zoomNumerator, 3},
+      {"zoom denominator", to->zoomDenominator, 4},
+      {"units byte", to->displayUnit, 2},
+      {"ruler byte", to->reserved105[0], 0x07},
+      {"spacing h", to->gridStepH, 1111},
+      {"spacing v", to->gridStepV, 2222},
+      {"first step", std::memcmp(reinterpret_cast<const uint8_t*>(to) + 120, reinterpret_cast<const uint8_t*>(from) + 120, 10), 0},
+      {"second step", std::memcmp(reinterpret_cast<const uint8_t*>(to) + 136, reinterpret_cast<const uint8_t*>(from) + 136, 10), 0},
+  };
+  for (const auto& r : rows) EXPECT_EQ(r.got, r.want) << r.field;
+  Handle copiedLink = pwbytes::FromSlot<char*>(to->selectionRecord);
+  ASSERT_NE(copiedLink, nullptr);
+  EXPECT_EQ(pwbytes::FromSlot<char*>(reinterpret_cast<PageLinkRecord*>(*copiedLink)->backgroundDrawing), background);
+  EXPECT_EQ(reinterpret_cast<PageLinkRecord*>(*copiedLink)->backgroundId, 42);
+  // A new layout takes nothing of another.
+  ASSERT_GT(list_->AddLayout(nullptr, 0, kWindowLayoutKind), 0);
+  EXPECT_NE(WindowRecordOf(list_->GetItemDrawing(2))->zoomNumerator, 3);
+  for (int i = 0; i < 2; ++i) {
+    Handle l = pwbytes::FromSlot<char*>(WindowRecordOf(list_->GetItemDrawing(i))->selectionRecord);
+    reinterpret_cast<PageLinkRecord*>(*l)->backgroundDrawing = 0;
+  }
+  pwml_DisposeHandle(background);
+}
+
+// With the preferences' fixed-units long set every new layout, copy or not, takes the units byte
+// of the ruler-and-grid block; with it clear the drawing keeps its own.
+TEST_F(LytApplyViewTest, TheFixedUnitsPreferenceGivesNewLayoutsItsUnits) {
+  Handle prefs = pwml_NewHandleClear(872);
+  Handle saved = SetPrefsHandle(prefs);
+  (*prefs)[752] = 3;
+  const struct {
+    int32_t fixed;
+    bool copy;
+    bool takesPrefs;
+  } rows[] = {{1, false, true}, {1, true, true}, {0, false, false}};
+  for (const auto& r : rows) {
+    pwbytes::PutU32LE(*prefs + 284, uint32_t(r.fixed));
+    Handle source = list_->List()->count() ? list_->GetItemDrawing(0) : nullptr;
+    if (source) WindowRecordOf(source)->displayUnit = 1;
+    const int16_t made = list_->AddLayout(r.copy ? source : nullptr, 0, kWindowLayoutKind);
+    ASSERT_GT(made, 0);
+    const uint8_t units = WindowRecordOf(list_->GetItemDrawing(list_->List()->count() - 1))->displayUnit;
+    if (r.takesPrefs) EXPECT_EQ(units, 3) << r.fixed << r.copy;
+    else EXPECT_NE(units, 3) << r.fixed << r.copy;
+  }
+  SetPrefsHandle(saved);
+  pwml_DisposeHandle(prefs);
+}
+
+// The chart view's layout message: a layout document with a list makes and lists the layout; the
+// blank flag with an id moves the blank layout; anything but a live layout document answers 0.
+TEST_F(LytApplyViewTest, ApplyViewCommandAddsALayoutThroughTheList) {
+  const int before = list_->List()->count();
+  const int16_t made = ApplyViewCommand(lyt_, 0, kWindowLayoutKind);
+  ASSERT_GT(made, 0);
+  EXPECT_EQ(list_->List()->count(), before + 1);
+  EXPECT_EQ(list_->GetCurrentId(), made);
+  int dummy = 0;
+  EXPECT_EQ(ApplyViewCommand(nullptr, 0, kWindowLayoutKind), 0);
+  EXPECT_EQ(ApplyViewCommand(&dummy, 0, kWindowLayoutKind), 0) << "not a layout document";
+  EXPECT_EQ(list_->List()->count(), before + 1);
 }
 
 TEST_F(LytApplyViewTest, TheBlankLayoutIsListedInItsPlaceAndIsNeitherRenamedNorDeleted) {

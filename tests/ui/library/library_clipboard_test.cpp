@@ -12,10 +12,11 @@
 #include "model/doc_record.h"
 #include "objects/doc_chart_list.h"
 #include "objects/mouse_editing_seam.h"
+#include "objects/object_procs.h"
+#include "objects/selection.h"
 #include "platform/bytes.h"
 #include "tests/chart/chart_objects_fixture.h"
 #include "tests/fakes/model/fake_data_bridge.h"
-#include "ui/library/pictograph_seam.h"
 
 namespace pwtest {
 namespace {
@@ -181,31 +182,21 @@ TEST_F(LibraryClipboard, ADragPacksTheSelectionAndPastesItsTopLeftAtThePoint) {
   EXPECT_EQ(Objects(targetList_).size(), 2u);
 }
 
+// A paste onto a selected shape first offers the item, elements only, as the shape's pictograph;
+// without the offer the same block is placed as objects.
 TEST_F(LibraryClipboard, APasteOntoATargetFirstOffersTheItemAsAPictograph) {
   At(chart_)->flags &= ~kObjSelected;
   const std::vector<char> block = CopyBlock(1);
   ASSERT_FALSE(block.empty());
-  static int applied = 0;
-  applied = 0;
-  PictographProcs procs;
-  procs.getOptions = [](GrafPtr, uint8_t*, int16_t*) { return int16_t(1); };
-  procs.currentChart = [](GrafPtr, bool* stacked) {
-    *stacked = true;
-    return int16_t(7);
-  };
-  procs.applyToChart = [](GrafPtr, int16_t, Handle, const uint8_t*, int16_t) {
-    ++applied;
-    return int16_t(1);
-  };
-  const PictographProcs before = SetPictographProcs_seam(procs);
+  const int16_t shape = SetObjectKindAndProc(target_, targetList_, kKindRect, ObjectProcId(RectObjectProc));
+  ObjectRecordAt(targetList_, shape)->bounds = ObjectRecordAt(targetList_, shape)->geometry = LRect{0, 0, 5120, 5120};
+  ObjectRecordAt(targetList_, shape)->flags |= kObjSelected;
+  UpdateSelectionInfo(target_);
   EXPECT_EQ(PasteLibraryBlock(target_, block.data(), block.size(), 1), 1);
-  EXPECT_EQ(applied, 1);
-  EXPECT_TRUE(Objects(targetList_).empty()) << "a pictograph, not new objects";
-  // Without a target the same block is placed as objects.
+  ASSERT_EQ(Objects(targetList_).size(), 1u) << "a pictograph, not new objects";
+  EXPECT_TRUE(ObjectRecordAt(targetList_, shape)->flags & kObjAttachedList);
   EXPECT_EQ(PasteLibraryBlock(target_, block.data(), block.size(), 0), 1);
-  EXPECT_EQ(applied, 1);
-  EXPECT_EQ(Objects(targetList_).size(), 1u);
-  SetPictographProcs_seam(before);
+  EXPECT_EQ(Objects(targetList_).size(), 2u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -11,17 +12,20 @@
 #include "core/window_records.h"
 #include "chart/chart_settings_store.h"
 #include "data/cell_table.h"
+#include "model/canvas.h"
 #include "model/canvas_win_services.h"
 #include "model/doc_record.h"
 #include "objects/doc_chart_list.h"
+#include "objects/kinds/pictographs.h"
+#include "objects/selection.h"
 #include "platform/bytes.h"
 #include "platform/uisink/uisink.h"
 #include "tests/chart/chart_objects_fixture.h"
 #include "tests/fakes/model/fake_data_bridge.h"
+#include "tests/fakes/model/recording_canvas.h"
 #include "ui/library/library_format.h"
 #include "ui/library/library_window.h"
-#include "ui/library/pictograph_seam.h"
-#include "ui/library/placement_canvas_seam.h"
+#include "ui/library/sheet_chart_type_seam.h"
 
 namespace pwtest {
 namespace {
@@ -230,24 +234,37 @@ struct Notice {
 std::vector<Notice> gNotices;
 std::vector<std::pair<int16_t, int16_t>> gSheetTypes;  // type, sheet
 
-PlacementCanvasProcs RecordingCanvas() {
-  gNotices.clear();
-  gSheetTypes.clear();
-  PlacementCanvasProcs procs;
-  procs.notifyCanvas = [](GrafPtr, int16_t n, int16_t id, int16_t sheet, int16_t index) {
-    gNotices.push_back(Notice{n, id, sheet, index});
-  };
-  procs.setSheetChartType = [](GrafPtr, int16_t type, int16_t sheet) { gSheetTypes.emplace_back(type, sheet); };
-  return SetPlacementCanvasProcs_seam(procs);
-}
+// The current canvas for one placement: its chart-edit slot takes the placement notices; the
+// sheet's chart type is watched through its stand-in.
+class NoticeCanvas {
+ public:
+  NoticeCanvas() {
+    gNotices.clear();
+    gSheetTypes.clear();
+    saved_ = SetCurrentCanvas(&canvas_);
+    savedProc_ = SetSheetChartTypeProc_seam(
+        [](GrafPtr, int16_t type, int16_t sheet) { gSheetTypes.emplace_back(type, sheet); });
+  }
+  ~NoticeCanvas() { Stop(); }
+  // The notices heard, from the canvas's slot 57 calls.
+  void Stop() {
+    if (stopped_) return;
+    stopped_ = true;
+    SetCurrentCanvas(saved_);
+    SetSheetChartTypeProc_seam(savedProc_);
+    for (const std::string& call : canvas_.calls) {
+      int n = 0, id = 0, sheet = 0, index = 0;
+      if (std::sscanf(call.c_str(), "57(%d,%d,%d,%d)", &n, &id, &sheet, &index) == 4)
+        gNotices.push_back(Notice{int16_t(n), int16_t(id), int16_t(sheet), int16_t(index)});
+    }
+  }
 
-struct PictographLog {
-  int16_t chart = -1;
-  int16_t mode = -1;
-  int objects = -1;
-  int16_t elementField = 0;
+ private:
+  pwfake::RecordingCanvas canvas_;
+  CPWCanvas* saved_ = nullptr;
+  SheetChartTypeProc savedProc_ = nullptr;
+  bool stopped_ = false;
 };
-PictographLog gPicto;
 
 class LibraryItemPlacement : public ChartPage {
  protected:
@@ -362,9 +379,9 @@ TEST_F(LibraryItemPlacement, DataGoesIntoAnEmptySheetWithTheLinksUnderTheNewId) 
   item.rangesValid = 1;
 
   int16_t placed = 0, first = 0;
-  const PlacementCanvasProcs canvas = RecordingCanvas();
+  NoticeCanvas canvas;
   ASSERT_EQ(PlaceLibraryItem(&item, port_, -1, -1, &placed, &first, true, true), 1);
-  SetPlacementCanvasProcs_seam(canvas);
+  canvas.Stop();
   // Only the first chart's cells are placed: the sheet hears of its type once.
   EXPECT_EQ(gSheetTypes, (std::vector<std::pair<int16_t, int16_t>>{{5, 1}}));
   // Of the new objects only the rectangle is told: the charts arrive as empty charts.
@@ -453,50 +470,83 @@ TEST_F(LibraryItemPlacement, RefusedItemsLeaveThePageAlone) {
   pwml_DisposeHandle(many);
 }
 
-TEST_F(LibraryItemPlacement, ElementsOnlyWithACurrentChartBecomeItsPictograph) {
-  const int16_t rect = Add(Pt(0, 0, 10, 10));
-  At(rect)->flags |= kObjSelected;
+// Without a current chart an item of elements only becomes the pictograph of the selected shape:
+// the shape takes a copy of the drawing and the pictograph fill; nothing is placed. An item with
+// charts, or a page with nothing selected, is not taken.
+TEST_F(LibraryItemPlacement, ElementsOnlyBecomeThePictographOfTheSelection) {
+  const int16_t source = Add(Pt(0, 0, 10, 10));
+  At(source)->flags |= kObjSelected;
   ASSERT_EQ(BuildSelectionScrap(port_, &scrap_, 1, nullptr, kScrapNoPicture), 1);
-  PictographProcs procs;
-  procs.getOptions = [](GrafPtr, uint8_t*, int16_t*) { return int16_t(1); };
-  procs.currentChart = [](GrafPtr, bool* stacked) {
-    *stacked = true;
-    return int16_t(7);
-  };
-  procs.elementField = [](GrafPtr) { return gPicto.elementField; };
-  procs.applyToChart = [](GrafPtr, int16_t chart, Handle list, const uint8_t*, int16_t mode) {
-    gPicto.chart = chart;
-    gPicto.mode = mode;
-    gPicto.objects = ObjectListHeaderOf(list)->count;
-    return int16_t(0);
-  };
-  const PictographProcs before = SetPictographProcs_seam(procs);
-  const std::string page = DumpList(list_);
-  struct Case {
-    int16_t field;
-    int16_t mode;
-  } cases[] = {{2, 1}, {3, 3}};
-  for (const Case& c : cases) {
-    gPicto = PictographLog{};
-    gPicto.elementField = c.field;
-    LibraryItemData item;
-    item.elements = scrap_.elements;
-    EXPECT_EQ(ApplyLibraryItem(&item, LPoint{-1, -1}, port_, 0), 1);
-    EXPECT_EQ(gPicto.chart, 7);
-    EXPECT_EQ(gPicto.mode, c.mode);
-    EXPECT_EQ(gPicto.objects, 1);
-    EXPECT_EQ(DumpList(list_), page) << "no new objects";
-  }
-  // With charts in the item the pictograph path does not apply.
-  gPicto = PictographLog{};
+  DeselectAllObjects(port_, list_);
+  const int16_t target = Add(Pt(50, 50, 90, 120));
+  LibraryItemData item;
+  item.elements = scrap_.elements;
+  UpdateSelectionInfo(port_);
+  EXPECT_EQ(UseItemAsPictograph(&item, port_), 0) << "nothing selected";
+
+  At(target)->flags |= kObjSelected;
+  UpdateSelectionInfo(port_);
   LibraryItemData withCharts;
   Handle charts = ChartsStore(1);
   withCharts.charts = charts;
   withCharts.elements = scrap_.elements;
-  EXPECT_EQ(UseItemAsPictograph(&withCharts, port_), 0);
-  EXPECT_EQ(gPicto.chart, -1);
+  EXPECT_EQ(UseItemAsPictograph(&withCharts, port_), 0) << "an item with charts";
   pwml_DisposeHandle(charts);
-  SetPictographProcs_seam(before);
+  EXPECT_FALSE(At(target)->flags & kObjAttachedList);
+
+  const int16_t objects = CountObjects(list_, false);
+  EXPECT_EQ(ApplyLibraryItem(&item, LPoint{-1, -1}, port_, 0), 1);
+  EXPECT_EQ(CountObjects(list_, false), objects) << "no new objects";
+  ASSERT_TRUE(At(target)->flags & kObjAttachedList);
+  Handle drawing = pwbytes::FromSlot<char*>(At(target)->link);
+  ASSERT_NE(ObjectListHeaderOf(drawing), nullptr);
+  EXPECT_EQ(CountObjects(drawing, false), 1);
+  EXPECT_EQ(AttributesOf(target)->fillMode, kPictoDefaultFill);
+}
+
+// The mode of the current chart's selection: only a selected plot symbol as the last selected
+// element gives mode 2 and the stretch fill byte.
+TEST_F(LibraryItemPlacement, PictographModeOfSelectionAsksForTheLastSelectedSymbol) {
+  const int16_t chart = AddChartObject(3, 2);
+  Handle elements = nullptr;
+  ASSERT_EQ(NewObjectList(&elements), 1);
+  At(chart)->data = pwbytes::ToSlot(elements);
+  const int16_t bar = Add(Pt(0, 0, 5, 5), kKindRect, RectObjectProc, elements);
+  const int16_t symbol = Add(Pt(5, 5, 8, 8), kKindSymbol, RectObjectProc, elements);
+  const int16_t later = Add(Pt(9, 9, 12, 12), kKindRect, RectObjectProc, elements);
+  const struct Row {
+    const char* name;
+    bool current;
+    std::vector<int16_t> selected;
+    int16_t answer;
+  } rows[] = {
+      {"no current chart", false, {symbol}, 0},
+      {"nothing selected", true, {}, 0},
+      {"a symbol selected", true, {symbol}, 1},
+      {"a symbol, then a bar after it", true, {symbol, later}, 0},
+      {"a bar, then the symbol", true, {bar, symbol}, 1},
+  };
+  for (const Row& r : rows) {
+    for (int16_t i : {bar, symbol, later}) At(i, elements)->flags &= ~kObjSelected;
+    for (int16_t i : r.selected) At(i, elements)->flags |= kObjSelected;
+    SelectionRecord* s = Selection();
+    s->chartIndex = r.current ? chart : int16_t(-1);
+    s->chartList = r.current ? pwbytes::ToSlot(list_) : 0u;
+    uint8_t options[32] = {};
+    int16_t mode = -1;
+    EXPECT_EQ(PictographModeOfSelection(port_, options, &mode), r.answer) << r.name;
+    EXPECT_EQ(options[8], r.answer ? 179 : 0) << r.name;
+    EXPECT_EQ(mode, r.answer ? 2 : -1) << r.name;
+  }
+  Selection()->chartIndex = -1;
+  Selection()->chartList = 0;
+  At(chart)->data = 0;
+  DisposeObjectList(elements, nullptr);
+  // Without a live current canvas the chart cannot take the drawing.
+  const uint8_t options[32] = {};
+  int16_t status = 99;
+  EXPECT_FALSE(ApplyPictographToChart(options, 1, nullptr, &status));
+  EXPECT_EQ(status, 99);
 }
 
 TEST_F(LibraryItemPlacement, AConnectedChartTakesTheItemsNameBetweenTheCanvasNotices) {
@@ -520,10 +570,10 @@ TEST_F(LibraryItemPlacement, AConnectedChartTakesTheItemsNameBetweenTheCanvasNot
                                           ? [](int16_t, GrafPtr, int16_t, int16_t, int16_t) { return int16_t(1); }
                                           : [](int16_t, GrafPtr, int16_t, int16_t, int16_t) { return int16_t(0); };
     SetCanvasWinServices(&services);
-    const PlacementCanvasProcs before = RecordingCanvas();
+    NoticeCanvas canvas;
     EXPECT_EQ(ApplyLibraryItem(&item, LPoint{-1, -1}, port_, 0), 1);
     SetCanvasWinServices(nullptr);
-    SetPlacementCanvasProcs_seam(before);
+    canvas.Stop();
     ASSERT_GE(item.placedChart, 0);
     const int16_t id = At(item.placedChart)->chartId;
     std::vector<int16_t> seen;

@@ -1,3 +1,0 @@
-#include "objects/lock_marker_seam.h"
-
-void DrawLockMarker(GrafPtr, const LRect*, int16_t) {}
