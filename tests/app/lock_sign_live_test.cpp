@@ -13,7 +13,7 @@
 #include "platform/messages/window.h"
 #include "tests/app/started_program_menus.h"
 #include "tests/support/wait_until.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 
 namespace {
 
