@@ -286,6 +286,10 @@ const Installable kInstallables[] = {
     {"SetLayoutWindowTest", LayoutWindowTestInstalled, Owner::kLanded,
      "ui/layout: layout objects are copied in the background and layout template windows"},
 
+    {"SetDataActionGridProcs(link display)",
+     [] { return Replaced<DataActionGridProcs>(SetDataActionGridProcs).showLinkRange != nullptr; }, Owner::kLanded,
+     "grid: a link's cells lose their marks when the link leaves the document"},
+
     // ---- stand-ins whose owners are still to be built ----
     {"SetTextHeaderLineReader", [] { return Replaced<TextHeaderLineReader>(SetTextHeaderLineReader) != nullptr; },
      Owner::kWaiting, "the header keywords of a text block with a header line"},
@@ -298,9 +302,6 @@ const Installable kInstallables[] = {
     {"SetFrontWindowServices", FrontWindowServicesInstalled, Owner::kWaiting, "the sheet windows' glue"},
     {"SetOutputPointScale", [] { return GetOutputPointScale() != 1.0; }, Owner::kWaiting,
      "the output's scale of points"},
-    {"SetDataActionGridProcs(link display)",
-     [] { return Replaced<DataActionGridProcs>(SetDataActionGridProcs).showLinkRange != nullptr; }, Owner::kWaiting,
-     "the grid's marks of a linked range's cells"},
 
     // ---- hooks: empty after the start ----
     {"SetSelectionHiliter", [] { return GetSelectionHiliter() != nullptr; }, Owner::kHook,
