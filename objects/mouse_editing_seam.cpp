@@ -11,10 +11,14 @@ PieDragProcs gPie;
 WindowAtPointFinder gFinder = nullptr;
 ChartReshaper gChartReshaper = nullptr;
 PlaceholderPromptSetter gPromptSetter = nullptr;
+ChartDataRegionSelector gRegionSelector = nullptr;
 
 }  // namespace
 
-void SelectChartDataRegion(GrafPtr) {}
+void SetChartDataRegionSelector(ChartDataRegionSelector selector) { gRegionSelector = selector; }
+void SelectChartDataRegion(GrafPtr port) {
+  if (gRegionSelector && port) gRegionSelector(port);
+}
 void SetChartReshaper(ChartReshaper reshaper) { gChartReshaper = reshaper; }
 int16_t ReshapeChartObject(GrafPtr port, Handle list, int16_t index, LPoint click) {
   return gChartReshaper ? gChartReshaper(port, list, index, click) : int16_t(1);

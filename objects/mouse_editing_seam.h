@@ -13,7 +13,10 @@
 struct TrackData;
 
 // ---- charts ----
-// Selects the data of the current chart in its data sheet.
+// Selects the data of the port's current chart in its data sheet, through the chart engine,
+// which installs its selector at start-up (without it nothing is selected).
+using ChartDataRegionSelector = void (*)(GrafPtr port);
+void SetChartDataRegionSelector(ChartDataRegionSelector selector);
 void SelectChartDataRegion(GrafPtr port);
 // The reshape of a chart object by its own handles; 0 when the click was consumed, non-zero to go
 // on with the plain reshape (messages 72 and 73), which is all there is until the chart objects
