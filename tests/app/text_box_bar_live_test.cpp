@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QAbstractTextDocumentLayout>
@@ -112,7 +114,11 @@ class TextBoxBarLive : public pwtest::StartedProgramMenus {
   }
   void SaveShot(const char* name) {
     const QByteArray folder = qgetenv("PW_LIVE_SHOTS");
-    if (!folder.isEmpty()) Main()->Window()->grab().save(QString::fromUtf8(folder + "/" + name));
+    if (folder.isEmpty()) return;
+    Main()->Window()->grab().save(QString::fromUtf8(folder + "/" + name));
+    // The whole screen too: the text-box bar floats outside the frame.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+      screen->grabWindow(0).save(QString::fromUtf8(folder + "/screen-" + name));
   }
   // A text typed with the text tool, the editor left open.
   void TypeText() {

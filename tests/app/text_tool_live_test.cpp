@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -164,6 +165,9 @@ TEST_F(TextToolLive, TheCursorTurnsIntoTheHandOverALinkOfAText) {
   EXPECT_EQ(code(inside(linkBox)), 4);
   EXPECT_EQ(code(AtPoints(35, 275)), 0);
   QWidget* widget = Wnd()->GetWidget();
+  // A click on the empty page first: a button another test left pressed would make each move a drag.
+  ClickPage(AtPoints(35, 275));
+  ASSERT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
   struct Step {
     QPoint at;
     bool hand;
