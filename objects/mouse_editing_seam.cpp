@@ -54,9 +54,6 @@ void DisposeSelectionScrap(Handle scrap) {
   if (gScrap.dispose) gScrap.dispose(scrap);
   else pwml_DisposeHandle(scrap);
 }
-bool IsLibraryWindowPort(GrafPtr) { return false; }
-int16_t TrackLibraryDrop(GrafPtr, int16_t) { return 0; }
-void AddScrapToLibrary(GrafPtr, Handle) {}
 
 void SetWindowAtPointFinder(WindowAtPointFinder finder) { gFinder = finder; }
 bool WindowAtPointFinderInstalled() { return gFinder != nullptr; }

@@ -52,11 +52,16 @@ SelectionScrapProcs SetSelectionScrapProcs(const SelectionScrapProcs& procs);  /
 Handle BuildSelectionScrap(GrafPtr port, int16_t mode);
 int16_t PasteScrapAtPoint(GrafPtr port, Handle scrap, LPoint at);
 void DisposeSelectionScrap(Handle scrap);
-// The library window's drop tracking: whether the port is the library window, its drop
-// (non-zero when the user dropped) and adding the gathered selection as a new item.
+// The library window's drop: whether the port is a library window's (its window procedure),
+// whether the button is let go over it (0 when the pointer leaves it first), and the page's
+// selection gathered and added to the library window's port as a new item, by the library, which
+// installs its adder at start-up (without it nothing is added). They live in
+// objects/mouse_editing.cpp.
 bool IsLibraryWindowPort(GrafPtr port);
 int16_t TrackLibraryDrop(GrafPtr library, int16_t count);
-void AddScrapToLibrary(GrafPtr library, Handle scrap);
+using SelectionToLibraryAdder = void (*)(GrafPtr page, GrafPtr library);
+void SetSelectionToLibraryAdder(SelectionToLibraryAdder adder);
+void AddSelectionToLibrary(GrafPtr page, GrafPtr library);
 
 // ---- windows under the pointer ----
 // The drawing port whose window is under the global point; nil for none. The platform layer
