@@ -187,6 +187,7 @@ int16_t TrackLibraryDrop(GrafPtr library, int16_t) {
 }
 
 void SetSelectionToLibraryAdder(SelectionToLibraryAdder adder) { gLibraryAdder = adder; }
+bool SelectionToLibraryAdderInstalled() { return gLibraryAdder != nullptr; }
 
 void AddSelectionToLibrary(GrafPtr page, GrafPtr library) {
   if (gLibraryAdder && page && library) gLibraryAdder(page, library);

@@ -16,6 +16,7 @@ ChartDataRegionSelector gRegionSelector = nullptr;
 }  // namespace
 
 void SetChartDataRegionSelector(ChartDataRegionSelector selector) { gRegionSelector = selector; }
+bool ChartDataRegionSelectorInstalled() { return gRegionSelector != nullptr; }
 void SelectChartDataRegion(GrafPtr port) {
   if (gRegionSelector && port) gRegionSelector(port);
 }

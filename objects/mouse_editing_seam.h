@@ -17,6 +17,7 @@ struct TrackData;
 // which installs its selector at start-up (without it nothing is selected).
 using ChartDataRegionSelector = void (*)(GrafPtr port);
 void SetChartDataRegionSelector(ChartDataRegionSelector selector);
+bool ChartDataRegionSelectorInstalled();
 void SelectChartDataRegion(GrafPtr port);
 // The reshape of a chart object by its own handles; 0 when the click was consumed, non-zero to go
 // on with the plain reshape (messages 72 and 73), which is all there is until the chart objects
@@ -61,6 +62,7 @@ bool IsLibraryWindowPort(GrafPtr port);
 int16_t TrackLibraryDrop(GrafPtr library, int16_t count);
 using SelectionToLibraryAdder = void (*)(GrafPtr page, GrafPtr library);
 void SetSelectionToLibraryAdder(SelectionToLibraryAdder adder);
+bool SelectionToLibraryAdderInstalled();
 void AddSelectionToLibrary(GrafPtr page, GrafPtr library);
 
 // ---- windows under the pointer ----
