@@ -5,6 +5,9 @@
 
 #include <vector>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "app/child_frame.h"
 #include "document/pw_doc.h"
 #include "grid/grid_ctl.h"
@@ -63,6 +66,9 @@ TEST_F(ChartDataHighlightLive, AClickOnTheChartSelectsItsDataInTheSheetWhenTheDo
     EXPECT_EQ(std::memcmp(&after[0], sheet->firstSelection, sizeof after[0]), 0)
         << "the grid shows the range the chart draws from";
     EXPECT_GT(after[0].bottom, after[0].top) << "more than one row of the sample's data";
+    if (const QByteArray folder = qgetenv("PW_LIVE_SHOTS"); !folder.isEmpty())
+      if (QScreen* screen = QGuiApplication::primaryScreen())
+        screen->grabWindow(0).save(QString::fromUtf8(folder + "/chart-data-highlight.png"));
   }
 }
 
