@@ -24,7 +24,6 @@
 #include <QUrl>
 #include <QWhatsThis>
 
-#include "app/canvas_text_command_seam.h"
 #include "app/child_frame.h"
 #include "core/command_locks.h"
 #include "app/main_frame.h"
@@ -37,6 +36,7 @@
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
 #include "grid/data_wind.h"
+#include "model/canvas.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/command_actions.h"
 #include "platform/mfc/doc_template.h"
@@ -326,12 +326,12 @@ CPWCanvas* TextTargetCanvas(CMainFrame* frame) {
 }  // namespace
 
 void CMainFrame::ForwardTextCommand(int code) {
-  if (CPWCanvas* canvas = TextTargetCanvas(this)) CanvasDoTextCommand(canvas, code);
+  if (CPWCanvas* canvas = TextTargetCanvas(this)) canvas->ApplyParagraphCommand(int16_t(code));
 }
 
 void CMainFrame::UpdateTextCommand(CCmdUI* cmdUI, int code) {
   CPWCanvas* canvas = TextTargetCanvas(this);
-  cmdUI->Enable(canvas && CanvasCanDoTextCommand(canvas, code) != 0);
+  cmdUI->Enable(canvas && canvas->CanApplyParagraphCommand(int16_t(code)) != 0);
 }
 
 void CMainFrame::OnTextCommand(UINT id) { ForwardTextCommand(TextCommandCode(id)); }

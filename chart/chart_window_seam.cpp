@@ -1,10 +1,14 @@
 #include "chart/chart_window_seam.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/bridges.h"
 #include "core/utilities.h"
 #include "model/canvas.h"
+#include "model/data_link.h"
+#include "model/doc_record.h"
+#include "objects/doc_chart_list.h"
 #include "platform/resources/string_table.h"
 
 namespace {
@@ -38,6 +42,16 @@ int16_t ShowChartDataRange(GrafPtr port, int16_t chartId, int16_t sheetId, int16
 
 void SelectChartDataRange(GrafPtr port, int16_t chartId, int16_t sheetId, Handle rects) {
   if (gServices && gServices->selectChartDataRange) return gServices->selectChartDataRange(port, chartId, sheetId, rects);
+  // The sheet's link selects the cells: the rectangles given, else the chart's range, which the
+  // visit of the chart's data has just made the sheet's first selection.
+  Handle doc = GetChartDocRecord();
+  Handle link = doc ? GetSheetDataLink(doc, sheetId) : nullptr;
+  Handle ranges = rects;
+  if (link && !ranges)
+    if (const SheetEntry* sheet = FindSheet(doc, sheetId))
+      if ((ranges = pwml_NewHandle(16)) != nullptr) std::memcpy(*ranges, sheet->firstSelection, 16);
+  if (link && ranges && pwml_GetHandleSize(ranges) >= 16) DataLinkSelectRanges(link, ranges);
+  if (ranges != rects) DisposeHandleChecked(ranges);
   DisposeHandleChecked(rects);
 }
 

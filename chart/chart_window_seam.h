@@ -31,7 +31,8 @@ void RequestChartOptions(GrafPtr port, int16_t code, int16_t chartType, int16_t 
 int16_t BuildLibraryChart(GrafPtr port, const ChartSpec* spec, int32_t flags);
 // Least: the current canvas's ShowChartData, -1 without a live canvas.
 int16_t ShowChartDataRange(GrafPtr port, int16_t chartId, int16_t sheetId, int16_t selectOnly);
-// Least: the handle is disposed.
+// Least: the sheet's link selects the rectangles, or the sheet's first selection without them;
+// the handle is disposed.
 void SelectChartDataRange(GrafPtr port, int16_t chartId, int16_t sheetId, Handle rects);
 // Least: nothing appended.
 void CollectSelectedDataCells(GrafPtr port, Handle list, int16_t chartId, int16_t chartType, Handle rects);

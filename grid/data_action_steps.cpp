@@ -7,6 +7,8 @@
 #include "document/data_action.h"
 #include "document/pw_doc.h"
 #include "document/doc_windows.h"
+#include "document/grid_cntr_item.h"
+#include "core/pwmessages.h"
 #include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_types.h"
@@ -63,6 +65,18 @@ void InstallDataActionGridSteps() {
     auto* child = dynamic_cast<CChildFrame*>(doc->GetChildFrame());
     if (DataWind* data = child ? child->GetDataWindow() : nullptr) data->RefreshAfterTranspose();
   };
-  // The data window's link display is not built: that step finds nothing.
+  // A link taken out of the document leaves its cells unmarked, as breaking it does.
+  procs.showLinkRange = [](CPWDoc* doc, CPWGridCntrItem* item, const RECT& range) {
+    if (!doc || !item || range.right < range.left || range.bottom < range.top) return;
+    auto* child = dynamic_cast<CChildFrame*>(doc->GetChildFrame());
+    DataWind* data = child ? child->GetDataWindow() : nullptr;
+    PWGridCtl* grid = data ? data->GetGrid() : nullptr;
+    const HWND hwnd = grid ? grid->GetSafeHwnd() : HWND(0);
+    if (!hwnd || !pwmessages::IsWindow(hwnd)) return;
+    RECT cells = range;
+    constexpr int32_t kRemoveMarks = 3;
+    LinkAreaRequest request{kRemoveMarks, item->objInfo.pageNumber, nullptr, item};
+    pwmessages::SendMessage(hwnd, PWM_LINKAREA, WPARAM(&cells), LPARAM(&request));
+  };
   SetDataActionGridProcs(std::move(procs));
 }

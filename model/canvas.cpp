@@ -853,6 +853,10 @@ bool CPWCanvas::ChartTypeHasLegendOption(int16_t chartType) {
 
 // ---- operations whose own code comes with later subsystems: their least behaviour ----
 
+int16_t CPWCanvas::HoverTest(Point, void** element) {
+  if (element) *element = nullptr;
+  return 0;
+}
 int32_t CPWCanvas::ApplyParagraphCommand(int16_t) { return 0; }
 int32_t CPWCanvas::CanApplyParagraphCommand(int16_t) { return 0; }
 int32_t CPWCanvas::SetParagraphFormat(int32_t, int32_t) { return 0; }

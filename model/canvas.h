@@ -304,6 +304,10 @@ class CPWCanvas : public CPWGraphic {
   virtual int16_t SetDrawingTool(int16_t tool);
   virtual void SetTextColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
 
+  // Not a slot: what lies under a window point for the hover cursor: 0 nothing, 1 an object, 2 to
+  // 4 inside a text object (4 a link, which wants the handle cursor), 5 a chart's link object.
+  // element stays nil here; the base has no window and answers 0.
+  virtual int16_t HoverTest(Point point, void** element);
   // Not a slot: the double-click's choice of the text object at a local point, selected for
   // editing; the hit test's negative status as it is, 0 for any other object.
   int32_t SelectTextObjectAt(const Point* local);

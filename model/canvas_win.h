@@ -231,6 +231,7 @@ class CPWCanvasWin : public CPWCanvas {
   // The editor asks for another size (its request notification).
   void ResizeTextEditor(const REQRESIZE* request);
   int16_t HitTestTextLink(Point point, TextLinkHit* out);
+  int16_t HoverTest(Point point, void** element) override;
   // Editing: an object is edited and the editor's window exists; shown: it is visible too.
   bool IsTextEditing() const;
   bool IsTextEditorShown() const;

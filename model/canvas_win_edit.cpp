@@ -638,6 +638,12 @@ int16_t CPWCanvasWin::HitTestTextLink(Point point, TextLinkHit* out) {
   return code;
 }
 
+int16_t CPWCanvasWin::HoverTest(Point point, void** element) {
+  if (element) *element = nullptr;
+  // The hit codes of a click are those of the hover; the records stay in their list.
+  return IsCanvasValid(this) ? HitTestTextLink(point, nullptr) : kHitNothing;
+}
+
 int32_t CPWCanvasWin::HandleMouseDown(Point point, int16_t tool, int16_t noSelect) {
   const bool shown = IsTextEditorShown();
   TextLinkHit hit;

@@ -27,8 +27,6 @@ constexpr uint32_t kDocHidesPlaceholders = 0x20;
 void SetSelectionHiliter(SelectionHiliter hiliter) { gSelectionHiliter = hiliter; }
 SelectionHiliter GetSelectionHiliter() { return gSelectionHiliter; }
 
-int16_t PasteIntoSelectedFrame(GrafPtr) { return 0; }
-
 void ClearCurrentElement(GrafPtr port) {
   Handle h = port ? GetPortSelectionRecord(port) : nullptr;
   if (!h || !*h || pwml_GetHandleSize(h) < kSelectionRecordSize) return;

@@ -20,8 +20,6 @@ SelectionHiliter GetSelectionHiliter();
 
 // ---- copying and pasting the selection ----
 // Putting the selection on the clipboard: PutSelectionOnClipboard, objects/object_paste.h.
-// Places the clipboard picture inside the selected frame object; 0 until it exists.
-int16_t PasteIntoSelectedFrame(GrafPtr port);
 
 // ---- the current chart element ----
 void ClearCurrentElement(GrafPtr port);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/bridges.h"
 #include "model/dirty_units.h"
 #include "core/object_services_seam.h"
 #include "core/port_links.h"
@@ -130,6 +131,70 @@ Point ToLocal(GrafPtr port, Point global) {
 
 // ---- the drag into another window ----
 
+SelectionToLibraryAdder gLibraryAdder = nullptr;
+constexpr int16_t kLibraryDropWindowKind = 1;
+
+bool IsChartRecordKind(uint16_t kind) { return kind == kKindChart || kind == kKindChart3D || kind == kKindChartMultiples; }
+
+bool HoldsChart(Handle list, int depth = 0) {
+  ObjectLoopData loop;
+  if (depth > 64 || !BeginObjectLoop(nullptr, list, &loop, 1, 0)) return false;
+  bool found = false;
+  do {
+    const ObjectRecord* r = loop.record();
+    if (IsChartRecordKind(r->kind))
+      found = true;
+    else if (r->kind == kKindGroup && (r->flags & kObjHasSubList))
+      found = HoldsChart(FromSlot<char*>(r->data), depth + 1);
+  } while (!found && NextObjectInLoop(&loop));
+  EndObjectLoop(&loop);
+  return found;
+}
+
+// The selected charts of the list, -1 when a selected group holds one.
+int16_t CountSelectedCharts(Handle list) {
+  int16_t count = 0;
+  ObjectLoopData loop;
+  if (!list || !BeginObjectLoop(nullptr, list, &loop, 1, 0)) return 0;
+  do {
+    const ObjectRecord* r = loop.record();
+    if (!(r->flags & kObjSelected)) continue;
+    if (IsChartRecordKind(r->kind))
+      ++count;
+    else if (r->kind == kKindGroup && (r->flags & kObjHasSubList) && HoldsChart(FromSlot<char*>(r->data)))
+      count = -1;
+  } while (count >= 0 && NextObjectInLoop(&loop));
+  EndObjectLoop(&loop);
+  return count;
+}
+
+}  // namespace
+
+bool IsLibraryWindowPort(GrafPtr port) {
+  const WindowProcPtr proc = port ? WindowProcOf(WindowRecordOf(GetPortWindowRecord(port))) : nullptr;
+  return proc && proc == GetStandardWindowProcs().library;
+}
+
+int16_t TrackLibraryDrop(GrafPtr library, int16_t) {
+  if (!IsLibraryWindowPort(library)) return 0;
+  // The drop is where the button is let go; leaving the library windows first drops nothing.
+  do {
+    Point local{};
+    CallWindowProc(library, kObjMsgMousePosition, &local);  // a library window answers a Point
+    if (!IsLibraryWindowPort(FindWindowAtPoint(ToGlobal(library, local)))) return 0;
+  } while (pwml_StillDown());
+  return 1;
+}
+
+void SetSelectionToLibraryAdder(SelectionToLibraryAdder adder) { gLibraryAdder = adder; }
+bool SelectionToLibraryAdderInstalled() { return gLibraryAdder != nullptr; }
+
+void AddSelectionToLibrary(GrafPtr page, GrafPtr library) {
+  if (gLibraryAdder && page && library) gLibraryAdder(page, library);
+}
+
+namespace {
+
 bool CrossWindowLeaveTest(GrafPtr port, Point mouse) {
   GrafPtr target = FindWindowAtPoint(ToGlobal(port, mouse));
   if (!target || target == port) return false;
@@ -161,12 +226,12 @@ int16_t CrossWindowLeaveHandler(GrafPtr port, TrackData* td, Point) {
     if (target == port) return 0;
     if (!target) continue;
     if (IsLibraryWindowPort(target)) {
-      const int16_t count = CountSelectedObjects(GetPortObjectList(port));
-      if (TrackLibraryDrop(target, count)) {
-        if (Handle scrap = BuildSelectionScrap(port, 12)) {
-          AddScrapToLibrary(target, scrap);
-          DisposeSelectionScrap(scrap);
-        }
+      const int16_t count = CountSelectedCharts(GetPortObjectList(port));
+      // The library window's port for the drop (its chart list when charts come) takes the item.
+      GrafPtr drop = NewFrameWindowPort(kLibraryDropWindowKind, count);
+      if (drop && TrackLibraryDrop(drop, count)) {
+        // Gathered the way the library keeps its items, with their picture.
+        AddSelectionToLibrary(port, drop);
         dropped = true;
       }
       break;

@@ -11,10 +11,15 @@ PieDragProcs gPie;
 WindowAtPointFinder gFinder = nullptr;
 ChartReshaper gChartReshaper = nullptr;
 PlaceholderPromptSetter gPromptSetter = nullptr;
+ChartDataRegionSelector gRegionSelector = nullptr;
 
 }  // namespace
 
-void SelectChartDataRegion(GrafPtr) {}
+void SetChartDataRegionSelector(ChartDataRegionSelector selector) { gRegionSelector = selector; }
+bool ChartDataRegionSelectorInstalled() { return gRegionSelector != nullptr; }
+void SelectChartDataRegion(GrafPtr port) {
+  if (gRegionSelector && port) gRegionSelector(port);
+}
 void SetChartReshaper(ChartReshaper reshaper) { gChartReshaper = reshaper; }
 int16_t ReshapeChartObject(GrafPtr port, Handle list, int16_t index, LPoint click) {
   return gChartReshaper ? gChartReshaper(port, list, index, click) : int16_t(1);
@@ -50,9 +55,6 @@ void DisposeSelectionScrap(Handle scrap) {
   if (gScrap.dispose) gScrap.dispose(scrap);
   else pwml_DisposeHandle(scrap);
 }
-bool IsLibraryWindowPort(GrafPtr) { return false; }
-int16_t TrackLibraryDrop(GrafPtr, int16_t) { return 0; }
-void AddScrapToLibrary(GrafPtr, Handle) {}
 
 void SetWindowAtPointFinder(WindowAtPointFinder finder) { gFinder = finder; }
 bool WindowAtPointFinderInstalled() { return gFinder != nullptr; }

@@ -13,7 +13,11 @@
 struct TrackData;
 
 // ---- charts ----
-// Selects the data of the current chart in its data sheet.
+// Selects the data of the port's current chart in its data sheet, through the chart engine,
+// which installs its selector at start-up (without it nothing is selected).
+using ChartDataRegionSelector = void (*)(GrafPtr port);
+void SetChartDataRegionSelector(ChartDataRegionSelector selector);
+bool ChartDataRegionSelectorInstalled();
 void SelectChartDataRegion(GrafPtr port);
 // The reshape of a chart object by its own handles; 0 when the click was consumed, non-zero to go
 // on with the plain reshape (messages 72 and 73), which is all there is until the chart objects
@@ -49,11 +53,17 @@ SelectionScrapProcs SetSelectionScrapProcs(const SelectionScrapProcs& procs);  /
 Handle BuildSelectionScrap(GrafPtr port, int16_t mode);
 int16_t PasteScrapAtPoint(GrafPtr port, Handle scrap, LPoint at);
 void DisposeSelectionScrap(Handle scrap);
-// The library window's drop tracking: whether the port is the library window, its drop
-// (non-zero when the user dropped) and adding the gathered selection as a new item.
+// The library window's drop: whether the port is a library window's (its window procedure),
+// whether the button is let go over it (0 when the pointer leaves it first), and the page's
+// selection gathered and added to the library window's port as a new item, by the library, which
+// installs its adder at start-up (without it nothing is added). They live in
+// objects/mouse_editing.cpp.
 bool IsLibraryWindowPort(GrafPtr port);
 int16_t TrackLibraryDrop(GrafPtr library, int16_t count);
-void AddScrapToLibrary(GrafPtr library, Handle scrap);
+using SelectionToLibraryAdder = void (*)(GrafPtr page, GrafPtr library);
+void SetSelectionToLibraryAdder(SelectionToLibraryAdder adder);
+bool SelectionToLibraryAdderInstalled();
+void AddSelectionToLibrary(GrafPtr page, GrafPtr library);
 
 // ---- windows under the pointer ----
 // The drawing port whose window is under the global point; nil for none. The platform layer

@@ -176,6 +176,13 @@ int16_t PasteFromScrap(GrafPtr port) {
   return 1;
 }
 
+int16_t PasteIntoSelectedFrame(GrafPtr port) {
+  if (!port || !GetPortObjectList(port)) return 0;
+  ClearToolTracking(port);
+  // The clipboard paste finds the frame itself and takes the formats a frame can hold.
+  return PasteFromClipboard(port);
+}
+
 int16_t PlacePastedObjects(GrafPtr port, Handle list) {
   Handle page = port ? GetPortObjectList(port) : nullptr;
   if (!page || !list) return 1;

@@ -25,6 +25,10 @@ int16_t CutSelectionToClipboard(GrafPtr port);
 // Pastes the scrap: text as a text object; objects copied from this port's document from the
 // private scrap, centred in the page area; else a picture on the clipboard as a picture object. 1.
 int16_t PasteFromScrap(GrafPtr port);
+// Pastes the clipboard into the selected frame or placeholder object (with Shift and no frame,
+// into the placeholder the window's layout names): a picture fills the frame where the port has
+// placeholder settings, else it becomes a selected picture object. 1 when something was pasted.
+int16_t PasteIntoSelectedFrame(GrafPtr port);
 // Copies the list into the port's list, selected, centred in the page area. 1.
 int16_t PlacePastedObjects(GrafPtr port, Handle list);
 // The same in place of the port's selection: what objects read from the clipboard's drawing

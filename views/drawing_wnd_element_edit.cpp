@@ -10,7 +10,7 @@
 #include "ui/format/obj_edit_caller.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_edit.h"
-#include "views/element_dialogs_seam.h"
+#include "views/element_dialogs.h"
 #include "views/pw_view.h"
 
 namespace {

@@ -26,7 +26,7 @@
 #include "ui/controls/text_bar.h"
 #include "ui/format/palette_bar.h"
 #include "views/drawing_wnd.h"
-#include "views/drawing_wnd_input_seam.h"
+#include "views/canvas_hover.h"
 #include "views/pw_view.h"
 #include "views/show_values_fill.h"
 
@@ -237,7 +237,7 @@ LRESULT OnMouseMove(CDrawingWnd* wnd, UINT message, WPARAM flags, LPARAM lParam)
   if (flags == 0 && canvas) {
     wnd->overHandle_ = FALSE;
     void* element = nullptr;
-    const int16_t code = CanvasHoverTest_seam(canvas, ToolboxPoint(at), &element);
+    const int16_t code = CanvasHoverTest(canvas, ToolboxPoint(at), &element);
     if (code == kHoverHandle) {
       wnd->overHandle_ = TRUE;
       SetWindowCursor(wnd, CursorOfResource(kCursorOverHandle));

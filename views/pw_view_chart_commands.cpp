@@ -33,7 +33,7 @@
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_chart_menu.h"
 #include "views/drawing_wnd_edit.h"
-#include "views/element_dialogs_seam.h"
+#include "views/element_dialogs.h"
 #include "views/pw_view.h"
 
 namespace {

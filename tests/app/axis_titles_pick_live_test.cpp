@@ -20,7 +20,10 @@
 #include "tests/app/started_program_menus.h"
 #include "ui/dialogs/axis_titles_dlg.h"
 #include "ui/dialogs/data_picker.h"
+#include "ui/wizard/wizard_axis_titles.h"
 #include "ui/wizard/chart_finish.h"
+#include "model/canvas.h"
+#include "views/drawing_wnd.h"
 
 namespace {
 
@@ -170,6 +173,45 @@ TEST_F(AxisTitlesPickLive, ASheetGrownAfterAnEarlierDialogTakesReferencesIntoIts
   const QString reference = QStringLiteral("A%1").arg(rows + 40);
   EXPECT_TRUE(CSetAxisTitles::ParseCellReference(reference, &column, &row)) << reference.toStdString();
   EXPECT_EQ(row, rows + 39);
+}
+
+// The core's request for axis titles (code 9 of the canvas's dialog requests) opens the dialog
+// beside the data window; a title typed and ended with Return is handed to the page's window for
+// the next chart and answers 1; Escape answers 0.
+TEST_F(AxisTitlesPickLive, TheCanvasRequestForAxisTitlesRunsTheDialogAndHandsTheTitlesOver) {
+  ASSERT_TRUE(StartWithSample());
+  CPWCanvas* canvas = Wnd()->GetCanvas();
+  for (bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm ? "Return" : "Escape");
+    bool ran = false;
+    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name != QLatin1String("CSetAxisTitles")) return IDCANCEL;
+      ran = true;
+      auto* d = static_cast<CSetAxisTitles*>(r.dialog);
+      QTimer::singleShot(0, [this, d, confirm] {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(d->GetSafeWidget()));
+        Focus(*d, kAxisTitleXEdit);
+        QWidget* edit = d->GetDlgItem(kAxisTitleXEdit);
+        QTest::keyClicks(edit, QStringLiteral("Month"));
+        QTest::keyClick(edit, confirm ? Qt::Key_Return : Qt::Key_Escape);
+      });
+      return std::nullopt;
+    };
+    const int32_t answer = canvas->WindowService22(2, 0);
+    modal_ = nullptr;
+    Pump();
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(answer, confirm ? 1 : 0);
+    const CDrawingWnd* to = nullptr;
+    const AxisTitleBlock* block = GetPendingAxisTitles(&to);
+    if (confirm) {
+      ASSERT_NE(block, nullptr);
+      EXPECT_EQ(to, Wnd()) << "for the page's window";
+      EXPECT_EQ(QString::fromUtf16(block->entries[0].text), QStringLiteral("Month"));
+    } else {
+      EXPECT_EQ(block, nullptr) << "nothing handed over";
+    }
+  }
 }
 
 }  // namespace

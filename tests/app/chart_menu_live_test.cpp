@@ -22,7 +22,7 @@
 #include "platform/mfc/property_sheet.h"
 #include "tests/app/started_program_menus.h"
 #include "views/drawing_wnd_chart_menu.h"
-#include "views/element_dialogs_seam.h"
+#include "views/element_dialogs.h"
 #include "views/pw_view_chart_commands.h"
 
 namespace {

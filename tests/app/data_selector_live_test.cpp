@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -25,6 +27,9 @@
 #include "platform/messages/dispatch.h"
 #include "platform/messages/window.h"
 #include "tests/app/gallery_chart_live.h"
+#include "document/pw_doc.h"
+#include "model/data_link.h"
+#include "model/doc_record.h"
 #include "ui/dialogs/data_picker.h"
 #include "ui/dialogs/data_selector.h"
 #include "views/pw_view_chart_gallery.h"
@@ -75,7 +80,7 @@ class DataSelectorLive : public pwtest::GalleryChartLive {
   }
   // The gallery from the menu; steps run inside the selector's pick, a watchdog ends a pick
   // that does not end.
-  void RunSelector(const std::function<void(CDataSelector*)>& steps) {
+  void RunSelector(const std::function<void(CDataSelector*)>& steps, const std::function<void()>& open = nullptr) {
     bool ran = false;
     QTimer dog;
     dog.setSingleShot(true);
@@ -94,7 +99,10 @@ class DataSelectorLive : public pwtest::GalleryChartLive {
       });
       return std::nullopt;
     };
-    ASSERT_TRUE(Choose(kChart, ID_PW_CHART_GALLERY));
+    if (open)
+      open();
+    else
+      ASSERT_TRUE(Choose(kChart, ID_PW_CHART_GALLERY));
     modal_ = nullptr;
     Pump();
     ASSERT_TRUE(ran);
@@ -172,6 +180,58 @@ TEST_F(DataSelectorLive, EscapeOrCancelLeaveWithoutAChart) {
   }
   SetUserGuideOpener(oldWatcher);
   EXPECT_EQ(topics, (std::vector<int>{192, 192})) << "Help opens the user's guide and the pick goes on";
+}
+
+// The core's request for the data of a chart (code 4 of the canvas's dialog requests) opens the
+// selector for the type of the selected chart; a pick ended with Plot is stored as the sheet's
+// selection and answers 1, one ended with Cancel answers 0 and stores nothing.
+TEST_F(DataSelectorLive, TheCanvasRequestForDataRunsTheSelectorAndStoresThePickedRange) {
+  CPWCanvas* canvas = Wnd()->GetCanvas();
+  ASSERT_EQ(canvas->SelectObjectIndex(0), 1) << "the sample's chart selected";
+  const int16_t chartId = canvas->GetSelectedChartId();
+  ASSERT_GT(chartId, 0);
+  auto* doc = dynamic_cast<CPWDoc*>(view_->GetDocument());
+  ASSERT_NE(doc, nullptr);
+  Handle record = doc->GetDataBridge()->GetDocRecord();
+  const auto stored = [&] {
+    const SheetEntry* entry = GetCurrentSheet(record);
+    return entry ? std::vector<int32_t>(entry->firstSelection, entry->firstSelection + 4) : std::vector<int32_t>();
+  };
+  for (bool plot : {false, true}) {
+    SCOPED_TRACE(plot ? "Plot" : "Cancel");
+    grid_->ClearSelection();
+    grid_->SelectRange(1, 1, 1, 1, FALSE);
+    const std::vector<int32_t> before = stored();
+    int16_t type = 0;
+    int32_t answer = -1;
+    RunSelector(
+        [&](CDataSelector* s) {
+          type = s->GetChartType();
+          QTest::mousePress(Cells(), Qt::LeftButton, {}, CellPoint(1, 1));
+          QTest::mouseMove(Cells(), CellPoint(2, 2));
+          QTest::mouseMove(Cells(), CellPoint(2, 4));
+          QTest::mouseRelease(Cells(), Qt::LeftButton, {}, CellPoint(2, 4));
+          QTest::qWait(30);
+          QAbstractButton* end = Button(s, plot ? kSelectorPlot : IDCANCEL);
+          ASSERT_TRUE(end->isEnabled());
+          QTest::mouseClick(end, Qt::LeftButton, {}, end->rect().center());
+        },
+        [&] { answer = canvas->WindowService18(chartId, 0); });
+    EXPECT_EQ(type, canvas->GetChartTypeOfChart(chartId)) << "the selector is for the chart's type";
+    EXPECT_EQ(answer, plot ? 1 : 0);
+    EXPECT_EQ(view_->GetDataPicker(), nullptr);
+    EXPECT_TRUE(child_->IsDataShown()) << "the data window shows its data";
+    if (plot) {
+      CellRect first{};
+      ASSERT_TRUE(doc->GetDataBridge()->GetFirstSelectedRange(&first));
+      const std::vector<int32_t> picked = stored();
+      ASSERT_EQ(picked.size(), 4u);
+      EXPECT_EQ(std::memcmp(picked.data(), &first, sizeof first), 0) << "the dragged range is the sheet's selection";
+      EXPECT_NE(picked, before);
+    } else {
+      EXPECT_EQ(stored(), before) << "nothing stored";
+    }
+  }
 }
 
 }  // namespace

@@ -437,6 +437,44 @@ TEST_F(DataWindowPartsLiveTest, LinkedRanges) {
   EXPECT_EQ(data_->NextFreeLinkId(), 2);
 }
 
+// A link broken from the Links menu takes its marks off the cells; undone, the link is back (its
+// marks come again with its refresh, which a frozen link on this system does not run, so the test
+// marks them as the refresh would); redone, the cells lose the marks again.
+TEST_F(DataWindowPartsLiveTest, ABreakOfALinkRedoneTakesTheMarksOffItsCellsAgain) {
+  CPWGridCntrItem* item = data_->NewEmbeddedItem();
+  ASSERT_NE(item, nullptr);
+  const int id = item->objInfo.itemId;
+  const RECT range{0, 0, 1, 2};
+  item->cellRange = range;
+  const int sheet = grid_->GetCurrentSheetIndex();
+  const auto marked = [&] {
+    int count = 0;
+    for (int32_t row = range.top; row <= range.bottom; ++row)
+      for (int col = range.left; col <= range.right; ++col) {
+        PWWinCell* cell = nullptr;
+        if (grid_->GetSheetGridCell(sheet, col + FirstDataColumn, row + FirstDataRow, &cell) && cell &&
+            (cell->GetPropertyFlags() & kWinCellLinked))
+          ++count;
+      }
+    return count;
+  };
+  grid_->MarkLinkedCells(range, sheet, FALSE);
+  ASSERT_EQ(marked(), 6);
+  pwmessages::SendMessage(view_->m_hWnd, WM_COMMAND, WPARAM(kBreakLinkCommandBase + id), 0);
+  Settle();
+  EXPECT_EQ(data_->FindItemById(id), nullptr) << "the link is broken";
+  EXPECT_EQ(marked(), 0);
+  ASSERT_TRUE(doc_->CanUndo());
+  pwmessages::SendMessage(view_->m_hWnd, WM_COMMAND, WPARAM(ID_EDIT_UNDO), 0);
+  Settle();
+  ASSERT_EQ(data_->FindItemById(id), item) << "undone, the link is back";
+  grid_->MarkLinkedCells(range, sheet, FALSE);
+  ASSERT_EQ(marked(), 6);
+  pwmessages::SendMessage(view_->m_hWnd, WM_COMMAND, WPARAM(ID_EDIT_REDO), 0);
+  Settle();
+  EXPECT_EQ(marked(), 0) << "redone, the cells show no link";
+}
+
 TEST_F(DataWindowPartsLiveTest, TheTextTargetFollowsTheWindowsActivation) {
   // Activating the data window makes it the text target, with the drawing tools off.
   data_->GetWidget()->activateWindow();

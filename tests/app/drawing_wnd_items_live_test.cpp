@@ -25,7 +25,7 @@
 #include "objects/object_list.h"
 #include "objects/selection.h"
 #include "platform/uisink/uisink.h"
-#include "views/element_dialogs_seam.h"
+#include "views/element_dialogs.h"
 #include <algorithm>
 #include <functional>
 #include <string>

@@ -149,6 +149,10 @@ const Installable kInstallables[] = {
     {"SetOleItemRecordProcs", [] { return Replaced<OleItemRecordProcs>(SetOleItemRecordProcs).getRecord != nullptr; },
      Owner::kLanded, "document: the page items' canvas records"},
     {"SetWindowAtPointFinder", WindowAtPointFinderInstalled, Owner::kLanded, "app: the main frame's port at a point"},
+    {"SetChartDataRegionSelector", ChartDataRegionSelectorInstalled, Owner::kLanded,
+     "chart: a click on a chart selects its data in the sheet"},
+    {"SetSelectionToLibraryAdder", SelectionToLibraryAdderInstalled, Owner::kLanded,
+     "ui/library: a selection dragged onto the library list becomes an item"},
     {"SetChartFrameLookup", ChartFrameLookupInstalled, Owner::kLanded, "chart: the current chart's frame"},
     {"SetChangedChartsRegenerator", ChangedChartsRegeneratorInstalled, Owner::kLanded,
      "chart: the regeneration of charts whose data changed"},
@@ -286,6 +290,10 @@ const Installable kInstallables[] = {
     {"SetLayoutWindowTest", LayoutWindowTestInstalled, Owner::kLanded,
      "ui/layout: layout objects are copied in the background and layout template windows"},
 
+    {"SetDataActionGridProcs(link display)",
+     [] { return Replaced<DataActionGridProcs>(SetDataActionGridProcs).showLinkRange != nullptr; }, Owner::kLanded,
+     "grid: a link's cells lose their marks when the link leaves the document"},
+
     // ---- stand-ins whose owners are still to be built ----
     {"SetTextHeaderLineReader", [] { return Replaced<TextHeaderLineReader>(SetTextHeaderLineReader) != nullptr; },
      Owner::kWaiting, "the header keywords of a text block with a header line"},
@@ -298,9 +306,6 @@ const Installable kInstallables[] = {
     {"SetFrontWindowServices", FrontWindowServicesInstalled, Owner::kWaiting, "the sheet windows' glue"},
     {"SetOutputPointScale", [] { return GetOutputPointScale() != 1.0; }, Owner::kWaiting,
      "the output's scale of points"},
-    {"SetDataActionGridProcs(link display)",
-     [] { return Replaced<DataActionGridProcs>(SetDataActionGridProcs).showLinkRange != nullptr; }, Owner::kWaiting,
-     "the grid's marks of a linked range's cells"},
 
     // ---- hooks: empty after the start ----
     {"SetSelectionHiliter", [] { return GetSelectionHiliter() != nullptr; }, Owner::kHook,

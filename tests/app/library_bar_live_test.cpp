@@ -283,6 +283,79 @@ TEST_F(LibraryBarLive, AnItemDraggedOntoAPageIsPlacedWhereItIsDropped) {
   EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? "" : boxes_.front());
 }
 
+// A rectangle selected on a page and dragged with the mouse onto the library bar's list becomes
+// the library's new item, whose name is then typed; the rectangle stays on the page.
+TEST_F(LibraryBarLive, ASelectionDraggedOntoTheLibraryListIsAddedAsAnItem) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(app_->m_pMainDocTemplate->OpenDocumentFile(nullptr, TRUE));
+  pwtest::PumpProgramLoop();
+  auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
+  ASSERT_NE(doc, nullptr);
+  auto* child = dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame);
+  auto* view = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
+  ASSERT_NE(view, nullptr);
+  CDrawingWnd* page = view->GetCurrentCanvasWnd();
+  ASSERT_NE(page, nullptr);
+  QWidget* pageWidget = page->GetWidget();
+  GrafPtr port = page->GetCanvas()->GetPort();
+  auto objects = [port] { return CountObjects(GetPortObjectList(port), false); };
+
+  LibMgrBar* bar = Main()->GetLibraryMgrBar();
+  const QString path = dir_.filePath("Shapes.lb7");
+  MakeLibrary(path);
+  ASSERT_TRUE(bar->OpenLibrary(path, false));
+  pwtest::PumpProgramLoop();
+  QListWidget* list = bar->GetPictureList()->GetList();
+  ASSERT_EQ(list->count(), 2);
+  ASSERT_TRUE(list->viewport()->isVisible());
+  // The floating bar moved inside the screen, at its right edge, where the pointer can reach it.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget* floating = list->window();
+  floating->move(screen.right() - floating->frameGeometry().width() - 4, screen.top() + 60);
+  pwtest::PumpProgramLoop();
+
+  std::vector<QPoint> free;
+  const QRect shown = pageWidget->visibleRegion().boundingRect();
+  for (int y = shown.top() + 20; y < shown.bottom(); y += 20)
+    for (int x = shown.left() + 20; x < shown.right(); x += 20)
+      if (QApplication::widgetAt(pageWidget->mapToGlobal(QPoint(x, y))) == pageWidget) free.emplace_back(x, y);
+  ASSERT_GT(free.size(), 10u);
+  auto drag = [pageWidget](QPoint from, std::vector<QPoint> path) {
+    pwtest::DragWhileTracked(pageWidget, from, std::move(path));
+    pwmessages::DispatchWaiting();
+    pwtest::PumpProgramLoop();
+  };
+  pageWidget->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(pageWidget->window()));
+  Main()->GetPaletteBar()->SetCurrentTool(kToolRectangle);
+  const QPoint corner = free.front();
+  drag(corner, {corner + QPoint(60, 40)});
+  ASSERT_EQ(objects(), 1) << "the rectangle";
+  Main()->GetPaletteBar()->SetCurrentTool(kToolSelection);
+  const QPoint inside = corner + QPoint(30, 20);
+  drag(inside, {inside});
+  ASSERT_TRUE(page->GetCanvas()->HasSelection());
+
+  // The list's middle in the page's coordinates, where the drag goes.
+  const QPoint onList = pageWidget->mapFromGlobal(list->viewport()->mapToGlobal(list->viewport()->rect().center()));
+  ASSERT_EQ(QApplication::widgetAt(pageWidget->mapToGlobal(onList)), list->viewport());
+  drag(inside, {inside + QPoint(10, 10), onList, onList + QPoint(2, 2)});
+  pwtest::WaitUntil([&] {
+    pwtest::PumpProgramLoop();
+    return list->count() == 3;
+  });
+  ASSERT_EQ(list->count(), 3) << "the rectangle added to the library";
+  EXPECT_EQ(objects(), 1) << "and still on the page";
+  ASSERT_TRUE(bar->GetPictureList()->IsEditing()) << "the new item's label opens for its name";
+  auto* editor = list->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, QStringLiteral("Dragged"));
+  QTest::keyClick(editor, Qt::Key_Return);
+  pwtest::PumpProgramLoop();
+  EXPECT_EQ(list->item(2)->text(), QStringLiteral("Dragged"));
+  EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? "" : boxes_.front());
+}
+
 // The bar shown from the menu, floating where the user may dock it at either side, docked by the
 // frame at the left and then at the right, and floated by a double click on its title: its side
 // bits follow each docking and stay while it floats. Its caption has the interface font, its

@@ -4,14 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <cstring>
 
 #include "draw/page_coords.h"
 #include "model/canvas.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"
+#include "objects/object_procs.h"
+#include "platform/messages/window.h"
+#include "text/styled/flattened_text.h"
+#include "text/styled/styled_text.h"
+#include "toolbox/fonts.h"
 #include "platform/bytes.h"
 #include "platform/messages/dispatch.h"
 #include "platform/mfc/command_actions.h"
@@ -19,6 +26,7 @@
 #include "tests/app/started_program_menus.h"
 #include "text/editor/win_core_rich_edit.h"
 #include "ui/format/palette_bar.h"
+#include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
 
 namespace {
@@ -70,6 +78,34 @@ class TextToolLive : public pwtest::StartedProgramMenus {
       }
     return out;
   }
+  // A styled text of one run on the page, as an older document holds one; with link its run is
+  // tagged as an address.
+  int16_t AddStyledText(const LRect& box, const char* text, bool link) {
+    GrafPtr port = Wnd()->GetCanvas()->GetPort();
+    const LRect frame{0, 0, box.bottom - box.top, box.right - box.left};
+    const LRect rects[2] = {frame, frame};
+    StyleRun run = DefaultStyleRun();
+    run.font = kArialFontNumber;
+    run.size = 14;
+    Handle record = NewStyledText(port, rects, &run, nullptr);
+    if (!record) return -1;
+    RecordOf(record)->flags |= kStyledNoDraw;
+    SetStyledText(record, text, int32_t(std::strlen(text)));
+    RecordOf(record)->flags &= uint16_t(~kStyledNoDraw);
+    if (link) reinterpret_cast<StyleRun*>(*SlotHandle(RecordOf(record)->runs))[0].scriptFlags |= kScriptTagged;
+    Handle flat = FlattenStyledText(record);
+    DisposeStyledText(record);
+    if (!flat) return -1;
+    const int16_t index = SetObjectKindAndProc(port, List(), int16_t(kKindText), ObjectProcId(TextElementProc));
+    if (index < 0) return -1;
+    ObjectRecord* r = ObjectRecordAt(List(), index);
+    r->bounds = r->geometry = box;
+    r->attributes[0] = r->attributes[1] = 1;
+    r->data = pwbytes::ToSlot(flat);
+    pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
+    Pump();
+    return index;
+  }
   pwrichedit::RichEditControl* Editor() { return pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd()); }
 };
 
@@ -103,6 +139,47 @@ TEST_F(TextToolLive, ATypedTextStaysWhenTheNextClickFallsOnThePageOrOnTheChart) 
     bool kept = false;
     for (const QByteArray& t : texts) kept = kept || t.contains(typed);
     EXPECT_TRUE(kept) << "with what was typed";
+  }
+}
+
+// Over a text whose characters are a link the pointer turns into the hand, and stays the arrow
+// over a plain text and over the empty page; the canvas's hover test answers the text codes (4
+// for the link, 2 for plain characters).
+TEST_F(TextToolLive, TheCursorTurnsIntoTheHandOverALinkOfAText) {
+  ASSERT_TRUE(StartWithSample());
+  Wnd()->SetSnapToGrid(FALSE, FALSE);
+  // Above the chart, in sight without scrolling.
+  const LRect plainBox{20 * 256, 60 * 256, 50 * 256, 250 * 256};
+  const LRect linkBox{20 * 256, 300 * 256, 50 * 256, 490 * 256};
+  ASSERT_GE(AddStyledText(plainBox, "plain words", false), 0);
+  ASSERT_GE(AddStyledText(linkBox, "http://example.org", true), 0);
+  const auto inside = [&](const LRect& b) { return At(LPoint{b.top + 8 * 256, b.left + 20 * 256}); };
+  CPWCanvas* canvas = Wnd()->GetCanvas();
+  const auto code = [&](QPoint at) {
+    void* element = &canvas;
+    const int16_t answer = canvas->HoverTest(Point{int16_t(at.y()), int16_t(at.x())}, &element);
+    EXPECT_EQ(element, nullptr);
+    return answer;
+  };
+  EXPECT_EQ(code(inside(plainBox)), 2);
+  EXPECT_EQ(code(inside(linkBox)), 4);
+  EXPECT_EQ(code(AtPoints(35, 275)), 0);
+  QWidget* widget = Wnd()->GetWidget();
+  // A click on the empty page first: a button another test left pressed would make each move a drag.
+  ClickPage(AtPoints(35, 275));
+  ASSERT_EQ(QGuiApplication::mouseButtons(), Qt::NoButton);
+  struct Step {
+    QPoint at;
+    bool hand;
+  } steps[] = {{inside(plainBox), false}, {inside(linkBox), true}, {AtPoints(35, 275), false},
+               {inside(linkBox), true},   {inside(plainBox), false}};
+  for (const Step& s : steps) {
+    // The cursor is asked before each move is tested, so a person's next small move shows it.
+    QTest::mouseMove(widget, s.at);
+    QTest::mouseMove(widget, s.at + QPoint(1, 0));
+    Pump();
+    EXPECT_EQ(Wnd()->overHandle_ != FALSE, s.hand) << s.at.x() << "," << s.at.y();
+    EXPECT_EQ(widget->cursor().shape() == Qt::BitmapCursor, s.hand) << "the handle cursor at " << s.at.y();
   }
 }
 

@@ -42,7 +42,7 @@
 #include "ui/format/palette_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
-#include "views/drawing_wnd_input_seam.h"
+#include "views/canvas_hover.h"
 #include "views/show_values_window.h"
 #include "views/pw_view.h"
 #include "tests/support/mouse_drag.h"
@@ -632,7 +632,7 @@ int16_t ScriptedHover(CPWCanvas*, Point point, void** element) {
 }
 
 TEST_F(DrawingWndInputTest, HoveringShowsTheHandleCursorAndTheValuesOfAChartPart) {
-  SetCanvasHoverTest_seam(ScriptedHover);
+  SetCanvasHoverTestOverride(ScriptedHover);
   Palette()->SetCurrentTool(kToolSelection);
   Send(WM_MOUSEMOVE, 0, MAKELPARAM(10, 50));
   EXPECT_TRUE(Wnd()->overHandle_);
@@ -665,7 +665,7 @@ TEST_F(DrawingWndInputTest, HoveringShowsTheHandleCursorAndTheValuesOfAChartPart
   Send(WM_MOUSEMOVE, 0, MAKELPARAM(30, 60));
   EXPECT_TRUE(values->isVisible());
   EXPECT_EQ(values->GetContent().element, &gElementB);
-  SetCanvasHoverTest_seam(nullptr);
+  SetCanvasHoverTestOverride(nullptr);
 }
 
 }  // namespace

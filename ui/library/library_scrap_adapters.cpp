@@ -225,4 +225,6 @@ void InstallLibraryScrapAdapters() {
   procs.build = BuildDragScrap;
   procs.paste = PasteDragScrap;
   SetSelectionScrapProcs(procs);
+  // A selection dragged onto a library window is added the way the menu's add command adds it.
+  SetSelectionToLibraryAdder(DropSelectionInLibrary);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The chart element dialogs that the drawing window and the view open: the axis sheet, the symbol
-// dialog and the pictograph dialog, and those that come with later work (data picker and axis
-// titles), which answer Cancel until each lands. A watcher set by a test sees what was asked.
+// dialog, the data picker (for the chart type of the request) and the axis titles (given the
+// request's value). A watcher set by a test sees what was asked.
 #include <cstdint>
 #include <functional>
 
