@@ -663,16 +663,26 @@ std::vector<FileCase> FileCases() {
   }
   out.push_back(surface);
   for (int32_t type : {8, 35, 6}) out.push_back({type, surface.cells, u"R", u"C"});
-  // 14049: a sample a column; 14054: names, then counts.
+  // 14049: a sample a column; 14054: the values of every column one sample.
   FileCase histogram{49, {{u"標本"}}, u"", u""};
   for (int i = 0; i < 30; ++i) histogram.cells.push_back({Number((i * 17) % 46)});
   out.push_back(histogram);
-  FileCase pareto{54, {{u"", u"度数"}}, u"", u""};
-  for (int i = 1; i <= 5; ++i) pareto.cells.push_back({u"R" + Number(i), Number((i * 7) % 11 + 2)});
+  FileCase pareto{54, {{u"標本1", u"標本2"}}, u"", u""};
+  for (int i = 0; i < 10; ++i) pareto.cells.push_back({Number((i * 7) % 23 + 10), Number((i * i) % 17 + 12)});
   out.push_back(pareto);
-  // 14016 to 14029: X, Y and Z columns a series, over a range whose ticks come at halves.
+  // 14062: the X values first, then the heights of the columns.
+  FileCase columns{62, {{u"X", u"Y"}}, u"", u""};
+  for (int i = 0; i < 5; ++i) columns.cells.push_back({Number(2 + i * 3), Number(10 + (i * 7) % 5)});
+  out.push_back(columns);
+  // 14061: X and Y columns a series, the points in the sheet's order.
+  FileCase survival{61, {{u"X", u"Y"}}, u"", u""};
+  for (int i = 0; i < 8; ++i) survival.cells.push_back({Number(3 + i * 4), Number(100 - i * i)});
+  out.push_back(survival);
+  // 14016 to 14029: X, Y and Z columns a series, over a range whose ticks come at halves. The
+  // points lie on no one plane: a surface through points on a plane seen near its edge shows as a
+  // strip.
   FileCase xyz{16, {{u"X", u"Y", u"Z"}}, u"", u""};
-  for (int i = 0; i < 10; ++i) xyz.cells.push_back({Number(i * 0.5), Number(4.5 - (i * 3 % 10) * 0.5), Number(1 + (i * 7 % 10) * 0.4)});
+  for (int i = 0; i < 10; ++i) xyz.cells.push_back({Number(i * 0.5), Number(4.5 - (i * 3 % 10) * 0.5), Number(1 + (i * i % 10) * 0.4)});
   for (int32_t type : {16, 23, 25, 29}) {
     xyz.type = type;
     out.push_back(xyz);
