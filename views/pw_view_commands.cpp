@@ -9,6 +9,7 @@
 #include "app/command_locks.h"
 #include "app/main_frame.h"
 #include "app/pw_app.h"
+#include "core/commands.h"
 #include "core/pwmessages.h"
 #include "core/window_records.h"
 #include "document/pw_doc.h"
@@ -107,13 +108,36 @@ HWND NavigatorBarWindow() {
 
 }  // namespace
 
+namespace {
+
+// The Data menu of the document window acts on the frame's data sheet whichever window has the
+// focus: its commands' rules name the frame's document and grid, not the text target.
+bool IsDataMenuCommand(UINT id) {
+  switch (id) {
+    case ID_PW_DATA_INSERT_ROWS: case ID_PW_DATA_INSERT_COLUMNS:
+    case ID_PW_DATA_DELETE_ROWS: case ID_PW_DATA_DELETE_COLUMNS: case ID_PW_DATA_DELETE_SHEET:
+    case ID_PW_DATA_SORT: case ID_PW_DATA_TRANSPOSE:
+    case ID_PW_DATA_SERIES_IN_COLUMNS: case ID_PW_DATA_SERIES_IN_ROWS:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 BOOL CPWView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   // The data sheet's commands work while its window takes the text commands, though the focus
   // route goes through the document window's view.
   if (CMainFrame* main = MainFrame(); main && main->IsTextTargetDataWindow())
     if (CWnd* data = main->GetTextTargetDataWindow(); data && data->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
       return TRUE;
-  return PWDocViewWindow::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+  if (PWDocViewWindow::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  if (IsDataMenuCommand(nID))
+    if (auto* frame = dynamic_cast<CChildFrame*>(GetParentFrame()))
+      if (DataWind* data = frame->GetDataWindow(); data && data->m_hWnd && pwmessages::IsWindow(data->m_hWnd))
+        return data->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+  return FALSE;
 }
 
 BOOL CPWView::IsCanvasCommandAvailable() {
