@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QStandardPaths>
 #include <QTimer>
 
 #include "model/canvas.h"
@@ -156,6 +157,34 @@ TEST_F(InsertImageLive, APngAndThenAPdfChosenInTheDialogArePlacedAndDrawn) {
   // Page 1's red half, 100 x 100 points, at the window's zoom.
   EXPECT_GT(PixelsLike(red) - redBefore, 2000) << "page 1 is drawn ";
   EXPECT_TRUE(boxes_.empty()) << ::testing::PrintToString(boxes_);
+}
+
+
+// An EPS file without a preview, chosen in the dialog: with Ghostscript on the machine its
+// PostScript is drawn on the page in place of the placeholder; the object is centred in the view.
+TEST_F(InsertImageLive, AnEpsWithoutAPreviewIsDrawnThroughGhostscript) {
+  if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty()) GTEST_SKIP() << "no Ghostscript";
+  ASSERT_TRUE(StartWithSample());
+  pwprofile::DeleteProfileSection(QString::fromLatin1(kImportSection));
+  const QColor red(255, 0, 0);
+  const int redBefore = PixelsLike(red);
+  const QString eps = dir_.filePath(QStringLiteral("box.eps"));
+  {
+    QFile f(eps);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 50\n%%EndComments\n"
+            "1 0 0 setrgbcolor 0 0 100 50 rectfill\nshowpage\n%%EOF\n");
+    f.write(QByteArray(300, ' '));  // past the size below which no format is told
+  }
+  ASSERT_TRUE(ImportThroughTheMenu(eps, "i204-import-dialog-eps.png"));
+  const ObjectRecord* r = Last();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->kind, kKindEPSF) << ::testing::PrintToString(boxes_);
+  EXPECT_TRUE(boxes_.empty()) << ::testing::PrintToString(boxes_);
+  const QByteArray shots = qgetenv("PW_LIVE_SHOTS");
+  if (!shots.isEmpty()) Wnd()->GetWidget()->window()->grab().save(QString::fromUtf8(shots + "/i204-placed-eps.png"));
+  // 100 x 50 points of red at the window's zoom, most of it.
+  EXPECT_GT(PixelsLike(red) - redBefore, 3000) << "the PostScript is drawn";
 }
 
 }  // namespace
