@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "core/dirty_units.h"
 #include "core/shared_routines.h"
@@ -550,10 +551,17 @@ bool PWWinImport::ImportVectorFile(int32_t formatId, const QString& path) {
 }
 
 namespace {
+bool gGhostscriptPreviews = true;
+}  // namespace
+
+bool SetGhostscriptEPSPreviews(bool on) { return std::exchange(gGhostscriptPreviews, on); }
+
+namespace {
 
 // An EPS file without a preview would show only the placeholder: the PostScript drawn by
 // Ghostscript, when the machine has it, serves as the preview picture. None when it cannot.
 PicHandle GhostscriptPreview(Handle postScript) {
+  if (!gGhostscriptPreviews) return nullptr;
   const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
   if (gs.isEmpty() || !postScript || !*postScript) return nullptr;
   QTemporaryDir dir;

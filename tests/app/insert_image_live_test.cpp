@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include "draw/page_coords.h"
 #include "model/canvas.h"
 #include "objects/kinds/placed_pdf.h"
 #include "objects/object_list.h"
@@ -154,6 +155,15 @@ TEST_F(InsertImageLive, APngAndThenAPdfChosenInTheDialogArePlacedAndDrawn) {
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->kind, kKindPlacedPDF) << ::testing::PrintToString(boxes_);
   EXPECT_EQ(r->bounds.right - r->bounds.left, 200 * 256);
+  {
+    // Placed in the middle of what the window shows, not of the whole page.
+    Point middle{};
+    LPtToPt(Wnd()->GetCanvas()->GetPort(),
+            LPoint{(r->bounds.top + r->bounds.bottom) / 2, (r->bounds.left + r->bounds.right) / 2}, &middle, Point{0, 0});
+    const QRect seen = Wnd()->GetWidget()->visibleRegion().boundingRect();
+    EXPECT_LE(std::abs(middle.h - seen.center().x()), 2) << middle.h << " in " << seen.left() << "-" << seen.right();
+    EXPECT_LE(std::abs(middle.v - seen.center().y()), 2) << middle.v << " in " << seen.top() << "-" << seen.bottom();
+  }
   // Page 1's red half, 100 x 100 points, at the window's zoom.
   EXPECT_GT(PixelsLike(red) - redBefore, 2000) << "page 1 is drawn ";
   EXPECT_TRUE(boxes_.empty()) << ::testing::PrintToString(boxes_);
