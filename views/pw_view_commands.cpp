@@ -110,19 +110,9 @@ HWND NavigatorBarWindow() {
 
 namespace {
 
-// The Data menu of the document window acts on the frame's data sheet whichever window has the
-// focus: its commands' rules name the frame's document and grid, not the text target.
-bool IsDataMenuCommand(UINT id) {
-  switch (id) {
-    case ID_PW_DATA_INSERT_ROWS: case ID_PW_DATA_INSERT_COLUMNS:
-    case ID_PW_DATA_DELETE_ROWS: case ID_PW_DATA_DELETE_COLUMNS: case ID_PW_DATA_DELETE_SHEET:
-    case ID_PW_DATA_SORT: case ID_PW_DATA_TRANSPOSE:
-    case ID_PW_DATA_SERIES_IN_COLUMNS: case ID_PW_DATA_SERIES_IN_ROWS:
-      return true;
-    default:
-      return false;
-  }
-}
+// The Data menu's Sort acts on the frame's data sheet whichever window has the focus: its rule
+// names the frame's document and grid, not the text target.
+bool IsDataMenuCommand(UINT id) { return id == ID_PW_DATA_SORT; }
 
 }  // namespace
 

@@ -268,7 +268,6 @@ TEST_F(DataSortLive, SortFromTheDataMenuWhileThePageHasTheFocus) {
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
   Settle();
   EXPECT_TRUE(StateOf(kData, ID_PW_DATA_SORT).enabled);
-  EXPECT_TRUE(StateOf(kData, ID_PW_DATA_TRANSPOSE).enabled) << "the Data menu's other commands too";
   bool ran = false;
   modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
     if (r.resourceId != int(kDataSortTemplate)) return IDCANCEL;
