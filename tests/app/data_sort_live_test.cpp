@@ -268,6 +268,11 @@ TEST_F(DataSortLive, SortFromTheDataMenuWhileThePageHasTheFocus) {
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
   Settle();
   EXPECT_TRUE(StateOf(kData, ID_PW_DATA_SORT).enabled);
+  if (const QString shot = qEnvironmentVariable("PW_SORT_MENU_SHOT"); !shot.isEmpty()) {
+    OpenMenu(kData);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+    CloseMenus();
+  }
   bool ran = false;
   modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
     if (r.resourceId != int(kDataSortTemplate)) return IDCANCEL;
