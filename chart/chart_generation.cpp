@@ -159,9 +159,13 @@ void SelectNewChartObject(GrafPtr port, int16_t index) {
   SetCurrentElement(port, index);
 }
 
-void ShowGenerationFailure(int16_t chartType) {
+void ShowGenerationFailure(int16_t chartType, PWStatus status) {
   pwml_SysBeep(10);
-  const QString text = QString::asprintf("Failed chart generation for Chart type %d\n", int(chartType));
+  // Data too small for the type: the callers that build from a selection say so in their own
+  // words; a second, general box would only repeat it.
+  if (status == kStatusChartRangeUnusable) return;
+  // The program speaks Japanese; the general text of the original was English.
+  const QString text = QStringLiteral("グラフの種類 %1 のグラフを作成できませんでした。\n").arg(int(chartType));
   pwui::MessageBox(0, text, QString(), MB_OK);
 }
 
@@ -434,7 +438,7 @@ PWStatus GenerateChart(Handle docRecord, const ChartSpec* spec, int32_t flags, i
       }
     } else {
       status = PWStatus(int16_t(BuildChartFromSpec(docRecord, spec, outIndex)));
-      if (status != kStatusOK) ShowGenerationFailure(spec->chartType);
+      if (status != kStatusOK) ShowGenerationFailure(spec->chartType, status);
     }
     gPending.lastStatus = int16_t(status < 0 ? status : 0);
     DisposeHandleChecked(gPending.options3D);

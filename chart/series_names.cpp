@@ -26,7 +26,11 @@ void CopyBounded(const char16_t* text, int32_t textLength, char16_t* buffer, int
 
 int32_t SeriesNameCellIndex(int16_t chartType, int16_t n) {
   switch (chartType) {
-    case 9: case 10: case 22: case 27: case 42: case 52: case 70: case 71:
+    // A paired chart's series is named by its Y column, the name its legend entry shows: the X
+    // column's name put one name in the dialogs and another in the legend.
+    case 9: case 27:
+      return 2 * n;
+    case 10: case 22: case 42: case 52: case 70: case 71:
       return 2 * n - 1;
     case 16: case 20: case 30: case 76:
       return 3 * n - 2;

@@ -1,5 +1,9 @@
 // The kit's own cell type: background, borders and text of one cell.
 #include <algorithm>
+#include <cmath>
+
+#include <QLocale>
+#include <QString>
 
 #include "grid/kit_cell.h"
 #include "grid/kit_control.h"
@@ -20,7 +24,47 @@ void Line(HDC dc, int x1, int y1, int x2, int y2) {
   LineTo(dc, x2, y2);
 }
 
+int TextWidth(HDC dc, const std::u16string& text) {
+  SIZE size{};
+  GetTextExtentPoint32W(dc, reinterpret_cast<const WCHAR*>(text.c_str()), int(text.size()), &size);
+  return size.cx;
+}
+
 }  // namespace
+
+// Clipping a number wider than its cell would show only its last digits, a different number.
+
+std::u16string CUGCellType::NumberTextThatFits(HDC dc, const CUGCell& cell,
+                                               const std::u16string& text, int width) {
+  if (TextWidth(dc, text) <= width) return text;
+  double value = 0;
+  // Other forms of a currency, a percentage or a date would lose their signs: marks only.
+  const bool plainType = cell.GetDataType() == UGCELLDATA_NUMBER &&
+                         cell.GetNumber(&value) == UG_SUCCESS && std::isfinite(value);
+  const QString shown = QString::fromStdU16String(text);
+  const bool grouped = shown.contains(u',');
+  QString plain = shown;
+  plain.remove(u',');
+  bool plainNumber = false;
+  plain.toDouble(&plainNumber);
+  plainNumber = plainNumber && plainType;
+  const qsizetype point = plain.indexOf(u'.');
+  if (plainNumber && point >= 0) {
+    QLocale locale = QLocale::c();
+    if (grouped) locale.setNumberOptions(QLocale::DefaultNumberOptions);
+    for (int decimals = int(plain.size() - point - 2); decimals >= 0; --decimals) {
+      const std::u16string fewer = locale.toString(value, 'f', decimals).toStdU16String();
+      if (TextWidth(dc, fewer) <= width) return fewer;
+    }
+  }
+  for (int digits = 6; plainNumber && digits >= 1; --digits) {
+    const std::u16string exponent = QString::number(value, 'E', digits - 1).toStdU16String();
+    if (TextWidth(dc, exponent) <= width) return exponent;
+  }
+  std::u16string marks;
+  while (TextWidth(dc, marks + u'#') <= width) marks += u'#';
+  return marks;
+}
 
 const char16_t* CUGCellType::GetName() { return u"Normal"; }
 
@@ -104,6 +148,8 @@ void CUGCellType::DrawText(HDC dc, RECT* rect, int offset, int, int32_t, CUGCell
   }
   const std::u16string& text = cell->GetText();
   if (!cell->IsPropertySet(UGCELL_TEXT_SET) || text.empty()) return;
+  const int16_t type = cell->GetDataType();
+  const bool number = type == UGCELLDATA_NUMBER || type == UGCELLDATA_CURRENCY;
   HFONT font = cell->IsPropertySet(UGCELL_FONT_SET) ? cell->GetFont() : 0;
   if (!font)
     if (CUGCtrl* ctrl = GetControl(); ctrl && ctrl->m_GI) font = ctrl->m_GI->m_defFont;
@@ -120,7 +166,9 @@ void CUGCellType::DrawText(HDC dc, RECT* rect, int offset, int, int32_t, CUGCell
   if (box.right > box.left) {
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, rect->left, rect->top, rect->right, rect->bottom);
-    DrawTextW(dc, reinterpret_cast<const WCHAR*>(text.c_str()), int(text.size()), &box, format);
+    const std::u16string shown =
+        number ? NumberTextThatFits(dc, *cell, text, box.right - box.left) : text;
+    DrawTextW(dc, reinterpret_cast<const WCHAR*>(shown.c_str()), int(shown.size()), &box, format);
     RestoreDC(dc, saved);
   }
   SetBkMode(dc, oldMode);

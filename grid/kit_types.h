@@ -3,6 +3,7 @@
 // format that the kit passes every cell it reads through, and the cell type that a cell names by
 // its index in the control's cell type list. The kit model is headless; widgets sit on top of it.
 #include <cstdint>
+#include <string>
 
 #include "platform/win32/types.h"
 
@@ -114,6 +115,10 @@ class CUGCellType {
   // when selected and not current), clipped to rect.
   void DrawText(HDC dc, RECT* rect, int offset, int col, int32_t row, CUGCell* cell, int selected,
                 int current);
+  // The text a number cell shows in width pixels with dc's font: its own text when it fits, else
+  // fewer decimals, an exponent form, or "#" marks; never a part of its digits.
+  static std::u16string NumberTextThatFits(HDC dc, const CUGCell& cell,
+                                           const std::u16string& text, int width);
 
  private:
   friend class CUGCtrl;

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QString>
+#include <QWidget>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "core/utilities.h"
 #include "objects/kinds/picture.h"
 #include "objects/object_attributes.h"
+#include "core/port_links.h"
 #include "core/window_records.h"
 #include "draw/page_coords.h"
 #include "model/window_record.h"
@@ -21,6 +23,7 @@
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
+#include "platform/messages/window.h"
 #include "objects/kinds/metafile_object.h"
 #include "objects/kinds/picture_services.h"
 #include "output/pdf_painter.h"
@@ -138,8 +141,15 @@ int16_t PlacePdf(GrafPtr port, const PdfImportRecord* record, Handle prefix, con
       if (GetSubViewRect(port, &visible, true) && visible.right > visible.left && visible.bottom > visible.top) {
         RectToLRect(port, &visible, &area);
       } else {
-        // A window whose sub-view was never laid out shows its port rectangle.
+        // A window whose sub-view was never laid out: the part of its window a person sees, else
+        // its port rectangle. The port rectangle is the whole page, whose middle may lie far
+        // outside the view.
         visible = port->portRect;
+        if (QWidget* widget = pwmessages::WindowWidget(GetPortNativeWindow(port))) {
+          const QRect seen = widget->visibleRegion().boundingRect();
+          if (!seen.isEmpty())
+            visible = Rect{int16_t(seen.top()), int16_t(seen.left()), int16_t(seen.bottom() + 1), int16_t(seen.right() + 1)};
+        }
         RectToLRect(port, &visible, &area);
       }
       OffsetLRect(&rect, (area.left + area.right) / 2 - width / 2, (area.top + area.bottom) / 2 - height / 2);

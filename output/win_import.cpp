@@ -7,9 +7,13 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "model/dirty_units.h"
 #include "model/shared_routines.h"
@@ -546,6 +550,54 @@ bool PWWinImport::ImportVectorFile(int32_t formatId, const QString& path) {
   }
 }
 
+namespace {
+bool gGhostscriptPreviews = true;
+}  // namespace
+
+bool SetGhostscriptEPSPreviews(bool on) { return std::exchange(gGhostscriptPreviews, on); }
+
+namespace {
+
+// An EPS file without a preview would show only the placeholder: the PostScript drawn by
+// Ghostscript, when the machine has it, serves as the preview picture. None when it cannot.
+PicHandle GhostscriptPreview(Handle postScript) {
+  if (!gGhostscriptPreviews) return nullptr;
+  const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
+  if (gs.isEmpty() || !postScript || !*postScript) return nullptr;
+  QTemporaryDir dir;
+  if (!dir.isValid()) return nullptr;
+  const QString in = dir.filePath(QStringLiteral("in.eps")), out = dir.filePath(QStringLiteral("out.tif"));
+  QFile file(in);
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(*postScript, qint64(pwml_GetHandleSize(postScript))) != qint64(pwml_GetHandleSize(postScript)))
+    return nullptr;
+  file.close();
+  QProcess run;
+  run.start(gs, {QStringLiteral("-q"), QStringLiteral("-dSAFER"), QStringLiteral("-dBATCH"), QStringLiteral("-dNOPAUSE"),
+                 QStringLiteral("-dEPSCrop"), QStringLiteral("-sDEVICE=tiff24nc"), QStringLiteral("-r144"),
+                 QStringLiteral("-dTextAlphaBits=4"), QStringLiteral("-dGraphicsAlphaBits=4"),
+                 QStringLiteral("-sOutputFile=") + out, in});
+  if (!run.waitForFinished(30000)) {
+    run.kill();
+    run.waitForFinished(5000);
+    return nullptr;
+  }
+  if (run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) return nullptr;
+  QFile drawn(out);
+  if (!drawn.open(QIODevice::ReadOnly)) return nullptr;
+  const QByteArray bytes = drawn.readAll();
+  if (bytes.isEmpty()) return nullptr;
+  Handle data = pwml_NewHandle(Size(bytes.size()));
+  if (!data) return nullptr;
+  std::memcpy(*data, bytes.constData(), size_t(bytes.size()));
+  // The TIFF road of a preview the file brings.
+  PicHandle picture = ImportGraphicAsPicture(data, kFileTypeTIFF);
+  pwml_DisposeHandle(data);
+  return picture;
+}
+
+}  // namespace
+
 int16_t PWWinImport::ImportEPSFile(const QString& path) {
   // 1.
   FileControlRecord file{};
@@ -593,6 +645,12 @@ int16_t PWWinImport::ImportEPSFile(const QString& path) {
                                               : CopyHandle(part);
       }
       pwml_DisposeHandle(part);
+    }
+  }
+  if (status == 0 && !preview) {
+    if (PicHandle drawn = GhostscriptPreview(postScript)) {
+      preview = reinterpret_cast<Handle>(drawn);
+      previewKind = kPreviewTIFF;
     }
   }
   // 5.

@@ -75,6 +75,10 @@ QImage ReadImportImage(const QString& path, int32_t* dpi);
 
 class QLabel;
 
+// Whether an EPS file without a preview gets one drawn by Ghostscript (on by default; answers
+// the previous setting). The fuzz target turns it off: a process a file is no reader's work.
+bool SetGhostscriptEPSPreviews(bool on);
+
 class PWWinImport : public PWBaseImportExport {
   friend int32_t BuildImportPreview(QObject*, PWWinImport*, int32_t, const QString&);
   friend void ClearImportPreview(PWWinImport*);

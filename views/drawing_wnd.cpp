@@ -1050,12 +1050,19 @@ LRESULT CDrawingWnd::OnNotify(WPARAM wParam, LPARAM lParam) {
   return pwmessages::DefWindowProc(m_hWnd, WM_NOTIFY, wParam, lParam);
 }
 
+namespace {
+constexpr uint16_t kUndoTextPaste = 40002;
+constexpr uint16_t kUndoTextDuplicate = 40053;  // ours: the table names no duplicate
+}  // namespace
+
 LRESULT CDrawingWnd::OnOfferUndoRecord(GrafPtr port, Handle record) {
   // Only the object engine's records become page actions; the code after the port names the text.
   if (!document_ || !IsObjectUndoRecord(record)) return 0;
   ActionRequest request;
   request.kind = kActionKindCanvas;
   request.textId = UndoActionTextId(UndoRecordOf(record)->action);
+  // The duplicate is made as a paste, but a person asked for a duplicate.
+  if (duplicating_ && request.textId == kUndoTextPaste) request.textId = kUndoTextDuplicate;
   request.port = port;
   request.undoRecord = record;
   return document_->RecordUndoAction(request) ? 1 : 0;

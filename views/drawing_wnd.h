@@ -368,4 +368,5 @@ class CDrawingWnd : public CWnd {
   HDC pictureDC_ = 0;
   QRegion pictureHolds_;
   bool showingOnly_ = false;
+  bool duplicating_ = false;  // a duplicate's undo record is offered as a paste's
 };

@@ -1,6 +1,8 @@
 // The drawing window's object editing: the chart commands of the window (notes, reset), the
 // clipboard commands the view hands it, the gateway operations through which dialogs reach the
 // chart settings of the window's canvas, and the tables they use.
+#include <utility>
+
 #include "views/drawing_wnd_edit.h"
 
 #include <cmath>
@@ -229,7 +231,9 @@ int32_t CDrawingWnd::AddDataTable() { return canvas_ ? canvas_->AddDataTable() :
 
 int32_t CDrawingWnd::DuplicateSelection() {
   if (!canvas_) return 0;
+  const bool was = std::exchange(duplicating_, true);
   canvas_->DuplicateSelection();
+  duplicating_ = was;
   return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "core/command_locks.h"
 #include "app/main_frame.h"
 #include "app/pw_app.h"
+#include "core/commands.h"
 #include "core/pwmessages.h"
 #include "core/window_records.h"
 #include "document/pw_doc.h"
@@ -107,13 +108,26 @@ HWND NavigatorBarWindow() {
 
 }  // namespace
 
+namespace {
+
+// The Data menu's Sort acts on the frame's data sheet whichever window has the focus: its rule
+// names the frame's document and grid, not the text target.
+bool IsDataMenuCommand(UINT id) { return id == ID_PW_DATA_SORT; }
+
+}  // namespace
+
 BOOL CPWView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
   // The data sheet's commands work while its window takes the text commands, though the focus
   // route goes through the document window's view.
   if (CMainFrame* main = MainFrame(); main && main->IsTextTargetDataWindow())
     if (CWnd* data = main->GetTextTargetDataWindow(); data && data->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
       return TRUE;
-  return PWDocViewWindow::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+  if (PWDocViewWindow::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+  if (IsDataMenuCommand(nID))
+    if (auto* frame = dynamic_cast<CChildFrame*>(GetParentFrame()))
+      if (DataWind* data = frame->GetDataWindow(); data && data->m_hWnd && pwmessages::IsWindow(data->m_hWnd))
+        return data->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+  return FALSE;
 }
 
 BOOL CPWView::IsCanvasCommandAvailable() {

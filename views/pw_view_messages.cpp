@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QRegularExpression>
 #include <QString>
 #include <QWidget>
 
@@ -549,7 +550,12 @@ LRESULT CPWView::OnAttachPage(WPARAM makeCurrent, const void* record) {
     w->selectionRecord = entry->selectionRecord;
     w->docRecord = pwbytes::ToSlot(docRecord);
     w->printRecord = DocRecordOf(docRecord)->printRecord;
-    const QString name = PageEntryName(*entry);
+    QString name = PageEntryName(*entry);
+    // Documents of the English versions name their pages "Page N" by default: shown as the
+    // program's own default name of that number.
+    static const QRegularExpression englishDefault(QStringLiteral("^Page (\\d{1,4})$"));
+    if (const QRegularExpressionMatch m = englishDefault.match(name); m.hasMatch())
+      name = LoadText(kStrCanvasDefaultName).replace(QStringLiteral("%d"), m.captured(1));
     for (tagPWCanvasBag* bag : bags_)
       if (bag->pageId == oldPageId) {
         bag->pageId = pageId;

@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
   words.setPixelSize(20);
   p.setFont(words);
   p.setPen(QColor(200, 215, 235));
-  p.drawText(QRect(0, 104, w - 50, 30), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Charts and graphs"));
+  p.drawText(QRect(0, 104, w - 50, 30), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("グラフとチャート"));
   p.fillRect(QRect(w - 330, 196, 280, 2), QColor(255, 196, 64));
   p.end();
   return image.save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;

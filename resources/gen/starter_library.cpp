@@ -308,10 +308,12 @@ bool WriteLibrary(const QString& path, const QString& examples) {
         int placed = 0;
         for (const StarterChart& chart : kCharts) {
           if (!ok) break;
-          // Two charts a row down the page, each with room for its legend on its right.
-          const int32_t top = (36 + 220 * (placed / 2)) * 256, left = (24 + 300 * (placed % 2)) * 256;
+          // Two charts a row down the page, each with room for its legend on its right: the legend
+          // stands 36 points right of the frame and takes about 90, so a column of 290 points
+          // keeps it off the next chart and the second column's inside the page's 612.
+          const int32_t top = (36 + 220 * (placed / 2)) * 256, left = (24 + 290 * (placed % 2)) * 256;
           ++placed;
-          const LRect frame{top, left, top + 150 * 256, left + 180 * 256};
+          const LRect frame{top, left, top + 150 * 256, left + 150 * 256};
           Handle list = FromSlot<char*>(WindowRecordOf(GetPortWindowRecord(canvas->GetPort()))->objectList);
           if (!SelectRows(record, *window.grid, chart.firstRow, chart.lastRow)) {
             ok = false;

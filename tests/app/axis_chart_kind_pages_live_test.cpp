@@ -4,6 +4,14 @@
 // settings then carry the change.
 #include <gtest/gtest.h>
 
+#include <QStyle>
+
+#include <QRadioButton>
+
+#include <QLabel>
+
+#include <QCheckBox>
+
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
@@ -399,6 +407,45 @@ TEST_F(AxisChartKindPagesLive, TheGradientPageBuildsItsPalettesOnlyOnAnIndexedSc
     EXPECT_EQ(screenPalette, depth == 8) << depth;
   }
   if ((prefs = GetPrefsHandle()) && *prefs) pwbytes::PutU32LE(reinterpret_cast<uint8_t*>(*prefs) + 4, savedPrefs);
+}
+
+
+// The category axis's pages as a person sees them: every label, check box and radio button shows
+// its whole text ("項目ごと" was cut to "項目ご"), and the appearance page's minimum reads "0".
+TEST_F(AxisChartKindPagesLive, TheCategoryAxisPagesShowTheirWholeTexts) {
+  const int16_t chart = Make(2, pwtest::GalleryView::List);
+  ASSERT_GT(chart, 0);
+  const struct {
+    AxisPageClass pageClass;
+    const char* shot;
+  } pages[] = {{AxisPageClass::kAppearance, "category_appearance"},
+               {AxisPageClass::kCategory, "category_category"},
+               {AxisPageClass::kTitleLabel, "category_titles"}};
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.shot);
+    Edit(kCmdCategoryAxis, p.pageClass, p.shot, [&](CAxisDialogPropSheet&, CPropertyPage& page) {
+      for (QWidget* w : page.GetSafeWidget()->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(page.GetSafeWidget())) continue;
+        QString text;
+        int room = w->width();
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+          text = label->text();
+          room = label->contentsRect().width();
+        } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+          text = box->text();
+          room = w->width() - w->style()->pixelMetric(QStyle::PM_IndicatorWidth) - w->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+        } else if (auto* radio = qobject_cast<QRadioButton*>(w)) {
+          text = radio->text();
+          room = w->width() - w->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) - w->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
+        } else {
+          continue;
+        }
+        text.remove(QLatin1Char('&'));
+        if (text.trimmed().isEmpty()) continue;
+        EXPECT_LE(w->fontMetrics().horizontalAdvance(text.trimmed()), room) << text.toStdString();
+      }
+    });
+  }
 }
 
 }  // namespace

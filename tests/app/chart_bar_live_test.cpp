@@ -5,11 +5,13 @@
 
 #include <functional>
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
 
 #include "tests/app/started_program_menus.h"
+#include "tests/support/wait_until.h"
 #include "ui/controls/chart_toolbar.h"
 #include "ui/controls/menu_button.h"
 
@@ -110,6 +112,24 @@ TEST_F(ChartBarLive, TheMenuButtonNamesSwitchesAndRenamesTheCanvas) {
   EXPECT_TRUE(renamed.contains(QStringLiteral("Results"))) << renamed.join(u',').toStdString();
   EXPECT_FALSE(renamed.contains(added));
   EXPECT_FALSE(button->IsMenuOpen());
+}
+
+
+// A document of an English version names its first page "Page 1": the bar shows the program's own
+// name of that page, as for a page made here.
+TEST_F(ChartBarLive, AnOldDocumentsEnglishPageNameShowsAsTheCanvasName) {
+  const QString path = dir_.filePath(QStringLiteral("old.pw6"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(PW_TEST_FIXTURES_DIR "/document-seeds/v600.pwd"), path));
+  ASSERT_TRUE(pwtest::StartProgramWithFile(app_, dir_.filePath(QStringLiteral("instance")), path));
+  Pump();
+  doc_ = pwtest::FirstProgramDocument(*app_);
+  child_ = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
+  ASSERT_NE(child_, nullptr);
+  ASSERT_TRUE(pwtest::PumpUntil([&] { return Button() && !Button()->text().isEmpty(); }));
+  EXPECT_EQ(Button()->text(), QStringLiteral("キャンバス 1"));
+  const QStringList listed = WorkPopup([&] { QTest::mouseClick(Button(), Qt::LeftButton, {}, QPoint(Button()->width() - 4, Button()->height() / 2)); },
+                                       [](QAction*) { return false; });
+  EXPECT_FALSE(listed.filter(QStringLiteral("Page")).size()) << listed.join(u'|').toStdString();
 }
 
 }  // namespace

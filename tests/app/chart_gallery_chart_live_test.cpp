@@ -122,6 +122,23 @@ TEST_F(ChartGalleryChart, CancelMakesNothingAndANewCanvasTargetAddsTheCanvasFirs
   EXPECT_EQ(ChartIds().size(), 1u) << "the chart is on the new canvas";
 }
 
+// A candlestick (type 46) takes four columns a category; a row of three columns is too little.
+// One message, the program's Japanese one for data too small for the chart, and no chart.
+TEST_F(ChartGalleryChart, ACandlestickFromTooFewColumnsSaysTheDataIsTooSmall) {
+  ASSERT_TRUE(StartWithSample());
+  PWGridCtl* grid = child_->GetDataGrid();
+  ASSERT_NE(grid, nullptr);
+  for (int col = 1; col <= 3; ++col)
+    grid->SetCellText(col, 1, reinterpret_cast<const char16_t*>(QString::number(col + 2).utf16()), 0);
+  grid->ClearSelection();
+  grid->SelectRange(1, 1, 3, 1, FALSE);
+  const size_t charts = ChartIds().size();
+  ASSERT_EQ(MakeFromGallery(46), 46);
+  EXPECT_EQ(ChartIds().size(), charts);
+  EXPECT_EQ(boxes_, std::vector<std::string>{
+                        "このグラフを作成するには、選択されたデータでは不足しています。データをもっと選択してください。"});
+}
+
 }  // namespace
 
 namespace {

@@ -3,7 +3,9 @@
 // it elsewhere with Ctrl+V and opens the cells' right-button menu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <thread>
 #include <utility>
@@ -30,6 +32,7 @@
 #include "tests/app/new_document_start.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -246,6 +249,35 @@ TEST_F(DataSheetEditingLiveTest, CtrlHomeBringsTheSheetsStartBackIntoView) {
   ASSERT_EQ(grid_->GetCellRect(1, 1, &first), UG_SUCCESS);
   EXPECT_GE(first.top, 0);
   EXPECT_LT(first.bottom, Cells()->height());
+}
+
+// A twelve-digit number typed into a cell of the default width: the cell shows a form of it that
+// fits (no ink in the text margin at the cell's left, where a cut number's digits would begin),
+// and the stored text stays the whole number.
+TEST_F(DataSheetEditingLiveTest, ANumberWiderThanItsCellIsShownWholeInAShorterForm) {
+  ASSERT_TRUE(Start());
+  QTest::mouseClick(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(2, 1));
+  Settle();
+  QWindow* window = Cells()->window()->windowHandle();
+  ASSERT_NE(window, nullptr);
+  for (const char digit : std::string("123456789012"))
+    QTest::keyClick(window, Qt::Key(Qt::Key_0 + (digit - '0')), Qt::NoModifier);
+  QTest::keyClick(window, Qt::Key_Return);
+  ASSERT_TRUE(pwtest::PumpUntil([&] { return TextAt(2, 1) == u"123456789012"; }));
+  QTest::mouseClick(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(4, 4));
+  Settle();
+  RECT r{};
+  ASSERT_EQ(grid_->GetCellRect(2, 1, &r), UG_SUCCESS);
+  const QImage shot = Cells()->grab().toImage();
+  if (const char* path = std::getenv("PW_SHOT")) shot.save(QString::fromLocal8Bit(path));
+  const qreal dpr = shot.devicePixelRatio();
+  int minX = r.right, maxX = r.left - 1;
+  for (int y = r.top + 2; y < r.bottom - 2; ++y)
+    for (int x = r.left + 1; x < r.right - 1; ++x)
+      if (qGray(shot.pixel(int(x * dpr), int(y * dpr))) < 128) minX = std::min(minX, x), maxX = std::max(maxX, x);
+  ASSERT_GE(maxX, r.left) << "the cell shows its number";
+  EXPECT_GE(minX, r.left + 2) << "no digit stands cut at the cell's left";
+  EXPECT_LT(maxX, r.right - 1);
 }
 
 }  // namespace

@@ -252,4 +252,54 @@ TEST_F(DataSortLive, TheKeysOpenInTurnAndARefusedSortIsNotRepeated) {
   EXPECT_EQ(sorts, 1) << "neither Apply nor OK sorts again without a change";
 }
 
+
+// The block selected in the data window, then a click on the page: the document window's Data
+// menu still offers Sort, and its dialog sorts the selected rows by the first key.
+TEST_F(DataSortLive, SortFromTheDataMenuWhileThePageHasTheFocus) {
+  ASSERT_TRUE(Start());
+  const char16_t* keys[] = {u"2", u"4", u"1", u"3"};
+  for (int32_t r = 1; r <= kLastRow; ++r) {
+    ASSERT_NO_FATAL_FAILURE(Put(kFirstCol, r, keys[r - 1]));
+    ASSERT_NO_FATAL_FAILURE(Put(kFirstCol + 1, r, QString::number(r * 10).toStdU16String()));
+  }
+  grid_->RefreshGrid(FALSE);
+  Settle();
+  ASSERT_NO_FATAL_FAILURE(DragBlock(1));
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  Settle();
+  EXPECT_TRUE(StateOf(kData, ID_PW_DATA_SORT).enabled);
+  if (const QString shot = qEnvironmentVariable("PW_SORT_MENU_SHOT"); !shot.isEmpty()) {
+    OpenMenu(kData);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+    CloseMenus();
+  }
+  bool ran = false;
+  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.resourceId != int(kDataSortTemplate)) return IDCANCEL;
+    ran = true;
+    auto& d = *static_cast<CDataSortDlg*>(r.dialog);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(d.GetSafeWidget()));
+    // The first key to D and back to C with the keys: a choice made, so OK sorts.
+    auto* key = qobject_cast<QComboBox*>(d.GetDlgItem(kSortKey1));
+    key->setFocus();
+    QTest::keyClick(key, Qt::Key_Down);
+    QTest::keyClick(key, Qt::Key_Up);
+    Click(d, IDOK);
+    return IDCANCEL;
+  };
+  ASSERT_TRUE(Choose(kData, ID_PW_DATA_SORT));
+  modal_ = nullptr;
+  EXPECT_TRUE(ran);
+  std::vector<std::u16string> sorted;
+  for (int32_t r = 1; r <= kLastRow; ++r) {
+    CUGCell cell;
+    grid_->GetCell(kFirstCol, r, &cell);
+    sorted.push_back(cell.GetText());
+  }
+  EXPECT_EQ(sorted, (std::vector<std::u16string>{u"1", u"2", u"3", u"4"}));
+  CUGCell beside;
+  grid_->GetCell(kFirstCol + 1, 1, &beside);
+  EXPECT_EQ(beside.GetText(), u"30") << "whole rows move";
+}
+
 }  // namespace

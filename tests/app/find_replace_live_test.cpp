@@ -349,4 +349,32 @@ TEST_F(FindReplaceLive, OnThePageTheTextsAreSearchedOpenedAtTheMatchAndReplacedI
   clickAway();
 }
 
+
+// "Sales" typed into the label row and the label column, where series and category names stand:
+// Find stops at each (the sheet's first column first), Replace All replaces both.
+TEST_F(FindReplaceLive, TheLabelRowAndColumnAreSearchedAndReplaced) {
+  ASSERT_TRUE(Start());
+  Type(2, 0, QStringLiteral("Sales"));
+  Type(0, 3, QStringLiteral("Sales east"));
+  ASSERT_EQ(TextAt(2, 0), QStringLiteral("Sales"));
+  std::vector<QPair<int, int32_t>> stops;
+  Run(kCmdEditFind, [&](CFindDialog* d) {
+    Enter(d, kFindText, QStringLiteral("Sales"));
+    for (int i = 0; i < 2; ++i) {
+      Click(d, kFindNext);
+      Settle();
+      stops.push_back(Current());
+    }
+  });
+  EXPECT_EQ(stops, (std::vector<QPair<int, int32_t>>{{0, 3}, {2, 0}}));
+  EXPECT_TRUE(boxes_.isEmpty()) << boxes_.join(u'|').toStdString();
+  Run(kCmdEditReplace, [&](CFindDialog* d) {
+    Enter(d, kFindText, QStringLiteral("Sales"));
+    Enter(d, kFindReplaceText, QStringLiteral("Revenue"));
+    Click(d, kFindReplaceAll);
+  });
+  EXPECT_EQ(TextAt(2, 0), QStringLiteral("Revenue"));
+  EXPECT_EQ(TextAt(0, 3), QStringLiteral("Revenue east"));
+}
+
 }  // namespace

@@ -12,8 +12,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QStandardPaths>
 #include <QTimer>
 
+#include "draw/page_coords.h"
 #include "model/canvas.h"
 #include "objects/kinds/placed_pdf.h"
 #include "objects/object_list.h"
@@ -153,9 +155,46 @@ TEST_F(InsertImageLive, APngAndThenAPdfChosenInTheDialogArePlacedAndDrawn) {
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->kind, kKindPlacedPDF) << ::testing::PrintToString(boxes_);
   EXPECT_EQ(r->bounds.right - r->bounds.left, 200 * 256);
+  {
+    // Placed in the middle of what the window shows, not of the whole page.
+    Point middle{};
+    LPtToPt(Wnd()->GetCanvas()->GetPort(),
+            LPoint{(r->bounds.top + r->bounds.bottom) / 2, (r->bounds.left + r->bounds.right) / 2}, &middle, Point{0, 0});
+    const QRect seen = Wnd()->GetWidget()->visibleRegion().boundingRect();
+    EXPECT_LE(std::abs(middle.h - seen.center().x()), 2) << middle.h << " in " << seen.left() << "-" << seen.right();
+    EXPECT_LE(std::abs(middle.v - seen.center().y()), 2) << middle.v << " in " << seen.top() << "-" << seen.bottom();
+  }
   // Page 1's red half, 100 x 100 points, at the window's zoom.
   EXPECT_GT(PixelsLike(red) - redBefore, 2000) << "page 1 is drawn ";
   EXPECT_TRUE(boxes_.empty()) << ::testing::PrintToString(boxes_);
+}
+
+
+// An EPS file without a preview, chosen in the dialog: with Ghostscript on the machine its
+// PostScript is drawn on the page in place of the placeholder; the object is centred in the view.
+TEST_F(InsertImageLive, AnEpsWithoutAPreviewIsDrawnThroughGhostscript) {
+  if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty()) GTEST_SKIP() << "no Ghostscript";
+  ASSERT_TRUE(StartWithSample());
+  pwprofile::DeleteProfileSection(QString::fromLatin1(kImportSection));
+  const QColor red(255, 0, 0);
+  const int redBefore = PixelsLike(red);
+  const QString eps = dir_.filePath(QStringLiteral("box.eps"));
+  {
+    QFile f(eps);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 50\n%%EndComments\n"
+            "1 0 0 setrgbcolor 0 0 100 50 rectfill\nshowpage\n%%EOF\n");
+    f.write(QByteArray(300, ' '));  // past the size below which no format is told
+  }
+  ASSERT_TRUE(ImportThroughTheMenu(eps, "i204-import-dialog-eps.png"));
+  const ObjectRecord* r = Last();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->kind, kKindEPSF) << ::testing::PrintToString(boxes_);
+  EXPECT_TRUE(boxes_.empty()) << ::testing::PrintToString(boxes_);
+  const QByteArray shots = qgetenv("PW_LIVE_SHOTS");
+  if (!shots.isEmpty()) Wnd()->GetWidget()->window()->grab().save(QString::fromUtf8(shots + "/i204-placed-eps.png"));
+  // 100 x 50 points of red at the window's zoom, most of it.
+  EXPECT_GT(PixelsLike(red) - redBefore, 3000) << "the PostScript is drawn";
 }
 
 }  // namespace

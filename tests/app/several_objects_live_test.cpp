@@ -326,4 +326,18 @@ TEST_F(SeveralObjectsLive, AGroupIsHitMovedAndResizedWithTheMouse) {
   EXPECT_EQ(now[1].kind, kKindGroup);
 }
 
+
+// 編集 › 複製 is offered for undo under its own name, and undoing it takes the copy away.
+TEST_F(SeveralObjectsLive, ADuplicateIsUndoneUnderItsOwnName) {
+  ASSERT_NO_FATAL_FAILURE(StartWithRectangles(2));
+  QMenu* menu = OpenMenu(kEdit);
+  QAction* undo = ItemOf(menu, kUndo);
+  ASSERT_NE(undo, nullptr);
+  const QString label = undo->text();
+  CloseMenus();
+  EXPECT_TRUE(label.startsWith(QStringLiteral("元に戻す 複製"))) << label.toStdString();
+  ASSERT_TRUE(Choose(kEdit, kUndo));
+  EXPECT_EQ(Shapes().size(), 1u);
+}
+
 }  // namespace

@@ -236,9 +236,14 @@ TEST_F(ChartGeneration, AFailedBuildLeavesTheDocumentAsBefore) {
     EXPECT_EQ(index, -5);
     EXPECT_EQ(Keys(ChartList()), charts);
     EXPECT_EQ(Keys(engine_->settingsStore), blocks);
-    ASSERT_EQ(sink_.boxes.size(), 1u);
-    EXPECT_EQ(sink_.boxes[0].text.toStdString(), "Failed chart generation for Chart type 3\n");
-    EXPECT_EQ(sink_.boxes[0].type, UINT(MB_OK));
+    // Data too small is said by the caller in its own words; other failures in Japanese here.
+    if (row.status == 900) {
+      EXPECT_TRUE(sink_.boxes.empty());
+    } else {
+      ASSERT_EQ(sink_.boxes.size(), 1u);
+      EXPECT_EQ(sink_.boxes[0].text.toStdString(), "グラフの種類 3 のグラフを作成できませんでした。\n");
+      EXPECT_EQ(sink_.boxes[0].type, UINT(MB_OK));
+    }
     EXPECT_EQ(PendingChart().lastStatus, row.status < 0 ? row.status : 0);
     EXPECT_EQ(CountObjects(list_, false), 0);
     engine_->failing.clear();

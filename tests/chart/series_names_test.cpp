@@ -40,7 +40,7 @@ TEST_F(SeriesNames, TheNameCellDependsOnTheColumnsASeriesUses) {
     int16_t type, n;
     int32_t cell;
   };
-  const Case cases[] = {{2, 3, 3},  {26, 1, 2},  {28, 2, 3},  {9, 2, 3},   {71, 3, 5},
+  const Case cases[] = {{2, 3, 3},  {26, 1, 2},  {28, 2, 3},  {9, 2, 4},   {27, 1, 2},  {71, 3, 5},
                         {16, 2, 4}, {76, 1, 1},  {75, 2, 4},  {30, 3, 7}};
   for (const Case& c : cases) EXPECT_EQ(SeriesNameCellIndex(c.type, c.n), c.cell) << c.type;
 

@@ -103,6 +103,8 @@ void ImportAll() {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   pwfuzz::Start(argc, argv);
   pwcore::SetToolboxStartCount(1);
+  // The readers are fuzzed, not Ghostscript: an EPS without a preview keeps the placeholder.
+  SetGhostscriptEPSPreviews(false);
   ResetCanvasState();
   ResetCanvasWinServices();
   StandardWindowProcs procs = GetStandardWindowProcs();

@@ -3,7 +3,9 @@
 // leaves alone.
 #include <QImage>
 
+#include "grid/kit_grid_info.h"
 #include "grid/pw_cell_type.h"
+#include "platform/gdi/text.h"
 #include "platform/gdi/gdi.h"
 #include "platform/screen/screen.h"
 #include "platform/win32/metrics.h"
@@ -189,6 +191,52 @@ TEST_F(CellDrawingTest, TextIsAlignedInsideTheBorders) {
     else EXPECT_GT(minX, 40);
     DeleteDC(dc);
   }
+}
+
+// A number wider than its cell: its text, fewer decimals, an exponent or marks, whichever fits;
+// the digits never cut. Widths are in units of the text's own width, measured with the same font.
+TEST_F(CellDrawingTest, ANumberTooWideForItsCellShowsAFormThatFits) {
+  struct Case {
+    const char* name;
+    const char16_t* entry;
+    int width;  // pixels; 0 takes the entry's own width
+    const char16_t* shown;  // nullptr: any exponent form
+  } const cases[] = {
+      {"fits as it is", u"123456789012", 0, u"123456789012"},
+      {"fewer decimals", u"3.14159", -2, u"3.1416"},
+      {"exponent", u"123456789012", 60, nullptr},
+      {"marks when even an exponent is too wide", u"123456789012", 14, u"##"},
+  };
+  const HGDIOBJ font = SelectObject(dc_, grid_->m_GI->m_defFont);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PWWinCell* cell = Cell(7, 3);
+    cell->SetEntryText(c.entry);
+    CUGCell kit;
+    ASSERT_EQ(grid_->GetCell(7, 3, &kit), UG_SUCCESS);
+    const std::u16string text = kit.GetText();
+    SIZE size{};
+    GetTextExtentPoint32W(dc_, reinterpret_cast<const WCHAR*>(text.c_str()), int(text.size()), &size);
+    int width = c.width;
+    if (width == 0) width = size.cx;
+    if (width < 0) {
+      const std::u16string fewer(c.shown);
+      SIZE fit{};
+      GetTextExtentPoint32W(dc_, reinterpret_cast<const WCHAR*>(fewer.c_str()), int(fewer.size()), &fit);
+      width = fit.cx;
+    }
+    const std::u16string shown = CUGCellType::NumberTextThatFits(dc_, kit, text, width);
+    if (c.shown) {
+      EXPECT_EQ(QString::fromStdU16String(shown), QString::fromStdU16String(c.shown));
+    } else {
+      EXPECT_TRUE(QString::fromStdU16String(shown).contains(QStringLiteral("E+"))) << QString::fromStdU16String(shown).toStdString();
+      EXPECT_TRUE(QString::fromStdU16String(shown).startsWith(QStringLiteral("1."))) << QString::fromStdU16String(shown).toStdString();
+    }
+    SIZE drawn{};
+    GetTextExtentPoint32W(dc_, reinterpret_cast<const WCHAR*>(shown.c_str()), int(shown.size()), &drawn);
+    EXPECT_LE(drawn.cx, width);
+  }
+  SelectObject(dc_, font);
 }
 
 }  // namespace

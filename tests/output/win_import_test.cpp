@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStandardPaths>
+
 #include <QColorSpace>
 #include <QDir>
 #include <QFile>
@@ -447,7 +449,8 @@ TEST_F(ImportTest, EPSFilesKeepTheirPostScriptAndTheMetafilePreview) {
     int32_t previewLength;
     bool metafilePreview;
   } rows[] = {
-      {"plain.eps", ps, 0, 0, false},
+      // Without a preview of its own: Ghostscript's drawing when the machine has it (-1), else none.
+      {"plain.eps", ps, 0, QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty() ? 0 : -1, false},
       {"both.eps", DosEps(ps, wmf, tiff), 0, int32_t(wmf.size()), true},
       {"empty.eps", DosEps(QByteArray(), wmf, QByteArray()), 31, 0, false},
   };
@@ -463,7 +466,8 @@ TEST_F(ImportTest, EPSFilesKeepTheirPostScriptAndTheMetafilePreview) {
     const ObjectRecord* r = Last();
     ASSERT_NE(r, nullptr) << row.name;
     EXPECT_EQ(r->kind, kKindEPSF) << row.name;
-    EXPECT_EQ(int32_t(r->data2), row.previewLength) << row.name;
+    if (row.previewLength >= 0) EXPECT_EQ(int32_t(r->data2), row.previewLength) << row.name;
+    else EXPECT_GT(int32_t(r->data2), 0) << row.name << ": Ghostscript's drawing as the preview";
     EXPECT_EQ((r->flags & kObjMetafilePreview) != 0, row.metafilePreview) << row.name;
     Handle data = FromSlot<char*>(r->data);
     const QByteArray held(*data, qsizetype(pwml_GetHandleSize(data)));

@@ -119,15 +119,16 @@ void CAxisAppearance::RegisterTemplate() {
       Check(kIdMinorGrid, "グリッドの表示(&G)", 160, 150, 90),
       Label(kIdCategoryHeading, "目盛/グリッドの表示 ", 156, 106, 80),
       Check(kIdAutoInterval, "", 160, 119, 10),
-      Label(kIdAutoLabel, "自動", 172, 120, 24),
-      Label(kIdIntervalLabel, "間隔(&Y):", 198, 120, 34),
-      Edit(kIdInterval, 232, 118, 28),
-      Spin(kIdIntervalSpin, 260, 118, kBuddyIntSpin),
-      Label(kIdIntervalUnit, "項目ごと", 272, 120, 20),
-      Label(kIdFirstLabel, "開始(&R):", 198, 138, 34),
-      Edit(kIdFirst, 232, 136, 28),
-      Spin(kIdFirstSpin, 260, 136, kBuddyIntSpin),
-      Label(kIdFirstUnit, "項目め", 272, 138, 20),
+      // The units' words take three or four Japanese characters: the edits give them the room.
+      Label(kIdAutoLabel, "自動", 172, 120, 18),
+      Label(kIdIntervalLabel, "間隔(&Y):", 192, 120, 34),
+      Edit(kIdInterval, 226, 118, 22),
+      Spin(kIdIntervalSpin, 248, 118, kBuddyIntSpin),
+      Label(kIdIntervalUnit, "項目ごと", 260, 120, 31),
+      Label(kIdFirstLabel, "開始(&R):", 192, 138, 34),
+      Edit(kIdFirst, 226, 136, 22),
+      Spin(kIdFirstSpin, 248, 136, kBuddyIntSpin),
+      Label(kIdFirstUnit, "項目め", 260, 138, 31),
   };
   RegisterDialogTemplate(kTemplateId, std::move(t));
 }

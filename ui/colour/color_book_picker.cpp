@@ -64,7 +64,7 @@ class BookColorDelegate : public QStyledItemDelegate {
     painter->setPen(Qt::black);
     painter->drawRect(swatch.adjusted(0, 0, -1, -1));
     const QRect label = QRect(item.left() + 96, item.top(), item.width() - 96, item.height()).adjusted(12, 2, -12, -2);
-    const QString name = pwcodepage::ToUnicode(932, QByteArrayView(entry.name, qsizetype(strnlen(entry.name, 64))));
+    const QString name = ShownColorName(entry.name, 64);
     QRect measured = painter->fontMetrics().boundingRect(label, 0, name);
     if (measured.height() != swatch.height()) measured.moveTop(swatch.center().y() - measured.height() / 2);
     painter->setPen(selected ? option.palette.highlightedText().color() : option.palette.text().color());

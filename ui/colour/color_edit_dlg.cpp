@@ -69,10 +69,6 @@ Handle CopyHandle(Handle from) {
   return to;
 }
 
-QString NameFromBytes(const char* name) {
-  return pwcodepage::ToUnicode(932, QByteArrayView(name, qsizetype(strnlen(name, 255))));
-}
-
 // The editor's drawing surface: the whole client area under the controls; it paints the grid,
 // the labels and the swatches, and takes the clicks, the wheel and the tips.
 class EditorCanvas : public QWidget {
@@ -423,10 +419,10 @@ void CColorEditDlg::SelectColor(int cell) {
   QString name;
   char bytes[256] = {};
   if (record.kind == 0xF000) {
-    if (GetNamedColorName(m_infos, index, bytes) == 1) name = NameFromBytes(bytes);
+    if (GetNamedColorName(m_infos, index, bytes) == 1) name = ShownColorName(bytes, 255);
   } else if (record.kind == 0xBEEF) {
     NamedColorKey key{};
-    if (KeyOfCell(cell, &key) && GetKeyedColorName(&key, bytes)) name = NameFromBytes(bytes);
+    if (KeyOfCell(cell, &key) && GetKeyedColorName(&key, bytes)) name = ShownColorName(bytes, 255);
   }
   if (name.isEmpty()) name = Text(kNoNameString);
   m_colorName.SetWindowText(name);

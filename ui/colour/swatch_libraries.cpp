@@ -92,6 +92,16 @@ Handle MakeBook(int16_t number, const std::vector<ColorBookEntry>& entries) {
 
 std::vector<ColorBookEntry> StartEntries() { return {MakeEntry(kRegistrationName)}; }
 
+}  // namespace
+
+QString ShownColorName(const char* stored, int maxBytes) {
+  const QByteArrayView bytes(stored, qsizetype(strnlen(stored, size_t(std::max(maxBytes, 0)))));
+  if (bytes == QByteArrayView(kRegistrationName)) return QStringLiteral("レジストレーション");
+  return pwcodepage::ToUnicode(932, bytes);
+}
+
+namespace {
+
 // Big-endian reads that never pass the end of the bytes.
 class Reader {
  public:

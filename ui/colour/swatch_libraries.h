@@ -77,3 +77,6 @@ int32_t GetKeyedColorName(const NamedColorKey* key, char* name);
 
 // Disposes of the loaded books, for a fresh run; called while the Toolbox that made them runs.
 void ResetColorBooks();
+// A book colour's name as a person reads it: the registration colour, whose stored name goes
+// into PostScript as it stands, in Japanese; other names as stored (ANSI code page).
+QString ShownColorName(const char* stored, int maxBytes);

@@ -63,6 +63,8 @@ TEST_F(ColorBookPickerTest, APlainColourOpensTheFirstBookUnchosenAndOKTakesTheCl
     selected = List(p)->currentRow();
     for (int i = 0; i < Books(p)->count(); ++i) books << Books(p)->itemText(i);
     okAtStart = Ok(p)->isEnabled();
+    if (const QString shot = qEnvironmentVariable("PW_PICKER_SHOT"); !shot.isEmpty())
+      p.GetDialogWidget()->grab().save(shot);
     ClickItem(p, 4);
     okAfterClick = Ok(p)->isEnabled();
     QTest::mouseClick(Ok(p), Qt::LeftButton);
@@ -148,6 +150,24 @@ TEST_F(ColorBookPickerTest, ATypedBookNameKeepsOKDisabledAndAnswersCancelled) {
   EXPECT_EQ(PickPantoneColor(&info), -1);
   EXPECT_FALSE(okAfterTyping);
   EXPECT_EQ(std::memcmp(&info, &before, sizeof info), 0) << "the colour does not turn black";
+}
+
+
+// The registration colour keeps its stored name, which PostScript output carries, and is shown
+// in Japanese; other names are shown as they are stored.
+TEST(ShownColorName, TheRegistrationColourIsShownInJapanese) {
+  const struct {
+    const char* stored;
+    const char* shown;
+  } cases[] = {{"Registration", "レジストレーション"},
+               {"Registration 2", "Registration 2"},
+               {"PANTONE 185 C", "PANTONE 185 C"},
+               {"", ""}};
+  for (const auto& c : cases) {
+    char bytes[64] = {};
+    std::strncpy(bytes, c.stored, sizeof bytes - 1);
+    EXPECT_EQ(ShownColorName(bytes, 64), QString::fromUtf8(c.shown)) << c.stored;
+  }
 }
 
 }  // namespace
