@@ -170,8 +170,10 @@ TEST_F(LayoutApplyChartLive, ATitleLayoutMovesThe3DChartWholeAndCtrlZBringsThePa
   Pump();
   EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? std::string() : boxes_[0]);
   Shot("layout_apply_after.png");
-  const ObjectRecord* placed = ObjectRecordAt(List(), chart);
-  ASSERT_NE(placed, nullptr);
+  ASSERT_NE(ObjectRecordAt(List(), chart), nullptr);
+  // A copy: the list moves with the calls below.
+  const ObjectRecord placedRecord = *ObjectRecordAt(List(), chart);
+  const ObjectRecord* placed = &placedRecord;
   EXPECT_EQ(placed->kind, kKindChart3D);
   EXPECT_EQ(CountMembers(chart), members) << "the chart keeps every part";
   const std::string applied = PageState();
