@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "chart/chart_objects.h"
+#include "chart/chart_regeneration.h"
 #include "core/port_links.h"
 #include "model/doc_record.h"
 #include "objects/object_procs.h"
@@ -92,6 +93,20 @@ class LayoutApplyChartLive : public pwtest::AxisSheetLive {
     Handle link = GetPortSelectionRecord(Wnd()->GetCanvas()->GetPort());
     return link && *link ? pwbytes::GetI16LE(*link + kPageLinkLayoutId) : int16_t(-2);
   }
+  // Each member of the chart as its kind, key, fill, line and colours, in drawing order (its text
+  // size follows the chart's size).
+  std::vector<std::string> MemberStyles(int16_t chartIndex) {
+    std::vector<std::string> out;
+    const ObjectRecord* r = ObjectRecordAt(List(), chartIndex);
+    Handle sub = r ? pwbytes::FromSlot<char*>(r->data) : nullptr;
+    const ObjectListHeader* header = sub ? ObjectListHeaderOf(sub) : nullptr;
+    for (int16_t i = header ? header->head : -1; i >= 0 && out.size() < 100000; i = ObjectRecordAt(sub, i)->next) {
+      const ObjectRecord* m = ObjectRecordAt(sub, i);
+      out.push_back(std::to_string(m->kind) + " " + std::to_string(m->elementId) + " " +
+                    QByteArray(reinterpret_cast<const char*>(m->attributes), 12).toHex().toStdString());
+    }
+    return out;
+  }
   int CountMembers(int16_t chartIndex) {
     const ObjectRecord* r = ObjectRecordAt(List(), chartIndex);
     Handle sub = r ? pwbytes::FromSlot<char*>(r->data) : nullptr;
@@ -159,7 +174,12 @@ TEST_F(LayoutApplyChartLive, ATitleLayoutMovesThe3DChartWholeAndCtrlZBringsThePa
   for (int16_t i = ObjectListHeaderOf(List())->head; i >= 0; i = ObjectRecordAt(List(), i)->next)
     if (ObjectRecordAt(List(), i)->kind == kKindChart3D) chart = i;
   ASSERT_GE(chart, 0) << "the sample's first chart is a 3D chart";
+  // The sample was drawn in another run under its own preferences: drawn once again in this one,
+  // the chart shows the element styles this run gives it, as a chart made here does.
+  ASSERT_TRUE(RegenerateChartNow(Wnd()->GetCanvas()->GetPort(), ObjectRecordAt(List(), chart)->chartId, false));
+  Pump();
   const int members = CountMembers(chart);
+  const std::vector<std::string> styles = MemberStyles(chart);
   ASSERT_GT(members, 5) << "the chart has its fills, planes and axes";
   const std::string was = PageState();
   Shot("layout_apply_before.png");
@@ -176,6 +196,7 @@ TEST_F(LayoutApplyChartLive, ATitleLayoutMovesThe3DChartWholeAndCtrlZBringsThePa
   const ObjectRecord* placed = &placedRecord;
   EXPECT_EQ(placed->kind, kKindChart3D);
   EXPECT_EQ(CountMembers(chart), members) << "the chart keeps every part";
+  EXPECT_EQ(MemberStyles(chart), styles) << "each part keeps its fill, line and colours";
   const std::string applied = PageState();
   EXPECT_NE(applied, was) << "the page took the layout";
   EXPECT_EQ(LinkLayoutIdOfSlide(), layoutId);
