@@ -197,6 +197,17 @@ TEST_F(LayoutApplyChartLive, ATitleLayoutMovesThe3DChartWholeAndCtrlZBringsThePa
   EXPECT_EQ(placed->kind, kKindChart3D);
   EXPECT_EQ(CountMembers(chart), members) << "the chart keeps every part";
   EXPECT_EQ(MemberStyles(chart), styles) << "each part keeps its fill, line and colours";
+  // The title placeholder the page had no text for comes onto it in the placeholder's box.
+  int titles = 0;
+  for (int16_t i = ObjectListHeaderOf(List())->head; i >= 0; i = ObjectRecordAt(List(), i)->next)
+    if (const ObjectRecord* r = ObjectRecordAt(List(), i); r->kind == kPlaceholderTitle + kAppliedKindOffset) {
+      ++titles;
+      EXPECT_EQ(r->bounds.top, 30 * kPt);
+      EXPECT_EQ(r->bounds.left, 40 * kPt);
+      EXPECT_EQ(r->bounds.right, 560 * kPt);
+      EXPECT_GT(r->bounds.bottom, r->bounds.top + 8 * kPt) << "a line of the prompt tall at least";
+    }
+  EXPECT_EQ(titles, 1);
   const std::string applied = PageState();
   EXPECT_NE(applied, was) << "the page took the layout";
   EXPECT_EQ(LinkLayoutIdOfSlide(), layoutId);

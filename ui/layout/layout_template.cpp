@@ -118,9 +118,15 @@ void SendResize(GrafPtr port, Handle list, int16_t index, const LRect& from, con
   InitTrackData(&track);
   track.previousRect = from;
   track.trackedRect = to;
-  if (wholeRecord) track.element = *wholeRecord;
-  ReshapeBlock block{&track, list, index, LPoint{}};
   const ObjectRecord* r = ObjectRecordAt(list, index);
+  if (wholeRecord) {
+    track.element = *wholeRecord;
+  } else if (r) {
+    // The end of a reshape takes the dragged copy's frame as the new one: the copy stands there.
+    track.element = *r;
+    track.element.bounds = track.element.geometry = to;
+  }
+  ReshapeBlock block{&track, list, index, LPoint{}};
   if (r) CallProcIfValid(r->proc, kObjMsgEndReshape, port, &block);
 }
 
