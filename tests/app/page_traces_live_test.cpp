@@ -9,6 +9,9 @@
 #include <QImage>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
+#include <QToolBar>
 
 #include "draw/page_coords.h"
 #include "model/canvas.h"
@@ -16,6 +19,8 @@
 #include "platform/messages/dispatch.h"
 #include "platform/messages/window.h"
 #include "tests/app/started_program_menus.h"
+#include "ui/format/palette_bar.h"
+#include "ui/format/popup_loop.h"
 #include "views/pw_view_messages.h"
 #include "tests/support/mouse_drag.h"
 #include "tests/support/wait_until.h"
@@ -131,6 +136,47 @@ TEST_F(PageTracesLive, APictureMovedWithTheMouseLeavesNoTraceOfWhereItWas) {
     during.save(QDir(dir).filePath(QStringLiteral("picture_during.png")));
   const QImage shown = Shown();
   EXPECT_EQ(Differing(shown, Redrawn(), "picture"), 0);
+}
+
+// The palette bar's pattern pop-up, opened with a click on its button, shown over the page and
+// closed with Escape: the page shows no ghost of it.
+TEST_F(PageTracesLive, APopUpClosedOverThePageLeavesNoGhost) {
+  ASSERT_TRUE(StartWithSample());
+  CPaletteBar* bar = Main()->GetPaletteBar();
+  ASSERT_NE(bar, nullptr);
+  QAction* action = bar->GetButtonAction(bar->CommandToIndex(kPalettePattern));
+  ASSERT_NE(action, nullptr);
+  QWidget* button = bar->GetToolBar()->widgetForAction(action);
+  ASSERT_TRUE(button && button->isVisible());
+  const QImage plain = Redrawn();
+  bool shown = false, overPage = false;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (pwpalette::PopupLoop::Depth() <= 0) return;
+    poll.stop();
+    shown = true;
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup) popup = QApplication::focusWidget() ? QApplication::focusWidget()->window() : nullptr;
+    QWidget* page = Wnd()->GetWidget();
+    if (popup)
+      overPage = QRect(page->mapToGlobal(QPoint(0, 0)), page->size())
+                     .intersects(QRect(popup->mapToGlobal(QPoint(0, 0)), popup->size()));
+    if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty())
+      if (QScreen* screen = page->screen()) screen->grabWindow(0).save(QDir(dir).filePath(QStringLiteral("popup_open.png")));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : Main()->Window(), Qt::Key_Escape);
+  });
+  poll.start();
+  // The press opens it where the pointer is: near the bar, over the page's right edge.
+  QTest::mouseMove(button, button->rect().center());
+  QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+  pwtest::PumpUntil([&] { return shown && pwpalette::PopupLoop::Depth() == 0; });
+  poll.stop();
+  for (int i = 0; i < 6; ++i) Pump();
+  ASSERT_TRUE(shown) << "the pop-up opened";
+  EXPECT_EQ(pwpalette::PopupLoop::Depth(), 0);
+  const QImage after = Shown();
+  EXPECT_EQ(Differing(after, plain, "popup"), 0) << (overPage ? "it stood over the page" : "it stood beside the page");
 }
 
 }  // namespace
