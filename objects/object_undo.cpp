@@ -880,8 +880,10 @@ void ExchangePage(GrafPtr port, Handle record) {
   const std::vector<RemovalRow> savedRows = RemovalRowsOf(record);
   // Every object goes, locked ones too: the copy holds them.
   for (int16_t i : ChainOf(list)) {
-    ObjectRecord* r = ObjectRecordAt(list, i);
-    Repaint(port, r->bounds);
+    const LRect bounds = ObjectRecordAt(list, i)->bounds;
+    Repaint(port, bounds);
+    // Looked up again: the repaint may move the list.
+    ObjectRecord* r = ObjectRecordAt(GetPortObjectList(port), i);
     r->flags = (r->flags & ~kObjLocked) | kObjSelected;
   }
   DeleteSelectedObjects(port, list);

@@ -46,8 +46,11 @@ class LayoutApplyChartLive : public pwtest::AxisSheetLive {
     pwtest::AxisSheetLive::TearDown();
   }
   CLytApplyView* OpenList() {
-    if (!Choose(kView, kCmdLayoutWindow)) return nullptr;
+    // The window outlives a start of the program in this process: shown already, the command
+    // would hide it.
     CLayoutWindow* window = GetLayoutWindow();
+    if (!(window && window->Widget()->isVisible()) && !Choose(kView, kCmdLayoutWindow)) return nullptr;
+    window = GetLayoutWindow();
     if (!window || !QTest::qWaitForWindowExposed(window->Widget())) return nullptr;
     window->Widget()->resize(520, 420);
     CLytDoc* doc = CLytDoc::FromPointer(doc_->GetDocLayoutDoc());
