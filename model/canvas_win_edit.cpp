@@ -713,6 +713,9 @@ int32_t CPWCanvasWin::Paste() {
     d->leadingBlock[0] = uint8_t(kind[1]);
   }
   DeselectAllObjects(port, GetPortObjectList(port));
+  // What the paste adds is one step of the page's undo history, as the other pastes are.
+  constexpr int16_t kUndoPaste = 4;
+  PrepareUndo(kUndoPaste);
   const int16_t pasted = ::PasteFromClipboard(port);
   if (pasted) {
     RefreshSelection();

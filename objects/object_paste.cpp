@@ -191,7 +191,10 @@ int16_t PlacePastedObjects(GrafPtr port, Handle list) {
   if (GetSelectionBounds(port, page, &bounds, 1, nullptr) < 0) return 1;
   Rect view{};
   LRect area{};
-  if (GetSubViewRect(port, &view, false)) RectToLRect(port, &view, &area);
+  // A window whose sub-view was never laid out shows its whole port: without it the paste
+  // would centre on the page's corner, half off the page.
+  if (!GetSubViewRect(port, &view, false) || view.bottom <= view.top || view.right <= view.left) view = port->portRect;
+  RectToLRect(port, &view, &area);
   const int32_t centreV = area.top + (area.bottom - area.top) / 2;
   const int32_t centreH = area.left + (area.right - area.left) / 2;
   const int32_t top = centreV - (bounds.bottom - bounds.top) / 2;

@@ -14,6 +14,7 @@
 #include "core/window_records.h"
 #include "draw/page_coords.h"
 #include "model/canvas_engine_services.h"
+#include "model/doc_record.h"
 #include "model/window_record.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/object_attributes.h"
@@ -220,7 +221,7 @@ void FreeSavedHandle(Handle record) { ReplaceSavedHandle(record, nullptr); }
 
 bool KeepsRemovalRows(Handle record) {
   const UndoGroup g = UndoGroupOfAction(AbsAction(Header(record).action));
-  return g == UndoGroup::kRemoval || g == UndoGroup::kAddition;
+  return g == UndoGroup::kRemoval || g == UndoGroup::kAddition || g == UndoGroup::kPageContents;
 }
 
 std::vector<RemovalRow> RemovalRowsOf(Handle record) {
@@ -814,6 +815,110 @@ void Regroup(GrafPtr port, Handle record, bool group) {
   SaveObjectsForUndo(port, record, AbsAction(Header(record).action));
 }
 
+// ---- the whole page ----
+
+// The page's links to its layout and background, kept in the record's rectangle.
+LRect PageLinksOf(GrafPtr port) {
+  Handle link = GetPortSelectionRecord(port);
+  if (!link || !*link || pwml_GetHandleSize(link) < kPageLinkRecordSize) return LRect{0, -1, -1, 0};
+  return LRect{int32_t(GetU32LE(*link + kPageLinkBackgroundDrawing)), GetI16LE(*link + kPageLinkBackgroundId),
+               GetI16LE(*link + kPageLinkLayoutId), 0};
+}
+
+void PutPageLinks(GrafPtr port, const LRect& links) {
+  Handle link = GetPortSelectionRecord(port);
+  if (!link || !*link || pwml_GetHandleSize(link) < kPageLinkRecordSize) return;
+  PutU32LE(*link + kPageLinkBackgroundDrawing, uint32_t(links.top));
+  PutU16LE(*link + kPageLinkBackgroundId, uint16_t(links.left));
+  PutU16LE(*link + kPageLinkLayoutId, uint16_t(links.bottom));
+}
+
+// A copy of every object of the list in drawing order, each row with the parts of its chart;
+// false, keeping nothing, when memory runs out.
+bool CopyWholeList(GrafPtr port, Handle list, Handle* copyOut, std::vector<RemovalRow>* rowsOut) {
+  Handle copy = nullptr;
+  if (!NewObjectList(&copy)) return false;
+  std::vector<RemovalRow> rows;
+  const std::vector<int16_t> chain = ChainOf(list);
+  for (size_t rank = 0; rank < chain.size(); ++rank) {
+    if (CopyObjectRecord(port, list, chain[rank], copy, 0) < 0) {
+      NeutralizeSavedCharts(copy);
+      DisposeObjectList(nullptr, copy, 1);
+      for (const RemovalRow& row : rows) DisposeKeptChart(FromSlot<char*>(row.keptChart));
+      return false;
+    }
+    const ObjectRecord* r = ObjectRecordAt(list, chain[rank]);
+    Handle kept = IsChartKind(r->kind) ? KeepChartOfObject(port, list, chain[rank]) : nullptr;
+    rows.push_back(RemovalRow{int16_t(rank), -1, ToSlot(kept)});
+  }
+  *copyOut = copy;
+  *rowsOut = std::move(rows);
+  return true;
+}
+
+void SnapshotPage(GrafPtr port, Handle record) {
+  Handle copy = nullptr;
+  std::vector<RemovalRow> rows;
+  if (!CopyWholeList(port, GetPortObjectList(port), &copy, &rows)) return;
+  UndoRecord h = Header(record);
+  h.savedList = ToSlot(copy);
+  h.savedRect = PageLinksOf(port);
+  PutHeader(record, h);
+  PutRemovalRows(record, rows);
+}
+
+// The page's objects, charts and links and the record's swap places: the page shows what the
+// record kept, the record keeps what the page showed. Nothing changes when the copy of the
+// page cannot be made.
+void ExchangePage(GrafPtr port, Handle record) {
+  Handle list = GetPortObjectList(port);
+  Handle saved = FromSlot<char*>(Header(record).savedList);
+  if (!ObjectListHeaderOf(list) || !ObjectListHeaderOf(saved) || MemoryIsLow()) return;
+  Handle now = nullptr;
+  std::vector<RemovalRow> nowRows;
+  if (!CopyWholeList(port, list, &now, &nowRows)) return;
+  const std::vector<RemovalRow> savedRows = RemovalRowsOf(record);
+  // Every object goes, locked ones too: the copy holds them.
+  for (int16_t i : ChainOf(list)) {
+    const LRect bounds = ObjectRecordAt(list, i)->bounds;
+    Repaint(port, bounds);
+    // Looked up again: the repaint may move the list.
+    ObjectRecord* r = ObjectRecordAt(GetPortObjectList(port), i);
+    r->flags = (r->flags & ~kObjLocked) | kObjSelected;
+  }
+  DeleteSelectedObjects(port, list);
+  list = GetPortObjectList(port);
+  const std::vector<int16_t> chain = ChainOf(saved);
+  for (size_t k = 0; k < chain.size(); ++k) {
+    Handle kept = k < savedRows.size() ? FromSlot<char*>(savedRows[k].keptChart) : nullptr;
+    if (!RestoreKeptChart(port, kept)) continue;
+    const int16_t n = CopyObjectRecord(port, saved, chain[k], list, 0);
+    if (n < 0) break;
+    const ObjectRecord* r = ObjectRecordAt(list, n);
+    const LRect bounds = r->bounds;
+    if (IsChartKind(r->kind)) {
+      const int16_t chartId = r->chartId;
+      const uint32_t subList = (r->flags & kObjHasSubList) ? r->data : 0;
+      UpdateChartInfo(chartId, n, list, FromSlot<char*>(subList));
+    }
+    Repaint(port, bounds);
+  }
+  // The record now keeps the page as it was before this step.
+  const LRect links = Header(record).savedRect;
+  DisposeSavedList(record);
+  DisposeRemovalRows(record);
+  UndoRecord h = Header(record);
+  h.savedList = ToSlot(now);
+  h.savedRect = PageLinksOf(port);
+  PutHeader(record, h);
+  PutRemovalRows(record, nowRows);
+  PutPageLinks(port, links);
+  if (CountObjects(list, false) > 0) RenumberTextObjects(port, list);
+  Rect whole = port->portRect;
+  InvalCanvasRect(port, &whole);
+  SetDocDirty(1);
+}
+
 int16_t RunUndoStep(Handle record, bool undo) {
   if (!record || !*record) return 1;
   GrafPtr port = PortOf(record);
@@ -873,6 +978,9 @@ int16_t RunUndoStep(Handle record, bool undo) {
       break;
     case UndoGroup::kCanvasSize:
       SwapCanvasSize(port, record);
+      break;
+    case UndoGroup::kPageContents:
+      ExchangePage(port, record);
       break;
     case UndoGroup::kNotKept:
       result = 0;
@@ -1021,6 +1129,10 @@ int16_t PrepareObjectUndo(GrafPtr port, int16_t action) {
       PutHeader(record, h);
       break;
     }
+    case UndoGroup::kPageContents:
+      setRoutine(DisposeSavedListRoutine);
+      SnapshotPage(port, record);
+      break;
     case UndoGroup::kNotKept:
       // Left pending unoffered; the next prepare or the window's clearing frees it. A port
       // without a window record could not hold it.

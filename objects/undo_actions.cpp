@@ -73,8 +73,11 @@ constexpr ActionRow kActions[] = {
 };
 static_assert(sizeof(kActions) / sizeof(kActions[0]) == 59);
 
+constexpr ActionRow kApplyLayout = {40054, G::kPageContents};
+
 const ActionRow* RowOf(int16_t action) {
   const int32_t code = action < 0 ? -static_cast<int32_t>(action) : action;
+  if (code == kUndoApplyLayout) return &kApplyLayout;
   if (code < 3 || code > 61) return nullptr;
   return &kActions[code - 3];
 }

@@ -21,9 +21,15 @@ enum class UndoGroup : uint8_t {
   kChartData,
   kBackground,
   kCanvasSize,
+  // Every object of the page, its charts and its links to a layout and a background.
+  kPageContents,
 };
 
-// Negative codes stand for their absolute value; codes outside 3..61 are not kept.
+// A layout applied to one page: the page's objects, charts and links come back whole.
+inline constexpr int16_t kUndoApplyLayout = 63;
+
+// Negative codes stand for their absolute value; codes outside 3..61 are not kept, but for
+// kUndoApplyLayout.
 UndoGroup UndoGroupOfAction(int16_t action);
 
 // The string id of the action's menu text, 0 for an action without one.

@@ -60,6 +60,9 @@ int16_t DrawPictureObject(GrafPtr port, ObjectRecord* source) {
   ObjectRecord self;
   std::memcpy(&self, source, sizeof self);
   RectObjectProc(kObjMsgDraw, port, &self);
+  // While it is dragged only its frame follows the mouse: the frame is drawn so that drawing it
+  // again takes it away, the picture is not, and each step would leave a copy on the page.
+  if (InFeedback(&self)) return 1;
   return PaintThroughDevice(kObjMsgDraw, port, &self, PaintPicture,
                             DeviceForm{.withoutEffects = true, .screenAnswersStatus = true});
 }

@@ -21,6 +21,7 @@
 #include "document/doc_windows.h"
 #include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
+#include "draw/page_coords.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
@@ -507,6 +508,96 @@ TEST_F(NavigatorSlidesLive, AClickShowsTheSlideAndRenameRenamesTheCanvas) {
   EXPECT_EQ(slides[1]->text(0), QStringLiteral("Sales chart")) << "the tree's item";
   EXPECT_TRUE(doc_->IsModified()) << "a rename is a change";
   if (shot) Main()->GetMainWindow()->grab().save(QString::fromLocal8Bit(shot));
+}
+
+}  // namespace
+
+namespace {
+
+// The objects of a page in drawing order, as kind and bounds.
+std::vector<std::pair<uint16_t, LRect>> PageObjects(CPWView* view) {
+  std::vector<std::pair<uint16_t, LRect>> out;
+  CDrawingWnd* wnd = view ? view->GetCurrentCanvasWnd() : nullptr;
+  Handle list = wnd ? pwbytes::FromSlot<char*>(WindowRecordOf(GetPortWindowRecord(wnd->GetCanvas()->GetPort()))->objectList)
+                    : nullptr;
+  const ObjectListHeader* h = list ? ObjectListHeaderOf(list) : nullptr;
+  for (int16_t i = h ? h->head : -1; i >= 0; i = ObjectRecordAt(list, i)->next)
+    out.emplace_back(ObjectRecordAt(list, i)->kind, ObjectRecordAt(list, i)->bounds);
+  return out;
+}
+
+// A slide dropped on a slide of another document, and the same objects copied and pasted with
+// the keys: they come onto that page whole, in their places to one another and centred in its
+// window (charts as empty charts, as the clipboard carries them to another document), and one
+// Ctrl+Z in that page's window takes them all away again.
+TEST_F(NavigatorSlidesLive, ASlidePastedIntoAnotherDocumentLandsOnItsPageAndIsUndoneInOneStep) {
+  ASSERT_TRUE(Start());
+  const QString second = dir_.filePath(QStringLiteral("second.pw7"));
+  pwtest::SaveSampleAsAnotherRun(second, {}, pwtest::kSampleBarType);
+  auto* other = dynamic_cast<CPWDoc*>(app_->OpenDocumentFile(second));
+  ASSERT_NE(other, nullptr);
+  Pump();
+  auto* otherView = dynamic_cast<CPWView*>(other->GetView(0));
+  ASSERT_NE(otherView, nullptr);
+  QTreeWidgetItem* from = ItemOfKind(kNavItemCanvas);
+  QTreeWidgetItem* to = nullptr;
+  for (QTreeWidgetItemIterator it(Tree()); *it && !to; ++it)
+    if (DNItemDataStruct* r = DNTreeBase::ItemRecord(*it); r && r->kind == kNavItemCanvas && r->document == other) to = *it;
+  ASSERT_TRUE(from && to);
+  view_->SetCurrentCanvas(0);
+  Pump();
+  const auto source = PageObjects(view_);
+  ASSERT_FALSE(source.empty());
+  const auto keyIn = [this](QWidget* w, Qt::Key key) {
+    w->activateWindow();
+    w->setFocus();
+    Pump();
+    QTest::keyClick(w, key, Qt::ControlModifier);
+    Pump();
+  };
+  const struct {
+    const char* road;
+    bool drag;
+  } roads[] = {{"dropped in the tree", true}, {"Ctrl+C, Ctrl+V", false}};
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    otherView->SetCurrentCanvas(0);
+    Pump();
+    const auto before = PageObjects(otherView);
+    if (road.drag) {
+      Drag(from, to);
+    } else {
+      keyIn(view_->GetCurrentCanvasWnd()->GetWidget(), Qt::Key_A);
+      keyIn(view_->GetCurrentCanvasWnd()->GetWidget(), Qt::Key_C);
+      keyIn(otherView->GetCurrentCanvasWnd()->GetWidget(), Qt::Key_V);
+    }
+    Pump();
+    const auto after = PageObjects(otherView);
+    ASSERT_EQ(after.size(), before.size() + source.size()) << "every object of the slide";
+    const LRect& first = after[before.size()].second;
+    const int32_t dv = first.top - source[0].second.top, dh = first.left - source[0].second.left;
+    LRect group = first;
+    for (size_t k = 0; k < source.size(); ++k) {
+      const auto& [kind, b] = after[before.size() + k];
+      const LRect& s = source[k].second;
+      EXPECT_EQ(kind, source[k].first == kKindChart ? kKindEmptyChart : source[k].first) << k;
+      EXPECT_TRUE(b.top - s.top == dv && b.left - s.left == dh && b.bottom - s.bottom == dv && b.right - s.right == dh)
+          << k << ": moved with the others";
+      UnionLRect(&b, &group);
+    }
+    const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(otherView->GetCurrentCanvasWnd()->GetCanvas()->GetPort()));
+    const int32_t v = (group.top + group.bottom) / 2, h = (group.left + group.right) / 2;
+    EXPECT_TRUE(v > 36 * kPt && h > 36 * kPt && v < w->pageHeight && h < w->pageWidth)
+        << "centred on the page, not on its corner: " << v << "," << h;
+    if (const char* shot = std::getenv("PW_NAVIGATOR_SLIDE_DROP_SHOT"); shot && road.drag)
+      Main()->GetMainWindow()->grab().save(QString::fromLocal8Bit(shot));
+
+    keyIn(otherView->GetCurrentCanvasWnd()->GetWidget(), Qt::Key_Z);
+    EXPECT_EQ(PageObjects(otherView).size(), before.size()) << "one step takes the whole paste away";
+  }
+  other->SetModifiedFlag(FALSE);
+  pwtest::CloseDocumentFrame(other);
+  Pump();
 }
 
 }  // namespace

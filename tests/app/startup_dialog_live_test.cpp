@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QMainWindow>
@@ -29,6 +30,7 @@
 #include "platform/win32/dialogs.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
+#include "tests/support/wait_until.h"
 #include "ui/controls/hot_track_radio.h"
 #include "ui/dialogs/startup_dlg.h"
 #include "ui/gallery/chart_gallery.h"
@@ -195,6 +197,57 @@ TEST_F(StartupDialogLiveTest, ASampleChartMakesADocumentAndOpensTheGalleryWithSa
   ASSERT_NE(doc, nullptr);
   Handle charts = GetDocRecordChartList(doc->GetDocRecord());
   EXPECT_EQ(charts ? KeyedStoreCount(charts, 0) : 0, 1) << "the chosen chart of the sample data";
+}
+
+}  // namespace
+
+namespace {
+
+// The words beside a choice's picture, as a person sees them.
+QLabel* LabelOf(CDlgStartup* dialog, int choice) {
+  for (QLabel* label : dialog->GetSafeWidget()->findChildren<QLabel*>())
+    if (label->isVisible() && label->buddy() == dialog->GetChoiceButton(choice)) return label;
+  return nullptr;
+}
+
+TEST_F(StartupDialogLiveTest, ClickingTheWordsOfTheSampleChoiceAndOkMakesTheSampleChart) {
+  std::vector<int> picked;
+  work_ = [&](CDlgStartup* dialog) {
+    // Each choice's words pick it, as its picture does.
+    for (int choice : {0, 1, 3, 4, 2}) {
+      QLabel* label = LabelOf(dialog, choice);
+      ASSERT_NE(label, nullptr) << choice;
+      QTest::mouseClick(label, Qt::LeftButton, {}, QPoint(label->width() / 3, label->height() / 2));
+      for (int i = 0; i < 5; ++i)
+        if (dialog->GetChoiceButton(i)->isChecked()) picked.push_back(i);
+    }
+    if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty())
+      dialog->GetSafeWidget()->grab().save(dir + QStringLiteral("/startup_sample_choice.png"));
+    QTest::mouseClick(dialog->GetDlgItem(IDOK), Qt::LeftButton);
+  };
+  int galleries = 0;
+  gallery_ = [&](CChartGallery* g) {
+    ++galleries;
+    EXPECT_TRUE(g->GetSampleData());
+    // The gallery settles (its list filled and shown by what it posted itself at its start)
+    // before the person clicks, as it does for a person; then a chart is picked and OK'd.
+    CChartListCtrl* list = g->List();
+    EXPECT_TRUE(pwtest::PumpUntil([list] { return list->isVisible() && list->count() > 0; }));
+    if (list->count() > 0)
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    auto* ok = qobject_cast<QPushButton*>(g->GetDlgItem(IDOK));
+    EXPECT_TRUE(pwtest::PumpUntil([g, ok] { return g->GetSelectedChartType() >= 0 && ok->isEnabled(); }));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    return IDCANCEL;
+  };
+  ASSERT_TRUE(Start());
+  EXPECT_EQ(picked, (std::vector<int>{0, 1, 3, 4, 2})) << "one choice checked after each click, the one clicked";
+  ASSERT_EQ(Documents(), 1);
+  EXPECT_EQ(galleries, 1);
+  auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
+  ASSERT_NE(doc, nullptr);
+  Handle charts = GetDocRecordChartList(doc->GetDocRecord());
+  EXPECT_EQ(charts ? KeyedStoreCount(charts, 0) : 0, 1) << "the chart of the sample data";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/memory_reserves.h"
 #include "core/pwmessages.h"
 #include "core/utilities.h"
+#include "model/doc_record.h"
 #include "objects/track_data.h"
 #include "objects/undo_actions.h"
 #include "objects/undo_services.h"
@@ -508,3 +509,60 @@ TEST_F(ObjectUndoTest, CutResultGoesToThePendingRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// The page as a person sees it: each object in drawing order with its kind, place, flags and
+// attributes, whatever slot it stands in.
+std::string PageOf(Handle list) {
+  std::string out;
+  const ObjectListHeader* h = ObjectListHeaderOf(list);
+  for (int16_t i = h ? h->head : -1; i >= 0; i = ObjectRecordAt(list, i)->next) {
+    const ObjectRecord* r = ObjectRecordAt(list, i);
+    out += std::to_string(r->kind) + " " + std::to_string(r->bounds.top) + "," + std::to_string(r->bounds.left) + "," +
+           std::to_string(r->bounds.bottom) + "," + std::to_string(r->bounds.right) + " " + std::to_string(r->flags) +
+           " " + std::string(reinterpret_cast<const char*>(r->attributes), 24) + "\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST_F(ObjectUndoTest, ALayoutsApplyComesBackAsTheWholePageWithItsLinks) {
+  ThreeObjects();
+  At(c_)->flags |= kObjLocked;
+  Handle link = GetPortSelectionRecord(port_);
+  ASSERT_GE(pwml_GetHandleSize(link), kPageLinkRecordSize);
+  pwbytes::PutU16LE(*link + kPageLinkLayoutId, 0);
+  pwbytes::PutU16LE(*link + kPageLinkBackgroundId, uint16_t(-1));
+  const std::string before = PageOf(list_);
+  ASSERT_EQ(PrepareObjectUndo(port_, kUndoApplyLayout), 1);
+  Handle r = LastKept();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(UndoActionTextId(kUndoApplyLayout), 40054);
+
+  // What an apply does: an object moved and restyled, one deleted, one added, the links set.
+  Move(a_, 5000, 7000);
+  At(a_)->attributes[0] = 9;
+  Select({b_});
+  DeleteSelectedObjects(port_, list_);
+  Add(Px(300, 300, 340, 380));
+  pwbytes::PutU16LE(*GetPortSelectionRecord(port_) + kPageLinkLayoutId, 7);
+  pwbytes::PutU16LE(*GetPortSelectionRecord(port_) + kPageLinkBackgroundId, 3);
+  const std::string after = PageOf(list_);
+  ASSERT_NE(after, before);
+
+  const auto links = [this] {
+    Handle l = GetPortSelectionRecord(port_);
+    return std::pair(pwbytes::GetI16LE(*l + kPageLinkLayoutId), pwbytes::GetI16LE(*l + kPageLinkBackgroundId));
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(UndoObjectAction(r), 1);
+    EXPECT_EQ(PageOf(list_), before) << "the locked object too, and once only";
+    EXPECT_EQ(links(), std::pair(int16_t(0), int16_t(-1)));
+    EXPECT_EQ(RedoObjectAction(r), 1);
+    EXPECT_EQ(PageOf(list_), after);
+    EXPECT_EQ(links(), std::pair(int16_t(7), int16_t(3)));
+  }
+}

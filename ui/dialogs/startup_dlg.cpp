@@ -8,8 +8,10 @@
 #include <QLabel>
 #include <QAbstractButton>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPointer>
 
 #include "document/pw_doc.h"
 #include "platform/file/data_folder.h"
@@ -87,6 +89,31 @@ QString FullPathOf(const QString& text) {
   return full.isEmpty() ? text : QDir::cleanPath(full);
 }
 
+// A choice's label is its caption: a click on it picks the choice as a click on its picture does,
+// so that a person who clicks the words and then OK gets what the words say.
+class LabelPicksChoice : public QObject {
+ public:
+  LabelPicksChoice(QLabel* label, QAbstractButton* button) : QObject(label), button_(button) {
+    label->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* label = static_cast<QLabel*>(watched);
+    if (event->type() == QEvent::MouseButtonRelease && button_) {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint()) &&
+          button_->isEnabled()) {
+        button_->setFocus(Qt::MouseFocusReason);
+        if (!button_->isChecked()) button_->click();
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QPointer<QAbstractButton> button_;
+};
+
 QWidget* TopLevelOf(HWND parent) {
   if (!parent) return nullptr;
   if (QWidget* widget = pwmessages::WindowWidget(parent)) return widget->window();
@@ -120,8 +147,10 @@ void CDlgStartup::BuildWindow() {
   for (QLabel* label : labels)
     for (int i = 0; i < 5; ++i)
       if (QAbstractButton* b = GetChoiceButton(i);
-          b && label->geometry().top() >= b->geometry().top() && label->geometry().top() < b->geometry().bottom())
+          b && label->geometry().top() >= b->geometry().top() && label->geometry().top() < b->geometry().bottom()) {
         label->setBuddy(b);
+        new LabelPicksChoice(label, b);
+      }
   for (int id : {kStartupOpenLabel, kStartupSamplesLabel, kStartupOtherFiles})
     if (QWidget* w = GetDlgItem(id)) w->hide();
   m_list.Attach(this, kStartupList);

@@ -30,6 +30,8 @@
 #include "objects/selection.h"
 #include "objects/text_object.h"
 #include "objects/track_data.h"
+#include "objects/object_undo.h"
+#include "objects/undo_actions.h"
 #include "platform/bytes.h"
 #include "platform/registry/registry.h"
 #include "platform/resources/string_table.h"
@@ -116,9 +118,15 @@ void SendResize(GrafPtr port, Handle list, int16_t index, const LRect& from, con
   InitTrackData(&track);
   track.previousRect = from;
   track.trackedRect = to;
-  if (wholeRecord) track.element = *wholeRecord;
-  ReshapeBlock block{&track, list, index, LPoint{}};
   const ObjectRecord* r = ObjectRecordAt(list, index);
+  if (wholeRecord) {
+    track.element = *wholeRecord;
+  } else if (r) {
+    // The end of a reshape takes the dragged copy's frame as the new one: the copy stands there.
+    track.element = *r;
+    track.element.bounds = track.element.geometry = to;
+  }
+  ReshapeBlock block{&track, list, index, LPoint{}};
   if (r) CallProcIfValid(r->proc, kObjMsgEndReshape, port, &block);
 }
 
@@ -353,15 +361,20 @@ int16_t FitObjectToPlaceholder(Handle pageObjects, int16_t index, const ObjectRe
               if (dh != 0 || dv != 0) MoveObjectBy(port, pageObjects, index, dh, dv);
             } else {
               SetChartOptions(chartId, fittedBytes);
+              // The rebuild names its chart by the element's word; the record stays put meanwhile.
+              const SInt8 state = pwml_HGetState(pageObjects);
+              pwml_HLock(pageObjects);
               if (ObjectRecord* again = ObjectRecordAt(pageObjects, index)) {
                 ElementData e{};
                 e.port = port;
                 e.list = pageObjects;
                 e.index = index;
                 e.record = again;
+                e.word = chartId;
                 e.proc = ObjectProcById(again->proc);
                 CallProcIfValid(e.proc, kMsgRebuildChart, port, &e);
               }
+              pwml_HSetState(pageObjects, state);
             }
           }
         }
@@ -703,6 +716,8 @@ int ApplyLayout(GrafPtr port, int16_t layoutId, int16_t allSlides) {
     Handle link = own ? H(WindowRecordOf(GetPortWindowRecord(port))->selectionRecord) : nullptr;
     const int16_t old = LinkLayoutId(link);
     if (!(old == -1 && layoutId == -1)) {
+      // The whole change of the page is one step of its undo history.
+      if (layoutDrawing) PrepareObjectUndo(port, kUndoApplyLayout);
       SetLinkLayoutId(link, layoutId);
       LinkBackground(link, masterDrawing, masterId);
       if (layoutDrawing) {
