@@ -240,7 +240,7 @@ void CPWRuler::OnMouseMove(POINT point) {
   }
   POINT screen{x, 0};
   pwmessages::ClientToScreen(m_hWnd, &screen);
-  if (CPWCanvas* canvas = Canvas()) canvas->DrawEditorGuideLine(screen.x);
+  if (CPWCanvas* canvas = Canvas()) canvas->ShowGuide(screen.x, false);
 }
 
 void CPWRuler::OnLButtonUp(POINT point) {
@@ -274,7 +274,7 @@ void CPWRuler::OnLButtonUp(POINT point) {
   }
   dragTabId_ = 0;
   lastX_ = 0;
-  if (CPWCanvas* canvas = Canvas()) canvas->DrawEditorGuideLine(-1);
+  if (CPWCanvas* canvas = Canvas()) canvas->ShowGuide(0, true);
 }
 
 BOOL CPWRuler::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
