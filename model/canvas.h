@@ -101,12 +101,19 @@ class CPWCanvas : public CPWGraphic {
   virtual bool SetSelectionLineSpacing(int32_t spacing, int32_t rule);       // 33
   virtual bool GetSelectionTextLayout(int32_t* first, int32_t* second, int32_t* third);  // 34
   virtual int32_t SetParagraphFormat(int32_t a, int32_t b);                  // 35
+  // Not a slot: the ruler's name of 35 (kind 1 first line, 2 left, 3 right; an L value).
+  int32_t SetIndent(int32_t kind, int32_t value) { return SetParagraphFormat(kind, value); }
   virtual void RefitObject(int16_t objectIndex);                             // 36
   virtual void RefitSelectedTextObjects();                                   // 37
   virtual void DrawEditorGuideLine(int32_t position) = 0;                    // 38
   // Not a slot: the ruler's name of 38, erasing the guide line alone when asked.
   void ShowGuide(int32_t screenX, bool eraseOnly) { DrawEditorGuideLine(eraseOnly ? -1 : screenX); }
   virtual int32_t TextObjectCommand(int16_t kind, int32_t a, int32_t b);     // 39
+  // Not a slot: the ruler's name of 39 for its tab stops (operation 0 add, 1 delete, 2 move,
+  // 3 change kind; the stop's index in the sorted list, 16 bits, and its kind, 8 bits).
+  int32_t EditTab(int32_t /*unused*/, int16_t index, uint8_t kind, int16_t operation, int32_t value) {
+    return TextObjectCommand(operation, int32_t(uint32_t(uint16_t(index)) | (uint32_t(kind) << 16)), value);
+  }
   virtual bool ApplyAttributesToSelection(uint32_t mask, const ObjectAttributes* attributes);  // 40
   virtual bool GetSelectionArrowheads(Handle list, int32_t* flags, int16_t onlySelected);     // 41
   virtual bool SetSelectionArrowheads(Handle list, int32_t flags, int16_t onlySelected);      // 42
