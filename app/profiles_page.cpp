@@ -105,12 +105,16 @@ void CProfilesPage::DoDataExchange(CDataExchange* dx) {
   DDX_Check(dx, 573, m_importProfiles);
 }
 
+void CProfilesPage::ClearProfileLists() {
+  for (int id : {kProfilesMonitor, kProfilesRGB, kProfilesPrinter})
+    if (QComboBox* box = List(id)) box->clear();
+}
+
 void CProfilesPage::FillProfileLists() {
   QComboBox* monitor = List(kProfilesMonitor);
   QComboBox* rgb = List(kProfilesRGB);
   QComboBox* printer = List(kProfilesPrinter);
-  for (QComboBox* box : {monitor, rgb, printer})
-    if (box) box->clear();
+  ClearProfileLists();
   if (!manager_) return;
   // Sorted by description, each item keeping its file name.
   auto add = [](QComboBox* box, const QString& description, const QString& name) {

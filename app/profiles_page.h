@@ -46,6 +46,7 @@ class CProfilesPage : public CPropertyPage {
   PWWinColorMgr* Manager() const { return manager_.get(); }
 
  private:
+  void ClearProfileLists();
   void FillProfileLists();
   void FillIntentList();
   void SelectDescription(int listId, int16_t status, const char16_t* description);

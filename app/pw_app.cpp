@@ -363,8 +363,17 @@ BOOL CPWApp::ProcessShellCommand(const CCommandLineInfo& info) {
       exitCode_ = 0;
       return FALSE;
     case CCommandLineInfo::FilePrint:
-    case CCommandLineInfo::FilePrintTo:
-      // Printing from the command line waits for the print commands.
+    case CCommandLineInfo::FilePrintTo: {
+      // Open, print through the active view's print direct command (which takes the printer of
+      // a print-to from the command line), close; then the start ends as the class library's does.
+      CDocument* doc = OpenDocumentFile(info.m_strFileName);
+      if (!doc) return FALSE;
+      if (m_pMainWnd && pwmessages::IsWindow(m_pMainWnd->m_hWnd))
+        pwmessages::SendMessage(m_pMainWnd->m_hWnd, WM_COMMAND, ID_FILE_PRINT_DIRECT, 0);
+      doc->OnCloseDocument();
+      exitCode_ = 0;
+      return FALSE;
+    }
     case CCommandLineInfo::FileDDE:
     case CCommandLineInfo::FileNothing: return TRUE;
   }

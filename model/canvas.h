@@ -101,10 +101,19 @@ class CPWCanvas : public CPWGraphic {
   virtual bool SetSelectionLineSpacing(int32_t spacing, int32_t rule);       // 33
   virtual bool GetSelectionTextLayout(int32_t* first, int32_t* second, int32_t* third);  // 34
   virtual int32_t SetParagraphFormat(int32_t a, int32_t b);                  // 35
+  // Not a slot: the ruler's name of 35 (kind 1 first line, 2 left, 3 right; an L value).
+  int32_t SetIndent(int32_t kind, int32_t value) { return SetParagraphFormat(kind, value); }
   virtual void RefitObject(int16_t objectIndex);                             // 36
   virtual void RefitSelectedTextObjects();                                   // 37
   virtual void DrawEditorGuideLine(int32_t position) = 0;                    // 38
+  // Not a slot: the ruler's name of 38, erasing the guide line alone when asked.
+  void ShowGuide(int32_t screenX, bool eraseOnly) { DrawEditorGuideLine(eraseOnly ? -1 : screenX); }
   virtual int32_t TextObjectCommand(int16_t kind, int32_t a, int32_t b);     // 39
+  // Not a slot: the ruler's name of 39 for its tab stops (operation 0 add, 1 delete, 2 move,
+  // 3 change kind; the stop's index in the sorted list, 16 bits, and its kind, 8 bits).
+  int32_t EditTab(int32_t /*unused*/, int16_t index, uint8_t kind, int16_t operation, int32_t value) {
+    return TextObjectCommand(operation, int32_t(uint32_t(uint16_t(index)) | (uint32_t(kind) << 16)), value);
+  }
   virtual bool ApplyAttributesToSelection(uint32_t mask, const ObjectAttributes* attributes);  // 40
   virtual bool GetSelectionArrowheads(Handle list, int32_t* flags, int16_t onlySelected);     // 41
   virtual bool SetSelectionArrowheads(Handle list, int32_t flags, int16_t onlySelected);      // 42
@@ -272,6 +281,8 @@ class CPWCanvas : public CPWGraphic {
   virtual bool ChartTypeHasLegendOption(int16_t chartType);                  // 192
   virtual int16_t SetLegendOptions(const void* options);                     // 193
   virtual void RegenerateOrForget2(int32_t ignored, bool regenerate);        // 194
+  // Not a slot: the legend dialog's name of 194 (the legend record is not read).
+  void EndLegendEdit(const void* /*legend*/, bool regenerate) { RegenerateOrForget2(0, regenerate); }
   virtual int16_t GetChartOffset(int32_t out[2]);                            // 195
   virtual int16_t SetChartOffset(const int32_t in[2]);                       // 196
   virtual int32_t CopySelectionToLibrary() = 0;                              // 197
@@ -326,7 +337,12 @@ class CPWCanvas : public CPWGraphic {
   // Not a slot: the chart's main settings record (record 1, 80 bytes: the chart type, then the
   // flags) into record; false without the chart.
   bool GetChartMainRecord(int16_t chartId, void* record);
-  // Not a slot: whether the values of that chart can be shown (the show-values command).
+  // Not slots either: which parts of that chart can show their values (kShowValuesBase for the
+  // chart's own type, kShowValuesOverlay for its overlay's; 0 without the chart, and -1 in the
+  // high word for a negative id), and whether any can (the show-values command's update).
+  static constexpr int32_t kShowValuesBase = 1;
+  static constexpr int32_t kShowValuesOverlay = 2;
+  int32_t GetShowValuesState(int16_t chartId);
   bool CanShowValues(int16_t chartId);
   // Not slots either: a series' 40-byte symbol record of the current chart (record -chart, sub-id
   // series + 1; a defaulted record counts as read), and its symbol kind from that record: 2

@@ -144,19 +144,46 @@ bool CPWCanvas::CanShowChartValues() {
          (pwbytes::GetU32LE(r92) & 0x2000);
 }
 
-bool CPWCanvas::CanShowValues(int16_t chartId) {
-  const int16_t type = GetChartTypeOfChart(chartId);
-  if (TypeHidesValues(type) || type <= 0) return false;
-  if (type != 8) return true;
-  try {
-    CurrentCanvasScope scope(this);
-    uint8_t r92[8] = {};
-    return MakeChartCurrent(this, chartId) && ReadOK(GetRecord(92, 0, r92, sizeof r92)) &&
-           (pwbytes::GetU32LE(r92) & 0x2000);
-  } catch (...) {
-    return false;
+namespace {
+
+bool TypeShowsValues(int16_t type) {
+  switch (type) {
+    case 1: case 2: case 3: case 9: case 11: case 14: case 17: case 18: case 19: case 22: case 24: case 26:
+    case 27: case 28: case 30: case 38: case 39: case 41: case 42: case 49: case 75: case 76:
+      return true;
+    default:
+      return (type >= 57 && type <= 66) || (type >= 68 && type <= 73);
   }
 }
+
+bool OverlayShowsValues(int16_t type) {
+  switch (type) {
+    case 1: case 2: case 3: case 9: case 14: case 17: case 18: case 26: case 27: case 28:
+      return true;
+    default:
+      return (type >= 62 && type <= 66) || (type >= 68 && type <= 73);
+  }
+}
+
+}  // namespace
+
+int32_t CPWCanvas::GetShowValuesState(int16_t chartId) {
+  if (chartId < 0) return int32_t(0xFFFF0000u);
+  if (chartId == 0) return 0;
+  try {
+    CurrentCanvasScope scope(this);
+    if (!MakeChartCurrent(this, chartId)) return 0;
+    std::vector<uint8_t> info(kChartInfoSize, 0);
+    if (!S().getChartInfo || !S().getChartInfo(chartId, info.data())) return 0;
+    int32_t state = TypeShowsValues(pwbytes::GetI16LE(&info[kChartInfoType])) ? kShowValuesBase : 0;
+    if (OverlayShowsValues(GetCurrentOverlayType())) state |= kShowValuesOverlay;
+    return state;
+  } catch (...) {
+    return 0;
+  }
+}
+
+bool CPWCanvas::CanShowValues(int16_t chartId) { return (GetShowValuesState(chartId) & 0xFFFF) != 0; }
 
 int16_t CPWCanvas::GetCurrentOverlayType() { return S().getOverlayChartType ? S().getOverlayChartType() : 0; }
 

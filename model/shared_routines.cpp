@@ -67,7 +67,8 @@ void PlayCached(CachedSound& sound, int16_t id) {
     sound.lookedUp = true;
     sound.wave = pwresources::LoadResourceBytes(QStringLiteral("RCDATA"), id).value_or(QByteArray());
   }
-  if (!sound.wave.isEmpty()) pwui::PlayWaveData(sound.wave, false);
+  // Never waits: a busy output skips the sound.
+  if (!sound.wave.isEmpty()) pwui::PlayWaveData(sound.wave, true);
 }
 
 }  // namespace

@@ -490,9 +490,10 @@ int32_t CDrawingWnd::GetChartStyle(void* record) {
 int32_t CDrawingWnd::SetChartStyle(const void* record) {
   return canvas_ && record ? canvas_->SetLegendOptions(record) : 0;
 }
-int32_t CDrawingWnd::HiliteCurrentChart(BOOL on) {
+int32_t CDrawingWnd::HiliteCurrentChart(BOOL on) { return EndLegendEdit(nullptr, on); }
+int32_t CDrawingWnd::EndLegendEdit(const void* legend, BOOL regenerate) {
   if (!canvas_) return 0;
-  canvas_->RegenerateOrForget2(0, on != 0);
+  canvas_->EndLegendEdit(legend, regenerate != 0);
   return 1;
 }
 

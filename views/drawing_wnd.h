@@ -170,6 +170,9 @@ class CDrawingWnd : public CWnd {
   virtual int32_t GetChartStyle(void* record);                    // 36
   virtual int32_t SetChartStyle(const void* record);              // 37
   virtual int32_t HiliteCurrentChart(BOOL on);                    // 38
+  // Not a slot: the legend dialog's end, with the chart rebuilt (regenerate) or the tool
+  // tracking cleared; the legend record is not read. 0 without a canvas.
+  virtual int32_t EndLegendEdit(const void* legend, BOOL regenerate);
   virtual int32_t SetAxisTitles(const QString* titles);           // 39: three titles
   // The 1588-byte axis title block for the chart about to be made, to the canvas; 0 without one.
   int32_t SetPendingAxisTitles(const void* block);

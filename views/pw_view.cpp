@@ -19,6 +19,7 @@
 #include "app/pw_app.h"
 #include "core/commands.h"
 #include "core/pwmessages.h"
+#include "core/shared_routines.h"
 #include "platform/mfc/wait_cursor.h"
 #include "platform/bytes.h"
 #include "objects/canvas_window.h"
@@ -83,7 +84,6 @@ constexpr WPARAM kClickActive = 2;
 constexpr uint32_t kNeedsRedrawFlag = 0x1;
 constexpr uint32_t kWindowStateFlag = 0x400000;
 constexpr uint8_t kPrefsRulersShown = 0x01;
-constexpr int kNewCanvasSound = 75;
 constexpr int16_t kBackgroundWindowKind = 1;
 constexpr int32_t kPrefsReadPending = 284;  // the preferences' word cleared once a read document is shown
 constexpr UINT kNavigatorCanvasItem = 35946;  // sent to the navigator bar: a canvas item id
@@ -1088,9 +1088,7 @@ int CPWView::AddCanvas(BOOL attaching) {
   if (!attaching) {
     SetCurrentCanvas(short(newIndex));
     ScrollToCanvasTop();
-    if (hadCanvases)
-      if (std::optional<QByteArray> sound = pwresources::LoadResourceBytes("RCDATA", kNewCanvasSound))
-        pwui::PlayWaveData(*sound, false);
+    if (hadCanvases) PlayCachedSound75();
     pwmessages::ShowWindow(wnd->m_hWnd, SW_SHOW);
   }
   // 13.

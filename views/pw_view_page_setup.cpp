@@ -9,7 +9,6 @@
 #include <QPageSize>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QWidget>
@@ -27,6 +26,7 @@
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/messages/window.h"
+#include "platform/mfc/printers.h"
 #include "platform/mfc/cdc.h"
 #include "platform/mfc/cmd_target.h"
 #include "platform/mfc/exceptions.h"
@@ -225,7 +225,7 @@ BOOL CPWView::RunPrintJob(BOOL direct) {
   if (direct) {
     if (app && app->m_cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
       printToName = app->m_cmdInfo.m_strPrinterName;
-      if (QPrinterInfo::printerInfo(printToName).isNull()) {
+      if (!pwprint::PrinterExists(printToName)) {
         Say(m_hWnd, kStrFailedToStartPrint);
         return FALSE;
       }
@@ -238,7 +238,12 @@ BOOL CPWView::RunPrintJob(BOOL direct) {
     return FALSE;
   }
   QPrinter* printer = info.m_pPD->GetPrinter();
-  if (!printToName.isEmpty()) printer->setPrinterName(printToName);
+  // A direct job goes to the named printer, else to the default one; without one it cannot start.
+  if (direct && !pwprint::SelectPrinter(printer, printToName)) {
+    printStrategy_.reset();
+    Say(m_hWnd, kStrFailedToStartPrint);
+    return FALSE;
+  }
   // 3.
   QString output;
   // The system's print dialog names the file of a file printer itself; asked only without one.

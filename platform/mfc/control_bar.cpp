@@ -95,17 +95,17 @@ BOOL CControlBar::CreateBarWindow(QWidget* widget, CWnd* parent, DWORD style, UI
     m_pDockSite = frame;
     frame->AddControlBar(this);
   }
-  OnBarStyleChanged(old, m_dwStyle);
+  OnBarStyleChange(old, m_dwStyle);
   return TRUE;
 }
 
 void CControlBar::SetBarStyle(DWORD style) {
   const DWORD old = m_dwStyle;
   m_dwStyle = style & CBRS_ALL;
-  if (old != m_dwStyle) OnBarStyleChanged(old, m_dwStyle);
+  if (old != m_dwStyle) OnBarStyleChange(old, m_dwStyle);
 }
 
-void CControlBar::OnBarStyleChanged(DWORD, DWORD) {}
+void CControlBar::OnBarStyleChange(DWORD, DWORD) {}
 
 void CControlBar::EnableDocking(DWORD align) { m_dwDockStyle = align & CBRS_ALIGN_ANY; }
 

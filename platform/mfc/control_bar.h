@@ -134,7 +134,7 @@ class CControlBar : public CWnd {
   // widget of a native window.
   static QWidget* ParentWidgetOf(CWnd* parent);
   // The Qt orientation or allowed areas changed: the derived bar applies it.
-  virtual void OnBarStyleChanged(DWORD oldStyle, DWORD newStyle);
+  virtual void OnBarStyleChange(DWORD oldStyle, DWORD newStyle);
   // The frame's docking in Qt terms: the bar's widget goes into the dock bar's area of the
   // QMainWindow (at the row and place of a screen rectangle when one is given), floats at a
   // screen point, or leaves the QMainWindow's areas. A bar that cannot dock does nothing.

@@ -225,7 +225,7 @@ BOOL CSizingControlBar::IsFloating() const {
   return dock && dock->isFloating();
 }
 
-void CSizingControlBar::OnBarStyleChanged(DWORD, DWORD) {}
+void CSizingControlBar::OnBarStyleChange(DWORD, DWORD) {}
 
 void CSizingControlBar::PlaceInFrame(QMainWindow* window, UINT dockBarId, const RECT*) {
   QDockWidget* dock = GetDockWidget();

@@ -60,7 +60,7 @@ class CSizingControlBar : public CControlBar {
   // Told after every Collapse, with the new state.
   virtual void OnCollapse(BOOL /*collapsed*/) {}
 
-  void OnBarStyleChanged(DWORD oldStyle, DWORD newStyle) override;
+  void OnBarStyleChange(DWORD oldStyle, DWORD newStyle) override;
   void PlaceInFrame(QMainWindow* window, UINT dockBarId, const RECT* screenRect) override;
   void FloatInFrame(QMainWindow* window, POINT screenPoint, DWORD align) override;
   void RemoveFromFrame(QMainWindow* window) override;

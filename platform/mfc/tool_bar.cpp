@@ -85,7 +85,7 @@ BOOL CToolBar::CreateEx(CWnd* parent, DWORD ctrlStyle, DWORD style, const RECT&,
   return TRUE;
 }
 
-void CToolBar::OnBarStyleChanged(DWORD, DWORD newStyle) {
+void CToolBar::OnBarStyleChange(DWORD, DWORD newStyle) {
   QToolBar* bar = GetToolBar();
   if (!bar) return;
   if (!bar->isWindow() && !(m_dwDockStyle))

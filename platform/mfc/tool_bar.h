@@ -108,7 +108,7 @@ class CToolBar : public CControlBar {
   UINT GetDockBarId() const override;
 
  protected:
-  void OnBarStyleChanged(DWORD oldStyle, DWORD newStyle) override;
+  void OnBarStyleChange(DWORD oldStyle, DWORD newStyle) override;
   void PlaceInFrame(QMainWindow* window, UINT dockBarId, const RECT* screenRect) override;
   void FloatInFrame(QMainWindow* window, POINT screenPoint, DWORD align) override;
   void RemoveFromFrame(QMainWindow* window) override;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/messages/window.h"
+#include "platform/uisink/wave_output.h"
 
 namespace pwui {
 namespace {
@@ -162,7 +163,7 @@ bool IsWaveData(const QByteArray& bytes) {
 
 bool PlayWaveData(const QByteArray& wave, bool onlyWhenIdle) {
   if (!IsWaveData(wave)) return false;
-  if (!gSoundHook) return false;
+  if (!gSoundHook) return PlayOnDefaultOutput(wave, onlyWhenIdle);
   return gSoundHook(SoundRequest{MB_OK, wave, onlyWhenIdle});
 }
 

@@ -59,7 +59,8 @@ bool MessageBeep(UINT type);
 // Whether bytes are a RIFF "WAVE" file image (the header and its length checked).
 bool IsWaveData(const QByteArray& bytes);
 // Starts playing wave data from memory and returns at once. False when the bytes are not wave
-// data, and without a hook: the build has no sound output, so nothing is played.
+// data; without a hook the sound goes to the machine's default output (wave_output.h), and a
+// machine without one plays nothing and answers false.
 bool PlayWaveData(const QByteArray& wave, bool onlyWhenIdle);
 
 // A hook set for tests: records every request and answers as told (the default button of a

@@ -177,7 +177,7 @@ TEST_F(RulersLiveTest, TheViewMenuShowsInchRulersAndAClickOnTheRulerSetsATabStop
   RECT content{};
   corner->GetContentRect(&content);
   EXPECT_EQ(Rgb(*pwmessages::WindowBackBuffer(corner->m_hWnd), content.right - 3, content.top + 2), 0xFFFCF0u);
-  EXPECT_EQ(corner->GetKind(), kTabKindLeft);
+  EXPECT_EQ(corner->GetTabKind(), kTabKindLeft);
 
   // A click on the ruler 120 pixels into the text adds a left stop after the stored one, and the
   // paragraph takes it.

@@ -196,6 +196,33 @@ TEST(SharedRoutines, IdleThrottlePollsOncePerSixtyTicks) {
   pwclock::InstallClock(nullptr);
 }
 
+// The program's own sounds: every wave resource and raw sound the routines play is shipped as
+// wave data and reaches the output.
+TEST(SharedRoutines, TheProgramsSoundsAreShippedAsWaves) {
+  ResetCachedSounds();
+  pwui::RecordingSink sink;
+  for (int16_t id : {160, 196, 208}) {
+    const std::optional<QByteArray> bytes = pwresources::LoadResourceBytes(QStringLiteral("WAVE"), id);
+    ASSERT_TRUE(bytes) << id;
+    EXPECT_TRUE(pwui::IsWaveData(*bytes)) << id;
+    EXPECT_NE(PlaySoundResource(id), nullptr) << id;
+  }
+  for (int id : {75, 303}) {
+    const std::optional<QByteArray> bytes = pwresources::LoadResourceBytes(QStringLiteral("RCDATA"), id);
+    ASSERT_TRUE(bytes) << id;
+    EXPECT_TRUE(pwui::IsWaveData(*bytes)) << id;
+  }
+  PlayCachedSound75();
+  PlayCachedSound303();
+  ASSERT_EQ(sink.sounds.size(), 5u);
+  EXPECT_EQ(sink.sounds[3].wave, *pwresources::LoadResourceBytes(QStringLiteral("RCDATA"), 75));
+  EXPECT_EQ(sink.sounds[4].wave, *pwresources::LoadResourceBytes(QStringLiteral("RCDATA"), 303));
+  EXPECT_FALSE(sink.sounds[0].onlyWhenIdle);
+  EXPECT_TRUE(sink.sounds[3].onlyWhenIdle);  // the cached sounds skip a busy output
+  EXPECT_TRUE(sink.sounds[4].onlyWhenIdle);
+  ResetCachedSounds();
+}
+
 TEST(SharedRoutines, SoundsFromResources) {
   // Minimal RIFF images: "RIFF", the chunk size, "WAVE", and one distinguishing byte.
   const QByteArray wave160("RIFF\x05\0\0\0WAVEa", 13);
@@ -207,6 +234,8 @@ TEST(SharedRoutines, SoundsFromResources) {
       ++lookups75;
       return wave75;
     }
+    // The program ships 303: answered empty here, it stands for a sound with no data.
+    if (type == QStringLiteral("RCDATA") && n == 303) return QByteArray();
     return std::nullopt;
   });
   ResetCachedSounds();
@@ -217,7 +246,7 @@ TEST(SharedRoutines, SoundsFromResources) {
   EXPECT_EQ(PlaySoundResource(161), nullptr);
   PlayCachedSound75();
   PlayCachedSound75();
-  PlayCachedSound303();  // missing: nothing played
+  PlayCachedSound303();  // no data: nothing played
   EXPECT_EQ(lookups75, 1);
   ASSERT_EQ(sink.sounds.size(), 3u);
   EXPECT_EQ(sink.sounds[0].wave, wave160);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -53,6 +54,7 @@ struct FakeChart {
   int32_t firstRange = 0;
   bool canLink = false;
   int16_t seriesCount = 0;
+  int16_t overlayType = 7;
   std::vector<std::string> calls;  // the engine operations forwarded, with their arguments
   std::vector<int16_t> scaledAxes;
 };
@@ -104,7 +106,7 @@ int16_t FakeXY(const void*, int16_t which) {
   gChart->xyAsked.push_back(which);
   return gChart->xyAnswer;
 }
-int16_t FakeOverlay() { return 7; }
+int16_t FakeOverlay() { return gChart->overlayType; }
 int16_t FakeScript(int32_t value, int32_t mask, int16_t step, int16_t type, int16_t overlay) {
   gChart->scriptCalls.push_back(std::to_string(value) + "," + std::to_string(mask) + "," + std::to_string(step) +
                                 "," + std::to_string(type) + "," + std::to_string(overlay));
@@ -681,6 +683,45 @@ TEST_F(ChartOperationsTest, WhichChartTypesHaveAnOverlay) {
   const std::pair<int16_t, bool> rows[] = {{0, true}, {4, true}, {5, false}, {9, true}, {42, false},
                                            {74, false}, {75, true}, {77, true}};
   for (auto [type, overlay] : rows) EXPECT_EQ(canvas_.ChartTypeHasOverlay(type), overlay) << type;
+}
+
+// Every chart type, as the chart's own type and as its overlay's: which can show values.
+TEST_F(ChartOperationsTest, TheShowValuesStateListsTheTypesThatShowValues) {
+  const std::set<int> base = {1,  2,  3,  9,  11, 14, 17, 18, 19, 22, 24, 26, 27, 28, 30, 38, 39, 41, 42, 49,
+                              57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 68, 69, 70, 71, 72, 73, 75, 76};
+  const std::set<int> overlay = {1, 2, 3, 9, 14, 17, 18, 26, 27, 28, 62, 63, 64, 65, 66, 68, 69, 70, 71, 72, 73};
+  for (int16_t type = 1; type <= 77; ++type) {
+    chart_.infoType = type;
+    chart_.overlayType = 0;
+    EXPECT_EQ(canvas_.GetShowValuesState(5), base.count(type) ? 1 : 0) << "type " << type;
+    EXPECT_EQ(canvas_.CanShowValues(5), base.count(type) != 0) << "type " << type;
+    chart_.infoType = 4;  // a type that shows none of its own
+    chart_.overlayType = type;
+    EXPECT_EQ(canvas_.GetShowValuesState(5), overlay.count(type) ? 2 : 0) << "overlay " << type;
+    EXPECT_EQ(canvas_.CanShowValues(5), overlay.count(type) != 0) << "overlay " << type;
+  }
+  chart_.infoType = 3;
+  chart_.overlayType = 9;
+  EXPECT_EQ(canvas_.GetShowValuesState(5), 3);
+  EXPECT_EQ(chart_.currentChart, 5);
+  EXPECT_EQ(GetCurrentCanvas(), nullptr);
+}
+
+TEST_F(ChartOperationsTest, TheShowValuesStateNeedsAChartThatBecomesCurrent) {
+  chart_.infoType = 3;
+  chart_.overlayType = 3;
+  EXPECT_EQ(canvas_.GetShowValuesState(0), 0);
+  EXPECT_EQ(canvas_.GetShowValuesState(-2), int32_t(0xFFFF0000u));  // -1 in the high word
+  EXPECT_FALSE(canvas_.CanShowValues(-2));
+  chart_.currentStatus = 4101;
+  EXPECT_EQ(canvas_.GetShowValuesState(5), 0);
+  chart_.currentStatus = 0;
+  chart_.infoType = 0;  // no chart info
+  EXPECT_EQ(canvas_.GetShowValuesState(5), 0);
+  chart_.infoType = 8;  // the old rule's record-92 case is no part of this one
+  chart_.records[{92, 0, 0}] = std::vector<uint8_t>{0, 0x20, 0, 0, 0, 0, 0, 0};
+  chart_.overlayType = 0;
+  EXPECT_FALSE(canvas_.CanShowValues(5));
 }
 
 TEST_F(ChartOperationsTest, TheNoteIsStoredAsUtf16AndReportsTheSizeItNeeds) {

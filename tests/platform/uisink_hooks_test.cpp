@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/uisink/uisink.h"
+#include "platform/uisink/wave_output.h"
 
 namespace {
 
@@ -97,9 +98,32 @@ TEST(Sounds, BeepsAndWaveDataReachTheHook) {
   EXPECT_TRUE(sink.sounds[2].onlyWhenIdle);
 }
 
-TEST(Sounds, WithoutAHookNoWaveIsPlayed) {
+// A playable wave: 16-bit mono PCM, 10 ms of silence.
+QByteArray PcmWave() {
+  const int n = 220;
+  QByteArray b("RIFF");
+  auto u32 = [&b](uint32_t v) { for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xFF)); };
+  auto u16 = [&b](uint16_t v) { b.append(char(v & 0xFF)); b.append(char(v >> 8)); };
+  u32(36 + 2 * n);
+  b.append("WAVEfmt ");
+  u32(16);
+  u16(1), u16(1), u32(22050), u32(44100), u16(2), u16(16);
+  b.append("data");
+  u32(2 * n);
+  b.append(QByteArray(2 * n, '\0'));
+  return b;
+}
+
+TEST(Sounds, WithoutAHookAWaveGoesToTheDefaultOutputOrIsSilent) {
   SoundHook before = SetSoundHook(nullptr);
-  EXPECT_FALSE(PlayWaveData(Wave(36, 44), false));
+  EXPECT_FALSE(PlayWaveData(QByteArray("not a wave"), false));
+  const int loaded = LoadedSoundCount();
+  // A machine without an output (the test machines have none) plays nothing and says so
+  // quietly; one with an output loads each distinct wave once.
+  const bool output = HasSoundOutput();
+  EXPECT_EQ(PlayWaveData(PcmWave(), false), output);
+  EXPECT_EQ(PlayWaveData(PcmWave(), false), output);
+  EXPECT_EQ(LoadedSoundCount(), loaded + (output ? 1 : 0));
   SetSoundHook(std::move(before));
 }
 

@@ -274,8 +274,8 @@ void CAxisBreakPage::LoadBreakControls(ChartAttrRequest* r) {
   const bool date = flags & kDate;
   SetDlgItemText(kIdStart, date ? DateText(start, range) : pwaxis::FormatSignificantDecimals(start));
   SetDlgItemText(kIdEnd, date ? DateText(end, range) : pwaxis::FormatSignificantDecimals(end));
-  StoreBreakEnd(false);
-  StoreBreakEnd(true);
+  StoreBreakStart();
+  StoreBreakEnd();
   SetD(b, kStart, start);
   SetD(b, kEnd, end);
   // 5.
@@ -384,7 +384,10 @@ void CAxisBreakPage::OnSymbolSelChange() {
   SetModified(TRUE);
 }
 
-void CAxisBreakPage::StoreBreakEnd(bool end) {
+void CAxisBreakPage::StoreBreakStart() { StoreBreakValue(false); }
+void CAxisBreakPage::StoreBreakEnd() { StoreBreakValue(true); }
+
+void CAxisBreakPage::StoreBreakValue(bool end) {
   const int id = end ? kIdEnd : kIdStart;
   ChartAttrRequest* r = SelectedRequest();
   if (!GetDlgItem(id) || !r) return;
@@ -509,7 +512,7 @@ BOOL CAxisBreakPage::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if ((id == kIdStart || id == kIdEnd) && (code == EN_CHANGE || code == EN_KILLFOCUS)) {
-    StoreBreakEnd(id == kIdEnd);
+    id == kIdEnd ? StoreBreakEnd() : StoreBreakStart();
     return TRUE;
   }
   return CAxisPage::OnCommand(wParam, lParam);

@@ -71,7 +71,10 @@ class CAxisBreakPage : public CAxisPage {
   void OnUseBreak();
   void OnAuto(bool major);
   void OnSymbolSelChange();
-  void StoreBreakEnd(bool end);
+  // The start and end edits' texts as the selected axis's break values.
+  void StoreBreakStart();
+  void StoreBreakEnd();
+  void StoreBreakValue(bool end);
   BOOL CommitMajor(const QString& text);
   BOOL CommitMinor(const QString& text);
   BOOL CommitPosition(const QString& text);

@@ -54,6 +54,8 @@ class CAxisSpiderLabels : public CAxisPage {
 
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // The sheet writes the three records on every Apply; the page adds nothing.
+  BOOL OnApply() override { return CAxisPage::OnApply(); }
 
   static void RegisterTemplate();
 

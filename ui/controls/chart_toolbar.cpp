@@ -260,8 +260,8 @@ void CChartToolBar::UpdateZoomDisplay(int, double factor) {
   SetZoomPercentage(factor);
 }
 
-void CChartToolBar::OnBarStyleChanged(DWORD oldStyle, DWORD newStyle) {
-  CFlatToolBar::OnBarStyleChanged(oldStyle, newStyle);
+void CChartToolBar::OnBarStyleChange(DWORD oldStyle, DWORD newStyle) {
+  CFlatToolBar::OnBarStyleChange(oldStyle, newStyle);
   const bool wasSide = (oldStyle & kSides) != 0, isSide = (newStyle & kSides) != 0;
   const bool wasTop = (oldStyle & kTopOrBottom) != 0, isTop = (newStyle & kTopOrBottom) != 0;
   // The bar's window sends it on to the owner with the bar and its parent.

@@ -111,7 +111,7 @@ class CChartToolBar : public CFlatToolBar {
 
  protected:
   // Docked at a side instead of the top or bottom, or back: the owner lays the bar out again.
-  void OnBarStyleChanged(DWORD oldStyle, DWORD newStyle) override;
+  void OnBarStyleChange(DWORD oldStyle, DWORD newStyle) override;
 
  private:
   BOOL backgrounds_ = FALSE;

@@ -561,8 +561,8 @@ LRESULT CEditLayoutBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   return CFlatToolBar::WindowProc(message, wParam, lParam);
 }
 
-void CEditLayoutBar::OnBarStyleChanged(DWORD oldStyle, DWORD newStyle) {
-  CFlatToolBar::OnBarStyleChanged(oldStyle, newStyle);
+void CEditLayoutBar::OnBarStyleChange(DWORD oldStyle, DWORD newStyle) {
+  CFlatToolBar::OnBarStyleChange(oldStyle, newStyle);
   const bool wasFloating = (oldStyle & CBRS_FLOATING) != 0, isFloating = (newStyle & CBRS_FLOATING) != 0;
   if (wasFloating == isFloating || !m_hWnd) return;
   // The bar's window sends it on to the owner with the bar and its parent.

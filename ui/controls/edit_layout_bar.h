@@ -113,7 +113,7 @@ class CEditLayoutBar : public CFlatToolBar {
   int GetZoomStep() const { return zoomStep_; }
 
  protected:
-  void OnBarStyleChanged(DWORD oldStyle, DWORD newStyle) override;
+  void OnBarStyleChange(DWORD oldStyle, DWORD newStyle) override;
 
  private:
   void OnHoldTimer();

@@ -42,14 +42,14 @@ void CPWRuler::SetTextMode(int mode, const RulerParagraphInfo* info) {
     textMode_ = false;
     canvas_ = nullptr;
     setEdge(kExStaticEdge, WS_EX_CLIENTEDGE);
-    if (tabKindButton_) tabKindButton_->Deactivate();
+    if (tabKindButton_) tabKindButton_->ShowInactive();
     DeleteAllTabs();
   } else if (mode == 1) {
     textMode_ = true;
     canvas_ = nullptr;
     Canvas();
     setEdge(WS_EX_CLIENTEDGE, kExStaticEdge);
-    if (tabKindButton_) tabKindButton_->Activate(kRulerGrey);
+    if (tabKindButton_) tabKindButton_->ShowActive(kRulerGrey);
   }
   if (textMode_ && info) {
     textRect_ = info->rect;
@@ -61,7 +61,7 @@ void CPWRuler::SetTextMode(int mode, const RulerParagraphInfo* info) {
       pageLeft_ = info->pageLeft;
       tabsLocked_ = (info->flags & kRulerTabsLocked) != 0;
       LoadTabStops(*info);
-      if (tabsLocked_ && tabKindButton_) tabKindButton_->Deactivate();
+      if (tabsLocked_ && tabKindButton_) tabKindButton_->ShowInactive();
     }
   }
   Redraw(FALSE);
@@ -110,8 +110,7 @@ void CPWRuler::InsertSorted(std::unique_ptr<tagPWTabBag> tab) {
 void CPWRuler::SendEditTab(int index, int kind, int operation, int32_t value) {
   CPWCanvas* canvas = Canvas();
   if (!canvas) return;
-  canvas->TextObjectCommand(int16_t(operation), int32_t(uint32_t(uint16_t(index)) | (uint32_t(uint8_t(kind)) << 16)),
-                            value);
+  canvas->EditTab(0, int16_t(index), uint8_t(kind), int16_t(operation), value);
 }
 
 int CPWRuler::AddTab(int kind, POINT point, bool notify) {
@@ -194,8 +193,8 @@ bool CPWRuler::OnLButtonDown(POINT point) {
     dragSymbol_ = kIndentRight;
   } else if (PtIn(SymbolRect(kIndentFirst), point)) {
     dragSymbol_ = kIndentFirst;
-  } else if (!tabsLocked_ && tabKindButton_ && tabKindButton_->GetKind() != kTabKindNone) {
-    dragTabId_ = AddTab(tabKindButton_->GetKind(), point, true);
+  } else if (!tabsLocked_ && tabKindButton_ && tabKindButton_->GetTabKind() != kTabKindNone) {
+    dragTabId_ = AddTab(tabKindButton_->GetTabKind(), point, true);
     if (!dragTabId_) return false;
   } else {
     return false;
@@ -240,7 +239,7 @@ void CPWRuler::OnMouseMove(POINT point) {
   }
   POINT screen{x, 0};
   pwmessages::ClientToScreen(m_hWnd, &screen);
-  if (CPWCanvas* canvas = Canvas()) canvas->DrawEditorGuideLine(screen.x);
+  if (CPWCanvas* canvas = Canvas()) canvas->ShowGuide(screen.x, false);
 }
 
 void CPWRuler::OnLButtonUp(POINT point) {
@@ -251,15 +250,15 @@ void CPWRuler::OnLButtonUp(POINT point) {
     dragSymbol_ = 0;
     dragBoth_ = false;
     if (CPWCanvas* canvas = Canvas()) {
-      if (both && symbol == kIndentLeft) canvas->SetParagraphFormat(kIndentFirst, ToPage(firstIndent_));
+      if (both && symbol == kIndentLeft) canvas->SetIndent(kIndentFirst, ToPage(firstIndent_));
       const int indent = symbol == kIndentFirst ? firstIndent_ : symbol == kIndentLeft ? leftIndent_ : rightIndent_;
-      canvas->SetParagraphFormat(symbol, ToPage(indent));
-      if (tabsLocked_ && symbol == kIndentFirst) canvas->SetParagraphFormat(kIndentLeft, ToPage(leftIndent_));
+      canvas->SetIndent(symbol, ToPage(indent));
+      if (tabsLocked_ && symbol == kIndentFirst) canvas->SetIndent(kIndentLeft, ToPage(leftIndent_));
     }
   } else if (dragTabId_) {
     tagPWTabBag* tab = FindTab(dragTabId_);
     if (PtIn(GetEditArea(), point)) {
-      const int kind = tabKindButton_ ? tabKindButton_->GetKind() : kTabKindNone;
+      const int kind = tabKindButton_ ? tabKindButton_->GetTabKind() : kTabKindNone;
       if (!tabKindButton_ || !tab || (tab->flags & 2)) {
         MoveTab(dragTabId_, POINT{lastX_, point.y}, true);
       } else if (kind == kTabKindNone) {
@@ -274,7 +273,7 @@ void CPWRuler::OnLButtonUp(POINT point) {
   }
   dragTabId_ = 0;
   lastX_ = 0;
-  if (CPWCanvas* canvas = Canvas()) canvas->DrawEditorGuideLine(-1);
+  if (CPWCanvas* canvas = Canvas()) canvas->ShowGuide(0, true);
 }
 
 BOOL CPWRuler::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {

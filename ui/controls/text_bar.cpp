@@ -935,8 +935,8 @@ void CTextEditBar::OnButton(UINT id) {
 
 void CTextEditBar::SetStatusText(const QString& text) { ShowStatusOnMainWindow(text); }
 
-void CTextEditBar::OnBarStyleChanged(DWORD oldStyle, DWORD newStyle) {
-  CFlatToolBar::OnBarStyleChanged(oldStyle, newStyle);
+void CTextEditBar::OnBarStyleChange(DWORD oldStyle, DWORD newStyle) {
+  CFlatToolBar::OnBarStyleChange(oldStyle, newStyle);
   if (((oldStyle ^ newStyle) & CBRS_ALIGN_ANY) == 0 || !m_hWnd) return;
   // The bar's window sends it on to the owner with the bar and its parent.
   MSG queued{};

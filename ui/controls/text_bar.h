@@ -190,7 +190,7 @@ class CTextEditBar : public CFlatToolBar {
 
  protected:
   // A move to another side posts PWM_RELAYOUTBAR to the owner.
-  void OnBarStyleChanged(DWORD oldStyle, DWORD newStyle) override;
+  void OnBarStyleChange(DWORD oldStyle, DWORD newStyle) override;
 
  private:
   PARAFORMAT2 paraFormat_{};

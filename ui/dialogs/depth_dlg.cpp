@@ -150,7 +150,16 @@ void CDepthDlg::DrawPreview(QPainter& painter) {
   const int horizontal = std::clamp(EditValue(kIdHorizontal), -kDrawLimit, kDrawLimit);
   const QRect back = GetBaseRect(box);
   const QRect front = back.translated(-horizontal, -vertical);
-  // The box: the back face's sides, the top and bottom outlines, and the front face on top.
+  DrawDepthBox(painter, back, front);
+  // A box with no depth says so in the check box.
+  if (vertical == 0 && horizontal == 0 && EditValue(kIdVertical) == 0 && EditValue(kIdHorizontal) == 0)
+    CheckDlgButton(kIdDepthOn, FALSE);
+  else if (!IsDlgButtonChecked(kIdDepthOn))
+    CheckDlgButton(kIdDepthOn, TRUE);
+}
+
+// The back face's sides, the top and bottom outlines, and the front face on top.
+void CDepthDlg::DrawDepthBox(QPainter& painter, const QRect& back, const QRect& front) {
   painter.save();
   painter.setClipRect(m_rcPreview);
   painter.setPen(QPen(Qt::black, 1));
@@ -172,11 +181,6 @@ void CDepthDlg::DrawPreview(QPainter& painter) {
   }
   painter.restore();
   face_ = front;
-  // A box with no depth says so in the check box.
-  if (vertical == 0 && horizontal == 0 && EditValue(kIdVertical) == 0 && EditValue(kIdHorizontal) == 0)
-    CheckDlgButton(kIdDepthOn, FALSE);
-  else if (!IsDlgButtonChecked(kIdDepthOn))
-    CheckDlgButton(kIdDepthOn, TRUE);
 }
 
 void CDepthDlg::OnLButtonDown(QPoint at) {

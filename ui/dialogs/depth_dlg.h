@@ -37,6 +37,7 @@ class CDepthDlg : public CCancelDialog {
   void ApplyDepth();
   // Draws the box for the fields' offsets in dialog coordinates.
   void DrawPreview(QPainter& painter);
+  void DrawDepthBox(QPainter& painter, const QRect& back, const QRect& front);
   // The mouse over the preview, in dialog client coordinates.
   void OnLButtonDown(QPoint at);
   void OnMouseMove(QPoint at);

@@ -456,12 +456,12 @@ void CLegendDlg::OnLegendApply() {
 
 void CLegendDlg::OnLegendOK() {
   if (QWidget* apply = GetDlgItem(kIdApply); apply && apply->isEnabled()) OnLegendApply();
-  if (window_) window_->HiliteCurrentChart(TRUE);
+  if (window_) window_->EndLegendEdit(nullptr, TRUE);
   EndDialog(IDOK);
 }
 
 void CLegendDlg::OnLegendCancel() {
-  if (window_) window_->HiliteCurrentChart(FALSE);
+  if (window_) window_->EndLegendEdit(nullptr, FALSE);
   EndDialog(IDCANCEL);
 }
 

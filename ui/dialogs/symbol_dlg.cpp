@@ -573,9 +573,9 @@ void CSymbolDlg::RefreshSymbolButton(bool withKey) {
   if (!currentSeries_) return;
   const SeriesSymbol& s = *currentSeries_;
   const bool builtIn = (s.flags & kSymbolFlagBuiltIn) != 0;
-  symbolButton_.SetSymbolSet(s.font, s.charSetWord);
-  symbolButton_.SetOwnerDrawn(builtIn);
-  symbolButton_.SetSelection(s.symbol);
+  symbolButton_.SetSymbolFont(s.font, s.charSetWord);
+  symbolButton_.SetBuiltIn(builtIn);
+  symbolButton_.SetSymbol(s.symbol);
   if (!withKey) return;
   const QString key = multiple_ ? QString() : KeyText(s);
   if (GetDlgItemText(kIdKey) != key) {
@@ -1161,7 +1161,7 @@ void CSymbolDlg::UpdateFontBox(bool on) {
     const QSignalBlocker quiet(fontBox_);
     fontBox_->setCurrentIndex(-1);
   }
-  if (styleValue_ == 1 || styleValue_ == 2) symbolButton_.SetOwnerDrawn(styleValue_ == 1);
+  if (styleValue_ == 1 || styleValue_ == 2) symbolButton_.SetBuiltIn(styleValue_ == 1);
   UpdateSizeBox();
   RefreshSymbolButton(true);
   if (currentSeries_) colourButton_.SetColorIndex(currentSeries_->colour);

@@ -409,14 +409,14 @@ int CSymbolButton::SetSelection(int code) {
   return previous;
 }
 
-void CSymbolButton::SetSymbolSet(int font, int charSetWord) {
+void CSymbolButton::SetSymbolFont(int font, int charSetWord) {
   fontNumber_ = int16_t(font);
   charSetWord_ = int16_t(charSetWord);
   if (symbolPalette_) symbolPalette_->SetSymbolSet(font, charSetWord);
   if (Window().Exists()) pwmessages::InvalidateRect(m_hWnd, nullptr, true);
 }
 
-BOOL CSymbolButton::SetOwnerDrawn(BOOL flag) { return symbolPalette_ ? symbolPalette_->SetOwnerDrawn(this, flag) : 0; }
+BOOL CSymbolButton::SetBuiltIn(BOOL on) { return symbolPalette_ ? symbolPalette_->SetOwnerDrawn(this, on) : 0; }
 
 BOOL CSymbolButton::DropDown(int mouseButton) {
   // 1.

@@ -113,10 +113,13 @@ class CSymbolButton : public CPaletteButton {
   void DrawFace(HDC dc, const RECT& r) override;
   // Codes below -1 or above 255 are ignored; the previous code.
   int SetSelection(int code) override;
+  void SetSymbol(int code) { SetSelection(code); }
   BOOL DropDown(int mouseButton) override;
 
-  void SetSymbolSet(int font, int charSetWord);
-  BOOL SetOwnerDrawn(BOOL flag);
+  // The font and charset/pitch word, passed to the palette; built-in symbols (on) or the font's
+  // characters (off).
+  void SetSymbolFont(int font, int charSetWord);
+  BOOL SetBuiltIn(BOOL on);
 
   CSymbolPalette* Palette() const { return symbolPalette_; }
   int16_t FontNumber() const { return fontNumber_; }

@@ -103,14 +103,14 @@ void CTabButton::Invalidate() {
   if (IsWindow()) pwmessages::InvalidateRect(m_hWnd, nullptr, true);
 }
 
-void CTabButton::Activate(COLORREF colour) {
+void CTabButton::ShowActive(COLORREF colour) {
   (void)colour;
   active_ = 1;
   activeColor_ = kActiveCream;
   Invalidate();
 }
 
-void CTabButton::Deactivate() {
+void CTabButton::ShowInactive() {
   active_ = 0;
   Invalidate();
 }

@@ -31,11 +31,11 @@ class CTabButton : public CWnd {
   // Repaints at once.
   void Redraw();
 
-  int GetKind() const { return kind_; }
+  int GetTabKind() const { return kind_; }
   BOOL IsActive() const { return active_ != 0; }
   // The colour is not used: an active button always shows its own cream.
-  void Activate(COLORREF colour);
-  void Deactivate();
+  void ShowActive(COLORREF colour);
+  void ShowInactive();
   void GetContentRect(RECT* out) const;
   // The tip of the kind shown (the text after the string's line break), empty when none loads.
   QString GetToolTipText() const;

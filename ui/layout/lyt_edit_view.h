@@ -132,6 +132,9 @@ class CLytEditView : public CLayoutPaneView, public CScrollTarget {
   void OnHScroll(UINT code, UINT pos);
   BOOL OnMouseWheel(short delta);
   void ScrollViewTo(POINT position);
+  // The keys' scrolls: to the top left; to the bottom, the horizontal position kept.
+  void ScrollHome();
+  void ScrollEnd();
   POINT GetScrollPos() const { return POINT{scrollPos_[0], scrollPos_[1]}; }
   POINT GetScrollOrigin() const { return origin_; }
   void OnSize(UINT type, int cx, int cy);

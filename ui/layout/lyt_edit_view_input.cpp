@@ -256,11 +256,11 @@ BOOL CLytEditView::OnKeyDown(UINT key) {
       return TRUE;
     case VK_END:
       if (ctrl) showItem(true);
-      ScrollViewTo(POINT{scrollPos_[kScrollBarHorz], GetMaxVertScroll()});
+      ScrollEnd();
       return TRUE;
     case VK_HOME:
       if (ctrl) showItem(false);
-      ScrollViewTo(POINT{0, 0});
+      ScrollHome();
       return TRUE;
     case VK_LEFT: OnHScroll(SB_LINELEFT, 0); return TRUE;
     case VK_RIGHT: OnHScroll(SB_LINERIGHT, 0); return TRUE;
@@ -269,6 +269,9 @@ BOOL CLytEditView::OnKeyDown(UINT key) {
     default: return FALSE;
   }
 }
+
+void CLytEditView::ScrollHome() { ScrollViewTo(POINT{0, 0}); }
+void CLytEditView::ScrollEnd() { ScrollViewTo(POINT{scrollPos_[kScrollBarHorz], GetMaxVertScroll()}); }
 
 // ---- tools and the mouse ----
 

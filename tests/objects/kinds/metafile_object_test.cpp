@@ -1,6 +1,7 @@
 #include "objects/kinds/metafile_object.h"
 
 #include <gtest/gtest.h>
+#include <cstring>
 
 #include <vector>
 
@@ -158,6 +159,41 @@ TEST_F(MetafileObjects, PlusCommentsLeaveTheGdiRecordsToDraw) {
     EXPECT_TRUE(IsWhite(160, 100));
     DeleteObjectAt(port_, list_, i, 0);
   }
+}
+
+// A metafile object plays its bits as the system's metafile player does, through the GDI
+// records: the EMF+ part of a dual file is passed over even where it draws something else (here
+// a blue fill over the whole frame, where the GDI records fill the left half red).
+TEST_F(MetafileObjects, ADualFileDrawsItsGdiPartNotItsPlusPart) {
+  auto u16 = [](std::vector<uint8_t>& v, uint16_t x) { v.push_back(uint8_t(x)), v.push_back(uint8_t(x >> 8)); };
+  auto u32 = [&](std::vector<uint8_t>& v, uint32_t x) { u16(v, uint16_t(x)), u16(v, uint16_t(x >> 16)); };
+  auto f32 = [&](std::vector<uint8_t>& v, float x) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &x, 4);
+    u32(v, bits);
+  };
+  std::vector<uint8_t> plus{'E', 'M', 'F', '+'};
+  // Header (dual), FillRects with an ARGB colour over the frame, end of file.
+  u16(plus, 0x4001), u16(plus, 0x0001), u32(plus, 28), u32(plus, 16);
+  u32(plus, 0xDBC01002), u32(plus, 1), u32(plus, 96), u32(plus, 96);
+  u16(plus, 0x400A), u16(plus, 0x8000), u32(plus, 36), u32(plus, 24);
+  u32(plus, 0xFF0000FF), u32(plus, 1);
+  f32(plus, 0), f32(plus, 0), f32(plus, 100), f32(plus, 100);
+  u16(plus, 0x4002), u16(plus, 0), u32(plus, 12), u32(plus, 0);
+  mftest::EmfBuilder b(100, 100);
+  b.AddWithTail(pwmetafile::EMR_GDICOMMENT, {uint32_t(plus.size())}, plus);
+  b.Add(pwmetafile::EMR_CREATEBRUSHINDIRECT, {1, BS_SOLID, RGB(255, 0, 0), 0});
+  b.Add(pwmetafile::EMR_SELECTOBJECT, {1});
+  b.Add(pwmetafile::EMR_SELECTOBJECT, {0x80000000u | NULL_PEN});
+  b.Add(pwmetafile::EMR_RECTANGLE, {0, 0, 51, 101});
+  image_.fill(Qt::white);
+  const int16_t i = AddMetafile(kKindMetafile, Px(50, 50, 150, 250), BytesHandle(b.Finish()), true);
+  EXPECT_EQ(Draw(i), 1);
+  EXPECT_TRUE(Red(60, 100));
+  EXPECT_TRUE(Red(140, 140));
+  for (const QPoint at : {QPoint(160, 100), QPoint(240, 140)})
+    EXPECT_TRUE(IsWhite(at.x(), at.y())) << at.x() << "," << at.y() << ": no blue from the EMF+ part";
+  DeleteObjectAt(port_, list_, i, 0);
 }
 
 TEST_F(MetafileObjects, PostScriptWritesNothing) {

@@ -198,7 +198,7 @@ class RulerTest : public ::testing::Test {
     Send(WM_LBUTTONUP, to);
   }
   void SetKind(int kind) {
-    while (button_.GetKind() != kind) pwmessages::SendMessage(button_.m_hWnd, WM_LBUTTONDOWN, 0, 0);
+    while (button_.GetTabKind() != kind) pwmessages::SendMessage(button_.m_hWnd, WM_LBUTTONDOWN, 0, 0);
   }
   // A paragraph of the text at x 20 to 420: first line +10 from the left indent 20, right 30.
   void EnterText(uint16_t flags = 0) {

@@ -33,7 +33,7 @@ class LegendWnd : public CDrawingWnd {
     written.push_back(*static_cast<const LegendSettings*>(record));
     return 0;
   }
-  int32_t HiliteCurrentChart(BOOL on) override {
+  int32_t EndLegendEdit(const void*, BOOL on) override {
     ended.push_back(on != 0);
     return 1;
   }

@@ -41,20 +41,20 @@ class TabButtonTest : public ::testing::Test {
 
 TEST_F(TabButtonTest, ClicksCycleTheKindOnlyWhileActive) {
   Click();
-  EXPECT_EQ(button_.GetKind(), kTabKindLeft);  // inactive: nothing
-  button_.Activate(RGB(1, 2, 3));
+  EXPECT_EQ(button_.GetTabKind(), kTabKindLeft);  // inactive: nothing
+  button_.ShowActive(RGB(1, 2, 3));
   const int kinds[] = {1, 2, 3, 4, 0};
   for (const int kind : kinds) {
     Click();
-    EXPECT_EQ(button_.GetKind(), kind);
+    EXPECT_EQ(button_.GetTabKind(), kind);
   }
   // A double click comes as a press and a double click: two steps.
   Click(WM_LBUTTONDOWN);
   Click(WM_LBUTTONDBLCLK);
-  EXPECT_EQ(button_.GetKind(), 2);
-  button_.Deactivate();
+  EXPECT_EQ(button_.GetTabKind(), 2);
+  button_.ShowInactive();
   Click();
-  EXPECT_EQ(button_.GetKind(), 2);
+  EXPECT_EQ(button_.GetTabKind(), 2);
 }
 
 TEST_F(TabButtonTest, TheActiveFaceIsCreamWhateverColourWasGivenAndShowsTheKind) {
@@ -65,7 +65,7 @@ TEST_F(TabButtonTest, TheActiveFaceIsCreamWhateverColourWasGivenAndShowsTheKind)
   const QImage inactive = Face();
   EXPECT_NE(Rgb(inactive, 8, 8), 0xFFFCF0u);  // button face, no glyph
   EXPECT_EQ(Rgb(inactive, 8, 8), Rgb(inactive, 3, 3));
-  button_.Activate(RGB(10, 20, 30));
+  button_.ShowActive(RGB(10, 20, 30));
   button_.GetContentRect(&content);
   EXPECT_EQ(content.left, 1);
   // Kind 0: a stroke at the left of the glyph box and its base; elsewhere cream.
@@ -73,7 +73,7 @@ TEST_F(TabButtonTest, TheActiveFaceIsCreamWhateverColourWasGivenAndShowsTheKind)
   EXPECT_EQ(Rgb(face, 11, 3), 0xFFFCF0u);
   EXPECT_EQ(Rgb(face, 5, 7), 0u);
   // Kind 4 shows only the cream inside the raised frame.
-  while (button_.GetKind() != kTabKindNone) Click();
+  while (button_.GetTabKind() != kTabKindNone) Click();
   face = Face();
   for (int y = content.top + 1; y < content.bottom - 1; ++y)
     for (int x = content.left + 1; x < content.right - 1; ++x) ASSERT_EQ(Rgb(face, x, y), 0xFFFCF0u) << x << "," << y;
@@ -81,9 +81,9 @@ TEST_F(TabButtonTest, TheActiveFaceIsCreamWhateverColourWasGivenAndShowsTheKind)
 
 TEST_F(TabButtonTest, TheTipNamesTheKindAndTheRightDoubleClickPlaysItsSound) {
   EXPECT_EQ(button_.GetToolTipText(), QStringLiteral("タブの種類"));
-  button_.Activate(0);
+  button_.ShowActive(0);
   EXPECT_EQ(button_.GetToolTipText(), QStringLiteral("左揃えタブ"));
-  while (button_.GetKind() != kTabKindNone) Click();
+  while (button_.GetTabKind() != kTabKindNone) Click();
   EXPECT_EQ(button_.GetToolTipText(), QStringLiteral("タブなし"));
   // Qt's tip request over the button shows the same text.
   QWidget* widget = button_.GetWidget();
@@ -94,7 +94,7 @@ TEST_F(TabButtonTest, TheTipNamesTheKindAndTheRightDoubleClickPlaysItsSound) {
   pwui::RecordingSink sink;
   Click(WM_RBUTTONDBLCLK);
   // The wave resource is the program's; whether it ships or not, nothing else happens.
-  EXPECT_EQ(button_.GetKind(), kTabKindNone);
+  EXPECT_EQ(button_.GetTabKind(), kTabKindNone);
 }
 
 }  // namespace
