@@ -19,7 +19,7 @@
 #include "app/pw_app.h"
 #include "core/commands.h"
 #include "core/pwmessages.h"
-#include "core/shared_routines.h"
+#include "model/shared_routines.h"
 #include "platform/mfc/wait_cursor.h"
 #include "platform/bytes.h"
 #include "objects/canvas_window.h"

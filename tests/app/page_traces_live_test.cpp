@@ -21,7 +21,7 @@
 #include "tests/app/started_program_menus.h"
 #include "ui/format/palette_bar.h"
 #include "ui/format/popup_loop.h"
-#include "views/pw_view_messages.h"
+#include "core/view_messages.h"
 #include "tests/support/mouse_drag.h"
 #include "tests/support/wait_until.h"
 
