@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "app/pw_app.h"
 #include "core/command_locks.h"
+#include "core/long_step.h"
 #include "platform/input/input.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/dialog_template.h"
@@ -153,4 +155,49 @@ void CProgressWindowDlg::Hide() {
   }
 }
 
-void InstallProgressWindowMaker() { SetProgressWindowMaker(&MakeShellProgressWindow); }
+void InstallProgressWindowMaker() {
+  SetProgressWindowMaker(&MakeShellProgressWindow);
+  InstallLongStepProgress();
+}
+
+namespace {
+
+// Set while the window shows for a step, so that a window another operation shows stays.
+bool gLongStepShown = false;
+
+CProgressWindowDlg* LongStepWindow() {
+  CPWApp* app = GetPWApp();
+  return app ? dynamic_cast<CProgressWindowDlg*>(app->GetProgressWindow()) : nullptr;
+}
+
+// Only the window system's own events run (the window maps and paints; so do the windows it
+// uncovers): the user's input waits for the step's end, every command being locked meanwhile.
+void PaintLongStep() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+void ShowLongStep(const QString& text) {
+  CProgressWindowDlg* window = LongStepWindow();
+  if (!window || !window->IsWindow() || window->Dialog()->isVisible()) return;
+  window->Show(true, pwmessages::MainFrameWindow(), text);
+  gLongStepShown = true;
+  // How far the step has come is not known: the bar runs as a busy bar.
+  if (QProgressBar* bar = window->Bar()) bar->setRange(0, 0);
+  PaintLongStep();
+}
+
+void HideLongStep() {
+  CProgressWindowDlg* window = LongStepWindow();
+  if (!gLongStepShown || !window || !window->IsWindow()) return;
+  gLongStepShown = false;
+  window->Show(false, pwmessages::MainFrameWindow(), QString());
+  if (QProgressBar* bar = window->Bar()) bar->setRange(0, 100);
+}
+
+}  // namespace
+
+void InstallLongStepProgress() {
+  pwlongstep::Procs procs;
+  procs.show = &ShowLongStep;
+  procs.step = &PaintLongStep;
+  procs.hide = &HideLongStep;
+  pwlongstep::InstallProcs(procs);
+}

@@ -63,3 +63,5 @@ class CProgressWindowDlg : public CProgressWindow {
 
 // Makes the shell's window (created from template 140) for every progress window asked for.
 void InstallProgressWindowMaker();
+// Shows that window for a step the user has waited on for a second (an open, an export).
+void InstallLongStepProgress();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/long_step.h"
 #include "core/port_links.h"
 #include "core/pwmessages.h"
 #include "core/utilities.h"
@@ -208,6 +209,8 @@ int16_t DrawObjectList(GrafPtr port, Handle list) {
   uint32_t lastCheck = pwml_LMGetTicks();
   const WindowRecord* w = RecordOf(port);
   const bool layoutKinds = !(GetDocFlags(DocOf(w)) & kDocHidesPlaceholders);
+  // Cut short, as an interrupted draw is; the step invalidates what it showed when it ends.
+  if (pwlongstep::InWindowProcs()) return 0;
   if (gInterruptible && gFirstDraw) {
     if (CommandPeriodDown()) return 0;
     if (UserEventPending(port)) {
@@ -233,6 +236,7 @@ int16_t DrawObjectList(GrafPtr port, Handle list) {
           }
         }
         lastCheck = now;
+        pwlongstep::Poll();
       }
       ObjectRecord* r = loop.record();
       if (!gDrawEveryObject && !LRectsIntersectMargin(&r->bounds, &gDrawingLRect)) continue;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "chart/engine/engine_geometry.h"
+#include "core/long_step.h"
 #include "core/core_vars.h"
 #include "core/intl.h"
 #include "core/pwmessages.h"
@@ -144,6 +145,7 @@ int16_t WalkList(GrafPtr port, LRect rect, Handle list, WalkRequest& request, in
       const LRect bounds = r->bounds;
       if (!LRectsIntersectMargin(&bounds, &rect)) continue;
       ++sent;
+      pwlongstep::Poll();
       if (request.message == kObjMsgDraw) {
         CallProcIfValid(r->proc, kObjMsgDraw, port, loop.record());
         PenNormalAndColors();

@@ -7,7 +7,9 @@
 #include <QSaveFile>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
+#include "core/long_step.h"
 #include "core/core_vars.h"
 #include "core/window_records.h"
 #include "core/status.h"
@@ -56,6 +58,8 @@ constexpr int32_t kResultTextString = 2238;
 int32_t gCurrentExportFormat = 0;
 LRect gExportBounds{0, 0, 0, 0};
 ExportFaults gFaults;
+
+const QString kExportStepText = QStringLiteral("エクスポートしています : ");
 
 QString Section() { return QString::fromLatin1(kExportSection); }
 
@@ -649,6 +653,7 @@ bool PWWinExport::ExportCanvas(CPWCanvas* canvas) {
     CWaitCursor wait;
     const bool selectedOnly = m_SelectionKind == 0;
     ComponentEntry* entry = nullptr;
+    std::optional<pwlongstep::Scope> step(std::in_place, kExportStepText + path);
     if (IsVectorFormat(dialog.filterIndex)) {
       if (canvas && canvas->GetPort()) {
         GrafPtr port = canvas->GetPort();
@@ -666,6 +671,8 @@ bool PWWinExport::ExportCanvas(CPWCanvas* canvas) {
     } else {
       m_LastStatus = kStatusNoFormat;
     }
+    // Gone before a failure is told.
+    step.reset();
     if (m_LastStatus != 0 && m_LastStatus != kStatusCancelled) {
       const QString title = pwresources::LoadStringResource(kResultTitleString).value_or(QString());
       QString text = pwresources::LoadStringResource(kResultTextString).value_or(QStringLiteral("%s"));

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <memory>
 
+#include "core/long_step.h"
 #include "core/font_list.h"
 #include "core/font_services.h"
 #include "core/port_links.h"
@@ -449,8 +450,16 @@ int16_t DrawSymbolSeries(GrafPtr port, const ObjectRecord* record, int16_t messa
   LPoint size{};
   MeasureSymbol(&temp, port, &size, nullptr);
   const int32_t d = std::max(size.h / 2, size.v / 2);
+  // A page's drawing of an area draws the symbols that meet it, as it draws the objects that do;
+  // a series drawn by itself (outside that walk) draws every symbol.
+  const LRect area = gDrawingLRect;
+  const bool clipped = message == kObjMsgDraw && !gDrawEveryObject && GetListBeingDrawn() != nullptr;
+  uint32_t walked = 0;
   for (const SymbolEntry& entry : entries) {
+    // The series and its points are copies here: nothing the wait's window lets run moves them.
+    if (++walked % 256 == 0) pwlongstep::Poll();
     temp.bounds = LRect{entry.position.v - d, entry.position.h - d, entry.position.v + d, entry.position.h + d};
+    if (clipped && !LRectsIntersectMargin(&temp.bounds, &area)) continue;
     temp.geometry = temp.bounds;
     temp.origin = entry.position;
     if (!PointAttributes(entry, (flags & kSymbolSeriesOwnSettings) != 0, temp.attributes)) break;

@@ -20,12 +20,21 @@
 #include <vector>
 
 #include <QCursor>
+#include <QDialog>
+#include <QLabel>
+#include <QProgressBar>
+#include <QThread>
+#include <QTimer>
 #include <QFile>
 #include <QImage>
 #include <QMenuBar>
 #include <QWheelEvent>
 
+#include "core/command_locks.h"
+#include "app/progress_window.h"
 #include "core/commands.h"
+#include "core/long_step.h"
+#include "draw/page_coords.h"
 #include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "model/canvas.h"
@@ -34,6 +43,7 @@
 #include "platform/messages/dispatch.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/file_dialog.h"
+#include "output/export_dialog.h"
 #include "tests/app/gallery_chart_live.h"
 #include "tests/support/sample_document.h"
 
@@ -172,6 +182,71 @@ TEST_F(PageScrollLive, TenWheelNotchesOverAFullSheetsChartArePaintedFromThePages
   const QRect seen = QRect(-at.left, -at.top, client.right, client.bottom) & shown.rect();
   ASSERT_FALSE(seen.isEmpty());
   EXPECT_EQ(shown.copy(seen), redrawn.copy(seen));
+}
+
+// An export of the full sheet's chart as PDF, chosen from the file menu: the step runs past the
+// wait, so the program's progress window shows while it runs (seen by a timer, which the window's
+// paints let run while the user's input waits), with the file's path and a busy bar; after it the
+// window is gone, every command is as it was, no loop is left over the program's own, and the file
+// is written. The wait is put to nothing so that a fast machine's export and a loaded one's both
+// pass it: what is tested is the showing, not the time.
+TEST_F(PageScrollLive, AnExportOfAFullSheetsChartShowsTheProgressWhileItRunsAndNotAfter) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_TRUE(ImportRows(32000));
+  ASSERT_EQ(MakeFromGallery(pwtest::kSampleLineType), pwtest::kSampleLineType);
+  // The page's commands: a click on the page, away from the chart.
+  QWidget* page = Wnd()->GetWidget();
+  page->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(page->window()));
+  Point empty{};
+  LPtToPt(Wnd()->GetCanvas()->GetPort(), LPoint{290 * 256, 12 * 256}, &empty, Point{0, 0});
+  const QPoint at(empty.h, empty.v);
+  QTest::mouseMove(page, at);
+  QTest::mousePress(page, Qt::LeftButton, Qt::NoModifier, at);
+  QTimer::singleShot(20, page, [=] { QTest::mouseRelease(page, Qt::LeftButton, Qt::NoModifier, at); });
+  pwmessages::DispatchWaiting();
+  Settle();
+  auto* progress = dynamic_cast<CProgressWindowDlg*>(app_->GetProgressWindow());
+  ASSERT_TRUE(progress && progress->Dialog());
+  ASSERT_FALSE(progress->Dialog()->isVisible());
+  pwlongstep::SetShowAfterMs(0);
+  const QString pdf = dir_.filePath(QStringLiteral("chart.pdf"));
+  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name != QLatin1String("CExportDlg")) return IDCANCEL;
+    auto* dialog = static_cast<CExportDlg*>(r.dialog);
+    dialog->path = pdf;
+    dialog->filterIndex = 2;  // PDF
+    dialog->selectionKind = 2;  // the whole canvas
+    return IDOK;
+  };
+  bool seen = false, busy = false;
+  QString text;
+  QTimer look;
+  look.setInterval(10);
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (!progress->Dialog() || !progress->Dialog()->isVisible() || !pwlongstep::Running()) return;
+    seen = true;
+    text = progress->TextControl()->text();
+    busy = progress->Bar()->maximum() == 0;
+  });
+  look.start();
+  const uint32_t locks = GetDisabledUIFeatures();
+  const int loops = QThread::currentThread()->loopLevel();
+  const bool chosen = Choose(QStringLiteral("ファイル"), 33004, QStringLiteral("エクスポート"));
+  modal_ = nullptr;
+  look.stop();
+  pwlongstep::SetShowAfterMs(pwlongstep::kShowAfterMs);
+  ASSERT_TRUE(chosen);
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  EXPECT_TRUE(seen) << "the progress showed during the export";
+  EXPECT_TRUE(text.contains(pdf)) << text.toStdString();
+  EXPECT_TRUE(busy);
+  EXPECT_FALSE(pwlongstep::Running());
+  EXPECT_FALSE(progress->Dialog()->isVisible());
+  EXPECT_EQ(progress->Bar()->maximum(), 100) << "the import's bar is as it was";
+  EXPECT_EQ(GetDisabledUIFeatures(), locks);
+  EXPECT_EQ(QThread::currentThread()->loopLevel(), loops);
+  EXPECT_GT(QFileInfo(pdf).size(), 0);
 }
 
 }  // namespace

@@ -166,6 +166,43 @@ TEST_F(SymbolSeriesKind, EveryPointIsDrawnAndThePageGoesOnAfterTheSeries) {
   EXPECT_TRUE(IsWhite(100, 250)) << "nothing between the symbols";
 }
 
+// A draw of part of the page draws the series' symbols that meet that part only; with every
+// object asked for, or the series drawn outside a page's drawing, each symbol is drawn.
+TEST_F(SymbolSeriesKind, ADrawOfPartOfThePageDrawsTheSymbolsThatMeetIt) {
+  const std::vector<QPoint> at = {{50, 50}, {150, 120}, {250, 80}};
+  AddSeries(at, {FontSymbol(pwtest::kRed, 'X')});
+  struct Row {
+    const char* name;
+    int16_t every;
+    LRect area;
+    std::vector<bool> drawn;
+  };
+  const std::vector<Row> rows = {
+      {"the first symbol's corner", 0, Px(0, 0, 100, 100), {true, false, false}},
+      {"the last two", 0, Px(60, 100, 200, 300), {false, true, true}},
+      {"the edge of a symbol's box", 0, Px(0, 0, 100, 48), {true, false, false}},
+      {"every object", 1, Px(0, 0, 10, 10), {true, true, true}},
+  };
+  const LRect saved = gDrawingLRect;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    image_.fill(Qt::white);
+    gDrawEveryObject = row.every;
+    gDrawingLRect = row.area;
+    EXPECT_EQ(DrawObjectList(port_, list_), 1);
+    for (size_t i = 0; i < at.size(); ++i) EXPECT_EQ(InkNear(at[i], kRedInk), row.drawn[i]) << i;
+  }
+  // The series drawn by itself, outside a page's drawing of an area.
+  image_.fill(Qt::white);
+  gDrawEveryObject = 0;
+  gDrawingLRect = LRect{0, 0, 0, 0};
+  ObjectRecord copy;
+  std::memcpy(&copy, At(0), sizeof copy);
+  EXPECT_EQ(SymbolSeriesObjectProc(kObjMsgDraw, port_, &copy), 1);
+  for (const QPoint& p : at) EXPECT_TRUE(InkNear(p, kRedInk)) << p.x() << "," << p.y();
+  gDrawingLRect = saved;
+}
+
 TEST_F(SymbolSeriesKind, APointsOwnSettingsColourItAndAnUnreadableOneEndsTheSeries) {
   const std::vector<QPoint> at = {{50, 50}, {150, 120}, {250, 80}};
   // The second point's colour differs: the points carry their own settings.
