@@ -218,6 +218,13 @@ int16_t CPWCanvas::GetChartOffset(int32_t out[2]) {
   return int16_t(s);
 }
 
+bool CPWCanvas::GetChartDepthOn() {
+  const int16_t chartId = GetCurrentChartId();
+  uint8_t header[80];
+  if (chartId <= 0 || !MakeChartCurrent(this, chartId) || !ReadOK(GetRecord(1, 0, header, sizeof header))) return false;
+  return (pwbytes::GetU32LE(header + 4) & 0x800) != 0;
+}
+
 int16_t CPWCanvas::SetChartOffset(const int32_t in[2]) {
   const int16_t chartId = GetCurrentChartId();
   if (!in || chartId <= 0 || !MakeChartCurrent(this, chartId)) return 0;
