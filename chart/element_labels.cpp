@@ -465,6 +465,10 @@ PWStatus MakeAxisTitles() {
 }
 
 PWStatus MakeChartTitle() {
+  // Only a chart given a title has the record: a read of an absent one would make it.
+  Handle store = CurrentChart().store;
+  const int32_t family = store ? KeyedStoreFind(store, 0, kAxisTitleRecordId) : 0;
+  if (!family || !KeyedStoreFind(store, family, kChartTitleSub)) return kStatusOK;
   AxisTitleRecord title{};
   const PWStatus read = GetChartRecord(kAxisTitleRecordId, kChartTitleSub, 0, &title, sizeof title);
   if (read > 0) return read;
