@@ -458,6 +458,7 @@ PWStatus DrawChart(Handle* listSlot) {
     if (hadScript && IsStubTypeDraw(cc.chartType)) (void)CallTypeDraw(cc.chartType);
     else s = CallTypeDraw(cc.chartType);
   }
+  if (s == kStatusOK && !overlay) s = MakeChartTitle();
   if (lockTicks && IsValidHandle(ticks)) pwml_HUnlock(ticks);
   return s;
 }

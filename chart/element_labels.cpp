@@ -1,5 +1,6 @@
 #include "chart/element_labels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "core/numeric_helpers.h"
 #include "draw/page_coords.h"
 #include "objects/chart_text_record.h"
+#include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
 #include "platform/bytes.h"
@@ -459,6 +461,57 @@ PWStatus MakeAxisTitles() {
     if (read == kStatusChartRecordAbsent) continue;
     if (PWStatus s = MakeAxisTitle(TickLabelFormatId(record.flags), &record, axis, &info)) return s;
   }
+  return kStatusOK;
+}
+
+PWStatus MakeChartTitle() {
+  // Only a chart given a title has the record: a read of an absent one would make it.
+  Handle store = CurrentChart().store;
+  const int32_t family = store ? KeyedStoreFind(store, 0, kAxisTitleRecordId) : 0;
+  if (!family || !KeyedStoreFind(store, family, kChartTitleSub)) return kStatusOK;
+  AxisTitleRecord title{};
+  const PWStatus read = GetChartRecord(kAxisTitleRecordId, kChartTitleSub, 0, &title, sizeof title);
+  if (read > 0) return read;
+  if (read == kStatusChartRecordAbsent || title.text[0] == 0) return kStatusOK;
+  // A record of its own text format keeps it; one never formatted takes the axis titles' face,
+  // larger and bold, as a chart's heading.
+  auto* format = reinterpret_cast<TextStyle*>(title.textFormat);
+  if (format->size <= 0) {
+    AxisTitleRecord axis{};
+    if (GetChartRecord(kAxisTitleRecordId, 1, 0, &axis, sizeof axis) <= 0) std::memcpy(title.textFormat, axis.textFormat, 32);
+    if (format->size <= 0) *format = TextStyle{};
+    format->size = int8_t(std::max<int>(format->size, 10) + 4);
+    format->face |= 0x1;
+    if (format->color == 0) format->color = 1;
+  }
+  format->align = 0;
+  title.textFormat[kLabelJustificationAt] = 0;
+  AxisLabelInfo info{};
+  info.titleOrientation = 1;
+  int16_t index = -1;
+  if (PWStatus s = CreateAxisTitleObject(&title, kChartTitleSub, &info, &index)) return s;
+  LabelRecord label{};
+  TitleLabelRecord(&title, 3, &info, &label);
+  label.orientation = 1;
+  // Centred above the plot frame, clear of whatever the build put above it (top tick labels).
+  LRect extent = CurrentChart().entry.frame;
+  if (const ObjectListHeader* header = ObjectListHeaderOf(Objects()))
+    for (int16_t i = header->head, n = 0; i >= 0 && n < header->capacity; ++n) {
+      const ObjectRecord* r = ObjectRecordAt(Objects(), i);
+      if (!r) break;
+      if (i != index && r->bounds.bottom > extent.top - 2 * 256 && r->bounds.top < extent.top &&
+          r->bounds.right > extent.left && r->bounds.left < extent.right)
+        extent.top = std::min(extent.top, r->bounds.top);
+      i = r->next;
+    }
+  if (PWStatus s = MakeElementLabel(index, &extent, kElementEndTop, &label)) return s;
+  ObjectRecord* r = Object(index);
+  if (!r) return kStatusNotFound;
+  const LPoint by = title.offset;
+  OffsetLRect(&r->geometry, by.h, by.v);
+  OffsetLRect(&r->bounds, by.h, by.v);
+  r->origin.v += by.v;
+  r->origin.h += by.h;
   return kStatusOK;
 }
 

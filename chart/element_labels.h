@@ -121,6 +121,10 @@ void BarLabelRoom(BarLabelContext* context);
 // -44 for a value axis, -69 for a series axis, else -43.
 int16_t TickLabelFormatId(uint32_t axisFlags);
 PWStatus MakeAxisTitles();
+// The chart's title: the text of title record sub 7 (after the six axes' subs; sub 0 is the family's own),
+// a chart text object centred above the plot frame; none while the text is empty.
+inline constexpr int16_t kChartTitleSub = 7;
+PWStatus MakeChartTitle();
 PWStatus MakeAxisTitle(int16_t tickLabelId, const AxisRecord* axis, int16_t axisIndex, const AxisLabelInfo* info);
 bool AxisTitleOpposite(const AxisRecord* axis, const AxisLabelInfo* info);
 int16_t AxisTitleSide(int16_t axisIndex, bool opposite);

@@ -9,6 +9,7 @@
 #include "chart/current_chart.h"
 #include "chart/engine/axis_mapping.h"
 #include "chart/engine/axis_segments.h"
+#include "chart/engine/data_params.h"
 #include "chart/engine/engine_helpers.h"
 #include "chart/engine/overlay_state.h"
 #include "chart/gathered_data.h"
@@ -275,9 +276,25 @@ PWStatus BuildErrorBarPoints(ErrorBarWork* w) {
     w->pointList = -1;
     return kStatusOK;
   };
-  if (!usable[0]) return drop();
+  if (!usable[0] || !usable[1]) return drop();
+  // A bar reaches no further than the plot frame: the current segments' rectangle when the chart
+  // clips to its axis ranges, else the chart's frame. An end cut there has no cap.
+  LRect clip = CurrentChart().entry.frame;
+  if (CurrentChartFlagsWord() & kChartFlagBrokenAxes) GetSegmentClipRect(&clip, &w->valueAxis, &w->categoryAxis);
+  const int32_t top = std::min(clip.top, clip.bottom), bottom = std::max(clip.top, clip.bottom);
+  const int32_t left = std::min(clip.left, clip.right), right = std::max(clip.left, clip.right);
+  bool cut[2] = {false, false};
+  if (bottom > top && right > left) {
+    const bool above = ends[0].v < top && ends[1].v < top, below = ends[0].v > bottom && ends[1].v > bottom;
+    const bool before = ends[0].h < left && ends[1].h < left, after = ends[0].h > right && ends[1].h > right;
+    if (above || below || before || after) return drop();
+    for (int e = 0; e < 2; ++e) {
+      const LPoint kept{std::clamp(ends[e].v, top, bottom), std::clamp(ends[e].h, left, right)};
+      cut[e] = kept.v != ends[e].v || kept.h != ends[e].h;
+      ends[e] = kept;
+    }
+  }
   if (AddPointToList(ends[0])) return drop();
-  if (!usable[1]) return drop();
   if (AddPointToList(ends[1])) return drop();
   const int32_t half = w->capWidth / 2;
   auto cap = [&](LPoint at) {
@@ -287,8 +304,8 @@ PWStatus BuildErrorBarPoints(ErrorBarWork* w) {
     else a.v = at.v - half, b.v = at.v - half + w->capWidth;
     return AddPointToList(a) == 0 && AddPointToList(b) == 0;
   };
-  if ((w->part == kErrorBarEqual || w->part == kErrorBarUpper) && !cap(ends[0])) return drop();
-  if ((w->part == kErrorBarEqual || w->part == kErrorBarLower) && !cap(ends[1])) return drop();
+  if ((w->part == kErrorBarEqual || w->part == kErrorBarUpper) && !cut[0] && !cap(ends[0])) return drop();
+  if ((w->part == kErrorBarEqual || w->part == kErrorBarLower) && !cut[1] && !cap(ends[1])) return drop();
   ClosePointList();
   return kStatusOK;
 }

@@ -453,6 +453,9 @@ class CPWCanvas : public CPWGraphic {
   // objects, or onto the current chart element; target is the drawing they are filled with.
   virtual void ApplyPictograph(Handle target, const uint8_t* record, int16_t flags, bool chartElement);
   void SetPaletteHandle(Handle h) { palette = h; }
+  // Whether the current chart is drawn with its depth (the header's depth flag); the depth
+  // record may hold offsets while the flag is off.
+  bool GetChartDepthOn();
   void* specSource = nullptr;  // the chart spec lister of a creation request
   int32_t specId = 0;
   // The axis titles for the chart about to be made: a 1588-byte title block (a word, then the

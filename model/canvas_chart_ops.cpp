@@ -245,6 +245,13 @@ int16_t CPWCanvas::GetChartOffset(int32_t out[2]) {
   return int16_t(s);
 }
 
+bool CPWCanvas::GetChartDepthOn() {
+  const int16_t chartId = GetCurrentChartId();
+  uint8_t header[80];
+  if (chartId <= 0 || !MakeChartCurrent(this, chartId) || !ReadOK(GetRecord(1, 0, header, sizeof header))) return false;
+  return (pwbytes::GetU32LE(header + 4) & 0x800) != 0;
+}
+
 int16_t CPWCanvas::SetChartOffset(const int32_t in[2]) {
   const int16_t chartId = GetCurrentChartId();
   if (!in || chartId <= 0 || !MakeChartCurrent(this, chartId)) return 0;
@@ -708,6 +715,9 @@ constexpr int16_t kSheetRangeRecord = 8192;
 constexpr int16_t kOtherRangeRecord = 16384;
 constexpr int16_t kUndoTableAddition = 61;
 constexpr int16_t kChartOptionsTitle = 2;
+// The title record (one per axis, sub 7 the chart's own): 184 bytes, 64 text units at 40.
+constexpr int16_t kTitleRecordId = -42, kChartTitleSub = 7;
+constexpr int32_t kTitleRecordSize = 184, kTitleTextAt = 40, kTitleTextUnits = 64;
 
 // The secondary axis a frame request names by bit: value 2, category 4.
 constexpr int16_t kSecondaryValueAxis = 2, kSecondaryCategoryAxis = 4;
@@ -739,6 +749,18 @@ bool CPWCanvas::HasChartDataRanges(int16_t chartId) {
 int16_t CPWCanvas::SetChartTitle(int16_t chartId, const char16_t* text, bool notify) {
   if (chartId == 0) chartId = S().getLastChartId ? S().getLastChartId() : int16_t(-1);
   if (!MakeChartCurrent(this, chartId)) return 0;
+  // The drawn title first: the text of the title record the build makes the chart's title object
+  // from. The rebuild writes the chart's information back as it read it, so the name comes after.
+  if (notify) {
+    uint8_t title[kTitleRecordSize] = {};
+    if (!ReadOK(GetRecord(kTitleRecordId, kChartTitleSub, title, sizeof title))) std::memset(title, 0, sizeof title);
+    std::memset(title + kTitleTextAt, 0, kTitleTextUnits * 2);
+    for (int i = 0; text && i < kTitleTextUnits - 1 && text[i]; ++i)
+      pwbytes::PutU16LE(title + kTitleTextAt + 2 * i, uint16_t(text[i]));
+    if (SetRecord(kTitleRecordId, kChartTitleSub, title, sizeof title) <= 0 && S().regenerateChartNow)
+      S().regenerateChartNow(port, chartId, false);
+    if (!MakeChartCurrent(this, chartId)) return 0;
+  }
   if (!S().setChartInfoTitle || !S().setChartInfoTitle(chartId, text)) return 0;
   SetDocDirty(1);
   if (notify) {

@@ -30,6 +30,9 @@ constexpr int16_t kValueLabelStep = 24;
 constexpr int32_t kValueLabelMask = 0xF7;
 constexpr int32_t kValueLabelFlagsAt = 32;
 constexpr uint32_t kValueLabelsShown = 0x40000000;
+// The overlay's value-label records (bar, line and spider families) and the spider type.
+constexpr int16_t kOverlayBarLabels = 244, kOverlayLineLabels = 243, kSpiderLabels = 222;
+constexpr int16_t kSpiderType = 41;
 constexpr int32_t kValueLabelSize = 60;
 constexpr int32_t kHeaderSize = 80;
 constexpr int32_t kOverlaySize = 8;
@@ -176,13 +179,25 @@ bool CPWCanvas::SetValueLabels(int16_t chartId, int16_t recordId, const void* in
   uint8_t header[kHeaderSize] = {};
   if (!ReadOK(Get(1, 0, header, kHeaderSize))) return false;
   const int32_t shown = pwbytes::GetI32LE(static_cast<const uint8_t*>(in60) + kValueLabelFlagsAt);
+  const int16_t chartType = pwbytes::GetI16LE(header);
+  const int16_t overlayType = S().getOverlayChartType ? S().getOverlayChartType() : 0;
+  // An overlay's settings switch the overlay part's step only, the chart's its own part and header
+  // flag: the two dialogs' records are written one after the other, and the mask is no flag of
+  // the overlay's record (0xF7 there turned the overlay 3D and took its markers and legend away).
+  const bool overlayRecord =
+      overlayType && (recordId == kOverlayBarLabels || recordId == kOverlayLineLabels ||
+                      (recordId == kSpiderLabels && chartType != kSpiderType));
+  if (!S().setScriptStepEnabled) return false;
+  if (overlayRecord) {
+    const PWStatus s = S().setScriptStepEnabled(shown, kValueLabelMask, overlayType, 1, nullptr, kValueLabelStep);
+    if (s != 0 && s != 1) return false;
+    if (!ReadOK(Put(recordId, 0, in60, kValueLabelSize))) return false;
+    return S().regenerateChartNow && S().regenerateChartNow(port, chartId, false);
+  }
   uint32_t flags = pwbytes::GetU32LE(header + 4);
   flags = (shown & kValueLabelMask) ? flags | kValueLabelsShown : flags & ~kValueLabelsShown;
   pwbytes::PutU32LE(header + 4, flags);
-  if (!S().setScriptStepEnabledWithOverlay) return false;
-  const int16_t overlayType = S().getOverlayChartType ? S().getOverlayChartType() : 0;
-  const PWStatus s = S().setScriptStepEnabledWithOverlay(shown, kValueLabelMask, kValueLabelStep,
-                                                         pwbytes::GetI16LE(header), overlayType);
+  const PWStatus s = S().setScriptStepEnabled(shown, kValueLabelMask, chartType, 0, nullptr, kValueLabelStep);
   if (s != 0 && s != 1) return false;
   if (!ReadOK(Put(1, 0, header, kHeaderSize)) || !ReadOK(Put(recordId, 0, in60, kValueLabelSize))) return false;
   return S().regenerateChartNow && S().regenerateChartNow(port, chartId, false);

@@ -1029,11 +1029,21 @@ void AcceptanceWalk::ChangeASeriesColour() {
   ASSERT_NE(east[0].fill, west[0].fill);
   ASSERT_EQ(Wnd()->GetCanvas()->GetCurrentChartId(), column_) << "the column chart is current";
 
-  // The line chart lies over the bars; a click on East's legend swatch, which it leaves free,
-  // picks the swatch and every East bar.
+  // The line chart lies over the bars; a click on the part of East's legend swatch that it leaves
+  // free (its title stands above its plot, over the swatch's lower part) picks the swatch and
+  // every East bar.
   const auto swatch = std::find_if(before.begin(), before.end(), [](const Element& e) { return e.part == -38 && e.sub == 1; });
   ASSERT_NE(swatch, before.end()) << "no legend swatch of East";
-  ClickPage(CentreOf(swatch->bounds));
+  LRect free = swatch->bounds;
+  const LRect over = ChartBounds(line_);
+  if (over.top < free.bottom && over.bottom > free.top && over.left < free.right && over.right > free.left) {
+    if (over.top > free.top) free.bottom = over.top;
+    else if (over.left > free.left) free.right = over.left;
+    else if (over.bottom < free.bottom) free.top = over.bottom;
+    else if (over.right < free.right) free.left = over.right;
+    else FAIL() << "the line chart covers the whole swatch";
+  }
+  ClickPage(CentreOf(free));
   EXPECT_EQ(Wnd()->GetCanvas()->GetSelectedChartId(), column_) << "the chart stays selected";
   std::vector<std::pair<int16_t, int16_t>> picked;
   for (const Element& e : ColumnElementList())
@@ -1370,6 +1380,8 @@ void AcceptanceWalk::CompareTheRenders() {
     expected << QString::number(v);
   // The column chart's axis titles, the bold one among them.
   expected << QString::fromLatin1(kXTitle) << QString::fromLatin1(kYTitleChanged);
+  // The line chart's title, typed on the wizard's title step, drawn above its plot.
+  expected << QStringLiteral("by") << QStringLiteral("quarter");
   for (const char* name : {"page.pdf", "printed.pdf"}) {
     SCOPED_TRACE(name);
     const QStringList words = PdfWords(dir_.filePath(QString::fromLatin1(name)));

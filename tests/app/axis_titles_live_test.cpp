@@ -606,3 +606,37 @@ TEST(AxisTitleEntries, HorizontalBarsSwapXAndY) {
 }
 
 }  // namespace
+
+namespace {
+
+// A chart made without titles: 表題の表示 ticked on the value axis's 表題とラベル page and a
+// title typed there, then OK, draws the title; typed anew, the drawn title follows.
+TEST_F(AxisTitlesLive, ATitleTypedOnTheAxisPageOfAnUntitledChartShowsAndFollowsEdits) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_NO_FATAL_FAILURE(SelectData());
+  int dialogs = 0;
+  ASSERT_NO_FATAL_FAILURE(MakeChart([](CSetAxisTitles*) {}, false, &dialogs));
+  ASSERT_GT(Wnd()->GetCanvas()->GetSelectedChartId(), 0);
+  ASSERT_FALSE(TitleOfAxis(1)) << "made without titles";
+  auto menu = [&] { return Choose(QStringLiteral("グラフ"), kCmdValueAxis, QStringLiteral("軸")); };
+  for (const char* text : {"Sales", "Sales (yen)"}) {
+    SCOPED_TRACE(text);
+    ASSERT_TRUE(OnTitlePage(menu, [&](CAxisDialogPropSheet&, CAxisTitleLabelPage& page) {
+      auto* show = qobject_cast<QAbstractButton*>(page.GetDlgItem(CAxisTitleLabelPage::kIdShowTitle));
+      ASSERT_NE(show, nullptr);
+      if (!show->isChecked()) QTest::mouseClick(show, Qt::LeftButton, {}, QPoint(4, show->height() / 2));
+      ASSERT_TRUE(show->isChecked());
+      QLineEdit* edit = page.TitleEdit();
+      ASSERT_TRUE(edit && edit->isEnabled());
+      QTest::mouseClick(edit, Qt::LeftButton);
+      edit->selectAll();
+      QTest::keyClicks(edit, QString::fromLatin1(text));
+    }));
+    const std::optional<TitleObject> y = TitleOfAxis(1);
+    ASSERT_TRUE(y) << "the title is drawn";
+    EXPECT_EQ(y->text, QString::fromLatin1(text));
+  }
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+}  // namespace

@@ -24,6 +24,14 @@
 #include <QTest>
 
 #include "chart/chart_data_ranges.h"
+#include "chart/chart_engine_services.h"
+#include "chart/chart_list.h"
+#include "chart/chart_regeneration.h"
+#include "core/port_links.h"
+#include "draw/page_coords.h"
+#include "model/chart_request_services.h"
+#include "objects/chart_text_record.h"
+#include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "toolbox/memory.h"
 #include "objects/doc_chart_list.h"
@@ -561,6 +569,131 @@ TEST_F(ChartWizardLive, FinishSelectsTheRolesAndBuildsOneTitledChartOnTheCurrent
   for (int16_t id : after) EXPECT_NE(ChartTitle(canvas, id), QStringLiteral("Other")) << id;
   EXPECT_EQ(ChartTitle(canvas, chart), QStringLiteral("Weights"));
   EXPECT_EQ(GetDisabledUIFeatures() & 0xFF, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The chart's title object (a chart text of the title record's sub 7) in the chart's list.
+struct DrawnTitle {
+  QString text;
+  LRect bounds{};
+};
+std::optional<DrawnTitle> ChartTitleObject(CPWCanvas* canvas, int16_t chart) {
+  GrafPtr port = canvas->GetPort();
+  Handle list = port ? GetPortObjectList(port) : nullptr;
+  const ObjectListHeader* h = ObjectListHeaderOf(list);
+  for (int16_t i = 0; h && i < h->capacity; ++i) {
+    const ObjectRecord* r = ObjectRecordAt(list, i);
+    if (!r || r->kind != kKindChart || r->chartId != chart) continue;
+    Handle sub = pwbytes::FromSlot<char*>(r->data);
+    for (int16_t k = 0; sub && k < ObjectListHeaderOf(sub)->capacity; ++k) {
+      const ObjectRecord* at = ObjectRecordAt(sub, k);
+      if (at->kind != kKindChartText || at->elementId != -42 || at->chartId != 7) continue;
+      const ObjectRecord copy = *at;  // reading the text allocates
+      Handle text = GetObjectTextMetrics(&copy);
+      char16_t buffer[80] = {};
+      if (text) {
+        GetTextString(text, buffer, 80);
+        pwml_DisposeHandle(text);
+      }
+      return DrawnTitle{QString::fromUtf16(buffer), copy.bounds};
+    }
+  }
+  return std::nullopt;
+}
+
+// The title typed on the wizard's title step is the chart's name and is drawn as its title:
+// centred above the plot frame, moved with the chart's frame, and kept by the saved document.
+TEST_F(ChartWizardLive, TheTypedTitleIsDrawnCentredAboveThePlotFrameAndSaved) {
+  pwmessages::SendMessage(frame_->m_hWnd, WM_COMMAND, kCommandChartWizard, 0);
+  CloseWizard();  // the command showed the data window
+  PWGridCtl* grid = frame_->GetDataGrid();
+  ASSERT_NE(grid, nullptr);
+  for (int32_t row = 1; row <= 3; ++row) {
+    grid->SetCellText(1, row, reinterpret_cast<const char16_t*>(QString::number(row).utf16()), 0);
+    grid->SetCellText(2, row, reinterpret_cast<const char16_t*>(QString::number(row * 10).utf16()), 0);
+  }
+  PWChartWizard* wizard = Command();
+  ASSERT_NE(wizard, nullptr);
+  ClickRow(wizard->GetStylePanel()->GetOptionList(), 0);
+  Press(wizard, ID_WIZNEXT);
+  Press(wizard, ID_WIZNEXT);
+  auto* titles = dynamic_cast<PWWzdChartAxisPanel*>(wizard->GetActivePage());
+  ASSERT_NE(titles, nullptr);
+  QComboBox* box = titles->GetBox(0);
+  ASSERT_TRUE(box && box->lineEdit());
+  QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+  box->lineEdit()->selectAll();
+  QTest::keyClicks(box->lineEdit(), QStringLiteral("Sales 2024"));
+  Press(wizard, ID_WIZNEXT);
+  auto* finish = dynamic_cast<PWWzdChartFinish*>(wizard->GetFinishAction());
+  ASSERT_NE(finish, nullptr);
+  finish->SetRole(0, 1, 1, 3);
+  finish->SetRole(1, 2, 1, 3);
+  wizard->GetResult().chartType = 2;
+  CPWCanvas* canvas = view_->GetCurrentCanvasWnd(FALSE)->GetCanvas();
+  ASSERT_NE(canvas, nullptr);
+  const std::vector<int16_t> before = ChartIds(canvas);
+  Press(wizard, ID_WIZFINISH);
+  ASSERT_TRUE(QTest::qWaitFor([this] {
+    Pump();
+    return frame_->GetChartWizard() == nullptr;
+  }));
+  const std::vector<int16_t> after = ChartIds(canvas);
+  ASSERT_EQ(after.size(), before.size() + 1);
+  const int16_t chart = after.back();
+  EXPECT_EQ(ChartTitle(canvas, chart), QStringLiteral("Sales 2024")) << "the chart's name";
+  const std::optional<DrawnTitle> title = ChartTitleObject(canvas, chart);
+  ASSERT_TRUE(title) << "the title is drawn";
+  EXPECT_EQ(title->text, QStringLiteral("Sales 2024"));
+  LRect plot{};
+  ASSERT_EQ(GetChartFrame(nullptr, chart, &plot), kStatusOK);
+  EXPECT_LE(title->bounds.bottom, plot.top) << "above the plot frame";
+  const int32_t middle = (title->bounds.left + title->bounds.right) / 2, plotMiddle = (plot.left + plot.right) / 2;
+  EXPECT_NEAR(middle / 256.0, plotMiddle / 256.0, 2.0) << "centred over it";
+  if (!qEnvironmentVariable("PW_CHART_SHOT").isEmpty()) {
+    frame_->ShowWindow(SW_SHOWMAXIMIZED);
+    QTest::qWait(300);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(qEnvironmentVariable("PW_CHART_SHOT"));
+  }
+
+  // The chart's frame moved and widened: the title follows, centred again.
+  LRect moved = plot;
+  OffsetLRect(&moved, 40 * 256, 30 * 256);
+  moved.right += 60 * 256;
+  ASSERT_EQ(GetChartRequestServices().setCurrentChartOfCanvas(GetCanvasDocRecord(canvas), chart), 0);
+  ASSERT_EQ(SetChartFrame(GetDocChartList(), chart, &moved), kStatusOK);
+  ASSERT_TRUE(RegenerateChartNow(canvas->GetPort(), chart, false));
+  Pump();
+  LRect plotNow{};
+  ASSERT_EQ(GetChartFrame(nullptr, chart, &plotNow), kStatusOK);
+  const std::optional<DrawnTitle> followed = ChartTitleObject(canvas, chart);
+  ASSERT_TRUE(followed);
+  EXPECT_LE(followed->bounds.bottom, plotNow.top);
+  EXPECT_NEAR((followed->bounds.left + followed->bounds.right) / 2 / 256.0, (plotNow.left + plotNow.right) / 2 / 256.0, 2.0);
+
+  // Saved and read again: the title is still drawn.
+  const QString saved = dir_.filePath(QStringLiteral("titled.pw7"));
+  const int canvasIndex = view_->GetCurrentCanvasIndex();
+  ASSERT_TRUE(pwtest::FirstProgramDocument(*app_)->OnSaveDocument(&saved));
+  frame_ = nullptr;
+  view_ = nullptr;
+  pwtest::ExitProgram(app_);
+  ASSERT_TRUE(pwtest::StartProgramWithFile(app_, dir_.filePath(QStringLiteral("instance2")), saved));
+  Pump();
+  CPWDoc* reopened = pwtest::FirstProgramDocument(*app_);
+  ASSERT_NE(reopened, nullptr);
+  auto* child = dynamic_cast<CChildFrame*>(reopened->GetInPlaceLink().childFrame);
+  auto* view = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
+  ASSERT_TRUE(view && view->GetCurrentCanvasWnd(FALSE));
+  pwmessages::SendMessage(view->m_hWnd, PWM_SELECTCANVAS, WPARAM(canvasIndex), 0);
+  Pump();
+  ASSERT_EQ(view->GetCurrentCanvasIndex(), canvasIndex);
+  const std::optional<DrawnTitle> kept = ChartTitleObject(view->GetCurrentCanvasWnd(FALSE)->GetCanvas(), chart);
+  ASSERT_TRUE(kept) << "the saved chart has its title";
+  EXPECT_EQ(kept->text, QStringLiteral("Sales 2024"));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <QMainWindow>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
@@ -68,6 +69,7 @@
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view.h"
 #include "tests/support/mouse_drag.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -927,6 +929,95 @@ TEST_F(ObjectFormatLiveTest, AChartOpensTheDataPageWithItsTypesAndSample) {
   EXPECT_TRUE(dateListShown);
   EXPECT_FALSE(dateSample.isEmpty());
   EXPECT_NE(dateSample, numberSample);
+}
+
+}  // namespace
+
+namespace {
+
+// 書式 › 書式… chosen on the menu bar with the mouse, on a rectangle: the colour swatch and the style
+// box show its colours, a colour chosen on the swatch shows in the style box, OK draws it at once,
+// and the sheet opened again shows the new colour in both.
+TEST_F(ObjectFormatLiveTest, TheFormatMenuShowsAndChangesAShapesColours) {
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(NewDocument());
+  DrawRectangle();
+  ASSERT_NE(Rectangle(), nullptr);
+  const QPoint inside = AtPoints(145, 130);
+  const auto colourOf = [this](int index) {
+    const DocRecord* d = DocRecordOf(pwbytes::FromSlot<char*>(WindowRecordOf(GetPortWindowRecord(Port()))->docRecord));
+    Handle table = d ? pwbytes::FromSlot<char*>(d->colorTable) : nullptr;
+    if (!table || !*table) return QRgb(0);
+    const char* entry = *table + 2 + index * kDocColorEntrySize;
+    const auto channel = [&](int i) { return int(pwbytes::GetI16LE(entry + 2 * i) * 255 / 10000.0 + 0.5); };
+    return qRgb(channel(0), channel(1), channel(2));
+  };
+  const auto near = [](QRgb a, QRgb c) {
+    return std::max({std::abs(qRed(a) - qRed(c)), std::abs(qGreen(a) - qGreen(c)), std::abs(qBlue(a) - qBlue(c))}) <= 3;
+  };
+  // The middle of the style box's face, as painted.
+  const auto styleFace = [](CObjEditSheet& sheet) {
+    QWidget* w = sheet.m_colorsPage.PatternButton().GetWidget();
+    const QImage image = w->grab().toImage();
+    return image.pixel(image.width() / 2 - 6, image.height() / 2);
+  };
+  const auto openFromMenu = [this] {
+    QMenuBar* bar = frame_->Window()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QAction* top = nullptr;
+    for (QAction* a : bar->actions())
+      if (a->menu() && a->text().startsWith(QStringLiteral("書式"))) top = a;
+    ASSERT_NE(top, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+    ASSERT_TRUE(pwtest::WaitUntil([&] { return top->menu()->isVisible(); }));
+    QAction* item = nullptr;
+    for (QAction* a : top->menu()->actions())
+      if (pwmfc::CommandId(a) == ID_PW_FORMAT_OBJECT) item = a;
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->text().startsWith(QStringLiteral("書式")));
+    ASSERT_TRUE(item->isEnabled());
+    QTest::mouseClick(top->menu(), Qt::LeftButton, {}, top->menu()->actionGeometry(item).center());
+    Settle();
+  };
+  const uint8_t fill = Rectangle()->attributes[2];
+  QRgb shownBefore = 0, shownAfter = 0, shownAgain = 0;
+  int foreBefore = -1, foreAgain = -1, chosen = -1;
+  work_ = [&](CObjEditSheet& sheet) {
+    Settle();
+    CForeBackCtrl& swatches = sheet.m_colorsPage.ForeBack();
+    foreBefore = swatches.ForeIndex();
+    shownBefore = styleFace(sheet);
+    CColorPalette& palette = swatches.Palette();
+    const RECT upper = swatches.ForeRect();
+    ChooseInPopup(swatches.GetWidget(), [&] { return palette.IsTracking() != FALSE; },
+                  [&] { return std::pair{&palette.Window(), palette.Cells()[6].rect}; }, [&] { palette.Cancel(); },
+                  QPoint((upper.left + upper.right) / 2, (upper.top + upper.bottom) / 2));
+    Settle();
+    chosen = sheet.GetObjectAttributes()->fillColor;
+    shownAfter = styleFace(sheet);
+    const QByteArray shots = qgetenv("PW_FORMAT_SHEET_SHOTS");
+    if (!shots.isEmpty())
+      QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("format-menu-shape.png")));
+    QTest::mouseClick(sheet.GetButton(IDOK), Qt::LeftButton);
+  };
+  openFromMenu();
+  ASSERT_EQ(shown_, 1);
+  EXPECT_EQ(foreBefore, fill);
+  EXPECT_TRUE(near(shownBefore, colourOf(fill))) << std::hex << shownBefore << " for " << colourOf(fill);
+  ASSERT_GE(chosen, 0);
+  ASSERT_NE(chosen, fill);
+  EXPECT_TRUE(near(shownAfter, colourOf(chosen))) << std::hex << shownAfter << " for " << colourOf(chosen);
+  ASSERT_NE(Rectangle(), nullptr);
+  EXPECT_EQ(Rectangle()->attributes[2], chosen);
+  EXPECT_TRUE(near(pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->pixel(inside), colourOf(chosen))) << "drawn at once";
+  work_ = [&](CObjEditSheet& sheet) {
+    Settle();
+    foreAgain = sheet.m_colorsPage.ForeBack().ForeIndex();
+    shownAgain = styleFace(sheet);
+  };
+  openFromMenu();
+  EXPECT_EQ(foreAgain, chosen);
+  EXPECT_TRUE(near(shownAgain, colourOf(chosen))) << std::hex << shownAgain;
 }
 
 }  // namespace

@@ -413,3 +413,44 @@ TEST_F(ErrorBars, ScatterChartsDrawAnAllSeriesBandOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// A bar reaches no further than the plot frame: an end past the axis range stops at the frame
+// without its cap; a bar wholly past it is not made. Axis 0..10 over the frame's 0..51200.
+TEST_F(ErrorBars, BarsStopAtThePlotFrame) {
+  const struct {
+    const char* name;
+    double value, fixed;
+    size_t bars;
+    int32_t upper, lower;  // the bar's value ends, page units
+    size_t points;         // two for the bar, two for each cap kept
+  } cases[] = {
+      {"inside", 5, 2, 1, 15360, 35840, 6},
+      {"past the top", 10, 10, 1, 0, 51200, 4},
+      {"past both ends", 5, 20, 1, 0, 51200, 2},
+      {"wholly above", 10, 0, 0, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // "wholly above": 30 +- 5 on the axis to 10.
+    const double value = c.fixed == 0 ? 30 : c.value;
+    Make(2, 0, {{value, 1}});
+    Settings s;
+    s.equal.kind = kErrorBarFixed;
+    s.equal.fixed = c.fixed == 0 ? 5 : c.fixed;
+    SeriesSettings(1, 1, s);
+    ASSERT_EQ(Build(), kStatusOK);
+    std::vector<std::string> bars;
+    for (const std::string& line : Lines(-103))
+      if (line.find("key=(-103,1,1)") != std::string::npos) bars.push_back(line);
+    ASSERT_EQ(bars.size(), c.bars);
+    if (!c.bars) continue;
+    const std::vector<std::pair<int32_t, int32_t>> spans = Spans(-103);
+    ASSERT_FALSE(spans.empty());
+    EXPECT_EQ(spans[0], std::make_pair(c.upper, c.lower));
+    EXPECT_NE(bars[0].find("points=" + std::to_string(c.points) + ":"), std::string::npos) << bars[0];
+  }
+}
+
+}  // namespace

@@ -3,6 +3,8 @@
 // the document's history.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -23,6 +25,7 @@
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "tests/app/chart_clicks_live.h"
+#include "tests/support/sample_document.h"
 #include "views/drawing_wnd.h"
 #include "views/show_values_dlg.h"
 #include "views/show_values_window.h"
@@ -186,6 +189,52 @@ TEST_F(ShowValuesDlgLive, TheTipShowsTheValueOfTheColumnUnderTheMouse) {
   QTest::mouseMove(canvas, QPoint(p.h, 8));
   Pump();
   EXPECT_FALSE(tip->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The elements of the chart as (element id, series) pairs, counted.
+std::map<std::pair<int16_t, int16_t>, int> ChartElements(Handle list, int16_t chartId) {
+  std::map<std::pair<int16_t, int16_t>, int> out;
+  const ObjectListHeader* h = ObjectListHeaderOf(list);
+  for (int16_t i = 0; h && i < h->capacity; ++i) {
+    const ObjectRecord* r = ObjectRecordAt(list, i);
+    if (!r || r->kind == kKindFreeSlot || r->chartId != chartId || r->kind != kKindChart) continue;
+    Handle sub = pwbytes::FromSlot<char*>(r->data);
+    for (int16_t k = 0; sub && k < ObjectListHeaderOf(sub)->capacity; ++k)
+      if (const ObjectRecord* e = ObjectRecordAt(sub, k); e->kind != kKindFreeSlot) ++out[{e->elementId, e->chartId}];
+  }
+  return out;
+}
+
+// Values shown on a column chart with a line overlay: the overlay keeps its markers, lines and
+// legend entry; the values come in addition.
+TEST_F(ShowValuesDlgLive, ValuesShownKeepTheOverlaysMarkersAndLegendLabel) {
+  MakeOverlay(pwtest::kSampleLineType);
+  const auto before = ChartElements(List(), chartId_);
+  ASSERT_FALSE(before.empty());
+  Open([&](CShowValuesDlg& d) {
+    ASSERT_TRUE(d.HasOverlay());
+    Pick(d, CShowValuesDlg::kIdPosition, 2);
+    if (qEnvironmentVariableIsSet("PW_SHOT_DIR")) d.GetSafeWidget()->grab().save(qEnvironmentVariable("PW_SHOT_DIR") + "/show_values_overlay.png");
+    Click(d, IDOK);
+  });
+  Pump();
+  EXPECT_EQ(Byte(75, 32), 3);
+  const auto after = ChartElements(List(), chartId_);
+  int added = 0;
+  for (const auto& [element, count] : before) {
+    const auto at = after.find(element);
+    EXPECT_TRUE(at != after.end() && at->second >= count)
+        << "element " << element.first << " of series " << element.second << ": " << count << " before, "
+        << (at == after.end() ? 0 : at->second) << " after";
+  }
+  for (const auto& [element, count] : after) added += count - (before.count(element) ? before.at(element) : 0);
+  EXPECT_GT(added, 0) << "the values are shown";
+  if (qEnvironmentVariableIsSet("PW_SHOT_DIR"))
+    Wnd()->GetWidget()->grab().save(qEnvironmentVariable("PW_SHOT_DIR") + "/show_values_overlay_page.png");
 }
 
 }  // namespace

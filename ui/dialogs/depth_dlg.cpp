@@ -107,6 +107,11 @@ BOOL CDepthDlg::OnInitDialog() {
   if (!canvas) return FALSE;
   int32_t depth[2] = {0, 0};
   canvas->GetChartOffset(depth);
+  // A flat chart may keep offsets in its depth record: it opens flat, and the check box gives them.
+  const bool on = canvas->GetChartDepthOn();
+  savedVertical_ = depth[0];
+  savedHorizontal_ = depth[1];
+  if (!on) depth[0] = depth[1] = 0;
   SetDlgItemInt(kIdVertical, depth[0]);
   SetDlgItemInt(kIdHorizontal, depth[1]);
   for (auto [spinId, editId, value] : {std::tuple{kIdVerticalSpin, kIdVertical, depth[0]},
@@ -117,9 +122,7 @@ BOOL CDepthDlg::OnInitDialog() {
     spin.SetRange32(-kLimit, kLimit);
     spin.SetPos32(value);
   }
-  savedVertical_ = depth[0];
-  savedHorizontal_ = depth[1];
-  CheckDlgButton(kIdDepthOn, TRUE);
+  CheckDlgButton(kIdDepthOn, on);
   if (QWidget* place = GetDlgItem(kIdPreview)) {
     place->hide();
     m_rcPreview = place->geometry().adjusted(1, 1, -1, -1);

@@ -351,6 +351,47 @@ TEST_F(ChartViewDialogsLive, ADepthTypedChecksTheBoxMovesTheFaceAndApplyWritesTh
   EXPECT_EQ(HistoryCount(), history + 2);
 }
 
+// A flat chart whose depth record keeps offsets (as the sample's chart has one) opens flat: the box
+// clear and both fields 0, as the chart is drawn; a click on the box brings the record's offsets,
+// and OK gives the chart its depth.
+TEST_F(ChartViewDialogsLive, AFlatChartWithKeptOffsetsOpensFlatAndTheBoxGivesItsDepth) {
+  Start(2);
+  ASSERT_EQ(GetChartRequestServices().setCurrentChartOfCanvas(GetCanvasDocRecord(Canvas()), chartId_), 0);
+  const uint8_t kept[8] = {0x00, 0x06, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00};  // 6 and 4 points
+  ASSERT_LE(SetChartRecord(71, 0, 0, kept, sizeof kept), 0);
+  ASSERT_FALSE(HeaderFlags() & 0x800);
+  Open<D>(kCmdDepth, kDepthTemplate, [&](D& d) {
+    QApplication::processEvents();
+    EXPECT_FALSE(d.IsDlgButtonChecked(D::kIdDepthOn)) << "the chart has no depth";
+    EXPECT_EQ(TextOf(d, D::kIdVertical), QStringLiteral("0"));
+    EXPECT_EQ(TextOf(d, D::kIdHorizontal), QStringLiteral("0"));
+    EXPECT_FALSE(Enabled(d, D::kIdApply));
+    Click(d, D::kIdDepthOn);
+    EXPECT_TRUE(d.IsDlgButtonChecked(D::kIdDepthOn));
+    EXPECT_EQ(TextOf(d, D::kIdVertical), QStringLiteral("6"));
+    EXPECT_EQ(TextOf(d, D::kIdHorizontal), QStringLiteral("4"));
+    EXPECT_TRUE(Enabled(d, D::kIdApply));
+    Shot(d, "depth_dlg_flat.png");
+    Click(d, IDOK);
+  });
+  EXPECT_TRUE(HeaderFlags() & 0x800) << "OK gave the chart its depth";
+  EXPECT_EQ(std::memcmp(Record(71, 8).data(), kept, 8), 0);
+}
+
+// A chart with its depth opens with the box ticked and its offsets.
+TEST_F(ChartViewDialogsLive, AChartWithItsDepthOpensTicked) {
+  Start(2);
+  ClearDepthRecord();
+  const int32_t depth[2] = {5, -3};
+  ASSERT_EQ(Canvas()->SetChartOffset(depth), 1);
+  Open<D>(kCmdDepth, kDepthTemplate, [&](D& d) {
+    QApplication::processEvents();
+    EXPECT_TRUE(d.IsDlgButtonChecked(D::kIdDepthOn));
+    EXPECT_EQ(TextOf(d, D::kIdVertical), QStringLiteral("5"));
+    EXPECT_EQ(TextOf(d, D::kIdHorizontal), QStringLiteral("-3"));
+  });
+}
+
 TEST_F(ChartViewDialogsLive, ADepthOutOfRangeIsRefusedWithTheMessageAndTheBound) {
   Start(2);
   Open<D>(kCmdDepth, kDepthTemplate, [&](D& d) {
