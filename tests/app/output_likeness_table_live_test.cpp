@@ -11,13 +11,13 @@
 // the window the render's 5 x 5 mean within 24 a channel of the window's colour (the samples of
 // a render whose edges lie a pixel off the window's still see the colour all round). A printed
 // page holds as text what pdftotext finds of the page's own texts, and no image where the page
-// has no picture. The pages of texts and of a picture are also exported as EPS and rendered by
-// Ghostscript with no fonts but its own and the file's. On the page of texts (plain, bold and
-// underlined words, Japanese), each line's ink box lies within 1 pixel of the window's, at most
-// 10 % of its averaged pixels are apart (15 % of the EPS's: Ghostscript draws small glyphs heavier
-// than the window does); the underline lies under the same letters. The worst
-// figures of each output are printed at the end of each row, with PW_LIVE_SHOTS set the pictures
-// and files are kept there.
+// has no picture. Every page is also exported as EPS and rendered by Ghostscript with no fonts
+// but its own and the file's, and held to the window as the PDFs are. On the page of texts
+// (plain, bold and underlined words, Japanese), each line's ink box lies within 1 pixel of the
+// window's, at most 10 % of its averaged pixels are apart (15 % of the EPS's: Ghostscript draws
+// small glyphs heavier than the window does); the underline lies under the same letters. The
+// worst figures of each output are printed at the end of each row, with PW_LIVE_SHOTS set the
+// pictures and files are kept there.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -192,8 +192,12 @@ struct KnownFault {
   const char* output;
   const char* reason;
 };
-// None open now; an entry is {row, output, reason}.
-constexpr std::array<KnownFault, 0> kKnownFaults{};
+constexpr std::array<KnownFault, 2> kKnownFaults{{
+    {"shapes", "eps",
+     "a two-colour pattern's bits are painted the other way round: the window fills the clear bits with the "
+     "fill colour, the EPS's mask the set ones"},
+    {"fills", "eps", "PostScript has no transparency: the see-through oval is drawn opaque"},
+}};
 const KnownFault* KnownFaultOf(const char* row, const char* output) {
   for (const KnownFault& k : kKnownFaults)
     if (std::string(k.row) == row && std::string(k.output) == output) return &k;
@@ -541,11 +545,10 @@ TEST_P(OutputLikenessTable, EachOutputDrawsThePageAsTheWindowDoes) {
   ASSERT_TRUE(Export(pdf, 2));
   std::vector<std::string> exportBoxes = boxes_;
   ASSERT_TRUE(Export(png, 9));
-  // The rows of texts and of a picture are also written as EPS.
-  const bool withEps = row.page == Page::Text || row.page == Page::Picture;
+  // Every row is also written as EPS.
   QImage epsRender;
   QString ghostscriptSaid;
-  if (withEps && !QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty()) {
+  if (!QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty()) {
     ASSERT_TRUE(Export(eps, 1));
     epsRender = RenderEps(eps, &ghostscriptSaid);
     ASSERT_FALSE(epsRender.isNull()) << "Ghostscript draws the EPS";
