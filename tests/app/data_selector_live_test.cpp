@@ -31,6 +31,7 @@
 #include "model/data_link.h"
 #include "model/doc_record.h"
 #include "ui/dialogs/data_picker.h"
+#include "tests/support/wait_until.h"
 #include "ui/dialogs/data_selector.h"
 #include "views/pw_view_chart_gallery.h"
 
@@ -211,9 +212,8 @@ TEST_F(DataSelectorLive, TheCanvasRequestForDataRunsTheSelectorAndStoresThePicke
           QTest::mouseMove(Cells(), CellPoint(2, 2));
           QTest::mouseMove(Cells(), CellPoint(2, 4));
           QTest::mouseRelease(Cells(), Qt::LeftButton, {}, CellPoint(2, 4));
-          QTest::qWait(30);
           QAbstractButton* end = Button(s, plot ? kSelectorPlot : IDCANCEL);
-          ASSERT_TRUE(end->isEnabled());
+          ASSERT_TRUE(pwtest::PumpUntil([&] { return end->isEnabled(); }));
           QTest::mouseClick(end, Qt::LeftButton, {}, end->rect().center());
         },
         [&] { answer = canvas->WindowService18(chartId, 0); });
