@@ -301,10 +301,11 @@ void UnionLRect(const LRect* source, LRect* bounds) {
   if (IsUnset(source->top) || IsUnset(source->left) || IsUnset(source->bottom) ||
       IsUnset(source->right))
     return;
-  bounds->top = std::min(bounds->top, source->top);
-  bounds->left = std::min(bounds->left, source->left);
-  bounds->bottom = std::max(bounds->bottom, source->bottom);
-  bounds->right = std::max(bounds->right, source->right);
+  // Values, not references: a rectangle inside a packed record may sit at any address.
+  bounds->top = std::min(int32_t{bounds->top}, int32_t{source->top});
+  bounds->left = std::min(int32_t{bounds->left}, int32_t{source->left});
+  bounds->bottom = std::max(int32_t{bounds->bottom}, int32_t{source->bottom});
+  bounds->right = std::max(int32_t{bounds->right}, int32_t{source->right});
 }
 
 void UnionLPt(int32_t v, int32_t h, LRect* bounds) {

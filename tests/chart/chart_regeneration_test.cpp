@@ -299,7 +299,7 @@ TEST_F(ChartRegeneration, SelectTableElementRebuildsTheCellSelectionOfATableOnly
     s = Selection();
     EXPECT_EQ(s->chartId, r.chartId) << r.index;
     EXPECT_EQ(s->editIndex, r.editIndex) << r.index;
-    EXPECT_EQ(s->chartList, 0u) << "the chart list stays";
+    EXPECT_EQ(uint32_t{s->chartList}, 0u) << "the chart list stays";
     EXPECT_EQ(FromSlot<char*>(s->editList), r.editIndex >= 0 ? list_ : nullptr);
     if (r.chartId > 0) EXPECT_EQ(s->elementIndex, -1);
     Handle cells = FromSlot<char*>(s->tableCells);
@@ -310,7 +310,7 @@ TEST_F(ChartRegeneration, SelectTableElementRebuildsTheCellSelectionOfATableOnly
   const uint32_t cells = Selection()->tableCells;
   SelectTableElement(port_, list_, 40);
   SelectTableElement(port_, nullptr, table);
-  EXPECT_EQ(Selection()->tableCells, cells);
+  EXPECT_EQ(uint32_t{Selection()->tableCells}, cells);
 }
 
 // The edited table chart keeps its table selection across a rebuild through SelectTableElement.
@@ -322,8 +322,8 @@ TEST_F(ChartRegeneration, AnEditedTableRegainsItsCellSelectionAfterARebuild) {
   ASSERT_TRUE(RegenerateChart(port_, 1, 1));
   EXPECT_EQ(Selection()->editIndex, table);
   EXPECT_EQ(Selection()->chartId, 1);
-  EXPECT_NE(Selection()->tableCells, 0u);
-  EXPECT_EQ(Selection()->chartList, 0u) << "re-selected as a table element, not made current";
+  EXPECT_NE(uint32_t{Selection()->tableCells}, 0u);
+  EXPECT_EQ(uint32_t{Selection()->chartList}, 0u) << "re-selected as a table element, not made current";
 }
 
 // A chart reference from an info: as collected; an info with an unknown or stale index finds its
