@@ -47,9 +47,16 @@ void SelectChartDataRange(GrafPtr port, int16_t chartId, int16_t sheetId, Handle
   Handle doc = GetChartDocRecord();
   Handle link = doc ? GetSheetDataLink(doc, sheetId) : nullptr;
   Handle ranges = rects;
-  if (link && !ranges)
-    if (const SheetEntry* sheet = FindSheet(doc, sheetId))
-      if ((ranges = pwml_NewHandle(16)) != nullptr) std::memcpy(*ranges, sheet->firstSelection, 16);
+  // The new handle first: the sheet's entry lies in the document's block, which an allocation
+  // may move.
+  if (link && !ranges && (ranges = pwml_NewHandle(16)) != nullptr) {
+    if (const SheetEntry* sheet = FindSheet(doc, sheetId)) {
+      std::memcpy(*ranges, sheet->firstSelection, 16);
+    } else {
+      DisposeHandleChecked(ranges);
+      ranges = nullptr;
+    }
+  }
   if (link && ranges && pwml_GetHandleSize(ranges) >= 16) DataLinkSelectRanges(link, ranges);
   if (ranges != rects) DisposeHandleChecked(ranges);
   DisposeHandleChecked(rects);
