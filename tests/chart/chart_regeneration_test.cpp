@@ -294,7 +294,9 @@ TEST_F(ChartRegeneration, SelectTableElementRebuildsTheCellSelectionOfATableOnly
     s->editList = 0;
     s->chartList = 0;
     s->elementIndex = 4;
-    s->tableCells = ToSlot(pwml_NewHandleClear(16));
+    // The handle first: making it may move the selection's block.
+    const auto oldCells = ToSlot(pwml_NewHandleClear(16));
+    Selection()->tableCells = oldCells;
     SelectTableElement(port_, list_, r.index);
     s = Selection();
     EXPECT_EQ(s->chartId, r.chartId) << r.index;
