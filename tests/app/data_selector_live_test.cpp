@@ -139,8 +139,7 @@ TEST_F(DataSelectorLive, PlotComesOnOnceTheDraggedCellsAreEnoughAndMakesTheChart
     QTest::mouseMove(Cells(), CellPoint(2, 2));
     QTest::mouseMove(Cells(), CellPoint(2, 4));
     QTest::mouseRelease(Cells(), Qt::LeftButton, {}, CellPoint(2, 4));
-    QTest::qWait(30);
-    plotAfterDrag = Button(s, kSelectorPlot)->isEnabled();
+    plotAfterDrag = pwtest::PumpUntil([&] { return Button(s, kSelectorPlot)->isEnabled(); });
     if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty()) {
       s->GetSafeWidget()->grab().save(dir + QStringLiteral("/data_selector.png"));
       QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QStringLiteral("/data_selector_screen.png"));

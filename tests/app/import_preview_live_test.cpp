@@ -131,7 +131,7 @@ TEST_F(ImportPreviewLive, APictureChosenShowsItsPreviewAndItsSizeBesideTheFileLi
     Type(name, png);
     QTest::qWaitFor([&] { return GetPreviewFormat() == allFiles; }, 30000);
     dialog->resize(dialog->width() + 200, dialog->height() + 120);
-    QTest::qWait(100);
+    QTest::qWaitFor([&] { return dlg->PreviewRectInDialog().bottom() - area.bottom() == 120; }, 30000);
     const QRect moved = dlg->PreviewRectInDialog();
     auto* list = dialog->findChild<QWidget*>(QStringLiteral("splitter"));
     const QRect listRect(list->mapTo(dialog, QPoint(0, 0)), list->size());

@@ -559,7 +559,9 @@ TEST_F(ViewCommandsLive, TheBackdropOffersTheBarsMenu) {
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, client->mapToGlobal(at));
     QApplication::sendEvent(client, &event);
-    QTest::qWait(80);
+    // Unlocked, the menu opens and is read; locked, nothing opens, so the time is all there is.
+    if (locked) QTest::qWait(80);
+    else QTest::qWaitFor([&] { return !items.empty(); }, 30000);
     if (locked) UnlockCommands(0x1);
     if (locked) {
       EXPECT_TRUE(items.empty());

@@ -331,7 +331,8 @@ TEST(MfcDialog, UpDownStepsFasterTheLongerItIsHeldAndAsksFirst) {
     QTest::mousePress(spin, Qt::LeftButton, {}, up);
     positions.push_back(dialog.spin.GetPos32());  // 6: the first step is 1
     clock.Advance(2100);                          // held past 2 s: steps of 5
-    QTest::qWait(400);
+    // The repeat timer fires when a loaded machine lets it: wait for a repeat, not for a time.
+    QTest::qWaitFor([&] { return dialog.spin.GetPos32() > 6; }, 30000);
     QTest::mouseRelease(spin, Qt::LeftButton, {}, up);
     positions.push_back(dialog.spin.GetPos32());
     QTest::mouseClick(spin, Qt::LeftButton, {}, down);
