@@ -27,7 +27,7 @@ constexpr int32_t kFlattenScale = 2;             // times the window's resolutio
 constexpr int64_t kMostPixels = 4 * 1024 * 1024;  // a letter page at twice the window's is 3.4 million
 constexpr int32_t kMostSide = 8000;
 constexpr int32_t kMarginUnits = 2 * kLUnitsPerPoint;  // the edges' antialiasing, a rule's lengthened ends
-constexpr int32_t kChunkBytes = 60000;                 // a PostScript string holds at most 65535
+constexpr size_t kChunkBytes = 60000;  // a PostScript string holds at most 65535
 constexpr size_t kLineChars = 75;
 
 struct MadeImage {
@@ -134,13 +134,16 @@ QImage DrawUnder(const Level& top, const LRect& area, int32_t dpi) {
 
 void Emit(const std::string& text) { PSEmitBytes(text.data(), int32_t(text.size())); }
 
-// The image's definition: its samples kept in strings, and a procedure that shows them over the
-// area in the page's space of the moment it was made.
+// The image's definition: its samples, LZW-coded, kept in strings, and a procedure that shows
+// them over the area in the page's space of the moment it was made.
 bool WriteImage(const std::string& name, const QImage& image, const LRect& area, int32_t dpi) {
   const int width = image.width(), height = image.height();
-  const int rowBytes = width * 3;
-  const int rowsPerChunk = std::max(1, kChunkBytes / rowBytes);
-  const int chunks = (height + rowsPerChunk - 1) / rowsPerChunk;
+  const size_t rowBytes = size_t(width) * 3;
+  std::vector<uint8_t> samples(rowBytes * size_t(height));
+  for (int y = 0; y < height; ++y) std::memcpy(samples.data() + rowBytes * size_t(y), image.constScanLine(y), rowBytes);
+  const std::vector<uint8_t> coded = LzwEncode(samples.data(), samples.size());
+  samples = std::vector<uint8_t>();
+  const size_t chunks = (coded.size() + kChunkBytes - 1) / kChunkBytes;
   LPoint topLeft{area.top, area.left};
   LPoint bottomRight{area.top + int32_t(std::lround(double(height) * 72.0 * kLUnitsPerPoint / dpi)),
                      area.left + int32_t(std::lround(double(width) * 72.0 * kLUnitsPerPoint / dpi))};
@@ -150,17 +153,15 @@ bool WriteImage(const std::string& name, const QImage& image, const LRect& area,
   const std::string w = std::to_string(width), h = std::to_string(height);
   Emit("userdict /" + name + " 6 dict dup begin\r/mtx matrix currentmatrix def\r/rows " + std::to_string(chunks) +
        " array def\r");
-  std::vector<uint8_t> bytes;
-  for (int c = 0; c < chunks; ++c) {
-    const int first = c * rowsPerChunk, last = std::min(height, first + rowsPerChunk);
-    bytes.resize(size_t(last - first) * size_t(rowBytes));
-    for (int y = first; y < last; ++y)
-      std::memcpy(bytes.data() + size_t(y - first) * size_t(rowBytes), image.constScanLine(y), size_t(rowBytes));
-    Emit("rows " + std::to_string(c) + " <~" + Ascii85(bytes.data(), bytes.size()) + "~> put\r");
+  for (size_t c = 0; c < chunks; ++c) {
+    const size_t first = c * kChunkBytes, count = std::min<size_t>(kChunkBytes, coded.size() - first);
+    Emit("rows " + std::to_string(c) + " <~" + Ascii85(coded.data() + first, count) + "~> put\r");
   }
   Emit("/draw {gsave mtx setmatrix " + PSLValue(topLeft.h) + PSLValue(topLeft.v) + "translate " +
        PSLValue(bottomRight.h - topLeft.h) + PSLValue(bottomRight.v - topLeft.v) + "scale /n 0 def\r " + w + " " +
-       h + " 8 [" + w + " 0 0 " + h + " 0 0] {rows n get /n n 1 add def} false 3 colorimage grestore} def\r");
+       h + " 8 [" + w + " 0 0 " + h +
+       " 0 0] {n rows length lt {rows n get /n n 1 add def} {()} ifelse} /LZWDecode filter false 3 colorimage\r"
+       " grestore} def\r");
   Emit("end put\r");
   return gPSContext && gPSContext->status == 0;
 }
@@ -236,6 +237,59 @@ int32_t FlattenResolution(const LRect& area) {
   if (width <= 0 || height <= 0) return dpi;
   const double scale = std::min({1.0, kMostSide / width, kMostSide / height, std::sqrt(double(kMostPixels) / (width * height))});
   return std::max<int32_t>(1, int32_t(std::floor(dpi * scale)));
+}
+
+std::vector<uint8_t> LzwEncode(const uint8_t* bytes, size_t count) {
+  constexpr uint32_t kClear = 256, kEnd = 257, kFirst = 258, kLast = 4094;
+  std::vector<uint8_t> out;
+  uint32_t pending = 0;
+  int pendingBits = 0, width = 9;
+  const auto put = [&](uint32_t code) {
+    pending = (pending << width) | code;
+    pendingBits += width;
+    while (pendingBits >= 8) {
+      out.push_back(uint8_t(pending >> (pendingBits - 8)));
+      pendingBits -= 8;
+    }
+    pending &= (1u << pendingBits) - 1;
+  };
+  // Entry (prefix code, byte) -> code, valid in the table's generation only: a cleared table
+  // costs no clearing.
+  std::vector<uint32_t> table(size_t(4096) * 256, 0);
+  uint32_t generation = 1, next = kFirst;
+  const auto added = [&] {
+    ++next;
+    // The codes grow a bit once the table's next entry needs it.
+    if (next >= (1u << width) && width < 12) ++width;
+  };
+  put(kClear);
+  if (count > 0) {
+    uint32_t prefix = bytes[0];
+    for (size_t i = 1; i < count; ++i) {
+      const uint32_t key = (prefix << 8) | bytes[i];
+      if ((table[key] >> 12) == generation) {
+        prefix = table[key] & 0xFFF;
+        continue;
+      }
+      put(prefix);
+      table[key] = (generation << 12) | next;
+      added();
+      prefix = bytes[i];
+      if (next >= kLast) {
+        put(kClear);
+        width = 9;
+        next = kFirst;
+        ++generation;
+      }
+    }
+    put(prefix);
+    // Reading the last code, the reader (an entry behind) makes one more entry, which the end
+    // code's length follows.
+    if (next + 1 >= (1u << width) && width < 12) ++width;
+  }
+  put(kEnd);
+  if (pendingBits > 0) out.push_back(uint8_t(pending << (8 - pendingBits)));
+  return out;
 }
 
 std::string Ascii85(const uint8_t* bytes, size_t count) {

@@ -48,6 +48,10 @@ void PaintFlattened(const std::string& image, bool fill, bool stroke, PSElement*
 // The pixels an image is made of: twice the window's resolution, fewer for a very large area.
 int32_t FlattenResolution(const LRect& area);
 
+// The bytes coded as the LZW filter of PostScript level 2 reads them (its defaults: a clear-table
+// code first, the code length growing one code early, the end-of-data code last).
+std::vector<uint8_t> LzwEncode(const uint8_t* bytes, size_t count);
+
 // The ASCII base-85 form of the bytes, as a PostScript string's body between "<~" and "~>", in
 // lines of at most 75 characters.
 std::string Ascii85(const uint8_t* bytes, size_t count);
