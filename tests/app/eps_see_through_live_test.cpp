@@ -1,10 +1,11 @@
-// A see-through shape in an EPS shows what lies under it as the window does: a half-transparent
-// oval drawn over a green rectangle, a red rectangle drawn over the oval, the page exported as EPS
-// through the export command and rendered by Ghostscript at the window's 96 dpi. Where the oval
-// lies over the green, over the paper and under the red, the render's colour is the window's
-// (within 24 a channel, the likeness table's limit); the red rectangle above the oval is still a
-// path of the file, after the one image the oval is shown through, and an opaque oval's page
-// holds no image at all.
+// A see-through shape in an EPS shows what lies under it as the window does: an oval of a
+// transparency drawn over a green rectangle, a red rectangle drawn over the oval and a thick line
+// of the same transparency across the green, the page exported as EPS through the export command
+// and rendered by Ghostscript at the window's 96 dpi. Where the oval lies over the green, over the
+// paper and under the red, and where the line crosses the green and the paper, the render's
+// colour is the window's (within 24 a channel, the likeness table's limit); the red rectangle
+// above the oval is still a path of the file, after the image the oval is shown through, and a
+// page of opaque shapes holds no image at all.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -108,6 +109,12 @@ class EpsSeeThrough : public pwtest::StartedProgramMenus, public ::testing::With
     a = ObjectAttributes{};
     a.fillColor = 2;  // red
     Shape(kToolRectangle, AtPoints(220, 380), AtPoints(290, 440), kAttrFillColor, a);
+    // A thick line across the green and out onto the paper: its stroke is what shows.
+    a = ObjectAttributes{};
+    a.lineColor = 4;
+    a.lineWidth = 10 * 256;
+    a.attrByte15 = transparency;
+    Shape(kToolLine, AtPoints(130, 40), AtPoints(130, 340), kAttrLineColor | kAttrLineWidth | kAttrByte15, a);
     ClearAndDeselect(false);
   }
   QImage Window() {
@@ -165,7 +172,7 @@ TEST_P(EpsSeeThrough, TheOverlapIsTheWindowsColour) {
   Settle();
   BuildPage(c.transparency);
   if (HasFatalFailure()) return;
-  ASSERT_EQ(CountObjects(GetPortObjectList(Port()), false), 3) << "the three shapes";
+  ASSERT_EQ(CountObjects(GetPortObjectList(Port()), false), 4) << "the four shapes";
   const QImage window = Window();
   ASSERT_FALSE(window.isNull());
   const QString eps = dir_.filePath(QStringLiteral("page.eps"));
@@ -173,6 +180,14 @@ TEST_P(EpsSeeThrough, TheOverlapIsTheWindowsColour) {
   const QImage render = RenderEps(eps);
   ASSERT_FALSE(render.isNull()) << "Ghostscript draws the EPS";
   ASSERT_EQ(render.size(), window.size());
+  // With PW_LIVE_SHOTS set the pictures and the file are kept there.
+  if (const QString shots = qEnvironmentVariable("PW_LIVE_SHOTS"); !shots.isEmpty()) {
+    const QString stem = QDir(shots).filePath(QStringLiteral("see-through-") + QString::fromLatin1(c.name));
+    window.save(stem + QStringLiteral("-window.png"));
+    render.save(stem + QStringLiteral("-eps.png"));
+    QFile::remove(stem + QStringLiteral(".eps"));
+    QFile::copy(eps, stem + QStringLiteral(".eps"));
+  }
 
   struct Sample {
     const char* where;
@@ -183,6 +198,8 @@ TEST_P(EpsSeeThrough, TheOverlapIsTheWindowsColour) {
       {"the oval over the paper", AtPoints(300, 330)},
       {"the green alone", AtPoints(140, 120)},
       {"the red over the oval", AtPoints(255, 410)},
+      {"the line over the green", AtPoints(130, 200)},
+      {"the line over the paper", AtPoints(130, 60)},
   };
   for (const Sample& s : samples) {
     const QRgb shown = pwtest::Mean(window, s.at, kRenderRadius), drawn = pwtest::Mean(render, s.at, kRenderRadius);
@@ -194,13 +211,13 @@ TEST_P(EpsSeeThrough, TheOverlapIsTheWindowsColour) {
   const QByteArray text = file.readAll();
   const bool seeThrough = c.transparency > 0;
   const QByteArray imageComment = "% Flattened";
-  EXPECT_EQ(text.count(imageComment), seeThrough ? 1 : 0) << "one image, for the see-through oval only";
+  EXPECT_EQ(text.count(imageComment), seeThrough ? 2 : 0) << "an image for the oval and one for the line";
   if (seeThrough) {
     // The red rectangle above the oval comes after the oval's image, as a path of its own.
     const qsizetype image = text.indexOf(imageComment), red = text.lastIndexOf("% Rect");
     EXPECT_GT(red, image);
     EXPECT_TRUE(text.mid(red).contains(" m\r")) << "drawn as a path";
-    EXPECT_EQ(text.count("undef\r"), 1) << "the image forgotten after its object";
+    EXPECT_EQ(text.count("undef\r"), 2) << "each image forgotten after its object";
   }
 }
 
