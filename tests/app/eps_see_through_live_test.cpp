@@ -5,7 +5,8 @@
 // paper and under the red, and where the line crosses the green and the paper, the render's
 // colour is the window's (within 24 a channel, the likeness table's limit); the red rectangle
 // above the oval is still a path of the file, after the image the oval is shown through, and a
-// page of opaque shapes holds no image at all.
+// page of opaque shapes holds no image at all. A see-through oval grouped with the rectangle under
+// it shows the same.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -47,7 +48,12 @@ struct SeeThroughCase {
 
 void PrintTo(const SeeThroughCase& c, std::ostream* out) { *out << c.name; }
 
-class EpsSeeThrough : public pwtest::StartedProgramMenus, public ::testing::WithParamInterface<SeeThroughCase> {
+struct Sample {
+  const char* where;
+  QPoint at;
+};
+
+class EpsSeeThroughPage : public pwtest::StartedProgramMenus {
  protected:
   void TearDown() override {
     ResetDrawingWndInputState();
@@ -96,6 +102,18 @@ class EpsSeeThrough : public pwtest::StartedProgramMenus, public ::testing::With
       QTest::mouseClick(PageWidget(), Qt::LeftButton, Qt::NoModifier, AtPoints(770, 590));
     }
     Settle();
+  }
+  // The render's colour at each sample is the window's.
+  static void ExpectColoursOfWindow(const QImage& window, const QImage& render, const std::vector<Sample>& samples) {
+    for (const Sample& s : samples) {
+      const QRgb shown = pwtest::Mean(window, s.at, kRenderRadius), drawn = pwtest::Mean(render, s.at, kRenderRadius);
+      EXPECT_LE(pwtest::ChannelDistance(shown, drawn), kColourApart)
+          << s.where << ": window " << std::hex << shown << ", EPS " << drawn;
+    }
+  }
+  static QByteArray Text(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
   }
   // A green rectangle, the oval over it with the transparency given, a red rectangle over both.
   void BuildPage(uint8_t transparency) {
@@ -165,6 +183,8 @@ class EpsSeeThrough : public pwtest::StartedProgramMenus, public ::testing::With
   }
 };
 
+class EpsSeeThrough : public EpsSeeThroughPage, public ::testing::WithParamInterface<SeeThroughCase> {};
+
 TEST_P(EpsSeeThrough, TheOverlapIsTheWindowsColour) {
   if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty()) GTEST_SKIP() << "no Ghostscript";
   const SeeThroughCase c = GetParam();
@@ -189,26 +209,16 @@ TEST_P(EpsSeeThrough, TheOverlapIsTheWindowsColour) {
     QFile::copy(eps, stem + QStringLiteral(".eps"));
   }
 
-  struct Sample {
-    const char* where;
-    QPoint at;
-  };
-  const std::vector<Sample> samples = {
+  ExpectColoursOfWindow(window, render, {
       {"the oval over the green", AtPoints(220, 260)},
       {"the oval over the paper", AtPoints(300, 330)},
       {"the green alone", AtPoints(140, 120)},
       {"the red over the oval", AtPoints(255, 410)},
       {"the line over the green", AtPoints(130, 200)},
       {"the line over the paper", AtPoints(130, 60)},
-  };
-  for (const Sample& s : samples) {
-    const QRgb shown = pwtest::Mean(window, s.at, kRenderRadius), drawn = pwtest::Mean(render, s.at, kRenderRadius);
-    EXPECT_LE(pwtest::ChannelDistance(shown, drawn), kColourApart)
-        << s.where << ": window " << std::hex << shown << ", EPS " << drawn;
-  }
-  QFile file(eps);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray text = file.readAll();
+  });
+  const QByteArray text = Text(eps);
+  ASSERT_FALSE(text.isEmpty());
   const bool seeThrough = c.transparency > 0;
   const QByteArray imageComment = "% Flattened";
   EXPECT_EQ(text.count(imageComment), seeThrough ? 2 : 0) << "an image for the oval and one for the line";
@@ -225,5 +235,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, EpsSeeThrough,
                          ::testing::Values(SeeThroughCase{"opaque", 0}, SeeThroughCase{"quarter", 25},
                                            SeeThroughCase{"half", 50}, SeeThroughCase{"three_quarters", 75}),
                          [](const ::testing::TestParamInfo<SeeThroughCase>& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A see-through oval grouped with the rectangle under it: the member is written inside the
+// group's writing, and the image is the page up to the group.
+TEST_F(EpsSeeThroughPage, AGroupsSeeThroughMemberShowsWhatLiesUnderIt) {
+  if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty()) GTEST_SKIP() << "no Ghostscript";
+  ASSERT_TRUE(StartWithSample());
+  Settle();
+  ClearAndDeselect(true);
+  ObjectAttributes a{};
+  a.fillColor = 3;
+  Shape(kToolRectangle, AtPoints(100, 80), AtPoints(260, 300), kAttrFillColor, a);
+  a.fillColor = 4;
+  a.attrByte15 = 50;
+  Shape(kToolOval, AtPoints(160, 200), AtPoints(320, 460), kAttrFillColor | kAttrByte15, a);
+  ChooseTool(kToolSelection);
+  QTest::keyClick(PageWidget(), Qt::Key_A, Qt::ControlModifier);
+  Settle();
+  QTest::keyClick(PageWidget(), Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+  Settle();
+  ClearAndDeselect(false);
+  ASSERT_EQ(CountObjects(GetPortObjectList(Port()), false), 1) << "one group";
+  const QImage window = Window();
+  ASSERT_FALSE(window.isNull());
+  const QString eps = dir_.filePath(QStringLiteral("group.eps"));
+  ASSERT_TRUE(ExportEps(eps));
+  const QImage render = RenderEps(eps);
+  ASSERT_FALSE(render.isNull()) << "Ghostscript draws the EPS";
+  ExpectColoursOfWindow(window, render, {{"the oval over the green", AtPoints(220, 260)},
+                                         {"the oval over the paper", AtPoints(300, 330)},
+                                         {"the green alone", AtPoints(140, 120)}});
+  EXPECT_EQ(Text(eps).count("% Flattened"), 1) << "one image, for the oval";
+}
 
 }  // namespace
