@@ -14,7 +14,6 @@
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
-#include "objects/object_procs.h"
 #include "output/ps_driver.h"
 #include "output/ps_operator.h"
 #include "platform/gdi/gdi.h"
@@ -209,9 +208,9 @@ std::string FlattenedImageFor(const ObjectRecord* record) {
   const int32_t dpi = FlattenResolution(area);
   const QImage image = DrawUnder(gLevels.front(), area, dpi);
   if (image.isNull()) return std::string();
-  Level& inner = gLevels.back();
+  // Named by the object's depth: an image of a group's member is forgotten before the group's.
   const std::string name =
-      "pwflat" + std::to_string(gLevels.size()) + "_" + std::to_string(inner.made.size() + 1);
+      "pwflat" + std::to_string(gLevels.size()) + "_" + std::to_string(gLevels.back().made.size() + 1);
   if (!WriteImage(name, image, area, dpi)) return std::string();
   gLevels.back().made.push_back(MadeImage{name, area});
   return name;
