@@ -23,7 +23,11 @@ WindowRecord* RecordOf(GrafPtr port) { return port ? WindowRecordOf(GetPortWindo
 
 bool DrawCanvasAreaAtResolution(CPWCanvas* canvas, HDC dc, const LRect& area, int32_t dpi, int16_t selectedOnly,
                                 int16_t whole) {
-  GrafPtr port = canvas ? canvas->GetPort() : nullptr;
+  return DrawPortAreaAtResolution(canvas ? canvas->GetPort() : nullptr, dc, area, dpi, selectedOnly, whole);
+}
+
+bool DrawPortAreaAtResolution(GrafPtr port, HDC dc, const LRect& area, int32_t dpi, int16_t selectedOnly,
+                              int16_t whole) {
   WindowRecord* w = RecordOf(port);
   if (!w || !dc || dpi < 1 || dpi > 0x7FFF) return false;
   const uint32_t savedDC = w->currentDC;

@@ -14,3 +14,6 @@ class CPWCanvas;
 // selectedOnly and whole as the objects' draw message takes them. False when nothing could draw.
 bool DrawCanvasAreaAtResolution(CPWCanvas* canvas, HDC dc, const LRect& area, int32_t dpi, int16_t selectedOnly,
                                 int16_t whole);
+// The same for the canvas port itself.
+bool DrawPortAreaAtResolution(GrafPtr port, HDC dc, const LRect& area, int32_t dpi, int16_t selectedOnly,
+                              int16_t whole);

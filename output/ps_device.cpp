@@ -21,12 +21,17 @@
 #include "objects/object_drawing.h"
 #include "objects/object_procs.h"
 #include "output/ps_driver.h"
+#include "output/ps_flatten.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 
 namespace pwoutput {
 
 using pwkinds::PaintMode;
+
+namespace {
+constexpr int kFirstPictographFill = 50;  // fill kinds from here are pictographs
+}  // namespace
 
 PaintMode PostScriptDevice::Begin(const ObjectRecord* record, const pwkinds::ObjectNames& names, bool closed) {
   if (names.penOnly) return BeginPen(record, names.postScript);
@@ -44,6 +49,7 @@ PaintMode PostScriptDevice::Begin(const ObjectRecord* record, const pwkinds::Obj
     End();
     return PaintMode::None;
   }
+  if (paintCode_ != kPSNewPath) flattened_ = FlattenedImageFor(record);
   if (names.postScriptPathAlways && paintCode_ == kPSNewPath) return PaintMode::Stroke;
   switch (paintCode_) {
     case kPSNewPath: return PaintMode::None;
@@ -203,7 +209,7 @@ void PostScriptDevice::Arc(const LRect& g, int32_t start, int32_t end, pwkinds::
 void PostScriptDevice::Paint() {
   if (segments_ && !segmentsLeft_) return;
   segmentsLeft_ = false;
-  if (!dropped_) ShapePSOperator(paintCode_, &element_);
+  if (!dropped_) PaintCode(paintCode_);
 }
 
 void PostScriptDevice::PaintPart(PaintMode part) {
@@ -211,7 +217,21 @@ void PostScriptDevice::PaintPart(PaintMode part) {
   const bool fills = paintCode_ == kPSFill || paintCode_ == kPSFillStroke;
   const bool strokes = paintCode_ == kPSStroke || paintCode_ == kPSFillStroke;
   const bool wanted = part == PaintMode::Fill ? fills : strokes;
-  ShapePSOperator(wanted ? (part == PaintMode::Fill ? kPSFill : kPSStroke) : kPSNewPath, &element_);
+  PaintCode(wanted ? (part == PaintMode::Fill ? kPSFill : kPSStroke) : kPSNewPath);
+}
+
+void PostScriptDevice::PaintCode(int16_t code) {
+  const bool fill = code == kPSFill || code == kPSFillStroke;
+  const bool stroke = code == kPSStroke || code == kPSFillStroke;
+  if (flattened_.empty() || !(fill || stroke)) {
+    ShapePSOperator(code, &element_);
+    return;
+  }
+  // Where the fill operators paint: a fill pattern other than none, or a pictograph.
+  ObjectAttributes a;
+  std::memcpy(&a, element_.attributes, sizeof a);
+  const bool fills = a.fillPattern != 1 || (a.fillMode & 0x7F) >= kFirstPictographFill;
+  PaintFlattened(flattened_, fill && fills, stroke, &element_);
 }
 
 void PostScriptDevice::Clip() { ShapePSEmit("clip newpath\r"); }
@@ -224,6 +244,7 @@ PaintMode PostScriptDevice::BeginPen(const ObjectRecord* record, const char* com
   if (!ShapePSOperator(kPSPenPattern, &element_) || !ShapePSOperator(kPSLineWidth, &element_)) return PaintMode::None;
   ShapePSOperator(kPSColour, &element_);
   paintCode_ = kPSStroke;
+  flattened_ = FlattenedImageFor(record);
   return PaintMode::Stroke;
 }
 

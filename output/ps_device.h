@@ -3,6 +3,7 @@
 // on one element that carries the object's attributes, and the literal PostScript the kinds once
 // wrote themselves (gsave, grestore, the clip) is written here.
 #include <memory>
+#include <string>
 
 #include "objects/kinds/page_device.h"
 #include "objects/kinds/ps_element.h"
@@ -45,6 +46,9 @@ class PostScriptDevice : public pwkinds::PageDevice {
   PSElement element_{};
   int16_t paintCode_ = kPSNewPath;
   bool dropped_ = false;        // no memory for an arc's outline: nothing more is painted
+  // A see-through record's paths show this image of the page as the window composes it; empty
+  // for an opaque one.
+  std::string flattened_;
   bool segments_ = false;       // the segment operations' bracket is open
   bool segmentsLeft_ = false;   // segments given since the last painting
   LPoint start_{};
@@ -61,6 +65,8 @@ class PostScriptDevice : public pwkinds::PageDevice {
 
  private:
   pwkinds::PaintMode BeginPen(const ObjectRecord* record, const char* comment);
+  // The paint code's painting, or for a see-through record its image through the path.
+  void PaintCode(int16_t code);
   void PictureThroughWriter(PicHandle picture, const ObjectRecord* record, const Rect& local);
   void PictureAsSamples(PicHandle picture, const ObjectRecord* record, const Rect& local);
 };

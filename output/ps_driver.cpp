@@ -18,6 +18,7 @@
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
+#include "output/ps_flatten.h"
 #include "output/ps_operator.h"
 #include "output/port_color_table.h"
 #include "output/rich_text_records.h"
@@ -94,6 +95,9 @@ struct WalkRequest {
 
 int16_t WalkList(GrafPtr port, LRect rect, Handle list, WalkRequest& request, int16_t backgrounds);
 
+WalkStop* gWalkStop = nullptr;
+bool gBackgroundWalk = false;  // the background lists are being walked
+
 // Step 2 of the walks: the background lists before the page's own objects.
 void WalkBackgrounds(GrafPtr port, LRect rect, WalkRequest& request) {
   gLOffset = LPoint{rect.top, rect.left};
@@ -118,8 +122,13 @@ void WalkBackgrounds(GrafPtr port, LRect rect, WalkRequest& request) {
 
 int16_t WalkList(GrafPtr port, LRect rect, Handle list, WalkRequest& request, int16_t backgrounds) {
   const int16_t savedInterruptible = SetDrawInterruptible(0);
-  if (backgrounds == 1 && (request.kind == Walk::Any || (PrefsOptions() & kPrefsPrinting)))
+  const bool withBackgrounds = backgrounds == 1 && (request.kind == Walk::Any || (PrefsOptions() & kPrefsPrinting));
+  if (withBackgrounds) {
+    const bool outer = gBackgroundWalk;
+    gBackgroundWalk = true;
     WalkBackgrounds(port, rect, request);
+    gBackgroundWalk = outer;
+  }
   gWalkLRect = rect;
   if (request.failure) {
     SetDrawInterruptible(savedInterruptible);
@@ -136,6 +145,7 @@ int16_t WalkList(GrafPtr port, LRect rect, Handle list, WalkRequest& request, in
   ObjectLoopData loop;
   if (BeginObjectLoop(port, list, &loop, 1, 0)) {
     do {
+      if (gWalkStop && gWalkStop->passed) break;
       const ObjectRecord* r = loop.record();
       const uint32_t flags = r->flags;
       if (!r->proc || !ObjectProcById(r->proc)) continue;
@@ -149,6 +159,7 @@ int16_t WalkList(GrafPtr port, LRect rect, Handle list, WalkRequest& request, in
       if (request.message == kObjMsgDraw) {
         CallProcIfValid(r->proc, kObjMsgDraw, port, loop.record());
         PenNormalAndColors();
+        if (gWalkStop && gWalkStop->list == list && gWalkStop->index == loop.index) gWalkStop->passed = true;
         continue;
       }
       ElementData element = loop.element;
@@ -159,7 +170,13 @@ int16_t WalkList(GrafPtr port, LRect rect, Handle list, WalkRequest& request, in
       else if (request.message == kObjMsgPDF && loop.header)
         element.words[0] = int32_t(loop.header->outputContext);
       TakeObjectWriteStatus();  // a status noted outside this object's call is not its own
-      CallProcIfValid(element.proc, request.message, port, &element);
+      {
+        // A see-through part of the object is written as the window composes it over what lies
+        // under the object.
+        const FlattenObjectScope flattening(port, list, loop.index, request.message, request.selectedOnly,
+                                            withBackgrounds || gBackgroundWalk);
+        CallProcIfValid(element.proc, request.message, port, &element);
+      }
       if (const int16_t failed = TakeObjectWriteStatus()) {
         request.failure = failed;
         break;
@@ -392,6 +409,12 @@ int16_t SendPDFToObjectsInRect(GrafPtr port, PSContext* context, Handle list, in
   const int16_t result = WalkList(port, context->pageLRect, list, request, backgrounds);
   pwregistry::Unregister(request.contextId);
   return WalkAnswer(result, request, context);
+}
+
+WalkStop* SetWalkStop(WalkStop* stop) {
+  WalkStop* const old = gWalkStop;
+  gWalkStop = stop;
+  return old;
 }
 
 int16_t AnyObjectInRect(GrafPtr port, const LRect* rect, Handle list, int16_t selectedOnly) {

@@ -90,6 +90,14 @@ int16_t SendPSToObjectsInRect(GrafPtr port, const LRect* rect, Handle list, int1
 int16_t SendPDFToObjectsInRect(GrafPtr port, PSContext* context, Handle list, int16_t selectedOnly,
                                int16_t backgrounds);
 int16_t AnyObjectInRect(GrafPtr port, const LRect* rect, Handle list, int16_t selectedOnly);
+// While one is set, the walks send nothing more once the object at (list, index) has been sent:
+// the page drawn up to that object. Returns the one replaced.
+struct WalkStop {
+  Handle list = nullptr;
+  int16_t index = -1;
+  bool passed = false;
+};
+WalkStop* SetWalkStop(WalkStop* stop);
 
 // ---- emits: each answers its own status; the context keeps the job's first error ----
 int16_t PSEmit(const char* text);
