@@ -87,7 +87,9 @@ class WindowSweepLiveTest : public pwtest::StartedProgramMenus {
     watchdog_.setInterval(300);
     QObject::connect(&watchdog_, &QTimer::timeout, &watchdog_, [this] {
       if (!steps_.Done()) return;
-      if (QWidget* m = QApplication::activeModalWidget(); m && m->isVisible()) {
+      // The window the case itself just closed may still be inside its OK, which on a loaded
+      // machine can outlast a tick: the case looks at it once it is back.
+      if (QWidget* m = QApplication::activeModalWidget(); m && m->isVisible() && m != closing_.data()) {
         findings_.push_back("a window left open after " + doing_ + ": " + m->windowTitle().toStdString());
         if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
         else m->close();
@@ -174,6 +176,7 @@ class WindowSweepLiveTest : public pwtest::StartedProgramMenus {
       QAbstractButton* button = way == Way::Cancel ? ButtonOf(m, QStringLiteral("キャンセル"))
                                 : way == Way::Ok   ? ButtonOf(m, QStringLiteral("OK"))
                                                    : nullptr;
+      closing_ = m;
       if (!button) {
         if (way != Way::Escape) ++missingWays_;
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m, Qt::Key_Escape);
@@ -212,6 +215,13 @@ class WindowSweepLiveTest : public pwtest::StartedProgramMenus {
     }
     steps_.Clear();
     Pump();
+    if (closing_ && closing_->isVisible() && closing_ == ShownModal()) {
+      findings_.push_back("a window left open after " + doing_ + ": " + closing_->windowTitle().toStdString());
+      if (auto* d = qobject_cast<QDialog*>(closing_.data())) d->reject();
+      else closing_->close();
+      Pump();
+    }
+    closing_.clear();
     if (!ran) return false;
     if (const std::string left = pwtest::LeftOver(); !left.empty()) findings_.push_back(doing_ + ": " + left);
     if (way != Way::Ok && doc_ && doc_->IsModified() != modifiedBefore)
@@ -304,6 +314,7 @@ class WindowSweepLiveTest : public pwtest::StartedProgramMenus {
   QTimer watchdog_;
   std::vector<std::string> findings_, silent_, windowNames_, modelessNames_;
   std::string doing_;
+  QPointer<QWidget> closing_;  // the window the case's button is closing
   QString current_;
   int windows_ = 0, modeless_ = 0, missingWays_ = 0, fileDialogs_ = 0;
   bool collectContext_ = false;
