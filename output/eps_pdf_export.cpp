@@ -34,18 +34,16 @@ DriverProc gEPSDriver = nullptr;
 DriverProc gPDFDriver = nullptr;
 int32_t gLastJobStatus = 0;
 
-// A face the PDF can carry, or whose texts the Japanese default face takes as the window does,
-// loses nothing.
+// Whether a face's texts would be lost to a PDF: neither it nor the Japanese default face, which
+// takes its texts as the window does, can be carried. The font warning lists only such faces.
 bool FaceLosesText(const char16_t* face, bool italic, bool bold) {
   return PdfTextFace(face, italic, bold, std::u16string()) == nullptr;
 }
-PdfFaceLossCheck gLossCheck = nullptr;
 
 // The entries of the font list whose texts the PDF cannot show in any face; the list itself is
 // trimmed to them.
 Handle LostFonts(Handle fontList) {
   if (!fontList || !*fontList) return fontList;
-  const PdfFaceLossCheck loses = gLossCheck ? gLossCheck : FaceLosesText;
   const int32_t count = int32_t(pwml_GetHandleSize(fontList) / 8);
   int32_t kept = 0;
   for (int32_t i = 0; i < count; ++i) {
@@ -54,7 +52,7 @@ Handle LostFonts(Handle fontList) {
     char16_t face[kFontNameChars] = {};
     const uint16_t style = pwbytes::GetU16LE(entry + 2);
     const bool known = GetFontNameForNumber(int16_t(pwbytes::GetU16LE(entry)), face);
-    if (known && !loses(face, style & 2, style & 1)) continue;
+    if (known && !FaceLosesText(face, style & 2, style & 1)) continue;
     std::memcpy(*fontList + 8 * kept++, entry, 8);
   }
   pwml_SetHandleSize(fontList, 8 * kept);
@@ -158,12 +156,6 @@ int16_t RunJob(DriverProc driver, GrafPtr port, PSContext* c, bool pdf) {
 }
 
 }  // namespace
-
-PdfFaceLossCheck SetPdfFaceLossCheck(PdfFaceLossCheck check) {
-  const PdfFaceLossCheck old = gLossCheck;
-  gLossCheck = check;
-  return old;
-}
 
 DriverProc SetEPSExportDriver(DriverProc proc) {
   DriverProc old = gEPSDriver;

@@ -36,12 +36,6 @@ inline constexpr int16_t kExportErrorContext = kErrorContextGraphicsExport;
 DriverProc SetEPSExportDriver(DriverProc proc);
 DriverProc SetPDFExportDriver(DriverProc proc);
 
-// Whether a face's texts would be lost to a PDF (neither it nor the face the window falls back to
-// can be carried); the font warning lists only such faces. nil puts back the check that asks for
-// the font files. Returns the one replaced.
-using PdfFaceLossCheck = bool (*)(const char16_t* face, bool italic, bool bold);
-PdfFaceLossCheck SetPdfFaceLossCheck(PdfFaceLossCheck check);
-
 // The program's main frame window; 0 while there is none.
 HWND ExportMainWindow();
 

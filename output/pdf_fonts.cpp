@@ -426,7 +426,6 @@ namespace {
 
 // The program's Japanese default face; the font layer gives it the installed family standing for it.
 constexpr char16_t kJapaneseDefaultFace[] = u"Meiryo UI";
-const char16_t* gFallbackFace = kJapaneseDefaultFace;
 
 // Whether the styled face has a glyph for every character, each character asked once per face.
 bool FaceHasGlyphs(const char16_t* name, bool bold, bool italic, const std::u16string& text) {
@@ -472,15 +471,9 @@ HPDF_Font FaceFont(HPDF_Doc doc, HPDF_Page page, const char16_t* name, bool ital
 
 const char16_t* PdfTextFace(const char16_t* name, bool italic, bool bold, const std::u16string& text) {
   if (name && *name && HasPdfFontFile(name, italic, bold) && FaceHasGlyphs(name, bold, italic, text)) return name;
-  if (HasPdfFontFile(gFallbackFace, italic, bold) && FaceHasGlyphs(gFallbackFace, bold, italic, text))
-    return gFallbackFace;
+  if (HasPdfFontFile(kJapaneseDefaultFace, italic, bold) && FaceHasGlyphs(kJapaneseDefaultFace, bold, italic, text))
+    return kJapaneseDefaultFace;
   return nullptr;
-}
-
-const char16_t* SetPdfFallbackFace(const char16_t* face) {
-  const char16_t* old = gFallbackFace;
-  gFallbackFace = face ? face : kJapaneseDefaultFace;
-  return old;
 }
 
 HPDF_Font PdfFaceFont(HPDF_Doc doc, HPDF_Page page, const char16_t* name, bool italic, bool bold,

@@ -55,9 +55,6 @@ bool HasGlyph(HDC dc, char16_t c);
 // has every glyph of the text, else the program's Japanese default face when that has them; null
 // when neither (the text then goes as outlines).
 const char16_t* PdfTextFace(const char16_t* name, bool italic, bool bold, const std::u16string& text);
-// The face taken where a text's own cannot show it; null puts back the Japanese default face.
-// Returns the one replaced.
-const char16_t* SetPdfFallbackFace(const char16_t* face);
 // That face's font in the document, loaded once a face.
 HPDF_Font PdfFaceFont(HPDF_Doc doc, HPDF_Page page, const char16_t* name, bool italic, bool bold,
                       const std::u16string& text);

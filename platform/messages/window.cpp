@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/messages/creation_hook.h"
 #include "platform/messages/internal.h"
 #include "platform/messages/message_map.h"
 #include "platform/registry/registry.h"
@@ -175,9 +176,26 @@ bool IsWindowClassRegistered(const QString& name) {
   return W().classes.count(name) != 0;
 }
 
+namespace {
+std::mutex gCreationHookMutex;
+WindowCreationHook gCreationHook;
+}  // namespace
+
+WindowCreationHook SetWindowCreationHook(WindowCreationHook hook) {
+  std::lock_guard lock(gCreationHookMutex);
+  std::swap(gCreationHook, hook);
+  return hook;
+}
+
 HWND CreateNativeWindow(const WindowSpec& spec) {
   if (spec.width < 0 || spec.height < 0) return 0;
   if (spec.parent != 0 && !IsWindow(spec.parent)) return 0;
+  WindowCreationHook hook;
+  {
+    std::lock_guard lock(gCreationHookMutex);
+    hook = gCreationHook;
+  }
+  if (hook && !hook(spec)) return 0;
   WindowProc proc = spec.proc ? spec.proc : detail::ClassProc(spec.className);
   if (!proc) return 0;
   auto* w = new NativeWindow;

@@ -214,6 +214,8 @@ BOOL CDialog::CreateFromTemplate(QWidget* parent, bool asChild) {
   ended_ = false;
   endResult_ = 0;
   MakeWindow();
+  // As the system fails a dialog whose window it could not make.
+  if (!pwmessages::IsWindow(m_hWnd)) return FALSE;
   QWidget* widget = asChild ? new QWidget(parent) : new DialogWidget(this, parent);
   widget->setFont(DialogFont());
   widget_ = widget;

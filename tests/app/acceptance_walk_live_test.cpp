@@ -588,11 +588,7 @@ class AcceptanceWalk : public ::testing::Test {
 // 1. An empty HOME; 新規作成 from the menu, then with Ctrl+N: a document window with its page and
 // its data window each time.
 void AcceptanceWalk::StartAndMakeNewDocuments() {
-  app_ = std::make_unique<CPWApp>();
-  app_->SetInstanceName(dir_.filePath(QStringLiteral("instance")));
-  app_->SetCommandLine({});
-  ASSERT_TRUE(app_->InitInstance());
-  Settle();
+  ASSERT_TRUE(pwtest::StartProgram(app_, dir_.filePath(QStringLiteral("instance")), {}, [this] { Settle(); }));
   ASSERT_NE(Main(), nullptr);
   Main()->ShowWindow(SW_SHOWMAXIMIZED);
   Settle();

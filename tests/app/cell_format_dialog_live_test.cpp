@@ -34,30 +34,9 @@
 
 namespace {
 
-class CellFormatDialogLiveTest : public ::testing::Test {
+class CellFormatDialogLiveTest : public pwtest::NewDocumentDataLive {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    oldBoxHook_ = pwui::SetMessageBoxHook(
-        [](const pwui::MessageBoxRequest& r) { return pwui::DefaultMessageBoxAnswer(r.type); });
-  }
-  void TearDown() override {
-    pwtest::ExitProgram(app_);
-    pwui::SetMessageBoxHook(oldBoxHook_);
-  }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
-  }
-  bool Start() {
-    child_ = pwtest::StartWithNewDocumentData(&app_, dir_.filePath(QStringLiteral("instance")), [this] { Settle(); });
-    DataWind* data = child_ ? child_->GetDataWindow() : nullptr;
-    grid_ = data ? data->GetGridCtl() : nullptr;
-    return grid_ && grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget();
-  }
+  bool Start() { return StartNewDocumentData() && grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget(); }
   QWidget* Cells() { return grid_->m_CUGGrid->GetWidget(); }
   QPoint CellPoint(int col, int32_t row) {
     RECT r{};
@@ -89,13 +68,6 @@ class CellFormatDialogLiveTest : public ::testing::Test {
     const char16_t* t = grid_->GetGridCell(col, row)->GetText();
     return t ? QString::fromUtf16(t) : QString();
   }
-
-  QTemporaryDir dir_;
-  pwtest::ProgramStartScope scope_;
-  std::unique_ptr<CPWApp> app_;
-  pwui::MessageBoxHook oldBoxHook_;
-  CChildFrame* child_ = nullptr;
-  PWGridCtl* grid_ = nullptr;
 };
 
 TEST_F(CellFormatDialogLiveTest, TheCellsChangeWhenThePersonApplies) {

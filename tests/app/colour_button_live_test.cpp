@@ -36,20 +36,10 @@ class ColourButtonLiveTest : public pwcolortest::ColorPaletteTest {
     ColorPaletteTest::TearDown();
   }
   bool StartWithNewDocument() {
-    app_ = std::make_unique<CPWApp>();
-    app_->SetInstanceName(dir_.filePath(QStringLiteral("instance")));
-    app_->SetCommandLine({});
-    if (!app_->InitInstance()) return false;
-    Settle();
-    frame_ = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
-    if (!frame_ || !frame_->Window()) return false;
-    QWidget* newButton = nullptr;
-    for (QToolBar* bar : frame_->Window()->findChildren<QToolBar*>())
-      for (QAction* action : bar->actions())
-        if (pwmfc::CommandId(action) == ID_FILE_NEW) newButton = bar->widgetForAction(action);
-    if (!newButton) return false;
-    QTest::mouseClick(newButton, Qt::LeftButton);
-    Settle();
+    const auto settle = [this] { Settle(); };
+    if (!pwtest::StartProgram(app_, dir_.filePath(QStringLiteral("instance")), {}, settle)) return false;
+    frame_ = pwtest::ProgramMainFrame(*app_);
+    if (!pwtest::ClickNewButton(*app_, settle)) return false;
     return app_->m_pMainDocTemplate->GetDocumentCount() == 1;
   }
   void Settle() {

@@ -100,23 +100,12 @@ class ColourEditorLiveTest : public pwcolortest::ColourTest {
     ColourTest::TearDown();
   }
   bool StartWithNewDocument() {
-    app_ = std::make_unique<CPWApp>();
-    app_->SetInstanceName(dir_.filePath(QStringLiteral("instance")));
-    app_->SetCommandLine({});
-    if (!app_->InitInstance()) return false;
-    Settle();
-    frame_ = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
-    if (!frame_ || !frame_->Window()) return false;
-    QWidget* newButton = nullptr;
-    for (QToolBar* bar : frame_->Window()->findChildren<QToolBar*>())
-      for (QAction* action : bar->actions())
-        if (pwmfc::CommandId(action) == ID_FILE_NEW) newButton = bar->widgetForAction(action);
-    if (!newButton) return false;
-    QTest::mouseClick(newButton, Qt::LeftButton);
-    Settle();
+    const auto settle = [this] { Settle(); };
+    if (!pwtest::StartProgram(app_, dir_.filePath(QStringLiteral("instance")), {}, settle)) return false;
+    frame_ = pwtest::ProgramMainFrame(*app_);
+    if (!pwtest::ClickNewButton(*app_, settle)) return false;
     doc_ = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
-    auto* child = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
-    view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
+    view_ = pwtest::DocumentView(doc_);
     return doc_ && view_;
   }
   void Settle() {

@@ -34,11 +34,11 @@
 
 namespace {
 
-class ColumnFormulaLiveTest : public ::testing::Test {
+class ColumnFormulaLiveTest : public pwtest::NewDocumentDataLive {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    oldBoxHook_ = pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
+    NewDocumentDataLive::SetUp();
+    pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
       boxes_.push_back(r.text.toStdString());
       return pwui::DefaultMessageBoxAnswer(r.type);
     });
@@ -48,23 +48,10 @@ class ColumnFormulaLiveTest : public ::testing::Test {
     });
   }
   void TearDown() override {
-    pwtest::ExitProgram(app_);
+    NewDocumentDataLive::TearDown();
     pwui::SetModalHook(oldModalHook_);
-    pwui::SetMessageBoxHook(oldBoxHook_);
   }
-  void Settle(int turns = 20) {
-    for (int i = 0; i < turns; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
-  }
-  bool Start() {
-    child_ = pwtest::StartWithNewDocumentData(&app_, dir_.filePath(QStringLiteral("instance")), [this] { Settle(); });
-    DataWind* data = child_ ? child_->GetDataWindow() : nullptr;
-    grid_ = data ? data->GetGridCtl() : nullptr;
-    return grid_ && grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget();
-  }
+  bool Start() { return StartNewDocumentData() && grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget(); }
   QWidget* Cells() { return grid_->m_CUGGrid->GetWidget(); }
   QPoint CellPoint(int col, int32_t row) {
     RECT r{};
@@ -121,15 +108,9 @@ class ColumnFormulaLiveTest : public ::testing::Test {
     return true;
   }
 
-  QTemporaryDir dir_;
-  pwtest::ProgramStartScope scope_;
-  std::unique_ptr<CPWApp> app_;
-  pwui::MessageBoxHook oldBoxHook_;
   pwui::ModalHook oldModalHook_;
   std::function<std::optional<int>(const pwui::ModalRequest&)> modal_;
   std::vector<std::string> boxes_;
-  CChildFrame* child_ = nullptr;
-  PWGridCtl* grid_ = nullptr;
 };
 
 TEST_F(ColumnFormulaLiveTest, AColumnFormulaFillsOnlyRowsWithInputsAndRecalculatesFromTheMenu) {

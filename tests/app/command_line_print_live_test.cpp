@@ -74,10 +74,7 @@ class CommandLinePrintTest : public ::testing::Test {
   }
   // The start with these arguments; its InitInstance answer.
   bool Start(const QStringList& arguments) {
-    app_ = std::make_unique<CPWApp>();
-    app_->SetInstanceName(dir_.filePath(QStringLiteral("instance")));
-    app_->SetCommandLine(arguments);
-    return app_->InitInstance();
+    return pwtest::StartProgram(app_, dir_.filePath(QStringLiteral("instance")), arguments, {});
   }
   QString Printed(const char* printer) { return pwprint::StandInOutputFile(QString::fromLatin1(printer)); }
 

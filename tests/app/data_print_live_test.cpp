@@ -89,12 +89,12 @@ QRect DarkBox(const QImage& image) {
   return box;
 }
 
-class DataPrintLiveTest : public ::testing::Test {
+class DataPrintLiveTest : public pwtest::NewDocumentDataLive {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
+    NewDocumentDataLive::SetUp();
     pdf_ = dir_.filePath(QStringLiteral("sheets.pdf"));
-    oldBoxHook_ = pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
+    pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
       boxes_.push_back(r.text.toStdString());
       return pwui::DefaultMessageBoxAnswer(r.type);
     });
@@ -132,23 +132,13 @@ class DataPrintLiveTest : public ::testing::Test {
     });
   }
   void TearDown() override {
-    pwtest::ExitProgram(app_);
+    NewDocumentDataLive::TearDown();
     pwui::SetModalHook(oldModalHook_);
-    pwui::SetMessageBoxHook(oldBoxHook_);
-  }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
   }
   bool StartWithNewDocument() {
-    child_ = pwtest::StartWithNewDocumentData(&app_, dir_.filePath(QStringLiteral("instance")), [this] { Settle(); });
-    data_ = child_ ? child_->GetDataWindow() : nullptr;
-    grid_ = data_ ? data_->GetGridCtl() : nullptr;
-    frame_ = app_ ? dynamic_cast<CMainFrame*>(app_->m_pMainWnd) : nullptr;
-    return frame_ && grid_ && grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget();
+    const bool started = StartNewDocumentData();
+    frame_ = app_ ? pwtest::ProgramMainFrame(*app_) : nullptr;
+    return started && frame_ && grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget();
   }
   // Under a display, PW_DATA_PRINT_SHOTS names a folder for pictures of the dialog and the pages.
   static QString ShotDir() { return qEnvironmentVariable("PW_DATA_PRINT_SHOTS"); }
@@ -245,15 +235,8 @@ class DataPrintLiveTest : public ::testing::Test {
     Settle();
   }
 
-  pwtest::ProgramStartScope scope_;
-  QTemporaryDir dir_;
   QString pdf_;
-  std::unique_ptr<CPWApp> app_;
   CMainFrame* frame_ = nullptr;
-  CChildFrame* child_ = nullptr;
-  DataWind* data_ = nullptr;
-  PWGridCtl* grid_ = nullptr;
-  pwui::MessageBoxHook oldBoxHook_;
   pwui::ModalHook oldModalHook_;
   std::vector<std::string> boxes_;
   int dialogs_ = 0;

@@ -36,38 +36,21 @@
 
 namespace {
 
-class DataSheetEditingLiveTest : public ::testing::Test {
+class DataSheetEditingLiveTest : public pwtest::NewDocumentDataLive {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    oldBoxHook_ = pwui::SetMessageBoxHook(
-        [](const pwui::MessageBoxRequest& r) { return pwui::DefaultMessageBoxAnswer(r.type); });
-  }
   void TearDown() override {
     PWGridCtl::SetMenuTracker(nullptr);
-    pwtest::ExitProgram(app_);
-    pwui::SetMessageBoxHook(oldBoxHook_);
-  }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
+    NewDocumentDataLive::TearDown();
   }
   bool Start() {
-    child_ = pwtest::StartWithNewDocumentData(&app_, dir_.filePath(QStringLiteral("instance")), [this] { Settle(); });
-    DataWind* data = child_ ? child_->GetDataWindow() : nullptr;
-    grid_ = data ? data->GetGridCtl() : nullptr;
-    if (data) {
-      // The window grows by its bars, so that the cells keep the room the drags below need.
-      RECT r{};
-      data->GetWindowRect(&r);
-      r.bottom += data->GetToolBar().Height() + data->GetStatusBar().Height();
-      data->MoveWindow(r);
-      Settle();
-    }
-    return grid_ && grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget();
+    if (!StartNewDocumentData()) return false;
+    // The window grows by its bars, so that the cells keep the room the drags below need.
+    RECT r{};
+    data_->GetWindowRect(&r);
+    r.bottom += data_->GetToolBar().Height() + data_->GetStatusBar().Height();
+    data_->MoveWindow(r);
+    Settle();
+    return grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget();
   }
   QWidget* Cells() { return grid_->m_CUGGrid->GetWidget(); }
   QPoint CellPoint(int col, int32_t row) {
@@ -86,13 +69,6 @@ class DataSheetEditingLiveTest : public ::testing::Test {
     if (!grid_->IsCellStored(grid_->GetCurrentSheetIndex(), col, row)) return u"";
     return grid_->GetGridCell(col, row)->CUGCell::GetText();
   }
-
-  QTemporaryDir dir_;
-  pwtest::ProgramStartScope scope_;
-  std::unique_ptr<CPWApp> app_;
-  pwui::MessageBoxHook oldBoxHook_;
-  CChildFrame* child_ = nullptr;
-  PWGridCtl* grid_ = nullptr;
 };
 
 TEST_F(DataSheetEditingLiveTest, TheSampleBlockIsDraggedOverCopiedAndPastedWithTheKeys) {

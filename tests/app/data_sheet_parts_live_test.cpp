@@ -29,31 +29,15 @@
 
 namespace {
 
-class DataSheetPartsLiveTest : public ::testing::Test {
+class DataSheetPartsLiveTest : public pwtest::NewDocumentDataLive {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    oldBoxHook_ = pwui::SetMessageBoxHook(
-        [](const pwui::MessageBoxRequest& r) { return pwui::DefaultMessageBoxAnswer(r.type); });
-  }
   void TearDown() override {
     CPWTab::SetMenuTracker(nullptr);
-    pwtest::ExitProgram(app_);
-    pwui::SetMessageBoxHook(oldBoxHook_);
-  }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
+    NewDocumentDataLive::TearDown();
   }
   bool Start() {
-    child_ = pwtest::StartWithNewDocumentData(&app_, dir_.filePath(QStringLiteral("instance")), [this] { Settle(); });
-    DataWind* data = child_ ? child_->GetDataWindow() : nullptr;
-    grid_ = data ? data->GetGridCtl() : nullptr;
-    return grid_ && grid_->GetSheetTabs() && grid_->GetSheetTabs()->GetWidget() && grid_->m_CUGSideHdg &&
-           grid_->m_CUGSideHdg->GetWidget();
+    return StartNewDocumentData() && grid_->GetSheetTabs() && grid_->GetSheetTabs()->GetWidget() &&
+           grid_->m_CUGSideHdg && grid_->m_CUGSideHdg->GetWidget();
   }
   QPoint TabPoint(int index) {
     RECT r{};
@@ -65,13 +49,6 @@ class DataSheetPartsLiveTest : public ::testing::Test {
     grid_->GetCellRect(0, row, &r);
     return QPoint(grid_->m_GI->m_sideHdgWidth / 2, (r.top + r.bottom) / 2);
   }
-
-  QTemporaryDir dir_;
-  pwtest::ProgramStartScope scope_;
-  std::unique_ptr<CPWApp> app_;
-  pwui::MessageBoxHook oldBoxHook_;
-  CChildFrame* child_ = nullptr;
-  PWGridCtl* grid_ = nullptr;
 };
 
 TEST_F(DataSheetPartsLiveTest, ASheetAddedFromTheTabMenuIsRenamedInPlace) {

@@ -27,32 +27,21 @@
 
 namespace {
 
-class DataSheetRowsColsLiveTest : public ::testing::Test {
+class DataSheetRowsColsLiveTest : public pwtest::NewDocumentDataLive {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    oldBoxHook_ = pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
+    NewDocumentDataLive::SetUp();
+    pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
       asked_.push_back(r);
       return answer_;
     });
   }
   void TearDown() override {
     PWGridCtl::SetMenuTracker(nullptr);
-    pwtest::ExitProgram(app_);
-    pwui::SetMessageBoxHook(oldBoxHook_);
-  }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
+    NewDocumentDataLive::TearDown();
   }
   bool Start() {
-    child_ = pwtest::StartWithNewDocumentData(&app_, dir_.filePath(QStringLiteral("instance")), [this] { Settle(); });
-    DataWind* data = child_ ? child_->GetDataWindow() : nullptr;
-    grid_ = data ? data->GetGridCtl() : nullptr;
-    return grid_ && grid_->m_CUGTopHdg && grid_->m_CUGTopHdg->GetWidget() && grid_->m_CUGGrid &&
+    return StartNewDocumentData() && grid_->m_CUGTopHdg && grid_->m_CUGTopHdg->GetWidget() && grid_->m_CUGGrid &&
            grid_->m_CUGGrid->GetWidget();
   }
   QPoint ColPoint(int col) {
@@ -81,14 +70,8 @@ class DataSheetRowsColsLiveTest : public ::testing::Test {
     });
   }
 
-  QTemporaryDir dir_;
-  pwtest::ProgramStartScope scope_;
-  std::unique_ptr<CPWApp> app_;
-  pwui::MessageBoxHook oldBoxHook_;
   std::vector<pwui::MessageBoxRequest> asked_;
   int answer_ = IDOK;
-  CChildFrame* child_ = nullptr;
-  PWGridCtl* grid_ = nullptr;
 };
 
 TEST_F(DataSheetRowsColsLiveTest, ColumnsGoInBeforeADraggedRunAndOneIsDeletedAfterTheQuestion) {

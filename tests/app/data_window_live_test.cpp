@@ -33,30 +33,9 @@
 
 namespace {
 
-class DataWindowLiveTest : public ::testing::Test {
+class DataWindowLiveTest : public pwtest::NewDocumentDataLive {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    oldBoxHook_ = pwui::SetMessageBoxHook(
-        [](const pwui::MessageBoxRequest& r) { return pwui::DefaultMessageBoxAnswer(r.type); });
-  }
-  void TearDown() override {
-    pwtest::ExitProgram(app_);
-    pwui::SetMessageBoxHook(oldBoxHook_);
-  }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
-  }
-  bool StartWithNewDocument() {
-    child_ = pwtest::StartWithNewDocumentData(&app_, dir_.filePath(QStringLiteral("instance")), [this] { Settle(); });
-    data_ = child_ ? child_->GetDataWindow() : nullptr;
-    grid_ = data_ ? data_->GetGridCtl() : nullptr;
-    return grid_ && grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget();
-  }
+  bool StartWithNewDocument() { return StartNewDocumentData() && grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget(); }
   // Dark pixels of a widget's picture inside a rectangle of it.
   static int Dark(const QImage& image, const RECT& r) {
     int n = 0;
@@ -64,14 +43,6 @@ class DataWindowLiveTest : public ::testing::Test {
       for (int x = r.left; x < r.right && x < image.width(); ++x) n += qGray(image.pixel(x, y)) < 100;
     return n;
   }
-
-  QTemporaryDir dir_;
-  pwtest::ProgramStartScope scope_;
-  std::unique_ptr<CPWApp> app_;
-  pwui::MessageBoxHook oldBoxHook_;
-  CChildFrame* child_ = nullptr;
-  DataWind* data_ = nullptr;
-  PWGridCtl* grid_ = nullptr;
 };
 
 TEST_F(DataWindowLiveTest, TheSheetShowsHeadingsGridLinesAndATypedNumber) {

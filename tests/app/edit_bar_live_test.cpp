@@ -43,30 +43,9 @@ void Shot(const char* name, QWidget* window) {
   EXPECT_TRUE(window->grab().save(dir + u'/' + QString::fromLatin1(name) + QStringLiteral(".png")));
 }
 
-class EditBarLiveTest : public ::testing::Test {
+class EditBarLiveTest : public pwtest::NewDocumentDataLive {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    oldBoxHook_ = pwui::SetMessageBoxHook(
-        [](const pwui::MessageBoxRequest& r) { return pwui::DefaultMessageBoxAnswer(r.type); });
-  }
-  void TearDown() override {
-    pwtest::ExitProgram(app_);
-    pwui::SetMessageBoxHook(oldBoxHook_);
-  }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
-  }
-  bool StartWithNewDocument() {
-    child_ = pwtest::StartWithNewDocumentData(&app_, dir_.filePath(QStringLiteral("instance")), [this] { Settle(); });
-    data_ = child_ ? child_->GetDataWindow() : nullptr;
-    grid_ = data_ ? data_->GetGridCtl() : nullptr;
-    return grid_ && grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget();
-  }
+  bool StartWithNewDocument() { return StartNewDocumentData() && grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget(); }
   void ClickCell(int col, int row) {
     RECT cell{};
     ASSERT_EQ(grid_->GetCellRect(col, row, &cell), UG_SUCCESS);
@@ -78,14 +57,6 @@ class EditBarLiveTest : public ::testing::Test {
     PWWinCell* cell = grid_->GetGridCell(col, row);
     return cell && cell->GetText() ? QString::fromUtf16(cell->GetText()) : QString();
   }
-
-  QTemporaryDir dir_;
-  pwtest::ProgramStartScope scope_;
-  std::unique_ptr<CPWApp> app_;
-  pwui::MessageBoxHook oldBoxHook_;
-  CChildFrame* child_ = nullptr;
-  DataWind* data_ = nullptr;
-  PWGridCtl* grid_ = nullptr;
 };
 
 TEST_F(EditBarLiveTest, ReturnInTheEditBarStoresTheTextInTheCurrentCell) {

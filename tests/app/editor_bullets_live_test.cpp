@@ -18,6 +18,7 @@
 #include "objects/object_procs.h"
 #include "platform/richedit/rich_edit_control.h"
 #include "tests/app/live_page_fixture.h"
+#include "tests/app/live_text_page_fixture.h"
 #include "text/editor/editor_units.h"
 #include "text/editor/win_core_rich_edit.h"
 #include "text/styled/bullet_text.h"
@@ -28,25 +29,9 @@
 namespace pwframetest {
 namespace {
 
-class EditorBulletsLiveTest : public LivePageTest {
+class EditorBulletsLiveTest : public LiveTextPageTest {
  protected:
-  bool Open() {
-    pwtest::SampleOptions options;
-    options.lineChart = false;
-    options.pieChart = false;
-    if (!OpenSample(options)) return false;
-    frame->bridge = doc_->GetDocBridge();
-    Wnd()->SetSnapToGrid(FALSE, FALSE);
-    Tool(kToolSelection);
-    return true;
-  }
-  void Tool(int tool) {
-    frame->GetPaletteBar()->SetCurrentTool(tool);
-    Settle();
-  }
-  CPWCanvasWin* Canvas() { return dynamic_cast<CPWCanvasWin*>(Wnd()->GetCanvas()); }
-  pwrichedit::RichEditControl* Editor() { return pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd()); }
-  bool EditorShown() { return Editor() && Editor()->isVisible(); }
+  bool Open() { return OpenPage(false); }
   // A styled text of one paragraph on the page, as a document holds one.
   int16_t AddText(const LRect& box, const char* text) {
     const LRect frame{0, 0, box.bottom - box.top, box.right - box.left};

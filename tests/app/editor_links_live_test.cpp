@@ -18,6 +18,7 @@
 #include "platform/richedit/rich_edit_control.h"
 #include "platform/richedit/rtf_render.h"
 #include "tests/app/live_page_fixture.h"
+#include "tests/app/live_text_page_fixture.h"
 #include "text/editor/win_core_rich_edit.h"
 #include "text/rtf/gdiplus_rtf_renderer.h"
 #include "ui/format/palette_bar.h"
@@ -40,34 +41,8 @@ class UrlCatcher : public QObject {
   void Open(const QUrl& url) { opened << url.toString(); }
 };
 
-class EditorLinksLiveTest : public LivePageTest {
+class EditorLinksLiveTest : public LiveTextPageTest {
  protected:
-  bool Open() {
-    pwtest::SampleOptions options;
-    options.lineChart = false;
-    options.pieChart = false;
-    if (!OpenSample(options)) return false;
-    frame->bridge = doc_->GetDocBridge();
-    Wnd()->SetSnapToGrid(FALSE, FALSE);
-    Tool(kToolSelection);
-    Click(AtPoints(700, 500));
-    return true;
-  }
-  void Tool(int tool) {
-    frame->GetPaletteBar()->SetCurrentTool(tool);
-    Settle();
-  }
-  void Click(QPoint at) {
-    QWidget* widget = Wnd()->GetWidget();
-    QTest::mouseMove(widget, at);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
-    QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
-    pwmessages::DispatchWaiting();
-    Settle();
-  }
-  CPWCanvasWin* Canvas() { return dynamic_cast<CPWCanvasWin*>(Wnd()->GetCanvas()); }
-  pwrichedit::RichEditControl* Editor() { return pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd()); }
-  bool EditorShown() { return Editor() && Editor()->isVisible(); }
   int16_t OnlyText() {
     int16_t found = -1, count = 0;
     const ObjectListHeader* h = ObjectListHeaderOf(List());

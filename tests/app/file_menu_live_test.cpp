@@ -99,17 +99,11 @@ class FileMenu : public ::testing::Test {
   // The program started with the file on its command line (none: a plain start), after the
   // loop's first turns; the start's own notices are not the test's.
   bool Start(const QString& file) {
-    const bool started = file.isEmpty() ? StartPlain() : pwtest::StartProgramWithFile(app_, Path("instance"), file);
+    const bool started = file.isEmpty() ? pwtest::StartProgram(app_, Path("instance"), {}, [this] { Pump(); })
+                                        : pwtest::StartProgramWithFile(app_, Path("instance"), file);
     boxes_.clear();
     dialogs_.clear();
     return started;
-  }
-  bool StartPlain() {
-    app_ = std::make_unique<CPWApp>();
-    app_->SetInstanceName(Path("instance"));
-    if (!app_->InitInstance()) return false;
-    Pump();
-    return true;
   }
   void Exit() { pwtest::ExitProgram(app_); }
   void Pump() { pwtest::PumpProgramLoop(); }

@@ -45,11 +45,11 @@
 
 namespace {
 
-class FindReplaceLive : public ::testing::Test {
+class FindReplaceLive : public pwtest::NewDocumentDataLive {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    oldBoxHook_ = pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
+    NewDocumentDataLive::SetUp();
+    pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
       boxes_.push_back(r.text);
       return pwui::DefaultMessageBoxAnswer(r.type);
     });
@@ -63,23 +63,10 @@ class FindReplaceLive : public ::testing::Test {
     });
   }
   void TearDown() override {
-    pwtest::ExitProgram(app_);
-    pwui::SetMessageBoxHook(oldBoxHook_);
+    NewDocumentDataLive::TearDown();
     pwui::SetModalHook(oldModalHook_);
   }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
-  }
-  bool Start() {
-    child_ = pwtest::StartWithNewDocumentData(&app_, dir_.filePath(QStringLiteral("instance")), [this] { Settle(); });
-    DataWind* data = child_ ? child_->GetDataWindow() : nullptr;
-    grid_ = data ? data->GetGridCtl() : nullptr;
-    return grid_ && grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget();
-  }
+  bool Start() { return StartNewDocumentData() && grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget(); }
   QWidget* Cells() { return grid_->m_CUGGrid->GetWidget(); }
   QPoint CellPoint(int col, int32_t row) {
     RECT r{};
@@ -133,15 +120,9 @@ class FindReplaceLive : public ::testing::Test {
     QTest::keyClicks(edit, text);
   }
 
-  QTemporaryDir dir_;
-  pwtest::ProgramStartScope scope_;
-  std::unique_ptr<CPWApp> app_;
-  pwui::MessageBoxHook oldBoxHook_;
   pwui::ModalHook oldModalHook_;
   std::function<void(CFindDialog*)> work_;
   QStringList boxes_;
-  CChildFrame* child_ = nullptr;
-  PWGridCtl* grid_ = nullptr;
 };
 
 const QString kNotFound = QStringLiteral("指定したデータが見つかりません。");

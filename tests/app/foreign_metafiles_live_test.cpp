@@ -139,22 +139,11 @@ class ForeignMetafilesLive : public ::testing::Test {
   }
   // The program started as pw7 is, then 新規作成 on its standard bar.
   bool StartWithNewDocument() {
-    app_ = std::make_unique<CPWApp>();
-    app_->SetInstanceName(dir_.filePath(QStringLiteral("instance")));
-    if (!app_->InitInstance()) return false;
-    Settle();
-    auto* frame = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
-    if (!frame || !frame->Window()) return false;
-    QWidget* button = nullptr;
-    for (QToolBar* bar : frame->Window()->findChildren<QToolBar*>())
-      for (QAction* action : bar->actions())
-        if (pwmfc::CommandId(action) == ID_FILE_NEW) button = bar->widgetForAction(action);
-    if (!button) return false;
-    QTest::mouseClick(button, Qt::LeftButton);
-    Settle();
-    auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
-    auto* child = doc ? dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame) : nullptr;
-    view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
+    const auto settle = [this] { Settle(); };
+    if (!pwtest::StartProgram(app_, dir_.filePath(QStringLiteral("instance")), {}, settle) ||
+        !pwtest::ClickNewButton(*app_, settle))
+      return false;
+    view_ = pwtest::DocumentView(dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0)));
     return view_ && Wnd() && Wnd()->GetWidget();
   }
   CDrawingWnd* Wnd() { return view_->GetCurrentCanvasWnd(); }

@@ -78,11 +78,7 @@ class LibraryBarLive : public ::testing::Test {
     kept_.Restore();
   }
   bool Start() {
-    app_ = std::make_unique<CPWApp>();
-    app_->SetInstanceName(dir_.filePath("instance"));
-    if (!app_->InitInstance()) return false;
-    pwtest::PumpProgramLoop();
-    return true;
+    return pwtest::StartProgram(app_, dir_.filePath("instance"));
   }
   CMainFrame* Main() const { return app_ ? app_->GetMainFrame() : nullptr; }
 

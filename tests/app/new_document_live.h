@@ -61,28 +61,15 @@ class NewDocumentLive : public ::testing::Test {
     pwui::SetModalHook(oldModalHook_);
   }
   bool Start() {
-    app_ = std::make_unique<CPWApp>();
-    app_->SetInstanceName(dir_.filePath(QStringLiteral("instance")));
-    app_->SetCommandLine({});
-    if (!app_->InitInstance()) return false;
-    Settle();
-    frame_ = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
+    if (!pwtest::StartProgram(app_, dir_.filePath(QStringLiteral("instance")), {}, [this] { Settle(); })) return false;
+    frame_ = pwtest::ProgramMainFrame(*app_);
     return frame_ && frame_->Window() && frame_->Window()->isVisible();
   }
-  QWidget* FrameButton(UINT command) {
-    for (QToolBar* bar : frame_->Window()->findChildren<QToolBar*>())
-      for (QAction* action : bar->actions())
-        if (pwmfc::CommandId(action) == command) return bar->widgetForAction(action);
-    return nullptr;
-  }
+  QWidget* FrameButton(UINT command) { return pwtest::FrameToolBarButton(frame_, command); }
   bool NewDocument() {
-    QWidget* button = FrameButton(ID_FILE_NEW);
-    if (!button) return false;
-    QTest::mouseClick(button, Qt::LeftButton);
-    Settle();
+    if (!pwtest::ClickNewButton(*app_, [this] { Settle(); })) return false;
     doc_ = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
-    auto* child = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
-    view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
+    view_ = pwtest::DocumentView(doc_);
     return view_ && Wnd() && Wnd()->GetWidget();
   }
   CDrawingWnd* Wnd() { return view_->GetCurrentCanvasWnd(); }

@@ -29,12 +29,8 @@ class PaletteLiveTest : public pwtest::PaletteTest {
     PaletteTest::TearDown();
   }
   bool Start() {
-    app_ = std::make_unique<CPWApp>();
-    app_->SetInstanceName(dir_.filePath(QStringLiteral("instance")));
-    app_->SetCommandLine({});
-    if (!app_->InitInstance()) return false;
-    Settle();
-    frame_ = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
+    if (!pwtest::StartProgram(app_, dir_.filePath(QStringLiteral("instance")), {}, [this] { Settle(); })) return false;
+    frame_ = pwtest::ProgramMainFrame(*app_);
     return frame_ && frame_->Window() && frame_->Window()->isVisible();
   }
   void Settle() {

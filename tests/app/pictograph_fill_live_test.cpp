@@ -105,19 +105,10 @@ class PictographFillLive : public pwtest::StartedProgramMenus {
   }
   // Started without a file, then 新規作成 on the standard bar.
   bool StartWithNewDocument() {
-    app_ = std::make_unique<CPWApp>();
-    app_->SetInstanceName(dir_.filePath(QStringLiteral("instance")));
-    app_->SetCommandLine(QStringList());
-    if (!app_->InitInstance()) return false;
-    Settle();
-    QWidget* button = nullptr;
-    for (QToolBar* bar : Main()->Window()->findChildren<QToolBar*>())
-      for (QAction* action : bar->actions())
-        if (pwmfc::CommandId(action) == ID_FILE_NEW) button = bar->widgetForAction(action);
-    if (!button) return false;
+    const auto settle = [this] { Settle(); };
+    if (!pwtest::StartProgram(app_, dir_.filePath(QStringLiteral("instance")), {}, settle)) return false;
     const int before = CountDocuments();
-    QTest::mouseClick(button, Qt::LeftButton);
-    Settle();
+    if (!pwtest::ClickNewButton(*app_, settle)) return false;
     return CountDocuments() == before + 1 &&
            Attach(dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(before)));
   }

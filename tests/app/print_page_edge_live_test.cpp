@@ -58,26 +58,15 @@ class PrintPageEdgeLiveTest : public StartedProgramMenus {
     StartedProgramMenus::TearDown();
   }
 
-  QWidget* FrameButton(UINT command) {
-    for (QToolBar* bar : Main()->Window()->findChildren<QToolBar*>())
-      for (QAction* action : bar->actions())
-        if (pwmfc::CommandId(action) == command) return bar->widgetForAction(action);
-    return nullptr;
-  }
+  QWidget* FrameButton(UINT command) { return FrameToolBarButton(Main(), command); }
   // The program started without a file, a new document made with the standard bar's New button.
   bool StartWithNewDocument() {
-    app_ = std::make_unique<CPWApp>();
-    app_->SetInstanceName(dir_.filePath(QStringLiteral("instance")));
-    app_->SetCommandLine({});
-    if (!app_->InitInstance()) return false;
-    Settle();
-    QWidget* button = Main() ? FrameButton(ID_FILE_NEW) : nullptr;
-    if (!button) return false;
-    QTest::mouseClick(button, Qt::LeftButton);
-    Settle();
+    const auto settle = [this] { Settle(); };
+    if (!StartProgram(app_, dir_.filePath(QStringLiteral("instance")), {}, settle) || !ClickNewButton(*app_, settle))
+      return false;
     doc_ = FirstProgramDocument(*app_);
-    child_ = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
-    view_ = child_ ? dynamic_cast<CPWView*>(child_->CFrameWnd::GetActiveView()) : nullptr;
+    child_ = DocumentChildFrame(doc_);
+    view_ = DocumentView(doc_);
     boxes_.clear();
     dialogs_.clear();
     return view_ && Wnd() && Wnd()->GetWidget();

@@ -95,14 +95,8 @@ class StartedShell : public ::testing::Test {
 
   // The program started as pw7 starts: with the file, or with nothing on its command line.
   bool Start(const QString& file = QString()) {
-    if (!file.isEmpty()) {
-      if (!pwtest::StartProgramWithFile(app_, dir_.filePath("instance"), file)) return false;
-    } else {
-      app_ = std::make_unique<CPWApp>();
-      app_->SetInstanceName(dir_.filePath("instance"));
-      if (!app_->InitInstance()) return false;
-      pwtest::PumpProgramLoop();
-    }
+    if (!pwtest::StartProgram(app_, dir_.filePath("instance"), file.isEmpty() ? QStringList() : QStringList{file}))
+      return false;
     QMainWindow* window = Window();
     window->activateWindow();
     return QTest::qWaitForWindowActive(window);

@@ -12,6 +12,7 @@
 #include "objects/object_procs.h"
 #include "platform/richedit/rich_edit_control.h"
 #include "tests/app/live_page_fixture.h"
+#include "tests/app/live_text_page_fixture.h"
 #include "tests/platform/rtf_picture_fixtures.h"
 #include "text/editor/win_core_rich_edit.h"
 #include "text/rtf/gdiplus_rtf_renderer.h"
@@ -23,34 +24,8 @@ namespace {
 // The palette's third tool, whose canvas code is the rich text kind.
 constexpr int kPaletteTextTool = 3;
 
-class RichTextLiveTest : public LivePageTest {
+class RichTextLiveTest : public LiveTextPageTest {
  protected:
-  bool Open() {
-    pwtest::SampleOptions options;
-    options.lineChart = false;
-    options.pieChart = false;
-    if (!OpenSample(options)) return false;
-    frame->bridge = doc_->GetDocBridge();
-    Wnd()->SetSnapToGrid(FALSE, FALSE);
-    Tool(kToolSelection);
-    Click(AtPoints(700, 500));
-    return true;
-  }
-  void Tool(int tool) {
-    frame->GetPaletteBar()->SetCurrentTool(tool);
-    Settle();
-  }
-  void Click(QPoint at) {
-    QWidget* widget = Wnd()->GetWidget();
-    QTest::mouseMove(widget, at);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
-    QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
-    pwmessages::DispatchWaiting();
-    Settle();
-  }
-  CPWCanvasWin* Canvas() { return dynamic_cast<CPWCanvasWin*>(Wnd()->GetCanvas()); }
-  pwrichedit::RichEditControl* Editor() { return pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd()); }
-  bool EditorShown() { return Editor() && Editor()->isVisible(); }
   int16_t OnlyText() {
     int16_t found = -1, count = 0;
     const ObjectListHeader* h = ObjectListHeaderOf(List());

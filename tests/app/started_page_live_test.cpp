@@ -96,12 +96,10 @@ class StartedPageLiveTest : public ::testing::Test {
 
   // The program started as pw7 is, without a file or with one.
   bool Start(const QString& file = QString()) {
-    app_ = std::make_unique<CPWApp>();
-    app_->SetInstanceName(dir_.filePath(QStringLiteral("instance")));
-    app_->SetCommandLine(file.isEmpty() ? QStringList() : QStringList{file});
-    if (!app_->InitInstance()) return false;
-    Settle();
-    frame_ = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
+    if (!pwtest::StartProgram(app_, dir_.filePath(QStringLiteral("instance")),
+                              file.isEmpty() ? QStringList() : QStringList{file}, [this] { Settle(); }))
+      return false;
+    frame_ = pwtest::ProgramMainFrame(*app_);
     if (!frame_) return false;
     return frame_->Window() && frame_->Window()->isVisible();
   }
@@ -117,19 +115,11 @@ class StartedPageLiveTest : public ::testing::Test {
     Settle();
   }
   // The button of a command in one of the main frame's bars.
-  QWidget* FrameButton(UINT command) {
-    for (QToolBar* bar : frame_->Window()->findChildren<QToolBar*>())
-      for (QAction* action : bar->actions())
-        if (pwmfc::CommandId(action) == command) return bar->widgetForAction(action);
-    return nullptr;
-  }
+  QWidget* FrameButton(UINT command) { return pwtest::FrameToolBarButton(frame_, command); }
   // 新規作成 on the standard bar: the new document's page window.
   bool NewDocument() {
     const int before = CountDocuments();
-    QWidget* button = FrameButton(ID_FILE_NEW);
-    if (!button) return false;
-    QTest::mouseClick(button, Qt::LeftButton);
-    Settle();
+    if (!pwtest::ClickNewButton(*app_, [this] { Settle(); })) return false;
     if (CountDocuments() != before + 1) return false;
     doc_ = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(before));
     return Attach();

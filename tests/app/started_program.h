@@ -1,20 +1,32 @@
 #pragma once
-// The program run as main() runs it with a file on its command line, for the tests that start it
-// inside a ProgramStartScope: the start, the loop's turns, and the exit through the close box.
+// The program run as main() runs it, for the tests that start it inside a ProgramStartScope: the
+// start (every live test's, with its arguments), the loop's turns, a new document through the
+// frame's New button, and the exit through the close box.
+#include <functional>
 #include <memory>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMainWindow>
 #include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QToolBar>
 
+#include "app/child_frame.h"
+#include "app/main_frame.h"
 #include "app/pw_app.h"
+#include "core/commands.h"
 #include "core/core_vars.h"
 #include "document/pw_doc.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
+#include "platform/mfc/command_actions.h"
 #include "platform/mfc/doc_template.h"
 #include "tests/support/sample_document.h"
 #include "tests/support/wait_until.h"
+#include "views/pw_view.h"
 
 namespace pwtest {
 
@@ -27,14 +39,40 @@ inline void PumpProgramLoop() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The start-up with {file} as the arguments, then the loop's first turns; false when the start
-// failed (the app is kept, for Exit to undo what it did set).
-inline bool StartProgramWithFile(std::unique_ptr<CPWApp>& app, const QString& instanceName, const QString& file) {
+// The start-up with these arguments, then settle (the loop's first turns unless told); false when
+// the start failed, settle then not run (the app is kept, for Exit to undo what it did set).
+inline bool StartProgram(std::unique_ptr<CPWApp>& app, const QString& instanceName, const QStringList& arguments = {},
+                         const std::function<void()>& settle = PumpProgramLoop) {
   app = std::make_unique<CPWApp>();
   app->SetInstanceName(instanceName);
-  app->SetCommandLine({file});
+  app->SetCommandLine(arguments);
   if (!app->InitInstance()) return false;
-  PumpProgramLoop();
+  if (settle) settle();
+  return true;
+}
+
+// The start-up with {file} as the arguments, then the loop's first turns.
+inline bool StartProgramWithFile(std::unique_ptr<CPWApp>& app, const QString& instanceName, const QString& file) {
+  return StartProgram(app, instanceName, {file});
+}
+
+inline CMainFrame* ProgramMainFrame(CPWApp& app) { return dynamic_cast<CMainFrame*>(app.m_pMainWnd); }
+
+// The main frame's first tool bar button of the command, or nil.
+inline QWidget* FrameToolBarButton(CMainFrame* frame, UINT command) {
+  if (!frame || !frame->Window()) return nullptr;
+  for (QToolBar* bar : frame->Window()->findChildren<QToolBar*>())
+    for (QAction* action : bar->actions())
+      if (pwmfc::CommandId(action) == command) return bar->widgetForAction(action);
+  return nullptr;
+}
+
+// The frame's New button clicked, then settle; false when the frame has no such button.
+inline bool ClickNewButton(CPWApp& app, const std::function<void()>& settle) {
+  QWidget* button = FrameToolBarButton(ProgramMainFrame(app), ID_FILE_NEW);
+  if (!button) return false;
+  QTest::mouseClick(button, Qt::LeftButton);
+  settle();
   return true;
 }
 
@@ -56,6 +94,15 @@ inline bool StartProgramWithColumnSample(std::unique_ptr<CPWApp>& app, const QSt
 // The document the start opened, if any.
 inline CPWDoc* FirstProgramDocument(CPWApp& app) {
   return dynamic_cast<CPWDoc*>(app.m_pMainDocTemplate->GetDocument(0));
+}
+
+// A document's child frame, and the view active in it; nil for nil.
+inline CChildFrame* DocumentChildFrame(CPWDoc* doc) {
+  return doc ? dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame) : nullptr;
+}
+inline CPWView* DocumentView(CPWDoc* doc) {
+  CChildFrame* child = DocumentChildFrame(doc);
+  return child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
 }
 
 // The main frame closed as its close box closes it, then the exit; nothing when not started.

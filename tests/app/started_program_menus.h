@@ -65,8 +65,8 @@ class StartedProgramMenus : public ::testing::Test {
     boxes_.clear();
     dialogs_.clear();
     doc_ = FirstProgramDocument(*app_);
-    child_ = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
-    view_ = child_ ? dynamic_cast<CPWView*>(child_->CFrameWnd::GetActiveView()) : nullptr;
+    child_ = DocumentChildFrame(doc_);
+    view_ = DocumentView(doc_);
     return view_ && view_->GetCurrentCanvasWnd();
   }
   void Pump() {

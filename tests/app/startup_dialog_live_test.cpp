@@ -76,12 +76,7 @@ class StartupDialogLiveTest : public ::testing::Test {
     }
   }
   bool Start() {
-    app_ = std::make_unique<CPWApp>();
-    app_->SetInstanceName(dir_.filePath(QStringLiteral("instance")));
-    app_->SetCommandLine({});
-    if (!app_->InitInstance()) return false;
-    Settle();
-    return true;
+    return pwtest::StartProgram(app_, dir_.filePath(QStringLiteral("instance")), {}, [this] { Settle(); });
   }
   int Documents() { return app_->m_pMainDocTemplate->GetDocumentCount(); }
 

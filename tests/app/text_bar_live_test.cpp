@@ -19,6 +19,7 @@
 #include "platform/richedit/rich_edit_control.h"
 #include "platform/uisink/uisink.h"
 #include "tests/app/live_page_fixture.h"
+#include "tests/app/live_text_page_fixture.h"
 #include "text/editor/win_core_rich_edit.h"
 #include "ui/controls/text_bar.h"
 #include "ui/format/palette_bar.h"
@@ -26,33 +27,8 @@
 namespace pwframetest {
 namespace {
 
-class TextBarLiveTest : public LivePageTest {
+class TextBarLiveTest : public LiveTextPageTest {
  protected:
-  bool Open() {
-    pwtest::SampleOptions options;
-    options.lineChart = false;
-    options.pieChart = false;
-    if (!OpenSample(options)) return false;
-    frame->bridge = doc_->GetDocBridge();
-    Wnd()->SetSnapToGrid(FALSE, FALSE);
-    Tool(kToolSelection);
-    Click(AtPoints(700, 500));
-    return true;
-  }
-  void Tool(int tool) {
-    frame->GetPaletteBar()->SetCurrentTool(tool);
-    Settle();
-  }
-  void Click(QPoint at) {
-    QWidget* widget = Wnd()->GetWidget();
-    QTest::mouseMove(widget, at);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
-    QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
-    pwmessages::DispatchWaiting();
-    Settle();
-  }
-  pwrichedit::RichEditControl* Editor() { return pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd()); }
-  bool EditorShown() { return Editor() && Editor()->isVisible(); }
   int16_t OnlyText() {
     const ObjectListHeader* h = ObjectListHeaderOf(List());
     for (int16_t i = 0; h && i < h->capacity; ++i)

@@ -20,6 +20,7 @@
 #include "objects/object_list.h"
 #include "platform/richedit/rich_edit_control.h"
 #include "tests/app/live_page_fixture.h"
+#include "tests/app/live_text_page_fixture.h"
 #include "objects/object_procs.h"
 #include "text/editor/win_core_rich_edit.h"
 #include "text/styled/flattened_text.h"
@@ -30,40 +31,14 @@
 namespace pwframetest {
 namespace {
 
-class TextEditingLiveTest : public LivePageTest {
+class TextEditingLiveTest : public LiveTextPageTest {
  protected:
-  bool Open() {
-    pwtest::SampleOptions options;
-    options.lineChart = false;
-    options.pieChart = false;
-    if (!OpenSample(options)) return false;
-    frame->bridge = doc_->GetDocBridge();
-    Wnd()->SetSnapToGrid(FALSE, FALSE);
-    Tool(kToolSelection);
-    Click(AtPoints(700, 500));
-    return true;
-  }
   // A text made at the window point, as the canvas makes one for a click of its text request.
   void NewTextAt(QPoint at) {
     const LPoint point{at.y(), at.x()};
     Canvas()->CreateTextAtPoint(&point);
     Settle();
   }
-  void Tool(int tool) {
-    frame->GetPaletteBar()->SetCurrentTool(tool);
-    Settle();
-  }
-  void Click(QPoint at) {
-    QWidget* widget = Wnd()->GetWidget();
-    QTest::mouseMove(widget, at);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
-    QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
-    pwmessages::DispatchWaiting();
-    Settle();
-  }
-  CPWCanvasWin* Canvas() { return dynamic_cast<CPWCanvasWin*>(Wnd()->GetCanvas()); }
-  pwrichedit::RichEditControl* Editor() { return pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd()); }
-  bool EditorShown() { return Editor() && Editor()->isVisible(); }
   // The text objects of the page.
   std::vector<int16_t> Texts() {
     std::vector<int16_t> out;

@@ -14,6 +14,8 @@
 #include "grid/win_data_bridge.h"
 #include "model/doc_record.h"
 #include "platform/messages/queue.h"
+#include "platform/messages/creation_hook.h"
+#include "platform/messages/window.h"
 #include "platform/uisink/uisink.h"
 #include "tests/grid/grid_parts_fixture.h"
 #include "tests/support/intl_fixture.h"
@@ -26,12 +28,8 @@ using gridparts::GridPartsTest;
 
 class GridCellFormatTest : public GridPartsTest {
  protected:
-  void SetUp() override {
-    GridPartsTest::SetUp();
-    CDlgCellProps::SetCreateAnswerForTest(true);
-  }
   void TearDown() override {
-    CDlgCellProps::SetCreateAnswerForTest(true);
+    pwmessages::SetWindowCreationHook(nullptr);
     GridPartsTest::TearDown();
   }
   void Put(int col, int32_t row, const char16_t* text) {
@@ -101,10 +99,20 @@ TEST_F(GridCellFormatTest, TheCommandOpensTheDialogOverTheSelectionsFormatOnceAn
 }
 
 TEST_F(GridCellFormatTest, ADialogThatCannotBeMadeIsTriedAgainNextTime) {
-  CDlgCellProps::SetCreateAnswerForTest(false);
+  // The system refuses the dialog's window, as it can when it runs short.
+  int refused = 0;
+  pwmessages::SetWindowCreationHook([&refused](const pwmessages::WindowSpec& spec) {
+    if (spec.className != QLatin1String("#32770")) return true;
+    ++refused;
+    return false;
+  });
   EXPECT_EQ(OpenDialog(), nullptr);
-  CDlgCellProps::SetCreateAnswerForTest(true);
-  EXPECT_NE(OpenDialog(), nullptr);
+  EXPECT_EQ(refused, 1);
+  pwmessages::SetWindowCreationHook(nullptr);
+  CDlgCellProps* dlg = OpenDialog();
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_TRUE(dlg->IsWindow());
+  EXPECT_TRUE(dlg->IsVisible());
 }
 
 TEST_F(GridCellFormatTest, TheSelectionFormatMessageFillsAValueAndRefusesNone) {

@@ -14,6 +14,7 @@
 #include "draw/screen_dpi.h"
 #include "objects/object_attributes.h"
 #include "output/export_flags.h"
+#include "output/ps_font_names.h"
 #include "tests/output/pdf_job_fixture.h"
 #include "tests/output/ps_job_fixture.h"
 #include "tests/platform/rtf_picture_fixtures.h"
@@ -243,11 +244,11 @@ TEST_F(RichTextRecords, APictureLargerThanThePrintNeedsIsWrittenAt300Dpi) {
   EXPECT_NE(Out().find("300 150 8 DoColorImage\r"), std::string::npos) << Out().substr(0, 200);
 }
 
-// No face to fall back on while it lives.
+// No face to fall back on while it lives: on a system whose version the font lookups do not know,
+// no face has a file, the Japanese default face neither.
 struct FallbackGone {
-  FallbackGone() : old(SetPdfFallbackFace(u"NoSuchFallbackFace")) {}
-  ~FallbackGone() { SetPdfFallbackFace(old); }
-  const char16_t* old;
+  FallbackGone() { SetWindowsVersionInfo(WindowsVersionInfo{2, 10, 0, 0}); }
+  ~FallbackGone() { SetWindowsVersionInfo(WindowsVersionInfo{}); }
 };
 
 class RichTextPdfRecords : public pwtest::PdfJobFixture {

@@ -47,6 +47,7 @@
 #include "core/font_services.h"
 #include "core/render_flags.h"
 #include "output/port_dc.h"
+#include "output/ps_font_names.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/messages/window.h"
@@ -987,8 +988,9 @@ TEST_F(ExportEntryTest, TheFontCheckListsEachFaceOnceSortedAndACancelWritesNothi
     EXPECT_TRUE(Export("carried.pdf", 2, 1, &sink));
     EXPECT_EQ(sink.boxes.size(), 0u);
   }
-  // Faces whose texts would be lost are named, each once.
-  const pwoutput::PdfFaceLossCheck oldCheck = pwoutput::SetPdfFaceLossCheck([](const char16_t*, bool, bool) { return true; });
+  // Faces whose texts would be lost are named, each once: on a system whose version the font
+  // lookups do not know, no face has a file, the Japanese default face neither.
+  pwoutput::SetWindowsVersionInfo(pwoutput::WindowsVersionInfo{2, 10, 0, 0});
   {
     pwui::RecordingSink sink;
     sink.QueueAnswer(IDOK);
@@ -1007,7 +1009,7 @@ TEST_F(ExportEntryTest, TheFontCheckListsEachFaceOnceSortedAndACancelWritesNothi
   EXPECT_EQ(sink.boxes.size(), 1u) << "the font check only";
   EXPECT_EQ(lastStatus_, -128);
   EXPECT_EQ(pwoutput::LastExportJobStatus(), -128);
-  pwoutput::SetPdfFaceLossCheck(oldCheck);
+  pwoutput::SetWindowsVersionInfo(pwoutput::WindowsVersionInfo{});
 }
 
 TEST_F(ExportEntryTest, CopyAsAPostScriptPictureMakesNothing) {

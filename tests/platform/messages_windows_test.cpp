@@ -11,6 +11,7 @@
 #include "platform/messages/queue.h"
 #include "platform/messages/timers.h"
 #include "platform/messages/widget_window.h"
+#include "platform/messages/creation_hook.h"
 #include "platform/messages/window.h"
 #include "platform/messages/window_dc.h"
 #include "platform/registry/registry.h"
@@ -96,6 +97,35 @@ TEST_F(Windows, CreationFailures) {
   const uint32_t before = pwregistry::LiveCount(pwregistry::Kind::Window);
   EXPECT_EQ(CreateNativeWindow(refuses), 0u);
   EXPECT_EQ(pwregistry::LiveCount(pwregistry::Kind::Window), before);
+}
+
+// The creation hook sees each window before it is made and refuses the ones it answers false for;
+// nothing is left of a refused window, and the others are made as before.
+TEST_F(Windows, TheCreationHookRefusesTheWindowsItAnswersFalseFor) {
+  std::vector<QString> seen;
+  const WindowCreationHook old = SetWindowCreationHook([&seen](const WindowSpec& spec) {
+    seen.push_back(spec.title);
+    return spec.title != QLatin1String("refused");
+  });
+  bool created = false;
+  WindowSpec refused = Spec(0, 0, 10, 10);
+  refused.title = QStringLiteral("refused");
+  refused.proc = [&created](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_CREATE) created = true;
+    return DefWindowProc(h, m, w, l);
+  };
+  const uint32_t before = pwregistry::LiveCount(pwregistry::Kind::Window);
+  EXPECT_EQ(CreateNativeWindow(refused), 0u);
+  EXPECT_FALSE(created) << "a refused window gets no WM_CREATE";
+  EXPECT_EQ(pwregistry::LiveCount(pwregistry::Kind::Window), before);
+  WindowSpec allowed = Spec(0, 0, 10, 10);
+  allowed.title = QStringLiteral("allowed");
+  const HWND made = Make(allowed);
+  EXPECT_TRUE(IsWindow(made));
+  EXPECT_EQ(seen, (std::vector<QString>{QStringLiteral("refused"), QStringLiteral("allowed")}));
+  SetWindowCreationHook(old);
+  refused.proc = nullptr;
+  EXPECT_NE(Make(refused), 0u) << "without the hook the same window is made";
 }
 
 TEST_F(Windows, ClientAndScreenCoordinates) {

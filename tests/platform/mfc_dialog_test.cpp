@@ -25,6 +25,8 @@
 #include <vector>
 
 #include "platform/clock/clock.h"
+#include "platform/messages/creation_hook.h"
+#include "platform/messages/window.h"
 #include "platform/mfc/dialog_template.h"
 #include "platform/mfc/property_sheet.h"
 #include "platform/uisink/uisink.h"
@@ -139,6 +141,24 @@ TEST(MfcDialog, TemplateUnitsGoThroughTheDialogFontsBaseUnits) {
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   EXPECT_EQ(shown, QSize(525, 276));
   EXPECT_EQ(dialog.GetSafeWidget(), nullptr);
+}
+
+// A dialog whose window the system refuses is not made: no widget, no modal loop, -1 from DoModal.
+TEST(MfcDialog, ADialogWhoseWindowTheSystemRefusesIsNotMade) {
+  const pwmessages::WindowCreationHook old =
+      pwmessages::SetWindowCreationHook([](const pwmessages::WindowSpec& spec) { return spec.className != "#32770"; });
+  TestDialog dialog;
+  int shown = 0;
+  ModalScope scope([&](const pwui::ModalRequest&) {
+    ++shown;
+    return IDOK;
+  });
+  EXPECT_EQ(dialog.DoModal(), -1);
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(dialog.GetSafeWidget(), nullptr);
+  pwmessages::SetWindowCreationHook(old);
+  EXPECT_EQ(dialog.DoModal(), IDOK) << "made once the system allows it";
+  EXPECT_EQ(shown, 1);
 }
 
 // A window under a dialog, counting the paints it gets and the area of the last.

@@ -22,7 +22,6 @@ IMPLEMENT_DYNAMIC(CDlgCellProps, CDialog)
 
 namespace {
 
-bool gCreateAnswer = true;
 // One activation state for the whole program, as every dialog of the class keeps it.
 bool gLastActive = false;
 
@@ -99,12 +98,9 @@ CDlgCellProps::~CDlgCellProps() {
   m_pValue = nullptr;
 }
 
-void CDlgCellProps::SetCreateAnswerForTest(bool answer) { gCreateAnswer = answer; }
-
 PWCellValue& CDlgCellProps::Value() { return *m_pValue; }
 
 bool CDlgCellProps::Create(HWND parent) {
-  if (!gCreateAnswer) return false;
   if (IsWindow()) return true;
   QWidget* over = pwmessages::WindowWidget(parent);
   if (!CreateFromTemplate(over ? over->window() : nullptr, false)) return false;

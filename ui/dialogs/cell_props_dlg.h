@@ -87,9 +87,6 @@ class CDlgCellProps : public CDialog, public CellPropsPanelOwner {
   int ActivationCount() const { return activations_; }
   int ReloadCount() const { return reloads_; }
 
-  // How a new dialog's window creation answers (tests make it fail); true by default.
-  static void SetCreateAnswerForTest(bool answer);
-
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -15,7 +15,6 @@ namespace {
 
 // The version the platform answers the extended version query with: 6.1.
 constexpr int kSystemMajorVersion = 6;
-int gMajorOverride = 0;
 
 constexpr BYTE kTmpfVector = 0x02, kTmpfTrueType = 0x04, kTmpfDevice = 0x08;
 constexpr uint32_t kPsOpenType = 0x20000, kSigned = 0x200000;
@@ -46,11 +45,11 @@ void FreeFontList(CPWFontHolderList& list) {
   list.clear();
 }
 
-bool IsWindows6OrLater() { return (gMajorOverride ? gMajorOverride : kSystemMajorVersion) > 5; }
-void SetWindowsMajorVersionForTest(int major) { gMajorOverride = major; }
+int SystemMajorVersion() { return kSystemMajorVersion; }
+bool IsWindows6OrLater(int major) { return major > 5; }
 
-int GetFontTypeImage(const CPWFontHolder& holder) {
-  if (IsWindows6OrLater()) return (holder.typeFlags & kPsOpenType) ? 9 : 1;
+int GetFontTypeImage(const CPWFontHolder& holder, int major) {
+  if (IsWindows6OrLater(major)) return (holder.typeFlags & kPsOpenType) ? 9 : 1;
   const uint8_t p = holder.pitchAndFamily;
   if (p & kTmpfDevice) return 3;
   if (p & kTmpfTrueType) return (holder.typeFlags & kSigned) ? 9 : 1;
@@ -110,21 +109,21 @@ void SortFontList(CPWFontHolderList& list) {
   list = std::move(sorted);
 }
 
-bool PageLeavesOutFont(const CPWFontHolder& holder) {
-  const int image = GetFontTypeImage(holder);
-  return IsWindows6OrLater() ? image == 0 : (image == 5 || image == 6);
+bool PageLeavesOutFont(const CPWFontHolder& holder, int major) {
+  const int image = GetFontTypeImage(holder, major);
+  return IsWindows6OrLater(major) ? image == 0 : (image == 5 || image == 6);
 }
 
 void ListFontsInCombo(QComboBox* combo, const CPWFontHolderList& list, const CImageList& images,
-                      FontListVariant variant) {
+                      FontListVariant variant, int major) {
   if (!combo) return;
   combo->clear();
   combo->setIconSize(images.GetImageSize());
   for (const CPWFontHolder* h : list) {
     if (!h) continue;
     const bool panel = variant == FontListVariant::kPanel;
-    if (!panel && PageLeavesOutFont(*h)) continue;
-    const int image = panel ? PanelFontImageForPitch(h->pitchAndFamily, TRUE) : GetFontTypeImage(*h);
+    if (!panel && PageLeavesOutFont(*h, major)) continue;
+    const int image = panel ? PanelFontImageForPitch(h->pitchAndFamily, TRUE) : GetFontTypeImage(*h, major);
     const QIcon icon = images.ExtractIcon(image);
     if (panel)
       combo->addItem(icon, h->name);

@@ -23,13 +23,13 @@ using CPWFontHolderList = std::vector<CPWFontHolder*>;
 // Deletes every holder (null entries skipped) and empties the list.
 void FreeFontList(CPWFontHolderList& list);
 
-// Whether the system's major version is above 5; tests put another answer in place (0 puts the
-// system's back).
-bool IsWindows6OrLater();
-void SetWindowsMajorVersionForTest(int major);
+// The system's major version as the platform answers the extended version query: 6 (6.1).
+int SystemMajorVersion();
+// Whether a major version is above 5; the rules below take the version they run on.
+bool IsWindows6OrLater(int major = SystemMajorVersion());
 
 // The image of the type strip (ten 14 by 14 images, grey and coloured forms) for a holder.
-int GetFontTypeImage(const CPWFontHolder& holder);
+int GetFontTypeImage(const CPWFontHolder& holder, int major = SystemMajorVersion());
 
 // The two copies of the list rules: the cell text panel's and the fonts page's.
 enum class FontListVariant { kPanel, kPage };
@@ -46,14 +46,14 @@ void EnumFontFaces(HDC dc, CPWFontHolderList& list, FontListVariant variant);
 // Stable, by face name in code units.
 void SortFontList(CPWFontHolderList& list);
 // Whether the page's list leaves the holder out (raster faces on the older systems).
-bool PageLeavesOutFont(const CPWFontHolder& holder);
+bool PageLeavesOutFont(const CPWFontHolder& holder, int major = SystemMajorVersion());
 
 // The holders as the font combo box lists them, in list order: the face, its type image (the
 // panel's highlighted pitch image, or the page's type image, raster faces left out before version
 // 6) and, for the page, the set | pitch-and-family << 16 as item data. Every item shows the same
 // image selected or not.
 void ListFontsInCombo(QComboBox* combo, const CPWFontHolderList& list, const CImageList& images,
-                      FontListVariant variant);
+                      FontListVariant variant, int major = SystemMajorVersion());
 
 // Whether an item's text is exactly text.
 bool ComboHasItemText(QComboBox* combo, const QString& text);

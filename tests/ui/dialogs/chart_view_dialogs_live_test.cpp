@@ -54,15 +54,7 @@ class ChartViewDialogsLive : public pwtest::ChartClicksLive {
   }
   // The program started on the sample whose first chart has the type, that chart clicked.
   void Start(int16_t type) {
-    const QString path = dir_.filePath(QStringLiteral("sample.pw7"));
-    pwtest::SaveSampleAsAnotherRun(path, {}, type);
-    ASSERT_TRUE(pwtest::StartProgramWithFile(app_, dir_.filePath(QStringLiteral("instance")), path));
-    Pump();
-    boxes_.clear();
-    doc_ = pwtest::FirstProgramDocument(*app_);
-    child_ = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
-    view_ = child_ ? dynamic_cast<CPWView*>(child_->CFrameWnd::GetActiveView()) : nullptr;
-    ASSERT_TRUE(view_ && view_->GetCurrentCanvasWnd());
+    ASSERT_TRUE(StartWithSample(type));
     chartId_ = ClickChartOfType(type);
     ASSERT_GT(chartId_, 0);
     ASSERT_EQ(Canvas()->GetCurrentChartId(), chartId_);

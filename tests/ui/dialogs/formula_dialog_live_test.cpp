@@ -43,11 +43,11 @@
 
 namespace {
 
-class FormulaDialogLiveTest : public ::testing::Test {
+class FormulaDialogLiveTest : public pwtest::NewDocumentDataLive {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    oldBoxHook_ = pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
+    NewDocumentDataLive::SetUp();
+    pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
       messages_.push_back(r.text);
       return pwui::DefaultMessageBoxAnswer(r.type);
     });
@@ -67,23 +67,17 @@ class FormulaDialogLiveTest : public ::testing::Test {
   void TearDown() override {
     // The calculated cells left the document modified: its Save As at the exit is cancelled.
     pwui::SetModalHook([](const pwui::ModalRequest&) -> std::optional<int> { return IDCANCEL; });
-    pwtest::ExitProgram(app_);
+    NewDocumentDataLive::TearDown();
     pwui::SetModalHook(nullptr);
-    pwui::SetMessageBoxHook(oldBoxHook_);
   }
-  void Settle() {
+  void Settle() override {
     for (int i = 0; i < 10; ++i) {
       QTest::qWait(5);
       pwmessages::DispatchWaiting();
       pwtest::PumpProgramLoop();
     }
   }
-  bool StartWithNewDocument() {
-    CChildFrame* child = pwtest::StartWithNewDocumentData(&app_, dir_.filePath(QStringLiteral("instance")), [this] { Settle(); });
-    DataWind* data = child ? child->GetDataWindow() : nullptr;
-    grid_ = data ? data->GetGridCtl() : nullptr;
-    return grid_ && grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget();
-  }
+  bool StartWithNewDocument() { return StartNewDocumentData() && grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget(); }
 
   // Opens the dialog on column col of the shown sheet by a double click on its heading; work
   // runs while the dialog is up and answers whether it ended the dialog itself.
@@ -155,11 +149,6 @@ class FormulaDialogLiveTest : public ::testing::Test {
   }
   PWCellInfo* FormulaCell(int col) { return grid_->GetColumnFormulaCell(0, col); }
 
-  QTemporaryDir dir_;
-  pwtest::ProgramStartScope scope_;
-  std::unique_ptr<CPWApp> app_;
-  pwui::MessageBoxHook oldBoxHook_;
-  PWGridCtl* grid_ = nullptr;
   intptr_t result_ = 0;
   std::vector<QString> messages_;
 };

@@ -50,7 +50,6 @@ class FontListsTest : public ::testing::Test {
  protected:
   void TearDown() override {
     FreeFontList(list_);
-    SetWindowsMajorVersionForTest(0);
   }
   void Feed(const std::vector<Record>& records, FontListVariant variant) {
     for (const Record& r : records)
@@ -100,16 +99,17 @@ TEST_F(FontListsTest, TypeImagesOnBothSystemGenerations) {
   };
   for (const Case& c : cases) {
     const CPWFontHolder h(QStringLiteral("F"), 0, c.pitch, 0, c.flags, {}, {}, {});
-    SetWindowsMajorVersionForTest(6);
-    EXPECT_EQ(GetFontTypeImage(h), c.later) << int(c.pitch) << " " << c.flags;
+    EXPECT_EQ(GetFontTypeImage(h, 6), c.later) << int(c.pitch) << " " << c.flags;
+    EXPECT_FALSE(PageLeavesOutFont(h, 6));
+    EXPECT_EQ(GetFontTypeImage(h), c.later) << "the system's answer is version 6's";
     EXPECT_FALSE(PageLeavesOutFont(h));
-    SetWindowsMajorVersionForTest(5);
-    EXPECT_EQ(GetFontTypeImage(h), c.older) << int(c.pitch) << " " << c.flags;
-    EXPECT_EQ(PageLeavesOutFont(h), c.pageLeavesOutOnOlder) << int(c.pitch);
+    EXPECT_EQ(GetFontTypeImage(h, 5), c.older) << int(c.pitch) << " " << c.flags;
+    EXPECT_EQ(PageLeavesOutFont(h, 5), c.pageLeavesOutOnOlder) << int(c.pitch);
     EXPECT_EQ(CCPFont::FontImageForPitch(c.pitch, TRUE), c.panel) << int(c.pitch);
   }
-  SetWindowsMajorVersionForTest(0);
-  EXPECT_TRUE(IsWindows6OrLater()) << "the platform answers 6.1";
+  EXPECT_EQ(SystemMajorVersion(), 6) << "the platform answers 6.1";
+  EXPECT_TRUE(IsWindows6OrLater());
+  EXPECT_FALSE(IsWindows6OrLater(5));
 }
 
 TEST_F(FontListsTest, SizeItemsGoBeforeTheFirstLargerNumberUnlessTheTextIsThere) {
@@ -196,14 +196,12 @@ TEST_F(FontListsTest, TheComboListsFacesWithTheirTypeImagesAndItemData) {
   EXPECT_NE(strip.GetImage(1), strip.GetImage(9));
 
   Feed({Make("Raster", 0, 0x00), Make("Arial", 0, 0x26), Make("Pfa", 0, 0x26, 0x20000)}, FontListVariant::kPage);
-  SetWindowsMajorVersionForTest(5);
   QComboBox combo;
-  ListFontsInCombo(&combo, list_, strip, FontListVariant::kPage);
+  ListFontsInCombo(&combo, list_, strip, FontListVariant::kPage, 5);
   EXPECT_EQ(Items(combo), (QStringList{"Arial", "Pfa"})) << "no raster face before version 6";
   EXPECT_EQ(combo.itemData(0).toUInt(), 0x260000u);
-  SetWindowsMajorVersionForTest(6);
   ListFontsInCombo(&combo, list_, strip, FontListVariant::kPage);
-  EXPECT_EQ(Items(combo), (QStringList{"Raster", "Arial", "Pfa"}));
+  EXPECT_EQ(Items(combo), (QStringList{"Raster", "Arial", "Pfa"})) << "the system's version 6";
   EXPECT_EQ(combo.itemIcon(2).pixmap(14, 14).toImage().convertToFormat(QImage::Format_ARGB32),
             strip.ExtractIcon(9).pixmap(14, 14).toImage().convertToFormat(QImage::Format_ARGB32));
   ListFontsInCombo(&combo, list_, strip, FontListVariant::kPanel);
