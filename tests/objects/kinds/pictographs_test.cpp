@@ -786,7 +786,7 @@ namespace {
 // The canvas that opens the pictograph dialog: it records the request.
 class DialogCanvas : public pwfake::WindowlessCanvas {
  public:
-  int32_t WindowService21(GrafPtr port, int16_t mode, Handle list, void* attributes) override {
+  int32_t OpenPictographDialog(GrafPtr port, int16_t mode, Handle list, void* attributes) override {
     opened = true;
     openedPort = port;
     openedMode = mode;
