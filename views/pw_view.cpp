@@ -632,7 +632,7 @@ const CommandMap* CPWView::GetCommandMap() const {
   return &map;
 }
 
-void CPWView::OnEditDelete() { DeleteWindowSelection(GetCurrentCanvasWnd()); }
+void CPWView::OnEditDelete() { DeleteSelection(GetCurrentCanvasWnd()); }
 
 void CPWView::OnUpdateEditDelete(CCmdUI* cmdUI) { cmdUI->Enable(CanDeleteSelection(GetCurrentCanvasWnd())); }
 
