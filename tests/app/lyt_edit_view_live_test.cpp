@@ -238,7 +238,7 @@ TEST_F(LytEditViewLive, CtrlEOnTheListEditsTheClickedLayout) {
     EXPECT_TRUE(editButton->isEnabled());
     QTest::keyClick(list, Qt::Key_E, Qt::ControlModifier);
     Pump();
-    edit_ = GetLayoutEditViewOf(lyt_);
+    edit_ = GetEditView(lyt_);
     ASSERT_NE(edit_, nullptr);
     EXPECT_EQ(window_->GetActiveView(), edit_);
     EXPECT_EQ(edit_->GetLayoutDrawing(), Drawing(id));
