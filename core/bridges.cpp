@@ -401,7 +401,7 @@ bool GetEngineString(int16_t n, unsigned char* buffer) {
   if (!buffer) return false;
   buffer[0] = 0;
   PWDocumentBridge* bridge = GetCurrentDocBridge();
-  return bridge && bridge->GetString(n, buffer);
+  return bridge && bridge->GetCoreString(n, buffer);
 }
 
 Handle GetDocColorTable(Handle colorList) {

@@ -75,8 +75,8 @@ Handle RecordingDocBridge::GetColorTable(Handle, Handle base) {
 void RecordingDocBridge::Notify(int16_t kind, int32_t value) {
   calls.push_back("Notify(" + Str(kind) + "," + Str(value) + ")");
 }
-bool RecordingDocBridge::GetString(int16_t n, unsigned char* buffer) {
-  calls.push_back("GetString(" + Str(n) + ")");
+bool RecordingDocBridge::GetCoreString(int16_t n, unsigned char* buffer) {
+  calls.push_back("GetCoreString(" + Str(n) + ")");
   buffer[0] = 0;
   if (refuseStrings) return false;
   const auto text = pwresources::LoadStringResource(n);

@@ -65,13 +65,13 @@ class RecordingCanvas : public WindowlessCanvas {
 class RecordingDocBridge : public PWDocumentBridge {
  public:
   std::vector<std::string> calls;
-  // GetString answers the program's string tables in the ANSI code page unless this is set.
+  // GetCoreString answers the program's string tables in the ANSI code page unless this is set.
   bool refuseStrings = false;
 
   void* SetDirty(int16_t value) override;
   Handle GetColorTable(Handle colorList, Handle base) override;
   void Notify(int16_t kind, int32_t value) override;
-  bool GetString(int16_t n, unsigned char* buffer) override;
+  bool GetCoreString(int16_t n, unsigned char* buffer) override;
 };
 
 }  // namespace pwfake
