@@ -491,7 +491,7 @@ CChartToolBar* CChildFrame::MakeToolBar(CChartToolBar*& member, UINT id, bool ba
   // 1.
   if (!member) {
     member = new CChartToolBar;
-    if (backgrounds) member->SetBackgroundsVariant(TRUE);
+    if (backgrounds) member->SetBackgroundsBar(TRUE);
   }
   CChartToolBar* bar = member;
   if (bar->IsWindow()) return bar;

@@ -505,7 +505,7 @@ LRESULT CMainFrame::OnStartupDialog() {
       if (bareName) pwmessages::SendMessage(m_hWnd, WM_COMMAND, ID_FILE_OPEN, 0);
       else if (app) opened = app->OpenDocumentFile(path);
       if (opened && MDIGetActive())
-        if (CPWCanvas* canvas = GetActiveCanvas()) canvas->ValidateArea(nullptr);
+        if (CPWCanvas* canvas = GetActiveCanvas()) canvas->RedrawCanvasRect(nullptr);
       break;
     }
     default: break;

@@ -36,7 +36,7 @@ int16_t TrackerCentreToCanvas(GrafPtr port) {
   int32_t pair[2];
   static_assert(sizeof pair == sizeof corners);
   std::memcpy(pair, corners, sizeof pair);
-  return int16_t(canvas->CenterView(&centre, pair));
+  return int16_t(canvas->ShowRulerPosition(&centre, pair));
 }
 
 // The bridge of the port's document, else of the current one.

@@ -203,7 +203,7 @@ ChartRequestServices MakeServices() {
   s.endPendingChart = EndPendingChart;
   s.setOverlayPartActive = OverlayPartActive;
   s.getOverlayAxis = GetOverlayAxis;
-  s.setScriptStepEnabledWithOverlay = SetScriptStepEnabledWithOverlay;
+  s.setScriptStepEnabledWithOverlay = SetStepEnabledInBothParts;
   s.getCurrentSettingsStore = CurrentSettingsStore;
   s.getLastChartId = LastChartId;
   s.setChartInfoTitle = InfoTitle;

@@ -79,7 +79,7 @@ PWStatus SetScriptStepEnabled(int32_t value, int32_t mask, int16_t chartType, in
   return kStatusOK;
 }
 
-PWStatus SetScriptStepEnabledWithOverlay(int32_t value, int32_t mask, int16_t step, int16_t chartType,
+PWStatus SetStepEnabledInBothParts(int32_t value, int32_t mask, int16_t step, int16_t chartType,
                                          int16_t overlayType) {
   PWStatus s = SetScriptStepEnabled(value, mask, chartType, 0, nullptr, step);
   if (!overlayType) return s;

@@ -18,7 +18,7 @@ PWStatus SetScriptStepEnabled(int32_t value, int32_t mask, int16_t chartType, in
                               int16_t step);
 // The main script's step, and with an overlay type also the flag in record 117 and the step of
 // the overlay's script.
-PWStatus SetScriptStepEnabledWithOverlay(int32_t value, int32_t mask, int16_t step, int16_t chartType,
+PWStatus SetStepEnabledInBothParts(int32_t value, int32_t mask, int16_t step, int16_t chartType,
                                          int16_t overlayType);
 // The step whose opcode is exactly opcode goes just behind the last data step (or the step after
 // it, within the script), or, behind, two places before the first data step (or before step 7

@@ -24,7 +24,7 @@ void RequestChartOptions(GrafPtr port, int16_t code, int16_t chartType, int16_t 
   if (code != 0 && code != 1) return;
   CPWCanvas* canvas = port ? GetPortCanvas(port) : nullptr;
   if (!canvas) canvas = GetCurrentCanvas();
-  if (canvas) canvas->SetChartEditMode(code, chartType, pageId, index);
+  if (canvas) canvas->OpenChartOptions(code, chartType, pageId, index);
 }
 
 int16_t BuildLibraryChart(GrafPtr port, const ChartSpec* spec, int32_t flags) {

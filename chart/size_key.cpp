@@ -255,7 +255,7 @@ bool LabelsOverlap(const SizeKeyWork& w) {
 }
 
 // Labels at the side that run into each other are made again turned.
-PWStatus RetryOverlappingLabels(SizeKeyWork* w, const LabelSetup& setup) {
+PWStatus RemoveOverlappingKeyLabels(SizeKeyWork* w, const LabelSetup& setup) {
   if (setup.mode != kPlacementAutomatic || !LabelsOverlap(*w)) return kStatusOK;
   Handle list = Objects();
   for (SizeKeyEntry& e : w->entries) {
@@ -638,7 +638,7 @@ PWStatus MakeSizeKey(LPoint position, bool takePosition) {
     LabelSetup spread = labels;
     spread.tickGap = Add32(spread.tickGap, std::max((k.flags & kSizeKeyVertical) ? st->spreadH : st->spreadV, 0));
     if (PWStatus s = MakeAxisLabels(&w, spread, spread.mode)) return s;
-    if (PWStatus s = RetryOverlappingLabels(&w, spread)) return s;
+    if (PWStatus s = RemoveOverlappingKeyLabels(&w, spread)) return s;
     st->labelCount = int16_t(std::count_if(w.entries.begin(), w.entries.end(),
                                            [](const SizeKeyEntry& e) { return e.labelObject >= 0; }));
     return kStatusOK;

@@ -204,7 +204,7 @@ PWStatus SymbolsOfSeries(SymbolContext* c) {
     c->valueIndex = v;
     const int16_t id = c->valueIds[v];
     if (PWStatus s = GetChartRecord(id, c->series, 0, c->symbol, kSymbolRecordSize); s > 0) return s;
-    if (PWStatus s = StartSymbolSeries(list, c->symbol, id, c->series, points, &c->entries)) return s;
+    if (PWStatus s = BeginFastSymbols(list, c->symbol, id, c->series, points, &c->entries)) return s;
     c->symbolObject = c->entries.object;
     c->currentObject = c->entries.object;
     c->firstOfValue = true;
@@ -213,10 +213,10 @@ PWStatus SymbolsOfSeries(SymbolContext* c) {
       if ((status = CheckUserAbort())) break;
       if ((status = ReadSymbolPoint(c, v, int16_t(p)))) break;
       if (ShowsSymbol(*c))
-        status = AddSymbolEntry(list, &c->entries, c->symbol, id, c->series, int16_t(p), PlaceFromContext, c);
+        status = AddFastSymbol(list, &c->entries, c->symbol, id, c->series, int16_t(p), PlaceFromContext, c);
     }
     // Finished on every way out, so that no object is left without its entries.
-    const PWStatus finished = FinishSymbolSeries(list, &c->entries);
+    const PWStatus finished = EndFastSymbols(list, &c->entries);
     c->symbolObject = c->currentObject = -1;
     if (status) return status;
     if (finished) return finished;

@@ -173,12 +173,12 @@ CPWCanvas* GetPortCanvas(GrafPtr port) {
 
 int32_t InvalCanvasRect(GrafPtr port, const Rect* rect) {
   CPWCanvas* canvas = PortOrCurrentCanvas(port);
-  return IsCanvasPortLive(canvas) ? canvas->InvalidateArea(rect) : 0;
+  return IsCanvasPortLive(canvas) ? canvas->InvalidateCanvasRect(rect) : 0;
 }
 
 int32_t ValidCanvasRect(GrafPtr port, const Rect* rect) {
   CPWCanvas* canvas = PortOrCurrentCanvas(port);
-  return IsCanvasPortLive(canvas) ? canvas->ValidateArea(rect) : 0;
+  return IsCanvasPortLive(canvas) ? canvas->RedrawCanvasRect(rect) : 0;
 }
 
 int32_t InvalNativeRect(GrafPtr port, const Rect* rect) {
@@ -190,60 +190,60 @@ int32_t InvalNativeRect(GrafPtr port, const Rect* rect) {
 }
 
 int32_t CanvasWindowService5(int16_t value) {
-  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService14(5, value); });
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.OpenAxisDialog(5, value); });
 }
 int32_t CanvasWindowService3(int16_t value) {
-  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService14(3, value); });
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.OpenAxisDialog(3, value); });
 }
 int32_t CanvasWindowService2(int16_t value) {
-  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService14(2, value); });
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.OpenAxisDialog(2, value); });
 }
 int32_t CanvasWindowService1(int16_t value) {
-  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService14(1, value); });
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.OpenAxisDialog(1, value); });
 }
 int32_t CanvasWindowService4(int16_t value) {
-  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService14(4, value); });
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.OpenAxisDialog(4, value); });
 }
 int32_t CanvasWindowService14(int16_t value) {
-  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService14(14, value); });
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.OpenAxisDialog(14, value); });
 }
 
 int32_t CanvasWindowSet(int32_t a, int32_t b) {
-  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService15(a, b); });
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.OpenSymbolDialog(a, b); });
 }
 int32_t CanvasWindowCommand(int16_t value) {
-  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService17(value); });
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.OpenErrorBarsDialog(value); });
 }
 int32_t CanvasWindowUpdate() {
-  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService16(); });
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.OpenLegendDialog(); });
 }
 
 int32_t CanvasWindowSetFromHandle(Handle h, int32_t value) {
   CPWCanvas* canvas = GetCurrentCanvas();
   int32_t answer = 0;
-  if (canvas) answer = canvas->WindowService18(int32_t(pwbytes::ToSlot(h)), value);
+  if (canvas) answer = canvas->OpenDataSelector(int32_t(pwbytes::ToSlot(h)), value);
   DisposeHandleChecked(h);
   return answer;
 }
 
 int32_t CanvasWindowRefresh() {
-  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService19(4, 27); });
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.OpenFormatSheet(4, 27); });
 }
 
 int32_t CanvasWindowTrack(GrafPtr port, int16_t value, Handle h, void* p) {
-  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService21(port, value, h, p); });
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.OpenPictographDialog(port, value, h, p); });
 }
 
 int32_t CanvasWindowSetPair(int32_t a, int32_t b) {
-  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.WindowService22(a, b); });
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.OpenAxisTitlesDialog(a, b); });
 }
 
 int32_t CanvasBeginTextEdit(Handle textRecord, int16_t flag) {
-  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.BeginInlineTextEdit(textRecord, flag); });
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.EditTextInPlace(textRecord, flag); });
 }
 
 int32_t CanvasGetTextFormat(Handle textRecord) {
-  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.GetInlineTextFormat(textRecord); });
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.GetEditTextStyle(textRecord); });
 }
 
 int32_t CanvasSetMode(GrafPtr port, int16_t kind, int32_t a, int32_t b, int16_t objectIndex) {
@@ -251,39 +251,39 @@ int32_t CanvasSetMode(GrafPtr port, int16_t kind, int32_t a, int32_t b, int16_t 
   if (!GetPortNativeWindow(port)) return 0;
   CPWCanvas* canvas = PortOrCurrentCanvas(port);
   if (!canvas) return 0;
-  canvas->SetChartEditMode(kind, a, b, objectIndex);
+  canvas->OpenChartOptions(kind, a, b, objectIndex);
   return 1;
 }
 
 void NotifyCanvas(GrafPtr port, int16_t notice, int16_t objectId, int16_t sheetId, int16_t index) {
   if (notice < 0 || notice > 6) return;
-  if (CPWCanvas* canvas = PortOrCurrentCanvas(port)) canvas->SetChartEditMode(notice, objectId, sheetId, index);
+  if (CPWCanvas* canvas = PortOrCurrentCanvas(port)) canvas->OpenChartOptions(notice, objectId, sheetId, index);
 }
 
 int32_t CanvasSetKind(int16_t kind) {
   if (kind < 0 || kind > 3) return kind;
-  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.SetWindowKind(&kind); });
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.SetCursorKind(&kind); });
 }
 
 int32_t CanvasDataCall136(int16_t value, int32_t a, int32_t b) {
-  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.DataRequest136(value, a, b); });
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.SetOleItemSize(value, a, b); });
 }
 int32_t CanvasDataCall137(int16_t value, const Rect* rect) {
-  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.DataRequest137(value, rect); });
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.SetOleItemRect(value, rect); });
 }
 int32_t CanvasDataCall138(int16_t value, int32_t a) {
-  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.DataRequest138(value, a); });
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.OleItemVerb(value, a); });
 }
 int32_t CanvasDataCall139(int16_t value, int32_t a, int32_t b) {
-  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.DataRequest139(value, a, b); });
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.DrawOleItem(value, a, b); });
 }
 int32_t CanvasDataCall140(int16_t value) {
-  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.DataRequest140(value); });
+  return WithCurrentCanvas([&](CPWCanvas& canvas) { return canvas.DeleteOleItem(value); });
 }
 
 int32_t CanvasDataCall141(GrafPtr port, int16_t value) {
   CPWCanvas* canvas = PortOrCurrentCanvas(port);
-  return canvas ? canvas->DataRequest141(value) : 0;
+  return canvas ? canvas->CloneOleItem(value) : 0;
 }
 
 Handle CanvasCopyToHandle(GrafPtr port, int16_t value) {
@@ -293,10 +293,10 @@ Handle CanvasCopyToHandle(GrafPtr port, int16_t value) {
   Handle h = pwml_NewHandleClear(40);
   if (!h) return nullptr;
   // The answer first: *h must not be read before a call that may move memory.
-  const uint32_t first = uint32_t(canvas->DataRequest138(value, 0));
+  const uint32_t first = uint32_t(canvas->OleItemVerb(value, 0));
   pwbytes::PutU32LE(*h, first);
   int32_t size = 0;
-  const void* block = canvas->DataRequest142(value, &size);
+  const void* block = canvas->GetOleItemData(value, &size);
   if (!block || size < 0) {
     pwml_DisposeHandle(h);
     return nullptr;
@@ -304,7 +304,7 @@ Handle CanvasCopyToHandle(GrafPtr port, int16_t value) {
   pwml_SetHandleSize(h, 40 + size);
   const bool grown = pwml_MemError() == noErr && pwml_GetHandleSize(h) == 40 + size;
   if (grown && size) std::memcpy(*h + 40, block, size_t(size));
-  canvas->DataRequest143(value, block);
+  canvas->ReleaseOleItemData(value, block);
   if (!grown) {
     pwml_DisposeHandle(h);
     return nullptr;
@@ -323,12 +323,12 @@ int32_t CanvasPasteRecord(GrafPtr port, Handle first, int16_t firstValue, Handle
   request.firstValue = firstValue;
   request.second = pwbytes::ToSlot(second);
   request.secondValue = secondValue;
-  return canvas->DataRequest144(firstValue, &request);
+  return canvas->CreateOleItemFromData(firstValue, &request);
 }
 
 int32_t CanvasLayoutCall(int16_t value) {
   CPWCanvas* canvas = GetCurrentCanvas();
-  return canvas ? canvas->GetLayoutValue(value) : 0;
+  return canvas ? canvas->GetChartFirstRangeValue(value) : 0;
 }
 
 uint16_t CanvasTextCall(const char16_t* name) {
@@ -401,7 +401,7 @@ bool GetEngineString(int16_t n, unsigned char* buffer) {
   if (!buffer) return false;
   buffer[0] = 0;
   PWDocumentBridge* bridge = GetCurrentDocBridge();
-  return bridge && bridge->GetString(n, buffer);
+  return bridge && bridge->GetCoreString(n, buffer);
 }
 
 Handle GetDocColorTable(Handle colorList) {

@@ -340,7 +340,7 @@ CPWCanvas* CPWCanvas::MakeCurrent(int16_t becomeActive) {
       pwml_MacSetPort(lastPort);
       DeselectAllObjects(lastPort, GetPortObjectList(lastPort));
       const Rect whole = lastPort->portRect;
-      last->InvalidateArea(&whole);
+      last->InvalidateCanvasRect(&whole);
     }
     gLastActiveCanvas = this;
   }
@@ -663,7 +663,7 @@ void CPWCanvas::RotateSelection(int16_t code) {
   Rect pixels{};
   LRectToRect(port, &square, &pixels, Point{0, 0});
   pwml_MacInsetRect(&pixels, -kRotateInvalMargin, -kRotateInvalMargin);
-  InvalidateArea(&pixels);
+  InvalidateCanvasRect(&pixels);
   RefreshSelection();
 }
 
@@ -702,7 +702,7 @@ void CPWCanvas::SetPageGrid(int16_t down, int16_t across) {
   CallWindowProc(port, kWindowMsgPageGrid, nullptr);
   if (WindowRecord* again = RecordOf(port)) {
     const Rect content = again->contentRect;
-    InvalidateArea(&content);
+    InvalidateCanvasRect(&content);
     if (WindowRecord* last = RecordOf(port)) last->flags |= kWindowChangedFlag;
   }
 }
@@ -727,7 +727,7 @@ int16_t CPWCanvas::SetPageBackground(int16_t pageId) {
   if (!selection || !*selection || pwml_GetHandleSize(selection) < kPageLinkRecordSize) return 0;
   pwbytes::PutU32LE(*selection + kPageLinkBackgroundDrawing, page->windowRecord);
   pwbytes::PutU16LE(*selection + kPageLinkBackgroundId, uint16_t(pageId));
-  InvalidateArea(nullptr);
+  InvalidateCanvasRect(nullptr);
   return 1;
 }
 
@@ -865,20 +865,20 @@ bool CPWCanvas::GetSelectionFormat(ObjectAttributes*, TextStyle*) { return false
 bool CPWCanvas::GetSelectionTextMetrics(int32_t*) { return false; }
 int32_t CPWCanvas::FillRegionWithPictograph(void*, const void*) { return 0; }
 int16_t CPWCanvas::SetSheetHeaderFooter(const char16_t* const*) { return 0; }
-int32_t CPWCanvas::DataRequest136(int16_t, int32_t, int32_t) { return 0; }
-int32_t CPWCanvas::DataRequest137(int16_t, const Rect*) { return 0; }
-int32_t CPWCanvas::DataRequest138(int16_t, int32_t) { return 0; }
-int32_t CPWCanvas::DataRequest139(int16_t, int32_t, int32_t) { return 0; }
-int32_t CPWCanvas::DataRequest140(int16_t) { return 0; }
-int32_t CPWCanvas::DataRequest141(int16_t) { return 0; }
-const void* CPWCanvas::DataRequest142(int16_t, int32_t* size) {
+int32_t CPWCanvas::SetOleItemSize(int16_t, int32_t, int32_t) { return 0; }
+int32_t CPWCanvas::SetOleItemRect(int16_t, const Rect*) { return 0; }
+int32_t CPWCanvas::OleItemVerb(int16_t, int32_t) { return 0; }
+int32_t CPWCanvas::DrawOleItem(int16_t, int32_t, int32_t) { return 0; }
+int32_t CPWCanvas::DeleteOleItem(int16_t) { return 0; }
+int32_t CPWCanvas::CloneOleItem(int16_t) { return 0; }
+const void* CPWCanvas::GetOleItemData(int16_t, int32_t* size) {
   if (size) *size = 0;
   return nullptr;
 }
-int32_t CPWCanvas::DataRequest143(int16_t, const void*) { return 0; }
-int32_t CPWCanvas::DataRequest144(int16_t, const void*) { return 0; }
+int32_t CPWCanvas::ReleaseOleItemData(int16_t, const void*) { return 0; }
+int32_t CPWCanvas::CreateOleItemFromData(int16_t, const void*) { return 0; }
 int32_t CPWCanvas::SetObjectFrame(int32_t, const Rect*) { return 0; }
-int32_t CPWCanvas::ApplyTextStyle162(int16_t) { return 0; }
-int32_t CPWCanvas::ApplyTextStyle163(int16_t) { return 0; }
-int32_t CPWCanvas::InvalidateArea(const Rect*) { return 0; }
-int32_t CPWCanvas::ValidateArea(const Rect*) { return 0; }
+int32_t CPWCanvas::NotifyFormatPalette(int16_t) { return 0; }
+int32_t CPWCanvas::NotifyDataWindow(int16_t) { return 0; }
+int32_t CPWCanvas::InvalidateCanvasRect(const Rect*) { return 0; }
+int32_t CPWCanvas::RedrawCanvasRect(const Rect*) { return 0; }

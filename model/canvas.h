@@ -79,19 +79,19 @@ class CPWCanvas : public CPWGraphic {
   virtual int32_t ExportToDC(HDC dc) = 0;                                                              // 12
   virtual int32_t PictureToBitmap(Handle picture, HDC dc) = 0;                                         // 13
   // 14 to 22, the dialog requests (window message 39254); 0 when the window is gone.
-  virtual int32_t WindowService14(int16_t kind, int16_t value) = 0;  // 14 OpenAxisDialog
-  virtual int32_t WindowService15(int32_t a, int32_t b) = 0;         // 15 OpenSymbolDialog
-  virtual int32_t WindowService16() = 0;                             // 16 OpenLegendDialog
-  virtual int32_t WindowService17(int16_t value) = 0;                // 17 OpenErrorBarsDialog
-  virtual int32_t WindowService18(int32_t a, int32_t b) = 0;         // 18 OpenDataSelector
-  virtual int32_t WindowService19(int32_t a, int32_t b) = 0;         // 19 OpenFormatSheet
+  virtual int32_t OpenAxisDialog(int16_t kind, int16_t value) = 0;  // 14
+  virtual int32_t OpenSymbolDialog(int32_t a, int32_t b) = 0;         // 15
+  virtual int32_t OpenLegendDialog() = 0;                             // 16
+  virtual int32_t OpenErrorBarsDialog(int16_t value) = 0;                // 17
+  virtual int32_t OpenDataSelector(int32_t a, int32_t b) = 0;         // 18
+  virtual int32_t OpenFormatSheet(int32_t a, int32_t b) = 0;         // 19
   virtual int32_t OpenChartGallery() = 0;                            // 20
-  virtual int32_t WindowService21(GrafPtr port, int16_t value, Handle h, void* p) = 0;  // 21 OpenPictographDialog
-  virtual int32_t WindowService22(int32_t a, int32_t b) = 0;         // 22 OpenAxisTitlesDialog
+  virtual int32_t OpenPictographDialog(GrafPtr port, int16_t value, Handle h, void* p) = 0;  // 21
+  virtual int32_t OpenAxisTitlesDialog(int32_t a, int32_t b) = 0;         // 22
   virtual int32_t CreateTextAtPoint(const LPoint* point) = 0;        // 23
-  virtual int32_t BeginInlineTextEdit(Handle textRecord, int16_t flag) = 0;  // 24 EditTextInPlace
+  virtual int32_t EditTextInPlace(Handle textRecord, int16_t flag) = 0;  // 24
   virtual void EndEmptyTextEdit() = 0;                                       // 25
-  virtual int32_t GetInlineTextFormat(Handle textRecord) = 0;                // 26 GetEditTextStyle
+  virtual int32_t GetEditTextStyle(Handle textRecord) = 0;                // 26
   virtual int32_t GetEditObjectIndex() = 0;                                  // 27
   virtual int32_t ApplyParagraphCommand(int16_t command);                    // 28
   virtual int32_t CanApplyParagraphCommand(int16_t command);                 // 29
@@ -121,7 +121,7 @@ class CPWCanvas : public CPWGraphic {
   virtual void RescaleObjects(GrafPtr port, Handle list, int16_t resolution);  // 44
   virtual void GetDefaultAttributes(ObjectAttributes* attributes, TextStyle* style);        // 45
   virtual void SetDefaultAttributes(const ObjectAttributes* attributes, const TextStyle* style);  // 46
-  virtual int32_t CenterView(const Point* point, const int32_t* pair) = 0;   // 47 ShowRulerPosition
+  virtual int32_t ShowRulerPosition(const Point* point, const int32_t* pair) = 0;   // 47
   virtual int16_t SetDisplayUnits(int16_t units, int16_t dirty) = 0;         // 48
   virtual double GetGridSpacing() = 0;                                       // 49
   virtual bool SetGridSpacing(double spacing, int16_t dirty) = 0;            // 50
@@ -129,9 +129,9 @@ class CPWCanvas : public CPWGraphic {
   virtual int32_t ShowGrid(int32_t value, int16_t dirty) = 0;                // 52
   virtual int32_t IsSnapToGrid() = 0;                                        // 53
   virtual int32_t SetSnapToGrid(int32_t value, int16_t dirty) = 0;           // 54
-  virtual int32_t SetWindowKind(void* kind) = 0;                             // 55 SetCursorKind
+  virtual int32_t SetCursorKind(void* kind) = 0;                             // 55
   virtual bool OpenURL(const char16_t* url) = 0;                             // 56
-  virtual void SetChartEditMode(int16_t kind, int32_t a, int32_t b, int16_t objectIndex) = 0;  // 57 OpenChartOptions
+  virtual void OpenChartOptions(int16_t kind, int32_t a, int32_t b, int16_t objectIndex) = 0;  // 57
   virtual void UpdateEventModifiers() = 0;                                   // 58
   virtual int16_t CreateChartFromRequest(void* request);                     // 59
   virtual int16_t CreateChartByDragging(const Point* point, int16_t a, int16_t b, int16_t flags);  // 60
@@ -217,16 +217,16 @@ class CPWCanvas : public CPWGraphic {
   virtual int16_t GetDeviceOutputMode();                                     // 134
   virtual void SetZoomForDevice(HDC dc, Rect* rect) = 0;                     // 135
   // 136 to 144, the OLE item requests to the canvas window (no effect in the base).
-  virtual int32_t DataRequest136(int16_t value, int32_t a, int32_t b);       // 136 SetOleItemSize
-  virtual int32_t DataRequest137(int16_t value, const Rect* rect);           // 137 SetOleItemRect
-  virtual int32_t DataRequest138(int16_t value, int32_t a);                  // 138 OleItemVerb
-  virtual int32_t DataRequest139(int16_t value, int32_t a, int32_t b);       // 139 DrawOleItem
-  virtual int32_t DataRequest140(int16_t value);                             // 140 DeleteOleItem
-  virtual int32_t DataRequest141(int16_t value);                             // 141 CloneOleItem
+  virtual int32_t SetOleItemSize(int16_t value, int32_t a, int32_t b);       // 136
+  virtual int32_t SetOleItemRect(int16_t value, const Rect* rect);           // 137
+  virtual int32_t OleItemVerb(int16_t value, int32_t a);                  // 138
+  virtual int32_t DrawOleItem(int16_t value, int32_t a, int32_t b);       // 139
+  virtual int32_t DeleteOleItem(int16_t value);                             // 140
+  virtual int32_t CloneOleItem(int16_t value);                             // 141
   // Hands out the window's data block, locked, and its size; nil and 0 when there is none.
-  virtual const void* DataRequest142(int16_t value, int32_t* size);          // 142 GetOleItemData
-  virtual int32_t DataRequest143(int16_t value, const void* block);          // 143 ReleaseOleItemData
-  virtual int32_t DataRequest144(int16_t value, const void* request);        // 144 CreateOleItemFromData
+  virtual const void* GetOleItemData(int16_t value, int32_t* size);          // 142
+  virtual int32_t ReleaseOleItemData(int16_t value, const void* block);          // 143
+  virtual int32_t CreateOleItemFromData(int16_t value, const void* request);        // 144
   virtual int32_t SetObjectFrame(int32_t objectIndex, const Rect* rect);     // 145
   virtual void RefreshSelectionInfo();                                       // 146
   virtual bool HasSelection();                                               // 147
@@ -248,8 +248,8 @@ class CPWCanvas : public CPWGraphic {
   virtual int8_t GetSelectionDashStyle();                                    // 160
   virtual bool SetSelectionDashStyle(int8_t style);                          // 161
   // 162 and 163: the value and the window record's text style id (163 adds 0x10000 to the id).
-  virtual int32_t ApplyTextStyle162(int16_t value);                          // 162 NotifyFormatPalette
-  virtual int32_t ApplyTextStyle163(int16_t value);                          // 163 NotifyDataWindow
+  virtual int32_t NotifyFormatPalette(int16_t value);                          // 162
+  virtual int32_t NotifyDataWindow(int16_t value);                          // 163
   virtual bool CanFormatCurrentElement(int32_t which);                       // 164
   virtual void SetSelectionFont(const char16_t* faceName, uint8_t charSet, uint8_t pitchAndFamily);  // 165
   virtual void SetSelectionTextSize(int32_t size);                           // 166
@@ -259,7 +259,7 @@ class CPWCanvas : public CPWGraphic {
   virtual void SetSelectionTextFace(int32_t flags, uint8_t face, int32_t extra);  // 170
   virtual int16_t SetSelectionTextOption(int32_t value);                     // 171
   virtual void SendSelectionTextMessage(void* block);                        // 172
-  virtual int16_t GetLayoutValue(int16_t id);                                // 173 GetChartFirstRangeValue
+  virtual int16_t GetChartFirstRangeValue(int16_t id);                                // 173
   virtual Handle GetPalette();                                               // 174
   virtual void CopyOrApplyObjectFormat(int16_t pickUp);                      // 175
   virtual void ApplyShadowToSelection();                                     // 176
@@ -288,8 +288,8 @@ class CPWCanvas : public CPWGraphic {
   virtual int32_t CopySelectionToLibrary() = 0;                              // 197
   // 198 and 199: nil rectangles mean the whole content (invalidate) or the whole window
   // (redraw); nothing in the base.
-  virtual int32_t InvalidateArea(const Rect* rect);                          // 198 InvalidateCanvasRect
-  virtual int32_t ValidateArea(const Rect* rect);                            // 199 RedrawCanvasRect
+  virtual int32_t InvalidateCanvasRect(const Rect* rect);                          // 198
+  virtual int32_t RedrawCanvasRect(const Rect* rect);                            // 199
   virtual void RefreshAfterActivate();                                       // 200
   virtual void InstallPalette(int16_t activate) = 0;                         // 201
   // Makes the canvas current (with the flag also the last active one); the canvas current before.

@@ -688,7 +688,7 @@ int16_t CPWCanvas::CreateChartByDragging(const Point* point, int16_t a, int16_t 
   if (result > 0) result = 0;
   if (S().endPendingChart) S().endPendingChart();
   pwml_MacSetPort(saved);
-  InvalidateArea(nullptr);
+  InvalidateCanvasRect(nullptr);
   return result;
 }
 
@@ -767,7 +767,7 @@ int16_t CPWCanvas::SetChartTitle(int16_t chartId, const char16_t* text, bool not
     std::vector<uint8_t> info(kChartInfoSize, 0);
     const WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
     if (S().getChartInfo && S().getChartInfo(chartId, info.data()))
-      SetChartEditMode(kChartOptionsTitle, pwbytes::GetI16LE(&info[kChartInfoType]), w ? w->pageId : -1,
+      OpenChartOptions(kChartOptionsTitle, pwbytes::GetI16LE(&info[kChartInfoType]), w ? w->pageId : -1,
                        pwbytes::GetI16LE(&info[kChartInfoWord44]));
   }
   return 1;
@@ -875,7 +875,7 @@ int16_t CPWCanvas::DeleteChartSubRecordsOf(const int16_t block[4]) {
 }
 
 // The low word of the first i32 of the chart's first range; 0 when anything is missing.
-int16_t CPWCanvas::GetLayoutValue(int16_t chartId) {
+int16_t CPWCanvas::GetChartFirstRangeValue(int16_t chartId) {
   Handle store = DataRangeStore(GetCanvasDocRecord(this));
   const int32_t block = ChartDataBlock(store, chartId);
   int32_t first = 0;

@@ -21,8 +21,8 @@ void ShowSelectionAttributes(GrafPtr port) {
   CPWCanvas* canvas = GetPortCanvas(port);
   if (!canvas) canvas = GetCurrentCanvas();
   if (canvas) {
-    canvas->ApplyTextStyle162(0);
-    canvas->ApplyTextStyle163(0);
+    canvas->NotifyFormatPalette(0);
+    canvas->NotifyDataWindow(0);
   }
   pwml_MacSetPort(saved);
 }

@@ -332,7 +332,7 @@ void CPWCanvasWin::SetUpdateClip(const Rect* rect) {
   RectToLRect(port, rect, &gDrawingLRect);
 }
 
-int32_t CPWCanvasWin::InvalidateArea(const Rect* rect) {
+int32_t CPWCanvasWin::InvalidateCanvasRect(const Rect* rect) {
   WindowRecord* w = RecordOf(port);
   if (!w || !WindowAlive()) return 0;
   Point offset{};
@@ -347,7 +347,7 @@ int32_t CPWCanvasWin::InvalidateArea(const Rect* rect) {
   return 1;
 }
 
-int32_t CPWCanvasWin::ValidateArea(const Rect* rect) {
+int32_t CPWCanvasWin::RedrawCanvasRect(const Rect* rect) {
   if (!WindowAlive()) return 0;
   RECT r{};
   if (rect) r = RECT{rect->left, rect->top, rect->right, rect->bottom};

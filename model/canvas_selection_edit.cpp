@@ -95,7 +95,7 @@ void CPWCanvas::DuplicateSelection() {
       SetCurrentElement(port, list, index);
   }
   SetDocDirty(1);
-  InvalidateArea(nullptr);
+  InvalidateCanvasRect(nullptr);
   RefreshSelection();
 }
 

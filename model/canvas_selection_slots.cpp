@@ -201,7 +201,7 @@ void CPWCanvas::SelectAllObjects() {
   SelectObjectsInRect(port, list, &everything);
   pwml_MacSetPort(saved);
   const Rect whole = port->portRect;
-  InvalidateArea(&whole);
+  InvalidateCanvasRect(&whole);
 }
 
 int32_t CPWCanvas::SelectTextObjectAt(const Point* local) {

@@ -275,7 +275,7 @@ int32_t CPWCanvasWin::SendDialogRequest(WPARAM code, CDRS& request) {
   return int32_t(Send(PWM_WINDOWREQUEST, code, LPARAM(reinterpret_cast<intptr_t>(&request))));
 }
 
-int32_t CPWCanvasWin::WindowService14(int16_t axis, int16_t page) {
+int32_t CPWCanvasWin::OpenAxisDialog(int16_t axis, int16_t page) {
   SelectionRecord s{};
   if (!WindowAlive() || !ReadSelection(port, &s)) return 0;
   CDRS r{};
@@ -288,7 +288,7 @@ int32_t CPWCanvasWin::WindowService14(int16_t axis, int16_t page) {
   return SendDialogRequest(kDialogAxis, r);
 }
 
-int32_t CPWCanvasWin::WindowService15(int32_t series, int32_t value) {
+int32_t CPWCanvasWin::OpenSymbolDialog(int32_t series, int32_t value) {
   SelectionRecord s{};
   if (!WindowAlive() || !ReadSelection(port, &s)) return 0;
   CDRS r{};
@@ -301,7 +301,7 @@ int32_t CPWCanvasWin::WindowService15(int32_t series, int32_t value) {
   return SendDialogRequest(kDialogSymbol, r);
 }
 
-int32_t CPWCanvasWin::WindowService16() {
+int32_t CPWCanvasWin::OpenLegendDialog() {
   SelectionRecord s{};
   if (!WindowAlive() || !ReadSelection(port, &s)) return 0;
   CDRS r{};
@@ -314,7 +314,7 @@ int32_t CPWCanvasWin::WindowService16() {
   return SendDialogRequest(kDialogLegend, r);
 }
 
-int32_t CPWCanvasWin::WindowService17(int16_t series) {
+int32_t CPWCanvasWin::OpenErrorBarsDialog(int16_t series) {
   SelectionRecord s{};
   if (!WindowAlive() || !ReadSelection(port, &s)) return 0;
   CDRS r{};
@@ -326,7 +326,7 @@ int32_t CPWCanvasWin::WindowService17(int16_t series) {
   return SendDialogRequest(kDialogErrorBars, r);
 }
 
-int32_t CPWCanvasWin::WindowService18(int32_t first, int32_t second) {
+int32_t CPWCanvasWin::OpenDataSelector(int32_t first, int32_t second) {
   if (!WindowAlive() || !port) return 0;
   UpdateSelectionInfo(port);
   SelectionRecord s{};
@@ -340,7 +340,7 @@ int32_t CPWCanvasWin::WindowService18(int32_t first, int32_t second) {
   return SendDialogRequest(kDialogDataSelector, r);
 }
 
-int32_t CPWCanvasWin::WindowService19(int32_t elementKind, int32_t flags) {
+int32_t CPWCanvasWin::OpenFormatSheet(int32_t elementKind, int32_t flags) {
   SelectionRecord s{};
   if (!WindowAlive() || !ReadSelection(port, &s)) return 0;
   CDRS r{};
@@ -370,7 +370,7 @@ int32_t CPWCanvasWin::OpenChartGallery() {
   return SendDialogRequest(kDialogGallery, r);
 }
 
-int32_t CPWCanvasWin::WindowService21(GrafPtr first, int16_t second, Handle third, void* fourth) {
+int32_t CPWCanvasWin::OpenPictographDialog(GrafPtr first, int16_t second, Handle third, void* fourth) {
   SelectionRecord s{};
   if (!WindowAlive() || !ReadSelection(port, &s)) return 0;
   CDRS r{};
@@ -389,7 +389,7 @@ int32_t CPWCanvasWin::WindowService21(GrafPtr first, int16_t second, Handle thir
   return SendDialogRequest(kDialogPictograph, r);
 }
 
-int32_t CPWCanvasWin::WindowService22(int32_t axis, int32_t value) {
+int32_t CPWCanvasWin::OpenAxisTitlesDialog(int32_t axis, int32_t value) {
   SelectionRecord s{};
   if (!WindowAlive() || !ReadSelection(port, &s)) return 0;
   CDRS r{};
@@ -538,7 +538,7 @@ int32_t CPWCanvasWin::SetSnapToGrid(int32_t value, int16_t dirty) {
 
 // ---- cursor, ruler, palettes ----
 
-int32_t CPWCanvasWin::SetWindowKind(void* kind) {
+int32_t CPWCanvasWin::SetCursorKind(void* kind) {
   return SetCursorKind(kind ? *static_cast<const int16_t*>(kind) : kCursorArrow);
 }
 
@@ -547,7 +547,7 @@ int32_t CPWCanvasWin::SetCursorKind(int16_t kind) {
   return int32_t(Send(PWM_SETWINDOWKIND, 0, LPARAM(kind)));
 }
 
-int32_t CPWCanvasWin::CenterView(const Point* values, const int32_t* pair) {
+int32_t CPWCanvasWin::ShowRulerPosition(const Point* values, const int32_t* pair) {
   if (!IsCanvasValid(this)) return 0;
   LRESULT answer = 0;
   if (values) answer = Send(PWM_CENTERPOINT, WPARAM(uint16_t(values->h)), LPARAM(values->v));
@@ -560,7 +560,7 @@ int32_t CPWCanvasWin::CenterView(const Point* values, const int32_t* pair) {
 // The selection's shared attributes go out in an object record's shape, the graphic attributes
 // to the tool palette and the text style to the text bar; the 16-bit slot value cannot carry the
 // block, so the block is made here from the port's selection record, which is what it holds.
-int32_t CPWCanvasWin::ApplyTextStyle162(int16_t) {
+int32_t CPWCanvasWin::NotifyFormatPalette(int16_t) {
   SelectionRecord s{};
   if (!IsCanvasValid(this) || !WindowAlive() || !ReadSelection(port, &s)) return 0;
   ObjectRecord block{};
@@ -568,7 +568,7 @@ int32_t CPWCanvasWin::ApplyTextStyle162(int16_t) {
   return int32_t(Send(PWM_APPLYTEXTSTYLE, reinterpret_cast<WPARAM>(&block), LPARAM(s.severalSelected)));
 }
 
-int32_t CPWCanvasWin::ApplyTextStyle163(int16_t) {
+int32_t CPWCanvasWin::NotifyDataWindow(int16_t) {
   SelectionRecord s{};
   if (!IsCanvasValid(this) || !WindowAlive() || !ReadSelection(port, &s)) return 0;
   ObjectRecord block{};
@@ -600,7 +600,7 @@ bool CPWCanvasWin::OpenURL(const char16_t* text) {
 
 // ---- chart options and modifiers ----
 
-void CPWCanvasWin::SetChartEditMode(int16_t mode, int32_t value, int32_t value2, int16_t objectIndex) {
+void CPWCanvasWin::OpenChartOptions(int16_t mode, int32_t value, int32_t value2, int16_t objectIndex) {
   Handle list = GetPortObjectList(port);
   const ObjectRecord* r = list ? ObjectRecordAt(list, objectIndex) : nullptr;
   if (!r) return;
@@ -618,7 +618,7 @@ void CPWCanvasWin::SetChartEditMode(int16_t mode, int32_t value, int32_t value2,
   gChartOptions.reserved = 0;
   gChartOptions.objectIndex = objectIndex;
   gChartOptions.value2 = value2;
-  gChartOptions.dataState = GetLayoutValue(chartId);
+  gChartOptions.dataState = GetChartFirstRangeValue(chartId);
   gChartOptions.reserved2 = 0;
   const DocRecord* d = DocRecordOf(GetCanvasDocRecord(this));
   gChartOptions.colorTable = d ? H(d->colorTable) : nullptr;
@@ -636,35 +636,35 @@ void CPWCanvasWin::UpdateEventModifiers() {
 
 // ---- OLE items: the window runs them; on Linux it answers "no item" ----
 
-int32_t CPWCanvasWin::DataRequest136(int16_t item, int32_t width, int32_t height) {
+int32_t CPWCanvasWin::SetOleItemSize(int16_t item, int32_t width, int32_t height) {
   if (!WindowAlive()) return 0;
   int32_t size[2] = {width, height};
   return int32_t(Send(PWM_DATAREQUEST_FIRST, WPARAM(uint16_t(item)), LPARAM(reinterpret_cast<intptr_t>(size))));
 }
 
-int32_t CPWCanvasWin::DataRequest137(int16_t item, const Rect* rect) {
+int32_t CPWCanvasWin::SetOleItemRect(int16_t item, const Rect* rect) {
   if (!WindowAlive() || !rect) return 0;
   RECT r{rect->left, rect->top, rect->right, rect->bottom};
   return int32_t(Send(PWM_DATAREQUEST_FIRST + 1, WPARAM(uint16_t(item)), LPARAM(reinterpret_cast<intptr_t>(&r))));
 }
 
-int32_t CPWCanvasWin::DataRequest138(int16_t item, int32_t verb) {
+int32_t CPWCanvasWin::OleItemVerb(int16_t item, int32_t verb) {
   if (!WindowAlive()) return 0;
   return int32_t(Send(PWM_DATAREQUEST_FIRST + 2, WPARAM(uint16_t(item)), LPARAM(verb)));
 }
 
-int32_t CPWCanvasWin::DataRequest139(int16_t item, int32_t drawPort, int32_t rect) {
+int32_t CPWCanvasWin::DrawOleItem(int16_t item, int32_t drawPort, int32_t rect) {
   if (!WindowAlive()) return 0;
   int32_t block[2] = {drawPort, rect};
   return int32_t(Send(PWM_DATAREQUEST_FIRST + 3, WPARAM(uint16_t(item)), LPARAM(reinterpret_cast<intptr_t>(block))));
 }
 
-int32_t CPWCanvasWin::DataRequest140(int16_t item) {
+int32_t CPWCanvasWin::DeleteOleItem(int16_t item) {
   if (!WindowAlive()) return 0;
   return int32_t(Send(PWM_DATAREQUEST_FIRST + 4, WPARAM(uint16_t(item)), 0));
 }
 
-int32_t CPWCanvasWin::DataRequest141(int16_t item) {
+int32_t CPWCanvasWin::CloneOleItem(int16_t item) {
   if (!WindowAlive()) return 0;
   OleCloneRecord record{};
   const auto id = int16_t(Send(PWM_DATAREQUEST_FIRST + 5, WPARAM(uint16_t(item)), LPARAM(reinterpret_cast<intptr_t>(&record))));
@@ -678,7 +678,7 @@ int32_t CPWCanvasWin::DataRequest141(int16_t item) {
   return id;
 }
 
-const void* CPWCanvasWin::DataRequest142(int16_t item, int32_t* size) {
+const void* CPWCanvasWin::GetOleItemData(int16_t item, int32_t* size) {
   if (size) *size = 0;
   if (!WindowAlive()) return nullptr;
   HGLOBAL global = 0;
@@ -691,7 +691,7 @@ const void* CPWCanvasWin::DataRequest142(int16_t item, int32_t* size) {
   return data;
 }
 
-int32_t CPWCanvasWin::DataRequest143(int16_t item, const void*) {
+int32_t CPWCanvasWin::ReleaseOleItemData(int16_t item, const void*) {
   const HGLOBAL global = oleData;
   oleData = 0;
   if (global) pwglobalmem::GlobalUnlock(global);
@@ -699,7 +699,7 @@ int32_t CPWCanvasWin::DataRequest143(int16_t item, const void*) {
   return int32_t(Send(PWM_DATAREQUEST_FIRST + 7, WPARAM(uint16_t(item)), LPARAM(global)));
 }
 
-int32_t CPWCanvasWin::DataRequest144(int16_t item, const void* request) {
+int32_t CPWCanvasWin::CreateOleItemFromData(int16_t item, const void* request) {
   if (!WindowAlive()) return 0;
   return int32_t(Send(PWM_DATAREQUEST_FIRST + 8, WPARAM(uint16_t(item)), LPARAM(reinterpret_cast<intptr_t>(request))));
 }

@@ -164,8 +164,8 @@ class CPWCanvasWin : public CPWCanvas {
   void SetZoomForDevice(HDC dc, Rect* rect) override;
   // r: four values in and out; dpi 0 is the screen's. The previous zoom word.
   int32_t SetZoomForDevice(HDC dc, int32_t r[4], int16_t dpi);
-  int32_t InvalidateArea(const Rect* rect) override;  // InvalidateCanvasRect
-  int32_t ValidateArea(const Rect* rect) override;    // RedrawCanvasRect
+  int32_t InvalidateCanvasRect(const Rect* rect) override;
+  int32_t RedrawCanvasRect(const Rect* rect) override;
   void InstallPalette(int16_t activate) override;
   int32_t RealizeCanvasPalette();
   int32_t DrawSymbolSamples(const SymbolSample* symbol, const RECT* rect, COLORREF background);
@@ -179,15 +179,15 @@ class CPWCanvasWin : public CPWCanvas {
   int16_t ShowChartDataOfObject(int16_t objectIndex, int16_t sheetId) override;
 
   // The chart dialog requests.
-  int32_t WindowService14(int16_t axis, int16_t page) override;  // OpenAxisDialog
-  int32_t WindowService15(int32_t series, int32_t value) override;  // OpenSymbolDialog
-  int32_t WindowService16() override;                               // OpenLegendDialog
-  int32_t WindowService17(int16_t series) override;                 // OpenErrorBarsDialog
-  int32_t WindowService18(int32_t first, int32_t second) override;  // OpenDataSelector
-  int32_t WindowService19(int32_t elementKind, int32_t flags) override;  // OpenFormatSheet
+  int32_t OpenAxisDialog(int16_t axis, int16_t page) override;
+  int32_t OpenSymbolDialog(int32_t series, int32_t value) override;
+  int32_t OpenLegendDialog() override;
+  int32_t OpenErrorBarsDialog(int16_t series) override;
+  int32_t OpenDataSelector(int32_t first, int32_t second) override;
+  int32_t OpenFormatSheet(int32_t elementKind, int32_t flags) override;
   int32_t OpenChartGallery() override;
-  int32_t WindowService21(GrafPtr first, int16_t second, Handle third, void* fourth) override;  // OpenPictographDialog
-  int32_t WindowService22(int32_t axis, int32_t value) override;  // OpenAxisTitlesDialog
+  int32_t OpenPictographDialog(GrafPtr first, int16_t second, Handle third, void* fourth) override;
+  int32_t OpenAxisTitlesDialog(int32_t axis, int32_t value) override;
 
   int32_t CreateTextAtPoint(const LPoint* point) override;
 
@@ -195,10 +195,10 @@ class CPWCanvasWin : public CPWCanvas {
   int32_t HandleMouseDown(Point point, int16_t tool, int16_t noSelect) override;
 
   // In-place text editing over the one rich text editor (canvas_win_edit.cpp).
-  int32_t BeginInlineTextEdit(Handle textRecord, int16_t flag) override;  // EditTextInPlace
+  int32_t EditTextInPlace(Handle textRecord, int16_t flag) override;
   void EndEmptyTextEdit() override;
   // The handle holds a TextStyle that takes the editor's selection format.
-  int32_t GetInlineTextFormat(Handle style) override;  // GetEditTextStyle
+  int32_t GetEditTextStyle(Handle style) override;
   int32_t GetEditObjectIndex() override { return editObjectIndex; }
   int32_t ApplyParagraphCommand(int16_t command) override;
   int32_t CanApplyParagraphCommand(int16_t command) override;
@@ -237,7 +237,7 @@ class CPWCanvasWin : public CPWCanvas {
   bool IsTextEditorShown() const;
   HWND GetTextEditorWindow() const;
 
-  int32_t CenterView(const Point* values, const int32_t* pair) override;  // ShowRulerPosition
+  int32_t ShowRulerPosition(const Point* values, const int32_t* pair) override;
   int16_t SetDisplayUnits(int16_t units, int16_t dirty) override;
   double GetGridSpacing() override;
   bool SetGridSpacing(double spacing, int16_t dirty) override;
@@ -245,26 +245,26 @@ class CPWCanvasWin : public CPWCanvas {
   int32_t ShowGrid(int32_t value, int16_t dirty) override;
   int32_t IsSnapToGrid() override { return snapToGrid; }
   int32_t SetSnapToGrid(int32_t value, int16_t dirty) override;
-  int32_t SetWindowKind(void* kind) override;  // SetCursorKind: kind points at an i16
+  int32_t SetCursorKind(void* kind) override;  // kind points at an i16
   int32_t SetCursorKind(int16_t kind);
   bool OpenURL(const char16_t* url) override;
-  void SetChartEditMode(int16_t mode, int32_t value, int32_t value2, int16_t objectIndex) override;  // OpenChartOptions
+  void OpenChartOptions(int16_t mode, int32_t value, int32_t value2, int16_t objectIndex) override;
   void UpdateEventModifiers() override;
 
   // The OLE item requests.
-  int32_t DataRequest136(int16_t item, int32_t width, int32_t height) override;  // SetOleItemSize
-  int32_t DataRequest137(int16_t item, const Rect* rect) override;             // SetOleItemRect
-  int32_t DataRequest138(int16_t item, int32_t verb) override;                 // OleItemVerb
-  int32_t DataRequest139(int16_t item, int32_t port, int32_t rect) override;   // DrawOleItem
-  int32_t DataRequest140(int16_t item) override;                               // DeleteOleItem
-  int32_t DataRequest141(int16_t item) override;                               // CloneOleItem
-  const void* DataRequest142(int16_t item, int32_t* size) override;            // GetOleItemData
-  int32_t DataRequest143(int16_t item, const void* block) override;            // ReleaseOleItemData
-  int32_t DataRequest144(int16_t item, const void* request) override;          // CreateOleItemFromData
+  int32_t SetOleItemSize(int16_t item, int32_t width, int32_t height) override;
+  int32_t SetOleItemRect(int16_t item, const Rect* rect) override;
+  int32_t OleItemVerb(int16_t item, int32_t verb) override;
+  int32_t DrawOleItem(int16_t item, int32_t port, int32_t rect) override;
+  int32_t DeleteOleItem(int16_t item) override;
+  int32_t CloneOleItem(int16_t item) override;
+  const void* GetOleItemData(int16_t item, int32_t* size) override;
+  int32_t ReleaseOleItemData(int16_t item, const void* block) override;
+  int32_t CreateOleItemFromData(int16_t item, const void* request) override;
 
   int32_t SetObjectFrame(int32_t objectIndex, const Rect* rect) override;
-  int32_t ApplyTextStyle162(int16_t which) override;  // NotifyFormatPalette
-  int32_t ApplyTextStyle163(int16_t which) override;  // NotifyDataWindow
+  int32_t NotifyFormatPalette(int16_t which) override;
+  int32_t NotifyDataWindow(int16_t which) override;
   int32_t CopySelectionToLibrary() override;
   CPWCanvas* MakeCurrent(int16_t becomeActive) override;
   uint16_t FindSheetByName(const char16_t* name) override;

@@ -196,7 +196,7 @@ auto CPWCanvasWin::WithWindowDC(F&& base) -> decltype(base()) {
 
 // ---- beginning and ending an edit ----
 
-int32_t CPWCanvasWin::BeginInlineTextEdit(Handle text, int16_t begin) {
+int32_t CPWCanvasWin::EditTextInPlace(Handle text, int16_t begin) {
   // 1.
   if (!WindowAlive() || !IsCanvasValid(this)) return 0;
   // 2.
@@ -324,7 +324,7 @@ void CPWCanvasWin::EndEmptyTextEdit() {
   CloseEmptyTextEdit(port);
 }
 
-int32_t CPWCanvasWin::GetInlineTextFormat(Handle styleHandle) {
+int32_t CPWCanvasWin::GetEditTextStyle(Handle styleHandle) {
   if (!IsTextEditorShown()) return 0;
   CHARRANGE range{};
   ToEditor(EM_EXGETSEL, 0, LPARAM(&range));

@@ -720,7 +720,7 @@ int16_t SetImportResolution(int16_t value) {
 int32_t PWDocumentBridge::InvalidateRect(GrafPtr port, const Rect* rect) {
   CPWCanvas* canvas = GetPortCanvas(port);
   if (!canvas) canvas = GetLastActiveCanvas();
-  return canvas ? canvas->InvalidateArea(rect) : 0;
+  return canvas ? canvas->InvalidateCanvasRect(rect) : 0;
 }
 
 int16_t PWDocumentBridge::PointEditMode(int16_t mode) { return SetObjectPointEditMode(mode); }

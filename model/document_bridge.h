@@ -43,7 +43,7 @@ class PWDocumentBridge {
   virtual void Notify(int16_t kind, int32_t value) { (void)kind, (void)value; }
   // String resource n as a Pascal string (at most 254 characters, then a zero byte) in a
   // 256-byte buffer; false when the string does not exist.
-  virtual bool GetString(int16_t n, unsigned char* buffer) = 0;
+  virtual bool GetCoreString(int16_t n, unsigned char* buffer) = 0;
 
   // Takes a valid record (nil: makes a new one), makes it current and builds its colours;
   // 1 on success, 0 when no record could be had.

@@ -137,7 +137,7 @@ int16_t OpenElementDialog(GrafPtr port, Handle list, int16_t index) {
   const int16_t type = s ? s->chartType() : 0;
   const bool threeD = s && (s->chartFlags() & kChartFlagThreeD);
   auto service14 = [&](int16_t selector) {
-    return WithCanvas([&](CPWCanvas& c) { return c.WindowService14(element, selector); });
+    return WithCanvas([&](CPWCanvas& c) { return c.OpenAxisDialog(element, selector); });
   };
   int32_t answer = 0;
   bool chosen = true;
@@ -154,10 +154,10 @@ int16_t OpenElementDialog(GrafPtr port, Handle list, int16_t index) {
       else chosen = false;
       break;
     case 21: case 39: case 64: case 65:
-      answer = WithCanvas([&](CPWCanvas& c) { return c.WindowService15(element, code); });
+      answer = WithCanvas([&](CPWCanvas& c) { return c.OpenSymbolDialog(element, code); });
       break;
     case 38: case 40: case 41: case 46:
-      answer = WithCanvas([](CPWCanvas& c) { return c.WindowService16(); });
+      answer = WithCanvas([](CPWCanvas& c) { return c.OpenLegendDialog(); });
       break;
     case 42:
       answer = service14(threeD ? 14 : 5);
@@ -170,10 +170,10 @@ int16_t OpenElementDialog(GrafPtr port, Handle list, int16_t index) {
       answer = service14(14);
       break;
     case 103: case 104: case 111: case 112: case 113: case 114:
-      answer = WithCanvas([&](CPWCanvas& c) { return c.WindowService17(element); });
+      answer = WithCanvas([&](CPWCanvas& c) { return c.OpenErrorBarsDialog(element); });
       break;
     case 272:
-      WithCanvas([](CPWCanvas& c) { return c.WindowService19(4, 27); });
+      WithCanvas([](CPWCanvas& c) { return c.OpenFormatSheet(4, 27); });
       if (s) s->clearPendingElement();
       return 1;
     case 318:

@@ -75,7 +75,7 @@ void PWWinDocBridge::NotifyDocumentDirty(int16_t flag) {
   if (setModified) setModified(flag != 0);
 }
 
-bool PWWinDocBridge::GetString(int16_t n, unsigned char* buffer) {
+bool PWWinDocBridge::GetCoreString(int16_t n, unsigned char* buffer) {
   if (!buffer) return false;
   buffer[0] = 0;
   const auto text = pwresources::LoadStringResource(n);

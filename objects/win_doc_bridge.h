@@ -22,7 +22,7 @@ class PWWinDocBridge : public PWDocumentBridge {
 
   void* SetDirty(int16_t value) override;
   void NotifyDocumentDirty(int16_t flag) override;
-  bool GetString(int16_t n, unsigned char* buffer) override;
+  bool GetCoreString(int16_t n, unsigned char* buffer) override;
   void Notify(int16_t kind, int32_t value) override;
   void BuildDocumentColors() override;
 

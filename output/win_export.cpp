@@ -683,7 +683,7 @@ bool PWWinExport::ExportCanvas(CPWCanvas* canvas) {
   CloseComponent();
   if (canvas && canvas->GetPort()) {
     const Rect whole = canvas->GetPort()->portRect;
-    canvas->InvalidateArea(&whole);
+    canvas->InvalidateCanvasRect(&whole);
   }
   m_SelectionKind = 0;
   return answer;

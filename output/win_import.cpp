@@ -417,7 +417,7 @@ int32_t PWWinImport::Import(CPWCanvas* canvas) {
   CloseComponent();
   if (canvas && canvas->GetPort()) {
     const Rect whole = canvas->GetPort()->portRect;
-    canvas->InvalidateArea(&whole);
+    canvas->InvalidateCanvasRect(&whole);
   }
   return answer ? 1 : 0;
 }

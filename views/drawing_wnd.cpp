@@ -996,7 +996,7 @@ void CDrawingWnd::OnShowWindow(BOOL show) {
       pwmessages::GetClientRect(m_hWnd, &client);
       Rect page{};
       ClipToPage(client, page);
-      canvas_->ValidateArea(&page);
+      canvas_->RedrawCanvasRect(&page);
     }
   }
 }

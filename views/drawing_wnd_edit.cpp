@@ -369,7 +369,7 @@ bool CDrawingWnd::OnCanvasWindowMessage(UINT message, WPARAM wParam, LPARAM lPar
       return true;
     }
     case PWM_RENDERCANVAS:
-      if (IsCanvasValid(canvas_)) canvas_->ValidateArea(nullptr);
+      if (IsCanvasValid(canvas_)) canvas_->RedrawCanvasRect(nullptr);
       *result = 1;
       return true;
     case PWM_WINDOWCOMMAND:

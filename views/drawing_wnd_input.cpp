@@ -282,7 +282,7 @@ LRESULT OnKeyDown(CDrawingWnd* wnd, WPARAM key, LPARAM lParam) {
   switch (key) {
     case VK_BACK:
     case VK_DELETE:
-      DeleteWindowSelection(wnd);
+      DeleteSelection(wnd);
       return 0;
     case VK_LEFT:
     case VK_UP:
@@ -440,7 +440,7 @@ bool CanDeleteSelection(CDrawingWnd* wnd) {
   return canvas->HasSelection();
 }
 
-bool DeleteWindowSelection(CDrawingWnd* wnd) {
+bool DeleteSelection(CDrawingWnd* wnd) {
   // The key may not destroy what the menu says cannot be deleted.
   if (!CanDeleteSelection(wnd)) return false;
   wnd->GetCanvas()->DeleteSelection(0);

@@ -84,7 +84,7 @@ void ResetToolAfterEdit(const CDrawingWnd* wnd);
 bool CanDeleteSelection(CDrawingWnd* wnd);
 // The Delete key and the delete command: the selection deleted with its undo record, the tool
 // reset; false when CanDeleteSelection says no.
-bool DeleteWindowSelection(CDrawingWnd* wnd);
+bool DeleteSelection(CDrawingWnd* wnd);
 // Gives the canvas the part of the window its frame shows; nothing without a canvas.
 void UpdateCanvasVisibleRect(CDrawingWnd* wnd);
 

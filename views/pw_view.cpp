@@ -632,7 +632,7 @@ const CommandMap* CPWView::GetCommandMap() const {
   return &map;
 }
 
-void CPWView::OnEditDelete() { DeleteWindowSelection(GetCurrentCanvasWnd()); }
+void CPWView::OnEditDelete() { DeleteSelection(GetCurrentCanvasWnd()); }
 
 void CPWView::OnUpdateEditDelete(CCmdUI* cmdUI) { cmdUI->Enable(CanDeleteSelection(GetCurrentCanvasWnd())); }
 
@@ -1168,7 +1168,7 @@ void CPWView::SetCurrentCanvas(short index) {
   // 6. Looking at another page changes nothing of the document; the navigator shows the page
   // that is shown.
   if (index != old)
-    if (CPWCanvas* canvas = wnd->GetCanvas()) canvas->InvalidateArea(nullptr);
+    if (CPWCanvas* canvas = wnd->GetCanvas()) canvas->InvalidateCanvasRect(nullptr);
   if (index >= 0 && size_t(index) < bags_.size()) TellNavigatorOfCanvas(index, bags_[size_t(index)]);
   // 7. The frame shows the zoom and the units.
   static double shownZoom = 1.0;

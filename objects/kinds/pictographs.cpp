@@ -786,7 +786,7 @@ bool SameFirstRecord(Handle a, Handle b) {
 
 }  // namespace
 
-bool GetPictographOptions(GrafPtr port, ObjectAttributes* attributes, int16_t* flags, int16_t* direct) {
+bool GetPictographTarget(GrafPtr port, ObjectAttributes* attributes, int16_t* flags, int16_t* direct) {
   const SelectionRecord* s = SelectionOf(port);
   if (!s || !attributes || !flags || !direct) return false;
   *attributes = s->currentAttributes;
@@ -951,7 +951,7 @@ bool CanPastePictograph(GrafPtr port) {
   if (!port || !SelectionOf(port)) return false;
   ObjectAttributes a{};
   int16_t flags = 0, direct = 0;
-  return GetPictographOptions(port, &a, &flags, &direct);
+  return GetPictographTarget(port, &a, &flags, &direct);
 }
 
 void PastePictograph(GrafPtr port, Handle pictures) {
@@ -961,7 +961,7 @@ void PastePictograph(GrafPtr port, Handle pictures) {
   }
   ObjectAttributes a{};
   int16_t flags = 0, direct = 0;
-  if (!GetPictographOptions(port, &a, &flags, &direct)) {
+  if (!GetPictographTarget(port, &a, &flags, &direct)) {
     ErrorAlert(kPictoAlertNoTarget);
     return;
   }

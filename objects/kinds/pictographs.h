@@ -156,7 +156,7 @@ void ResetPictographs();
 // pictograph fill byte when they have none (179, or 183 in a chart whose record flag 4 is clear);
 // flags bit 2 for a frame placeholder, direct when the pictograph goes on at once. Whether a
 // selected object can take a pictograph.
-bool GetPictographOptions(GrafPtr port, ObjectAttributes* attributes, int16_t* flags, int16_t* direct);
+bool GetPictographTarget(GrafPtr port, ObjectAttributes* attributes, int16_t* flags, int16_t* direct);
 bool HasPictographFill(GrafPtr port);
 // The number of objects changed.
 int16_t ApplyPictographToObjects(GrafPtr port, Handle list, const ObjectAttributes* attributes, int16_t flags);

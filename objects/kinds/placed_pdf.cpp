@@ -73,7 +73,7 @@ int32_t ResetPlacedPDFImages() {
   return renders;
 }
 
-void DrawPDFObjectFallback(GrafPtr port, const ObjectRecord* object) {
+void DrawPdfPlaceholder(GrafPtr port, const ObjectRecord* object) {
   if (!port || !object) return;
   ObjectRecord self;
   std::memcpy(&self, object, sizeof self);

@@ -14,7 +14,7 @@ inline constexpr uint16_t kKindPlacedPDF = 75;
 int16_t PDFObjectProc(int16_t message, GrafPtr port, void* data);
 // The feedback pattern over the object's rectangle in feedback mode, else the object drawn as a
 // rectangle object.
-void DrawPDFObjectFallback(GrafPtr port, const ObjectRecord* object);
+void DrawPdfPlaceholder(GrafPtr port, const ObjectRecord* object);
 // The picture of the first page of the object's PDF bytes at 96 dpi times the zoom, from the
 // last one kept for that object and zoom when its bytes are the same; a null image when the
 // bytes do not render.

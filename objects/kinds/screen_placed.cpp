@@ -160,7 +160,7 @@ void ScreenDevice::PlacedPDF(const char*, const ObjectRecord* record, Handle fil
   if (!record || !port_) return;
   const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port_));
   if (!w || !w->currentDC || !IsValidHandle(file) || (record->flags & kObjFeedbackFlag)) {
-    DrawPDFObjectFallback(port_, record);
+    DrawPdfPlaceholder(port_, record);
     return;
   }
   const int32_t size = int32_t(pwml_GetHandleSize(file));

@@ -77,7 +77,7 @@ void ComputeSymbolBounds(Handle list, int16_t index) {
   r->geometry = r->bounds;
 }
 
-PWStatus StartSymbolSeries(Handle list, const uint8_t* attributes32, int16_t id, int16_t series,
+PWStatus BeginFastSymbols(Handle list, const uint8_t* attributes32, int16_t id, int16_t series,
                            int32_t pointCount, SymbolEntryList* e) {
   *e = SymbolEntryList{};
   const int16_t index =
@@ -100,7 +100,7 @@ PWStatus StartSymbolSeries(Handle list, const uint8_t* attributes32, int16_t id,
   return kStatusOK;
 }
 
-PWStatus AddSymbolEntry(Handle list, SymbolEntryList* e, const uint8_t* attributes32, int16_t id,
+PWStatus AddFastSymbol(Handle list, SymbolEntryList* e, const uint8_t* attributes32, int16_t id,
                         int16_t series, int16_t point, SymbolPlacer place, void* context) {
   ObjectRecord* r = ObjectRecordAt(list, e->object);
   if (!r || !e->entries) return kStatusNotFound;
@@ -144,7 +144,7 @@ PWStatus AddSymbolEntry(Handle list, SymbolEntryList* e, const uint8_t* attribut
   return kStatusOK;
 }
 
-PWStatus FinishSymbolSeries(Handle list, SymbolEntryList* e) {
+PWStatus EndFastSymbols(Handle list, SymbolEntryList* e) {
   if (e->object < 0) return kStatusOK;
   if (e->count == 0) {
     RemoveObject(list, e);

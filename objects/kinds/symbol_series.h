@@ -67,15 +67,15 @@ using SymbolPlacer = PWStatus (*)(void* context, LPoint* origin);
 // A kind-53 object at the end of the list with the symbol attributes and key (id, series, 0)
 // and room for pointCount entries; 4022 when the object or its block cannot be had (nothing is
 // left behind).
-PWStatus StartSymbolSeries(Handle list, const uint8_t* attributes32, int16_t id, int16_t series,
+PWStatus BeginFastSymbols(Handle list, const uint8_t* attributes32, int16_t id, int16_t series,
                            int32_t pointCount, SymbolEntryList* entries);
 // The point's attributes go into the object, the placer gives its origin, the symbol's bounds
 // are computed and the entry (id, series, point; origin) appended. A skipped point adds nothing.
-PWStatus AddSymbolEntry(Handle list, SymbolEntryList* entries, const uint8_t* attributes32, int16_t id,
+PWStatus AddFastSymbol(Handle list, SymbolEntryList* entries, const uint8_t* attributes32, int16_t id,
                         int16_t series, int16_t point, SymbolPlacer place, void* context);
 // With entries the block is trimmed and the object's bounds become the union of the origins
 // grown by the symbol size; without any the object goes.
-PWStatus FinishSymbolSeries(Handle list, SymbolEntryList* entries);
+PWStatus EndFastSymbols(Handle list, SymbolEntryList* entries);
 
 // Half the side of a symbol of that style in page units at the screen's resolution.
 int32_t SymbolHalfSize(const uint8_t* style32);

@@ -197,7 +197,7 @@ TEST_F(AxisTitlesPickLive, TheCanvasRequestForAxisTitlesRunsTheDialogAndHandsThe
       });
       return std::nullopt;
     };
-    const int32_t answer = canvas->WindowService22(2, 0);
+    const int32_t answer = canvas->OpenAxisTitlesDialog(2, 0);
     modal_ = nullptr;
     Pump();
     ASSERT_TRUE(ran);

@@ -215,7 +215,7 @@ TEST_F(DataSelectorLive, TheCanvasRequestForDataRunsTheSelectorAndStoresThePicke
           ASSERT_TRUE(pwtest::PumpUntil([&] { return end->isEnabled(); }));
           QTest::mouseClick(end, Qt::LeftButton, {}, end->rect().center());
         },
-        [&] { answer = canvas->WindowService18(chartId, 0); });
+        [&] { answer = canvas->OpenDataSelector(chartId, 0); });
     EXPECT_EQ(type, canvas->GetChartTypeOfChart(chartId)) << "the selector is for the chart's type";
     EXPECT_EQ(answer, plot ? 1 : 0);
     EXPECT_EQ(view_->GetDataPicker(), nullptr);

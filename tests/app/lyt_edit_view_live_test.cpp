@@ -238,7 +238,7 @@ TEST_F(LytEditViewLive, CtrlEOnTheListEditsTheClickedLayout) {
     EXPECT_TRUE(editButton->isEnabled());
     QTest::keyClick(list, Qt::Key_E, Qt::ControlModifier);
     Pump();
-    edit_ = GetLayoutEditViewOf(lyt_);
+    edit_ = GetEditView(lyt_);
     ASSERT_NE(edit_, nullptr);
     EXPECT_EQ(window_->GetActiveView(), edit_);
     EXPECT_EQ(edit_->GetLayoutDrawing(), Drawing(id));
@@ -384,7 +384,7 @@ TEST_F(LytEditViewLive, TheTitleToolDragsOutATitlePlaceholder) {
   const int pane = status->CommandToIndex(ID_INDICATOR_SPARE);
   ASSERT_GE(pane, 0);
   const Point at{int16_t(to.y()), int16_t(to.x())};
-  EXPECT_EQ(edit_->GetCanvas()->CenterView(&at, nullptr), 1);
+  EXPECT_EQ(edit_->GetCanvas()->ShowRulerPosition(&at, nullptr), 1);
   double h = 0, v = 0;
   {
     DrawingPortGuard guard(edit_->GetCanvasPort(), Drawing(id), edit_->GetZoomFactor(), Point{0, 0});

@@ -93,7 +93,7 @@ class AttributeCanvas : public pwfake::WindowlessCanvas {
   bool SetSelectionLineWidth(int16_t code) override { return Note("LineWidth", code, false); }
   int8_t GetSelectionDashStyle() override { return 51; }
   bool SetSelectionDashStyle(int8_t style) override { return Note("DashStyle", style, false); }
-  int32_t ValidateArea(const Rect*) override { return Record("Redraw"); }
+  int32_t RedrawCanvasRect(const Rect*) override { return Record("Redraw"); }
 
   std::vector<std::string> set;
 

@@ -48,7 +48,7 @@ class PageTracesLive : public pwtest::StartedProgramMenus {
   }
   // What the window shows once the whole page is drawn afresh.
   QImage Redrawn() {
-    Wnd()->GetCanvas()->InvalidateArea(nullptr);
+    Wnd()->GetCanvas()->InvalidateCanvasRect(nullptr);
     for (int i = 0; i < 6; ++i) Pump();
     return Shown();
   }

@@ -78,7 +78,7 @@ TEST_F(ChartScriptSteps, TheLastStepOfTheIdTakesTheSignAndTheCopyIsSaved) {
 
 TEST_F(ChartScriptSteps, WithAnOverlayTheFlagAndTheOverlayScriptFollow) {
   for (int32_t value : {0x40, 0}) {
-    EXPECT_EQ(SetScriptStepEnabledWithOverlay(value, 0x40, 23, 3, 14), kStatusOK);
+    EXPECT_EQ(SetStepEnabledInBothParts(value, 0x40, 23, 3, 14), kStatusOK);
     const int32_t sign = value ? 23 : -23;
     EXPECT_EQ(SignsOf(Stored(3), 23), std::vector<int32_t>{sign});
     EXPECT_EQ(SignsOf(Stored(14, true), 23), std::vector<int32_t>{sign});
@@ -89,7 +89,7 @@ TEST_F(ChartScriptSteps, WithAnOverlayTheFlagAndTheOverlayScriptFollow) {
   // No overlay type: record 117 is left alone.
   uint8_t before[80], after[80];
   GetChartRecord(kOverlayChartRecordId, 0, 0, before, sizeof before);
-  EXPECT_EQ(SetScriptStepEnabledWithOverlay(0x40, 0x40, 23, 3, 0), kStatusOK);
+  EXPECT_EQ(SetStepEnabledInBothParts(0x40, 0x40, 23, 3, 0), kStatusOK);
   GetChartRecord(kOverlayChartRecordId, 0, 0, after, sizeof after);
   EXPECT_EQ(std::vector<uint8_t>(before, before + 80), std::vector<uint8_t>(after, after + 80));
 }

@@ -223,16 +223,16 @@ TEST_F(SymbolSeries, EntriesFlagsAndBounds) {
   style[offsetof(TextStyle, size)] = 12;
   SymbolEntryList entries;
   // Room for fewer points than are added: the block grows.
-  ASSERT_EQ(StartSymbolSeries(list, style, -21, 2, 1, &entries), kStatusOK);
+  ASSERT_EQ(BeginFastSymbols(list, style, -21, 2, 1, &entries), kStatusOK);
   const int16_t index = entries.object;
   Placer placer{{{1000, 2000}, {-1, 0}, {3000, 500}}};
-  ASSERT_EQ(AddSymbolEntry(list, &entries, style, -21, 2, 1, Placer::Place, &placer), kStatusOK);
-  ASSERT_EQ(AddSymbolEntry(list, &entries, style, -21, 2, 2, Placer::Place, &placer), kStatusOK);
+  ASSERT_EQ(AddFastSymbol(list, &entries, style, -21, 2, 1, Placer::Place, &placer), kStatusOK);
+  ASSERT_EQ(AddFastSymbol(list, &entries, style, -21, 2, 2, Placer::Place, &placer), kStatusOK);
   uint8_t other[32] = {};
   std::memcpy(other, style, sizeof other);
   other[offsetof(TextStyle, color)] = 5;
-  ASSERT_EQ(AddSymbolEntry(list, &entries, other, -21, 2, 3, Placer::Place, &placer), kStatusOK);
-  ASSERT_EQ(FinishSymbolSeries(list, &entries), kStatusOK);
+  ASSERT_EQ(AddFastSymbol(list, &entries, other, -21, 2, 3, Placer::Place, &placer), kStatusOK);
+  ASSERT_EQ(EndFastSymbols(list, &entries), kStatusOK);
   const ObjectRecord* r = ObjectRecordAt(list, index);
   ASSERT_NE(r, nullptr);
   const uint16_t kind = r->kind;
@@ -253,10 +253,10 @@ TEST_F(SymbolSeries, EntriesFlagsAndBounds) {
 
   // A series that gets no entry leaves nothing.
   const int16_t before = ObjectListHeaderOf(list)->count;
-  ASSERT_EQ(StartSymbolSeries(list, style, -21, 3, 4, &entries), kStatusOK);
+  ASSERT_EQ(BeginFastSymbols(list, style, -21, 3, 4, &entries), kStatusOK);
   Placer none{{{-1, 0}}};
-  ASSERT_EQ(AddSymbolEntry(list, &entries, style, -21, 3, 1, Placer::Place, &none), kStatusOK);
-  ASSERT_EQ(FinishSymbolSeries(list, &entries), kStatusOK);
+  ASSERT_EQ(AddFastSymbol(list, &entries, style, -21, 3, 1, Placer::Place, &none), kStatusOK);
+  ASSERT_EQ(EndFastSymbols(list, &entries), kStatusOK);
   EXPECT_EQ(ObjectListHeaderOf(list)->count, before);
 }
 
@@ -267,7 +267,7 @@ TEST_F(SymbolSeries, TheCentreOfASymbolCharacterLiesInsideItsBox) {
   style[offsetof(TextStyle, size)] = 24;
   pwbytes::PutU16LE(style + offsetof(TextStyle, styleWord8), u'W');
   SymbolEntryList entries;
-  ASSERT_EQ(StartSymbolSeries(list, style, -21, 1, 1, &entries), kStatusOK);
+  ASSERT_EQ(BeginFastSymbols(list, style, -21, 1, 1, &entries), kStatusOK);
   LPoint at{-1, -1};
   EXPECT_EQ(CharacterSymbolCentre(entries.object, &at), 1);
   const struct {
@@ -278,7 +278,7 @@ TEST_F(SymbolSeries, TheCentreOfASymbolCharacterLiesInsideItsBox) {
   EXPECT_GT(offset.h, 128);
   EXPECT_LT(offset.v, 24 * 256);
   EXPECT_LT(offset.h, 24 * 256);
-  ASSERT_EQ(FinishSymbolSeries(list, &entries), kStatusOK);
+  ASSERT_EQ(EndFastSymbols(list, &entries), kStatusOK);
 }
 
 TEST(SymbolBounds, ATwelvePointSymbolAtTheOrigin) {

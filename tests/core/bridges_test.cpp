@@ -84,7 +84,7 @@ TEST_F(BridgesTest, ErrorMessageChoosesTheStringAndAppendsTheCode) {
     sink_.boxes.clear();
     ShowErrorMessage(c.messageNumber, c.code);
     ASSERT_EQ(bridge_.calls.size(), 1u) << c.messageNumber;
-    EXPECT_EQ(bridge_.calls[0], "GetString(" + std::to_string(c.stringId) + ")")
+    EXPECT_EQ(bridge_.calls[0], "GetCoreString(" + std::to_string(c.stringId) + ")")
         << c.messageNumber << " " << c.code;
     ASSERT_EQ(sink_.boxes.size(), 1u);
     const auto& box = sink_.boxes[0];
@@ -227,7 +227,7 @@ TEST_F(BridgesTest, FileErrorMessages) {
     sink_.boxes.clear();
     EXPECT_EQ(ShowFileErrorMessage(c.code, 1), 0);
     ASSERT_EQ(bridge_.calls.size(), 1u) << c.code;
-    EXPECT_EQ(bridge_.calls[0], "GetString(" + std::to_string(c.stringId) + ")") << c.code;
+    EXPECT_EQ(bridge_.calls[0], "GetCoreString(" + std::to_string(c.stringId) + ")") << c.code;
     ASSERT_EQ(sink_.boxes.size(), 1u);
     EXPECT_TRUE(sink_.boxes[0].text.endsWith(QStringLiteral("\n\n[%1]").arg(c.code)));
   }
@@ -514,7 +514,7 @@ TEST_F(BridgesTest, DocumentBridgeOfTheCurrentDocument) {
   EXPECT_TRUE(GetEngineString(3721, text));
   EXPECT_GT(text[0], 0);
   EXPECT_EQ(bridge_.calls,
-            (std::vector<std::string>{"SetDirty(1)", "GetColorTable(nil)", "GetString(3721)"}));
+            (std::vector<std::string>{"SetDirty(1)", "GetColorTable(nil)", "GetCoreString(3721)"}));
   // The lock state of the record is left as it was.
   pwml_HLock(doc_);
   EXPECT_EQ(GetCurrentDocBridge(), &bridge_);

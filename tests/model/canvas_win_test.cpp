@@ -242,27 +242,27 @@ TEST_F(CanvasWinTest, OnceTheWindowIsGoneEveryWindowServiceAnswersZeroAndSendsNo
   int32_t size = -1;
   const std::vector<std::pair<const char*, std::function<int32_t()>>> services = {
       {"ActivateCanvasWindow", [&] { return canvas_->ActivateCanvasWindow(); }},
-      {"OpenAxisDialog", [&] { return canvas_->WindowService14(1, 2); }},
-      {"OpenSymbolDialog", [&] { return canvas_->WindowService15(1, 2); }},
-      {"OpenLegendDialog", [&] { return canvas_->WindowService16(); }},
-      {"OpenErrorBarsDialog", [&] { return canvas_->WindowService17(1); }},
-      {"OpenDataSelector", [&] { return canvas_->WindowService18(1, 2); }},
-      {"OpenFormatSheet", [&] { return canvas_->WindowService19(1, 0); }},
+      {"OpenAxisDialog", [&] { return canvas_->OpenAxisDialog(1, 2); }},
+      {"OpenSymbolDialog", [&] { return canvas_->OpenSymbolDialog(1, 2); }},
+      {"OpenLegendDialog", [&] { return canvas_->OpenLegendDialog(); }},
+      {"OpenErrorBarsDialog", [&] { return canvas_->OpenErrorBarsDialog(1); }},
+      {"OpenDataSelector", [&] { return canvas_->OpenDataSelector(1, 2); }},
+      {"OpenFormatSheet", [&] { return canvas_->OpenFormatSheet(1, 0); }},
       {"OpenChartGallery", [&] { return canvas_->OpenChartGallery(); }},
-      {"OpenPictographDialog", [&] { return canvas_->WindowService21(nullptr, 1, nullptr, nullptr); }},
-      {"OpenAxisTitlesDialog", [&] { return canvas_->WindowService22(1, 2); }},
-      {"SetCursorKind", [&] { return canvas_->SetWindowKind(const_cast<int16_t*>(&kind)); }},
-      {"ShowRulerPosition", [&] { return canvas_->CenterView(&values, pair); }},
-      {"NotifyFormatPalette", [&] { return canvas_->ApplyTextStyle162(1); }},
-      {"NotifyDataWindow", [&] { return canvas_->ApplyTextStyle163(1); }},
+      {"OpenPictographDialog", [&] { return canvas_->OpenPictographDialog(nullptr, 1, nullptr, nullptr); }},
+      {"OpenAxisTitlesDialog", [&] { return canvas_->OpenAxisTitlesDialog(1, 2); }},
+      {"SetCursorKind", [&] { return canvas_->SetCursorKind(const_cast<int16_t*>(&kind)); }},
+      {"ShowRulerPosition", [&] { return canvas_->ShowRulerPosition(&values, pair); }},
+      {"NotifyFormatPalette", [&] { return canvas_->NotifyFormatPalette(1); }},
+      {"NotifyDataWindow", [&] { return canvas_->NotifyDataWindow(1); }},
       {"ShowChartData", [&] { return int32_t(canvas_->ShowChartData(1, 0, 1)); }},
-      {"SetOleItemSize", [&] { return canvas_->DataRequest136(1, 2, 3); }},
-      {"SetOleItemRect", [&] { return canvas_->DataRequest137(1, &r); }},
-      {"OleItemVerb", [&] { return canvas_->DataRequest138(1, 0); }},
-      {"CloneOleItem", [&] { return canvas_->DataRequest141(1); }},
-      {"GetOleItemData", [&] { return canvas_->DataRequest142(1, &size) ? 1 : 0; }},
-      {"InvalidateCanvasRect", [&] { return canvas_->InvalidateArea(&r); }},
-      {"RedrawCanvasRect", [&] { return canvas_->ValidateArea(nullptr); }},
+      {"SetOleItemSize", [&] { return canvas_->SetOleItemSize(1, 2, 3); }},
+      {"SetOleItemRect", [&] { return canvas_->SetOleItemRect(1, &r); }},
+      {"OleItemVerb", [&] { return canvas_->OleItemVerb(1, 0); }},
+      {"CloneOleItem", [&] { return canvas_->CloneOleItem(1); }},
+      {"GetOleItemData", [&] { return canvas_->GetOleItemData(1, &size) ? 1 : 0; }},
+      {"InvalidateCanvasRect", [&] { return canvas_->InvalidateCanvasRect(&r); }},
+      {"RedrawCanvasRect", [&] { return canvas_->RedrawCanvasRect(nullptr); }},
   };
   for (const auto& [name, call] : services) EXPECT_EQ(call(), 0) << name;
   EXPECT_EQ(size, 0);
@@ -318,23 +318,23 @@ TEST_F(CanvasWinTest, EachDialogRequestFillsItsRecordAndSendsItsCode) {
     return r;
   };
   const std::vector<Row> rows = {
-      {"OpenAxisDialog", [&] { return canvas_->WindowService14(2, 5); }, kDialogAxis,
+      {"OpenAxisDialog", [&] { return canvas_->OpenAxisDialog(2, 5); }, kDialogAxis,
        make(list, chart, 3, 9, 2, 0, 0, 5, 0)},
-      {"OpenSymbolDialog", [&] { return canvas_->WindowService15(4, 6); }, kDialogSymbol,
+      {"OpenSymbolDialog", [&] { return canvas_->OpenSymbolDialog(4, 6); }, kDialogSymbol,
        make(list, chart, 3, 9, 4, 6, 0, 0, 0)},
-      {"OpenLegendDialog", [&] { return canvas_->WindowService16(); }, kDialogLegend,
+      {"OpenLegendDialog", [&] { return canvas_->OpenLegendDialog(); }, kDialogLegend,
        make(list, chart, 3, 9, 7, 0, 0, 0, 0)},
-      {"OpenErrorBarsDialog", [&] { return canvas_->WindowService17(3); }, kDialogErrorBars,
+      {"OpenErrorBarsDialog", [&] { return canvas_->OpenErrorBarsDialog(3); }, kDialogErrorBars,
        make(list, chart, 3, 9, 3, 0, 0, 0, 0)},
-      {"OpenDataSelector", [&] { return canvas_->WindowService18(11, 12); }, kDialogDataSelector,
+      {"OpenDataSelector", [&] { return canvas_->OpenDataSelector(11, 12); }, kDialogDataSelector,
        make(list, chart, 0, 11, 7, 0, 12, 0, 0)},
-      {"OpenFormatSheet", [&] { return canvas_->WindowService19(8, 0x21); }, kDialogFormatSheet,
+      {"OpenFormatSheet", [&] { return canvas_->OpenFormatSheet(8, 0x21); }, kDialogFormatSheet,
        make(list, chart, 3, 7, 0, 0, 0, 8, 0x21)},
       {"OpenChartGallery", [&] { return canvas_->OpenChartGallery(); }, kDialogGallery,
        make(list, chart, 3, 7, 0, 0, 0, 0, 0)},
-      {"OpenPictographDialog", [&] { return canvas_->WindowService21(firstPort, 13, third, &fourth); },
+      {"OpenPictographDialog", [&] { return canvas_->OpenPictographDialog(firstPort, 13, third, &fourth); },
        kDialogPictograph, make(third, chart, 3, 7, 13, 0, 0, 0, 0, &fourth, firstPort)},
-      {"OpenAxisTitlesDialog", [&] { return canvas_->WindowService22(2, 14); }, kDialogAxisTitles,
+      {"OpenAxisTitlesDialog", [&] { return canvas_->OpenAxisTitlesDialog(2, 14); }, kDialogAxisTitles,
        make(nullptr, 0, 2, 0, 0, 0, 14, 0, 0)},
   };
   for (const Row& row : rows) {
@@ -369,7 +369,7 @@ TEST_F(CanvasWinTest, TheFormatSheetLeavesOutTheChartOfAnObjectNotMadeByAChart) 
   ObjectRecordAt(List(), chart)->chartId = 7;
   Selection()->chartList = ToSlot(List());
   Selection()->chartIndex = chart;
-  EXPECT_EQ(canvas_->WindowService19(1, 0), 1);
+  EXPECT_EQ(canvas_->OpenFormatSheet(1, 0), 1);
   ASSERT_EQ(window_->requests.size(), 1u);
   EXPECT_EQ(window_->requests[0].chartId, 0);
   EXPECT_EQ(window_->requests[0].chartPart, 0);
@@ -388,7 +388,7 @@ TEST_F(CanvasWinTest, CursorKindsShowTheirShapesAndAnyOtherTheArrow) {
   for (const auto& [kind, shape] : rows) {
     int16_t k = kind;
     window_->received.clear();
-    EXPECT_EQ(canvas_->SetWindowKind(&k), 1) << kind;
+    EXPECT_EQ(canvas_->SetCursorKind(&k), 1) << kind;
     ASSERT_EQ(window_->received.size(), 1u);
     EXPECT_EQ(window_->received[0].message, PWM_SETWINDOWKIND);
     EXPECT_EQ(window_->cursor, shape) << kind;
@@ -399,15 +399,15 @@ TEST_F(CanvasWinTest, OleItemOperationsAreSentAndAnsweredNoItem) {
   const Rect r{1, 2, 3, 4};
   int32_t size = -1;
   const std::vector<std::pair<UINT, std::function<int64_t()>>> rows = {
-      {39244, [&] { return canvas_->DataRequest136(5, 100, 50); }},
-      {39245, [&] { return canvas_->DataRequest137(5, &r); }},
-      {39246, [&] { return canvas_->DataRequest138(5, 1); }},
-      {39247, [&] { return canvas_->DataRequest139(5, 0, 0); }},
-      {39248, [&] { return canvas_->DataRequest140(5); }},
-      {39249, [&] { return canvas_->DataRequest141(5); }},
-      {39250, [&] { return int64_t(reinterpret_cast<intptr_t>(canvas_->DataRequest142(5, &size))); }},
-      {39251, [&] { return canvas_->DataRequest143(5, nullptr); }},
-      {39252, [&] { return canvas_->DataRequest144(5, nullptr); }},
+      {39244, [&] { return canvas_->SetOleItemSize(5, 100, 50); }},
+      {39245, [&] { return canvas_->SetOleItemRect(5, &r); }},
+      {39246, [&] { return canvas_->OleItemVerb(5, 1); }},
+      {39247, [&] { return canvas_->DrawOleItem(5, 0, 0); }},
+      {39248, [&] { return canvas_->DeleteOleItem(5); }},
+      {39249, [&] { return canvas_->CloneOleItem(5); }},
+      {39250, [&] { return int64_t(reinterpret_cast<intptr_t>(canvas_->GetOleItemData(5, &size))); }},
+      {39251, [&] { return canvas_->ReleaseOleItemData(5, nullptr); }},
+      {39252, [&] { return canvas_->CreateOleItemFromData(5, nullptr); }},
   };
   for (const auto& [code, call] : rows) {
     window_->received.clear();
@@ -422,11 +422,11 @@ TEST_F(CanvasWinTest, OleItemOperationsAreSentAndAnsweredNoItem) {
 TEST_F(CanvasWinTest, RulerPositionsAndPaletteNoticesReachTheWindow) {
   const Point values{30, 40};
   const int32_t pair[2] = {70, 80};
-  EXPECT_EQ(canvas_->CenterView(&values, nullptr), 1);
-  EXPECT_EQ(canvas_->CenterView(nullptr, pair), 1);
+  EXPECT_EQ(canvas_->ShowRulerPosition(&values, nullptr), 1);
+  EXPECT_EQ(canvas_->ShowRulerPosition(nullptr, pair), 1);
   Selection()->severalSelected = 1;
-  EXPECT_EQ(canvas_->ApplyTextStyle162(3), 1);
-  EXPECT_EQ(canvas_->ApplyTextStyle163(3), 1);
+  EXPECT_EQ(canvas_->NotifyFormatPalette(3), 1);
+  EXPECT_EQ(canvas_->NotifyDataWindow(3), 1);
   ASSERT_EQ(window_->received.size(), 4u);
   EXPECT_EQ(window_->received[0].message, PWM_CENTERPOINT);
   EXPECT_EQ(window_->received[0].wParam, 40u);  // the second value first
@@ -853,13 +853,13 @@ TEST_F(CanvasWinTest, SymbolSamplesNeedACurrentCanvas) {
 TEST_F(CanvasWinTest, InvalidatingMarksTheWindowAndTheRecord) {
   Record()->flags &= ~kWindowChangedFlag;
   const Rect r{10, 20, 30, 40};
-  EXPECT_EQ(canvas_->InvalidateArea(&r), 1);
+  EXPECT_EQ(canvas_->InvalidateCanvasRect(&r), 1);
   RECT update{};
   ASSERT_TRUE(pwmessages::GetUpdateRect(window_->hwnd, &update));
   EXPECT_LE(update.left, 20);
   EXPECT_GE(update.right, 40);
   EXPECT_TRUE(Record()->flags & kWindowChangedFlag);
-  EXPECT_EQ(canvas_->ValidateArea(nullptr), 1);
+  EXPECT_EQ(canvas_->RedrawCanvasRect(nullptr), 1);
   EXPECT_FALSE(pwmessages::GetUpdateRect(window_->hwnd, &update));
 }
 
@@ -965,7 +965,7 @@ TEST_F(CanvasWinTest, ChartOptionsGoToTheWindowWithTheChartsTitle) {
                          Row{2, true, {PWM_CHARTOPTIONS}}}) {
     ClearDirty();
     window_->received.clear();
-    canvas_->SetChartEditMode(row.mode, 11, 22, chart);
+    canvas_->OpenChartOptions(row.mode, 11, 22, chart);
     EXPECT_EQ(window_->Codes(), row.sent) << row.mode;
     EXPECT_EQ(Dirty(), row.dirty) << row.mode;
     const ChartOptionsRequest& r = GetChartOptionsRequest();
@@ -980,11 +980,11 @@ TEST_F(CanvasWinTest, ChartOptionsGoToTheWindowWithTheChartsTitle) {
   // No chart to make current, or no chart record: nothing goes out.
   window_->received.clear();
   gCharts.currentChart = kStatusNoChartList;
-  canvas_->SetChartEditMode(0, 1, 2, chart);
+  canvas_->OpenChartOptions(0, 1, 2, chart);
   gCharts.currentChart = noErr;
   gCharts.hasTitle = false;
-  canvas_->SetChartEditMode(0, 1, 2, chart);
-  canvas_->SetChartEditMode(0, 1, 2, 99);
+  canvas_->OpenChartOptions(0, 1, 2, chart);
+  canvas_->OpenChartOptions(0, 1, 2, 99);
   EXPECT_TRUE(window_->received.empty());
 }
 

@@ -275,7 +275,7 @@ std::vector<uint8_t> Pattern(size_t size, uint8_t seed) {
 // Records what the chart options are told.
 class EditModeCanvas : public pwtest::WindowlessCanvas {
  public:
-  void SetChartEditMode(int16_t kind, int32_t a, int32_t b, int16_t index) override {
+  void OpenChartOptions(int16_t kind, int32_t a, int32_t b, int16_t index) override {
     editModes.push_back({kind, a, b, index});
   }
   std::vector<std::vector<int32_t>> editModes;
@@ -1134,11 +1134,11 @@ TEST_F(ChartOperationsTest, SubRecordsAreDeletedWholeOrOneKey) {
 }
 
 TEST_F(ChartOperationsTest, TheLayoutValueIsTheLowWordOfTheFirstRange) {
-  EXPECT_EQ(canvas_.GetLayoutValue(5), 0);
+  EXPECT_EQ(canvas_.GetChartFirstRangeValue(5), 0);
   GiveDataTitle(0x6002, std::vector<uint8_t>(156, 0));
   chart_.firstRange = 0x12345;
-  EXPECT_EQ(canvas_.GetLayoutValue(5), 0x2345);
-  EXPECT_EQ(canvas_.GetLayoutValue(6), 0);
+  EXPECT_EQ(canvas_.GetChartFirstRangeValue(5), 0x2345);
+  EXPECT_EQ(canvas_.GetChartFirstRangeValue(6), 0);
 }
 
 TEST_F(ChartOperationsTest, RequestsAreAppliedOnlyAboveCode255AndNotToType37) {

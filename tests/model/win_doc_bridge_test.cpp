@@ -125,10 +125,10 @@ TEST_F(WinDocBridgeTest, DirtyGoesToTheOwnersSetter) {
   EXPECT_EQ(calls, (std::vector<bool>{true, false}));
 
   unsigned char buffer[256];
-  EXPECT_TRUE(bridge.GetString(2693, buffer));
+  EXPECT_TRUE(bridge.GetCoreString(2693, buffer));
   EXPECT_EQ(buffer[0], 9);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer + 1), 9), "rectangle");
-  EXPECT_FALSE(bridge.GetString(1, buffer));
+  EXPECT_FALSE(bridge.GetCoreString(1, buffer));
 }
 
 }  // namespace

@@ -441,10 +441,10 @@ TEST_F(DeviceDispatch, ASymbolSeriesTextShadowIsPaintedBeforeEachPoint) {
   uint8_t attributes[32];
   std::memcpy(attributes, &style, sizeof attributes);
   SymbolEntryList entries;
-  ASSERT_EQ(StartSymbolSeries(list_, attributes, 7, 1, 2, &entries), kStatusOK);
+  ASSERT_EQ(BeginFastSymbols(list_, attributes, 7, 1, 2, &entries), kStatusOK);
   for (int16_t k = 0; k < 2; ++k) {
     LPoint at{25600, 25600 * (k + 1)};
-    ASSERT_EQ(AddSymbolEntry(list_, &entries, attributes, 7, 1, k,
+    ASSERT_EQ(AddFastSymbol(list_, &entries, attributes, 7, 1, k,
                              [](void* context, LPoint* origin) {
                                *origin = *static_cast<LPoint*>(context);
                                return PWStatus(kStatusOK);
@@ -453,7 +453,7 @@ TEST_F(DeviceDispatch, ASymbolSeriesTextShadowIsPaintedBeforeEachPoint) {
               kStatusOK);
   }
   const int16_t series = entries.object;
-  ASSERT_EQ(FinishSymbolSeries(list_, &entries), kStatusOK);
+  ASSERT_EQ(EndFastSymbols(list_, &entries), kStatusOK);
   pwfake::RecordingDevice::Installed installed(&script_);
   for (const int16_t message : {kObjMsgPostScript, kObjMsgPDF}) {
     script_ = pwfake::RecordingDevice::Script{};

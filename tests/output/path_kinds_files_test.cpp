@@ -250,10 +250,10 @@ class PathKindsFiles : public pwtest::PdfJobFixture {
     for (int16_t series = 0; series < 2; ++series) {
       SymbolEntryList entries;
       const uint8_t* style32 = series ? shadowed : first;
-      ASSERT_EQ(StartSymbolSeries(list_, style32, 7, series, 2, &entries), kStatusOK);
+      ASSERT_EQ(BeginFastSymbols(list_, style32, 7, series, 2, &entries), kStatusOK);
       for (int16_t k = 0; k < 2; ++k) {
         LPoint where = PxPt(40 + 40 * k, 330 + 40 * series);
-        ASSERT_EQ(AddSymbolEntry(list_, &entries, style32, 7, series, k,
+        ASSERT_EQ(AddFastSymbol(list_, &entries, style32, 7, series, k,
                                  [](void* context, LPoint* origin) {
                                    *origin = *static_cast<LPoint*>(context);
                                    return PWStatus(kStatusOK);
@@ -261,7 +261,7 @@ class PathKindsFiles : public pwtest::PdfJobFixture {
                                  &where),
                   kStatusOK);
       }
-      ASSERT_EQ(FinishSymbolSeries(list_, &entries), kStatusOK);
+      ASSERT_EQ(EndFastSymbols(list_, &entries), kStatusOK);
     }
 
     // A symbol of its own: a built-in pictograph in place of the font's character.

@@ -57,7 +57,7 @@ class CanvasEditTest : public EditorTest {
     return h;
   }
   void Begin(Handle h) {
-    ASSERT_NE(canvas_->BeginInlineTextEdit(h, 1), 0);
+    ASSERT_NE(canvas_->EditTextInPlace(h, 1), 0);
     QApplication::processEvents();
   }
   QString EditorText() const { return Control()->document()->toPlainText(); }
@@ -112,7 +112,7 @@ TEST_F(CanvasEditTest, BeginShowsTheEditorOverTheObjectAndEndStoresItsRichText) 
   Control()->moveCursor(QTextCursor::End);
   QTest::keyClicks(Control(), "Hello");
   EXPECT_TRUE(EditorText().contains("Hello"));
-  canvas_->BeginInlineTextEdit(h, 0);
+  canvas_->EditTextInPlace(h, 0);
   const uint16_t flags = RecordOf(h)->flags;
   EXPECT_EQ(flags & 0x4000, 0x4000);
   EXPECT_EQ(flags & 0x0400, 0x0400);
@@ -130,7 +130,7 @@ TEST_F(CanvasEditTest, BeginShowsTheEditorOverTheObjectAndEndStoresItsRichText) 
 TEST_F(CanvasEditTest, WithoutTheEditorNothingIsEdited) {
   Handle h = EditableText("abc");
   SetCanvasEditorServices(nullptr);
-  EXPECT_EQ(canvas_->BeginInlineTextEdit(h, 1), 0);
+  EXPECT_EQ(canvas_->EditTextInPlace(h, 1), 0);
   EXPECT_EQ(canvas_->editObjectIndex, -1);
   EXPECT_EQ(Editor(), HWND(0));
   EXPECT_EQ(window_->Count(PWM_VIEWRULERTEXTMODE, 1), 0);
@@ -176,10 +176,10 @@ TEST_F(CanvasEditTest, TheEditTextStyleAfterCentringIsThreeWithAlignmentBitsTwo)
   Handle h = EditableText("abc");
   Handle style = pwml_NewHandleClear(sizeof(TextStyle));
   reinterpret_cast<TextStyle*>(*style)->align = 0x81;
-  EXPECT_EQ(canvas_->GetInlineTextFormat(style), 0);  // nothing shown yet
+  EXPECT_EQ(canvas_->GetEditTextStyle(style), 0);  // nothing shown yet
   Begin(h);
   canvas_->SetSelectionTextAlignment(2);
-  EXPECT_EQ(canvas_->GetInlineTextFormat(style), 3);
+  EXPECT_EQ(canvas_->GetEditTextStyle(style), 3);
   EXPECT_EQ(reinterpret_cast<TextStyle*>(*style)->align, 0x82);
   pwml_DisposeHandle(style);
 }

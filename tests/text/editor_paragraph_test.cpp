@@ -41,7 +41,7 @@ class ParagraphTest : public EditorTest {
     Handle s = pwbytes::FromSlot<char*>(WindowRecordOf(GetPortWindowRecord(port_))->selectionRecord);
     reinterpret_cast<SelectionRecord*>(*s)->editIndex = lastIndex_;
     reinterpret_cast<SelectionRecord*>(*s)->editList = pwbytes::ToSlot(List(port_));
-    EXPECT_NE(canvas_->BeginInlineTextEdit(h, 1), 0);
+    EXPECT_NE(canvas_->EditTextInPlace(h, 1), 0);
     QApplication::processEvents();
     return h;
   }

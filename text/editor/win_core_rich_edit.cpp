@@ -805,7 +805,7 @@ bool WinCoreRichEdit::SetParagraphFormat(const PARAFORMAT2& paraFormat, bool syn
     bool asked = false;
     if (canvas) {
       if (Handle h = pwml_NewHandleClear(int32_t(sizeof(TextStyle)))) {
-        asked = canvas->GetInlineTextFormat(h) != 0;
+        asked = canvas->GetEditTextStyle(h) != 0;
         if (asked) std::memcpy(&style, *h, sizeof style);
         pwml_DisposeHandle(h);
       }

@@ -124,7 +124,7 @@ BOOL CChartToolBar::LoadToolBar(UINT resourceId) {
   return TRUE;
 }
 
-CChartToolBar* CChartToolBar::SetBackgroundsVariant(BOOL backgrounds) {
+CChartToolBar* CChartToolBar::SetBackgroundsBar(BOOL backgrounds) {
   backgrounds_ = backgrounds;
   return this;
 }

@@ -58,7 +58,7 @@ class CChartToolBar : public CFlatToolBar {
   BOOL LoadToolBar(UINT resourceId);
 
   // Marks the bar as the backgrounds bar (before its window is made); the bar.
-  CChartToolBar* SetBackgroundsVariant(BOOL backgrounds);
+  CChartToolBar* SetBackgroundsBar(BOOL backgrounds);
   BOOL IsBackgroundsVariant() const { return backgrounds_; }
 
   // The Data button (32858) pressed when shown, with the images of bitmap 5113 (shown) or 2875;

@@ -173,7 +173,7 @@ int CForeBackCtrl::PopUp(int which, POINT screen) {
   return result;
 }
 
-BOOL CForeBackCtrl::OpenPalette(BOOL foreground) {
+BOOL CForeBackCtrl::PopUpPalette(BOOL foreground) {
   if (!window_.Exists()) return FALSE;
   const RECT& swatch = foreground ? foreRect_ : backRect_;
   state_ = foreground ? kForePressed : kBackPressed;

@@ -33,7 +33,7 @@ class CForeBackCtrl : public CWnd {
   void RefreshColors();
   // The keyboard's way to a palette: it pops up at the swatch's top-left corner. TRUE on a
   // choice, which is stored and posted.
-  BOOL OpenPalette(BOOL foreground);
+  BOOL PopUpPalette(BOOL foreground);
 
   RECT ForeRect() const { return foreRect_; }
   RECT BackRect() const { return backRect_; }

@@ -44,13 +44,13 @@ int CLineWidthPalette::TrackPopup(CWnd* owner, POINT* at, int* selection) {
   return result;
 }
 
-int32_t CLineWidthPalette::WidthFromIndex(UINT value) {
+int32_t CLineWidthPalette::IndexToWidth(UINT value) {
   const UINT low = value & 0xFFFF;
   if (low < 8) return kStandardWidths[low];
   return value >= 0x10000 ? int32_t(value >> 16) : 256;
 }
 
-int CLineWidthPalette::IndexFromWidth(int32_t width) {
+int CLineWidthPalette::WidthToIndex(int32_t width) {
   const int32_t hundredths = width * 100 / 256;
   for (int i = 0; i < 8; ++i)
     if (hundredths == kStandardHundredths[i]) return i;

@@ -20,9 +20,9 @@ class CLineWidthPalette : public CPaletteMenu {
 
   // The width in 1/256 point of an item: the low word picks items 0 to 7; any other low word
   // gives the high word when there is one, else one point.
-  static int32_t WidthFromIndex(UINT value);
+  static int32_t IndexToWidth(UINT value);
   // The item of a width; every width but the seven standard ones (and none) is the last item.
-  static int IndexFromWidth(int32_t width);
+  static int WidthToIndex(int32_t width);
 };
 
 // Item `index` of the palette's list drawn in rect: items 0 and 8 their label centred, the

@@ -528,7 +528,7 @@ BOOL CObjEditColors::PreTranslateMessage(MSG* msg) {
       if (key == 'B' || key == 'F') {
         if (m_foreBack.GetWidget() && m_foreBack.GetWidget()->isEnabled()) {
           m_foreBack.GetWidget()->setFocus(Qt::ShortcutFocusReason);
-          m_foreBack.OpenPalette(key == 'F');
+          m_foreBack.PopUpPalette(key == 'F');
           return TRUE;
         }
       } else if (key == 'S') {

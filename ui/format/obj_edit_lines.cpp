@@ -138,7 +138,7 @@ BOOL CObjEditLines::OnInitDialog() {
   m_patternButton.SetPatternColor(IsMixed(a.lineColor) ? 0 : a.lineColor, TRUE);
   m_patternButton.SetPatternColor(IsMixed(a.lineBackColor) ? 0 : a.lineBackColor, FALSE);
   // 4.
-  const int widthIndex = CLineWidthPalette::IndexFromWidth(a.lineWidth);
+  const int widthIndex = CLineWidthPalette::WidthToIndex(a.lineWidth);
   m_widthButton.SetSelection(widthIndex);
   // 5.
   UpdateData(FALSE);
@@ -245,7 +245,7 @@ void CObjEditLines::OnWidthKillFocus() {
   }
   m_attributes->lineWidth = int16_t(value * 256.0);
   m_widthEdited = true;
-  m_widthButton.SetSelection(CLineWidthPalette::IndexFromWidth(m_attributes->lineWidth));
+  m_widthButton.SetSelection(CLineWidthPalette::WidthToIndex(m_attributes->lineWidth));
   m_widthSpin.SetPos32(m_attributes->lineWidth >> 6);
 }
 
@@ -260,7 +260,7 @@ BOOL CObjEditLines::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
   FormatWidthText(value);
   m_attributes->lineWidth = int16_t(value * 256.0);
   m_widthEdited = true;
-  m_widthButton.SetSelection(CLineWidthPalette::IndexFromWidth(m_attributes->lineWidth));
+  m_widthButton.SetSelection(CLineWidthPalette::WidthToIndex(m_attributes->lineWidth));
   *result = 0;
   return TRUE;
 }
@@ -283,7 +283,7 @@ LRESULT CObjEditLines::OnPaletteChoice(WPARAM wParam, LPARAM id) {
       // The custom item carries the old width (one point for none) in its high half.
       const int32_t old = m_attributes->lineWidth == kMixedWidth ? 0 : m_attributes->lineWidth;
       const int32_t carried = index == kLineWidthCustomItem ? int32_t(uint32_t(uint16_t(old)) << 16) | index : index;
-      const int32_t width = CLineWidthPalette::WidthFromIndex(UINT(carried));
+      const int32_t width = CLineWidthPalette::IndexToWidth(UINT(carried));
       m_attributes->lineWidth = int16_t(width);
       m_widthSpin.SetPos32(width >> 6);
       FormatWidthText(width / 256.0);
@@ -291,7 +291,7 @@ LRESULT CObjEditLines::OnPaletteChoice(WPARAM wParam, LPARAM id) {
         m_customWidth = 1;
         UpdateData(FALSE);
         EnableCustomWidth();
-        m_widthButton.SetSelection(CLineWidthPalette::IndexFromWidth(width));
+        m_widthButton.SetSelection(CLineWidthPalette::WidthToIndex(width));
         if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(kIdWidthEdit))) {
           edit->setFocus(Qt::OtherFocusReason);
           edit->selectAll();

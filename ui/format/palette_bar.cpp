@@ -504,14 +504,14 @@ void CPaletteBar::TrackDashPalette() {
 }
 
 void CPaletteBar::TrackLineWidthPalette() {
-  int index = CLineWidthPalette::IndexFromWidth(ReadAttribute(kAttributeLineWidth));
+  int index = CLineWidthPalette::WidthToIndex(ReadAttribute(kAttributeLineWidth));
   POINT at = pwinput::GetCursorPos();
   if (lineWidthPalette.TrackPopup(this, &at, &index) < 0) return;
   if (index == kLineWidthCustomItem) {
     OpenSheetForActiveView();
     return;
   }
-  SendAttribute(kAttributeLineWidth, CLineWidthPalette::WidthFromIndex(UINT(index)));
+  SendAttribute(kAttributeLineWidth, CLineWidthPalette::IndexToWidth(UINT(index)));
 }
 
 void CPaletteBar::TrackPatternPalette() {

@@ -516,7 +516,7 @@ void CBkDrawingWnd::EndBackgroundEdit() {
       ::SetCurrentCanvas(canvas);
       canvas->MakeCurrent(1);
       // What the slide shows behind it may have changed.
-      canvas->InvalidateArea(nullptr);
+      canvas->InvalidateCanvasRect(nullptr);
     } else {
       pwmessages::ShowWindow(slideWnd->m_hWnd, SW_SHOW);
     }

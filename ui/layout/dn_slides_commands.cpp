@@ -185,7 +185,7 @@ void ApplyLayoutOnCanvas(HWND owner, CPWCanvas* canvas, int16_t layoutId) {
   CPWCanvas* previous = canvas->MakeCurrent(1);
   if (!ApplyLayout(canvas->GetPort(), layoutId, 0))
     pwui::MessageBox(owner, Res(kStrLayoutNotApplied), QString(), MB_OK | MB_ICONEXCLAMATION);
-  canvas->InvalidateArea(nullptr);
+  canvas->InvalidateCanvasRect(nullptr);
   if (previous && previous != canvas && IsCanvasValid(previous)) previous->MakeCurrent(1);
 }
 
@@ -553,7 +553,7 @@ void DNSlides::OnCopy(DNItemDataStruct* record, QTreeWidgetItem*) {
       CopySelectionToClipboard(port);
       DeselectAllObjects(port, GetPortObjectList(port));
       if (widget) widget->setUpdatesEnabled(true);
-      canvas->InvalidateArea(nullptr);
+      canvas->InvalidateCanvasRect(nullptr);
       return;
     }
     case kNavItemChartComment: {
@@ -782,7 +782,7 @@ bool DNSlides::PasteColourSet(DNItemDataStruct* record, pwclipboard::ClipboardDa
     bridge->InstallColors(canvas ? canvas->GetPort() : nullptr, newTable, newList,
                           names.size() >= kCustomNamesSize ? names.constData() : nullptr, 0);
     chartDoc->SetModifiedFlag(TRUE);
-    if (canvas) canvas->InvalidateArea(nullptr);
+    if (canvas) canvas->InvalidateCanvasRect(nullptr);
   }
   if (newTable) pwml_DisposeHandle(newTable);
   if (newList) pwml_DisposeHandle(newList);

@@ -637,7 +637,7 @@ void CLytApplyView::Apply(bool all) {
   CPWCanvas* previous = chart->MakeCurrent(0);
   if (!ApplyLayout(chart->GetPort(), m_idCurrent, all ? 1 : 0))
     pwui::MessageBox(0, Text(kStringApplyFailed, "Cannot reconnect to the background."), QString(), MB_OK);
-  chart->InvalidateArea(nullptr);
+  chart->InvalidateCanvasRect(nullptr);
   if (previous && previous != chart) previous->MakeCurrent(0);
   Notify(all ? kNotifyAppliedAll : kNotifyApplied, m_idCurrent);
 }

@@ -217,7 +217,7 @@ void SaveLayoutViewSettings() {
   pwprofile::WriteProfileInt(kSection, QStringLiteral("Snap To Grid"), gSnapToGrid ? 1 : 0);
 }
 
-CLytEditView* GetLayoutEditViewOf(CLytDoc* doc) {
+CLytEditView* GetEditView(CLytDoc* doc) {
   auto it = EditViews().find(doc);
   return it == EditViews().end() ? nullptr : it->second;
 }
@@ -232,7 +232,7 @@ void RegisterLayoutEditView(CLytDoc* doc, CLytEditView* view) {
 void InstallLayoutPageShower() {
   CanvasActionViewProcs procs = SetCanvasActionViewProcs({});
   procs.showLayoutPage = [](CPWDoc* doc, Handle windowRecord) {
-    CLytEditView* view = doc ? GetLayoutEditViewOf(CLytDoc::FromPointer(doc->GetDocLayoutDoc())) : nullptr;
+    CLytEditView* view = doc ? GetEditView(CLytDoc::FromPointer(doc->GetDocLayoutDoc())) : nullptr;
     if (!view || !windowRecord) return;
     if (view->GetLayoutDrawing() != windowRecord) view->ShowLayout(windowRecord);
     view->FillLayoutChoice(windowRecord);

@@ -244,7 +244,7 @@ class CLytEditView : public CLayoutPaneView, public CScrollTarget {
 void LoadLayoutViewSettings();
 void SaveLayoutViewSettings();
 // The layout editing view of a layout document; null before its first update.
-CLytEditView* GetLayoutEditViewOf(CLytDoc* doc);
+CLytEditView* GetEditView(CLytDoc* doc);
 void RegisterLayoutEditView(CLytDoc* doc, CLytEditView* view);
 // The undo history's step that brings an edited layout page up in the editing view.
 void InstallLayoutPageShower();

@@ -118,7 +118,7 @@ class DragFilter : public QObject {
         return list_->IsDragging();
       case QEvent::MouseButtonRelease:
         if (!list_->IsDragging() || mouse->button() != Qt::LeftButton) return false;
-        list_->OnDrop(mouse->globalPosition().toPoint());
+        list_->OnLButtonUp(mouse->globalPosition().toPoint());
         return true;
       default:
         return false;
@@ -264,7 +264,7 @@ void CLibListCtrl::OnBeginDrag() {
   list_->viewport()->grabMouse(Qt::ClosedHandCursor);
 }
 
-bool CLibListCtrl::OnDrop(QPoint screen) {
+bool CLibListCtrl::OnLButtonUp(QPoint screen) {
   if (!dragging_) return false;
   dragging_ = false;
   if (list_) list_->viewport()->releaseMouse();

@@ -56,7 +56,7 @@ class CLibListCtrl : public CWnd {
   // The drag of an item: started by the list, ended by the button's release at a screen point,
   // where the main frame's port and that port's canvas take the item.
   void OnBeginDrag();
-  bool OnDrop(QPoint screen);
+  bool OnLButtonUp(QPoint screen);
   bool IsDragging() const { return dragging_; }
   // Context menu 340: its items enabled as their commands allow, then run at the screen point.
   void OnContextMenu(QPoint screen);

@@ -640,7 +640,7 @@ int16_t UseItemAsPictograph(LibraryItemData* item, GrafPtr port) {
   // 1.
   ObjectAttributes options{};
   int16_t optionFlags = 0, direct = 0;
-  if (!GetPictographOptions(port, &options, &optionFlags, &direct)) return 0;
+  if (!GetPictographTarget(port, &options, &optionFlags, &direct)) return 0;
   // 2.
   const SelectionRecord* s = PortSelection(port);
   if (!s) return 0;

@@ -26,34 +26,34 @@ class RecordingCanvas : public WindowlessCanvas {
   std::string LastCall() const { return calls.empty() ? std::string() : calls.back(); }
 
   HWND GetWindowHandle() override;
-  int32_t WindowService14(int16_t kind, int16_t value) override;
-  int32_t WindowService15(int32_t a, int32_t b) override;
-  int32_t WindowService16() override;
-  int32_t WindowService17(int16_t value) override;
-  int32_t WindowService18(int32_t a, int32_t b) override;
-  int32_t WindowService19(int32_t a, int32_t b) override;
-  int32_t WindowService21(GrafPtr port, int16_t value, Handle h, void* p) override;
-  int32_t WindowService22(int32_t a, int32_t b) override;
-  int32_t BeginInlineTextEdit(Handle textRecord, int16_t flag) override;
-  int32_t GetInlineTextFormat(Handle textRecord) override;
-  int32_t CenterView(const Point* point, const int32_t* pair) override;
-  int32_t SetWindowKind(void* kind) override;
-  void SetChartEditMode(int16_t kind, int32_t a, int32_t b, int16_t objectIndex) override;
-  int32_t DataRequest136(int16_t value, int32_t a, int32_t b) override;
-  int32_t DataRequest137(int16_t value, const Rect* rect) override;
-  int32_t DataRequest138(int16_t value, int32_t a) override;
-  int32_t DataRequest139(int16_t value, int32_t a, int32_t b) override;
-  int32_t DataRequest140(int16_t value) override;
-  int32_t DataRequest141(int16_t value) override;
-  const void* DataRequest142(int16_t value, int32_t* size) override;
-  int32_t DataRequest143(int16_t value, const void* block) override;
-  int32_t DataRequest144(int16_t value, const void* request) override;
-  int32_t ApplyTextStyle162(int16_t value) override;
-  int32_t ApplyTextStyle163(int16_t value) override;
-  int16_t GetLayoutValue(int16_t id) override;
+  int32_t OpenAxisDialog(int16_t kind, int16_t value) override;
+  int32_t OpenSymbolDialog(int32_t a, int32_t b) override;
+  int32_t OpenLegendDialog() override;
+  int32_t OpenErrorBarsDialog(int16_t value) override;
+  int32_t OpenDataSelector(int32_t a, int32_t b) override;
+  int32_t OpenFormatSheet(int32_t a, int32_t b) override;
+  int32_t OpenPictographDialog(GrafPtr port, int16_t value, Handle h, void* p) override;
+  int32_t OpenAxisTitlesDialog(int32_t a, int32_t b) override;
+  int32_t EditTextInPlace(Handle textRecord, int16_t flag) override;
+  int32_t GetEditTextStyle(Handle textRecord) override;
+  int32_t ShowRulerPosition(const Point* point, const int32_t* pair) override;
+  int32_t SetCursorKind(void* kind) override;
+  void OpenChartOptions(int16_t kind, int32_t a, int32_t b, int16_t objectIndex) override;
+  int32_t SetOleItemSize(int16_t value, int32_t a, int32_t b) override;
+  int32_t SetOleItemRect(int16_t value, const Rect* rect) override;
+  int32_t OleItemVerb(int16_t value, int32_t a) override;
+  int32_t DrawOleItem(int16_t value, int32_t a, int32_t b) override;
+  int32_t DeleteOleItem(int16_t value) override;
+  int32_t CloneOleItem(int16_t value) override;
+  const void* GetOleItemData(int16_t value, int32_t* size) override;
+  int32_t ReleaseOleItemData(int16_t value, const void* block) override;
+  int32_t CreateOleItemFromData(int16_t value, const void* request) override;
+  int32_t NotifyFormatPalette(int16_t value) override;
+  int32_t NotifyDataWindow(int16_t value) override;
+  int16_t GetChartFirstRangeValue(int16_t id) override;
   uint16_t FindSheetByName(const char16_t* name) override;
-  int32_t InvalidateArea(const Rect* rect) override;
-  int32_t ValidateArea(const Rect* rect) override;
+  int32_t InvalidateCanvasRect(const Rect* rect) override;
+  int32_t RedrawCanvasRect(const Rect* rect) override;
   CPWCanvas* MakeCurrent(int16_t flag) override;
   GrafPtr GetPort() override;
 
@@ -65,13 +65,13 @@ class RecordingCanvas : public WindowlessCanvas {
 class RecordingDocBridge : public PWDocumentBridge {
  public:
   std::vector<std::string> calls;
-  // GetString answers the program's string tables in the ANSI code page unless this is set.
+  // GetCoreString answers the program's string tables in the ANSI code page unless this is set.
   bool refuseStrings = false;
 
   void* SetDirty(int16_t value) override;
   Handle GetColorTable(Handle colorList, Handle base) override;
   void Notify(int16_t kind, int32_t value) override;
-  bool GetString(int16_t n, unsigned char* buffer) override;
+  bool GetCoreString(int16_t n, unsigned char* buffer) override;
 };
 
 }  // namespace pwfake

@@ -7,9 +7,9 @@ void WindowlessCanvas::SetUpdateClip(const Rect* rect) {
   Record("SetUpdateClip");
 }
 
-int32_t WindowlessCanvas::InvalidateArea(const Rect* rect) {
+int32_t WindowlessCanvas::InvalidateCanvasRect(const Rect* rect) {
   invalidated.push_back(rect ? *rect : Rect{});
-  Record("InvalidateArea");
+  Record("InvalidateCanvasRect");
   return 1;
 }
 

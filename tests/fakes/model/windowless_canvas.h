@@ -13,7 +13,7 @@ class WindowlessCanvas : public CPWCanvas {
  public:
   HWND windowHandle = 0;
   std::vector<std::string> slotCalls;
-  std::vector<Rect> invalidated;  // the rectangles of InvalidateArea (nil: an empty one)
+  std::vector<Rect> invalidated;  // the rectangles of InvalidateCanvasRect (nil: an empty one)
   std::vector<Rect> clips;        // the rectangles of SetUpdateClip
 
   HWND GetWindowHandle() override { return windowHandle; }
@@ -29,22 +29,22 @@ class WindowlessCanvas : public CPWCanvas {
   int16_t ShowChartDataOfObject(int16_t, int16_t) override { return 0; }
   int32_t ExportToDC(HDC) override { return 0; }
   int32_t PictureToBitmap(Handle, HDC) override { return 0; }
-  int32_t WindowService14(int16_t, int16_t) override { return 0; }
-  int32_t WindowService15(int32_t, int32_t) override { return 0; }
-  int32_t WindowService16() override { return 0; }
-  int32_t WindowService17(int16_t) override { return 0; }
-  int32_t WindowService18(int32_t, int32_t) override { return 0; }
-  int32_t WindowService19(int32_t, int32_t) override { return 0; }
+  int32_t OpenAxisDialog(int16_t, int16_t) override { return 0; }
+  int32_t OpenSymbolDialog(int32_t, int32_t) override { return 0; }
+  int32_t OpenLegendDialog() override { return 0; }
+  int32_t OpenErrorBarsDialog(int16_t) override { return 0; }
+  int32_t OpenDataSelector(int32_t, int32_t) override { return 0; }
+  int32_t OpenFormatSheet(int32_t, int32_t) override { return 0; }
   int32_t OpenChartGallery() override { return Record("OpenChartGallery"); }
-  int32_t WindowService21(GrafPtr, int16_t, Handle, void*) override { return 0; }
-  int32_t WindowService22(int32_t, int32_t) override { return 0; }
+  int32_t OpenPictographDialog(GrafPtr, int16_t, Handle, void*) override { return 0; }
+  int32_t OpenAxisTitlesDialog(int32_t, int32_t) override { return 0; }
   int32_t CreateTextAtPoint(const LPoint*) override { return 1; }
-  int32_t BeginInlineTextEdit(Handle, int16_t) override { return 0; }
+  int32_t EditTextInPlace(Handle, int16_t) override { return 0; }
   void EndEmptyTextEdit() override { Record("EndEmptyTextEdit"); }
-  int32_t GetInlineTextFormat(Handle) override { return 0; }
+  int32_t GetEditTextStyle(Handle) override { return 0; }
   int32_t GetEditObjectIndex() override { return -1; }
   void DrawEditorGuideLine(int32_t) override {}
-  int32_t CenterView(const Point*, const int32_t*) override { return 0; }
+  int32_t ShowRulerPosition(const Point*, const int32_t*) override { return 0; }
   int16_t SetDisplayUnits(int16_t units, int16_t) override { return units; }
   double GetGridSpacing() override { return 0; }
   bool SetGridSpacing(double, int16_t) override { return false; }
@@ -52,9 +52,9 @@ class WindowlessCanvas : public CPWCanvas {
   int32_t ShowGrid(int32_t, int16_t) override { return 0; }
   int32_t IsSnapToGrid() override { return 0; }
   int32_t SetSnapToGrid(int32_t, int16_t) override { return 0; }
-  int32_t SetWindowKind(void*) override { return 0; }
+  int32_t SetCursorKind(void*) override { return 0; }
   bool OpenURL(const char16_t*) override { return false; }
-  void SetChartEditMode(int16_t, int32_t, int32_t, int16_t) override {}
+  void OpenChartOptions(int16_t, int32_t, int32_t, int16_t) override {}
   void UpdateEventModifiers() override { Record("UpdateEventModifiers"); }
   int32_t PaintExtras(HDC) override { return 0; }
   int32_t Paste() override { return 0; }
@@ -63,7 +63,7 @@ class WindowlessCanvas : public CPWCanvas {
   Handle FlattenScrap(void*) override { return nullptr; }
   void SetZoomForDevice(HDC, Rect*) override {}
   int32_t CopySelectionToLibrary() override { return 0; }
-  int32_t InvalidateArea(const Rect* rect) override;
+  int32_t InvalidateCanvasRect(const Rect* rect) override;
   void InstallPalette(int16_t activate) override { Record("InstallPalette(" + std::to_string(activate) + ")"); }
   uint16_t FindSheetByName(const char16_t*) override { return 0xFFFF; }
 

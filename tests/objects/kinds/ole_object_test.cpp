@@ -33,7 +33,7 @@ std::string RectText(const Rect& r) {
 // Reads the rectangle behind the draw request's slot while it is alive.
 class ItemCanvas : public pwfake::RecordingCanvas {
  public:
-  int32_t DataRequest139(int16_t item, int32_t port, int32_t rect) override {
+  int32_t DrawOleItem(int16_t item, int32_t port, int32_t rect) override {
     const Rect* r = pwbytes::FromSlot<Rect>(uint32_t(rect));
     drawn.push_back(std::to_string(item) + "@" + (r ? RectText(*r) : "none") +
                     (pwbytes::FromSlot<GrafPort>(uint32_t(port)) == expectedPort ? "" : " other port"));

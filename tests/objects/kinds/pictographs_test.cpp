@@ -391,7 +391,7 @@ TEST_F(PictographCommands, TheTargetIsTheFirstFillableOrDirectSelection) {
     Selection()->currentAttributes.fillParam2 = 5;
     ObjectAttributes a{};
     int16_t flags = -1, direct = -1;
-    EXPECT_EQ(GetPictographOptions(port_, &a, &flags, &direct), c.target) << c.name;
+    EXPECT_EQ(GetPictographTarget(port_, &a, &flags, &direct), c.target) << c.name;
     EXPECT_EQ(flags, c.flags) << c.name;
     EXPECT_EQ(direct, c.direct) << c.name;
     EXPECT_EQ(a.fillMode, kPictoDefaultFill) << c.name;
@@ -403,7 +403,7 @@ TEST_F(PictographCommands, TheTargetIsTheFirstFillableOrDirectSelection) {
   Selection()->currentAttributes.fillMode = 0xB5;
   ObjectAttributes a{};
   int16_t flags = 0, direct = 0;
-  GetPictographOptions(port_, &a, &flags, &direct);
+  GetPictographTarget(port_, &a, &flags, &direct);
   EXPECT_EQ(a.fillMode, 0xB5);
 }
 
@@ -786,7 +786,7 @@ namespace {
 // The canvas that opens the pictograph dialog: it records the request.
 class DialogCanvas : public pwfake::WindowlessCanvas {
  public:
-  int32_t WindowService21(GrafPtr port, int16_t mode, Handle list, void* attributes) override {
+  int32_t OpenPictographDialog(GrafPtr port, int16_t mode, Handle list, void* attributes) override {
     opened = true;
     openedPort = port;
     openedMode = mode;

@@ -111,17 +111,17 @@ class SymbolSeriesKind : public pwtest::ShapeFixture {
     Placer placer;
     for (const QPoint& p : at) placer.points.push_back(PxPt(p.y(), p.x()));
     SymbolEntryList entries;
-    EXPECT_EQ(StartSymbolSeries(list_, reinterpret_cast<const uint8_t*>(&styles.front()), kId, kSeries,
+    EXPECT_EQ(BeginFastSymbols(list_, reinterpret_cast<const uint8_t*>(&styles.front()), kId, kSeries,
                                 int32_t(at.size()), &entries),
               kStatusOK);
     for (size_t i = 0; i < at.size(); ++i) {
       const TextStyle& s = styles[std::min(i, styles.size() - 1)];
-      EXPECT_EQ(AddSymbolEntry(list_, &entries, reinterpret_cast<const uint8_t*>(&s), kId, kSeries, int16_t(i + 1),
+      EXPECT_EQ(AddFastSymbol(list_, &entries, reinterpret_cast<const uint8_t*>(&s), kId, kSeries, int16_t(i + 1),
                                PlaceNext, &placer),
                 kStatusOK);
     }
     const int16_t index = entries.object;
-    EXPECT_EQ(FinishSymbolSeries(list_, &entries), kStatusOK);
+    EXPECT_EQ(EndFastSymbols(list_, &entries), kStatusOK);
     return index;
   }
   Handle Points(int16_t i) { return pwbytes::FromSlot<char*>(At(i)->data); }

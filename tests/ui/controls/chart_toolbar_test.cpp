@@ -45,7 +45,7 @@ class ChartToolBar : public BarsFixture {
 };
 
 TEST_F(ChartToolBar, TheZoomIsShownOnceTheFieldExists) {
-  EXPECT_EQ(bar_.SetBackgroundsVariant(TRUE), &bar_);
+  EXPECT_EQ(bar_.SetBackgroundsBar(TRUE), &bar_);
   EXPECT_TRUE(bar_.IsBackgroundsVariant());
   bar_.SetZoomPercentage(1.5);
   EXPECT_EQ(bar_.GetZoomText(), "150%");
@@ -160,7 +160,7 @@ TEST_F(ChartToolBar, DockedAtASideThePlaceholderShrinksAndTheOwnerIsAskedForALay
 }
 
 TEST_F(ChartToolBar, TheBackgroundsBarIgnoresTheDataState) {
-  bar_.SetBackgroundsVariant(TRUE);
+  bar_.SetBackgroundsBar(TRUE);
   QAction* data = Button(kChartBarData);
   const bool before = data->isChecked();
   bar_.SetDataButtonState(TRUE, TRUE);

@@ -326,7 +326,7 @@ TEST_F(ErrorBarsLive, TheCanvasOpeningTheDialogForASeriesBarChoosesThatRow) {
     return IDCANCEL;
   });
   // What a double click on series 2's error bar asks of the window.
-  EXPECT_EQ(Canvas()->WindowService17(2), 0);
+  EXPECT_EQ(Canvas()->OpenErrorBarsDialog(2), 0);
   EXPECT_EQ(chosen, std::vector<int16_t>{2});
 }
 

@@ -16,12 +16,12 @@ TEST(LineWidthPalette, WidthsAndIndicesBothWays) {
                {8 | (384 << 16), 384}, {8, 256}, {-1, 0xFFFF}, {9, 256},
                // a standard low word wins over a carried width
                {(640 << 16) | 3, 256}, {(640 << 16) | 8, 640}};
-  for (const auto& c : items) EXPECT_EQ(CLineWidthPalette::WidthFromIndex(UINT(c.index)), c.width) << c.index;
+  for (const auto& c : items) EXPECT_EQ(CLineWidthPalette::IndexToWidth(UINT(c.index)), c.width) << c.index;
   const struct {
     int32_t width;
     int index;
   } widths[] = {{0, 0}, {64, 1}, {66, 1}, {128, 2}, {256, 3}, {1280, 7}, {384, 8}, {-1, 0}, {1536, 8}, {63, 8}};
-  for (const auto& c : widths) EXPECT_EQ(CLineWidthPalette::IndexFromWidth(c.width), c.index) << c.width;
+  for (const auto& c : widths) EXPECT_EQ(CLineWidthPalette::WidthToIndex(c.width), c.index) << c.width;
 }
 
 class LineWidthButtonTest : public PaletteTest {};

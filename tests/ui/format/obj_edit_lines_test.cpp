@@ -108,7 +108,7 @@ TEST_F(LinesPageTest, TheSpinStepsAQuarterPointAndStopsAtTheEnds) {
       Spin(p, c.up);
       EXPECT_EQ(Text(p, L::kIdWidthEdit), QString::fromUtf8(c.text)) << c.width << c.up;
       EXPECT_EQ(s.GetObjectAttributes()->lineWidth, c.stored) << c.width << c.up;
-      EXPECT_EQ(p.WidthButton().GetSelection(), CLineWidthPalette::IndexFromWidth(c.stored));
+      EXPECT_EQ(p.WidthButton().GetSelection(), CLineWidthPalette::WidthToIndex(c.stored));
     });
   }
 }

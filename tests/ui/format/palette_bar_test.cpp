@@ -425,7 +425,7 @@ TEST_F(PaletteBarTest, EachAttributePaletteGivesItsKind) {
   ChooseWhileOpen(bar_.LineWidthPalette(), 5, [&] { QTest::mousePress(Button(kPaletteLineWidth), Qt::LeftButton); });
   ASSERT_EQ(sent_.size(), 1u);
   EXPECT_EQ(sent_[0].first, kAttributeLineWidth);
-  EXPECT_EQ(sent_[0].second, CLineWidthPalette::WidthFromIndex(5));
+  EXPECT_EQ(sent_[0].second, CLineWidthPalette::IndexToWidth(5));
   look.stop();
   EXPECT_TRUE(pressedWhileOpen);
   EXPECT_FALSE(bar_.GetItemState(bar_.CommandToIndex(kPaletteLineWidth)) & kItemPressed);
