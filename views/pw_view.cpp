@@ -977,6 +977,10 @@ CDrawingWnd* CPWView::GetCanvasWndAt(int index) {
   return bags_[index]->window;
 }
 
+PWDrawingWindow* CPWView::GetCurrentDrawingWindow(BOOL listOnly) { return GetCurrentCanvasWnd(listOnly); }
+
+PWDrawingWindow* CPWView::GetDrawingWindowAt(int index) { return GetCanvasWndAt(index); }
+
 tagPWCanvasBag* CPWView::GetCanvasBag(int index) const {
   return index >= 0 && index < int(bags_.size()) ? bags_[index] : nullptr;
 }
