@@ -3,6 +3,7 @@
 // drawing windows (one page each): interfaces that the views' CPWView and CDrawingWnd implement,
 // so that code below them reaches them without including them.
 #include <cstdint>
+#include <unordered_map>
 
 #include <QString>
 
@@ -12,8 +13,11 @@
 #include "toolbox/mactypes.h"
 
 class CBkDrawingWnd;
+class CDrawingWnd;
 class CPWCanvas;
 class CPWDoc;
+class PWChartViewWindow;
+struct tagPWCanvasBag;
 class QWidget;
 
 // Display units of a drawing window.
@@ -49,6 +53,8 @@ class PWDrawingWindow : public CWnd {
   virtual QWidget* GetWidget() const = 0;
   virtual CPWDoc* GetDocument() const = 0;
   virtual BOOL IsWindow() const = 0;
+  // The chart view whose client the window lives in, or null.
+  virtual PWChartViewWindow* GetParentChartView() const = 0;
   virtual BOOL IsChartSelected() = 0;
   // The page size in thousandths of an inch, and the pages across (cx) and down (cy).
   virtual SIZE GetPageSize() const = 0;
@@ -87,6 +93,11 @@ class PWChartViewWindow : public PWDocViewWindow {
   virtual PWDrawingWindow* GetCurrentDrawingWindow(BOOL listOnly = FALSE) = 0;
   virtual PWDrawingWindow* GetDrawingWindowAt(int index) = 0;
   virtual void SetCurrentCanvas(short index) = 0;
+  // The list of drawing windows (its length counts the pages not yet made too), a bag of it and
+  // the bag's window; null past the list.
+  virtual int GetListLength() const = 0;
+  virtual tagPWCanvasBag* GetCanvasBag(int index) const = 0;
+  virtual PWDrawingWindow* GetListWindow(int index) const = 0;
   // The current drawing window's display units; 0 without one.
   virtual int GetCurrentUnits() = 0;
   virtual Handle GetCurrentCanvasDocRecord() = 0;
@@ -94,4 +105,21 @@ class PWChartViewWindow : public PWDocViewWindow {
   virtual void ShowBarsContextMenu(int x, int y) = 0;
   virtual BOOL OpenAxisTitles(int chartType) = 0;
   virtual void ReportChartError(short code) = 0;
+  // The chart gallery in that mode (1: for the current chart).
+  virtual void OpenChartGallery(int mode) = 0;
+  // Every page zoomed from oldPercent to newPercent, the visible part of the page kept in place.
+  virtual int ApplyZoomChange(int newPercent, int oldPercent) = 0;
 };
+
+// One drawing window of a chart view's list, which the view owns.
+struct tagPWCanvasBag {
+  CDrawingWnd* window = nullptr;  // owned
+  QString name;                   // empty until named
+  int32_t top = 0;                // always 0: one canvas is shown at a time
+  int32_t pageId = 0;             // the page number of the canvas in the document record
+};
+
+// The live chart views by their client window; the views enter and leave it themselves.
+std::unordered_map<HWND, PWChartViewWindow*>& ChartViews();
+// The chart view whose client window is hwnd; null when it is none or no longer a window.
+PWChartViewWindow* ChartViewFromHandle(HWND hwnd);

@@ -198,6 +198,8 @@ CPWView* CDrawingWnd::GetParentView() const {
   return IsWindow() ? CPWView::FromHandle(pwmessages::GetParent(m_hWnd)) : nullptr;
 }
 
+PWChartViewWindow* CDrawingWnd::GetParentChartView() const { return GetParentView(); }
+
 HWND CDrawingWnd::GetParentFrameHwnd() const {
   CPWView* view = GetParentView();
   if (!view) return 0;

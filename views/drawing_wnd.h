@@ -94,6 +94,7 @@ class CDrawingWnd : public PWDrawingWindow {
   QWidget* GetWidget() const override;
   CPWDoc* GetDocument() const override { return document_; }
   CPWView* GetParentView() const;   // the view whose client the window lives in, or null
+  PWChartViewWindow* GetParentChartView() const override;
   HWND GetParentFrameHwnd() const;  // the frame that shows the view (33878 goes there)
 
   // The create handler: the canvas for the window, its ruler settings and page size; -1 fails

@@ -89,10 +89,7 @@ constexpr int32_t kPrefsReadPending = 284;  // the preferences' word cleared onc
 constexpr UINT kNavigatorCanvasItem = 35946;  // sent to the navigator bar: a canvas item id
 constexpr LPARAM kNavigatorDocumentFinished = 8;  // with 35954: a read document is shown
 
-std::unordered_map<HWND, CPWView*>& Views() {
-  static std::unordered_map<HWND, CPWView*> views;
-  return views;
-}
+std::unordered_map<HWND, PWChartViewWindow*>& Views() { return ChartViews(); }
 
 QString LoadText(int id) { return pwresources::LoadStringResource(id).value_or(QString()); }
 
@@ -183,8 +180,8 @@ CPWView::~CPWView() {
 CObject* CPWView::CreateObject() { return new CPWView; }
 
 CPWView* CPWView::FromHandle(HWND hwnd) {
-  auto it = Views().find(hwnd);
-  return it == Views().end() || !pwmessages::IsWindow(hwnd) ? nullptr : it->second;
+  // Only the views enter the table.
+  return static_cast<CPWView*>(ChartViewFromHandle(hwnd));
 }
 
 // --- The window ---
@@ -983,6 +980,11 @@ PWDrawingWindow* CPWView::GetDrawingWindowAt(int index) { return GetCanvasWndAt(
 
 tagPWCanvasBag* CPWView::GetCanvasBag(int index) const {
   return index >= 0 && index < int(bags_.size()) ? bags_[index] : nullptr;
+}
+
+PWDrawingWindow* CPWView::GetListWindow(int index) const {
+  tagPWCanvasBag* bag = GetCanvasBag(index);
+  return bag ? bag->window : nullptr;
 }
 
 int CPWView::GetCanvasCount() {

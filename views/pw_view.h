@@ -65,14 +65,6 @@ inline constexpr int kViewCanvasOrigin = 17;
 // A page whose window record carries it is no background the views count.
 inline constexpr uint32_t kViewBackgroundExcludeFlag = 0x200000;
 
-// One canvas window of the list.
-struct tagPWCanvasBag {
-  CDrawingWnd* window = nullptr;  // owned
-  QString name;                   // empty until named
-  int32_t top = 0;                // always 0: one canvas is shown at a time
-  int32_t pageId = 0;             // the page number of the canvas in the document record
-};
-
 class CPaletteBar;
 class CPWView : public PWChartViewWindow, public CScrollTarget {
  public:
@@ -228,8 +220,9 @@ class CPWView : public PWChartViewWindow, public CScrollTarget {
   POINT GetCanvasOffset() const { return canvasOrigin_; }
   // Windows made so far: one above the list while AddCanvas runs or after it failed.
   int GetMadeCanvasCount() const { return canvasCount_; }
-  int GetListLength() const { return int(bags_.size()); }
-  tagPWCanvasBag* GetCanvasBag(int index) const;
+  int GetListLength() const override { return int(bags_.size()); }
+  tagPWCanvasBag* GetCanvasBag(int index) const override;
+  PWDrawingWindow* GetListWindow(int index) const override;
   int GetShownCanvasIndex() const { return shownCanvasIndex_; }
 
   // A new canvas window and bag at the end of the list; its index, or -1 (string 3509).
@@ -278,7 +271,7 @@ class CPWView : public PWChartViewWindow, public CScrollTarget {
   CScrollManager& GetScrollManager() { return scrollManager_; }
   // Zooms every canvas (the background window in background editing mode) from oldPercent to
   // newPercent, keeping the visible part of the page in place; 1.
-  int ApplyZoomChange(int newPercent, int oldPercent);
+  int ApplyZoomChange(int newPercent, int oldPercent) override;
   // The view's own scroll bars and the wheel come here as WM_VSCROLL, WM_HSCROLL and
   // WM_MOUSEWHEEL with the system's codes.
   void OnVScroll(UINT code, UINT pos, HWND bar);
@@ -604,7 +597,7 @@ class CPWView : public PWChartViewWindow, public CScrollTarget {
   void OnChartGallery();
   void OnUpdateChartGallery(CCmdUI* cmdUI);
   // The gallery with mode (sample data); on OK the chosen chart on the target canvas.
-  void OpenChartGallery(int mode);
+  void OpenChartGallery(int mode) override;
   // 1 when data is there for the chart; *picked the picker's pick value.
   int PickChartData(PWDataBridge* bridge, int chartType, BOOL useSheet, int* picked);
   BOOL OpenAxisTitles(int chartType) override;
