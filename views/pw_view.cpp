@@ -66,7 +66,7 @@
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
 #include "core/view_messages.h"
-#include "views/scrolled_view.h"
+#include "ui/controls/scrolled_view.h"
 #include "ui/controls/pw_preview_view.h"
 #include <QPrinter>
 #include "ui/gallery/chart_gallery.h"

@@ -17,8 +17,8 @@
 #include "document/chart_windows.h"
 #include "platform/win32/types.h"
 #include "toolbox/mactypes.h"
-#include "views/scroll_manager.h"
-#include "views/scrolled_view.h"
+#include "ui/controls/scroll_manager.h"
+#include "ui/controls/scrolled_view.h"
 
 class QAccessibleInterface;
 class QScrollBar;

@@ -56,8 +56,8 @@
 #include "ui/layout/lyt_doc.h"
 #include "document/chart_windows.h"
 #include "core/view_messages.h"
-#include "views/scrolled_view.h"
-#include "views/workspace_tile.h"
+#include "ui/controls/scrolled_view.h"
+#include "ui/controls/workspace_tile.h"
 
 IMPLEMENT_DYNAMIC(CLytEditView, CLayoutPaneView)
 
