@@ -88,20 +88,22 @@ class PWChartViewWindow : public PWDocViewWindow {
  public:
   virtual QWidget* GetWidget() const = 0;
   virtual BOOL IsWindow() const = 0;
-  // The current page's drawing window (listOnly: also one whose canvas is not valid yet); null
-  // when there is none.
+  // Unless listOnly, the background window while backgrounds are edited; else the window of the
+  // current page (null past the list).
   virtual PWDrawingWindow* GetCurrentDrawingWindow(BOOL listOnly = FALSE) = 0;
   virtual PWDrawingWindow* GetDrawingWindowAt(int index) = 0;
   virtual void SetCurrentCanvas(short index) = 0;
-  // The list of drawing windows (its length counts the pages not yet made too), a bag of it and
-  // the bag's window; null past the list.
+  // The list of drawing windows: its length, a bag of it and the bag's window; null past the list.
   virtual int GetListLength() const = 0;
   virtual tagPWCanvasBag* GetCanvasBag(int index) const = 0;
   virtual PWDrawingWindow* GetListWindow(int index) const = 0;
-  // The current drawing window's display units; 0 without one.
+  // The current drawing window's display units (inches without one).
   virtual int GetCurrentUnits() = 0;
+  // The DocRecord of the current canvas's window record; null without a current canvas.
   virtual Handle GetCurrentCanvasDocRecord() = 0;
+  // The background drawing window, null when it was not made.
   virtual CBkDrawingWnd* GetBackgroundWnd() const = 0;
+  // The main frame's bars context menu at a screen point.
   virtual void ShowBarsContextMenu(int x, int y) = 0;
   virtual BOOL OpenAxisTitles(int chartType) = 0;
   virtual void ReportChartError(short code) = 0;
