@@ -44,8 +44,7 @@
 #include "platform/uisink/uisink.h"
 #include "ui/controls/chart_toolbar.h"
 #include "ui/format/obj_edit_caller.h"
-#include "views/drawing_wnd.h"
-#include "views/pw_view.h"
+#include "document/chart_windows.h"
 #include "ui/controls/mdi_client.h"
 #include "ui/format/palette_bar.h"
 #include "platform/file/data_folder.h"
@@ -850,13 +849,13 @@ void CChildFrame::OnUpdateToggleData(CCmdUI* cmdUI) {
 }
 
 void CChildFrame::OnFormatObject() {
-  auto* view = dynamic_cast<CPWView*>(GetActiveView());
-  if (CDrawingWnd* window = view ? view->GetCurrentCanvasWnd() : nullptr) EditObjectFormat(view, window, 0, 0);
+  auto* view = dynamic_cast<PWChartViewWindow*>(GetActiveView());
+  if (PWDrawingWindow* window = view ? view->GetCurrentDrawingWindow() : nullptr) EditObjectFormat(view, window, 0, 0);
 }
 
 void CChildFrame::OnUpdateFormatObject(CCmdUI* cmdUI) {
-  auto* view = dynamic_cast<CPWView*>(GetActiveView());
-  cmdUI->Enable(view && CanEditObjectFormat(view->GetCurrentCanvasWnd()));
+  auto* view = dynamic_cast<PWChartViewWindow*>(GetActiveView());
+  cmdUI->Enable(view && CanEditObjectFormat(view->GetCurrentDrawingWindow()));
 }
 
 const CommandMap* CChildFrame::GetCommandMap() const {
@@ -1286,7 +1285,7 @@ LRESULT CChildFrame::OnZoomChange(WPARAM wParam, LPARAM lParam) {
   if (!view) return 0;
   // The percentages come as whole numbers: 150 shows 150 %.
   if (CChartToolBar* bar = GetCurrentToolBar()) bar->SetZoomPercentage(double(wParam) / 100.0);
-  if (auto* pwview = dynamic_cast<CPWView*>(view))
+  if (auto* pwview = dynamic_cast<PWChartViewWindow*>(view))
     pwview->ApplyZoomChange(int(wParam), int(lParam));
   else
     ApplyViewZoomChange(view, int(lParam), int(wParam));

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/pwmessages.h"
 #include "platform/mfc/frame_wnd.h"
 #include "platform/win32/types.h"
 #include "text/fonts/font_map.h"
@@ -59,18 +60,6 @@ inline constexpr UINT ID_INDICATOR_CHARTTYPE = 32818;
 inline constexpr UINT ID_INDICATOR_UNITS = 32815;
 inline constexpr UINT ID_INDICATOR_CHARTSIZE = 32816;
 inline constexpr UINT ID_INDICATOR_SPARE = 32817;
-
-// What message 33789 fills: the document's colours and the palette window's fixed layout. It
-// never leaves memory, so its pointers are native.
-struct PaletteRequest {
-  int32_t colorCount = 0;
-  const uint32_t* colors = nullptr;  // 0x00BBGGRR each
-  int32_t columns = 0;
-  int32_t rows = 0;
-  const int* swatchSizes = nullptr;    // three
-  const QString* bankNames = nullptr;  // three
-  CDocument* document = nullptr;
-};
 
 class CMainFrame : public CMDIFrameWnd {
  public:

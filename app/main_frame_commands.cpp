@@ -47,8 +47,7 @@
 #include "ui/controls/pw_context_menu.h"
 #include "ui/layout/layout_window.h"
 #include "ui/library/lib_mgr_bar.h"
-#include "views/drawing_wnd.h"
-#include "views/pw_view.h"
+#include "document/chart_windows.h"
 
 namespace {
 
@@ -319,8 +318,8 @@ void CMainFrame::CascadeDataWindow(CChildFrame* child, RECT* cascade) {
 namespace {
 CPWCanvas* TextTargetCanvas(CMainFrame* frame) {
   CFrameWnd* target = frame->GetTextTarget();
-  auto* view = target ? dynamic_cast<CPWView*>(target->GetActiveView()) : nullptr;
-  CDrawingWnd* wnd = view ? view->GetCurrentCanvasWnd() : nullptr;
+  auto* view = target ? dynamic_cast<PWChartViewWindow*>(target->GetActiveView()) : nullptr;
+  PWDrawingWindow* wnd = view ? view->GetCurrentDrawingWindow() : nullptr;
   return wnd ? wnd->GetCanvas() : nullptr;
 }
 }  // namespace

@@ -33,14 +33,12 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
-#include "views/pw_view.h"
 #include "text/fonts/font_map.h"
 #include "ui/controls/menu_bar.h"
 #include "ui/controls/text_bar.h"
 #include "ui/format/palette_bar.h"
 #include "ui/library/lib_mgr_bar.h"
-#include "views/drawing_wnd.h"
-#include "views/pw_view.h"
+#include "document/chart_windows.h"
 
 namespace {
 
@@ -101,8 +99,8 @@ CPWCanvas* CMainFrame::GetActiveCanvas() {
   const CPWApp* app = GetPWApp();
   if (!app || !app->IsRunEmbedded()) {
     CMDIChildWnd* child = MDIGetActive();
-    if (auto* view = child ? dynamic_cast<CPWView*>(child->GetActiveView()) : nullptr)
-      if (CDrawingWnd* wnd = view->GetCurrentCanvasWnd())
+    if (auto* view = child ? dynamic_cast<PWChartViewWindow*>(child->GetActiveView()) : nullptr)
+      if (PWDrawingWindow* wnd = view->GetCurrentDrawingWindow())
         if (CPWCanvas* canvas = wnd->GetCanvas()) return canvas;
   }
   return GetCurrentCanvas();
@@ -490,7 +488,7 @@ LRESULT CMainFrame::OnStartupDialog() {
       PWWinDocBridge* bridge = GetActiveDocBridge();
       CPWDoc* doc = bridge ? bridge->GetDocument() : nullptr;
       for (int i = 0; doc && i < doc->GetViewCount(); ++i) {
-        if (auto* view = dynamic_cast<CPWView*>(doc->GetView(i))) {
+        if (auto* view = dynamic_cast<PWChartViewWindow*>(doc->GetView(i))) {
           view->OpenChartGallery(1);
           break;
         }

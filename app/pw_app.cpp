@@ -5,6 +5,7 @@
 #include <QMenuBar>
 
 #include "app/child_frame.h"
+#include "document/chart_windows.h"
 #include "app/child_frame_template.h"
 #include "core/command_locks.h"
 #include "app/main_frame.h"
@@ -561,11 +562,7 @@ double CPWApp::ConvertFromThousandths(double value, int units) {
   return value * 18432.0 / 1000.0 / PageUnitsPerDisplayUnit(int16_t(units));
 }
 
-double CPWApp::ThousandthsToUnits(double value, int units) {
-  constexpr double kDivisors[] = {18432.0, 7257.0, 256.0, 3072.0, 3273.5};
-  if (units < 0 || units > 4) return 0;
-  return value / 1000.0 * 18432.0 / kDivisors[units];
-}
+double CPWApp::ThousandthsToUnits(double value, int units) { return ::ThousandthsToUnits(value, units); }
 
 BOOL CPWApp::ReadRegistryString(RegistryRoot root, const QString& subKey, QString& valueInOut) {
   if (root != RegistryRoot::ClassesRoot) return FALSE;

@@ -156,6 +156,22 @@ inline constexpr UINT WM_GET_COLOR_SET = PWM_PALETTEREQUEST;
 inline constexpr UINT WM_SET_SCHEME_COLOR = PWM_SETDOCCOLOR;
 inline constexpr UINT WM_PICK_NAMED_COLOR = PWM_PICKSPOTCOLOR;
 inline constexpr UINT WM_GET_COLOR_TIP = PWM_COLORNAME;
+
+class CDocument;
+class QString;
+
+// What message 33789 fills: the document's colours and the palette window's fixed layout. It
+// never leaves memory, so its pointers are native.
+struct PaletteRequest {
+  int32_t colorCount = 0;
+  const uint32_t* colors = nullptr;  // 0x00BBGGRR each
+  int32_t columns = 0;
+  int32_t rows = 0;
+  const int* swatchSizes = nullptr;    // three
+  const QString* bankNames = nullptr;  // three
+  CDocument* document = nullptr;
+};
+
 inline constexpr UINT WM_COLOR_CHOICE = 0x83FC;  // colour button's owner (posted): the colour's address, control id
 
 // --- The document window's frame and view ---

@@ -38,8 +38,7 @@
 #include "ui/controls/text_bar.h"
 #include "ui/layout/navigator_bar.h"
 #include "ui/layout/navigator_items.h"
-#include "views/drawing_wnd.h"
-#include "views/pw_view.h"
+#include "document/chart_windows.h"
 
 namespace {
 
@@ -309,8 +308,8 @@ void DataWind::OnChangeTimer() {
   pwmessages::KillTimer(m_hWnd, kDataChangeTimer);
   changeTimer_ = 0;
   CPWDoc* doc = GetPWDoc();
-  auto* view = target_ ? dynamic_cast<CPWView*>(target_->GetActiveView()) : nullptr;
-  CDrawingWnd* canvasWnd = view ? view->GetCurrentCanvasWnd(TRUE) : nullptr;
+  auto* view = target_ ? dynamic_cast<PWChartViewWindow*>(target_->GetActiveView()) : nullptr;
+  PWDrawingWindow* canvasWnd = view ? view->GetCurrentDrawingWindow(TRUE) : nullptr;
   CPWCanvas* canvas = canvasWnd ? canvasWnd->GetCanvas() : nullptr;
   if (!doc || !canvas) return;
   CPWCanvas* previous = GetCurrentCanvas();

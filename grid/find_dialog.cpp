@@ -27,8 +27,7 @@
 #include "text/styled/flattened_text.h"
 #include "text/styled/styled_text.h"
 #include "toolbox/memory.h"
-#include "views/drawing_wnd.h"
-#include "views/pw_view.h"
+#include "document/chart_windows.h"
 
 IMPLEMENT_DYNAMIC(CFindDialog, CDialog)
 
@@ -121,7 +120,7 @@ pwrichedit::RichEditControl* EditorOf(CPWCanvasWin* canvas) {
 
 }  // namespace
 
-CFindDialog::CFindDialog(CPWView* view, PWGridCtl* grid, UINT templateId, BOOL dataSheetMode, CWnd* parent)
+CFindDialog::CFindDialog(PWChartViewWindow* view, PWGridCtl* grid, UINT templateId, BOOL dataSheetMode, CWnd* parent)
     : CDialog(templateId, parent),
       m_view(view),
       m_grid(grid),
@@ -358,7 +357,7 @@ bool CFindDialog::MatchTextObject(Handle textRecord) {
   return MatchText(m_editorText.isEmpty() ? StoredPlainText(textRecord) : m_editorText);
 }
 
-int CFindDialog::SearchCanvas(CDrawingWnd* wnd) {
+int CFindDialog::SearchCanvas(PWDrawingWindow* wnd) {
   CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
   GrafPtr port = canvas ? canvas->GetPort() : nullptr;
   const WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
@@ -394,7 +393,7 @@ int CFindDialog::SearchCanvas(CDrawingWnd* wnd) {
   return 0;
 }
 
-int CFindDialog::SelectFoundText(int16_t objectIndex, CDrawingWnd* wnd) {
+int CFindDialog::SelectFoundText(int16_t objectIndex, PWDrawingWindow* wnd) {
   if (!m_view || !wnd) return 0;
   m_view->SetCurrentCanvas(short(m_currentCanvas));
   auto* canvas = dynamic_cast<CPWCanvasWin*>(wnd->GetCanvas());
@@ -426,7 +425,7 @@ int CFindDialog::FindNextInCanvases() {
   m_foundBefore = FALSE;
   for (int guard = 0; guard < 2 * m_canvasCount + 2; ++guard) {
     if (!m_canvasSearched && (m_currentCanvas != m_startCanvas || !m_foundBefore)) {
-      if (SearchCanvas(m_view->GetCanvasWndAt(m_currentCanvas))) {
+      if (SearchCanvas(m_view->GetDrawingWindowAt(m_currentCanvas))) {
         m_startCanvas = m_currentCanvas;
         return 1;
       }
@@ -450,7 +449,7 @@ int CFindDialog::FindNextInCanvases() {
 }
 
 int CFindDialog::ReplaceInTextEditor() {
-  CDrawingWnd* wnd = m_view ? m_view->GetCanvasWndAt(m_currentCanvas) : nullptr;
+  PWDrawingWindow* wnd = m_view ? m_view->GetDrawingWindowAt(m_currentCanvas) : nullptr;
   pwrichedit::RichEditControl* editor = EditorOf(wnd ? dynamic_cast<CPWCanvasWin*>(wnd->GetCanvas()) : nullptr);
   if (!editor) return 0;
   QTextCursor cursor = editor->textCursor();

@@ -9,8 +9,8 @@
 #include "platform/mfc/dialog_template.h"
 #include "toolbox/pwml.h"
 
-class CPWView;
-class CDrawingWnd;
+class PWChartViewWindow;
+class PWDrawingWindow;
 class PWGridCtl;
 
 inline constexpr UINT kFindReplaceTemplate = 438;
@@ -29,7 +29,7 @@ inline constexpr int kStrFindNoMore = 4425;
 class CFindDialog : public CDialog {
  public:
   DECLARE_DYNAMIC(CFindDialog)
-  CFindDialog(CPWView* view, PWGridCtl* grid, UINT templateId, BOOL dataSheetMode, CWnd* parent = nullptr);
+  CFindDialog(PWChartViewWindow* view, PWGridCtl* grid, UINT templateId, BOOL dataSheetMode, CWnd* parent = nullptr);
 
   BOOL OnInitDialog() override;
   void OnCancel() override;
@@ -56,11 +56,11 @@ class CFindDialog : public CDialog {
   int NextSheetIndex(int sheet);
   int FindNextInSheets();
   void ReplaceInCell();
-  int SearchCanvas(CDrawingWnd* wnd);
+  int SearchCanvas(PWDrawingWindow* wnd);
   // The text of a text object's styled text record under MatchText (the editor's text while
   // the search goes on inside an edited one).
   bool MatchTextObject(Handle textRecord);
-  int SelectFoundText(int16_t objectIndex, CDrawingWnd* wnd);
+  int SelectFoundText(int16_t objectIndex, PWDrawingWindow* wnd);
   int FindNextInCanvases();
   int ReplaceInTextEditor();
 
@@ -91,7 +91,7 @@ class CFindDialog : public CDialog {
   int m_matchCase = 0;
   int m_useWildcards = 0;
   int m_wholeWord = 0;
-  CPWView* m_view;
+  PWChartViewWindow* m_view;
   PWGridCtl* m_grid;
   BOOL m_dataSheetMode;
   BOOL m_replaceForm;

@@ -10,8 +10,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "app/main_frame.h"
 #include "core/intl_data_mgr.h"
+#include "core/pwmessages.h"
 #include "grid/data_grid.h"
 #include "grid/grid_ctl_data_grid.h"
 #include "grid/grid_drop_target.h"

@@ -85,7 +85,6 @@ constexpr WPARAM kFirstEditorKey = 33;
 constexpr WPARAM kLastEditorKey = 40;
 
 pwgdiplus::Graphics* gSurfaceOfPaint = nullptr;
-bool gCanvasPaintSwitch = true;
 CDrawingWnd::FailureQuery gFailureQuery = nullptr;
 
 WindowRecord* RecordOfCanvas(CPWCanvas* canvas) {
@@ -120,14 +119,6 @@ void PopDrawingSurface() {
     gCurrentGraphics = nullptr;
   }
   gSurfaceOfPaint = PopCurrentGraphics();
-}
-
-bool GetCanvasPaintSwitch() { return gCanvasPaintSwitch; }
-
-bool SetCanvasPaintSwitch(bool on) {
-  const bool before = gCanvasPaintSwitch;
-  gCanvasPaintSwitch = on;
-  return before;
 }
 
 bool IsThreeDChartType(int32_t type) {
@@ -206,6 +197,8 @@ QWidget* CDrawingWnd::GetWidget() const { return IsWindow() ? widget_ : nullptr;
 CPWView* CDrawingWnd::GetParentView() const {
   return IsWindow() ? CPWView::FromHandle(pwmessages::GetParent(m_hWnd)) : nullptr;
 }
+
+PWChartViewWindow* CDrawingWnd::GetParentChartView() const { return GetParentView(); }
 
 HWND CDrawingWnd::GetParentFrameHwnd() const {
   CPWView* view = GetParentView();
@@ -936,7 +929,7 @@ void CDrawingWnd::OnPaint() {
       DeleteObject(clip);
       // The canvas leaves the paint's context in its window record, which EndPaint releases: a
       // drag tracked later would draw its outline there.
-      if (gCanvasPaintSwitch) PaintPage(dc, area);
+      if (GetCanvasPaintSwitch()) PaintPage(dc, area);
       if (SelectionMarksAllowed() && IsCanvasValid(canvas_)) {
         // The marks of the objects in the painted area, on the paint context.
         GrafPtr port = canvas_->GetPort();

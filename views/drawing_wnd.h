@@ -13,6 +13,7 @@
 #include "platform/win32/richedit.h"
 #include "platform/win32/types.h"
 #include "core/page_point_rect.h"
+#include "document/chart_windows.h"
 #include "toolbox/mactypes.h"
 #include "toolbox/quickdraw.h"
 
@@ -38,12 +39,6 @@ inline constexpr int32_t kDropEffectNone = 0;
 inline constexpr int32_t kDropEffectCopy = 1;
 inline constexpr int32_t kDropEffectMove = 2;
 inline constexpr int32_t kDropEffectLink = 4;
-// Display units.
-inline constexpr int kUnitsInches = 0;
-inline constexpr int kUnitsCentimetres = 1;
-inline constexpr int kUnitsPoints = 2;
-inline constexpr int kUnitsPicas = 3;
-inline constexpr int kUnitsCiceros = 4;
 // The tool the window sets before it applies text attributes.
 inline constexpr int16_t kTextAttributeTool = 17;
 // The in-place text editor's control id and its notifications.
@@ -63,12 +58,6 @@ inline constexpr UINT kCmdDuplicateItem = 32893;
 inline constexpr UINT kCmdCurveFit = 32996;
 inline constexpr UINT kCmdEquationEditor = 32933;
 
-// A size in display units.
-struct DrawingWndUnitsSize {
-  double width = 0;
-  double height = 0;
-};
-
 // The paragraph request of the text bar: its mask word (PFM_ALIGNMENT, 0x08, asks for the
 // alignment) and the alignment 1 left, 2 right, 3 centre, 4 justified.
 using DrawingWndParagraphRequest = PARAFORMAT2;
@@ -77,17 +66,13 @@ using DrawingWndParagraphRequest = PARAFORMAT2;
 void PushDrawingSurface(HDC dc);  // pushes the current GDI+ surface and makes one on dc
 void PopDrawingSurface();         // flushes, deletes, pops back
 
-// The canvas paint switch: while it is off the paint handler does not let the canvas draw.
-bool GetCanvasPaintSwitch();
-bool SetCanvasPaintSwitch(bool on);  // the switch before
-
 // The first item of the document's page items whose record has the id; null for none.
 CPWCntrItem* FindItemById(CPWDoc* doc, int16_t id);
 
 // True for the chart types drawn in three dimensions.
 bool IsThreeDChartType(int32_t type);
 
-class CDrawingWnd : public CWnd {
+class CDrawingWnd : public PWDrawingWindow {
  public:
   DECLARE_DYNAMIC(CDrawingWnd)
   CDrawingWnd();
@@ -104,11 +89,12 @@ class CDrawingWnd : public CWnd {
   // doc is the document whose paper the page takes (none: the default page). FALSE when the
   // window or its canvas cannot be made.
   virtual BOOL Create(HWND parent, DWORD style, const RECT& rect, UINT id, CPWDoc* doc);
-  BOOL IsWindow() const;
+  BOOL IsWindow() const override;
   virtual void DestroyWindow();
-  QWidget* GetWidget() const;
-  CPWDoc* GetDocument() const { return document_; }
+  QWidget* GetWidget() const override;
+  CPWDoc* GetDocument() const override { return document_; }
   CPWView* GetParentView() const;   // the view whose client the window lives in, or null
+  PWChartViewWindow* GetParentChartView() const override;
   HWND GetParentFrameHwnd() const;  // the frame that shows the view (33878 goes there)
 
   // The create handler: the canvas for the window, its ruler settings and page size; -1 fails
@@ -118,13 +104,13 @@ class CDrawingWnd : public CWnd {
   // 39260: a page edit's undo record becomes an action of the document's history.
   LRESULT OnOfferUndoRecord(GrafPtr port, Handle record);
 
-  CPWCanvas* GetCanvas() const { return canvas_; }
+  CPWCanvas* GetCanvas() const override { return canvas_; }
 
   // --- The operations in their slot order ---
   virtual void DestroyCanvas();                                   // 1
   virtual void ApplyRulerPrefs();                                 // 2
   virtual int32_t GetMinimumDataCount(int32_t type);              // 3
-  virtual int32_t HasEnoughData(int32_t type);                    // 4
+  int32_t HasEnoughData(int32_t type) override;                    // 4
   virtual int32_t ReorderSelection(int32_t how);                  // 5: 0 front, 1 forward, 2 back, 3 backward
   virtual int32_t GroupSelection();                               // 6
   virtual int32_t UngroupSelection();                             // 7
@@ -156,29 +142,29 @@ class CDrawingWnd : public CWnd {
   // The series of the canvas's current chart: their number (0 without a canvas) and the name of
   // series n from 1 (1; 0 with the buffer untouched without a chart, for type 37 or a buffer of
   // fewer than 256 characters).
-  int32_t GetSeriesCount();
-  int32_t GetSeriesName(int32_t series, char16_t* buffer, int32_t length);
+  int32_t GetSeriesCount() override;
+  int32_t GetSeriesName(int32_t series, char16_t* buffer, int32_t length) override;
   // Lengths between 1/256 point and the window's unit.
-  double ToUserUnits(double internal) const;
-  double FromUserUnits(double length) const;
+  double ToUserUnits(double internal) const override;
+  double FromUserUnits(double length) const override;
   // count 20-byte entries from series first on: font, 0, size, symbol, colour byte, the picture
   // flag (0 or 1 for a built-in or picture symbol, else -1), charset and pitch, the picture's three
   // bytes at 14, 16 and 17, the record's flags; 0 at the first series that cannot be read.
   virtual int32_t GetSeriesEntries(int32_t chart, void* entries, int32_t first, int32_t count);  // 33
   virtual int32_t GetSeriesStyle(int32_t series, void* record, int32_t size);  // 34
   virtual int32_t GetSeriesKind(int32_t series, int32_t index, void* out);     // 35
-  virtual int32_t GetChartStyle(void* record);                    // 36
-  virtual int32_t SetChartStyle(const void* record);              // 37
+  int32_t GetChartStyle(void* record) override;                    // 36
+  int32_t SetChartStyle(const void* record) override;              // 37
   virtual int32_t HiliteCurrentChart(BOOL on);                    // 38
   // Not a slot: the legend dialog's end, with the chart rebuilt (regenerate) or the tool
   // tracking cleared; the legend record is not read. 0 without a canvas.
-  virtual int32_t EndLegendEdit(const void* legend, BOOL regenerate);
+  int32_t EndLegendEdit(const void* legend, BOOL regenerate) override;
   virtual int32_t SetAxisTitles(const QString* titles);           // 39: three titles
   // The 1588-byte axis title block for the chart about to be made, to the canvas; 0 without one.
-  int32_t SetPendingAxisTitles(const void* block);
+  int32_t SetPendingAxisTitles(const void* block) override;
   virtual int32_t GetChartState(void* record);                    // 40
   virtual int32_t SetChartState(const void* record, int32_t flag);  // 41
-  virtual int32_t FillAxisMenu(int32_t a, void* menu);            // 42
+  int32_t FillAxisMenu(int32_t a, void* menu) override;            // 42
   virtual int32_t GetAxisKind(int32_t type, int32_t part);        // 43
   virtual int32_t GetAxisStringId(int32_t kind);                  // 44
   virtual int32_t GetValueLabels(void* record);                   // 45
@@ -186,7 +172,7 @@ class CDrawingWnd : public CWnd {
   virtual int32_t AdjustChartMenu(int32_t a, void* menu);         // 47
   virtual void SetPageSize(int32_t width, int32_t height, BOOL fit);  // 48
   virtual SIZE GetExtent(BOOL inPixels);                          // 49
-  virtual DrawingWndUnitsSize GetPageSizeInUnits();               // 50
+  DrawingWndUnitsSize GetPageSizeInUnits() override;               // 50
   virtual SIZE GetTotalSize();                                    // 51
   virtual void ClipToPage(const RECT& window, Rect& out);         // 52
   virtual SIZE GetPageGrid();                                     // 53: columns, rows
@@ -195,7 +181,7 @@ class CDrawingWnd : public CWnd {
   virtual double GetZoom() const { return zoom_; }                // 56
   virtual int SetZoom(double zoom);                               // 57
   virtual void ApplyZoom(double zoom);                            // 58
-  virtual int GetUnits() const { return units_; }                 // 59
+  int GetUnits() const override { return units_; }                 // 59
   virtual int SetUnits(int units, BOOL redraw);                   // 60: the previous units
   virtual BOOL SetGridSpacing(double value, BOOL redraw);         // 61
   virtual double GetGridSpacing();                                // 62: 1.0 without a canvas
@@ -219,14 +205,14 @@ class CDrawingWnd : public CWnd {
 
   // The page at the current zoom in pixels (the canvas's page pixel size).
   virtual SIZE GetPagePixelSize();
-  SIZE GetPageSize() const { return pageSize_; }
+  SIZE GetPageSize() const override { return pageSize_; }
   // The window record's pages across (cx) and down (cy); 1 by 1 without a canvas.
-  SIZE GetPagesAcrossDown() const;
+  SIZE GetPagesAcrossDown() const override;
   // Both 1 to 10 and not the present ones: the window and its canvas take that many pages and the
   // document's views are updated. The pages in force after it.
-  SIZE SetPagesAcrossDown(int across, int down);
+  SIZE SetPagesAcrossDown(int across, int down) override;
   // One page in display units, rounded to 1/10000 as every shown length is.
-  DrawingWndUnitsSize GetSinglePageSize() const;
+  DrawingWndUnitsSize GetSinglePageSize() const override;
   // The page size (thousandths of an inch) times the pages across and down.
   SIZE GetDocumentSize() const;
   // The right and bottom edges of the page's objects in display units; false without objects.
@@ -255,7 +241,7 @@ class CDrawingWnd : public CWnd {
   // nothing shown.
   BOOL OpenOleItemProperties() { return FALSE; }
   // Object editing from the window.
-  BOOL IsChartSelected();
+  BOOL IsChartSelected() override;
   // A 60-byte value-label record of the current chart, read whole; false when it cannot be read.
   virtual BOOL GetChartSettingsRecord(int16_t recordId, void* out60);
   // Writes the record whole to the chart, which is regenerated; false at a failed write.
@@ -264,7 +250,7 @@ class CDrawingWnd : public CWnd {
   double DisplayToUnits(double value) const;
   // 32947: the selected chart's note in the notes dialog; 1 when OK stored it.
   BOOL CanEditChartNotes();
-  int32_t OnChartNotes();
+  int32_t OnChartNotes() override;
   // The clipboard commands the view hands the window (57635 cut, 57634 copy, 57637 paste).
   BOOL CanCutOrCopy();
   BOOL CanPaste();

@@ -72,7 +72,7 @@ int RunElementDialog(const ElementDialogCall& call) {
     return int(sheet.DoModal());
   }
   if (call.dialog == ElementDialog::kSymbols && call.view) {
-    CSymbolDlg dialog(call.view, call.element, call.chartType, call.elementType, call.view->GetCurrentCanvasWnd());
+    CSymbolDlg dialog(call.view, call.element, call.chartType, call.elementType, call.view->GetCurrentDrawingWindow());
     return int(dialog.DoModal());
   }
   if (call.dialog == ElementDialog::kDataPicker) return RunDataPicker(call);

@@ -16,7 +16,7 @@
 #include "platform/win32/mapmodes.h"
 #include "platform/win32/muldiv.h"
 #include "views/drawing_wnd.h"
-#include "views/scroll_manager.h"
+#include "ui/controls/scroll_manager.h"
 #include "views/pw_view.h"
 
 namespace {

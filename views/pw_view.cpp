@@ -66,7 +66,7 @@
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
 #include "core/view_messages.h"
-#include "views/scrolled_view.h"
+#include "ui/controls/scrolled_view.h"
 #include "ui/controls/pw_preview_view.h"
 #include <QPrinter>
 #include "ui/gallery/chart_gallery.h"
@@ -89,10 +89,7 @@ constexpr int32_t kPrefsReadPending = 284;  // the preferences' word cleared onc
 constexpr UINT kNavigatorCanvasItem = 35946;  // sent to the navigator bar: a canvas item id
 constexpr LPARAM kNavigatorDocumentFinished = 8;  // with 35954: a read document is shown
 
-std::unordered_map<HWND, CPWView*>& Views() {
-  static std::unordered_map<HWND, CPWView*> views;
-  return views;
-}
+std::unordered_map<HWND, PWChartViewWindow*>& Views() { return ChartViews(); }
 
 QString LoadText(int id) { return pwresources::LoadStringResource(id).value_or(QString()); }
 
@@ -183,8 +180,8 @@ CPWView::~CPWView() {
 CObject* CPWView::CreateObject() { return new CPWView; }
 
 CPWView* CPWView::FromHandle(HWND hwnd) {
-  auto it = Views().find(hwnd);
-  return it == Views().end() || !pwmessages::IsWindow(hwnd) ? nullptr : it->second;
+  // Only the views enter the table.
+  return static_cast<CPWView*>(ChartViewFromHandle(hwnd));
 }
 
 // --- The window ---
@@ -977,8 +974,17 @@ CDrawingWnd* CPWView::GetCanvasWndAt(int index) {
   return bags_[index]->window;
 }
 
+PWDrawingWindow* CPWView::GetCurrentDrawingWindow(BOOL listOnly) { return GetCurrentCanvasWnd(listOnly); }
+
+PWDrawingWindow* CPWView::GetDrawingWindowAt(int index) { return GetCanvasWndAt(index); }
+
 tagPWCanvasBag* CPWView::GetCanvasBag(int index) const {
   return index >= 0 && index < int(bags_.size()) ? bags_[index] : nullptr;
+}
+
+PWDrawingWindow* CPWView::GetListWindow(int index) const {
+  tagPWCanvasBag* bag = GetCanvasBag(index);
+  return bag ? bag->window : nullptr;
 }
 
 int CPWView::GetCanvasCount() {

@@ -14,11 +14,11 @@
 
 #include <QString>
 
-#include "document/doc_windows.h"
+#include "document/chart_windows.h"
 #include "platform/win32/types.h"
 #include "toolbox/mactypes.h"
-#include "views/scroll_manager.h"
-#include "views/scrolled_view.h"
+#include "ui/controls/scroll_manager.h"
+#include "ui/controls/scrolled_view.h"
 
 class QAccessibleInterface;
 class QScrollBar;
@@ -65,16 +65,8 @@ inline constexpr int kViewCanvasOrigin = 17;
 // A page whose window record carries it is no background the views count.
 inline constexpr uint32_t kViewBackgroundExcludeFlag = 0x200000;
 
-// One canvas window of the list.
-struct tagPWCanvasBag {
-  CDrawingWnd* window = nullptr;  // owned
-  QString name;                   // empty until named
-  int32_t top = 0;                // always 0: one canvas is shown at a time
-  int32_t pageId = 0;             // the page number of the canvas in the document record
-};
-
 class CPaletteBar;
-class CPWView : public PWDocViewWindow, public CScrollTarget {
+class CPWView : public PWChartViewWindow, public CScrollTarget {
  public:
   DECLARE_DYNAMIC(CPWView)
   CPWView();
@@ -91,11 +83,11 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   // client) at rect; WM_CREATE reaches OnCreate. FALSE when OnCreate answers -1 or the view has a
   // window already. The document is the one the view was added to (CDocument::AddView) before.
   virtual BOOL Create(HWND parent, const RECT& rect, UINT id);
-  BOOL IsWindow() const;
+  BOOL IsWindow() const override;
   // Destroys the window (WM_DESTROY reaches OnDestroy) with its children.
   virtual void DestroyWindow();
   // The outer widget (client area and scroll bars), null without a window.
-  QWidget* GetWidget() const;
+  QWidget* GetWidget() const override;
   // The client area's widget.
   QWidget* GetClientWidget() const;
   QScrollBar* GetScrollBar(int bar) const;
@@ -198,7 +190,7 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   void OnTogglePageBreaks();
   void OnUpdateTogglePageBreaks(CCmdUI* cmdUI);
   // The main frame's bars context menu at a screen point.
-  void ShowBarsContextMenu(int x, int y);
+  void ShowBarsContextMenu(int x, int y) override;
   // The initial scroll extent: the document's initial view size (hundredths of an inch) in
   // pixels at the screen's resolution.
   static SIZE InitialViewPixels(int width100, int height100, int dpiX, int dpiY);
@@ -209,6 +201,8 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   CDrawingWnd* GetCurrentCanvasWnd(BOOL listOnly = FALSE);
   // Null when index is not below the canvas count or the list has no bag there.
   CDrawingWnd* GetCanvasWndAt(int index);
+  PWDrawingWindow* GetCurrentDrawingWindow(BOOL listOnly = FALSE) override;
+  PWDrawingWindow* GetDrawingWindowAt(int index) override;
   // True in background editing mode.
   BOOL IsCurrentCanvasWndValid();
   // The document's in-place deactivation ends a background edit.
@@ -226,19 +220,20 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   POINT GetCanvasOffset() const { return canvasOrigin_; }
   // Windows made so far: one above the list while AddCanvas runs or after it failed.
   int GetMadeCanvasCount() const { return canvasCount_; }
-  int GetListLength() const { return int(bags_.size()); }
-  tagPWCanvasBag* GetCanvasBag(int index) const;
+  int GetListLength() const override { return int(bags_.size()); }
+  tagPWCanvasBag* GetCanvasBag(int index) const override;
+  PWDrawingWindow* GetListWindow(int index) const override;
   int GetShownCanvasIndex() const { return shownCanvasIndex_; }
 
   // A new canvas window and bag at the end of the list; its index, or -1 (string 3509).
   virtual int AddCanvas(BOOL attaching);
-  virtual void SetCurrentCanvas(short index);
+  void SetCurrentCanvas(short index) override;
   // The navigator's slides tree told of the canvas at index: it names it and shows it current.
   void TellNavigatorOfCanvas(int index, tagPWCanvasBag* bag);
   // 1 when made, 0 when it existed or failed (string 3508).
   virtual BOOL CreateBackgroundWnd();
   virtual void DestroyBackgroundWnd();
-  CBkDrawingWnd* GetBackgroundWnd() const { return background_; }
+  CBkDrawingWnd* GetBackgroundWnd() const override { return background_; }
   // The window of the first bag other than skip whose name equals name without its trailing
   // white space (case kept); null when none.
   CDrawingWnd* FindCanvasByName(const QString& name, const tagPWCanvasBag* skip = nullptr);
@@ -276,7 +271,7 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   CScrollManager& GetScrollManager() { return scrollManager_; }
   // Zooms every canvas (the background window in background editing mode) from oldPercent to
   // newPercent, keeping the visible part of the page in place; 1.
-  int ApplyZoomChange(int newPercent, int oldPercent);
+  int ApplyZoomChange(int newPercent, int oldPercent) override;
   // The view's own scroll bars and the wheel come here as WM_VSCROLL, WM_HSCROLL and
   // WM_MOUSEWHEEL with the system's codes.
   void OnVScroll(UINT code, UINT pos, HWND bar);
@@ -328,7 +323,7 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   // *result set when message is one of them.
   BOOL OnPrivateMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
   // The current canvas window's units (inches without one).
-  int GetCurrentUnits();
+  int GetCurrentUnits() override;
   // Sets the current canvas window's units and invalidates both rulers; the previous units.
   int SetCurrentUnits(int units, BOOL redraw);
   // The pointer over the view (view client coordinates) moves the rulers' pointer lines; the
@@ -478,7 +473,7 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   void OnToggleInvertedData();
   void OnUpdateDisplaySwitch(CCmdUI* cmdUI);
   // The DocRecord the current canvas's window record refers to; null without a current canvas.
-  Handle GetCurrentCanvasDocRecord();
+  Handle GetCurrentCanvasDocRecord() override;
   // With withUpdate OnUpdate first; then the scroll bars.
   void RefreshLayout(BOOL withUpdate);
   // 35952: the object selected on its page (switched to first); 0 without a current canvas.
@@ -602,12 +597,12 @@ class CPWView : public PWDocViewWindow, public CScrollTarget {
   void OnChartGallery();
   void OnUpdateChartGallery(CCmdUI* cmdUI);
   // The gallery with mode (sample data); on OK the chosen chart on the target canvas.
-  void OpenChartGallery(int mode);
+  void OpenChartGallery(int mode) override;
   // 1 when data is there for the chart; *picked the picker's pick value.
   int PickChartData(PWDataBridge* bridge, int chartType, BOOL useSheet, int* picked);
-  BOOL OpenAxisTitles(int chartType);
+  BOOL OpenAxisTitles(int chartType) override;
   void ApplyAxisTitles(CSetAxisTitles* dialog);
-  void ReportChartError(short code);
+  void ReportChartError(short code) override;
 
  protected:
   const CommandMap* GetCommandMap() const override;

@@ -500,7 +500,8 @@ LRESULT CPWView::OnNavigatorNotify(WPARAM code, LPARAM value) {
       break;
     case kNavNotifyFinished:
     case kNavNotifyLayoutsChanged:
-      send(WPARAM(reinterpret_cast<uintptr_t>(this)), LPARAM(code));
+      // The slides tree takes the view as the chart view it knows.
+      send(WPARAM(reinterpret_cast<uintptr_t>(static_cast<PWChartViewWindow*>(this))), LPARAM(code));
       break;
     default:
       break;

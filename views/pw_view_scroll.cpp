@@ -19,8 +19,8 @@
 #include "views/view_text_edit_steps.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
-#include "views/scrolled_view.h"
-#include "views/workspace_tile.h"
+#include "ui/controls/scrolled_view.h"
+#include "ui/controls/workspace_tile.h"
 
 namespace {
 

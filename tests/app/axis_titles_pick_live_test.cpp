@@ -202,7 +202,7 @@ TEST_F(AxisTitlesPickLive, TheCanvasRequestForAxisTitlesRunsTheDialogAndHandsThe
     Pump();
     ASSERT_TRUE(ran);
     EXPECT_EQ(answer, confirm ? 1 : 0);
-    const CDrawingWnd* to = nullptr;
+    const PWDrawingWindow* to = nullptr;
     const AxisTitleBlock* block = GetPendingAxisTitles(&to);
     if (confirm) {
       ASSERT_NE(block, nullptr);

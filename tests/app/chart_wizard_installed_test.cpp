@@ -272,7 +272,7 @@ TEST_F(InstalledChartWizard, APersonMakesAColumnChartFromTwoColumnsOfTheSheet) {
   ASSERT_EQ(after.size(), before.size() + 1);
   EXPECT_EQ(ChartTitle(canvas, after.back()), QStringLiteral("Sales by month"));
   EXPECT_EQ(canvas->GetChartTypeOfChart(after.back()), 2);
-  const CDrawingWnd* titled = nullptr;
+  const PWDrawingWindow* titled = nullptr;
   const AxisTitleBlock* pending = GetPendingAxisTitles(&titled);
   ASSERT_NE(pending, nullptr);
   EXPECT_EQ(QString::fromUtf16(pending->entries[0].text), QStringLiteral("Months"));

@@ -528,7 +528,7 @@ TEST_F(ChartWizardLive, FinishSelectsTheRolesAndBuildsOneTitledChartOnTheCurrent
   const int16_t chart = after.back();
   EXPECT_EQ(ChartTitle(canvas, chart), QStringLiteral("Weights"));
   // The axis titles went to the drawing window before the chart was made.
-  const CDrawingWnd* titledWnd = nullptr;
+  const PWDrawingWindow* titledWnd = nullptr;
   const AxisTitleBlock* pending = GetPendingAxisTitles(&titledWnd);
   ASSERT_NE(pending, nullptr);
   EXPECT_EQ(titledWnd, view_->GetCurrentCanvasWnd(FALSE));

@@ -19,7 +19,7 @@
 #include "text/fonts/font_map.h"
 #include "views/pw_srvr_item.h"
 #include "views/pw_view.h"
-#include "views/scroll_manager.h"
+#include "ui/controls/scroll_manager.h"
 
 namespace {
 

@@ -13,8 +13,7 @@
 #include "model/window_record.h"
 #include "ui/axis/axis_sheet.h"
 #include "ui/axis/axis_units.h"
-#include "views/drawing_wnd.h"
-#include "views/pw_view.h"
+#include "document/chart_windows.h"
 
 namespace pwaxis {
 namespace {
@@ -57,9 +56,9 @@ struct Limits {
 }  // namespace
 
 int SheetResolution(CAxisDialogPropSheet* sheet) {
-  CPWView* view = sheet ? sheet->GetView() : nullptr;
+  PWChartViewWindow* view = sheet ? sheet->GetView() : nullptr;
   if (!view) return 0;
-  CDrawingWnd* wnd = view->GetCurrentCanvasWnd(FALSE);
+  PWDrawingWindow* wnd = view->GetCurrentDrawingWindow(FALSE);
   if (!wnd || !wnd->GetCanvas()) return 0;
   GrafPtr port = wnd->GetCanvas()->GetPort();
   Handle record = port ? GetPortWindowRecord(port) : nullptr;

@@ -35,8 +35,7 @@
 #include "ui/axis/axis_sheet.h"
 #include "ui/axis/axis_units.h"
 #include "ui/colour/page_port.h"
-#include "views/drawing_wnd.h"
-#include "views/pw_view.h"
+#include "document/chart_windows.h"
 
 IMPLEMENT_DYNAMIC(CAxisColorGradient, CAxisPage)
 
@@ -348,8 +347,8 @@ void CAxisColorGradient::InvalidatePreviews() {
 
 int32_t CAxisColorGradient::ColorIndexOf(uint32_t rgb) {
   CAxisDialogPropSheet* sheet = AxisSheet();
-  CPWView* view = sheet ? sheet->GetView() : nullptr;
-  CDrawingWnd* wnd = view ? view->GetCurrentCanvasWnd() : nullptr;
+  PWChartViewWindow* view = sheet ? sheet->GetView() : nullptr;
+  PWDrawingWindow* wnd = view ? view->GetCurrentDrawingWindow() : nullptr;
   CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
   return FindCanvasColorIndex(canvas, &rgb);
 }

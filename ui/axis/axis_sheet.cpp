@@ -27,8 +27,7 @@
 #include "ui/axis/axis_value_ternary.h"
 #include "ui/axis/axis_title_label.h"
 #include "ui/axis/axis_value.h"
-#include "views/drawing_wnd.h"
-#include "views/pw_view.h"
+#include "document/chart_windows.h"
 
 IMPLEMENT_DYNAMIC(CAxisDialogPropSheet, CCancelDialogPropSheet)
 
@@ -202,7 +201,7 @@ CAxisDialogPropSheet::CAxisDialogPropSheet() {
   for (ChartAttrRequest& r : requests_) std::memset(static_cast<void*>(&r), 0, sizeof r);
 }
 
-CAxisDialogPropSheet::CAxisDialogPropSheet(int32_t kind, int16_t chartId, int16_t axis, UINT captionId, CPWView* view,
+CAxisDialogPropSheet::CAxisDialogPropSheet(int32_t kind, int16_t chartId, int16_t axis, UINT captionId, PWChartViewWindow* view,
                                            int32_t startPage)
     : CCancelDialogPropSheet(captionId, AfxGetMainWnd(), 0) {
   // Each request starts cleared whole, not only its header.
@@ -237,10 +236,10 @@ CAxisDialogPropSheet::~CAxisDialogPropSheet() {
   }
 }
 
-CDrawingWnd* CAxisDialogPropSheet::DrawingWnd() const { return view_ ? view_->GetCurrentCanvasWnd() : nullptr; }
+PWDrawingWindow* CAxisDialogPropSheet::DrawingWnd() const { return view_ ? view_->GetCurrentDrawingWindow() : nullptr; }
 
 CPWCanvas* CAxisDialogPropSheet::Canvas() const {
-  CDrawingWnd* wnd = DrawingWnd();
+  PWDrawingWindow* wnd = DrawingWnd();
   return wnd ? wnd->GetCanvas() : nullptr;
 }
 

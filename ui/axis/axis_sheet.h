@@ -10,9 +10,9 @@
 #include "ui/dialogs/cancel_dialog.h"
 #include "ui/dialogs/chart_attr_request.h"
 
-class CPWView;
+class PWChartViewWindow;
 class CPWCanvas;
-class CDrawingWnd;
+class PWDrawingWindow;
 
 // The page classes of the sheet, in the order of its page pointers.
 enum class AxisPageClass : int {
@@ -47,7 +47,7 @@ class CAxisDialogPropSheet : public CCancelDialogPropSheet {
   CAxisDialogPropSheet();
   // Chart editing: the kind's pages over the chart's axis, read through the view's current
   // drawing window; start page 0 opens the page shown last.
-  CAxisDialogPropSheet(int32_t kind, int16_t chartId, int16_t axis, UINT captionId, CPWView* view, int32_t startPage);
+  CAxisDialogPropSheet(int32_t kind, int16_t chartId, int16_t axis, UINT captionId, PWChartViewWindow* view, int32_t startPage);
   // Tick defaults: the appearance page alone over a copy of the caller's block (kTickDefaultsSize
   // bytes, or none), copied back when the sheet ends with OK.
   CAxisDialogPropSheet(int32_t kind, UINT captionId, CWnd* parent, uint8_t* tickDefaults);
@@ -59,7 +59,7 @@ class CAxisDialogPropSheet : public CCancelDialogPropSheet {
   ChartAttrRequest* GetCrossingSecondaryRequest() { return &requests_[3]; }
   int32_t GetAxisKind() const { return kind_; }
   int16_t* GetUnits() { return &units_; }
-  CPWView* GetView() const { return view_; }
+  PWChartViewWindow* GetView() const { return view_; }
   bool IsPrimaryAxisSelected() const { return primarySelected_ != 0; }
   void SetPrimaryAxisSelected(bool primary) { primarySelected_ = primary ? 1 : 0; }
   int32_t GetTernaryAxis() const { return ternaryAxis_; }
@@ -82,7 +82,7 @@ class CAxisDialogPropSheet : public CCancelDialogPropSheet {
 
   // What a sheet built without a chart is set to (and tests).
   void SetAxisKind(int32_t kind) { kind_ = kind; }
-  void SetView(CPWView* view) { view_ = view; }
+  void SetView(PWChartViewWindow* view) { view_ = view; }
   void SetTickSettingsOnly(BOOL only) { deferred_ = only; }
 
   BOOL OnInitDialog() override;
@@ -96,7 +96,7 @@ class CAxisDialogPropSheet : public CCancelDialogPropSheet {
   void ChooseStartPage(int32_t startPage);
   // The profile value that names a page class; 0 for none.
   UINT ProfileIdOf(const CPropertyPage* page) const;
-  CDrawingWnd* DrawingWnd() const;
+  PWDrawingWindow* DrawingWnd() const;
   CPWCanvas* Canvas() const;
   // Writes the flagged groups; false when a write failed (reported).
   bool WriteRequests();
@@ -109,7 +109,7 @@ class CAxisDialogPropSheet : public CCancelDialogPropSheet {
   uint64_t readMasks_[4] = {};
   uint8_t primarySelected_ = 1;
   int16_t units_ = 0;
-  CPWView* view_ = nullptr;
+  PWChartViewWindow* view_ = nullptr;
   int32_t kind_ = 1;
   uint32_t dirt_[100] = {};
   uint32_t scratch_ = 0;

@@ -20,8 +20,7 @@
 #include "platform/win32/messages.h"
 #include "toolbox/memory.h"
 #include "ui/axis/axis_sheet.h"
-#include "views/drawing_wnd.h"
-#include "views/pw_view.h"
+#include "document/chart_windows.h"
 
 IMPLEMENT_DYNAMIC(CAxisValue, CAxisPage)
 
@@ -588,8 +587,8 @@ void CAxisValue::OnAutoScale() {
 
 int16_t CAxisValue::ComputeScale(ChartAttrRequest* r, int16_t store) {
   CAxisDialogPropSheet* sheet = AxisSheet();
-  CPWView* view = sheet ? sheet->GetView() : nullptr;
-  CDrawingWnd* wnd = view ? view->GetCurrentCanvasWnd() : nullptr;
+  PWChartViewWindow* view = sheet ? sheet->GetView() : nullptr;
+  PWDrawingWindow* wnd = view ? view->GetCurrentDrawingWindow() : nullptr;
   CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
   // Without a chart there is nothing to scale from.
   if (!canvas || !r) return 0;
@@ -604,7 +603,7 @@ int16_t CAxisValue::ComputeScale(ChartAttrRequest* r, int16_t store) {
 
 void CAxisValue::ReportChartError(int16_t code) {
   CAxisDialogPropSheet* sheet = AxisSheet();
-  if (CPWView* view = sheet ? sheet->GetView() : nullptr) view->ReportChartError(code);
+  if (PWChartViewWindow* view = sheet ? sheet->GetView() : nullptr) view->ReportChartError(code);
 }
 
 void CAxisValue::OnScaleType(int type) {
@@ -922,8 +921,8 @@ BOOL CAxisValue::OnApply() {
     pwbytes::PutU32LE(overlay.rec108, pwbytes::GetU32LE(overlay.rec108) | 0x1);
     overlay.mask = 0x4;
     overlay.mask2 = 0;
-    CPWView* view = sheet->GetView();
-    CDrawingWnd* wnd = view ? view->GetCurrentCanvasWnd() : nullptr;
+    PWChartViewWindow* view = sheet->GetView();
+    PWDrawingWindow* wnd = view ? view->GetCurrentDrawingWindow() : nullptr;
     if (wnd && wnd->GetCanvas()) wnd->GetCanvas()->SetChartAttributes(overlay.data(), true);
   }
   // 4.

@@ -37,8 +37,7 @@
 #include "platform/uisink/uisink.h"
 #include "ui/colour/color_book_picker.h"
 #include "ui/colour/color_mgr.h"
-#include "views/drawing_wnd.h"
-#include "views/pw_view.h"
+#include "document/chart_windows.h"
 
 IMPLEMENT_DYNAMIC(CColorEditDlg, CDialog)
 
@@ -872,8 +871,8 @@ void CColorEditDlg::OnOK() {
     CWaitCursor wait;
     GrafPtr port = nullptr;
     if (m_doc)
-      if (auto* view = dynamic_cast<CPWView*>(m_doc->GetDocView()))
-        if (CDrawingWnd* wnd = view->GetCurrentCanvasWnd())
+      if (auto* view = dynamic_cast<PWChartViewWindow*>(m_doc->GetDocView()))
+        if (PWDrawingWindow* wnd = view->GetCurrentDrawingWindow())
           if (CPWCanvas* canvas = wnd->GetCanvas()) port = canvas->GetPort();
     if (m_bridge) {
       // A copy: the install resizes the document's handles, which may move the infos' block.

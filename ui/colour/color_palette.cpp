@@ -13,12 +13,12 @@
 #include <algorithm>
 #include <new>
 
-#include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "core/pwmessages.h"
 #include "platform/fonts/fonts.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
+#include "platform/mfc/frame_wnd.h"
 #include "platform/input/input.h"
 #include "platform/messages/dispatch.h"
 #include "platform/messages/queue.h"

@@ -27,8 +27,7 @@
 #include "model/canvas.h"
 #include "platform/bytes.h"
 #include "platform/resources/string_table.h"
-#include "views/drawing_wnd.h"
-#include "views/pw_view.h"
+#include "document/chart_windows.h"
 #include "core/view_messages.h"
 
 IMPLEMENT_DYNAMIC(CChartToolBar, CFlatToolBar)
@@ -206,8 +205,8 @@ BOOL CChartToolBar::DropDown(UINT id) {
   if (id == kChartBarZoom) {
     loaded = BuildZoomMenu(&menu, TRUE);
   } else if (id == kChartBarAxesButton || id == kChartBarOptionsButton) {
-    auto* view = dynamic_cast<CPWView*>(active);
-    CDrawingWnd* wnd = view ? view->GetCurrentCanvasWnd() : nullptr;
+    auto* view = dynamic_cast<PWChartViewWindow*>(active);
+    PWDrawingWindow* wnd = view ? view->GetCurrentDrawingWindow() : nullptr;
     CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
     const int16_t chartId = canvas && wnd->IsChartSelected() ? canvas->GetSelectedChartId() : int16_t(-1);
     if (chartId < 0) return FALSE;

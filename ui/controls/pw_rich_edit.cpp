@@ -11,7 +11,6 @@
 #include <QTextDocument>
 #include <QWidget>
 
-#include "app/main_frame.h"
 #include "core/pwmessages.h"
 #include "data/cell_color.h"
 #include "data/cell_info.h"

@@ -17,7 +17,7 @@
 #include "ui/format/palette_window.h"
 #include "ui/format/tab_button.h"
 #include "core/view_messages.h"
-#include "views/scroll_manager.h"
+#include "ui/controls/scroll_manager.h"
 
 IMPLEMENT_DYNAMIC(CPWRuler, CWnd)
 

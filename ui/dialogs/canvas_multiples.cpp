@@ -9,7 +9,6 @@
 #include <QPainter>
 #include <QWidget>
 
-#include "app/pw_app.h"
 #include "core/user_guide.h"
 #include "document/pw_doc.h"
 #include "platform/messages/window.h"
@@ -18,8 +17,7 @@
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
 #include "platform/win32/messages.h"
-#include "views/drawing_wnd.h"
-#include "views/pw_view.h"
+#include "document/chart_windows.h"
 
 IMPLEMENT_DYNAMIC(CCanvasMultiples, CDialog)
 
@@ -110,7 +108,7 @@ class GridInput : public QObject {
 
 }  // namespace
 
-CCanvasMultiples::CCanvasMultiples(CPWView* view) : CDialog(kCanvasMultiplesTemplate, nullptr), m_pOwner(view) {
+CCanvasMultiples::CCanvasMultiples(PWChartViewWindow* view) : CDialog(kCanvasMultiplesTemplate, nullptr), m_pOwner(view) {
   RegisterTemplate();
   if (view)
     if (QWidget* widget = view->GetWidget()) SetParentWidget(widget->window());
@@ -158,7 +156,7 @@ int CCanvasMultiples::SheetsNeeded(double extent, double printable) {
 BOOL CCanvasMultiples::OnInitDialog() {
   CDialog::OnInitDialog();
   // 1.
-  m_pDrawingWnd = m_pOwner ? m_pOwner->GetCurrentCanvasWnd(FALSE) : nullptr;
+  m_pDrawingWnd = m_pOwner ? m_pOwner->GetCurrentDrawingWindow(FALSE) : nullptr;
   int units = kUnitsInches;
   if (m_pDrawingWnd) {
     m_pages = m_pDrawingWnd->GetPagesAcrossDown();
@@ -265,10 +263,10 @@ void CCanvasMultiples::UpdateDisplay(SIZE before) {
   // them are the paper left over.
   const LONG rightMargin = std::max<LONG>(0, paper.right - margins.right - kOnePointInThousandths);
   const LONG bottomMargin = std::max<LONG>(0, paper.bottom - margins.bottom - kOnePointInThousandths);
-  const double paperWidth = CPWApp::ThousandthsToUnits(paper.right - paper.left, units);
-  const double paperHeight = CPWApp::ThousandthsToUnits(paper.bottom - paper.top, units);
-  const double marginsAcross = CPWApp::ThousandthsToUnits(margins.left + rightMargin, units);
-  const double marginsDown = CPWApp::ThousandthsToUnits(margins.top + bottomMargin, units);
+  const double paperWidth = ThousandthsToUnits(paper.right - paper.left, units);
+  const double paperHeight = ThousandthsToUnits(paper.bottom - paper.top, units);
+  const double marginsAcross = ThousandthsToUnits(margins.left + rightMargin, units);
+  const double marginsDown = ThousandthsToUnits(margins.top + bottomMargin, units);
   // 3.
   const double printableWidth = paperWidth - marginsAcross;
   const double printableHeight = paperHeight - marginsDown;

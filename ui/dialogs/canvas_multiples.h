@@ -11,8 +11,8 @@
 
 class QPainter;
 class QObject;
-class CDrawingWnd;
-class CPWView;
+class PWDrawingWindow;
+class PWChartViewWindow;
 
 inline constexpr UINT kCanvasMultiplesTemplate = 366;
 inline constexpr int kCanvasMultiplesHelpTopic = 366;
@@ -34,7 +34,7 @@ inline constexpr int kGridCellsPerSide = 10;
 class CCanvasMultiples : public CDialog {
  public:
   DECLARE_DYNAMIC(CCanvasMultiples)
-  explicit CCanvasMultiples(CPWView* view);
+  explicit CCanvasMultiples(PWChartViewWindow* view);
 
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* dx) override;
@@ -63,7 +63,7 @@ class CCanvasMultiples : public CDialog {
   const RECT& GetGridRect() const { return m_gridRect; }
   const RECT& GetCellRect() const { return m_cellRect; }
   BOOL IsDragging() const { return m_bDragging; }
-  CDrawingWnd* GetDrawingWnd() const { return m_pDrawingWnd; }
+  PWDrawingWindow* GetDrawingWnd() const { return m_pDrawingWnd; }
   const QString& GetCellText() const { return m_strCell; }
   const QString& GetSheetsText() const { return m_strSheets; }
   const QString& GetPaperText() const { return m_strPaper; }
@@ -94,8 +94,8 @@ class CCanvasMultiples : public CDialog {
   QString m_strCell;
   QString m_strPaper;
   QString m_strSheets;
-  CPWView* m_pOwner;
-  CDrawingWnd* m_pDrawingWnd = nullptr;
+  PWChartViewWindow* m_pOwner;
+  PWDrawingWindow* m_pDrawingWnd = nullptr;
   SIZE m_pages{0, 0};
   double m_pageWidth = 0.0, m_pageHeight = 0.0;
   double m_canvasWidth = 0.0, m_canvasHeight = 0.0;

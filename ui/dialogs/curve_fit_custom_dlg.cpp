@@ -22,7 +22,7 @@
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
 #include "ui/dialogs/options_page_base.h"
-#include "views/drawing_wnd.h"
+#include "document/chart_windows.h"
 
 IMPLEMENT_DYNAMIC(CDlgCurveFittingCustom, CDialog)
 
@@ -150,7 +150,7 @@ void CurveDefineControlsToOptions(const CurveDefineControls& c, CurveDefineOptio
   o->minChiSquare = double(c.minChiSquare);
 }
 
-CDlgCurveFittingCustom::CDlgCurveFittingCustom(int32_t chartType, CDrawingWnd* drawingWnd, CDialog* parent,
+CDlgCurveFittingCustom::CDlgCurveFittingCustom(int32_t chartType, PWDrawingWindow* drawingWnd, CDialog* parent,
                                                const std::vector<int16_t>& series, PWDataBridge* dataBridge)
     : CDialog(kCurveFitCustomTemplate, nullptr),
       m_pDrawingWnd(drawingWnd),

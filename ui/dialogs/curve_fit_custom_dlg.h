@@ -14,7 +14,7 @@
 #include "platform/mfc/dialog.h"
 #include "platform/mfc/dialog_template.h"
 
-class CDrawingWnd;
+class PWDrawingWindow;
 class CPWCanvas;
 class PWDataBridge;
 class QPlainTextEdit;
@@ -64,7 +64,7 @@ void CurveDefineControlsToOptions(const CurveDefineControls& controls, CurveDefi
 class CDlgCurveFittingCustom : public CDialog {
  public:
   DECLARE_DYNAMIC(CDlgCurveFittingCustom)
-  CDlgCurveFittingCustom(int32_t chartType, CDrawingWnd* drawingWnd, CDialog* parent,
+  CDlgCurveFittingCustom(int32_t chartType, PWDrawingWindow* drawingWnd, CDialog* parent,
                          const std::vector<int16_t>& series, PWDataBridge* dataBridge);
   ~CDlgCurveFittingCustom() override;
 
@@ -104,7 +104,7 @@ class CDlgCurveFittingCustom : public CDialog {
   void ShowFileError(const QString& path, bool saving);
   QPlainTextEdit* TextEdit(int id) const;
 
-  CDrawingWnd* m_pDrawingWnd;
+  PWDrawingWindow* m_pDrawingWnd;
   CPWCanvas* m_pCanvas;
   int32_t m_nChartType;
   std::vector<int16_t> m_series;

@@ -21,7 +21,7 @@
 #include "platform/win32/dialogs.h"
 #include "ui/dialogs/curve_fit_custom_dlg.h"
 #include "ui/dialogs/options_page_base.h"
-#include "views/drawing_wnd.h"
+#include "document/chart_windows.h"
 
 IMPLEMENT_DYNAMIC(CDlgCurveFitting, CCancelDialog)
 
@@ -104,7 +104,7 @@ int CurvePositionOfKind(int16_t kind) {
   return kCurvePositionNone;
 }
 
-CDlgCurveFitting::CDlgCurveFitting(int32_t chartType, CDrawingWnd* drawingWnd, CWnd* parent, PWDataBridge* dataBridge)
+CDlgCurveFitting::CDlgCurveFitting(int32_t chartType, PWDrawingWindow* drawingWnd, CWnd* parent, PWDataBridge* dataBridge)
     : CCancelDialog(kCurveFitTemplate, nullptr),
       m_pDataBridge(dataBridge),
       m_pDrawingWnd(drawingWnd),

@@ -12,7 +12,7 @@
 #include "platform/mfc/dialog_template.h"
 #include "ui/dialogs/cancel_dialog.h"
 
-class CDrawingWnd;
+class PWDrawingWindow;
 class CPWCanvas;
 class PWDataBridge;
 class QListWidget;
@@ -73,7 +73,7 @@ class CDlgCurveFitting : public CCancelDialog {
  public:
   DECLARE_DYNAMIC(CDlgCurveFitting)
   // parent: the window whose top-level frame becomes the dialog's parent; none without one.
-  CDlgCurveFitting(int32_t chartType, CDrawingWnd* drawingWnd, CWnd* parent, PWDataBridge* dataBridge);
+  CDlgCurveFitting(int32_t chartType, PWDrawingWindow* drawingWnd, CWnd* parent, PWDataBridge* dataBridge);
 
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* dx) override;
@@ -131,7 +131,7 @@ class CDlgCurveFitting : public CCancelDialog {
   uint32_t m_dwChanged = 0;
   bool m_bInitialized = false;
   PWDataBridge* m_pDataBridge;
-  CDrawingWnd* m_pDrawingWnd;
+  PWDrawingWindow* m_pDrawingWnd;
   CPWCanvas* m_pCanvas;
   int32_t m_nChartType;
   int16_t m_nChartId = 0;

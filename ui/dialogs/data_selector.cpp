@@ -9,8 +9,7 @@
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
 #include "ui/dialogs/data_picker.h"
-#include "views/drawing_wnd.h"
-#include "views/pw_view.h"
+#include "document/chart_windows.h"
 
 IMPLEMENT_DYNAMIC(CDataSelector, CDialog)
 
@@ -121,14 +120,14 @@ LRESULT CDataSelector::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CDataSelector::OnDataPicked() {
-  auto* view = dynamic_cast<CPWView*>(m_pOwner);
-  CDrawingWnd* wnd = view ? view->GetCurrentCanvasWnd() : nullptr;
+  auto* view = dynamic_cast<PWChartViewWindow*>(m_pOwner);
+  PWDrawingWindow* wnd = view ? view->GetCurrentDrawingWindow() : nullptr;
   EnableDlgItem(kSelectorPlot, wnd && wnd->HasEnoughData(m_chartType) ? TRUE : FALSE);
   return 1;
 }
 
 void CDataSelector::OnAxisTitles() {
-  auto* view = dynamic_cast<CPWView*>(m_pOwner);
+  auto* view = dynamic_cast<PWChartViewWindow*>(m_pOwner);
   if (!view || !pwmessages::IsWindow(view->m_hWnd)) return;
   QWidget* dialog = GetSafeWidget();
   if (dialog) dialog->hide();

@@ -14,7 +14,7 @@
 #include "platform/mfc/dialog_template.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
-#include "views/drawing_wnd.h"
+#include "document/chart_windows.h"
 
 IMPLEMENT_DYNAMIC(CDepthDlg, CCancelDialog)
 
@@ -84,7 +84,7 @@ int LeadingInt(const QString& text) {
 
 }  // namespace
 
-CDepthDlg::CDepthDlg(CWnd* parent, CDrawingWnd* window) : CCancelDialog(kDepthTemplate, parent), window_(window) {
+CDepthDlg::CDepthDlg(CWnd* parent, PWDrawingWindow* window) : CCancelDialog(kDepthTemplate, parent), window_(window) {
   RegisterTemplate();
 }
 

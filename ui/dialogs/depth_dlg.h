@@ -7,7 +7,7 @@
 
 #include "ui/dialogs/cancel_dialog.h"
 
-class CDrawingWnd;
+class PWDrawingWindow;
 class QPainter;
 class QWidget;
 
@@ -21,7 +21,7 @@ class CDepthDlg : public CCancelDialog {
   static constexpr int kLimit = 250, kDrawLimit = 90;
   static constexpr int kMessageBadDepth = 3515;
 
-  CDepthDlg(CWnd* parent, CDrawingWnd* window);
+  CDepthDlg(CWnd* parent, PWDrawingWindow* window);
   ~CDepthDlg() override;
 
   BOOL OnInitDialog() override;
@@ -55,7 +55,7 @@ class CDepthDlg : public CCancelDialog {
   // Sets the spin, which rewrites its field as a person's change would.
   void SetSpin(int spinId, int value);
 
-  CDrawingWnd* window_;
+  PWDrawingWindow* window_;
   QRect face_;
   bool dragging_ = false;
   QPoint last_;

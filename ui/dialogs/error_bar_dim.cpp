@@ -17,7 +17,7 @@
 #include "platform/win32/messages.h"
 #include "ui/dialogs/error_bars_dlg.h"
 #include "ui/dialogs/options_page_base.h"
-#include "views/drawing_wnd.h"
+#include "document/chart_windows.h"
 
 IMPLEMENT_DYNAMIC(CDlgErrorBarDim, CDialog)
 
@@ -145,7 +145,7 @@ void DDV_MinMaxDouble(CDataExchange* dx, double value, double minimum, double ma
 
 }  // namespace
 
-CDlgErrorBarDim::CDlgErrorBarDim(int16_t chartId, ChartAttrRequest* request, CDrawingWnd* drawingWnd)
+CDlgErrorBarDim::CDlgErrorBarDim(int16_t chartId, ChartAttrRequest* request, PWDrawingWindow* drawingWnd)
     : CDialog(kErrorBarDimTemplate, nullptr),
       m_pRequest(request),
       m_pDrawingWnd(drawingWnd),

@@ -19,7 +19,7 @@
 #include "ui/controls/tab_wind_3d.h"
 #include "ui/dialogs/hosted_page.h"
 #include "ui/dialogs/options_page_base.h"
-#include "views/drawing_wnd.h"
+#include "document/chart_windows.h"
 
 IMPLEMENT_DYNAMIC(CDlgErrorBars, CCancelDialog)
 
@@ -72,7 +72,7 @@ void RegisterTemplate() {
 
 }  // namespace
 
-CDlgErrorBars::CDlgErrorBars(PWDataBridge* bridge, int16_t chartId, int16_t series, CDrawingWnd* drawingWnd)
+CDlgErrorBars::CDlgErrorBars(PWDataBridge* bridge, int16_t chartId, int16_t series, PWDrawingWindow* drawingWnd)
     : CCancelDialog(kErrorBarsTemplate, nullptr),
       m_pDrawingWnd(drawingWnd),
       m_pCanvas(drawingWnd ? drawingWnd->GetCanvas() : nullptr),

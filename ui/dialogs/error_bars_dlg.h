@@ -14,7 +14,7 @@
 #include "ui/dialogs/cancel_dialog.h"
 #include "ui/dialogs/chart_attr_request.h"
 
-class CDrawingWnd;
+class PWDrawingWindow;
 class CPWCanvas;
 class CWnd;
 class PWDataBridge;
@@ -103,7 +103,7 @@ WidthRule WidthRuleOf(int unit);
 class CDlgErrorBarDim : public CDialog {
  public:
   DECLARE_DYNAMIC(CDlgErrorBarDim)
-  CDlgErrorBarDim(int16_t chartId, ChartAttrRequest* request, CDrawingWnd* drawingWnd);
+  CDlgErrorBarDim(int16_t chartId, ChartAttrRequest* request, PWDrawingWindow* drawingWnd);
   ~CDlgErrorBarDim() override;
 
   void SetOwner(CDlgErrorBars* owner) { m_pOwner = owner; }
@@ -157,7 +157,7 @@ class CDlgErrorBarDim : public CDialog {
   CDlgErrorBars* m_pOwner = nullptr;
   PWDataBridge* m_pDataBridge = nullptr;
   ChartAttrRequest* m_pRequest;
-  CDrawingWnd* m_pDrawingWnd;
+  PWDrawingWindow* m_pDrawingWnd;
   CPWCanvas* m_pCanvas;
   int16_t m_nChartId;
   bool m_bXPage = false;
@@ -168,7 +168,7 @@ class CDlgErrorBars : public CCancelDialog {
  public:
   DECLARE_DYNAMIC(CDlgErrorBars)
   // series: the series to choose at the start, 0 for none.
-  CDlgErrorBars(PWDataBridge* bridge, int16_t chartId, int16_t series, CDrawingWnd* drawingWnd);
+  CDlgErrorBars(PWDataBridge* bridge, int16_t chartId, int16_t series, PWDrawingWindow* drawingWnd);
   ~CDlgErrorBars() override;
 
   BOOL OnInitDialog() override;
@@ -180,7 +180,7 @@ class CDlgErrorBars : public CCancelDialog {
   // Enables or disables Apply; the former state.
   BOOL EnableApply(BOOL enable);
   ChartAttrRequest& Request() { return m_request; }
-  CDrawingWnd* GetDrawingWnd() const { return m_pDrawingWnd; }
+  PWDrawingWindow* GetDrawingWnd() const { return m_pDrawingWnd; }
 
   // False when a value was refused.
   bool OnApply();
@@ -208,7 +208,7 @@ class CDlgErrorBars : public CCancelDialog {
   bool m_bInitialised = false;
   bool m_bHasX = false;
   ChartAttrRequest m_request;
-  CDrawingWnd* m_pDrawingWnd;
+  PWDrawingWindow* m_pDrawingWnd;
   CPWCanvas* m_pCanvas;
   CDlgErrorBarDim m_xPage;
   CDlgErrorBarDim m_yPage;

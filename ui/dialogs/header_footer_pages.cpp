@@ -16,8 +16,7 @@
 #include "ui/dialogs/header_footer_record.h"
 #include "ui/dialogs/header_footer_sheet.h"
 #include "ui/dialogs/options_page_kit.h"
-#include "views/drawing_wnd.h"
-#include "views/pw_view.h"
+#include "document/chart_windows.h"
 
 IMPLEMENT_DYNAMIC(CHeaderFooterContentsPage, CPropertyPage)
 IMPLEMENT_DYNAMIC(CHeaderFooterPositionPage, CPropertyPage)
@@ -509,8 +508,8 @@ LRESULT CHeaderFooterTextPage::OnColorChosen(WPARAM wParam, LPARAM) {
   m_chosenColor = *colour;
   m_hasChosenColor = true;
   CHeaderFooterPropSheet* sheet = Sheet();
-  CPWView* view = sheet ? sheet->GetView() : nullptr;
-  CDrawingWnd* wnd = view ? view->GetCurrentCanvasWnd() : nullptr;
+  PWChartViewWindow* view = sheet ? sheet->GetView() : nullptr;
+  PWDrawingWindow* wnd = view ? view->GetCurrentDrawingWindow() : nullptr;
   const uint32_t rgb = uint32_t(m_chosenColor);
   const int32_t index = wnd && wnd->GetCanvas() ? FindCanvasColorIndex(wnd->GetCanvas(), &rgb) : -1;
   m_record[kHFOffsetColorIndex] = index < 0 || index > 255 ? 255 : uint8_t(index);

@@ -16,6 +16,7 @@
 #include "platform/bytes.h"
 #include "core/font_services.h"
 #include "core/intl_data_mgr.h"
+#include "document/chart_windows.h"
 #include "document/pw_doc.h"
 #include "model/doc_record.h"
 #include "platform/locale/locale.h"
@@ -23,7 +24,6 @@
 #include "toolbox/memory.h"
 #include "ui/dialogs/header_footer_record.h"
 #include "ui/dialogs/options_page_kit.h"
-#include "views/pw_view.h"
 
 IMPLEMENT_DYNAMIC(CHeaderFooterPropSheet, CPropertySheet)
 
@@ -57,7 +57,7 @@ QString Fill(int id, const char* fallback, int a, int b = 0) {
 
 }  // namespace
 
-bool HeaderFooterDocColor(CPWView* view, int index, COLORREF* out) {
+bool HeaderFooterDocColor(PWChartViewWindow* view, int index, COLORREF* out) {
   auto* doc = view ? dynamic_cast<CPWDoc*>(view->GetDocument()) : nullptr;
   Handle d = doc ? doc->GetDocRecord() : nullptr;
   if (!d || !*d || pwml_GetHandleSize(d) < Size(sizeof(DocRecord)) || index < 0) return false;

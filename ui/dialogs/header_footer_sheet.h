@@ -24,7 +24,7 @@
 #include <QTextEdit>
 class QFrame;
 class QWidget;
-class CPWView;
+class PWChartViewWindow;
 class CComboBox;
 class CButton;
 class CHeaderFooterPropSheet;
@@ -144,8 +144,8 @@ class CHeaderFooterPropSheet : public CPropertySheet {
   void SetPrintHeaderFooter(bool print) { m_show = print ? 1 : 0; }
   bool GetPrintHeaderFooter() const { return m_show != 0; }
   // The view whose document the sheet edits (its colours and canvas).
-  void SetView(CPWView* view) { m_view = view; }
-  CPWView* GetView() const { return m_view; }
+  void SetView(PWChartViewWindow* view) { m_view = view; }
+  PWChartViewWindow* GetView() const { return m_view; }
 
   // IDOK puts the edited copy back into the document's block; IDCANCEL leaves the block as it was.
   intptr_t DoModal() override;
@@ -190,7 +190,7 @@ class CHeaderFooterPropSheet : public CPropertySheet {
   TextStyle m_style{};
   LOGFONTW m_logFont{};
   QString m_title, m_path;
-  CPWView* m_view = nullptr;
+  PWChartViewWindow* m_view = nullptr;
   COLORREF m_color = 0;
   bool m_hasColor = false;
   uint8_t m_show = 0;
@@ -204,4 +204,4 @@ class CHeaderFooterPropSheet : public CPropertySheet {
 };
 
 // The colour of entry index of the document's colour table; false outside it.
-bool HeaderFooterDocColor(CPWView* view, int index, COLORREF* out);
+bool HeaderFooterDocColor(PWChartViewWindow* view, int index, COLORREF* out);

@@ -11,7 +11,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
-#include "views/drawing_wnd.h"
+#include "document/chart_windows.h"
 
 IMPLEMENT_DYNAMIC(CLegendDlg, CCancelDialog)
 
@@ -98,7 +98,7 @@ const SizeEdit* SizeEditOf(int id) {
 
 }  // namespace
 
-CLegendDlg::CLegendDlg(CWnd* view, CDrawingWnd* window) : CCancelDialog(kLegendTemplate, view), window_(window) {
+CLegendDlg::CLegendDlg(CWnd* view, PWDrawingWindow* window) : CCancelDialog(kLegendTemplate, view), window_(window) {
   RegisterTemplate();
 }
 

@@ -9,7 +9,7 @@
 #include "model/overlay_settings.h"
 #include "ui/dialogs/cancel_dialog.h"
 
-class CDrawingWnd;
+class PWDrawingWindow;
 
 inline constexpr UINT kLegendTemplate = 203;
 
@@ -59,7 +59,7 @@ class CLegendDlg : public CCancelDialog {
   enum class Kind { kPlain, kScaleOnly, kScaleFirst, kScaleSecond };
 
   // The view's frame is the parent; the drawing window holds the chart.
-  CLegendDlg(CWnd* view, CDrawingWnd* window);
+  CLegendDlg(CWnd* view, PWDrawingWindow* window);
 
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnInitDialog() override;
@@ -107,7 +107,7 @@ class CLegendDlg : public CCancelDialog {
   void SetSpin(int spinId, int editId, int lower, int upper, int32_t value);
   int SpinPos(int spinId) const;
 
-  CDrawingWnd* window_;
+  PWDrawingWindow* window_;
   Kind kind_ = Kind::kPlain;
   bool twoLegends_ = false;
 };

@@ -18,7 +18,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "ui/gallery/chart_list_ctrl.h"
-#include "views/drawing_wnd.h"
+#include "document/chart_windows.h"
 
 IMPLEMENT_DYNAMIC(COverlayChartDlg, CCancelDialog)
 
@@ -80,7 +80,7 @@ void RegisterTemplate() {
 
 }  // namespace
 
-COverlayChartDlg::COverlayChartDlg(CWnd* parent, CDrawingWnd* window)
+COverlayChartDlg::COverlayChartDlg(CWnd* parent, PWDrawingWindow* window)
     : CCancelDialog(kOverlayTemplate, parent), window_(window) {
   RegisterTemplate();
 }

@@ -13,7 +13,7 @@
 #include "ui/dialogs/cancel_dialog.h"
 
 class CChartListCtrl;
-class CDrawingWnd;
+class PWDrawingWindow;
 
 inline constexpr UINT kOverlayTemplate = 345;
 
@@ -38,7 +38,7 @@ class COverlayChartDlg : public CCancelDialog {
   static constexpr UINT kThumbnailBitmap = 237;
   static constexpr int kMessageNoTable = 3432;
 
-  COverlayChartDlg(CWnd* parent, CDrawingWnd* window);
+  COverlayChartDlg(CWnd* parent, PWDrawingWindow* window);
   ~COverlayChartDlg() override;
 
   BOOL OnInitDialog() override;
@@ -87,7 +87,7 @@ class COverlayChartDlg : public CCancelDialog {
   int SeriesCount();
   void SetSpinPos(int pos);
 
-  CDrawingWnd* window_;
+  PWDrawingWindow* window_;
   std::unique_ptr<OverlayTypeEntry[]> table_;
   int entries_ = kEntryCount;
   int listed_ = 0;

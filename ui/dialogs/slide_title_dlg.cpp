@@ -7,7 +7,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
-#include "views/pw_view.h"
+#include "document/chart_windows.h"
 #include "core/view_messages.h"
 
 IMPLEMENT_DYNAMIC(CSlideTitleDlg, CDialog)
@@ -54,11 +54,11 @@ class NameCombo : public QComboBox {
 
 CSlideTitleDlg::CSlideTitleDlg(HWND owner) : CDialog(kSlideTitleTemplate, nullptr), m_owner(owner) {
   RegisterTemplate();
-  if (CPWView* view = CPWView::FromHandle(owner))
+  if (PWChartViewWindow* view = ChartViewFromHandle(owner))
     if (QWidget* widget = view->GetWidget()) SetParentWidget(widget->window());
 }
 
-bool CSlideTitleDlg::HasView() const { return m_owner && CPWView::FromHandle(m_owner) != nullptr; }
+bool CSlideTitleDlg::HasView() const { return m_owner && ChartViewFromHandle(m_owner) != nullptr; }
 
 LRESULT CSlideTitleDlg::SendToView(UINT message, WPARAM wParam, LPARAM lParam) const {
   return pwmessages::SendMessage(m_owner, message, wParam, lParam);

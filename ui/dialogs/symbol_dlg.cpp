@@ -43,7 +43,7 @@
 #include "ui/controls/flat_combo.h"
 #include "ui/library/chart_library.h"
 #include "ui/library/lib_mgr_bar.h"
-#include "views/drawing_wnd.h"
+#include "document/chart_windows.h"
 
 IMPLEMENT_DYNAMIC(CSymbolDlg, CCancelDialog)
 
@@ -275,7 +275,7 @@ int ListedSymbolSeries(int n, int f, int32_t baseType, int32_t overlayType, int3
 
 // ---- construction ----
 
-CSymbolDlg::CSymbolDlg(CWnd* parent, int series, int32_t chartType, int32_t elementType, CDrawingWnd* window)
+CSymbolDlg::CSymbolDlg(CWnd* parent, int series, int32_t chartType, int32_t elementType, PWDrawingWindow* window)
     : CCancelDialog(kSymbolTemplate, parent),
       elementType_(elementType),
       selectedSeries_(series - 1),

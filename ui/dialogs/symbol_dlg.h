@@ -19,7 +19,7 @@
 #include "ui/format/symbol_palette.h"
 #include "ui/library/lib_picto_button.h"
 
-class CDrawingWnd;
+class PWDrawingWindow;
 class LibMgrBar;
 struct MultiPaletteEntry;
 class CFlatCombo;
@@ -100,7 +100,7 @@ class CSymbolDlg : public CCancelDialog {
 
   // Chart mode: series number from 1 (0 none), the chart type, the element type of a clicked
   // symbol (21, 64 or 65; 0 none) and the drawing window.
-  CSymbolDlg(CWnd* parent, int series, int32_t chartType, int32_t elementType, CDrawingWnd* window);
+  CSymbolDlg(CWnd* parent, int series, int32_t chartType, int32_t elementType, PWDrawingWindow* window);
   // Preferences mode.
   CSymbolDlg(CWnd* parent, DefaultSymbolTable* table);
   ~CSymbolDlg() override;
@@ -207,7 +207,7 @@ class CSymbolDlg : public CCancelDialog {
   std::vector<int16_t> addedPictures_;
   int elementType_ = 0;
   int selectedSeries_ = 0;
-  CDrawingWnd* window_ = nullptr;
+  PWDrawingWindow* window_ = nullptr;
   int32_t chartType_ = 0;
   int level_ = 0;
   int styleValue_ = 1;

@@ -13,7 +13,7 @@
 #include "platform/messages/window.h"
 #include "platform/profile/profile.h"
 #include "platform/resources/string_table.h"
-#include "views/drawing_wnd.h"
+#include "document/chart_windows.h"
 
 namespace {
 
@@ -92,7 +92,7 @@ C3DOptionsSheet::~C3DOptionsSheet() = default;
 void C3DOptionsSheet::Construct(int32_t kind, CWnd* canvasWnd, int32_t chartType, int16_t chartId) {
   m_nKind = kind;
   m_pCanvasWnd = canvasWnd;
-  auto* window = dynamic_cast<CDrawingWnd*>(canvasWnd);
+  auto* window = dynamic_cast<PWDrawingWindow*>(canvasWnd);
   m_pCanvas = window ? window->GetCanvas() : nullptr;
   m_nChartType = chartType;
   m_nChartId = chartId;

@@ -21,7 +21,7 @@
 #include "ui/dialogs/two_d_opt_polar_pages.h"
 #include "ui/dialogs/two_d_opt_table_pages.h"
 #include "ui/dialogs/two_d_opt_xy_pages.h"
-#include "views/drawing_wnd.h"
+#include "document/chart_windows.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ C2DOptSheet::C2DOptSheet(int32_t family, CWnd* canvasWnd, const QString& caption
       m_pCanvasWnd(canvasWnd),
       m_pCanvas(nullptr),
       m_nChartType(chartType) {
-  if (auto* window = dynamic_cast<CDrawingWnd*>(canvasWnd)) m_pCanvas = window->GetCanvas();
+  if (auto* window = dynamic_cast<PWDrawingWindow*>(canvasWnd)) m_pCanvas = window->GetCanvas();
   m_request.axis = 0;
   m_request.chartId = chartId;
   gGeneralPageOverlayMode = gOverlayOptionsMode;
@@ -601,7 +601,7 @@ BOOL C2DOptSheet::OnInitDialog() {
 }
 
 int C2DOptSheet::GetCanvasUnits() const {
-  auto* window = dynamic_cast<CDrawingWnd*>(m_pCanvasWnd);
+  auto* window = dynamic_cast<PWDrawingWindow*>(m_pCanvasWnd);
   return window ? window->GetUnits() : kUnitsInches;
 }
 

@@ -14,7 +14,7 @@
 #include "platform/mfc/dialog_template.h"
 #include "platform/screen/screen.h"
 #include "platform/win32/metrics.h"
-#include "views/drawing_wnd.h"
+#include "document/chart_windows.h"
 
 IMPLEMENT_DYNAMIC(C3DViewDialog, CCancelDialog)
 
@@ -117,7 +117,7 @@ int LeadingInt(const QString& text) {
 
 }  // namespace
 
-C3DViewDialog::C3DViewDialog(CWnd* parent, CDrawingWnd* window) : CCancelDialog(k3DViewTemplate, parent), window_(window) {
+C3DViewDialog::C3DViewDialog(CWnd* parent, PWDrawingWindow* window) : CCancelDialog(k3DViewTemplate, parent), window_(window) {
   RegisterTemplate();
   m_request.chartId = -1;
   m_request.mask = 0;

@@ -13,7 +13,7 @@
 #include "ui/dialogs/cancel_dialog.h"
 #include "ui/dialogs/chart_attr_request.h"
 
-class CDrawingWnd;
+class PWDrawingWindow;
 class QPainter;
 class QWidget;
 
@@ -29,7 +29,7 @@ class C3DViewDialog : public CCancelDialog {
   static constexpr int kIdApply = 682, kIdHelpButton = 685;
 
   // The parent's frame owns the dialog; the drawing window's current chart is edited.
-  C3DViewDialog(CWnd* parent, CDrawingWnd* window);
+  C3DViewDialog(CWnd* parent, PWDrawingWindow* window);
   ~C3DViewDialog() override;
 
   BOOL OnInitDialog() override;
@@ -76,7 +76,7 @@ class C3DViewDialog : public CCancelDialog {
 
   // Last seen positions of the sliders 2028, 2024, 2026, 2022, 2027 and 2025.
   int lastElevation_ = 0, lastRatio_ = 0, lastCentreH_ = 0, lastAzimuth_ = 0, lastCentreDepth_ = 0, lastCentreV_ = 0;
-  CDrawingWnd* window_;
+  PWDrawingWindow* window_;
   QRect m_rcPreview;
   QRect projectRect_;
   std::array<QPoint, 9> points_{};

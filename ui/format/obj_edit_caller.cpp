@@ -9,8 +9,7 @@
 #include "platform/messages/window.h"
 #include "platform/win32/dialogs.h"
 #include "ui/format/obj_edit_sheet.h"
-#include "views/drawing_wnd.h"
-#include "views/pw_view.h"
+#include "document/chart_windows.h"
 
 namespace {
 
@@ -71,13 +70,13 @@ int InitialPageBits(int requestedPage, int pageMask) {
   return 0;
 }
 
-bool CanEditObjectFormat(CDrawingWnd* window) {
+bool CanEditObjectFormat(PWDrawingWindow* window) {
   CPWCanvas* canvas = window ? window->GetCanvas() : nullptr;
   if (!canvas || !canvas->GetPort()) return false;
   return CountObjects(GetPortObjectList(canvas->GetPort()), true) > 0;
 }
 
-BOOL EditObjectFormat(CPWView* view, CDrawingWnd* window, int requestedPage, int hideMask) {
+BOOL EditObjectFormat(PWChartViewWindow* view, PWDrawingWindow* window, int requestedPage, int hideMask) {
   CPWCanvas* canvas = window ? window->GetCanvas() : nullptr;
   if (!canvas) return FALSE;
   ObjectAttributes attributes{};

@@ -7,8 +7,8 @@
 #include "toolbox/mactypes.h"
 
 class CPWCanvas;
-class CPWView;
-class CDrawingWnd;
+class PWChartViewWindow;
+class PWDrawingWindow;
 
 // The pages that fit the selected objects of a list (page bits of the sheet); 0 without a
 // selection.
@@ -21,6 +21,6 @@ int GetSelectionAttributes(CPWCanvas* canvas, ObjectAttributes* attributes, Text
 int InitialPageBits(int requestedPage, int pageMask);
 // Opens the sheet on the selection of the drawing window (caption 943) at the requested page,
 // leaving out the pages of hideMask; TRUE when it ended with OK.
-BOOL EditObjectFormat(CPWView* view, CDrawingWnd* window, int requestedPage, int hideMask);
+BOOL EditObjectFormat(PWChartViewWindow* view, PWDrawingWindow* window, int requestedPage, int hideMask);
 // Whether the drawing window has selected objects to format.
-bool CanEditObjectFormat(CDrawingWnd* window);
+bool CanEditObjectFormat(PWDrawingWindow* window);

@@ -14,8 +14,7 @@
 #include "platform/profile/profile.h"
 #include "platform/resources/string_table.h"
 #include "platform/win32/dialogs.h"
-#include "views/drawing_wnd.h"
-#include "views/pw_view.h"
+#include "document/chart_windows.h"
 
 IMPLEMENT_DYNAMIC(CObjEditSheet, CPropertySheet)
 
@@ -83,7 +82,7 @@ std::unique_ptr<ObjEditCanvasCalls> CanvasFormatCalls(CPWCanvas* canvas) {
 }
 
 CObjEditSheet::CObjEditSheet(const ObjectAttributes* attributes, const TextStyle* style, UINT captionId,
-                             CPWView* view, int pageMask, int hideMask)
+                             PWChartViewWindow* view, int pageMask, int hideMask)
     : CPropertySheet(captionId, view), m_view(view) {
   // This form belongs to the view's top-level frame.
   if (QWidget* w = view ? pwmessages::WindowWidget(view->m_hWnd) : nullptr) SetParentWidget(w->window());
@@ -92,14 +91,14 @@ CObjEditSheet::CObjEditSheet(const ObjectAttributes* attributes, const TextStyle
 }
 
 CObjEditSheet::CObjEditSheet(const ObjectAttributes* attributes, const TextStyle* style, const QString& caption,
-                             CPWView* view, int pageMask, int hideMask)
+                             PWChartViewWindow* view, int pageMask, int hideMask)
     : CPropertySheet(caption, view), m_view(view) {
   CopyRecords(attributes, style);
   AddPages(pageMask, hideMask);
 }
 
 CObjEditSheet::CObjEditSheet(const ObjectAttributes* attributes, const TextStyle* style, UINT captionId,
-                             CPWView* view, int noUndo)
+                             PWChartViewWindow* view, int noUndo)
     : CPropertySheet(captionId, view), m_view(view), m_noUndo(noUndo) {
   CopyRecords(attributes, style);
   AddPages(kObjEditColors | kObjEditLines | kObjEditShadows | kObjEditFonts | kObjEditData, 0);
@@ -154,7 +153,7 @@ void CObjEditSheet::AddPages(int pageMask, int hideMask) {
 ObjEditCanvasCalls* CObjEditSheet::GetCanvas() {
   if (calls_) return calls_;
   if (!m_canvas && m_view)
-    if (CDrawingWnd* wnd = m_view->GetCurrentCanvasWnd(FALSE)) m_canvas = wnd->GetCanvas();
+    if (PWDrawingWindow* wnd = m_view->GetCurrentDrawingWindow(FALSE)) m_canvas = wnd->GetCanvas();
   if (!m_canvas) return nullptr;
   if (!ownCalls_) ownCalls_ = CanvasFormatCalls(m_canvas);
   return ownCalls_.get();

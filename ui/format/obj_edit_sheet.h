@@ -13,7 +13,7 @@
 #include "ui/format/obj_edit_pages.h"
 
 class CPWCanvas;
-class CPWView;
+class PWChartViewWindow;
 
 // The calls the sheet makes of its canvas. The program's canvas answers them through
 // CanvasFormatCalls; tests put a recording one in its place.
@@ -65,13 +65,13 @@ class CObjEditSheet : public CPropertySheet {
  public:
   DECLARE_DYNAMIC(CObjEditSheet)
   // 1: the selection of the view's canvas, caption by id.
-  CObjEditSheet(const ObjectAttributes* attributes, const TextStyle* style, UINT captionId, CPWView* view,
+  CObjEditSheet(const ObjectAttributes* attributes, const TextStyle* style, UINT captionId, PWChartViewWindow* view,
                 int pageMask, int hideMask);
   // 2: as 1 with a caption text.
-  CObjEditSheet(const ObjectAttributes* attributes, const TextStyle* style, const QString& caption, CPWView* view,
+  CObjEditSheet(const ObjectAttributes* attributes, const TextStyle* style, const QString& caption, PWChartViewWindow* view,
                 int pageMask, int hideMask);
   // 3: the default attributes of new objects: colours, lines, shadows, fonts and data.
-  CObjEditSheet(const ObjectAttributes* attributes, const TextStyle* style, UINT captionId, CPWView* view,
+  CObjEditSheet(const ObjectAttributes* attributes, const TextStyle* style, UINT captionId, PWChartViewWindow* view,
                 int noUndo);
   // 4: a text style for another dialog: the fonts page only.
   CObjEditSheet(const ObjectAttributes* attributes, const TextStyle* style, UINT captionId, CWnd* parent,
@@ -86,7 +86,7 @@ class CObjEditSheet : public CPropertySheet {
   void SetCanvas(CPWCanvas* canvas);
   // Puts calls in place of a canvas (the sheet does not own them).
   void SetCanvasCalls(ObjEditCanvasCalls* calls) { calls_ = calls; }
-  CPWView* GetView() const { return m_view; }
+  PWChartViewWindow* GetView() const { return m_view; }
   int IsNoUndo() const { return m_noUndo; }
   int IsTextMode() const { return m_textMode; }
   int GetApplyCount() const { return m_applyCount; }
@@ -116,7 +116,7 @@ class CObjEditSheet : public CPropertySheet {
   CObjEditData m_dataPage;
   ObjectAttributes m_attributes{};
   TextStyle m_textStyle{};
-  CPWView* m_view = nullptr;
+  PWChartViewWindow* m_view = nullptr;
   CPWCanvas* m_canvas = nullptr;
   int m_noUndo = 0;
   int m_textMode = 0;

@@ -33,10 +33,9 @@
 #include "ui/controls/bar_notices.h"
 #include "ui/controls/bar_tips.h"
 #include "ui/controls/mdi_client.h"
-#include "views/drawing_wnd.h"
+#include "document/chart_windows.h"
 #include "views/drawing_wnd_input.h"
 #include "ui/format/obj_edit_caller.h"
-#include "views/pw_view.h"
 
 IMPLEMENT_DYNAMIC(CPaletteBar, CToolBar)
 
@@ -521,8 +520,8 @@ void CPaletteBar::TrackPatternPalette() {
 }
 
 void CPaletteBar::OpenSheetForActiveView() {
-  CPWView* view = GetActiveView();
-  CDrawingWnd* window = view ? view->GetCurrentCanvasWnd() : nullptr;
+  PWChartViewWindow* view = GetActiveView();
+  PWDrawingWindow* window = view ? view->GetCurrentDrawingWindow() : nullptr;
   if (window) EditObjectFormat(view, window, kPaletteSheetPage, kPaletteSheetHideMask);
 }
 
@@ -547,10 +546,10 @@ void CPaletteBar::SyncWithView(const void* record) {
   foreBackCtrl->SetBackground(back, colourOf(back));
 }
 
-CPWView* CPaletteBar::GetActiveView() {
+PWChartViewWindow* CPaletteBar::GetActiveView() {
   auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
   auto* child = main ? dynamic_cast<CChildFrame*>(main->GetTextTarget()) : nullptr;
-  return child ? dynamic_cast<CPWView*>(child->GetActiveView()) : nullptr;
+  return child ? dynamic_cast<PWChartViewWindow*>(child->GetActiveView()) : nullptr;
 }
 
 BOOL CPaletteBar::SyncFloatingState(int flag) {
@@ -588,8 +587,8 @@ bool CPaletteBar::OnLButtonDown(int index) {
   if (!action) return false;
   if (!action->isEnabled()) {
     // A press on a disabled tool brings the drawing window back without redrawing it twice.
-    CPWView* view = GetActiveView();
-    if (CDrawingWnd* window = view ? view->GetCurrentCanvasWnd() : nullptr; window && window->m_hWnd) {
+    PWChartViewWindow* view = GetActiveView();
+    if (PWDrawingWindow* window = view ? view->GetCurrentDrawingWindow() : nullptr; window && window->m_hWnd) {
       pwmessages::SendMessage(window->m_hWnd, WM_SETREDRAW, FALSE, 0);
       pwmessages::SendMessage(window->m_hWnd, WM_ACTIVATE, WA_CLICKACTIVE, 0);
       pwmessages::SendMessage(window->m_hWnd, WM_SETREDRAW, TRUE, 0);
@@ -618,7 +617,7 @@ void CPaletteBar::OnLButtonDblClk() {
 void CPaletteBar::OnContextMenu(int index, POINT screen) {
   const UINT id = GetItemID(index);
   const bool enabled = !(GetItemState(index) & kItemDisabled);
-  CPWView* view = GetActiveView();
+  PWChartViewWindow* view = GetActiveView();
   if ((id == kCmdEyedropper || id == kCmdFillColorTool) && enabled && index >= 0) {
     CMenu menu;
     if (!menu.LoadMenu(kPaletteToolMenu)) return;

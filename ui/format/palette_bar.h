@@ -19,7 +19,7 @@
 #include "ui/format/pattern_palette.h"
 
 class QWidget;
-class CPWView;
+class PWChartViewWindow;
 
 inline constexpr int kPaletteToolCount = 16;
 inline constexpr UINT kPaletteFillControl = 2103;  // the item the fore/back control covers
@@ -122,7 +122,7 @@ class CPaletteBar : public CToolBar {
   // when it is shown; flag 1 brings a bar so marked back above it. Non-zero when it acted.
   BOOL SyncFloatingState(int flag);
   // The main frame's active document window's view, when it is a drawing view.
-  static CPWView* GetActiveView();
+  static PWChartViewWindow* GetActiveView();
 
   // A click on a button of the bar (the attribute items pop up their palette here).
   void OnButton(UINT id) override;

@@ -22,8 +22,7 @@
 #include "ui/layout/bk_drawing_wnd.h"
 #include "ui/layout/drawing_thumbnail.h"
 #include "ui/layout/lyt_doc.h"
-#include "views/drawing_wnd.h"
-#include "views/pw_view.h"
+#include "document/chart_windows.h"
 #include "core/view_messages.h"
 
 IMPLEMENT_DYNAMIC(CBkndApplicator, CDialog)
@@ -130,10 +129,10 @@ class BkApplicatorMouse : public QObject {
 };
 
 CBkndApplicator::CBkndApplicator(CBkDrawingWnd* backgroundWnd)
-    : CDialog(kBkApplicatorTemplate, backgroundWnd ? backgroundWnd->GetParentView() : nullptr),
+    : CDialog(kBkApplicatorTemplate, backgroundWnd ? backgroundWnd->GetParentChartView() : nullptr),
       m_pBkWnd(backgroundWnd) {
   RegisterTemplate();
-  if (CPWView* view = backgroundWnd ? backgroundWnd->GetParentView() : nullptr)
+  if (PWChartViewWindow* view = backgroundWnd ? backgroundWnd->GetParentChartView() : nullptr)
     if (QWidget* widget = pwmessages::WindowWidget(view->m_hWnd)) SetParentWidget(widget->window());
 }
 
@@ -197,7 +196,7 @@ BOOL CBkndApplicator::OnInitDialog() {
   QListWidget* list = List();
   CPWCanvas* canvas = m_pBkWnd ? m_pBkWnd->GetCanvas() : nullptr;
   GrafPtr port = canvas ? canvas->GetPort() : nullptr;
-  CPWView* view = m_pBkWnd ? m_pBkWnd->GetParentView() : nullptr;
+  PWChartViewWindow* view = m_pBkWnd ? m_pBkWnd->GetParentChartView() : nullptr;
   if (!port || !list) return FALSE;
   const Rect savedRect = port->portRect;
   Handle savedDrawing = GetPortWindowRecord(port);
@@ -265,10 +264,10 @@ void CBkndApplicator::OnApply() {
   Handle doc = H(WindowRecordOf(drawing)->docRecord);
   PageEntry* page = nullptr;
   if (!doc || !FindPage(doc, id, &page) || !(page->pageFlags & kPageBackground)) return;
-  CPWView* view = m_pBkWnd ? m_pBkWnd->GetParentView() : nullptr;
+  PWChartViewWindow* view = m_pBkWnd ? m_pBkWnd->GetParentChartView() : nullptr;
   if (!view) return;
   // The slide's own window, also while the view stands in background mode.
-  CDrawingWnd* wnd = view->GetCurrentCanvasWnd(TRUE);
+  PWDrawingWindow* wnd = view->GetCurrentDrawingWindow(TRUE);
   CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
   if (!canvas || !canvas->SetPageBackground(id)) return;
   if (view->IsWindow()) pwmessages::PostMessage(view->m_hWnd, PWM_NAVIGATORNOTIFY, kNavBackgroundAssigned, 0);
@@ -342,7 +341,7 @@ void CBkndApplicator::EndDrag() {
 bool CBkndApplicator::IsDropOnView(const QPoint& globalPoint) const {
   QWidget* dialog = GetSafeWidget();
   if (dialog && dialog->frameGeometry().contains(globalPoint)) return false;
-  CPWView* view = m_pBkWnd ? m_pBkWnd->GetParentView() : nullptr;
+  PWChartViewWindow* view = m_pBkWnd ? m_pBkWnd->GetParentChartView() : nullptr;
   QWidget* widget = view && view->IsWindow() ? pwmessages::WindowWidget(view->m_hWnd) : nullptr;
   if (!widget || !widget->isVisible()) return false;
   return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()).contains(globalPoint);

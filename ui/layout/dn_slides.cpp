@@ -19,8 +19,7 @@
 #include "platform/win32/messages.h"
 #include "ui/layout/lyt_doc.h"
 #include "ui/layout/navigator_bar.h"
-#include "views/drawing_wnd.h"
-#include "views/pw_view.h"
+#include "document/chart_windows.h"
 #include "core/view_messages.h"
 
 IMPLEMENT_DYNAMIC(DNSlides, DNTreeBase)
@@ -33,8 +32,8 @@ constexpr int kTitleChars = 4096;
 constexpr int kChangeTitle = 2, kChangeType = 3, kChangeDeleted = 4, kChangeCopied = 5, kChangeComment = 7;
 
 CPWCanvas* CurrentCanvasOf(CView* view) {
-  auto* pw = dynamic_cast<CPWView*>(view);
-  CDrawingWnd* wnd = pw ? pw->GetCurrentCanvasWnd() : nullptr;
+  auto* pw = dynamic_cast<PWChartViewWindow*>(view);
+  PWDrawingWindow* wnd = pw ? pw->GetCurrentDrawingWindow() : nullptr;
   return wnd ? wnd->GetCanvas() : nullptr;
 }
 
@@ -388,7 +387,7 @@ LRESULT DNSlides::OnSheetChanged(int event, int32_t id) {
 }
 
 LRESULT DNSlides::OnStyleSetChanged(WPARAM wParam, int code) {
-  if (code == 8 || code == 13) return RefreshSlides(reinterpret_cast<CPWView*>(wParam), code == 13);
+  if (code == 8 || code == 13) return RefreshSlides(reinterpret_cast<PWChartViewWindow*>(wParam), code == 13);
   if (code < 1 || code > 6) return 0;
   const int32_t id = int32_t(wParam);
   int32_t lookup = id;
@@ -409,7 +408,7 @@ LRESULT DNSlides::OnStyleSetChanged(WPARAM wParam, int code) {
     }
     case 2:
     case 5: {
-      auto* noted = dynamic_cast<CPWView*>(record->owner);
+      auto* noted = dynamic_cast<PWChartViewWindow*>(record->owner);
       if (record->treeItem) RemoveSubtree(record->treeItem, TRUE);
       RemoveNavItem(id);
       if (noted) RefreshSlides(noted, false);
@@ -437,7 +436,7 @@ LRESULT DNSlides::OnStyleSetChanged(WPARAM wParam, int code) {
   }
 }
 
-LRESULT DNSlides::RefreshSlides(CPWView* view, bool allSlides) {
+LRESULT DNSlides::RefreshSlides(PWChartViewWindow* view, bool allSlides) {
   if (!view || !GetTree()) return 1;
   // The registry's slides of the view, gathered first: registering below may add records.
   std::vector<int32_t> slides;
@@ -465,7 +464,7 @@ LRESULT DNSlides::RefreshSlides(CPWView* view, bool allSlides) {
       if (!r || r->kind == kNavItemBackground || r->kind == kNavItemLayout) RemoveSubtree(item->child(i), FALSE);
     }
     // 3.
-    CDrawingWnd* canvasWnd = view->GetCurrentCanvasWnd();
+    PWDrawingWindow* canvasWnd = view->GetCurrentDrawingWindow();
     CPWCanvas* canvas = canvasWnd ? canvasWnd->GetCanvas() : nullptr;
     const WindowRecord* w = canvas ? WindowRecordOf(GetPortWindowRecord(canvas->GetPort())) : nullptr;
     Handle link = w ? Slot(w->selectionRecord) : nullptr;

@@ -5,7 +5,7 @@
 // document's fixed items comes from the views' messages relayed by the navigator bar.
 #include "ui/layout/dn_tree_base.h"
 
-class CPWView;
+class PWChartViewWindow;
 
 inline constexpr int kDNImageStyleSet = 2;
 inline constexpr int kDNImagePalette = 3;
@@ -108,7 +108,7 @@ class DNSlides : public DNTreeBase {
   LRESULT OnSheetChanged(int event, int32_t id);
   LRESULT OnStyleSetChanged(WPARAM wParam, int code);
   // Codes 8 and 13: the layout and background of the current slide, or of every slide.
-  LRESULT RefreshSlides(CPWView* view, bool allSlides);
+  LRESULT RefreshSlides(PWChartViewWindow* view, bool allSlides);
 
   // A chart's comment as the tree shows it: false without one; its first two lines dropped
   // unless whole.

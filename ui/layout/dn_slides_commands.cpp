@@ -35,8 +35,7 @@
 #include "ui/layout/layout_template.h"
 #include "ui/layout/lyt_doc.h"
 #include "ui/layout/my_ole_data_source.h"
-#include "views/drawing_wnd.h"
-#include "views/pw_view.h"
+#include "document/chart_windows.h"
 #include "core/view_messages.h"
 
 namespace {
@@ -61,12 +60,12 @@ QString WithArgument(int id, const QString& argument) {
   return text;
 }
 
-CPWView* ViewOf(const DNItemDataStruct* record) {
-  return record ? dynamic_cast<CPWView*>(record->owner) : nullptr;
+PWChartViewWindow* ViewOf(const DNItemDataStruct* record) {
+  return record ? dynamic_cast<PWChartViewWindow*>(record->owner) : nullptr;
 }
 
 HWND ViewWindow(const DNItemDataStruct* record) {
-  CPWView* view = ViewOf(record);
+  PWChartViewWindow* view = ViewOf(record);
   return view && view->m_hWnd && pwmessages::IsWindow(view->m_hWnd) ? view->m_hWnd : 0;
 }
 
@@ -94,14 +93,14 @@ CLytDoc* LayoutDocOf(const DNItemDataStruct* record) {
 }
 
 // The slide canvas the view shows (its list's current one, also while backgrounds are edited).
-CPWCanvas* SlideCanvasOf(CPWView* view) {
-  CDrawingWnd* wnd = view ? view->GetCurrentCanvasWnd(TRUE) : nullptr;
+CPWCanvas* SlideCanvasOf(PWChartViewWindow* view) {
+  PWDrawingWindow* wnd = view ? view->GetCurrentDrawingWindow(TRUE) : nullptr;
   return wnd ? wnd->GetCanvas() : nullptr;
 }
 
-bool InBackgroundEditing(CPWView* view) { return view && view->IsCurrentCanvasWndValid(); }
+bool InBackgroundEditing(PWChartViewWindow* view) { return view && view->IsCurrentCanvasWndValid(); }
 
-void RefreshCurrentSlide(CPWView* view) {
+void RefreshCurrentSlide(PWChartViewWindow* view) {
   if (view && view->m_hWnd) pwmessages::SendMessage(view->m_hWnd, PWM_NAVIGATORNOTIFY, kRefreshCurrentSlide, 0);
 }
 
@@ -166,14 +165,14 @@ bool IsBackgroundPage(Handle doc, int16_t id) {
 }
 
 // The drawing window that a window stands for, in a view; null when it is none.
-CDrawingWnd* DrawingWindowOf(HWND hwnd, CPWView** viewOut) {
+PWDrawingWindow* DrawingWindowOf(HWND hwnd, PWChartViewWindow** viewOut) {
   for (HWND h = hwnd; h; h = pwmessages::GetParent(h)) {
-    CPWView* view = CPWView::FromHandle(pwmessages::GetParent(h));
+    PWChartViewWindow* view = ChartViewFromHandle(pwmessages::GetParent(h));
     if (!view) continue;
     for (int i = 0; i < view->GetListLength(); ++i)
-      if (tagPWCanvasBag* bag = view->GetCanvasBag(i); bag && bag->window && bag->window->m_hWnd == h) {
+      if (PWDrawingWindow* window = view->GetListWindow(i); window && window->m_hWnd == h) {
         *viewOut = view;
-        return bag->window;
+        return window;
       }
   }
   return nullptr;
@@ -370,7 +369,7 @@ BOOL DNSlides::OpenItem(QTreeWidgetItem*, int32_t id) {
   int32_t lookup = id;
   DNItemDataStruct* record = id ? GetNavItemData(&lookup) : nullptr;
   if (!record) return 0;
-  CPWView* view = ViewOf(record);
+  PWChartViewWindow* view = ViewOf(record);
   const HWND viewWindow = ViewWindow(record);
   switch (record->kind) {
     case kNavItemDocument:
@@ -391,7 +390,7 @@ BOOL DNSlides::OpenItem(QTreeWidgetItem*, int32_t id) {
       return ShowSlide(record) ? 1 : 0;
     case kNavItemChartComment: {
       ShowChartAbove(record);
-      CDrawingWnd* wnd = view ? view->GetCurrentCanvasWnd() : nullptr;
+      PWDrawingWindow* wnd = view ? view->GetCurrentDrawingWindow() : nullptr;
       if (wnd) wnd->OnChartNotes();
       return 1;
     }
@@ -464,7 +463,7 @@ BOOL DNSlides::RenameItem(QTreeWidgetItem* item, const QString& text) {
     case kNavItemDataSheet:
       return RenameDataSheet(ItemId(item), text, item->childCount() == 0);
     case kNavItemBackground: {
-      CPWView* view = ViewOf(record);
+      PWChartViewWindow* view = ViewOf(record);
       const int position = BackgroundPosition(DocRecordOfItem(record), int16_t(record->value));
       if (!view || position < 0) return 0;
       if (InBackgroundEditing(view))
@@ -475,7 +474,7 @@ BOOL DNSlides::RenameItem(QTreeWidgetItem* item, const QString& text) {
     case kNavItemLayout: {
       // A layout's name belongs to the layout list, which refuses an empty or taken name; the
       // view's background window passes it on.
-      CPWView* view = ViewOf(record);
+      PWChartViewWindow* view = ViewOf(record);
       if (CBkDrawingWnd* bk = view ? view->GetBackgroundWnd() : nullptr)
         return bk->RenameLayout(int16_t(record->value), text) != 0;
       CLytDoc* lyt = LayoutDocOf(record);
@@ -542,8 +541,8 @@ void DNSlides::OnCopy(DNItemDataStruct* record, QTreeWidgetItem*) {
       return;
     case kNavItemCanvas: {
       if (!ShowSlide(record)) return;
-      CPWView* view = ViewOf(record);
-      CDrawingWnd* wnd = view->GetCurrentCanvasWnd(TRUE);
+      PWChartViewWindow* view = ViewOf(record);
+      PWDrawingWindow* wnd = view->GetCurrentDrawingWindow(TRUE);
       CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
       if (!canvas) return;
       QWidget* widget = wnd->m_hWnd ? pwmessages::WindowWidget(wnd->m_hWnd) : nullptr;
@@ -665,7 +664,7 @@ void DNSlides::OnClear(DNItemDataStruct* record, QTreeWidgetItem* item) {
 
 BOOL DNSlides::CanDeleteItem(DNItemDataStruct* record, QTreeWidgetItem*) {
   if (!record) return FALSE;
-  CPWView* view = ViewOf(record);
+  PWChartViewWindow* view = ViewOf(record);
   switch (record->kind) {
     case kNavItemCommonBackground:
     case kNavItemStyleSet:
@@ -893,7 +892,7 @@ void DNSlides::ApplyBackgroundToSlide(DNItemDataStruct* dragged, DNItemDataStruc
   ActivateDocumentOf(target);
   if (target->kind == kNavItemCanvas && !ShowSlide(target)) return;
   if (!IsBackgroundPage(DocRecordOfItem(dragged), int16_t(dragged->value))) return;
-  CPWView* view = ViewOf(target);
+  PWChartViewWindow* view = ViewOf(target);
   CPWCanvas* canvas = SlideCanvasOf(view);
   if (!canvas) return;
   // Looked up by id in the slide's own document: another document's id may name nothing there.
@@ -911,8 +910,8 @@ void DNSlides::ApplyLayoutToSlide(DNItemDataStruct* dragged, DNItemDataStruct* t
 
 void DNSlides::DropOnWindow(DNItemDataStruct* dragged, HWND window) {
   if (!dragged || !window) return;
-  CPWView* view = nullptr;
-  CDrawingWnd* wnd = DrawingWindowOf(window, &view);
+  PWChartViewWindow* view = nullptr;
+  PWDrawingWindow* wnd = DrawingWindowOf(window, &view);
   CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
   if (!canvas || !IsCanvasValid(canvas) || !view || view->GetDocument() != dragged->document) return;
   switch (dragged->kind) {

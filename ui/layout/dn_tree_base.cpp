@@ -31,8 +31,7 @@
 #include "platform/win32/messages.h"
 #include "document/pw_doc.h"
 #include "model/canvas.h"
-#include "views/drawing_wnd.h"
-#include "views/pw_view.h"
+#include "document/chart_windows.h"
 #include "core/view_messages.h"
 
 IMPLEMENT_DYNAMIC(DNTreeBase, CWnd)
@@ -67,15 +66,15 @@ HWND WindowOfWidgetChain(const QWidget* widget) {
 }
 
 // The drawing window of a view that a window handle stands for; null when it is none.
-CDrawingWnd* DrawingWndOf(HWND hwnd) {
+PWDrawingWindow* DrawingWndOf(HWND hwnd) {
   for (HWND h = hwnd; h; h = pwmessages::GetParent(h)) {
-    CPWView* view = CPWView::FromHandle(pwmessages::GetParent(h));
+    PWChartViewWindow* view = ChartViewFromHandle(pwmessages::GetParent(h));
     if (!view) continue;
     for (int i = 0; i < view->GetCanvasCount(); ++i) {
-      tagPWCanvasBag* bag = view->GetCanvasBag(i);
-      if (bag && bag->window && bag->window->m_hWnd == h) return bag->window;
+      PWDrawingWindow* window = view->GetListWindow(i);
+      if (window && window->m_hWnd == h) return window;
     }
-    if (CDrawingWnd* current = view->GetCurrentCanvasWnd(); current && current->m_hWnd == h) return current;
+    if (PWDrawingWindow* current = view->GetCurrentDrawingWindow(); current && current->m_hWnd == h) return current;
   }
   return nullptr;
 }
@@ -624,7 +623,7 @@ void DNTreeBase::OnDragMove(QPoint viewportPos, QPoint globalPos) {
   }
   QWidget* under = QApplication::widgetAt(globalPos);
   if (!under || under == tree_ || tree_->isAncestorOf(under)) return;
-  CDrawingWnd* drawing = DrawingWndOf(WindowOfWidgetChain(under));
+  PWDrawingWindow* drawing = DrawingWndOf(WindowOfWidgetChain(under));
   int code = 0;
   if (drawing && dragRecord && IsStyleSetKind(dragRecord->kind))
     code = drawing->GetDocument() && static_cast<CDocument*>(drawing->GetDocument()) == dragRecord->document ? 1 : 0;
@@ -858,8 +857,8 @@ BOOL DNTreeBase::RenameChart(int32_t id, const QString& text) {
   DNItemDataStruct* record = GetNavItemData(&lookup);
   if (text.isEmpty() || !record || !record->event) return FALSE;
   ShowChartData(record, FALSE);
-  auto* view = dynamic_cast<CPWView*>(record->owner);
-  CDrawingWnd* window = view ? view->GetCurrentCanvasWnd() : nullptr;
+  auto* view = dynamic_cast<PWChartViewWindow*>(record->owner);
+  PWDrawingWindow* window = view ? view->GetCurrentDrawingWindow() : nullptr;
   CPWCanvas* canvas = window ? window->GetCanvas() : nullptr;
   if (!canvas || !canvas->SetChartTitle(record->event->chartId, reinterpret_cast<const char16_t*>(text.utf16()), false))
     return FALSE;

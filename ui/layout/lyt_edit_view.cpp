@@ -54,11 +54,10 @@
 #include "ui/layout/layout_window.h"
 #include "ui/layout/lyt_apply_view.h"
 #include "ui/layout/lyt_doc.h"
-#include "views/drawing_wnd.h"
-#include "views/pw_view.h"
+#include "document/chart_windows.h"
 #include "core/view_messages.h"
-#include "views/scrolled_view.h"
-#include "views/workspace_tile.h"
+#include "ui/controls/scrolled_view.h"
+#include "ui/controls/workspace_tile.h"
 
 IMPLEMENT_DYNAMIC(CLytEditView, CLayoutPaneView)
 
@@ -860,11 +859,11 @@ SIZE CLytEditView::GetCanvasPixelSize() const {
 void CLytEditView::SyncCanvasViewSize(CPWCanvas* source) {
   if (!source || !IsWindow()) return;
   SIZE total{0, 0};
-  CDrawingWnd* wnd = nullptr;
+  PWDrawingWindow* wnd = nullptr;
   CLytDoc* doc = GetLytDoc();
   auto* bridge = doc ? dynamic_cast<PWWinDocBridge*>(doc->docBridge) : nullptr;
   CPWDoc* chart = bridge ? bridge->GetDocument() : nullptr;
-  if (auto* view = chart ? dynamic_cast<CPWView*>(chart->GetDocView()) : nullptr) wnd = view->GetCurrentCanvasWnd();
+  if (auto* view = chart ? dynamic_cast<PWChartViewWindow*>(chart->GetDocView()) : nullptr) wnd = view->GetCurrentDrawingWindow();
   if (HWND window = source->GetWindowHandle()) {
     RECT r{};
     pwmessages::GetClientRect(window, &r);

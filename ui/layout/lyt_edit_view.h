@@ -17,7 +17,7 @@
 #include "platform/win32/types.h"
 #include "toolbox/pwml.h"
 #include "ui/layout/layout_pane_view.h"
-#include "views/scroll_manager.h"
+#include "ui/controls/scroll_manager.h"
 
 class CLytDoc;
 class CPWCanvas;

@@ -6,7 +6,7 @@
 #include "platform/messages/window.h"
 #include "platform/win32/messages.h"
 #include "ui/layout/dn_tree_base.h"
-#include "views/pw_view.h"
+#include "document/chart_windows.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ class GridSheetTabs : public DNSheetGrid {
 };
 
 DNSheetGrid* FrameGridOf(CWnd* owner) {
-  auto* view = dynamic_cast<CPWView*>(owner);
+  auto* view = dynamic_cast<PWChartViewWindow*>(owner);
   auto* frame = view ? dynamic_cast<CChildFrame*>(view->GetParentFrame()) : nullptr;
   DataWind* data = frame ? frame->GetDataWindow() : nullptr;
   PWGridCtl* grid = data ? data->GetGrid() : nullptr;

@@ -15,9 +15,8 @@
 #include "ui/wizard/wizard_axis_titles.h"
 #include "ui/wizard/chart_wizard.h"
 #include "ui/wizard/wzd_data_source.h"
-#include "views/drawing_wnd.h"
+#include "document/chart_windows.h"
 #include "views/drawing_wnd_input.h"
-#include "views/pw_view.h"
 #include "core/view_messages.h"
 
 namespace {
@@ -128,7 +127,7 @@ bool PWWzdChartFinish::Execute() {
   if (!Prepare()) return false;
   // 2.
   CView* active = wizard_->GetOwnerActiveView();
-  auto* view = dynamic_cast<CPWView*>(active);
+  auto* view = dynamic_cast<PWChartViewWindow*>(active);
   if (!view) return false;
   // 3.
   auto* source = dynamic_cast<PWDataSource*>(dataSource_);
@@ -152,7 +151,7 @@ bool PWWzdChartFinish::Execute() {
   else if (target == -1) target = int(pwmessages::SendMessage(view->m_hWnd, PWM_VIEWCURRENTINDEX, 0, 0));
   pwmessages::SendMessage(view->m_hWnd, PWM_SELECTCANVAS, WPARAM(target), 0);
   // 6.
-  CDrawingWnd* wnd = view->GetCurrentCanvasWnd(FALSE);
+  PWDrawingWindow* wnd = view->GetCurrentDrawingWindow(FALSE);
   CPWCanvas* canvas = wnd ? wnd->GetCanvas() : nullptr;
   if (!canvas) return false;
   canvas->MakeCurrent(0);

@@ -1,17 +1,17 @@
 #include "ui/wizard/wizard_axis_titles.h"
 
 #include "ui/wizard/chart_finish.h"
-#include "views/drawing_wnd.h"
+#include "document/chart_windows.h"
 
 namespace {
 
 AxisTitleBlock gBlock;
-const CDrawingWnd* gWnd = nullptr;
+const PWDrawingWindow* gWnd = nullptr;
 bool gHeld = false;
 
 }  // namespace
 
-void SetPendingAxisTitles(CDrawingWnd* wnd, const AxisTitleBlock* block) {
+void SetPendingAxisTitles(PWDrawingWindow* wnd, const AxisTitleBlock* block) {
   if (!block) return;
   gBlock = *block;
   gWnd = wnd;
@@ -19,7 +19,7 @@ void SetPendingAxisTitles(CDrawingWnd* wnd, const AxisTitleBlock* block) {
   if (wnd) wnd->SetPendingAxisTitles(block);
 }
 
-const AxisTitleBlock* GetPendingAxisTitles(const CDrawingWnd** wnd) {
+const AxisTitleBlock* GetPendingAxisTitles(const PWDrawingWindow** wnd) {
   if (wnd) *wnd = gWnd;
   return gHeld ? &gBlock : nullptr;
 }

@@ -22,7 +22,7 @@
 #include "ui/controls/pw_context_menu.h"
 #include "ui/format/tab_button.h"
 #include "core/view_messages.h"
-#include "views/scroll_manager.h"
+#include "ui/controls/scroll_manager.h"
 
 namespace pwtest {
 namespace {

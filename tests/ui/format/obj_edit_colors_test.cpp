@@ -202,7 +202,7 @@ TEST_F(ColorsPageTest, TransparencyGoesToThePatternFaceOnReleaseAndToTheRecordOn
 
 // The default attributes: no canvas, nothing applied, and OK leaves the trackbar in the record.
 TEST_F(ColorsPageTest, InRecordsOnlyModeTheTrackbarReachesTheRecordOnOk) {
-  CObjEditSheet sheet(&attributes, &style_, 943, static_cast<CPWView*>(nullptr), 1);
+  CObjEditSheet sheet(&attributes, &style_, 943, static_cast<PWChartViewWindow*>(nullptr), 1);
   sheet.SetCanvasCalls(&canvas_);
   int pos = -1;
   const intptr_t result = Run(sheet, [&](CObjEditSheet& s) {

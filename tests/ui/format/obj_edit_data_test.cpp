@@ -285,7 +285,7 @@ TEST_F(DataPageTest, ASpinStepPastTheMostDecimalsBeepsAndKeepsThem) {
 
 TEST_F(DataPageTest, RecordsOnlySheetNeverCallsTheCanvas) {
   SetWord(2, 0x06);
-  CObjEditSheet sheet(&attributes, &style_, 943, static_cast<CPWView*>(nullptr), 1);
+  CObjEditSheet sheet(&attributes, &style_, 943, static_cast<PWChartViewWindow*>(nullptr), 1);
   RunSheet(sheet, [&](CObjEditSheet& s) {
     QTabBar* bar = s.GetTabControl()->tabBar();
     for (int i = 0; i < bar->count(); ++i)
@@ -301,7 +301,7 @@ TEST_F(DataPageTest, RecordsOnlySheetNeverCallsTheCanvas) {
 TEST_F(DataPageTest, AVisitThenAFontChangeSendsNoNumberFormat) {
   // The summary of a mixed selection holds word 0.
   SetWord(0, 0);
-  CObjEditSheet sheet(&attributes, &style_, 943, static_cast<CPWView*>(nullptr),
+  CObjEditSheet sheet(&attributes, &style_, 943, static_cast<PWChartViewWindow*>(nullptr),
                       kObjEditFonts | kObjEditData | (kObjEditData << 16), 0);
   RunSheet(sheet, [&](CObjEditSheet& s) {
     EXPECT_TRUE(s.m_dataPage.IsWindowMade());

@@ -33,7 +33,7 @@ class FormatPagesTest : public ObjEditPageTest {
     return QPoint(pt.x - p.PreviewOrigin().x, pt.y - p.PreviewOrigin().y);
   }
   intptr_t RunArrows(int32_t flags, std::function<void(CObjEditSheet&)> work) {
-    CObjEditSheet sheet(&attributes, &style_, 943, static_cast<CPWView*>(nullptr),
+    CObjEditSheet sheet(&attributes, &style_, 943, static_cast<PWChartViewWindow*>(nullptr),
                         kObjEditArrows | (kObjEditArrows << 16), flags);
     return RunSheet(sheet, std::move(work));
   }
@@ -367,7 +367,7 @@ TEST_F(FormatPagesTest, AnApplyOfTheFontsPageAloneWritesNoSpacing) {
   canvas_.largestSize = canvas_.smallestSize = 12;
   canvas_.lineSpacing = 30 * 256;
   style_.size = 12;
-  CObjEditSheet sheet(&attributes, &style_, 943, static_cast<CPWView*>(nullptr),
+  CObjEditSheet sheet(&attributes, &style_, 943, static_cast<PWChartViewWindow*>(nullptr),
                       kObjEditFonts | kObjEditSpacing | (kObjEditSpacing << 16), 0);
   RunSheet(sheet, [&](CObjEditSheet& s) {
     QTabBar* bar = s.GetTabControl()->tabBar();

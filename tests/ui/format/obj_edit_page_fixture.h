@@ -166,7 +166,7 @@ class ObjEditPageTest : public PaletteTest {
     return result;
   }
   intptr_t RunPage(int pageBit, std::function<void(CObjEditSheet&)> work, bool withCanvas = true) {
-    CObjEditSheet sheet(&attributes, &style_, 943, static_cast<CPWView*>(nullptr), pageBit | (pageBit << 16), 0);
+    CObjEditSheet sheet(&attributes, &style_, 943, static_cast<PWChartViewWindow*>(nullptr), pageBit | (pageBit << 16), 0);
     return RunSheet(sheet, std::move(work), withCanvas);
   }
   intptr_t RunSheet(CObjEditSheet& sheet, std::function<void(CObjEditSheet&)> work, bool withCanvas = true) {

@@ -103,12 +103,12 @@ TEST_F(ObjEditSheetTest, PagesAndTheInitialPageFollowTheMasksAndLastPanel) {
   };
   for (const Case& c : cases) {
     pwprofile::WriteProfileInt(QStringLiteral("Object Editing"), QStringLiteral("Last Panel"), c.lastPanel);
-    CObjEditSheet sheet(&attributes_, &style_, 943, static_cast<CPWView*>(nullptr), c.pageMask, c.hideMask);
+    CObjEditSheet sheet(&attributes_, &style_, 943, static_cast<PWChartViewWindow*>(nullptr), c.pageMask, c.hideMask);
     EXPECT_EQ(Tabs(sheet).join(','), QString::fromUtf8(c.tabs)) << std::hex << c.pageMask;
     ASSERT_NE(sheet.GetActivePage(), nullptr);
     EXPECT_EQ(sheet.GetActivePage()->GetCaption(), QString::fromUtf8(c.initial)) << std::hex << c.pageMask;
   }
-  CObjEditSheet arrows(&attributes_, &style_, 943, static_cast<CPWView*>(nullptr), 0x7, 0x8000 | 0x40000 | 0x2);
+  CObjEditSheet arrows(&attributes_, &style_, 943, static_cast<PWChartViewWindow*>(nullptr), 0x7, 0x8000 | 0x40000 | 0x2);
   EXPECT_EQ(arrows.m_arrowsPage.GetArrowFlags(), 0x8000 | 0x40000);
 }
 
@@ -119,7 +119,7 @@ TEST_F(ObjEditSheetTest, OnlyTextPagesGiveUndoCode17) {
   } cases[] = {{0x10, 17}, {0x20 | 0x80, 17}, {0x08 | 0x10, 17}, {0x01 | 0x10, 8}, {0x04, 8}, {0x08, 8}};
   for (const Case& c : cases) {
     RecordingCanvas canvas;
-    CObjEditSheet sheet(&attributes_, &style_, 943, static_cast<CPWView*>(nullptr), c.pageMask, 0);
+    CObjEditSheet sheet(&attributes_, &style_, 943, static_cast<PWChartViewWindow*>(nullptr), c.pageMask, 0);
     sheet.SetCanvasCalls(&canvas);
     Run(sheet, [](CObjEditSheet& s) {
       s.GetActivePage()->SetModified();
@@ -137,7 +137,7 @@ TEST_F(ObjEditSheetTest, OnlyTextPagesGiveUndoCode17) {
 TEST_F(ObjEditSheetTest, AppliesWithChangesAreCountedAndCancelLetsTheCallerTakeThemBack) {
   RecordingCanvas canvas;
   canvas.value = 1;
-  CObjEditSheet sheet(&attributes_, &style_, 943, static_cast<CPWView*>(nullptr), 0x0B, 0);
+  CObjEditSheet sheet(&attributes_, &style_, 943, static_cast<PWChartViewWindow*>(nullptr), 0x0B, 0);
   sheet.SetCanvasCalls(&canvas);
   std::vector<bool> applyEnabled;
   const intptr_t result = Run(sheet, [&](CObjEditSheet& s) {
@@ -169,7 +169,7 @@ TEST_F(ObjEditSheetTest, AppliesWithChangesAreCountedAndCancelLetsTheCallerTakeT
 TEST_F(ObjEditSheetTest, FailedStepsAreNotCountedAndAFullHistoryKeepsTheFirstStep) {
   RecordingCanvas canvas;
   canvas.value = 100;
-  CObjEditSheet sheet(&attributes_, &style_, 943, static_cast<CPWView*>(nullptr), 0x03, 0);
+  CObjEditSheet sheet(&attributes_, &style_, 943, static_cast<PWChartViewWindow*>(nullptr), 0x03, 0);
   sheet.SetCanvasCalls(&canvas);
   int afterRefused = -1;
   Run(sheet, [&](CObjEditSheet& s) {
@@ -193,7 +193,7 @@ TEST_F(ObjEditSheetTest, FailedStepsAreNotCountedAndAFullHistoryKeepsTheFirstSte
 
 TEST_F(ObjEditSheetTest, OkWithoutChangesRecordsNothingButStoresThePanel) {
   RecordingCanvas canvas;
-  CObjEditSheet sheet(&attributes_, &style_, 943, static_cast<CPWView*>(nullptr), 0x0B, 0);
+  CObjEditSheet sheet(&attributes_, &style_, 943, static_cast<PWChartViewWindow*>(nullptr), 0x0B, 0);
   sheet.SetCanvasCalls(&canvas);
   const intptr_t result = Run(sheet, [](CObjEditSheet& s) {
     QTabBar* bar = s.GetTabControl()->tabBar();
@@ -236,7 +236,7 @@ TEST_F(ObjEditSheetTest, TextModeContinuesWithoutApplyAndRecordsNoStep) {
 TEST_F(ObjEditSheetTest, RecordsOnlyModeNeverCallsTheCanvas) {
   RecordingCanvas canvas;
   attributes_.fillColor = 4;
-  CObjEditSheet sheet(&attributes_, &style_, 943, static_cast<CPWView*>(nullptr), 1);
+  CObjEditSheet sheet(&attributes_, &style_, 943, static_cast<PWChartViewWindow*>(nullptr), 1);
   sheet.SetCanvasCalls(&canvas);
   Run(sheet, [](CObjEditSheet& s) {
     s.GetObjectAttributes()->fillColor = 7;
@@ -258,7 +258,7 @@ TEST_F(ObjEditSheetTest, HelpTopicsAreThePageTemplates) {
     int topic;
   } cases[] = {{0x10001, 0, 105}, {0x20003, 0, 205}, {0x100010, 0, 206}, {0x80008, 0, 207}, {0x200020, 0, 4171}};
   for (const Case& c : cases) {
-    CObjEditSheet sheet(&attributes_, &style_, 943, static_cast<CPWView*>(nullptr), c.pageMask, 0);
+    CObjEditSheet sheet(&attributes_, &style_, 943, static_cast<PWChartViewWindow*>(nullptr), c.pageMask, 0);
     int topic = 0;
     Run(sheet, [&](CObjEditSheet& s) {
       topic = s.HelpTopic();
@@ -271,7 +271,7 @@ TEST_F(ObjEditSheetTest, HelpTopicsAreThePageTemplates) {
 }
 
 TEST_F(ObjEditSheetTest, QueriesGoToTheCanvasUnlessTheFontsPageAppliedASize) {
-  CObjEditSheet bare(&attributes_, &style_, 943, static_cast<CPWView*>(nullptr), 0x10, 0);
+  CObjEditSheet bare(&attributes_, &style_, 943, static_cast<PWChartViewWindow*>(nullptr), 0x10, 0);
   int a = 0, b = 0;
   EXPECT_EQ(bare.GetTextSizeRange(&a, &b), 0) << "no canvas";
   EXPECT_EQ(bare.GetBulletInfo(nullptr), 0);

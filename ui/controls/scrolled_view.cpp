@@ -1,4 +1,4 @@
-#include "views/scrolled_view.h"
+#include "ui/controls/scrolled_view.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "views/workspace_tile.h"
+#include "ui/controls/workspace_tile.h"
 
 #include <QImage>
 

@@ -1,4 +1,4 @@
-#include "views/scroll_manager.h"
+#include "ui/controls/scroll_manager.h"
 
 #include <algorithm>
 
