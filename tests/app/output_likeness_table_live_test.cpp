@@ -192,10 +192,7 @@ struct KnownFault {
   const char* output;
   const char* reason;
 };
-constexpr std::array<KnownFault, 2> kKnownFaults{{
-    {"shapes", "eps",
-     "a two-colour pattern's bits are painted the other way round: the window fills the clear bits with the "
-     "fill colour, the EPS's mask the set ones"},
+constexpr std::array<KnownFault, 1> kKnownFaults{{
     {"fills", "eps", "PostScript has no transparency: the see-through oval is drawn opaque"},
 }};
 const KnownFault* KnownFaultOf(const char* row, const char* output) {
