@@ -24,6 +24,7 @@
 #include "objects/text_box_corners.h"
 #include "objects/text_object.h"
 #include "output/ps_driver.h"
+#include "output/ps_embedded_fonts.h"
 #include "output/ps_font_names.h"
 #include "output/ps_operator.h"
 #include "platform/bytes.h"
@@ -146,7 +147,12 @@ void WriteOutlines(LabelLayout* layout, const TextStyle& style, const pwgdiplus:
                                                        : 0.0;
       pwgdiplus::PointF at(float(x + style.styleByte27), float(y + shift + style.styleByte28));
       const std::wstring text = WideOf(layout->text + 2 * start, length);
-      font.WriteTextAsPostScript(text.c_str(), &at, 0);
+      // The window's outlines as plain paths: the procedure set's rounding path operators and
+      // even-odd fill lost thin and overlapping strokes of Japanese glyphs.
+      pwgdiplus::GraphicsPath path;
+      font.AddBaselineTextToPath(&path, text.c_str(), at.X, at.Y);
+      PSEmitComment(("Text:  " + QString::fromWCharArray(text.c_str()).toUtf8().left(240).toStdString()).c_str());
+      PSWriteGlyphOutlines(path.ToQPainterPath(), 0);
       x += RunFloat(run, kRunWidth);
     }
   }
