@@ -28,6 +28,7 @@
 #include "output/ps_font_names.h"
 #include "output/ps_operator.h"
 #include "platform/bytes.h"
+#include "platform/codepage/codepage.h"
 #include "platform/fonts/fonts.h"
 #include "platform/gdiplus/text.h"
 
@@ -151,7 +152,10 @@ void WriteOutlines(LabelLayout* layout, const TextStyle& style, const pwgdiplus:
       // even-odd fill lost thin and overlapping strokes of Japanese glyphs.
       pwgdiplus::GraphicsPath path;
       font.AddBaselineTextToPath(&path, text.c_str(), at.X, at.Y);
-      PSEmitComment(("Text:  " + QString::fromWCharArray(text.c_str()).toUtf8().left(240).toStdString()).c_str());
+      // The comment in the label's own code page, as the window's text writer puts it.
+      const QByteArray narrow =
+          pwcodepage::FromUnicode(pwfonts::CodePageOfCharset(0), QString::fromWCharArray(text.c_str())).left(240);
+      PSEmitComment(("Text:  " + narrow).constData());
       PSWriteGlyphOutlines(path.ToQPainterPath(), 0);
       x += RunFloat(run, kRunWidth);
     }
