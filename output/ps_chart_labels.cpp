@@ -368,7 +368,9 @@ int16_t PSWriteLabelRect(GrafPtr port, const ObjectRecord* given) {
   const TextStyle* style = StyleOf(record);
   if (style->styleByte11 == 1) return 1;
   auto* attributes = reinterpret_cast<ObjectAttributes*>(element.attributes);
+  // The window's colours of the frame: a two-colour pattern or a tint takes its back colour too.
   attributes->fillColor = style->styleByte10;
+  attributes->fillBackColor = style->styleByte25;
   attributes->fillPattern = style->styleByte11;
   element.bounds = record->bounds;
   element.objectRecord = record;

@@ -163,6 +163,27 @@ TEST_F(ChartLabels, AOneLineLeftLabelWritesItsFrameFontContextAndOneShowPerRun) 
   EXPECT_NE(out.find("grestore\r", concat), std::string::npos);
 }
 
+// A patterned frame takes the window's two colours: the fill colour and the text's back colour.
+TEST_F(ChartLabels, APatternedFrameTakesTheWindowsFillAndBackColours) {
+  const int16_t i = NewLabel(u"Sales", {{8, 0, 5, 1, 30, 12}}, 1);
+  Style(i)->styleByte11 = 20;
+  Style(i)->styleByte10 = 4;
+  Style(i)->styleByte25 = 6;
+  static int fore = -1, back = -1;
+  gPSOperatorProc = [](int16_t code, PSElement* e) -> int16_t {
+    if (code == kPSFillColour && fore < 0) {
+      ObjectAttributes a;
+      std::memcpy(&a, e->attributes, sizeof a);
+      fore = a.fillColor, back = a.fillBackColor;
+    }
+    return PSOperatorProc(code, e);
+  };
+  EXPECT_EQ(Send(i), 0);
+  EXPECT_EQ(fore, 4);
+  EXPECT_EQ(back, 6);
+  EXPECT_NE(Out().find("xpat"), std::string::npos) << "the frame's pattern is tiled";
+}
+
 TEST_F(ChartLabels, LinesStartByTheirAlignmentNeverLeftOfTheLeft) {
   struct Case {
     uint8_t align;
