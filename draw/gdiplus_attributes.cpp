@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace pwdraw {
@@ -118,6 +119,26 @@ bool GetHatchEntry(int entry, HatchStyle* style, bool* swap) {
   if (entry < 0 || entry >= 60) return false;
   if (style) *style = kHatchTable[entry].style;
   if (swap) *swap = kHatchTable[entry].swap;
+  return true;
+}
+
+bool GetFillHatchTileHex(int pattern, char* out) {
+  HatchStyle style;
+  bool swap = false;
+  if (!out || !GetHatchEntry(pattern - 4, &style, &swap)) return false;
+  const uint8_t* cell = HatchCell(style);
+  if (!cell) return false;
+  char* p = out;
+  for (int row = 0; row < 8; ++row) {
+    uint16_t wide = 0;
+    const uint8_t bits = swap ? uint8_t(~cell[row]) : cell[row];
+    for (int x = 0; x < 8; ++x)
+      if (bits & (0x80 >> x)) wide |= uint16_t(0xC000 >> (2 * x));
+    // Each cell row twice: two 16-bit tile rows, one group of the four.
+    if (row > 0 && row % 2 == 0) *p++ = ' ';
+    for (int twice = 0; twice < 2; ++twice) p += std::snprintf(p, 5, "%04X", unsigned(wide));
+  }
+  *p = 0;
   return true;
 }
 

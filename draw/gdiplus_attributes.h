@@ -64,6 +64,11 @@ uint8_t GdipAlpha(const GdipAttributeValues& a, bool alternate);
 
 // Hatch table of the fill patterns 4 to 63: entry = pattern - 4. False outside the table.
 bool GetHatchEntry(int entry, pwgdiplus::HatchStyle* style, bool* swap);
+// Fill pattern n's hatch as the window paints it, as a 16 x 16 tile of each cell bit doubled, in
+// the form of GetIconPatternHex (four blank-separated groups of 16 hex digits, 68 bytes with the
+// end): a set bit takes the fill colour, a clear one the back colour, the swap of the hatch table
+// applied. False, out untouched, for a pattern the window paints without a hatch.
+bool GetFillHatchTileHex(int pattern, char* out);
 
 // Null when the index is outside the table.
 pwgdiplus::Color* NewGdipColorFromTable(const GdipColorContext& ctx, int index, uint8_t alpha);

@@ -259,6 +259,13 @@ int GlyphOutlineFont::AddTextToPath(GraphicsPath* path, const wchar_t* text, flo
     TEXTMETRICW tm{};
     if (dc.dc() && pwfonts::GetFontTextMetrics(font_, &tm)) y = yAxisDown_ ? y + float(tm.tmAscent) : y - float(tm.tmAscent);
   }
+  return AddBaselineTextToPath(path, text, x, y, placed);
+}
+
+int GlyphOutlineFont::AddBaselineTextToPath(GraphicsPath* path, const wchar_t* text, float x, float y,
+                                            std::vector<std::pair<QPointF, QString>>* placed) {
+  if (!path || !text) return 0;
+  path->SetFillMode(pwgdiplus::FillModeWinding);
   int count = 0, last = 0;
   for (const wchar_t* c = text; *c; c += Step(c)) {
     last = AddGlyphToPath(*c, PointF(x, y), kIdentity, path);

@@ -38,6 +38,9 @@ class GlyphOutlineFont {
   // character's baseline point goes there too, as a printed page keeps it as text.
   int AddTextToPath(pwgdiplus::GraphicsPath* path, const wchar_t* text, float x, float y,
                     std::vector<std::pair<QPointF, QString>>* placed = nullptr);
+  // As AddTextToPath, from the baseline at (x, y).
+  int AddBaselineTextToPath(pwgdiplus::GraphicsPath* path, const wchar_t* text, float x, float y,
+                            std::vector<std::pair<QPointF, QString>>* placed = nullptr);
   // From the position, which it advances; the number of characters written.
   int WriteTextAsPostScript(const wchar_t* text, pwgdiplus::PointF* position, uint16_t flags);
   int AddGlyphToPath(wchar_t ch, pwgdiplus::PointF origin, MAT2 transform, pwgdiplus::GraphicsPath* path);

@@ -24,9 +24,11 @@
 #include "objects/text_box_corners.h"
 #include "objects/text_object.h"
 #include "output/ps_driver.h"
+#include "output/ps_embedded_fonts.h"
 #include "output/ps_font_names.h"
 #include "output/ps_operator.h"
 #include "platform/bytes.h"
+#include "platform/codepage/codepage.h"
 #include "platform/fonts/fonts.h"
 #include "platform/gdiplus/text.h"
 
@@ -146,7 +148,15 @@ void WriteOutlines(LabelLayout* layout, const TextStyle& style, const pwgdiplus:
                                                        : 0.0;
       pwgdiplus::PointF at(float(x + style.styleByte27), float(y + shift + style.styleByte28));
       const std::wstring text = WideOf(layout->text + 2 * start, length);
-      font.WriteTextAsPostScript(text.c_str(), &at, 0);
+      // The window's outlines as plain paths: the procedure set's rounding path operators and
+      // even-odd fill lost thin and overlapping strokes of Japanese glyphs.
+      pwgdiplus::GraphicsPath path;
+      font.AddBaselineTextToPath(&path, text.c_str(), at.X, at.Y);
+      // The comment in the label's own code page, as the window's text writer puts it.
+      const QByteArray narrow =
+          pwcodepage::FromUnicode(pwfonts::CodePageOfCharset(0), QString::fromWCharArray(text.c_str())).left(240);
+      PSEmitComment(("Text:  " + narrow).constData());
+      PSWriteGlyphOutlines(path.ToQPainterPath(), 0);
       x += RunFloat(run, kRunWidth);
     }
   }
@@ -358,7 +368,9 @@ int16_t PSWriteLabelRect(GrafPtr port, const ObjectRecord* given) {
   const TextStyle* style = StyleOf(record);
   if (style->styleByte11 == 1) return 1;
   auto* attributes = reinterpret_cast<ObjectAttributes*>(element.attributes);
+  // The window's colours of the frame: a two-colour pattern or a tint takes its back colour too.
   attributes->fillColor = style->styleByte10;
+  attributes->fillBackColor = style->styleByte25;
   attributes->fillPattern = style->styleByte11;
   element.bounds = record->bounds;
   element.objectRecord = record;

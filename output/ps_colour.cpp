@@ -8,6 +8,7 @@
 
 #include "core/color_services.h"
 #include "core/core_vars.h"
+#include "draw/gdiplus_attributes.h"
 #include "draw/offscreen.h"
 #include "draw/patterns.h"
 #include "model/doc_record.h"
@@ -82,6 +83,8 @@ bool PureBlack(const PSCMYK& c) { return c == PSCMYK{{0, 0, 0, 1}}; }
 
 bool IsTint(int16_t pattern) { return GetPatternTintIndex(pattern) != 0; }
 
+bool WindowHatches(int16_t pattern) { return pwdraw::GetHatchEntry(pattern - 4, nullptr, nullptr); }
+
 int16_t Substituted(int16_t index) { return index == 1 && gPictoColorIndex >= 0 ? gPictoColorIndex : index; }
 
 // The rule under which a spot colour is tried for a fill or stroke outside a blend.
@@ -99,7 +102,8 @@ int16_t FillGray(PSElement* e) {
   }
   if (a.fillPattern == 0 || a.fillPattern == 1) return a.fillMode;
   if (a.fillMode != 0) return a.fillMode;
-  if (a.fillPattern == 2 || a.fillPattern == 3 || IsTint(a.fillPattern)) {
+  // A pattern the window paints without a hatch (64, or past the table) is solid in the fill colour.
+  if (a.fillPattern == 2 || a.fillPattern == 3 || IsTint(a.fillPattern) || !WindowHatches(a.fillPattern)) {
     PSEmit("0 g\r");
     return 1;
   }
@@ -210,6 +214,9 @@ int32_t Clamp(int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT3
 // How far the window's elliptic and box gradients reach out of the bounds on each side, as a share
 // of their size: an ellipse through the corners.
 constexpr double kPathGrowth = 0.207107;
+
+// One tile of a hatch fill on the page, the window's cell of 6 points, in 1/256 point.
+constexpr int64_t kHatchTilePage = 6 * 256;
 
 // The colour as cyan, magenta and yellow alone, each the share of light its RGB lacks, so that
 // blending two such colours blends their RGB.
@@ -373,9 +380,17 @@ int16_t PSWriteSpecialFill(PSElement* e) {
     case 6:
       page = Grown(page, int64_t(1.5 * double(Height(page))), int64_t(1.5 * double(Width(page))));
       break;
-    case 7:
-      PSEmit("150 16 16 ");
+    case 7: {
+      // The window lays its hatch in 8-pixel cells from the page's corner, at 96 pixels to the
+      // inch: a cell of 6 points is one tile of 16 bits, 192 bits to the inch; the tiles start on
+      // that grid so that they fall where the window's do.
+      const auto onGrid = [](int32_t v) { return int32_t(v - ((int64_t(v) % kHatchTilePage + kHatchTilePage) % kHatchTilePage)); };
+      LPoint corner{onGrid(bounds.top), onGrid(bounds.left)};
+      PSLocalToPage(&corner);
+      page.top = corner.v, page.left = corner.h;
+      PSEmit("192 16 16 ");
       break;
+    }
     default:
       PSEmit("N\r");
       return 1;
@@ -398,8 +413,10 @@ int16_t PSWriteSpecialFill(PSElement* e) {
   if (k != 7) text += PSReal(steps);
   Emit(text);
   if (k == 7) {
+    // The window's hatch, not the pattern's bitmap: the two differ in shape and, for the hatches
+    // whose colours the window swaps, in which bits take the fill colour.
     char tile[kIconPatternHexChars + 1];
-    GetIconPatternHex(kIconPatternKind, a.fillPattern, tile);
+    if (!pwdraw::GetFillHatchTileHex(a.fillPattern, tile)) GetIconPatternHex(kIconPatternKind, a.fillPattern, tile);
     Emit(std::string("\r<") + tile + ">\r");
     Emit(PSColourText(B));
   }

@@ -156,4 +156,28 @@ void EnsureEmbeddedGlyphs(const char* bytes, size_t length) {
   }
 }
 
+void PSWriteGlyphOutlines(const QPainterPath& glyphs, double emboldenWidth) {
+  PSEmit("sf newpath\r");
+  std::string line;
+  for (int i = 0; i < glyphs.elementCount(); ++i) {
+    const QPainterPath::Element g = glyphs.elementAt(i);
+    line += PSReal(g.x) + PSReal(g.y);
+    if (g.type == QPainterPath::MoveToElement) line += "moveto ";
+    else if (g.type == QPainterPath::LineToElement) line += "lineto ";
+    else if (g.type == QPainterPath::CurveToDataElement &&
+             (i + 1 >= glyphs.elementCount() || glyphs.elementAt(i + 1).type != QPainterPath::CurveToDataElement))
+      line += "curveto ";
+    if (line.size() > 200) {
+      PSEmit((line + "\r").c_str());
+      line.clear();
+    }
+  }
+  PSEmit((line + "\r").c_str());
+  if (emboldenWidth > 0)
+    PSEmit(("gsave fill grestore " + PSReal(emboldenWidth) + "setlinewidth 1 setlinejoin stroke\r").c_str());
+  else
+    PSEmit("fill\r");
+  PSEmit("UseMacFill {rscrn} if\r");
+}
+
 }  // namespace pwoutput

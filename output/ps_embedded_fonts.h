@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+class QPainterPath;
+
 namespace pwoutput {
 
 // Forgets the fonts of the export before; called as an EPS document begins.
@@ -22,5 +24,11 @@ std::string EmitEmbeddedFont(int n, const char* psName, const char16_t* face, bo
 // does not carry.
 void NoteSelectedPSFont(int n);
 void EnsureEmbeddedGlyphs(const char* bytes, size_t length);
+
+// The window's glyph outlines of a text, in points, filled in the fill colour ("sf"): with the
+// plain path operators, since the procedure set's round each point to the device and lose thin
+// strokes, and by the nonzero rule, by which a glyph's overlapping contours stay filled. A
+// positive width also strokes them with it, as the window draws an emboldened face.
+void PSWriteGlyphOutlines(const QPainterPath& glyphs, double emboldenWidth);
 
 }  // namespace pwoutput

@@ -164,28 +164,10 @@ void WritePSRun(const pwrichedit::RenderItem& item, double scale, float gx, floa
     const float startX = float(gx * scale), startY = float(item.reference.y * scale);
     const QByteArray narrow = QString::fromUtf16(item.text.data(), qsizetype(item.text.size())).toUtf8().left(240);
     PSEmit(("% Text:  " + narrow.toStdString() + "\r").c_str());
-    PSEmit("sf newpath\r");
-    std::string line;
-    for (int i = 0; i < glyphs.elementCount(); ++i) {
-      const QPainterPath::Element g = glyphs.elementAt(i);
-      line += PSReal(g.x) + PSReal(g.y);
-      if (g.type == QPainterPath::MoveToElement) line += "moveto ";
-      else if (g.type == QPainterPath::LineToElement) line += "lineto ";
-      else if (g.type == QPainterPath::CurveToDataElement &&
-               (i + 1 >= glyphs.elementCount() || glyphs.elementAt(i + 1).type != QPainterPath::CurveToDataElement))
-        line += "curveto ";
-      if (line.size() > 200) {
-        PSEmit((line + "\r").c_str());
-        line.clear();
-      }
-    }
-    PSEmit((line + "\r").c_str());
-    if (IsEmboldenedFace(reinterpret_cast<const char16_t*>(lf.lfFaceName), lf.lfItalic != 0, lf.lfWeight > 400))
-      PSEmit(("gsave fill grestore " + PSReal(EmboldenedStrokeWidth(std::abs(lf.lfHeight) * scale)) +
-              "setlinewidth 1 setlinejoin stroke\r").c_str());
-    else
-      PSEmit("fill\r");
-    PSEmit("UseMacFill {rscrn} if\r");
+    PSWriteGlyphOutlines(glyphs, IsEmboldenedFace(reinterpret_cast<const char16_t*>(lf.lfFaceName), lf.lfItalic != 0,
+                                                  lf.lfWeight > 400)
+                                     ? EmboldenedStrokeWidth(std::abs(lf.lfHeight) * scale)
+                                     : 0);
     const pwgdiplus::PointF at{float((gx + RunWidth(item)) * scale), startY};
     gPlay->extentTop = gPlay->extentBottom = To24_8(startY);
     gPlay->extentLeft = To24_8(startX);

@@ -13,11 +13,12 @@
 // page holds as text what pdftotext finds of the page's own texts, and no image where the page
 // has no picture. Every page is also exported as EPS and rendered by Ghostscript with no fonts
 // but its own and the file's, and held to the window as the PDFs are. On the page of texts
-// (plain, bold and underlined words, Japanese), each line's ink box lies within 1 pixel of the
-// window's, at most 10 % of its averaged pixels are apart (15 % of the EPS's: Ghostscript draws
-// small glyphs heavier than the window does); the underline lies under the same letters. The
-// worst figures of each output are printed at the end of each row, with PW_LIVE_SHOTS set the
-// pictures and files are kept there.
+// (plain, bold and underlined words, Japanese, a bulleted paragraph), each line's ink box lies
+// within 1 pixel of the window's, at most 10 % of its averaged pixels are apart (15 % of the
+// EPS's: Ghostscript draws small glyphs heavier than the window does); the underline lies under
+// the same letters, the bullet's ink within a pixel of the window's. The worst figures of each
+// output are printed at the end of each row, with PW_LIVE_SHOTS set the pictures and files are
+// kept there.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -71,6 +72,7 @@ constexpr double kPdfShare = 0.04, kPngShare = 0.01;
 constexpr int kTextEdgePixels = 1;
 constexpr double kTextLineShare = 0.10, kEpsTextLineShare = 0.15;
 constexpr UINT kButtonBold = ID_PW_TEXT_BOLD, kButtonUnderline = ID_PW_TEXT_UNDERLINE;
+constexpr UINT kButtonBullets = kTextEditBarBullets;
 
 // What a row's page is made of.
 enum class Page { Lines, Shapes, Fills, Curves, Text, Group, Pictograph, Picture, Chart };
@@ -140,6 +142,26 @@ int UnderlineRow(const QImage& image, const QRect& line) {
   return -1;
 }
 
+// A bulleted line's bullet: the ink of its band up to the first run of at least 4 blank columns;
+// null when the band has none, or no ink after the gap (no bullet apart from its text).
+QRect BulletBox(const QImage& image, const QRect& band) {
+  const auto inkAt = [&](int x) { return !pwtest::NonWhiteBox(image.copy(x, band.top(), 1, band.height())).isNull(); };
+  int first = -1, blank = 0, x = band.left();
+  for (; x <= band.right(); ++x) {
+    const bool ink = inkAt(x);
+    if (ink && first < 0) first = x;
+    if (first < 0) continue;
+    blank = ink ? 0 : blank + 1;
+    if (blank >= 4) break;
+  }
+  if (first < 0 || x > band.right()) return QRect();
+  const int end = x - blank;
+  bool after = false;
+  for (int y = x; y <= band.right() && !after; ++y) after = inkAt(y);
+  if (!after) return QRect();
+  return pwtest::NonWhiteBox(image.copy(first, band.top(), end - first + 1, band.height())).translated(first, band.top());
+}
+
 // Each line of a page of texts where the window sets it, within a pixel, and drawn as the window
 // draws it (its averaged pixels); the first line's underline under the same letters. With expect
 // the figures are held, else only told.
@@ -150,8 +172,8 @@ bool TextLinesHold(const QImage& window, const QImage& render, const std::string
     holds = holds && ok;
   };
   const std::vector<QRect> lines = TextLines(window);
-  check(lines.size() == 2u, "two texts of one line each");
-  if (lines.size() != 2u) return false;
+  check(lines.size() == 3u, "three texts of one line each");
+  if (lines.size() != 3u) return false;
   for (const QRect& line : lines) {
     const QRect band = line.adjusted(-12, -6, 12, 6);
     const QRect shown = pwtest::NonWhiteBox(window.copy(band)), drawn = pwtest::NonWhiteBox(render.copy(band));
@@ -162,6 +184,14 @@ bool TextLinesHold(const QImage& window, const QImage& render, const std::string
     check(bool(pwtest::BoxesWithin(shown, drawn, kTextEdgePixels)), "the line at " + std::to_string(line.top()));
     check(d.share() <= share, "the averaged pixels of the line at " + std::to_string(line.top()));
   }
+  // The last text is a bulleted paragraph: its bullet apart from its words, where the window puts it.
+  const QRect bulletBand = lines[2].adjusted(-12, -6, 12, 6);
+  const QRect bullet = BulletBox(window, bulletBand), drawnBullet = BulletBox(render, bulletBand);
+  std::printf("%s bullet: window %d,%d %dx%d; render %d,%d %dx%d\n", what.c_str(), bullet.x(), bullet.y(), bullet.width(),
+              bullet.height(), drawnBullet.x(), drawnBullet.y(), drawnBullet.width(), drawnBullet.height());
+  check(!bullet.isNull() && bullet.width() <= 8 && bullet.height() <= 8, "the window draws a bullet before the words");
+  check(!drawnBullet.isNull() && bool(pwtest::BoxesWithin(bullet, drawnBullet, kTextEdgePixels)),
+        "the bullet where the window draws it");
   const int under = UnderlineRow(window, lines[0]);
   check(under >= 0, "the window underlines a word");
   if (under < 0) return false;
@@ -192,11 +222,7 @@ struct KnownFault {
   const char* output;
   const char* reason;
 };
-constexpr std::array<KnownFault, 1> kKnownFaults{{
-    {"shapes", "eps",
-     "a two-colour pattern's bits are painted the other way round: the window fills the clear bits with the "
-     "fill colour, the EPS's mask the set ones"},
-}};
+constexpr std::array<KnownFault, 0> kKnownFaults{};
 const KnownFault* KnownFaultOf(const char* row, const char* output) {
   for (const KnownFault& k : kKnownFaults)
     if (std::string(k.row) == row && std::string(k.output) == output) return &k;
@@ -295,6 +321,16 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
       }
       Type(editor, piece.text);
     }
+    Pump();
+  }
+  void ClickTextBoxBar(UINT id) {
+    CTextEditBar* bar = Main()->GetTextEditBar();
+    ASSERT_NE(bar, nullptr);
+    QAction* action = bar->GetButtonAction(bar->CommandToIndex(id));
+    ASSERT_NE(action, nullptr);
+    QWidget* button = bar->GetToolBar()->widgetForAction(action);
+    ASSERT_TRUE(button && button->isVisible() && button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
     Pump();
   }
   // Key presses that carry each character, Japanese ones as an input method gives them.
@@ -399,6 +435,10 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
         texts->push_back(QStringLiteral("grew"));
         TypeText(AtPoints(200, 60), {{QStringLiteral("売上 "), {}}, {QStringLiteral("合計"), {kButtonBold}}});
         texts->push_back(QStringLiteral("売上"));
+        // A bulleted paragraph: the text-box bar's bullets button pressed while the text is open.
+        TypeText(AtPoints(300, 60), {{QStringLiteral("Margins held"), {}}});
+        ClickTextBoxBar(kButtonBullets);
+        texts->push_back(QStringLiteral("Margins"));
         break;
       case Page::Group:
         ClearPage();

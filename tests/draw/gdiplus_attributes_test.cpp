@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "draw/gdiplus_attributes.h"
 
@@ -188,6 +190,45 @@ TEST(GdipAttributes, FillBrushByPattern) {
   bool swap;
   EXPECT_FALSE(GetHatchEntry(60, &s, &swap));
   EXPECT_TRUE(GetHatchEntry(0, &s, &swap));
+}
+
+// The tile an export paints a fill pattern with is the window's own brush: each of its bits in
+// the colour the window's hatch gives that pixel (a set bit the fill colour), each cell pixel two
+// by two bits.
+TEST(GdipAttributes, AnExportTileIsTheWindowsHatchInItsColours) {
+  int swappedSeen = 0;
+  for (int pattern = 4; pattern <= 63; ++pattern) {
+    GdipAttributeValues a = Attr();
+    a.fillPattern = uint8_t(pattern);
+    std::unique_ptr<Brush> b(NewFillGdipBrush(Ctx(), a, false));
+    ASSERT_NE(b, nullptr) << pattern;
+    ASSERT_EQ(b->GetType(), BrushTypeHatchFill) << pattern;
+    const QImage cell = static_cast<HatchBrush*>(b.get())->Tile();
+    char hex[68];
+    ASSERT_TRUE(GetFillHatchTileHex(pattern, hex)) << pattern;
+    ASSERT_EQ(std::strlen(hex), 67u) << pattern;
+    std::string digits;
+    for (const char* p = hex; *p; ++p)
+      if (*p != ' ') digits += *p;
+    EXPECT_EQ(hex[16], ' ');
+    for (int row = 0; row < 16; ++row) {
+      const unsigned bits = unsigned(std::stoul(digits.substr(size_t(row) * 4, 4), nullptr, 16));
+      for (int x = 0; x < 16; ++x) {
+        const bool set = bits & (0x8000u >> x);
+        const ARGB window = cell.pixel(x / 2, row / 2);
+        EXPECT_EQ(window, set ? 0xFFFF0000u : 0xFF0000FFu) << "pattern " << pattern << " bit " << x << "," << row;
+      }
+    }
+    HatchStyle style;
+    bool swap = false;
+    GetHatchEntry(pattern - 4, &style, &swap);
+    swappedSeen += swap;
+  }
+  EXPECT_GT(swappedSeen, 0) << "the table holds hatches whose colours the window swaps";
+  char untouched[68] = "kept";
+  for (int pattern : {0, 1, 2, 3, 64, 65})
+    EXPECT_FALSE(GetFillHatchTileHex(pattern, untouched)) << pattern;
+  EXPECT_STREQ(untouched, "kept");
 }
 
 TEST(GdipAttributes, GradientKinds) {

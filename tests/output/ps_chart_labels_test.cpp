@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -16,7 +17,9 @@
 
 #include "chart/chart_text_object.h"
 #include "core/keyed_store.h"
+#include "core/plain_label_measure.h"
 #include "core/text_run_list.h"
+#include "draw/glyph_outline_font.h"
 #include "draw/screen_dpi.h"
 #include "objects/chart_text_record.h"
 #include "objects/object_attributes.h"
@@ -160,6 +163,27 @@ TEST_F(ChartLabels, AOneLineLeftLabelWritesItsFrameFontContextAndOneShowPerRun) 
   EXPECT_NE(out.find("grestore\r", concat), std::string::npos);
 }
 
+// A patterned frame takes the window's two colours: the fill colour and the text's back colour.
+TEST_F(ChartLabels, APatternedFrameTakesTheWindowsFillAndBackColours) {
+  const int16_t i = NewLabel(u"Sales", {{8, 0, 5, 1, 30, 12}}, 1);
+  Style(i)->styleByte11 = 20;
+  Style(i)->styleByte10 = 4;
+  Style(i)->styleByte25 = 6;
+  static int fore = -1, back = -1;
+  gPSOperatorProc = [](int16_t code, PSElement* e) -> int16_t {
+    if (code == kPSFillColour && fore < 0) {
+      ObjectAttributes a;
+      std::memcpy(&a, e->attributes, sizeof a);
+      fore = a.fillColor, back = a.fillBackColor;
+    }
+    return PSOperatorProc(code, e);
+  };
+  EXPECT_EQ(Send(i), 0);
+  EXPECT_EQ(fore, 4);
+  EXPECT_EQ(back, 6);
+  EXPECT_NE(Out().find("xpat"), std::string::npos) << "the frame's pattern is tiled";
+}
+
 TEST_F(ChartLabels, LinesStartByTheirAlignmentNeverLeftOfTheLeft) {
   struct Case {
     uint8_t align;
@@ -275,7 +299,7 @@ TEST_F(ChartLabels, ALongRunGoesOutAsShowsCutAtCharacterBoundaries) {
 TEST_F(ChartLabels, CharactersPastAsciiGoThroughTheOutlines) {
   Send(NewLabel(u"90\u00b0", {{8, 0, 3, 1, 18, 12}}, 1));
   EXPECT_TRUE(Shows().empty());
-  EXPECT_NE(Out().find("translate newpath"), std::string::npos) << Out();
+  EXPECT_NE(Out().find("sf newpath"), std::string::npos) << Out();
   gCalls.clear();
   Send(NewLabel(u"90", {{8, 0, 2, 1, 12, 12}}, 1));
   ASSERT_EQ(Shows().size(), 1u);
@@ -290,11 +314,17 @@ TEST_F(ChartLabels, TextOutsideEightBitsGoesThroughTheOutlines) {
   EXPECT_EQ(codes[1], kPSBeginPicture);
   EXPECT_EQ(codes.back(), kPSEndPicture);
   const std::string out = Out();
-  // One gsave'd path per character.
+  // One path for the run, of plain path operators (the procedure set's m, L and c round each
+  // point to the device), filled by the nonzero rule.
   size_t paths = 0;
-  for (size_t at = out.find("translate newpath"); at != std::string::npos; at = out.find("translate newpath", at + 1))
-    ++paths;
-  EXPECT_EQ(paths, 2u) << out;
+  for (size_t at = out.find("sf newpath"); at != std::string::npos; at = out.find("sf newpath", at + 1)) ++paths;
+  EXPECT_EQ(paths, 1u) << out;
+  EXPECT_NE(out.find("moveto "), std::string::npos) << out;
+  EXPECT_NE(out.find("lineto "), std::string::npos) << out;
+  EXPECT_EQ(out.find(" m\n"), std::string::npos) << out;
+  EXPECT_EQ(out.find(" c "), std::string::npos) << out;
+  EXPECT_NE(out.find("\rfill\r"), std::string::npos) << out;
+  EXPECT_EQ(out.find("eofill"), std::string::npos) << out;
 }
 
 TEST_F(ChartLabels, APageWalkReachesTheLabelThroughItsPostScriptMessage) {
@@ -548,6 +578,113 @@ TEST_F(ChartLabels, AnEpsLabelsLinesAndSuperscriptRenderWhereTheWindowDrawsThem)
   ASSERT_EQ(gotScript.size(), 1u);
   EXPECT_NEAR(gotScript[0].first, wantScript[0].first, 1) << "the superscript's top";
   EXPECT_NEAR(gotScript[0].second, wantScript[0].second, 1) << "its baseline";
+}
+
+
+// A label of Japanese, which goes as outlines, through the EPS driver and Ghostscript: every
+// stroke of the window's outlines there, at small sizes at the window's resolution and below it,
+// and at one that resolves the thin strokes. Their points rounded to the device lost thin strokes
+// (at 9 points: strokes of 合, 計, 売 and リ).
+TEST_F(ChartLabels, AJapaneseEpsLabelDrawsEveryStrokeOfTheWindowsOutlines) {
+  const QString gs = QStandardPaths::findExecutable(QStringLiteral("gs"));
+  if (gs.isEmpty()) GTEST_SKIP() << "ghostscript (gs) is not installed";
+  int16_t gothic = -1;
+  pwml_GetFNum(reinterpret_cast<ConstStr255Param>("\x0aIPAPGothic"), &gothic);
+  ASSERT_GT(gothic, 0) << "the Japanese face the tests install";
+  const std::u16string text = u"\u5408\u8a08\u58f2\u4e0a\u30b7\u30ea\u30fc\u30ba";  // 合計売上シリーズ
+  struct Case {
+    int8_t size;
+    int dpi;
+    bool bold;
+  } cases[] = {{8, 96, false}, {9, 96, false}, {12, 96, false}, {12, 96, true}, {9, 72, false}, {24, 288, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " pt at " + std::to_string(c.dpi) + (c.bold ? " bold" : ""));
+    gCalls.clear();
+    const int16_t i = NewLabel(text, {{8, 0, 8, 1, float(8 * c.size), float(c.size)}}, 1, 8 * c.size + 10);
+    Style(i)->size = c.size;
+    Style(i)->font = gothic;
+    Style(i)->face = c.bold ? 1 : 0;
+    Record()->pageHeight = 60 * 256;
+    Record()->pageWidth = 250 * 256;
+    gPSOperatorProc = nullptr;
+    ClearOut();
+    context_.areaLRect = LRect{0, 0, 60 * 256, 250 * 256};
+    EPSDriverProc(kDriverBeginDocument, port_, &context_);
+    Send(i);
+    EPSDriverProc(kDriverFinish, port_, &context_);
+    gPSOperatorProc = RecordCall;
+    const QString folder = pwtest::TempRoot() + "/eps-japanese-label";
+    QDir().mkpath(folder);
+    const QString eps = folder + "/label.eps", png = folder + "/label.png";
+    {
+      QFile f(eps);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(Out().data(), qint64(Out().size()));
+    }
+    QFile::remove(png);
+    QProcess run;
+    run.start(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r" + QString::number(c.dpi),
+                   "-sDEVICE=pnggray", "-dGraphicsAlphaBits=4", "-sOutputFile=" + png, eps});
+    run.waitForFinished(60000);
+    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    const QImage page = QImage(png).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(page.isNull());
+    // The window's outlines of the same font, filled as the window fills them.
+    TextStyle style = *Style(i);
+    LOGFONTW lf{};
+    TextStyleLogFont(&style, c.size, &lf);
+    GlyphOutlineFont outline;
+    outline.SetFont(&lf, true);
+    pwgdiplus::GraphicsPath path;
+    const std::wstring wide(text.begin(), text.end());
+    outline.AddTextToPath(&path, wide.c_str(), 0, 0);
+    QImage window(page.size(), QImage::Format_RGB32);
+    window.fill(Qt::white);
+    {
+      QPainter p(&window);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.scale(c.dpi / 72.0, c.dpi / 72.0);
+      QPainterPath glyphs = path.ToQPainterPath();
+      glyphs.setFillRule(Qt::WindingFill);
+      p.fillPath(glyphs, Qt::black);
+    }
+    const auto inkBox = [](const QImage& image) {
+      QRect box;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+          if (qGray(image.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+      return box;
+    };
+    const QRect want = inkBox(window), got = inkBox(page);
+    ASSERT_FALSE(want.isEmpty());
+    ASSERT_FALSE(got.isEmpty()) << "the label draws";
+    // Each pixel of the window's ink with ink of the render within a pixel of it (two at the
+    // finer resolution), the boxes' corners put together.
+    const int reach = c.dpi > 96 ? 2 : 1;
+    const QPoint shift = got.topLeft() - want.topLeft();
+    int ink = 0, missing = 0;
+    for (int y = want.top(); y <= want.bottom(); ++y)
+      for (int x = want.left(); x <= want.right(); ++x) {
+        if (qGray(window.pixel(x, y)) >= 192) continue;
+        ++ink;
+        bool found = false;
+        for (int dy = -reach; dy <= reach && !found; ++dy)
+          for (int dx = -reach; dx <= reach && !found; ++dx) {
+            const QPoint q = QPoint(x + dx, y + dy) + shift;
+            found = page.rect().contains(q) && qGray(page.pixel(q)) < 224;
+          }
+        missing += !found;
+      }
+    if (const QString shots = qEnvironmentVariable("PW_LIVE_SHOTS"); !shots.isEmpty()) {
+      const QString stem =
+          shots + QString("/japanese-label-%1-%2-%3").arg(c.size).arg(c.dpi).arg(c.bold ? "bold" : "plain");
+      window.save(stem + "-window.png");
+      page.save(stem + "-eps.png");
+    }
+    std::printf("Japanese label, %d pt at %d dpi%s: %d of %d pixels of the window's ink missing\n", int(c.size), c.dpi,
+                c.bold ? " bold" : "", missing, ink);
+    EXPECT_LE(missing, ink / 50) << "a stroke is lost";
+  }
 }
 
 }  // namespace

@@ -304,15 +304,28 @@ TEST_F(PSColours, OutlineTextOfTheBlendChartTypesTakesTheObjectsBlend) {
 }
 
 TEST_F(PSColours, BitmapFillIsTiled) {
-  Fill(4, kBlack, kWhite);
-  e_.bounds = LRect{0, 0, 1280, 2560};
-  int16_t result = 0;
-  EXPECT_EQ(Run(kPSFillGray, &result), "");
-  EXPECT_EQ(result, 1);
-  EXPECT_EQ(A().fillMode, 0x87);
-  EXPECT_EQ(Run(kPSFill),
-            "150 16 16 0 0 5 10 \r<FFFFDDDDFFFF7777 FFFFDDDDFFFF7777 FFFFDDDDFFFF7777 FFFFDDDDFFFF7777>\r"
-            "0 0 0 0  false setoverprint xpat\rN\r");
+  // The tile is the window's hatch, each pixel two by two bits, a set bit in the fill colour: the
+  // divot of pattern 4 as it stands, the dashed lines of pattern 20, whose colours the window
+  // swaps, with their bits turned.
+  struct Case {
+    uint8_t pattern;
+    const char* tile;
+  } cases[] = {{4, "0000000003000300 00C000C003000300 0000000000030003 C000C00000030003"},
+               {20, "3FFF3FFF3FFF3FFF 3FFF3FFF3FFF3FFF FF3FFF3FFF3FFF3F FF3FFF3FFF3FFF3F"}};
+  for (const Case& c : cases) {
+    Fill(c.pattern, kBlack, kWhite);
+    e_.bounds = LRect{0, 0, 1280, 2560};
+    int16_t result = 0;
+    EXPECT_EQ(Run(kPSFillGray, &result), "") << int(c.pattern);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(A().fillMode, 0x87);
+    EXPECT_EQ(Run(kPSFill), std::string("192 16 16 0 0 5 10 \r<") + c.tile + ">\r0 0 0 0  false setoverprint xpat\rN\r")
+        << int(c.pattern);
+  }
+  // Pattern 64 has no hatch: the window paints it solid in the fill colour, and so does the file.
+  Fill(64, kBlack, kWhite);
+  EXPECT_EQ(Run(kPSFillGray), "0 g\r");
+  EXPECT_EQ(A().fillMode, 0);
 }
 
 TEST_F(PSColours, SpecialFills) {

@@ -2,6 +2,7 @@
 // sends them while a styled text object is edited: what the record holds afterwards and what the
 // control shows.
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -180,6 +181,29 @@ TEST_F(ParagraphTest, BulletsOnMakeABulletTextAtLevelZeroAndOffMakeItPlainAgain)
   pf = ControlFormat();
   EXPECT_EQ(pf.wNumbering, 0);
   EXPECT_EQ(pf.dxStartIndent, TwipsX(0));
+}
+
+TEST_F(ParagraphTest, RichTextBulletsGiveTheWordsRoomAfterTheBullet) {
+  Handle h = Edited("abc");
+  RecordOf(h)->flags |= kStyledRichText;
+  ASSERT_EQ(canvas_->ApplyParagraphCommand(16), 1);
+  EXPECT_TRUE(RecordOf(h)->flags & kStyledLevelMode);
+  PARAFORMAT2 pf = ControlFormat();
+  EXPECT_EQ(pf.wNumbering, PFN_BULLET);
+  // The bullet where the words began, the words a level's offset after it, past the bullet.
+  EXPECT_EQ(pf.dxStartIndent, TwipsX(0));
+  EXPECT_EQ(pf.dxOffset, TwipsX(17 * kPoint));
+  QApplication::processEvents();
+  const QTextBlock block = Control()->document()->firstBlock();
+  ASSERT_TRUE(block.isValid() && block.layout() && block.layout()->lineCount() > 0);
+  const QFontMetricsF metrics(block.begin().fragment().charFormat().font());
+  EXPECT_GT(block.layout()->lineAt(0).x(), metrics.horizontalAdvance(QChar(0x2022)));
+
+  ASSERT_EQ(canvas_->ApplyParagraphCommand(16), 1);
+  pf = ControlFormat();
+  EXPECT_EQ(pf.wNumbering, 0);
+  EXPECT_EQ(pf.dxStartIndent, TwipsX(0));
+  EXPECT_EQ(pf.dxOffset, 0);
 }
 
 TEST_F(ParagraphTest, TheCanvasBulletsCommandSwitchesTheEditedTextsBullets) {

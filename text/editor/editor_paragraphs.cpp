@@ -327,7 +327,14 @@ int32_t WinCoreRichEdit::DoParagraphCommand(int16_t command) {
       pf.dySpaceAfter = LToTwips(port, header.paragraphSpace, dpiY);
       pf.dxRightIndent = LToTwips(port, header.rightIndent, dpiX);
       ParagraphLevels levels{};
-      if (!bullets || (now.flags & kStyledRichText) || !ReadLevels(textRecord, &levels, nullptr)) {
+      if (bullets && (now.flags & kStyledRichText)) {
+        // The bullet where the first line started, the text a level's offset after it: with no
+        // offset the control set the bullet over the first letter.
+        InitParagraphLevels(&levels, nullptr);
+        pf.dxStartIndent = LToTwips(port, header.leftIndent + header.firstIndent, dpiX);
+        pf.dxOffset = LToTwips(port, levels.levels[0].textIndent - levels.levels[0].bulletIndent, dpiX);
+        pf.dySpaceBefore = 0;
+      } else if (!bullets || (now.flags & kStyledRichText) || !ReadLevels(textRecord, &levels, nullptr)) {
         pf.dxStartIndent = LToTwips(port, header.leftIndent + header.firstIndent, dpiX);
         pf.dxOffset = LToTwips(port, -header.firstIndent, dpiX);
         pf.dySpaceBefore = 0;
