@@ -330,6 +330,12 @@ void CPWDoc::Serialize(CArchive& ar) {
     }
     RestorePageObjectProcs(list);
   }
+  // Font numbers are places in one machine's font list: the stored table names them, and every
+  // text, symbol and chart takes the number its name has here. The application disposes of it.
+  if (Handle table = H(U32At(record, kDocFontList))) {
+    pwbytes::PutU32LE(*record + kDocFontList, 0);
+    ApplyDocumentFontTable(record, table);
+  }
   SetDocReadFlag(1);
   SetCanvasReadFlag(1);
   readPagesPending = 1;
