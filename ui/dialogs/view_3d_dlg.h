@@ -1,8 +1,9 @@
 #pragma once
 // The 3D view dialog: the rotations of the current 3D chart about its vertical and horizontal
 // axes and its perspective (the front-to-back ratio and where the perspective centre lies), with a
-// small box that turns as the values change, or as the mouse drags it. The values live in the chart's 3D options record;
-// each Apply leaves one step in the document's history, and Cancel takes them all back.
+// small box that turns as the values change or as the mouse drags it. The values live in the
+// chart's 3D options record; each Apply leaves one step in the document's history, and Cancel
+// takes them all back.
 #include <QPoint>
 #include <QRect>
 #include <QString>
