@@ -320,7 +320,8 @@ void ApplyPendingChartFrame(ChartEntry* entry) {
 
 bool SetChartInfoTitle(int16_t chartId, int16_t chartTypeOrZero, const char16_t* text) {
   ChartObjectInfo info{};
-  if (!ReadStoredChartObjectInfo(chartId, &info)) {
+  const int32_t position = ReadStoredChartObjectInfo(chartId, &info);
+  if (!position) {
     info = ChartObjectInfo{};
     info.chartId = chartId;
   }
@@ -332,7 +333,9 @@ bool SetChartInfoTitle(int16_t chartId, int16_t chartTypeOrZero, const char16_t*
     LoadChartTypeName(type, title);
   }
   std::memcpy(info.title, title, sizeof title);
-  WriteChartObjectInfo(info);
+  // The info's title is a copy of the chart's title record, which every rebuild reads it from
+  // again: the record takes the name too, or the next build puts back the old one.
+  StoreChartObjectInfo(info.chartId, position, &info);
   return true;
 }
 

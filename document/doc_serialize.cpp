@@ -330,6 +330,16 @@ void CPWDoc::Serialize(CArchive& ar) {
     }
     RestorePageObjectProcs(list);
   }
+  // Font numbers are places in one machine's font list: the stored table names them, and when a
+  // face stands elsewhere here every text, symbol and chart takes the number its name has here.
+  // A table whose faces all stand where they stood changes no number and is not applied.
+  if (Handle table = H(U32At(record, kDocFontList))) {
+    pwbytes::PutU32LE(*record + kDocFontList, 0);
+    if (FontTableMovesAFace(table))
+      ApplyDocumentFontTable(record, table);  // it disposes of the table
+    else
+      pwml_DisposeHandle(table);
+  }
   SetDocReadFlag(1);
   SetCanvasReadFlag(1);
   readPagesPending = 1;

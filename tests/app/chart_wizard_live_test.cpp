@@ -673,6 +673,15 @@ TEST_F(ChartWizardLive, TheTypedTitleIsDrawnCentredAboveThePlotFrameAndSaved) {
   ASSERT_TRUE(followed);
   EXPECT_LE(followed->bounds.bottom, plotNow.top);
   EXPECT_NEAR((followed->bounds.left + followed->bounds.right) / 2 / 256.0, (plotNow.left + plotNow.right) / 2 / 256.0, 2.0);
+  EXPECT_EQ(ChartTitle(canvas, chart), QStringLiteral("Sales 2024")) << "the name holds through a rebuild";
+  // A value typed into the sheet: the chart is built again from it and keeps its name.
+  grid->SetCellText(2, 2, u"35", 0);
+  Pump();
+  ASSERT_TRUE(RegenerateChartNow(canvas->GetPort(), chart, false));
+  Pump();
+  EXPECT_EQ(ChartTitle(canvas, chart), QStringLiteral("Sales 2024")) << "the name holds through a data change";
+  ASSERT_TRUE(ChartTitleObject(canvas, chart));
+  EXPECT_EQ(ChartTitleObject(canvas, chart)->text, QStringLiteral("Sales 2024"));
 
   // Saved and read again: the title is still drawn.
   const QString saved = dir_.filePath(QStringLiteral("titled.pw7"));
@@ -694,6 +703,8 @@ TEST_F(ChartWizardLive, TheTypedTitleIsDrawnCentredAboveThePlotFrameAndSaved) {
   const std::optional<DrawnTitle> kept = ChartTitleObject(view->GetCurrentCanvasWnd(FALSE)->GetCanvas(), chart);
   ASSERT_TRUE(kept) << "the saved chart has its title";
   EXPECT_EQ(kept->text, QStringLiteral("Sales 2024"));
+  EXPECT_EQ(ChartTitle(view->GetCurrentCanvasWnd(FALSE)->GetCanvas(), chart), QStringLiteral("Sales 2024"))
+      << "the saved chart keeps its name";
 }
 
 }  // namespace

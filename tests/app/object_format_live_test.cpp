@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QDialog>
+#include <QFile>
 #include <QDir>
 #include <QMainWindow>
 #include <QGuiApplication>
@@ -60,6 +61,7 @@
 #include "tests/app/new_document_live.h"
 #include "tests/app/started_program.h"
 #include "tests/support/sample_document.h"
+#include "platform/file/data_folder.h"
 #include "ui/format/fore_back_ctrl.h"
 #include "ui/format/obj_edit_pages.h"
 #include "ui/format/obj_edit_sheet.h"
@@ -120,6 +122,18 @@ class ObjectFormatLiveTest : public pwtest::NewDocumentLive {
     view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
     return frame_ && view_ && Wnd() && Wnd()->GetWidget();
   }
+  // The sample document the program ships, opened as pw7 opens a file.
+  bool OpenShippedSample() {
+    const QString path = dir_.filePath(QStringLiteral("グラフの例.pw7"));
+    if (!QFile::copy(pwfile::DataFolder() + QStringLiteral("/Examples/グラフの例.pw7"), path)) return false;
+    if (!pwtest::StartProgramWithFile(app_, dir_.filePath(QStringLiteral("instance")), path)) return false;
+    Settle();
+    frame_ = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
+    doc_ = pwtest::FirstProgramDocument(*app_);
+    auto* child = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
+    view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
+    return frame_ && view_ && Wnd() && Wnd()->GetWidget();
+  }
   // The menu item with its update handlers run as when its menu opens.
   QAction* MenuAction(UINT command) {
     QAction* action = pwmfc::CommandAction(command);
@@ -134,6 +148,90 @@ class ObjectFormatLiveTest : public pwtest::NewDocumentLive {
     ObjectAttributes a{};
     a.fillColor = colour;
     Wnd()->GetCanvas()->ApplyAttributesToSelection(0x4, &a);
+  }
+
+  // 書式 › 書式… on a rectangle drawn with the mouse: the swatch and the style box show what the
+  // rectangle is drawn with; a colour chosen there is drawn at once and shown again.
+  void CheckFormatMenuOnADrawnRectangle() {
+    DrawRectangle();
+    ASSERT_NE(Rectangle(), nullptr);
+    const QPoint inside = AtPoints(145, 130);
+    const QRgb drawnBefore = pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->pixel(inside);
+    const auto colourOf = [this](int index) {
+      const DocRecord* d = DocRecordOf(pwbytes::FromSlot<char*>(WindowRecordOf(GetPortWindowRecord(Port()))->docRecord));
+      Handle table = d ? pwbytes::FromSlot<char*>(d->colorTable) : nullptr;
+      if (!table || !*table) return QRgb(0);
+      const char* entry = *table + 2 + index * kDocColorEntrySize;
+      const auto channel = [&](int i) { return int(pwbytes::GetI16LE(entry + 2 * i) * 255 / 10000.0 + 0.5); };
+      return qRgb(channel(0), channel(1), channel(2));
+    };
+    const auto near = [](QRgb a, QRgb c) {
+      return std::max({std::abs(qRed(a) - qRed(c)), std::abs(qGreen(a) - qGreen(c)), std::abs(qBlue(a) - qBlue(c))}) <= 3;
+    };
+    // The middle of the style box's face, as painted.
+    const auto styleFace = [](CObjEditSheet& sheet) {
+      QWidget* w = sheet.m_colorsPage.PatternButton().GetWidget();
+      const QImage image = w->grab().toImage();
+      return image.pixel(image.width() / 2 - 6, image.height() / 2);
+    };
+    const auto openFromMenu = [this] {
+      QMenuBar* bar = frame_->Window()->findChild<QMenuBar*>();
+      ASSERT_NE(bar, nullptr);
+      QAction* top = nullptr;
+      for (QAction* a : bar->actions())
+        if (a->menu() && a->text().startsWith(QStringLiteral("書式"))) top = a;
+      ASSERT_NE(top, nullptr);
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+      ASSERT_TRUE(pwtest::WaitUntil([&] { return top->menu()->isVisible(); }));
+      QAction* item = nullptr;
+      for (QAction* a : top->menu()->actions())
+        if (pwmfc::CommandId(a) == ID_PW_FORMAT_OBJECT) item = a;
+      ASSERT_NE(item, nullptr);
+      EXPECT_TRUE(item->text().startsWith(QStringLiteral("書式")));
+      ASSERT_TRUE(item->isEnabled());
+      QTest::mouseClick(top->menu(), Qt::LeftButton, {}, top->menu()->actionGeometry(item).center());
+      Settle();
+    };
+    const uint8_t fill = Rectangle()->attributes[2];
+    QRgb shownBefore = 0, shownAfter = 0, shownAgain = 0;
+    int foreBefore = -1, foreAgain = -1, chosen = -1;
+    work_ = [&](CObjEditSheet& sheet) {
+      Settle();
+      CForeBackCtrl& swatches = sheet.m_colorsPage.ForeBack();
+      foreBefore = swatches.ForeIndex();
+      shownBefore = styleFace(sheet);
+      CColorPalette& palette = swatches.Palette();
+      const RECT upper = swatches.ForeRect();
+      ChooseInPopup(swatches.GetWidget(), [&] { return palette.IsTracking() != FALSE; },
+                    [&] { return std::pair{&palette.Window(), palette.Cells()[6].rect}; }, [&] { palette.Cancel(); },
+                    QPoint((upper.left + upper.right) / 2, (upper.top + upper.bottom) / 2));
+      Settle();
+      chosen = sheet.GetObjectAttributes()->fillColor;
+      shownAfter = styleFace(sheet);
+      const QByteArray shots = qgetenv("PW_FORMAT_SHEET_SHOTS");
+      if (!shots.isEmpty())
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("format-menu-shape.png")));
+      QTest::mouseClick(sheet.GetButton(IDOK), Qt::LeftButton);
+    };
+    openFromMenu();
+    ASSERT_EQ(shown_, 1);
+    EXPECT_EQ(foreBefore, fill);
+    EXPECT_TRUE(near(shownBefore, drawnBefore)) << std::hex << shownBefore << " for the drawn " << drawnBefore;
+    EXPECT_TRUE(near(shownBefore, colourOf(fill))) << std::hex << shownBefore << " for " << colourOf(fill);
+    ASSERT_GE(chosen, 0);
+    ASSERT_NE(chosen, fill);
+    EXPECT_TRUE(near(shownAfter, colourOf(chosen))) << std::hex << shownAfter << " for " << colourOf(chosen);
+    ASSERT_NE(Rectangle(), nullptr);
+    EXPECT_EQ(Rectangle()->attributes[2], chosen);
+    EXPECT_TRUE(near(pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->pixel(inside), colourOf(chosen))) << "drawn at once";
+    work_ = [&](CObjEditSheet& sheet) {
+      Settle();
+      foreAgain = sheet.m_colorsPage.ForeBack().ForeIndex();
+      shownAgain = styleFace(sheet);
+    };
+    openFromMenu();
+    EXPECT_EQ(foreAgain, chosen);
+    EXPECT_TRUE(near(shownAgain, colourOf(chosen))) << std::hex << shownAgain;
   }
 
   int shown_ = 0;
@@ -941,83 +1039,19 @@ namespace {
 TEST_F(ObjectFormatLiveTest, TheFormatMenuShowsAndChangesAShapesColours) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(NewDocument());
-  DrawRectangle();
-  ASSERT_NE(Rectangle(), nullptr);
-  const QPoint inside = AtPoints(145, 130);
-  const auto colourOf = [this](int index) {
-    const DocRecord* d = DocRecordOf(pwbytes::FromSlot<char*>(WindowRecordOf(GetPortWindowRecord(Port()))->docRecord));
-    Handle table = d ? pwbytes::FromSlot<char*>(d->colorTable) : nullptr;
-    if (!table || !*table) return QRgb(0);
-    const char* entry = *table + 2 + index * kDocColorEntrySize;
-    const auto channel = [&](int i) { return int(pwbytes::GetI16LE(entry + 2 * i) * 255 / 10000.0 + 0.5); };
-    return qRgb(channel(0), channel(1), channel(2));
-  };
-  const auto near = [](QRgb a, QRgb c) {
-    return std::max({std::abs(qRed(a) - qRed(c)), std::abs(qGreen(a) - qGreen(c)), std::abs(qBlue(a) - qBlue(c))}) <= 3;
-  };
-  // The middle of the style box's face, as painted.
-  const auto styleFace = [](CObjEditSheet& sheet) {
-    QWidget* w = sheet.m_colorsPage.PatternButton().GetWidget();
-    const QImage image = w->grab().toImage();
-    return image.pixel(image.width() / 2 - 6, image.height() / 2);
-  };
-  const auto openFromMenu = [this] {
-    QMenuBar* bar = frame_->Window()->findChild<QMenuBar*>();
-    ASSERT_NE(bar, nullptr);
-    QAction* top = nullptr;
-    for (QAction* a : bar->actions())
-      if (a->menu() && a->text().startsWith(QStringLiteral("書式"))) top = a;
-    ASSERT_NE(top, nullptr);
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
-    ASSERT_TRUE(pwtest::WaitUntil([&] { return top->menu()->isVisible(); }));
-    QAction* item = nullptr;
-    for (QAction* a : top->menu()->actions())
-      if (pwmfc::CommandId(a) == ID_PW_FORMAT_OBJECT) item = a;
-    ASSERT_NE(item, nullptr);
-    EXPECT_TRUE(item->text().startsWith(QStringLiteral("書式")));
-    ASSERT_TRUE(item->isEnabled());
-    QTest::mouseClick(top->menu(), Qt::LeftButton, {}, top->menu()->actionGeometry(item).center());
-    Settle();
-  };
-  const uint8_t fill = Rectangle()->attributes[2];
-  QRgb shownBefore = 0, shownAfter = 0, shownAgain = 0;
-  int foreBefore = -1, foreAgain = -1, chosen = -1;
-  work_ = [&](CObjEditSheet& sheet) {
-    Settle();
-    CForeBackCtrl& swatches = sheet.m_colorsPage.ForeBack();
-    foreBefore = swatches.ForeIndex();
-    shownBefore = styleFace(sheet);
-    CColorPalette& palette = swatches.Palette();
-    const RECT upper = swatches.ForeRect();
-    ChooseInPopup(swatches.GetWidget(), [&] { return palette.IsTracking() != FALSE; },
-                  [&] { return std::pair{&palette.Window(), palette.Cells()[6].rect}; }, [&] { palette.Cancel(); },
-                  QPoint((upper.left + upper.right) / 2, (upper.top + upper.bottom) / 2));
-    Settle();
-    chosen = sheet.GetObjectAttributes()->fillColor;
-    shownAfter = styleFace(sheet);
-    const QByteArray shots = qgetenv("PW_FORMAT_SHEET_SHOTS");
-    if (!shots.isEmpty())
-      QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("format-menu-shape.png")));
-    QTest::mouseClick(sheet.GetButton(IDOK), Qt::LeftButton);
-  };
-  openFromMenu();
-  ASSERT_EQ(shown_, 1);
-  EXPECT_EQ(foreBefore, fill);
-  EXPECT_TRUE(near(shownBefore, colourOf(fill))) << std::hex << shownBefore << " for " << colourOf(fill);
-  ASSERT_GE(chosen, 0);
-  ASSERT_NE(chosen, fill);
-  EXPECT_TRUE(near(shownAfter, colourOf(chosen))) << std::hex << shownAfter << " for " << colourOf(chosen);
-  ASSERT_NE(Rectangle(), nullptr);
-  EXPECT_EQ(Rectangle()->attributes[2], chosen);
-  EXPECT_TRUE(near(pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->pixel(inside), colourOf(chosen))) << "drawn at once";
-  work_ = [&](CObjEditSheet& sheet) {
-    Settle();
-    foreAgain = sheet.m_colorsPage.ForeBack().ForeIndex();
-    shownAgain = styleFace(sheet);
-  };
-  openFromMenu();
-  EXPECT_EQ(foreAgain, chosen);
-  EXPECT_TRUE(near(shownAgain, colourOf(chosen))) << std::hex << shownAgain;
+  CheckFormatMenuOnADrawnRectangle();
+}
+
+TEST_F(ObjectFormatLiveTest, TheShippedSamplesNewShapeIsShownInTheFormatMenuAsItIsDrawn) {
+  ASSERT_TRUE(OpenShippedSample());
+  // The page's defaults for new objects are a new document's.
+  ObjectAttributes fresh{};
+  InitDefaultObjectAttributes(&fresh, nullptr);
+  Handle selection = GetPortSelectionRecord(Port());
+  ASSERT_TRUE(selection && *selection);
+  const ObjectAttributes stored = reinterpret_cast<const SelectionRecord*>(*selection)->currentAttributes;
+  EXPECT_EQ(std::memcmp(&stored, &fresh, sizeof fresh), 0);
+  CheckFormatMenuOnADrawnRectangle();
 }
 
 }  // namespace

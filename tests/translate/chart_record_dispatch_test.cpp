@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/translate/record_harness.h"
+#include "tests/translate/text_conversions.h"
 #include "translate/records/chart_record_dispatch.h"
 #include "translate/records/axis_label_records.h"
 #include "translate/records/graphic_element.h"
@@ -410,6 +411,30 @@ TEST(ChartRecordDispatch, LaterClassesSkipUntilRegistered) {
   pwtest::VectorStream probe(pwtest::kCommonFile.Params(0), pwtest::kCommonFile.info);
   EXPECT_STREQ(PWIO::ChooseChartRecord(1, 9999, probe).className, "GeneralClass");
   PWIO::RegisterLaterChartRecord(300, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using TitleRecord = pwtest::TextConversions;
+
+// The chart's title record (99) as the program holds it: 512 bytes of UTF-16. Saved from the
+// version 7 memory image and read back, the whole name comes back, not its first letter.
+TEST_F(TitleRecord, KeepsItsWholeTextThroughACommonFile) {
+  const std::u16string name = u"Sales 2024 売上";
+  Bytes memory(512, 0);
+  std::memcpy(memory.data(), name.data(), name.size() * 2);
+  const pwtest::Moved saved = Dispatch(99, memory, 512, pwtest::kMemoryImage, pwtest::kCommonFile);
+  ASSERT_EQ(saved.code, 0);
+  const pwtest::Moved back =
+      Dispatch(99, saved.bytes, int32_t(saved.bytes.size()), pwtest::kCommonFile, pwtest::kMemoryImage);
+  ASSERT_EQ(back.code, 0);
+  ASSERT_EQ(back.bytes.size(), 512u);
+  std::u16string read(256, u'\0');
+  std::memcpy(read.data(), back.bytes.data(), 512);
+  read.resize(read.find(u'\0'));
+  EXPECT_EQ(read, name);
 }
 
 }  // namespace

@@ -239,6 +239,37 @@ TEST(OtherDrawData, TheCoresSelectionRecordComesBackFieldForFieldFromEachFile) {
   }
 }
 
+// A page stored with fill pattern 0, which is no pattern number (an older sample document's): it
+// reads as the solid fill its new objects were drawn with, so the style box shows what they draw.
+TEST(OtherDrawData, AStoredFillPatternZeroReadsAsTheSolidFillItDraws) {
+  SelectionRecord s = SampleSelection();
+  const uint8_t stored[6] = {0, 1, 1, 0, 0, 1};  // the old sample page's defaults
+  std::memcpy(&s.currentAttributes, stored, sizeof stored);
+  s.selAttributes.fillPattern = 0;
+  for (const Image* file : {&kCommonFile, &kPCFile, &kMacFile}) {
+    SCOPED_TRACE(file->name);
+    const Moved saved = pwtest::Translate(BytesOf(s), kMemoryImage, *file, OtherDrawCall);
+    ASSERT_EQ(saved.code, 0);
+    const Moved loaded = pwtest::Translate(saved.bytes, *file, kMemoryImage, OtherDrawCall);
+    ASSERT_EQ(loaded.code, 0);
+    const SelectionRecord back = SelectionFrom(loaded.bytes);
+    EXPECT_EQ(back.currentAttributes.fillPattern, 3);
+    EXPECT_EQ(back.selAttributes.fillPattern, 3);
+    // Nothing else moves: the line stays none, the colours as stored.
+    EXPECT_EQ(back.currentAttributes.linePattern, 1);
+    EXPECT_EQ(back.currentAttributes.fillColor, 1);
+    EXPECT_EQ(back.currentAttributes.lineColor, 0);
+    EXPECT_EQ(std::memcmp(&back.currentAttributes.lineWidth, &s.currentAttributes.lineWidth, 26), 0);
+  }
+  // Every pattern number reads as it was stored.
+  for (const uint8_t pattern : {1, 2, 3, 7, 63, 64}) {
+    s.currentAttributes.fillPattern = pattern;
+    const Moved saved = pwtest::Translate(BytesOf(s), kMemoryImage, kCommonFile, OtherDrawCall);
+    const Moved loaded = pwtest::Translate(saved.bytes, kCommonFile, kMemoryImage, OtherDrawCall);
+    EXPECT_EQ(SelectionFrom(loaded.bytes).currentAttributes.fillPattern, pattern);
+  }
+}
+
 TEST(OtherDrawData, FilesKeepTheirAlignedBlocksAndFillers) {
   const SelectionRecord s = SampleSelection();
   const Moved file = pwtest::Translate(BytesOf(s), kMemoryImage, kCommonFile, OtherDrawCall);

@@ -207,6 +207,21 @@ void ApplyDocumentFontTable(Handle doc, Handle table) {
   gApplied = nullptr;
 }
 
+bool FontTableMovesAFace(Handle table) {
+  const int32_t n = EntryCount(table);
+  for (int32_t i = 0; i < n; ++i) {
+    const FontTableEntry* e = EntryAt(table, i);
+    const QString name = QString::fromUtf8(reinterpret_cast<const char*>(e->name),
+                                           std::min<int>(e->nameLength, kFontTableNameBytes));
+    char16_t wide[kFontNameChars] = {};
+    const qsizetype units = std::min<qsizetype>(name.size(), kFontNameChars - 1);
+    for (qsizetype u = 0; u < units; ++u) wide[u] = char16_t(name.at(u).unicode());
+    const int16_t storedNumber = EntryAt(table, i)->storedNumber;
+    if (GetFontNumberForName(wide) != storedNumber) return true;
+  }
+  return false;
+}
+
 bool RemapFontTable(Handle table) {
   if (!table || !*table) return false;
   const int32_t n = EntryCount(table);

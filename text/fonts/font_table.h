@@ -39,6 +39,8 @@ void AddFontEntry(int16_t number, uint16_t word);
 // Applies a table read with a document to the document's canvases (and charts), then disposes
 // of the table.
 void ApplyDocumentFontTable(Handle doc, Handle table);
+// True when a face of the table is missing here or has another number than the one stored.
+bool FontTableMovesAFace(Handle table);
 // Fills the current numbers, names and words of every entry from the installed fonts; the table
 // becomes the one being applied. False for no table.
 bool RemapFontTable(Handle table);

@@ -288,7 +288,8 @@ void TranslateStringField(PWStream& source, PWStream& destination) {
   const VPRInfo& from = source.GetVPRInfo();
   if (from.IsCommonFile())
     field.SetCommonFileSource();
-  else if (from.IsWinMemV6())
+  else if (from.IsWinMem() && !from.IsWinMemV5())
+    // Version 7 memory holds the title as UTF-16 too: read as 8-bit it ends at its first letter.
     field.SetSource(512, 2, 1);
   else
     field.SetSource(256, 1, 1);

@@ -403,6 +403,10 @@ void WriteMemoryBlocks(PWStream& d, const OtherDrawDataRecord& r) {
   // The graphic blocks' last word is the files' filler; memory keeps a zero word there, which
   // new objects copy with the shadow group.
   for (const int32_t at : {kBlockBytes - 2, 3 * kBlockBytes - 2}) raw[at] = raw[at + 1] = 0;
+  // Fill pattern 0 is no pattern number: the drawing fills it solid while the style box shows
+  // none, so a page read with it (as older samples carry) gets the solid pattern it draws.
+  for (const int32_t at : {0, 2 * kBlockBytes})
+    if (raw[at] == 0) raw[at] = 3;
   // Raw, with no alignment.
   int32_t count = kMemoryRunBytes;
   if (const int32_t code = d.PutBytes(raw, count)) ThrowLException(code);

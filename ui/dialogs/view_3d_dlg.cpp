@@ -1,6 +1,7 @@
 #include "ui/dialogs/view_3d_dlg.h"
 
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSlider>
 #include <QWidget>
@@ -79,18 +80,24 @@ void RegisterTemplate() {
   RegisterDialogTemplate(k3DViewTemplate, std::move(t));
 }
 
-// The place of the preview; it paints what the dialog draws there, and lets the mouse through.
+// The place of the preview; it paints what the dialog draws there and hands the mouse to it.
 class ViewPreviewPane : public QWidget {
  public:
-  ViewPreviewPane(QWidget* parent, C3DViewDialog* dialog) : QWidget(parent), dialog_(dialog) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-  }
+  ViewPreviewPane(QWidget* parent, C3DViewDialog* dialog) : QWidget(parent), dialog_(dialog) {}
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.translate(-pos());
     dialog_->OnPaint(painter);
+  }
+  QPoint At(const QMouseEvent* e) const { return mapToParent(e->position().toPoint()); }
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton) dialog_->OnLButtonDown(At(e));
+  }
+  void mouseMoveEvent(QMouseEvent* e) override { dialog_->OnMouseMove(At(e)); }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton) dialog_->OnLButtonUp(At(e));
   }
 
  private:
@@ -357,6 +364,41 @@ void C3DViewDialog::OnPaint(QPainter& painter) {
   painter.fillRect(QRect(p[Eye].x() - 4, p[Eye].y() - 4, 5, 5), QColor(0, 0, 255));
 }
 
+void C3DViewDialog::OnLButtonDown(QPoint at) {
+  if (dragging_ || !m_rcPreview.contains(at)) return;
+  UpdateData(TRUE);
+  dragging_ = true;
+  dragFrom_ = at;
+  dragAzimuth_ = m_nAzimuth;
+  dragElevation_ = m_nElevation;
+  if (pane_) pane_->grabMouse();
+}
+
+// One pixel is one degree, as the sliders step; the thumbs move the way the mouse does.
+void C3DViewDialog::OnMouseMove(QPoint at) {
+  if (!dragging_) return;
+  TurnTo(dragAzimuth_ + (at.x() - dragFrom_.x()), dragElevation_ + (at.y() - dragFrom_.y()));
+}
+
+void C3DViewDialog::OnLButtonUp(QPoint at) {
+  if (!dragging_) return;
+  OnMouseMove(at);
+  EndDrag();
+}
+
+// The two sliders are set and then read as when their thumbs move, so the fields, the box and
+// Apply follow as they do for a slider.
+void C3DViewDialog::TurnTo(int azimuth, int elevation) {
+  SetSlider(kIdAzimuthSlider, Clamp(azimuth, 0, 360));
+  SetSlider(kIdElevationSlider, Clamp(elevation, -90, 90));
+  OnSliderChanged();
+}
+
+void C3DViewDialog::EndDrag() {
+  dragging_ = false;
+  if (pane_) pane_->releaseMouse();
+}
+
 int16_t C3DViewDialog::OnApplyNow() {
   UpdateData(TRUE);
   EnableDlgItem(kIdApply, FALSE);
@@ -383,7 +425,15 @@ void C3DViewDialog::OnOK() {
   CCancelDialog::OnOK();
 }
 
-void C3DViewDialog::OnCancel() { CCancelDialog::OnCancel(); }
+void C3DViewDialog::OnCancel() {
+  // Escape during a drag takes back only the drag.
+  if (dragging_) {
+    TurnTo(dragAzimuth_, dragElevation_);
+    EndDrag();
+    return;
+  }
+  CCancelDialog::OnCancel();
+}
 
 BOOL C3DViewDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);

@@ -1,8 +1,9 @@
 #pragma once
 // The 3D view dialog: the rotations of the current 3D chart about its vertical and horizontal
 // axes and its perspective (the front-to-back ratio and where the perspective centre lies), with a
-// small box that turns as the values change. The values live in the chart's 3D options record;
-// each Apply leaves one step in the document's history, and Cancel takes them all back.
+// small box that turns as the values change or as the mouse drags it. The values live in the
+// chart's 3D options record; each Apply leaves one step in the document's history, and Cancel
+// takes them all back.
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -49,6 +50,12 @@ class C3DViewDialog : public CCancelDialog {
   int16_t OnApplyNow();
   // Draws the frame, the box and the eye in dialog coordinates.
   void OnPaint(QPainter& painter);
+  // The left button on the box, in dialog client coordinates: across it turns the rotation, up and
+  // down the elevation, through their sliders; Escape puts back the values the drag began with.
+  void OnLButtonDown(QPoint at);
+  void OnMouseMove(QPoint at);
+  void OnLButtonUp(QPoint at);
+  bool IsDraggingBox() const { return dragging_; }
 
   // The projected corners A to H and the eye, in dialog client coordinates.
   const std::array<QPoint, 9>& GetProjectedPoints() const { return points_; }
@@ -81,4 +88,9 @@ class C3DViewDialog : public CCancelDialog {
   QRect projectRect_;
   std::array<QPoint, 9> points_{};
   QWidget* pane_ = nullptr;
+  bool dragging_ = false;
+  QPoint dragFrom_;
+  int dragAzimuth_ = 0, dragElevation_ = 0;
+  void TurnTo(int azimuth, int elevation);
+  void EndDrag();
 };

@@ -13,6 +13,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -29,6 +30,8 @@
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "tests/app/chart_clicks_live.h"
+#include "tests/support/mouse_drag.h"
+#include "tests/support/wait_until.h"
 #include "ui/dialogs/chart_attr_request.h"
 #include "ui/dialogs/depth_dlg.h"
 #include "ui/dialogs/overlay_chart_dlg.h"
@@ -280,6 +283,85 @@ TEST_F(ChartViewDialogsLive, TheEyeSquareEndsOnTheEyePoint) {
     EXPECT_NE(image.pixelColor(eye + QPoint(1, 1)), QColor(0, 0, 255));
     EXPECT_NE(image.pixelColor(eye - QPoint(5, 5)), QColor(0, 0, 255));
   });
+}
+
+// The box dragged with the left button: across turns the rotation, down raises the elevation, a
+// degree a pixel, through the sliders (their fields and the box follow during the drag) and
+// within their ranges; the release keeps the values, Escape during a drag puts back the drag's
+// start, and Apply writes what the drag left.
+TEST_F(ChartViewDialogsLive, DraggingTheBoxTurnsTheViewThroughTheSliders) {
+  Start(k3DColumnType);
+  const int32_t history = HistoryCount();
+  Open<V>(kCmd3DView, k3DViewTemplate, [&](V& d) {
+    QWidget* pane = d.GetPreviewWidget();
+    ASSERT_NE(pane, nullptr);
+    auto* azimuthSlider = qobject_cast<QSlider*>(d.GetDlgItem(V::kIdAzimuthSlider));
+    auto* elevationSlider = qobject_cast<QSlider*>(d.GetDlgItem(V::kIdElevationSlider));
+    ASSERT_TRUE(azimuthSlider && elevationSlider);
+    QApplication::processEvents();
+    const int azimuth = d.m_nAzimuth, elevation = d.m_nElevation;
+    ASSERT_LE(azimuth + 40, 360);
+    ASSERT_LE(elevation + 20, 90);
+    const auto before = d.GetProjectedPoints();
+    const QPoint start = d.GetPreviewRect().center() - pane->pos();
+    const auto shown = [&](int a, int e) {
+      return TextOf(d, V::kIdAzimuth) == QString::number(a) && TextOf(d, V::kIdElevation) == QString::number(e) &&
+             azimuthSlider->value() == a && elevationSlider->value() == e && d.m_nAzimuth == a && d.m_nElevation == e;
+    };
+    // During the drag: after the second step the values of that step are shown.
+    bool duringShown = false;
+    std::array<QPoint, 9> during{};
+    bool released = false;
+    pwtest::DragWhileTracked(pane, start, {start + QPoint(10, 5), start + QPoint(25, 10), start + QPoint(40, 20)}, {},
+                             [&](size_t k) {
+                               if (k == 2) {
+                                 duringShown = shown(azimuth + 25, elevation + 10) && d.IsDraggingBox();
+                                 during = d.GetProjectedPoints();
+                               }
+                               if (k == 3) released = true;
+                             });
+    ASSERT_TRUE(pwtest::WaitUntil([&] { return released && !d.IsDraggingBox(); }));
+    EXPECT_TRUE(duringShown) << "the fields and sliders follow the drag";
+    EXPECT_NE(during, before) << "the box turned during the drag";
+    EXPECT_TRUE(shown(azimuth + 40, elevation + 20)) << TextOf(d, V::kIdAzimuth).toStdString() << " "
+                                                     << TextOf(d, V::kIdElevation).toStdString();
+    EXPECT_NE(d.GetProjectedPoints(), during);
+    EXPECT_TRUE(Enabled(d, V::kIdApply));
+    Shot(d, "view_3d_drag.png");
+    // Escape while the button is held: the drag's start comes back, the dialog stays.
+    released = false;
+    bool escaped = false;
+    pwtest::DragWhileTracked(pane, start, {start + QPoint(-30, -30), start + QPoint(-60, -40)}, {}, [&](size_t k) {
+      if (k != 2) return;
+      QTest::keyClick(d.GetSafeWidget(), Qt::Key_Escape);
+      escaped = shown(azimuth + 40, elevation + 20) && !d.IsDraggingBox();
+      released = true;
+    });
+    ASSERT_TRUE(pwtest::WaitUntil([&] { return released; }));
+    QApplication::processEvents();
+    EXPECT_TRUE(escaped) << "Escape took the drag back";
+    EXPECT_TRUE(shown(azimuth + 40, elevation + 20)) << "and the release left it so";
+    EXPECT_TRUE(d.GetSafeWidget()->isVisible());
+    // Far past the ends: the sliders' bounds.
+    released = false;
+    pwtest::DragWhileTracked(pane, start, {start + QPoint(200, 100), start + QPoint(500, 300)}, {},
+                             [&](size_t k) { released = released || k == 2; });
+    ASSERT_TRUE(pwtest::WaitUntil([&] { return released && !d.IsDraggingBox(); }));
+    EXPECT_TRUE(shown(360, 90));
+    released = false;
+    pwtest::DragWhileTracked(pane, start, {start + QPoint(-200, -100), start + QPoint(-500, -300), start + QPoint(-300, -180)}, {},
+                             [&](size_t k) { released = released || k == 3; });
+    ASSERT_TRUE(pwtest::WaitUntil([&] { return released && !d.IsDraggingBox(); }));
+    EXPECT_TRUE(shown(60, -90)) << "from 360 and 90, -300 and -180 pixels: the start of the drag counts";
+    Click(d, V::kIdApply);
+    EXPECT_FALSE(Enabled(d, V::kIdApply));
+    EXPECT_EQ(HistoryCount(), history + 1);
+    const auto r = Record(55, 200);
+    EXPECT_EQ(pwbytes::GetI16LE(r.data()), 60);
+    EXPECT_EQ(pwbytes::GetI16LE(r.data() + 2), -90);
+    Click(d, IDOK);
+  });
+  EXPECT_EQ(HistoryCount(), history + 1) << "OK after Apply writes nothing more";
 }
 
 // A stored centre that is no whole percent shows truncated, and so differs from the record.
