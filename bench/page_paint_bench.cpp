@@ -4,12 +4,15 @@
 // - the page's first draw, on a window that has drawn nothing yet;
 // - its redraw after the page changed (the whole page invalidated, as a zoom or a data change
 //   does), at 100 % and 200 %;
+// - the same redraw with a marker of the program's symbol font at every point, as a chart made in
+//   the program has (without the preferences the defaults give none a size);
 // - a wheel notch: the page moved up 40 pixels within the view and the uncovered strip painted as
 //   the view's scroll paints it, copied from the page's picture; and the same strip painted from
 //   the objects, as every scroll step was before the page kept its picture.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include <QApplication>
@@ -18,11 +21,13 @@
 
 #include "bench/support/app_bench.h"
 #include "bench/support/chart_bench.h"
+#include "app/program_install.h"
 #include "chart/current_chart.h"
 #include "chart/symbols.h"
 #include "chart/types/line_charts.h"
 #include "core/core_startup.h"
 #include "core/core_vars.h"
+#include "core/font_services.h"
 #include "core/window_records.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
@@ -43,15 +48,36 @@ constexpr int16_t kSeries = 4;
 constexpr int32_t kPoints = 32000;
 constexpr int kViewWidth = 1000, kViewHeight = 700, kNotch = 40;
 
+int16_t gSymbolFont = 0;
+
+// The line chart's defaults, with a marker of the symbol font six points high at every point.
+PWStatus DefaultsWithMarkers(ChartRecordRequest* request) {
+  const PWStatus status = LineChartDefaults(request);
+  if (request->buffer && request->id == kSymbolRecordId && request->length >= int32_t(sizeof(TextStyle))) {
+    TextStyle t;
+    std::memcpy(&t, request->buffer, sizeof t);
+    t.font = gSymbolFont;
+    t.size = 6;
+    t.styleWord8 = 'l';
+    t.styleFlags = 0;
+    std::memcpy(request->buffer, &t, sizeof t);
+  }
+  return status;
+}
+
 // The page: a view-sized parent holding a drawing window whose object list is the chart's lines
 // and symbols, placed on the page by the chart's frame (300 x 200 points at the page's corner).
 class ChartPage {
  public:
-  explicit ChartPage(int zoomPercent) {
+  explicit ChartPage(int zoomPercent, bool markers = false) {
     pwbench::EnsureApplication<QApplication>("bench_page_paint");
     pwml_Initialize(1);
     pwcore::SetToolboxStartCount(1);
     InstallCanvasWindowProcs();
+    if (markers) {
+      InstallProgramProcedures();
+      gSymbolFont = GetFontNumberForName(u"VexaSymbol");
+    }
     doc_ = pwml_NewHandleClear(sizeof(DocRecord));
     // A document's 128 colours, black first, none of them white.
     constexpr int kColours = 128;
@@ -63,7 +89,7 @@ class ChartPage {
     DocRecordOf(doc_)->paletteTable = pwbytes::ToSlot(palette);
     palette_ = palette;
     SetCurrentDocRecord(doc_);
-    pwbench::MakeLineChart(kSeries, kPoints, LineChartDefaults);
+    pwbench::MakeLineChart(kSeries, kPoints, markers ? DefaultsWithMarkers : LineChartDefaults);
     list_ = pwbench::NewChartObjectList(false);
     if (MakeSeriesLines(0) != kStatusOK || MakeSymbols(0) != kStatusOK) std::abort();
     CurrentChart().objectList = nullptr;  // the page's from here
@@ -162,6 +188,15 @@ void PageRedraw(benchmark::State& state) {
   state.counters["points"] = kSeries * kPoints;
 }
 BENCHMARK(PageRedraw)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond);
+
+void PageRedrawWithMarkers(benchmark::State& state) {
+  ChartPage page(int(state.range(0)), true);
+  page.Changed();
+  if (!page.Drawn()) state.SkipWithError("the chart was not drawn");
+  for (auto _ : state) page.Changed();
+  state.counters["points"] = kSeries * kPoints;
+}
+BENCHMARK(PageRedrawWithMarkers)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // Each iteration is two notches, down and up again.
 void PageScrollStep(benchmark::State& state) {

@@ -415,11 +415,26 @@ LRect PointRect(LPoint at, LPoint size) {
 // The symbol attributes of one point: the series' settings record, or with own settings the
 // point's, keeping the series' font, size, face, alignment and style flags. False when a point's
 // own record cannot be read.
-bool PointAttributes(const SymbolEntry& entry, bool ownSettings, uint8_t attributes[32]) {
+// A series' record is read once for its run of points: it is the same for each, and reading it
+// (its defaults made anew when it is absent) costs more than drawing the symbol.
+struct SeriesSettings {
+  bool valid = false;
+  int16_t id = 0, series = 0;
+  bool read = false;
+  uint8_t record[kSettingsRecordSize] = {};
+};
+
+bool PointAttributes(const SymbolEntry& entry, bool ownSettings, uint8_t attributes[32], SeriesSettings* last) {
   const auto read = GetChartUtilityServices().getChartRecord;
   if (!read) return !ownSettings;
-  uint8_t series[kSettingsRecordSize] = {};
-  if (read(entry.id, entry.series, 0, series, int32_t(sizeof series)) <= 0) std::memcpy(attributes, series, 32);
+  if (!last->valid || last->id != entry.id || last->series != entry.series) {
+    std::memset(last->record, 0, sizeof last->record);
+    last->read = read(entry.id, entry.series, 0, last->record, int32_t(sizeof last->record)) <= 0;
+    last->id = entry.id;
+    last->series = entry.series;
+    last->valid = true;
+  }
+  if (last->read) std::memcpy(attributes, last->record, 32);
   if (!ownSettings) return true;
   uint8_t own[kSettingsRecordSize] = {};
   if (read(entry.id, entry.series, entry.point, own, int32_t(sizeof own)) > 0) return false;
@@ -455,6 +470,7 @@ int16_t DrawSymbolSeries(GrafPtr port, const ObjectRecord* record, int16_t messa
   const LRect area = gDrawingLRect;
   const bool clipped = message == kObjMsgDraw && !gDrawEveryObject && GetListBeingDrawn() != nullptr;
   uint32_t walked = 0;
+  SeriesSettings settings;
   for (const SymbolEntry& entry : entries) {
     // The series and its points are copies here: nothing the wait's window lets run moves them.
     if (++walked % 256 == 0) pwlongstep::Poll();
@@ -462,7 +478,7 @@ int16_t DrawSymbolSeries(GrafPtr port, const ObjectRecord* record, int16_t messa
     if (clipped && !LRectsIntersectMargin(&temp.bounds, &area)) continue;
     temp.geometry = temp.bounds;
     temp.origin = entry.position;
-    if (!PointAttributes(entry, (flags & kSymbolSeriesOwnSettings) != 0, temp.attributes)) break;
+    if (!PointAttributes(entry, (flags & kSymbolSeriesOwnSettings) != 0, temp.attributes, &settings)) break;
     if (message == kObjMsgDraw) {
       SymbolObjectProc(message, port, &temp);
     } else {

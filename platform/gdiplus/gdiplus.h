@@ -584,6 +584,7 @@ class Graphics {
   QPainter* painter_ = &ownPainter_;
   bool onPrinter_ = false;
   QRect DeviceRect() const;
+  bool DrawsRoundCappedOnImage(const Pen* pen) const;
   Status last_ = Ok;
   SmoothingMode smoothing_ = SmoothingModeNone;
   CompositingQuality compositing_ = CompositingQualityDefault;

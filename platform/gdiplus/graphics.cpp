@@ -6,6 +6,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdiplus/gdiplus.h"
+#include "platform/gdiplus/round_segments.h"
 
 namespace pwgdiplus {
 
@@ -545,11 +546,40 @@ Status Graphics::DrawLine(const Pen* pen, float x1, float y1, float x2, float y2
   return DrawPath(pen, &p);
 }
 
+// Whether lines of the pen can go straight onto the image's pixels: a solid round-capped pen
+// without dashes, smoothed, over an image of one pixel a pixel, drawn without turning or skewing
+// and the same scale both ways (the caps stay circles).
+bool Graphics::DrawsRoundCappedOnImage(const Pen* pen) const {
+  if (!image_ || onPrinter_ || printer_ || !painter_->isActive() || painter_->device() != image_) return false;
+  if (image_->devicePixelRatio() != 1.0 || !painter_->testRenderHint(QPainter::Antialiasing)) return false;
+  if (painter_->compositionMode() != QPainter::CompositionMode_SourceOver || painter_->opacity() != 1.0) return false;
+  if (pen->GetStartCap() != LineCapRound || pen->GetEndCap() != LineCapRound || !pen->EffectiveDashes().empty())
+    return false;
+  const QTransform t = painter_->combinedTransform();
+  return t.type() <= QTransform::TxScale && std::fabs(t.m11()) == std::fabs(t.m22()) && t.m11() != 0;
+}
+
 Status Graphics::DrawLineSegments(const Pen* pen, const PointF* ends, int count) {
   if (!pen || !ends || count < 0) return last_ = InvalidParameter;
   if (!painter_->isActive() && !recording_) return last_ = WrongState;
   const double scale = std::sqrt(std::fabs(world_.determinant()));
   Color c;
+  if (!recording_ && pen->GetWidth() * scale >= 1.0 && pen->GetColor(&c) == Ok && DrawsRoundCappedOnImage(pen)) {
+    // A chart's series of short wide segments: each laid on the pixels as DrawLine lays it, at a
+    // fraction of the cost of a stroke outlined and filled for each.
+    const QTransform device = painter_->combinedTransform();
+    std::vector<QPointF> at;
+    at.reserve(size_t(count));
+    for (int i = 0; i + 1 < count; i += 2) {
+      at.push_back(device.map(QPointF(ends[i].X, ends[i].Y)));
+      at.push_back(device.map(QPointF(ends[i + 1].X, ends[i + 1].Y)));
+    }
+    std::vector<int> left;
+    const double unit = std::fabs(device.m11());
+    DrawRoundCappedLines(painter_, at, pen->GetWidth() * unit, unit, c.ToQColor(), &left);
+    for (const int i : left) DrawLine(pen, ends[2 * i].X, ends[2 * i].Y, ends[2 * i + 1].X, ends[2 * i + 1].Y);
+    return last_ = Ok;
+  }
   if (recording_ || pen->GetWidth() * scale >= 1.0 || pen->GetColor(&c) != Ok) {
     for (int i = 0; i + 1 < count; i += 2) DrawLine(pen, ends[i].X, ends[i].Y, ends[i + 1].X, ends[i + 1].Y);
     return last_;

@@ -274,12 +274,17 @@ Status Graphics::DrawString(const WCHAR* text, int length, const Font* font, con
     const bool marker = s.size() <= 2 && !drawn.underline() && !drawn.strikeOut() && !drawn.overline();
     const QList<QGlyphRun>* runs = marker ? MarkerGlyphs(drawn, s, painter_->layoutDirection()) : nullptr;
     if (runs && !runs->isEmpty()) {
-      const QPen pen = painter_->pen();
       const bool smoothed = painter_->testRenderHint(QPainter::TextAntialiasing);
       if (smoothed != smooth) painter_->setRenderHint(QPainter::TextAntialiasing, smooth);
-      painter_->setPen(c.ToQColor());
+      // Glyphs fill with the pen's colour. The graphics' own painter draws nothing else with its
+      // pen, so a pen of the colour stays for the next marker; a printer's page gets its pen back.
+      const QColor colour = c.ToQColor();
+      const QPen& now = painter_->pen();
+      const bool kept = now.style() == Qt::SolidLine && now.brush().style() == Qt::SolidPattern && now.color() == colour;
+      const QPen before = onPrinter_ && !kept ? now : QPen();
+      if (!kept) painter_->setPen(colour);
       for (const QGlyphRun& run : *runs) painter_->drawGlyphRun(baseline, run);
-      painter_->setPen(pen);
+      if (onPrinter_ && !kept) painter_->setPen(before);
       if (smoothed != smooth) painter_->setRenderHint(QPainter::TextAntialiasing, smoothed);
       return last_ = Ok;
     }

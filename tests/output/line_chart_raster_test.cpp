@@ -193,7 +193,7 @@ TEST_F(LineChartRasterTest, TheChartsPixelsAndMetafileKeepTheirDigests) {
     uint64_t digest;
   } rows[] = {
       {72, 612, 792, 0x60673f8b63f72079ull},
-      {150, 1275, 1650, 0x1a1aaf27949c295eull},
+      {150, 1275, 1650, 0x6915cff772f2f613ull},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.dpi);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
+#include <cmath>
 #include <QImage>
 #include <QPainter>
 #include <bitset>
@@ -295,6 +296,120 @@ TEST(GdiplusPen, SegmentsDrawAsTheirLinesOneByOne) {
     }
     EXPECT_NE(At(one, int(5.1f * c.scale), int(100 * c.scale)), 0xFFFFFFu) << c.name << ": drawn";
     EXPECT_EQ(At(one, 0, 0), 0xFFFFFFu) << c.name;
+    EXPECT_TRUE(one == batch) << c.name;
+  }
+}
+
+// Wide round-capped segments of a smoothed solid pen go onto the pixels without a stroke for each:
+// each still lies over the others as a line drawn alone does (an overlap darkens twice), so the
+// picture is the line-by-line one but for the rounding of the edge pixels. Chains of short
+// segments as a dense chart has, long lines, a pale colour, a scaled world, lines running off the
+// page, a clip and a line of no length.
+TEST(GdiplusPen, WideRoundCappedSegmentsLandAsTheirLinesOneByOne) {
+  struct Case {
+    const char* name;
+    float width, scale;
+    Color colour;
+    bool chain, clipped;
+  } cases[] = {
+      {"a dense chain, a point at 96 dpi", 1.3333f, 1, Color(255, 10, 70, 140), true, false},
+      {"a dense chain, at 200 %", 2.6667f, 1, Color(255, 10, 70, 140), true, false},
+      {"long lines, wide", 6, 1, Color(255, 0, 0, 0), false, false},
+      {"a pale colour over itself", 2, 1, Color(96, 200, 0, 0), true, false},
+      {"a doubled world", 1.3333f, 2, Color(255, 0, 90, 0), true, false},
+      {"clipped", 2.6667f, 1, Color(255, 0, 0, 0), false, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<PointF> ends;
+    if (c.chain) {
+      PointF last(-3.3f, 60);
+      for (int i = 1; i < 700; ++i) {
+        const PointF next(-3.3f + 0.21f * float(i), 60 - 55 * std::sin(float(i) * 0.05f));
+        ends.push_back(last);
+        ends.push_back(next);
+        last = next;
+      }
+    } else {
+      for (int i = 0; i < 12; ++i) {
+        ends.emplace_back(4.3f + 11.1f * float(i), -5.6f);
+        ends.emplace_back(60.9f - 4.3f * float(i), 126.2f - float(i % 5));
+      }
+    }
+    ends.emplace_back(70.4f, 30.6f);  // a line of no length: a dot
+    ends.emplace_back(70.4f, 30.6f);
+    QImage one = White(150, 130), batch = White(150, 130);
+    const auto draw = [&](QImage* image, bool together) {
+      Graphics g(image);
+      g.SetSmoothingMode(SmoothingModeAntiAlias);
+      g.ScaleTransform(c.scale, c.scale);
+      if (c.clipped) g.SetClip(RectF(20.5f, 10, 60, 70));
+      Pen pen(c.colour, c.width);
+      pen.SetLineCap(LineCapRound, LineCapRound, DashCapFlat);
+      if (together) EXPECT_EQ(g.DrawLineSegments(&pen, ends.data(), int(ends.size())), Ok) << c.name;
+      else
+        for (size_t i = 0; i + 1 < ends.size(); i += 2) g.DrawLine(&pen, ends[i].X, ends[i].Y, ends[i + 1].X, ends[i + 1].Y);
+    };
+    draw(&one, false);
+    draw(&batch, true);
+    int largest = 0, drawn = 0, outside = 0, marked = 0;
+    for (int y = 0; y < one.height(); ++y)
+      for (int x = 0; x < one.width(); ++x) {
+        const QRgb a = one.pixel(x, y), b = batch.pixel(x, y);
+        drawn += a != qRgb(255, 255, 255);
+        if (c.clipped && (x < 20 || x > 81 || y < 9 || y > 81)) outside += b != qRgb(255, 255, 255);
+        const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+        largest = std::max(largest, d);
+        marked += d > 3;
+      }
+    EXPECT_GT(drawn, 500) << c.name;
+    // A pixel that many short lines cross takes each one's rounding: a few levels at most.
+    EXPECT_LE(largest, 10) << c.name;
+    EXPECT_LT(marked, drawn / 20) << c.name;
+    EXPECT_EQ(outside, 0) << c.name;
+    EXPECT_EQ(batch.pixel(70, 30), one.pixel(70, 30)) << c.name << ": the dot";
+  }
+}
+
+// The other pens and ways keep the line-by-line pixels exactly: flat caps, dashes, no smoothing,
+// a world turned or stretched one way (the caps are no longer circles there).
+TEST(GdiplusPen, SegmentsOfOtherWideLinesAreTheirLinesExactly) {
+  struct Case {
+    const char* name;
+    bool round, dashed;
+    SmoothingMode smoothing;
+    float turn, stretch;
+  } cases[] = {
+      {"flat caps", false, false, SmoothingModeAntiAlias, 0, 1},
+      {"dashed", true, true, SmoothingModeAntiAlias, 0, 1},
+      {"not smoothed", true, false, SmoothingModeNone, 0, 1},
+      {"turned", true, false, SmoothingModeAntiAlias, 20, 1},
+      {"stretched", true, false, SmoothingModeAntiAlias, 0, 1.5f},
+  };
+  for (const Case& c : cases) {
+    std::vector<PointF> ends;
+    for (int i = 0; i < 30; ++i) {
+      ends.emplace_back(10.3f + 3.1f * float(i), 20.6f + float(i % 4) * 9);
+      ends.emplace_back(13.1f + 3.1f * float(i), 24.2f + float((i + 1) % 4) * 9);
+    }
+    QImage one = White(150, 130), batch = White(150, 130);
+    const auto draw = [&](QImage* image, bool together) {
+      Graphics g(image);
+      g.SetSmoothingMode(c.smoothing);
+      g.RotateTransform(c.turn);
+      g.ScaleTransform(c.stretch, 1);
+      Pen pen(Color(0, 0, 0), 2.5f);
+      if (c.round) pen.SetLineCap(LineCapRound, LineCapRound, DashCapFlat);
+      if (c.dashed) pen.SetDashStyle(DashStyleDash);
+      if (together) EXPECT_EQ(g.DrawLineSegments(&pen, ends.data(), int(ends.size())), Ok) << c.name;
+      else
+        for (size_t i = 0; i + 1 < ends.size(); i += 2) g.DrawLine(&pen, ends[i].X, ends[i].Y, ends[i + 1].X, ends[i + 1].Y);
+    };
+    draw(&one, false);
+    draw(&batch, true);
+    int drawn = 0;
+    for (int y = 0; y < one.height(); ++y)
+      for (int x = 0; x < one.width(); ++x) drawn += At(one, x, y) != 0xFFFFFFu;
+    EXPECT_GT(drawn, 300) << c.name;
     EXPECT_TRUE(one == batch) << c.name;
   }
 }
