@@ -856,6 +856,7 @@ void CDrawingWnd::DropPicture() {
   pictureDC_ = 0;
   picture_ = QImage();
   pictureHolds_ = QRegion();
+  pictureDrawn_ = QRegion();
 }
 
 namespace {
@@ -879,9 +880,9 @@ void CDrawingWnd::DropStandIn() {
 
 void CDrawingWnd::MakeStandIn(double ratio) {
   // Zoomed again before the drawing came: the stand-in shown is the picture to scale.
-  const bool fromPicture = pictureDC_ && !pictureHolds_.isEmpty();
+  const bool fromPicture = pictureDC_ && !pictureDrawn_.isEmpty();
   const QImage& old = fromPicture ? picture_ : standIn_;
-  const QRegion held = fromPicture ? pictureHolds_ : QRegion(standIn_.rect());
+  const QRegion held = fromPicture ? pictureDrawn_ : QRegion(standIn_.rect());
   if (old.isNull() || held.isEmpty() || !(ratio > 0)) {
     DropStandIn();
     return;
@@ -996,6 +997,7 @@ void CDrawingWnd::PaintPage(HDC dc, const Rect& area) {
     if (QRegion(box).contains(pageArea.boundingRect())) pageDrawMs_ = ThreadCpuMs() - start;
     SelectClipRgn(pictureDC_, 0);
     pictureHolds_ |= box;
+    pictureDrawn_ |= box;
   }
   BitBlt(dc, wanted.left(), wanted.top(), wanted.width(), wanted.height(), pictureDC_, wanted.left(), wanted.top(),
          SRCCOPY);

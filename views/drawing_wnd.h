@@ -377,6 +377,8 @@ class CDrawingWnd : public CWnd {
   QImage picture_;
   HDC pictureDC_ = 0;
   QRegion pictureHolds_;
+  // What was ever drawn into the picture, changed since or not: enough for a stand-in.
+  QRegion pictureDrawn_;
   bool showingOnly_ = false;
   // While a new zoom's page is drawn: the old picture scaled to it, shown in its place at once
   // (what it holds is white elsewhere); the drawing follows from the loop.

@@ -122,6 +122,20 @@ class PageScrollLive : public pwtest::GalleryChartLive {
     Settle();
     return true;
   }
+  // The page's commands: a click on the page, away from the chart.
+  void ClickAwayFromTheChart() {
+    QWidget* page = Wnd()->GetWidget();
+    page->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page->window()));
+    Point empty{};
+    LPtToPt(Wnd()->GetCanvas()->GetPort(), LPoint{290 * 256, 12 * 256}, &empty, Point{0, 0});
+    const QPoint at(empty.h, empty.v);
+    QTest::mouseMove(page, at);
+    QTest::mousePress(page, Qt::LeftButton, Qt::NoModifier, at);
+    QTimer::singleShot(20, page, [=] { QTest::mouseRelease(page, Qt::LeftButton, Qt::NoModifier, at); });
+    pwmessages::DispatchWaiting();
+    Settle();
+  }
   // One wheel notch over the page, as a person's wheel turns it.
   void Wheel(int delta) {
     QWidget* page = Wnd()->GetWidget();
@@ -200,18 +214,7 @@ TEST_F(PageScrollLive, AnExportOfAFullSheetsChartShowsTheProgressWhileItRunsAndN
   ASSERT_TRUE(StartWithSample());
   ASSERT_TRUE(ImportRows(32000));
   ASSERT_EQ(MakeFromGallery(pwtest::kSampleLineType), pwtest::kSampleLineType);
-  // The page's commands: a click on the page, away from the chart.
-  QWidget* page = Wnd()->GetWidget();
-  page->window()->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(page->window()));
-  Point empty{};
-  LPtToPt(Wnd()->GetCanvas()->GetPort(), LPoint{290 * 256, 12 * 256}, &empty, Point{0, 0});
-  const QPoint at(empty.h, empty.v);
-  QTest::mouseMove(page, at);
-  QTest::mousePress(page, Qt::LeftButton, Qt::NoModifier, at);
-  QTimer::singleShot(20, page, [=] { QTest::mouseRelease(page, Qt::LeftButton, Qt::NoModifier, at); });
-  pwmessages::DispatchWaiting();
-  Settle();
+  ClickAwayFromTheChart();
   auto* progress = dynamic_cast<CProgressWindowDlg*>(app_->GetProgressWindow());
   ASSERT_TRUE(progress && progress->Dialog());
   ASSERT_FALSE(progress->Dialog()->isVisible());
@@ -371,7 +374,7 @@ TEST_F(PageScrollLive, AZoomOfAFullSheetsChartShowsTheOldPictureScaledBeforeTheP
   ASSERT_TRUE(StartWithSample());
   ASSERT_TRUE(ImportRows(32000));
   ASSERT_EQ(MakeFromGallery(pwtest::kSampleLineType), pwtest::kSampleLineType);
-  Settle();
+  ClickAwayFromTheChart();
   pwmessages::UpdateWindow(Wnd()->m_hWnd);
   ASSERT_FALSE(Wnd()->ShowsStandIn());
   const HWND page = Wnd()->m_hWnd;
