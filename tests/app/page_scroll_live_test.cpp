@@ -61,6 +61,41 @@ double ThreadCpuMs() {
   return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
 }
 
+// What a top-level window is painted with between a dialog's hiding and the step after it
+// (reading() true from the step's start on).
+struct UncoveredPaints : QObject {
+  QWidget* top = nullptr;
+  QPointer<QWidget> dialog;
+  QRect covered;
+  bool closed = false, readStarted = false;
+  QRegion repainted;
+  std::function<bool()> reading;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (dialog && o == dialog && e->type() == QEvent::Hide) {
+      covered = dialog->frameGeometry();
+      closed = true;
+    }
+    if (!closed || readStarted || e->type() != QEvent::Paint) return false;
+    if (reading()) {
+      readStarted = true;
+      return false;
+    }
+    auto* w = qobject_cast<QWidget*>(o);
+    if (w && w->window() == top)
+      repainted |= static_cast<QPaintEvent*>(e)->region().translated(w->mapToGlobal(QPoint(0, 0)));
+    return false;
+  }
+  // The part of the window the dialog covered, painted again before the step.
+  void Check() const {
+    ASSERT_TRUE(closed) << "the dialog showed and closed";
+    EXPECT_TRUE(readStarted);
+    const QRect under = covered & QRect(top->mapToGlobal(QPoint(0, 0)), top->size());
+    ASSERT_FALSE(under.isEmpty()) << "the dialog lay over the main window";
+    EXPECT_TRUE(repainted.contains(under)) << "painted again before the step: "
+                                           << (QRegion(under) - repainted).rectCount() << " parts left";
+  }
+};
+
 class PageScrollLive : public pwtest::GalleryChartLive {
  protected:
   void TearDown() override {
@@ -204,8 +239,9 @@ TEST_F(PageScrollLive, TenWheelNotchesOverAFullSheetsChartArePaintedFromThePages
   EXPECT_EQ(shown.copy(seen), redrawn.copy(seen));
 }
 
-// An export of the full sheet's chart as PDF, chosen from the file menu: the step runs past the
-// wait, so the program's progress window shows while it runs (seen by a timer, which the window's
+// An export of the full sheet's chart as PDF, chosen from the file menu: what the export dialog
+// covered is painted again before the export starts; the step runs past the wait, so the
+// program's progress window shows while it runs (seen by a timer, which the window's
 // paints let run while the user's input waits), with the file's path and a busy bar; after it the
 // window is gone, every command is as it was, no loop is left over the program's own, and the file
 // is written. The wait is put to nothing so that a fast machine's export and a loaded one's both
@@ -219,10 +255,19 @@ TEST_F(PageScrollLive, AnExportOfAFullSheetsChartShowsTheProgressWhileItRunsAndN
   ASSERT_TRUE(progress && progress->Dialog());
   ASSERT_FALSE(progress->Dialog()->isVisible());
   pwlongstep::SetShowAfterMs(0);
+  UncoveredPaints watch;
+  watch.top = Wnd()->GetWidget()->window();
+  watch.reading = [] { return pwlongstep::Running(); };
+  QApplication::instance()->installEventFilter(&watch);
   const QString pdf = dir_.filePath(QStringLiteral("chart.pdf"));
   modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
     if (r.name != QLatin1String("CExportDlg")) return IDCANCEL;
     auto* dialog = static_cast<CExportDlg*>(r.dialog);
+    if (QWidget* shown = dialog->fileDialog()) {
+      watch.dialog = shown;
+      shown->move(Wnd()->GetWidget()->mapToGlobal(QPoint(20, 20)));
+      QApplication::processEvents();
+    }
     dialog->path = pdf;
     dialog->filterIndex = 2;  // PDF
     dialog->selectionKind = 2;  // the whole canvas
@@ -244,9 +289,11 @@ TEST_F(PageScrollLive, AnExportOfAFullSheetsChartShowsTheProgressWhileItRunsAndN
   const bool chosen = Choose(QStringLiteral("ファイル"), 33004, QStringLiteral("エクスポート"));
   modal_ = nullptr;
   look.stop();
+  QApplication::instance()->removeEventFilter(&watch);
   pwlongstep::SetShowAfterMs(pwlongstep::kShowAfterMs);
   ASSERT_TRUE(chosen);
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  watch.Check();
   EXPECT_TRUE(seen) << "the progress showed during the export";
   EXPECT_TRUE(text.contains(pdf)) << text.toStdString();
   EXPECT_TRUE(busy);
@@ -278,30 +325,7 @@ TEST_F(PageScrollLive, AnOpenOfAFullSheetsChartRepaintsUnderTheDialogThenShowsTh
   CDocTemplate* docs = app_->m_pMainDocTemplate;
   const int before = docs->GetDocumentCount();
 
-  // What the main window is painted with between the dialog's hiding and the read.
-  struct Watch : QObject {
-    QWidget* top = nullptr;
-    QPointer<QFileDialog> dialog;
-    QRect covered;
-    bool closed = false, readStarted = false;
-    QRegion repainted;
-    std::function<bool()> reading;
-    bool eventFilter(QObject* o, QEvent* e) override {
-      if (dialog && o == dialog && e->type() == QEvent::Hide) {
-        covered = dialog->frameGeometry();
-        closed = true;
-      }
-      if (!closed || readStarted || e->type() != QEvent::Paint) return false;
-      if (reading()) {
-        readStarted = true;
-        return false;
-      }
-      auto* w = qobject_cast<QWidget*>(o);
-      if (w && w->window() == top)
-        repainted |= static_cast<QPaintEvent*>(e)->region().translated(w->mapToGlobal(QPoint(0, 0)));
-      return false;
-    }
-  } watch;
+  UncoveredPaints watch;
   watch.top = top;
   watch.reading = [&] { return pwlongstep::Running() || docs->GetDocumentCount() != before; };
   QApplication::instance()->installEventFilter(&watch);
@@ -349,12 +373,7 @@ TEST_F(PageScrollLive, AnOpenOfAFullSheetsChartRepaintsUnderTheDialogThenShowsTh
   ASSERT_TRUE(chosen);
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   ASSERT_EQ(docs->GetDocumentCount(), before + 1) << "the file was opened";
-  ASSERT_TRUE(watch.closed) << "the file dialog showed and closed";
-  EXPECT_TRUE(watch.readStarted);
-  const QRect under = watch.covered & QRect(top->mapToGlobal(QPoint(0, 0)), top->size());
-  ASSERT_FALSE(under.isEmpty()) << "the dialog lay over the main window";
-  EXPECT_TRUE(watch.repainted.contains(under)) << "painted again before the read: "
-                                               << (QRegion(under) - watch.repainted).rectCount() << " parts left";
+  watch.Check();
   EXPECT_TRUE(seen) << "the progress showed during the open";
   EXPECT_TRUE(text.contains(opened)) << text.toStdString();
   EXPECT_FALSE(pwlongstep::Running());
