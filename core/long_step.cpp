@@ -1,6 +1,8 @@
 #include "core/long_step.h"
 
 #include <chrono>
+#include <utility>
+#include <vector>
 
 namespace pwlongstep {
 namespace {
@@ -14,6 +16,7 @@ struct State {
   bool inProc = false;
   int showAfterMs = kShowAfterMs;
   QString text;
+  std::vector<std::function<void()>> atEnd;
   Clock::time_point start;
   Clock::time_point lastStep;
 };
@@ -48,6 +51,10 @@ Scope::~Scope() {
   if (--s.depth > 0) return;
   if (s.shown && s.procs.hide) Call(s.procs.hide);
   s.shown = false;
+  // A piece of work may start a step of its own.
+  std::vector<std::function<void()>> work = std::move(s.atEnd);
+  s.atEnd.clear();
+  for (std::function<void()>& w : work) w();
 }
 
 void Poll() {
@@ -71,6 +78,12 @@ void Poll() {
 bool Running() { return S().depth > 0; }
 bool Shown() { return S().shown; }
 bool InWindowProcs() { return S().inProc; }
+void AtStepEnd(std::function<void()> work) {
+  if (!work) return;
+  if (S().depth == 0) work();
+  else S().atEnd.push_back(std::move(work));
+}
+
 void SetShowAfterMs(int ms) { S().showAfterMs = ms; }
 
 }  // namespace pwlongstep

@@ -3,6 +3,8 @@
 // progress window shows, so that a long step is seen to be working, and it goes when the step
 // ends, however it ends. A short step shows nothing. The work polls from its loops; the window
 // itself is reached through procedures the application installs at start-up.
+#include <functional>
+
 #include <QString>
 
 namespace pwlongstep {
@@ -37,6 +39,9 @@ bool Shown();
 // True while the window's procedures run: a paint they let through must not draw the page's
 // objects into the middle of the step's own walk of them.
 bool InWindowProcs();
+// Runs work once the outer step has ended and its window is gone (at once outside a step): a
+// paint held back while the window's procedures ran asks for its area again then.
+void AtStepEnd(std::function<void()> work);
 // The wait before the window shows (kShowAfterMs unless set); tests shorten it, so that a step
 // of a loaded machine and of a fast one both pass it.
 void SetShowAfterMs(int ms);

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include "core/long_step.h"
 #include "data/cell_info.h"
 #include "data/column_formulas.h"
 #include "data/formula_functions.h"
@@ -295,7 +296,9 @@ void PWDataMgr::ReadDataSource(CArchive& ar, PWDataSheetSource* source, int shee
     ar >> p.col >> p.row;
     points.push_back(p);
   }
+  uint32_t read = 0;
   for (const CellPoint& p : points) {
+    if (++read % 256 == 0) pwlongstep::Poll();
     if (p.row > maxRows - 1 || p.col > maxColumns - 1) {
       if (!grid_) RefuseForeign(ar);
       grid_->ReadScratchCell(ar, sheetIndex);

@@ -54,6 +54,9 @@ class PWDocViewWindow : public CView {
   // The view's current drawing window is a live one; its background editing ends.
   virtual BOOL IsCurrentCanvasWndValid() { return FALSE; }
   virtual void EndCurrentBackgroundEdit() {}
+  // At the end of an open: the finish the view waits to run and the first drawing of its page,
+  // done now rather than from the loop, so that the open's step holds them.
+  virtual void FinishOpenNow() {}
   // The drawing window of the current page, which hosts that page's OLE items; none without one.
   virtual PWItemHostWindow* GetCurrentItemHost() { return nullptr; }
 };

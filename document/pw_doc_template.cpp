@@ -1,12 +1,14 @@
 #include "document/pw_doc_template.h"
 
 #include <cstring>
+#include <optional>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
 #include "core/core_vars.h"
+#include "core/long_step.h"
 #include "core/pwmessages.h"
 #include "document/desktop_registration.h"
 #include "document/doc_file_ops.h"
@@ -134,10 +136,16 @@ CDocument* CPWDocTemplate::OpenDocumentFile(const QString* path, BOOL makeVisibl
     if (auto* read = dynamic_cast<CPWDoc*>(doc); read && GetCanvasReadFlag()) read->AttachReadPages();
     return doc;
   }
+  // The string tables have no text for an open's progress: it reads as the export's does.
+  std::optional<pwlongstep::Scope> step;
+  if (path) step.emplace(QStringLiteral("開いています : ") + *path);
   CDocument* result = CMultiDocTemplate::OpenDocumentFile(path, makeVisible);
   // The view has had its first update: the pages just read go to its canvases.
   if (auto* read = dynamic_cast<CPWDoc*>(result); read && path && GetCanvasReadFlag())
     read->AttachReadPages();
+  if (auto* read = dynamic_cast<CPWDoc*>(result); read && path)
+    if (PWDocViewWindow* view = read->GetDocView(); view && view->IsLiveWindow()) view->FinishOpenNow();
+  step.reset();
   if (auto* doc = dynamic_cast<CPWDoc*>(result); doc && !path && !doc->IsEmbedded())
     if (PWDocViewWindow* view = doc->GetDocView())
       if (PWDocFrameWindow* frame = view->GetParentFrame())

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/long_step.h"
 #include "core/utilities.h"
 #include "objects/object_list.h"
 #include "objects/ole_item_record_procs.h"
@@ -295,6 +296,7 @@ Handle ReadList(Reader* rd, int depth) {
     for (int16_t index : chain) {
       ok = ReadRecord(rd, list, index, hasData[size_t(index)], depth);
       if (!ok) break;
+      pwlongstep::Poll();
     }
     pwml_HSetState(list, state);
   }

@@ -23,6 +23,7 @@
 #include "output/eps_pdf_export.h"
 #include "output/win_export.h"
 #include "platform/messages/window.h"
+#include "platform/mfc/dialog.h"
 #include "platform/mfc/file_dialog.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
@@ -325,7 +326,14 @@ int CExportDlg::DoModal() {
         result = IDOK;
       }
     }
+    // The export runs before the loop would paint again what the dialog covered.
+    QRect covered;
+    if (dialog_) {
+      covered = dialog_->frameGeometry();
+      dialog_->hide();
+    }
     Destroy();
+    RepaintUncovered(covered);
   }
   gOpenDialog = nullptr;
   return result == IDOK && !path.isEmpty() ? IDOK : IDCANCEL;

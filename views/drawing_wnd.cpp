@@ -14,13 +14,19 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <vector>
+
+#include <QPainter>
+#include <QTimer>
+#include <QTransform>
 
 #include "core/command_locks.h"
 #include "app/main_frame.h"
 #include "app/main_frame_services_seam.h"
 #include "core/core_vars.h"
+#include "core/long_step.h"
 #include "model/dirty_units.h"
 #include "core/pwmessages.h"
 #include "model/shared_routines.h"
@@ -140,6 +146,7 @@ CDrawingWnd::~CDrawingWnd() {
   DestroyWindow();
   DestroyCanvas();
   DropPicture();
+  DropStandIn();
 }
 
 BOOL CDrawingWnd::Create(HWND parent, DWORD style, const RECT& rect, UINT id, CPWDoc* doc) {
@@ -185,6 +192,7 @@ void CDrawingWnd::DestroyWindow() {
   DetachItemHost(this);
   if (IsWindow()) pwmessages::SetInvalidateObserver(m_hWnd, nullptr);
   DropPicture();
+  DropStandIn();
   if (IsWindow()) pwmessages::DestroyWindow(m_hWnd);
   m_hWnd = 0;
   widget_ = nullptr;
@@ -643,8 +651,10 @@ void CDrawingWnd::SetOrigin(POINT) {
 }
 
 int CDrawingWnd::SetZoom(double zoom) {
+  const double previous = zoom_;
   zoom_ = std::clamp(zoom, kDrawingWndMinZoom, kDrawingWndMaxZoom);
-  // The page's picture is of the old zoom.
+  // The page's picture is of the old zoom: scaled, it stands in while the new one is drawn.
+  if (previous > 0 && zoom_ != previous && pageDrawMs_ >= kStandInAfterDrawMs) MakeStandIn(zoom_ / previous);
   DropPicture();
   ApplyZoom(zoom_);
   return 1;
@@ -839,12 +849,69 @@ void CDrawingWnd::DropPicture() {
   pictureDC_ = 0;
   picture_ = QImage();
   pictureHolds_ = QRegion();
+  pictureDrawn_ = QRegion();
 }
 
 namespace {
 
 // A picture larger than this is not kept: the page is drawn straight into the window then.
 constexpr int64_t kPictureBytesLimit = int64_t(160) << 20;
+
+}  // namespace
+
+double CDrawingWnd::ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+void CDrawingWnd::DropStandIn() {
+  if (standInDC_) DeleteDC(standInDC_);
+  standInDC_ = 0;
+  standIn_ = QImage();
+}
+
+void CDrawingWnd::MakeStandIn(double ratio) {
+  // Zoomed again before the drawing came: the stand-in shown is the picture to scale.
+  const bool fromPicture = pictureDC_ && !pictureDrawn_.isEmpty();
+  const QImage& old = fromPicture ? picture_ : standIn_;
+  const QRegion held = fromPicture ? pictureDrawn_ : QRegion(standIn_.rect());
+  if (old.isNull() || held.isEmpty() || !(ratio > 0)) {
+    DropStandIn();
+    return;
+  }
+  const int w = int(std::lround(old.width() * ratio)), h = int(std::lround(old.height() * ratio));
+  if (w <= 0 || h <= 0 || int64_t(w) * h * 4 > kPictureBytesLimit) {
+    DropStandIn();
+    return;
+  }
+  QImage scaled(w, h, QImage::Format_RGB32);
+  scaled.fill(Qt::white);
+  {
+    QPainter p(&scaled);
+    p.setClipRegion(QTransform::fromScale(ratio, ratio).map(held));
+    // A quick copy: it shows for the moment the page takes to draw.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    p.drawImage(QRect(0, 0, w, h), old);
+  }
+  DropStandIn();
+  standIn_ = std::move(scaled);
+  standInDC_ = pwgdi::CreateImageDC(&standIn_);
+  if (!standInDC_) DropStandIn();
+}
+
+void CDrawingWnd::DrawAfterStandIn() {
+  drawAfterStandIn_ = false;
+  if (standIn_.isNull() || !IsWindow()) return;
+  // The stand-in's paint reaches the screen before the drawing holds the thread.
+  if (widget_ && widget_->isVisible() && !pwmessages::GetUpdateRect(m_hWnd, nullptr)) widget_->repaint();
+  DropStandIn();
+  // The picture holds nothing: the whole window is drawn at the next paint, at once here.
+  InvalidateShown(nullptr);
+  pwmessages::UpdateWindow(m_hWnd);
+}
+
+namespace {
 
 // Draws the canvas's page in area on dc, with dc as the drawing surface; the window record's
 // context is the caller's again afterwards.
@@ -860,6 +927,17 @@ void DrawCanvasArea(CPWCanvas* canvas, HDC dc, const Rect& area) {
 }  // namespace
 
 void CDrawingWnd::PaintPage(HDC dc, const Rect& area) {
+  if (pwlongstep::InWindowProcs()) {
+    // A paint let through by a long step's window cannot draw the objects in the middle of the
+    // step's own walk of them: what the picture holds is shown, the rest asked for again after.
+    const QRect wanted(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    const QRegion held = pictureDC_ ? pictureHolds_ & wanted : QRegion();
+    for (const QRect& r : held)
+      BitBlt(dc, r.left(), r.top(), r.width(), r.height(), pictureDC_, r.left(), r.top(), SRCCOPY);
+    if (const QRegion missing = QRegion(wanted) - held; !missing.isEmpty())
+      pwlongstep::AtStepEnd([hwnd = m_hWnd, missing] { pwmessages::InvalidateRegion(hwnd, missing, true); });
+    return;
+  }
   RECT client{};
   pwmessages::GetClientRect(m_hWnd, &client);
   const SIZE size{client.right, client.bottom};
@@ -882,6 +960,18 @@ void CDrawingWnd::PaintPage(HDC dc, const Rect& area) {
   }
   const QRect wanted(area.left, area.top, area.right - area.left, area.bottom - area.top);
   if (wanted.isEmpty()) return;
+  if (standInDC_ && !(QRegion(wanted) - pictureHolds_).isEmpty()) {
+    // The old picture scaled stands in now; the page is drawn once this paint is shown.
+    PatBlt(dc, wanted.left(), wanted.top(), wanted.width(), wanted.height(), WHITENESS);
+    const QRect from = wanted & standIn_.rect();
+    if (!from.isEmpty())
+      BitBlt(dc, from.left(), from.top(), from.width(), from.height(), standInDC_, from.left(), from.top(), SRCCOPY);
+    if (!drawAfterStandIn_ && widget_) {
+      drawAfterStandIn_ = true;
+      QTimer::singleShot(0, widget_, [this] { DrawAfterStandIn(); });
+    }
+    return;
+  }
   if (!(QRegion(wanted) - pictureHolds_).isEmpty()) {
     // All the picture lacks, in one drawing: the page's objects are walked whole whatever the
     // area, so the part out of sight costs little more now, and a later scroll only copies.
@@ -895,9 +985,12 @@ void CDrawingWnd::PaintPage(HDC dc, const Rect& area) {
     DeleteObject(clip);
     // White under the page as a new window's buffer is: a canvas may leave parts undrawn.
     PatBlt(pictureDC_, drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top, WHITENESS);
+    const double start = ThreadCpuMs();
     DrawCanvasArea(canvas_, pictureDC_, drawn);
+    if (QRegion(box).contains(pageArea.boundingRect())) pageDrawMs_ = ThreadCpuMs() - start;
     SelectClipRgn(pictureDC_, 0);
     pictureHolds_ |= box;
+    pictureDrawn_ |= box;
   }
   BitBlt(dc, wanted.left(), wanted.top(), wanted.width(), wanted.height(), pictureDC_, wanted.left(), wanted.top(),
          SRCCOPY);

@@ -230,6 +230,8 @@ class CDrawingWnd : public PWDrawingWindow {
   // The area (the whole window when nil) to show again as the page is: a scroll or a move
   // uncovered it, nothing on it changed.
   void InvalidateShown(const RECT* rect);
+  // The old page's picture, scaled to the zoom, is shown while the page is drawn at it.
+  bool ShowsStandIn() const { return !standIn_.isNull(); }
 
   // --- Context menus ---
   // WM_CONTEXTMENU at a screen point: the zoom, chart or page menu, tracked with the parent
@@ -336,6 +338,11 @@ class CDrawingWnd : public PWDrawingWindow {
   void PaintPage(HDC dc, const Rect& area);
   // The picture goes, and with it what it held.
   void DropPicture();
+  // The picture (or the stand-in still shown) scaled by ratio becomes the stand-in.
+  void MakeStandIn(double ratio);
+  void DropStandIn();
+  // From the loop after a paint of the stand-in: it goes to the screen, then the page is drawn.
+  void DrawAfterStandIn();
 
   CPWCanvas* canvas_ = nullptr;
   int units_ = kUnitsInches;
@@ -356,6 +363,18 @@ class CDrawingWnd : public PWDrawingWindow {
   QImage picture_;
   HDC pictureDC_ = 0;
   QRegion pictureHolds_;
+  // What was ever drawn into the picture, changed since or not: enough for a stand-in.
+  QRegion pictureDrawn_;
   bool showingOnly_ = false;
+  // While a new zoom's page is drawn: the old picture scaled to it, shown in its place at once
+  // (what it holds is white elsewhere); the drawing follows from the loop.
+  QImage standIn_;
+  HDC standInDC_ = 0;
+  bool drawAfterStandIn_ = false;
+  // The processor time of the last drawing of the whole page: a page quick to draw needs no
+  // stand-in (measured on the thread, so that a loaded machine does not make one).
+  double pageDrawMs_ = 0;
+  static constexpr double kStandInAfterDrawMs = 150;
+  static double ThreadCpuMs();
   bool duplicating_ = false;  // a duplicate's undo record is offered as a paste's
 };

@@ -79,6 +79,7 @@ namespace {
 
 constexpr char kViewClass[] = "PWDocView";
 constexpr UINT kViewRedrawCanvas = 35801;  // posted to the view: redraw the current canvas
+constexpr WPARAM kRedrawIfWaiting = 1;      // its wParam: only when no redraw was done since
 constexpr UINT kWindowActivate = WM_ACTIVATE;
 constexpr WPARAM kClickActive = 2;
 constexpr uint32_t kNeedsRedrawFlag = 0x1;
@@ -341,6 +342,9 @@ LRESULT CPWView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case PWM_VIEWRULERSSCROLLED:
       return OnRulersScrolled(int(int32_t(wParam)), int(int32_t(lParam)));
     case kViewRedrawCanvas:
+      // The view's own posts are one wish: a redraw done since answered it.
+      if (wParam == kRedrawIfWaiting && !redrawWaiting_) return 1;
+      redrawWaiting_ = false;
       if (CDrawingWnd* wnd = GetCurrentCanvasWnd(); wnd && wnd->IsWindow()) {
         pwmessages::InvalidateRect(wnd->m_hWnd, nullptr, true);
         pwmessages::UpdateWindow(wnd->m_hWnd);
@@ -797,6 +801,22 @@ void CPWView::ShowBarsContextMenu(int x, int y) {
   if (CPWMDIClient* client = main ? main->GetMDIClient() : nullptr) client->ShowBarsContextMenu(QPoint(x, y));
 }
 
+void CPWView::PostRedraw() {
+  redrawWaiting_ = true;
+  pwmessages::PostMessage(m_hWnd, kViewRedrawCanvas, kRedrawIfWaiting, 0);
+}
+
+void CPWView::FinishOpenNow() {
+  if (finishPosted_ && GetDocReadFlag()) OnFinishDocument();
+  // Not finished yet (the fonts are still loading): the page is drawn after the finish.
+  if (GetDocReadFlag() || !redrawWaiting_) return;
+  redrawWaiting_ = false;
+  if (CDrawingWnd* wnd = GetCurrentCanvasWnd(); wnd && wnd->IsWindow()) {
+    pwmessages::InvalidateRect(wnd->m_hWnd, nullptr, true);
+    pwmessages::UpdateWindow(wnd->m_hWnd);
+  }
+}
+
 void CPWView::OnPaint() {
   // The view draws nothing but its backdrop: a paint without erasing gets it all the same.
   const bool erasing = pwmessages::UpdateErasePending(m_hWnd);
@@ -818,6 +838,7 @@ LRESULT CPWView::OnFinishDocument() {
     return 1;
   }
   const CWaitCursor wait;
+  finishPosted_ = false;
   CPWApp* app = GetPWApp();
   const bool runEmbedded = app && app->IsRunEmbedded();
   // 1.
@@ -890,7 +911,7 @@ LRESULT CPWView::OnFinishDocument() {
   if (current && current != now && current->IsWindow()) pwmessages::ShowWindow(current->m_hWnd, SW_HIDE);
   if (now && now->GetCanvas()) ::SetCurrentCanvas(now->GetCanvas());
   if (now && now->IsWindow()) pwmessages::ShowWindow(now->m_hWnd, SW_SHOW);
-  pwmessages::PostMessage(m_hWnd, kViewRedrawCanvas, 0, 0);
+  PostRedraw();
   ScrollToCanvasTop();
   // The document is read: later canvases are the user's.
   SetDocReadFlag(0);
@@ -1109,12 +1130,14 @@ int CPWView::AddCanvas(BOOL attaching) {
     pwmessages::InvalidateRect(wnd->m_hWnd, nullptr, true);
   }
   // 15.
-  if (!attaching) pwmessages::PostMessage(m_hWnd, kViewRedrawCanvas, 0, 0);
+  if (!attaching) PostRedraw();
   // 16. A read document is finished once the fonts are there.
   const bool embedded = doc && doc->IsEmbedded();
   FontHolderMap* fonts = nullptr;
-  if (!embedded && GetDocReadFlag() && GetFontMap(&fonts, false) && fonts && !fonts->empty())
+  if (!embedded && GetDocReadFlag() && GetFontMap(&fonts, false) && fonts && !fonts->empty()) {
+    finishPosted_ = true;
     pwmessages::PostMessage(m_hWnd, PWM_FINISHDOCUMENT, 0, 0);
+  }
   // 17.
   return int(bags_.size()) - 1;
 }

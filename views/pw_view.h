@@ -207,6 +207,7 @@ class CPWView : public PWChartViewWindow, public CScrollTarget {
   BOOL IsCurrentCanvasWndValid();
   // The document's in-place deactivation ends a background edit.
   void EndCurrentBackgroundEdit() override;
+  void FinishOpenNow() override;
   // The current page's drawing window hosts the items made or loaded while it is current.
   PWItemHostWindow* GetCurrentItemHost() override;
   // The index of the canvas that shows the page, -1 when none does.
@@ -616,6 +617,8 @@ class CPWView : public PWChartViewWindow, public CScrollTarget {
   LRESULT OnMoveWindows(int dx, int dy);
   // 35800: a read document is finished.
   LRESULT OnFinishDocument();
+  // The current page redrawn from the loop, once however often asked before it runs.
+  void PostRedraw();
   void OnPaint();
   template <class View>
   friend bool scrolledview::AnswerCommonMessage(View& view, UINT message, WPARAM wParam, LPARAM lParam,
@@ -668,6 +671,10 @@ class CPWView : public PWChartViewWindow, public CScrollTarget {
   int scrollPos_[2] = {0, 0};
   bool laying_ = false;
   bool finishing_ = false;
+  // The view has posted itself the read document's finish, not yet run.
+  bool finishPosted_ = false;
+  // A redraw of the current page is posted and not yet done (a redraw done since serves it).
+  bool redrawWaiting_ = false;
   int sizeDepth_ = 0;  // a read document is being finished: no scrolling   // the parts are being laid out
   bool settingBar_ = false;  // a bar's value is being set by the view
   HWND owner_ = 0;

@@ -92,4 +92,33 @@ TEST_F(LongStep, WithoutTheWindowsProceduresAStepShowsNothing) {
   EXPECT_TRUE(gCalls.empty());
 }
 
+// Work held back to the step's end runs once, after the window has gone, whichever way the outer
+// step ends; outside a step it runs at once.
+TEST_F(LongStep, WorkHeldToTheStepsEndRunsOnceAfterTheWindowGoes) {
+  pwlongstep::SetShowAfterMs(0);
+  for (const bool thrown : {false, true}) {
+    SCOPED_TRACE(thrown);
+    gCalls.clear();
+    try {
+      pwlongstep::Scope outer(QStringLiteral("outer"));
+      pwlongstep::Poll();
+      {
+        pwlongstep::Scope inner(QStringLiteral("inner"));
+        pwlongstep::AtStepEnd([] { gCalls.push_back("work"); });
+      }
+      EXPECT_EQ(std::count(gCalls.begin(), gCalls.end(), "work"), 0) << "not at the inner step's end";
+      if (thrown) throw std::runtime_error("stop");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"show outer", "hide", "work"}));
+  }
+  gCalls.clear();
+  pwlongstep::AtStepEnd([] { gCalls.push_back("now"); });
+  EXPECT_EQ(gCalls, std::vector<std::string>{"now"});
+  {
+    pwlongstep::Scope again(QStringLiteral("again"));
+  }
+  EXPECT_EQ(gCalls, std::vector<std::string>{"now"}) << "work already run is not run again";
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "core/long_step.h"
 #include "core/status.h"
 #include "platform/bytes.h"
 #include "translate/document/file_block.h"
@@ -191,6 +192,7 @@ void Sequencer::ReadBlocks(PWStream& source, PWStream& destination, TranslationC
       continue;
     source.Seek(int32_t(entry.offset), kSeekAbsolute);
     Dispatch(Walk::kRead, source, destination, document, context, sheets, entry, *header);
+    pwlongstep::Poll();
   }
   ClearUnfilledParts(document, destination);
   HandOverPageWindows(document);
