@@ -32,6 +32,7 @@ using namespace pwgdiplus;
 namespace pwkinds {
 
 ScreenDevice::~ScreenDevice() {
+  if (run_) EndSymbols();
   if (begun_) End();
   while (!states_.empty()) Restore();
 }
@@ -459,6 +460,97 @@ void ScreenDevice::Symbol(const char*, const ObjectRecord* r, uint16_t character
   box.Height += box.Height * 0.01f;
   g_->DrawString(text, 1, &font, PointF(box.X, box.Y), StringFormat::GenericTypographic(), &brush);
   g_->Restore(state);
+}
+
+struct ScreenDevice::SymbolRun {
+  bool begun = false;
+  bool drawable = false;
+  GraphicsState state = 0;
+  Matrix world;
+  double zoom = 1, resolution = 72;
+  // The style the colour, font and box below were made for.
+  bool made = false;
+  TextStyle style{};
+  bool blended = false;
+  uint16_t character = 0;
+  std::unique_ptr<SolidBrush> brush;
+  std::unique_ptr<Font> font;
+  WCHAR text[2] = {};
+  RectF box;
+};
+
+void ScreenDevice::SeriesSymbol(const ObjectRecord* r, uint16_t character, bool blended) {
+  if (!r) return;
+  if (!run_) run_ = std::make_shared<SymbolRun>();
+  SymbolRun& run = *run_;
+  if (!run.begun) {
+    run.begun = true;
+    const WindowRecord* w = port_ ? WindowRecordOf(GetPortWindowRecord(port_)) : nullptr;
+    run.drawable = !(w && !w->currentDC) && g_ && g_->GetLastStatus() == Ok;
+    if (!run.drawable) return;
+    run.zoom = pwdraw::GetPortZoom(port_);
+    run.resolution = w && w->resolution ? w->resolution : 72;
+    run.state = g_->Save();
+    g_->SetSmoothingMode(SmoothingModeAntiAlias);
+    g_->SetCompositingQuality(CompositingQualityHighQuality);
+    g_->SetTextRenderingHint(TextRenderingHintAntiAlias);
+    g_->GetTransform(&run.world);
+  }
+  if (!run.drawable || g_->GetLastStatus() != Ok) return;
+  TextStyle style;
+  std::memcpy(&style, r->attributes, sizeof style);
+  const double size = style.size * run.zoom;
+  if (size <= 0) return;
+  if (!run.made || run.blended != blended || run.character != character ||
+      std::memcmp(&run.style, &style, sizeof style) != 0) {
+    run.made = true;
+    run.style = style;
+    run.blended = blended;
+    run.character = character;
+    run.brush.reset();
+    run.font.reset();
+    std::unique_ptr<Color> colour;
+    if (blended) {
+      const pwdraw::BlendRecord blend{style.color, style.styleByte25, style.styleByte29, style.styleByte10};
+      colour.reset(pwdraw::NewBlendStepGdipColor(&blend));
+    } else {
+      colour.reset(pwdraw::NewGdipColorFromTable(pwdraw::GetDocColorTableForPort(port_), style.color, 255));
+    }
+    if (!colour) return;
+    run.brush = std::make_unique<SolidBrush>(*colour);
+    char16_t face[kFontNameChars + 1] = {};
+    GetFontNameForNumber(style.font, face);
+    const FontFamily family(reinterpret_cast<const WCHAR*>(face));
+    run.font = std::make_unique<Font>(&family, float(size), FontStyleRegular, UnitPoint);
+    run.text[0] = WCHAR(ShownSymbolCharacter(style.font, character));
+    RectF box;
+    const float layout = float(256 * run.zoom);
+    g_->MeasureString(run.text, 1, run.font.get(), RectF(0, 0, layout, layout), StringFormat::GenericTypographic(),
+                      &box);
+    box.X = 0;
+    box.Y += box.Height * 0.0025f;
+    box.X -= box.Width / 2;
+    box.Y -= box.Height / 2;
+    box.Y -= box.Height * 0.005f;
+    box.Height += box.Height * 0.01f;
+    run.box = box;
+  }
+  if (!run.brush) return;
+  double x = 0, y = 0;
+  LPtToPtF(port_, r->origin, &x, &y, gDrawingOrigin);
+  // The world of the run's start moved and scaled as Symbol moves and scales it, in one setting.
+  Matrix m(run.world.ToQTransform());
+  m.Translate(float(x), float(y));
+  m.Scale(float(72 / run.resolution), float(72 / run.resolution));
+  g_->SetTransform(&m);
+  g_->DrawString(run.text, 1, run.font.get(), PointF(run.box.X, run.box.Y), StringFormat::GenericTypographic(),
+                 run.brush.get());
+}
+
+void ScreenDevice::EndSymbols() {
+  if (!run_) return;
+  if (run_->begun && run_->drawable) g_->Restore(run_->state);
+  run_.reset();
 }
 
 // Through the pictograph renderer (nothing while none is installed).

@@ -74,6 +74,11 @@ class ScreenDevice : public PageDevice {
   // The character as the screen shows it, centred on the origin, in the style's size at the
   // port's zoom; a pictograph symbol is its fill inset by a point, clipped to the rectangle.
   void Symbol(const char* comment, const ObjectRecord* record, uint16_t character, bool blended) override;
+  // A series' symbols through one device, each placed and drawn as Symbol draws it: the graphics'
+  // state saved and its hints set once, the colour, font and measured box made again only when a
+  // point's style differs from the last one's. EndSymbols gives the graphics its state back.
+  void SeriesSymbol(const ObjectRecord* record, uint16_t character, bool blended);
+  void EndSymbols();
   void PictographSymbol(const char* comment, const ObjectRecord* filled, const LRect& r) override;
   // The picture drawn at its own size scaled into the record's local rectangle, a pixel less each
   // way while printing; one that cannot be drawn fails.
@@ -135,6 +140,8 @@ class ScreenDevice : public PageDevice {
   std::vector<std::pair<LPoint, LPoint>> quickRules_;
   std::vector<QuickBox> quickBoxes_;
   std::vector<std::pair<LPoint, LPoint>> segments_;
+  struct SymbolRun;
+  std::shared_ptr<SymbolRun> run_;  // its deleter made where it is complete
 };
 
 }  // namespace pwkinds

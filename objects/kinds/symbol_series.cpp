@@ -21,6 +21,7 @@
 #include "objects/chart_elements.h"
 #include "objects/chart_utilities.h"
 #include "objects/kinds/page_device.h"
+#include "objects/kinds/screen_device.h"
 #include "objects/kinds/pictographs.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/object_attributes.h"
@@ -450,6 +451,11 @@ bool PointAttributes(const SymbolEntry& entry, bool ownSettings, uint8_t attribu
   return true;
 }
 
+// A symbol drawn as text with nothing before or after it: not dragged, not a pictograph, no shadow.
+bool PlainOnScreen(const ObjectRecord& r) {
+  return !(r.flags & kObjFindMode) && !IsCustomSymbol(&r) && !StyleOf(&r).textShadowOn;
+}
+
 // Each point through the symbol kind with a temporary record. A point whose own settings cannot
 // be read ends the series; the page goes on drawing.
 int16_t DrawSymbolSeries(GrafPtr port, const ObjectRecord* record, int16_t message, const ElementData* caller) {
@@ -471,15 +477,26 @@ int16_t DrawSymbolSeries(GrafPtr port, const ObjectRecord* record, int16_t messa
   const bool clipped = message == kObjMsgDraw && !gDrawEveryObject && GetListBeingDrawn() != nullptr;
   uint32_t walked = 0;
   SeriesSettings settings;
+  // Plain symbols drawn on the screen go through one device, which makes what stays the same from
+  // point to point once; it gives the graphics its state back before anything else draws.
+  std::unique_ptr<pwkinds::ScreenDevice> run;
   for (const SymbolEntry& entry : entries) {
     // The series and its points are copies here: nothing the wait's window lets run moves them.
-    if (++walked % 256 == 0) pwlongstep::Poll();
+    if (++walked % 256 == 0) {
+      run.reset();
+      pwlongstep::Poll();
+    }
     temp.bounds = LRect{entry.position.v - d, entry.position.h - d, entry.position.v + d, entry.position.h + d};
     if (clipped && !LRectsIntersectMargin(&temp.bounds, &area)) continue;
     temp.geometry = temp.bounds;
     temp.origin = entry.position;
     if (!PointAttributes(entry, (flags & kSymbolSeriesOwnSettings) != 0, temp.attributes, &settings)) break;
-    if (message == kObjMsgDraw) {
+    if (message == kObjMsgDraw && PlainOnScreen(temp)) {
+      if (!run) run = std::make_unique<pwkinds::ScreenDevice>(port, gCurrentGraphics);
+      const TextStyle style = StyleOf(&temp);
+      run->SeriesSymbol(&temp, uint16_t(SymbolCharacter(style) & 0xFF), Blended(style));
+    } else if (message == kObjMsgDraw) {
+      run.reset();
       SymbolObjectProc(message, port, &temp);
     } else {
       ElementData block{};

@@ -8,6 +8,7 @@
 
 #include "core/font_list.h"
 #include "core/font_services.h"
+#include "draw/pen_colour.h"
 #include "objects/chart_elements.h"
 #include "objects/chart_utilities.h"
 #include "objects/kinds/box_shapes.h"
@@ -220,6 +221,59 @@ TEST_F(SymbolSeriesKind, APointsOwnSettingsColourItAndAnUnreadableOneEndsTheSeri
   EXPECT_FALSE(InkNear(at[1], kBlueInk) || InkNear(at[1], kRedInk)) << "the unreadable point";
   EXPECT_FALSE(InkNear(at[2], kBlueInk) || InkNear(at[2], kRedInk)) << "the points after it";
   EXPECT_EQ(At(340, 230), QColor(0, 255, 0)) << "the rest of the page";
+}
+
+// A series draws, pixel for pixel, what its symbols draw each by itself: with one style, with the
+// points' own settings, and with a shadow (drawn its own way), at places between whole pixels.
+TEST_F(SymbolSeriesKind, ASeriesDrawsThePixelsOfItsSymbolsDrawnOneByOne) {
+  std::vector<QPoint> at;
+  for (int i = 0; i < 40; ++i) at.push_back({20 + i * 9, 30 + (i * 37) % 200});
+  TextStyle shadowed = FontSymbol(pwtest::kRed, 'o');
+  shadowed.textShadowOn = 1;
+  struct Row {
+    const char* name;
+    std::vector<TextStyle> styles;
+  };
+  const std::vector<Row> rows = {
+      {"one style", {FontSymbol(pwtest::kRed, 'X')}},
+      {"own settings", {FontSymbol(pwtest::kRed, 'X'), FontSymbol(pwtest::kBlue, 'o')}},
+      {"a shadow", {shadowed}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const int16_t i = AddSeries(at, row.styles);
+    // Each point moved by a part of a pixel of its own.
+    for (size_t k = 0; k < at.size(); ++k) {
+      char* e = *Points(i) + kSymbolSeriesHeaderSize + int64_t(k) * kSymbolEntrySize;
+      pwbytes::PutU32LE(e + kSymbolEntryVAt, uint32_t(pwbytes::GetI32LE(e + kSymbolEntryVAt) + int32_t(k * 29 % kPx)));
+      pwbytes::PutU32LE(e + kSymbolEntryHAt, uint32_t(pwbytes::GetI32LE(e + kSymbolEntryHAt) + int32_t(k * 53 % kPx)));
+    }
+    const std::vector<SymbolEntry> entries = Entries(i);
+    ASSERT_EQ(entries.size(), at.size());
+    image_.fill(Qt::white);
+    ObjectRecord series;
+    std::memcpy(&series, At(i), sizeof series);
+    ASSERT_EQ(SymbolSeriesObjectProc(kObjMsgDraw, port_, &series), 1);
+    const QImage together = image_.copy();
+
+    image_.fill(Qt::white);
+    const bool own = (pwbytes::GetU32LE(*Points(i)) & kSymbolSeriesOwnSettings) != 0;
+    for (const SymbolEntry& entry : entries) {
+      ObjectRecord alone;
+      std::memcpy(&alone, At(i), sizeof alone);
+      alone.data = 0;
+      std::memcpy(alone.attributes, own ? gRecords.own : gRecords.series, sizeof(TextStyle));
+      alone.origin = entry.position;
+      alone.bounds = alone.geometry = LRect{entry.position.v, entry.position.h, entry.position.v, entry.position.h};
+      ASSERT_EQ(SymbolObjectProc(kObjMsgDraw, port_, &alone), 1);
+      ResetForeBackColors();
+    }
+    int apart = 0;
+    for (int y = 0; y < image_.height(); ++y)
+      for (int x = 0; x < image_.width(); ++x) apart += together.pixel(x, y) != image_.pixel(x, y);
+    EXPECT_EQ(apart, 0) << "pixels apart";
+    EXPECT_TRUE(InkNear(at[3], own ? kBlueInk : kRedInk));
+  }
 }
 
 TEST_F(SymbolSeriesKind, AHitNamesThePointAndAShadowGrowsTheArea) {
