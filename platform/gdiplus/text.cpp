@@ -6,6 +6,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/fonts/fonts.h"
 #include "platform/gdi/gdi_internal.h"
@@ -268,7 +269,7 @@ Status Graphics::DrawString(const WCHAR* text, int length, const Font* font, con
       lastDrawn.drawn.setStyleStrategy(smooth ? QFont::PreferAntialias : QFont::NoAntialias);
       lastDrawn.valid = true;
     }
-    const QFont drawn = lastDrawn.drawn;
+    const QFont& drawn = lastDrawn.drawn;
     // A marker's glyphs draw with their own font and the pen: only the pen and the smoothing are
     // set, and set back after, without a painter state saved and restored at every point.
     const bool marker = s.size() <= 2 && !drawn.underline() && !drawn.strikeOut() && !drawn.overline();
@@ -280,11 +281,12 @@ Status Graphics::DrawString(const WCHAR* text, int length, const Font* font, con
       // pen, so a pen of the colour stays for the next marker; a printer's page gets its pen back.
       const QColor colour = c.ToQColor();
       const QPen& now = painter_->pen();
-      const bool kept = now.style() == Qt::SolidLine && now.brush().style() == Qt::SolidPattern && now.color() == colour;
-      const QPen before = onPrinter_ && !kept ? now : QPen();
+      const bool kept = now.style() == Qt::SolidLine && now.isSolid() && now.color() == colour;
+      std::optional<QPen> before;
+      if (onPrinter_ && !kept) before = now;
       if (!kept) painter_->setPen(colour);
       for (const QGlyphRun& run : *runs) painter_->drawGlyphRun(baseline, run);
-      if (onPrinter_ && !kept) painter_->setPen(before);
+      if (before) painter_->setPen(*before);
       if (smoothed != smooth) painter_->setRenderHint(QPainter::TextAntialiasing, smoothed);
       return last_ = Ok;
     }
