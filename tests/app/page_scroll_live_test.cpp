@@ -346,8 +346,11 @@ TEST_F(PageScrollLive, AnOpenOfAFullSheetsChartRepaintsUnderTheDialogThenShowsTh
       dialog->move(Wnd()->GetWidget()->mapToGlobal(QPoint(20, 20)));
       QLineEdit* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       if (!name) return dialog->reject();
+      // The dialog shown at the test's folder: typed whole, the path would have the dialog list
+      // every folder on its way, the system's temporary folder with its thousands of files too.
+      dialog->setDirectory(dir_.path());
       name->setFocus();
-      QTest::keyClicks(name, opened);
+      QTest::keyClicks(name, QFileInfo(opened).fileName());
       QTest::keyClick(name, Qt::Key_Return);
     });
     find->start();
