@@ -1,6 +1,8 @@
 #include "app/progress_window.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -164,6 +166,10 @@ namespace {
 
 // Set while the window shows for a step, so that a window another operation shows stays.
 bool gLongStepShown = false;
+// The window and the control that had the keys when the step's window showed: they have them
+// again once it goes, as a person who opened a file types on where they were.
+QPointer<QWidget> gActiveBeforeStep;
+QPointer<QWidget> gFocusBeforeStep;
 
 CProgressWindowDlg* LongStepWindow() {
   CPWApp* app = GetPWApp();
@@ -177,6 +183,8 @@ void PaintLongStep() { QCoreApplication::processEvents(QEventLoop::ExcludeUserIn
 void ShowLongStep(const QString& text) {
   CProgressWindowDlg* window = LongStepWindow();
   if (!window || !window->IsWindow() || window->Dialog()->isVisible()) return;
+  gActiveBeforeStep = QApplication::activeWindow();
+  gFocusBeforeStep = QApplication::focusWidget();
   window->Show(true, pwmessages::MainFrameWindow(), text);
   gLongStepShown = true;
   // How far the step has come is not known: the bar runs as a busy bar.
@@ -190,6 +198,12 @@ void HideLongStep() {
   gLongStepShown = false;
   window->Show(false, pwmessages::MainFrameWindow(), QString());
   if (QProgressBar* bar = window->Bar()) bar->setRange(0, 100);
+  if (gActiveBeforeStep && gActiveBeforeStep->isVisible() && QApplication::activeWindow() != gActiveBeforeStep) {
+    gActiveBeforeStep->activateWindow();
+    if (gFocusBeforeStep && gFocusBeforeStep->isVisible()) gFocusBeforeStep->setFocus(Qt::ActiveWindowFocusReason);
+  }
+  gActiveBeforeStep = nullptr;
+  gFocusBeforeStep = nullptr;
 }
 
 }  // namespace

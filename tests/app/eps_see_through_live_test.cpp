@@ -257,6 +257,7 @@ TEST_F(EpsSeeThroughPage, AGroupsSeeThroughMemberShowsWhatLiesUnderIt) {
   QTest::keyClick(PageWidget(), Qt::Key_A, Qt::ControlModifier);
   Settle();
   QTest::keyClick(PageWidget(), Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+  pwtest::PumpUntil([&] { return CountObjects(GetPortObjectList(Port()), false) == 1; });
   Settle();
   ClearAndDeselect(false);
   ASSERT_EQ(CountObjects(GetPortObjectList(Port()), false), 1) << "one group";

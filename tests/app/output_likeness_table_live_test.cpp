@@ -468,6 +468,8 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
         Settle();
         ChooseTool(kToolSelection);
         QTest::keyClick(PageWidget(), Qt::Key_V, Qt::ControlModifier);
+        // The picture's conversion can outlast a settle on a loaded machine: wait for it.
+        pwtest::PumpUntil([&] { return CountObjects(List(), false) == 1; });
         Settle();
         EXPECT_EQ(CountObjects(List(), false), 1) << "the pasted picture";
         break;

@@ -943,6 +943,7 @@ TEST_F(StartedUndoLiveTest, ADuplicatedChartIsAChartOfItsOwnDrawnAndSaved) {
   EXPECT_TRUE(b.rangeSummary == 0 || a.rangeSummary != b.rangeSummary);
 
   Key(Qt::Key_Z, Qt::ControlModifier);
+  pwtest::PumpUntil([&] { return CountObjects() == 1; });
   ASSERT_EQ(CountObjects(), 1);
   EXPECT_TRUE(ChartStoreBytes(doc_, copyId).empty()) << "undo takes the copy's chart away";
   EXPECT_EQ(ChartStoreBytes(doc_, chartId), settings);
