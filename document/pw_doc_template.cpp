@@ -144,7 +144,12 @@ CDocument* CPWDocTemplate::OpenDocumentFile(const QString* path, BOOL makeVisibl
   if (auto* read = dynamic_cast<CPWDoc*>(result); read && path && GetCanvasReadFlag())
     read->AttachReadPages();
   if (auto* read = dynamic_cast<CPWDoc*>(result); read && path)
-    if (PWDocViewWindow* view = read->GetDocView(); view && view->IsLiveWindow()) view->FinishOpenNow();
+    if (PWDocViewWindow* view = read->GetDocView(); view && view->IsLiveWindow()) {
+      // The first draw paints the window: a progress window shown in the middle of a paint lets
+      // the window system paint again under it, so the step ends before the page is drawn.
+      step.reset();
+      view->FinishOpenNow();
+    }
   step.reset();
   if (auto* doc = dynamic_cast<CPWDoc*>(result); doc && !path && !doc->IsEmbedded())
     if (PWDocViewWindow* view = doc->GetDocView())
