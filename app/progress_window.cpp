@@ -166,10 +166,9 @@ namespace {
 
 // Set while the window shows for a step, so that a window another operation shows stays.
 bool gLongStepShown = false;
-// The window and the control that had the keys when the step's window showed: they have them
-// again once it goes, as a person who opened a file types on where they were.
+// The window that had the keys when the step's window showed: it takes them back once that
+// window goes, if nothing else took them meanwhile (the step may show a window of its own).
 QPointer<QWidget> gActiveBeforeStep;
-QPointer<QWidget> gFocusBeforeStep;
 
 CProgressWindowDlg* LongStepWindow() {
   CPWApp* app = GetPWApp();
@@ -184,7 +183,6 @@ void ShowLongStep(const QString& text) {
   CProgressWindowDlg* window = LongStepWindow();
   if (!window || !window->IsWindow() || window->Dialog()->isVisible()) return;
   gActiveBeforeStep = QApplication::activeWindow();
-  gFocusBeforeStep = QApplication::focusWidget();
   window->Show(true, pwmessages::MainFrameWindow(), text);
   gLongStepShown = true;
   // How far the step has come is not known: the bar runs as a busy bar.
@@ -198,12 +196,10 @@ void HideLongStep() {
   gLongStepShown = false;
   window->Show(false, pwmessages::MainFrameWindow(), QString());
   if (QProgressBar* bar = window->Bar()) bar->setRange(0, 100);
-  if (gActiveBeforeStep && gActiveBeforeStep->isVisible() && QApplication::activeWindow() != gActiveBeforeStep) {
+  QWidget* active = QApplication::activeWindow();
+  if (gActiveBeforeStep && gActiveBeforeStep->isVisible() && (!active || active == window->Dialog()))
     gActiveBeforeStep->activateWindow();
-    if (gFocusBeforeStep && gFocusBeforeStep->isVisible()) gFocusBeforeStep->setFocus(Qt::ActiveWindowFocusReason);
-  }
   gActiveBeforeStep = nullptr;
-  gFocusBeforeStep = nullptr;
 }
 
 }  // namespace
