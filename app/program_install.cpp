@@ -51,6 +51,13 @@
 #include "chart/current_element.h"
 #include "ui/layout/navigator_grid.h"
 #include "ui/library/library_chart_builder.h"
+#include "ui/library/library_drop.h"
+#include "model/canvas_win.h"
+#include "model/chart_data_use.h"
+#include "model/window_record.h"
+#include "core/port_links.h"
+#include "platform/bytes.h"
+#include "model/doc_record.h"
 #include "ui/layout/layout_template.h"
 #include "ui/layout/lyt_edit_view.h"
 #include "ui/layout/lyt_add_replace.h"
@@ -150,6 +157,28 @@ const CanvasWinServices kCanvasWinServices = [] {
     return exporter.ExportToData(canvas, fileType, out, false, 0);
   };
   return s;
+}();
+
+// The core's chart and library glue: the chart's ranges and the sheet test of the canvas model,
+// the canvas's chart-edit state and the regeneration driver, the library's read and drop.
+const ChartGlueProcs kChartGlueProcs = [] {
+  ChartGlueProcs g;
+  g.getChartDataRanges = [](GrafPtr port, int16_t objectIndex, int16_t sheetId) -> Handle {
+    const ObjectRecord* r = ObjectRecordAt(GetPortObjectList(port), objectIndex);
+    const WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+    Handle doc = w && w->docRecord ? pwbytes::FromSlot<char*>(w->docRecord) : GetCurrentDocRecord();
+    const DocRecord* d = DocRecordOf(doc);
+    if (!r || !d || !IsChartObjectKind(int16_t(r->kind))) return nullptr;
+    return GetChartDataRanges(port, pwbytes::FromSlot<char*>(d->settingsStore), r->chartId, sheetId);
+  };
+  g.sheetMeetsRanges = SheetMeetsChartRanges;
+  g.getEditedChart = GetEditedChart;
+  g.clearChartEdit = ClearChartEdit;
+  g.rebuildChartInPort = RebuildChartInPort;
+  g.readLibraryItem = ReadLibraryItemForDrop;
+  g.libraryItemName = LibraryItemNameForDrop;
+  g.dropLibraryItemAt = DropLibraryItemAt;
+  return g;
 }();
 
 // The styled text engine's part in the text of converted pictures.
@@ -273,6 +302,7 @@ void InstallProgramProcedures() {
     return int16_t(UpdateImportProgress(percent, text ? &own : nullptr));
   });
   SetCanvasWinServices(&kCanvasWinServices);  // chart records, current chart, sheet, thumbnails
+  SetChartGlueProcs(&kChartGlueProcs);        // a chart's data use, the end of its edit, library drops
   SetPictTextServices(kPictTextServices);     // the text of converted pictures
   // A chart's line drag starts from the end given, where the click fell.
   SetLineTracker([](GrafPtr port, LPoint anchor, LPoint* end) { return TrackLineFromPoint(port, anchor, end, *end, 0); });

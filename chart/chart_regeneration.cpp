@@ -358,6 +358,19 @@ bool RegenerateOneChart(GrafPtr port, int16_t chartId, int16_t refreshTitles) {
   return status == kStatusOK;
 }
 
+int16_t RebuildChartInPort(GrafPtr port, int16_t chartId, int32_t, int32_t) {
+  Handle doc = DocOf(port);
+  const DocRecord* d = DocRecordOf(doc);
+  if (!port || !d || !d->chartList) return 0;
+  const int16_t previous = GetCurrentChartId();
+  const bool rebuilt = RegenerateChart(port, chartId, 0);
+  if (previous > 0 && previous != chartId) {
+    SetCurrentChartId(-1);
+    SetCurrentChartOfCanvas(doc, previous);
+  }
+  return rebuilt ? 1 : 0;
+}
+
 PWStatus RegenerateChartObject(ChartObjectInfo* info) {
   if (MemoryIsLow() > 0) return -1;
   gState.rebuiltList = nullptr;

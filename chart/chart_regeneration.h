@@ -73,6 +73,10 @@ inline constexpr uint32_t kPrefsAutoChartUpdates = 0x20000;
 bool RegenerateAllCharts(bool regenerate, bool refreshTitles);
 bool RegenerateChart(GrafPtr port, int16_t chartId, int16_t refreshTitles);
 bool RegenerateOneChart(GrafPtr port, int16_t chartId, int16_t refreshTitles);
+// Rebuilds one chart of the port's document from its settings and data and draws it: 0 when the
+// document has no chart list, or when the rebuild failed (reported); 1 when rebuilt. The chart
+// current before is current again afterwards. The two values are not read.
+int16_t RebuildChartInPort(GrafPtr port, int16_t chartId, int32_t a, int32_t b);
 PWStatus RegenerateChartObject(ChartObjectInfo* info);
 PWStatus RefreshChartData(int16_t chartId);
 bool RelinkChartData(GrafPtr port, int16_t chartId, bool wholeSheet, bool refreshTitles);

@@ -28,6 +28,8 @@
 namespace {
 
 NotifyValueProvider gNotifyValueProvider = nullptr;
+const ChartGlueProcs kNoGlue{};
+const ChartGlueProcs* gGlue = &kNoGlue;
 
 constexpr int16_t kUnknownErrorString = 3721;
 
@@ -334,6 +336,60 @@ int32_t CanvasLayoutCall(int16_t value) {
 uint16_t CanvasTextCall(const char16_t* name) {
   CPWCanvas* canvas = GetCurrentCanvas();
   return canvas ? canvas->FindSheetByName(name) : kNoCanvasAnswer;
+}
+
+// --- Chart and library glue ---
+
+void SetChartGlueProcs(const ChartGlueProcs* procs) { gGlue = procs ? procs : &kNoGlue; }
+bool ChartGlueProcsInstalled() { return gGlue != &kNoGlue; }
+
+int32_t CheckChartDataUse(GrafPtr port, int16_t objectIndex, int16_t sheetId, Handle ranges) {
+  if (!IsCanvasValid(GetCurrentCanvas())) return kNoCanvasAnswer;
+  const bool made = !ranges;
+  if (made && gGlue->getChartDataRanges) ranges = gGlue->getChartDataRanges(port, objectIndex, sheetId);
+  const int16_t meets = ranges && gGlue->sheetMeetsRanges ? gGlue->sheetMeetsRanges(port, sheetId, ranges) : 0;
+  if (made) DisposeHandleChecked(ranges);
+  return meets ? 1 : 0;
+}
+
+int32_t EndChartEdit(GrafPtr port, int16_t commit) {
+  CPWCanvas* canvas = GetCurrentCanvas();
+  if (!IsCanvasValid(canvas)) return kNoCanvasAnswer;
+  int16_t chartId = -1, index = -1;
+  const bool editing = gGlue->getEditedChart && gGlue->getEditedChart(&chartId, &index) && chartId > 0;
+  int32_t rebuilt = 0;
+  if (commit && editing && gGlue->rebuildChartInPort) {
+    rebuilt = gGlue->rebuildChartInPort(port, chartId, 0, 0) ? 1 : 0;
+    if (rebuilt) {
+      // The rebuild swapped the chart's objects: its selection and element are shown again.
+      CPWCanvas* target = PortOrCurrentCanvas(port);
+      if (index >= 0) target->SelectObjectIndex(index);
+      if (IsCanvasPortLive(target)) target->InvalidateCanvasRect(nullptr);
+    }
+  }
+  if (gGlue->clearChartEdit) gGlue->clearChartEdit();
+  return rebuilt;
+}
+
+int32_t DropLibraryItem(GrafPtr port, const void* itemData, int32_t flags) {
+  CPWCanvas* canvas = GetCurrentCanvas();
+  if (!IsCanvasValid(canvas)) return kNoCanvasAnswer;
+  LibraryDropRequest request{};
+  int32_t status = 0;
+  bool read = itemData && gGlue->readLibraryItem && gGlue->readLibraryItem(canvas, itemData, &request);
+  if (read && gGlue->dropLibraryItemAt) {
+    request.name = gGlue->libraryItemName ? gGlue->libraryItemName(itemData) : nullptr;
+    status = gGlue->dropLibraryItemAt(&request, LPoint{0, 0}, port, flags);
+  } else {
+    read = false;
+  }
+  for (Handle& h : request.blocks) {
+    DisposeHandleChecked(h);
+    h = nullptr;
+  }
+  if (read) return status;
+  const int16_t error = gGlue->lastLibraryError ? gGlue->lastLibraryError() : 0;
+  return error ? error : -1;
 }
 
 // --- Window messages ---

@@ -70,6 +70,54 @@ struct CanvasPasteRequest {
 #pragma pack(pop)
 static_assert(sizeof(CanvasPasteRequest) == 16);
 
+// --- Chart and library glue: 0xFFFF without a valid current canvas ---
+// The request a library item is read into and dropped with: ten handles (the item's blocks) and
+// its name.
+struct LibraryDropRequest {
+  Handle blocks[10];
+  const char16_t* name;
+};
+static_assert(sizeof(LibraryDropRequest) == 11 * sizeof(void*));
+
+// The chart engine's, the canvas model's and the library's part in the glue, installed at
+// start-up; without a procedure its step fails as said.
+struct ChartGlueProcs {
+  // The chart object's data ranges on the sheet (16-byte ranges: left column, top row, right
+  // column, bottom row); nil when it has none (the use test then answers 0).
+  Handle (*getChartDataRanges)(GrafPtr port, int16_t objectIndex, int16_t sheetId) = nullptr;
+  // The canvas model's data-link test: 1 when the sheet of the port's document holds cells in
+  // one of the ranges (none: 0).
+  int16_t (*sheetMeetsRanges)(GrafPtr port, int16_t sheetId, Handle ranges) = nullptr;
+  // The chart being edited (its id and object index); false when none.
+  bool (*getEditedChart)(int16_t* chartId, int16_t* objectIndex) = nullptr;
+  // The pending edit forgotten: the edited chart becomes none (-1).
+  void (*clearChartEdit)() = nullptr;
+  // Rebuilds the chart of the port's document and draws it: 1 when done, 0 when not (a failed
+  // rebuild has been reported). Without it a commit rebuilds nothing and answers 0.
+  int16_t (*rebuildChartInPort)(GrafPtr port, int16_t chartId, int32_t a, int32_t b) = nullptr;
+  // The canvas's library object reads the item into the request; false when it cannot.
+  bool (*readLibraryItem)(CPWCanvas* canvas, const void* itemData, LibraryDropRequest* request) = nullptr;
+  // The item's text, which the request's name points at.
+  const char16_t* (*libraryItemName)(const void* itemData) = nullptr;
+  // The library code's drop at a point of the port: 0 when done, else a status.
+  int16_t (*dropLibraryItemAt)(LibraryDropRequest* request, LPoint at, GrafPtr port, int32_t flags) = nullptr;
+  // The library's last error, 0 for none.
+  int16_t (*lastLibraryError)() = nullptr;
+};
+// The table stays the caller's; nil removes it.
+void SetChartGlueProcs(const ChartGlueProcs* procs);
+bool ChartGlueProcsInstalled();  // false while no table stands
+
+// Whether the chart object's data meets the sheet: the object's ranges are made when none are
+// given (and disposed afterwards; given ones stay the caller's). 1 or 0.
+int32_t CheckChartDataUse(GrafPtr port, int16_t objectIndex, int16_t sheetId, Handle ranges);
+// Ends the edit of the port's edited chart: with commit the chart is rebuilt, selected again with
+// its element and redrawn; either way the edited chart becomes none. 1 when rebuilt, else 0.
+int32_t EndChartEdit(GrafPtr port, int16_t commit);
+// The canvas's library object reads the item; the request is dropped at the port and its handles
+// disposed. The drop's status (0 done), else the library's last error, else -1.
+int32_t DropLibraryItem(GrafPtr port, const void* itemData, int32_t flags);
+
 // --- Window messages ---
 LRESULT ShowCoordinates(Point pt);
 LRESULT NotifyWindow(GrafPtr port, int16_t value);

@@ -106,6 +106,19 @@ bool GroupHoldsChart(Handle list, int depth = 0) {
 
 const ChartOptionsRequest& GetChartOptionsRequest() { return gChartOptions; }
 
+bool GetEditedChart(int16_t* chartId, int16_t* objectIndex) {
+  if (gChartOptions.chartId <= 0) return false;
+  if (chartId) *chartId = gChartOptions.chartId;
+  if (objectIndex) *objectIndex = gChartOptions.objectIndex;
+  return true;
+}
+
+void ClearChartEdit() {
+  gChartOptions = ChartOptionsRequest{};
+  gChartOptions.objectIndex = -1;
+  gChartOptions.chartId = -1;
+}
+
 Qt::CursorShape CanvasCursorShape(int16_t kind) {
   switch (kind) {
     case kCursorSizeAll: return Qt::SizeAllCursor;

@@ -84,6 +84,10 @@ struct ChartOptionsRequest {
   char16_t title[256];
 };
 const ChartOptionsRequest& GetChartOptionsRequest();
+// The chart the chart-edit state names and its object index; false when it names none.
+bool GetEditedChart(int16_t* chartId, int16_t* objectIndex);
+// The pending edit forgotten: the state cleared, its chart none (-1).
+void ClearChartEdit();
 
 // The parameter record of message 39249 (clone an OLE item).
 struct OleCloneRecord {

@@ -250,6 +250,8 @@ const Installable kInstallables[] = {
        return installed != nullptr;
      },
      Owner::kLanded, "app: the port notices' selection and tracker values and document receiver"},
+    {"SetChartGlueProcs", ChartGlueProcsInstalled, Owner::kLanded,
+     "app: a chart's data use, the end of a chart edit and library drops through the core"},
     {"SetNotifyValueProvider", NotifyValueProviderInstalled, Owner::kLanded,
      "objects: the selection's name and size for the status panes"},
     {"SetRTFOutputRoute", [] { return Replaced<RTFOutputRoute>(SetRTFOutputRoute).record != nullptr; },

@@ -7,6 +7,7 @@
 #include "model/chart_creation_request.h"
 #include "platform/bytes.h"
 #include "ui/library/chart_library.h"
+#include "ui/library/library_drop.h"
 #include "ui/library/library_placement.h"
 #include "ui/library/library_stream.h"
 
@@ -49,12 +50,9 @@ int16_t BuildLibraryDesignChart(GrafPtr port, const ChartSpec* spec, int32_t fla
   std::memcpy(bytes, spec, sizeof bytes);
   LibraryTemplate t{};
   if (!FindDesign(library, bytes, &t)) return -1;
-  LibraryItemData data;
-  if (!library->ReadItem(&t, &data)) return -1;
-  data.name = t.name;
-  const int16_t placed = ApplyLibraryItem(&data, LPoint{0, 0}, port, uint32_t(flags & kDesignFlags));
-  const int16_t index = placed ? data.placedChart : int16_t(-1);
-  data.DisposeBlocks();
+  // The core's library glue reads the design through the canvas's library and drops it.
+  if (DropLibraryItem(port, &t, flags & kDesignFlags) != 0) return -1;
+  const int16_t index = LastDroppedChartIndex();
   return index >= 0 ? index : int16_t(-1);
 }
 
