@@ -56,6 +56,7 @@ int32_t RecordingCanvas::NotifyFormatPalette(int16_t value) { return Record("162
 int32_t RecordingCanvas::NotifyDataWindow(int16_t value) { return Record("163(" + Str(value) + ")"); }
 int16_t RecordingCanvas::GetChartFirstRangeValue(int16_t id) { return int16_t(Record("173(" + Str(id) + ")")); }
 uint16_t RecordingCanvas::FindSheetByName(const char16_t*) { return uint16_t(Record("text()")); }
+int32_t RecordingCanvas::SelectObjectIndex(int16_t index) { return Record("101(" + Str(index) + ")"); }
 int32_t RecordingCanvas::InvalidateCanvasRect(const Rect* r) { return Record("198(" + RectText(r) + ")"); }
 int32_t RecordingCanvas::RedrawCanvasRect(const Rect* r) { return Record("199(" + RectText(r) + ")"); }
 CPWCanvas* RecordingCanvas::MakeCurrent(int16_t flag) {

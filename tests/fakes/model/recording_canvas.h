@@ -52,6 +52,7 @@ class RecordingCanvas : public WindowlessCanvas {
   int32_t NotifyDataWindow(int16_t value) override;
   int16_t GetChartFirstRangeValue(int16_t id) override;
   uint16_t FindSheetByName(const char16_t* name) override;
+  int32_t SelectObjectIndex(int16_t index) override;
   int32_t InvalidateCanvasRect(const Rect* rect) override;
   int32_t RedrawCanvasRect(const Rect* rect) override;
   CPWCanvas* MakeCurrent(int16_t flag) override;
