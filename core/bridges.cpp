@@ -342,6 +342,7 @@ uint16_t CanvasTextCall(const char16_t* name) {
 
 void SetChartGlueProcs(const ChartGlueProcs* procs) { gGlue = procs ? procs : &kNoGlue; }
 bool ChartGlueProcsInstalled() { return gGlue != &kNoGlue; }
+const ChartGlueProcs& GetChartGlueProcs() { return *gGlue; }
 
 int32_t CheckChartDataUse(GrafPtr port, int16_t objectIndex, int16_t sheetId, Handle ranges) {
   if (!IsCanvasValid(GetCurrentCanvas())) return kNoCanvasAnswer;

@@ -107,6 +107,7 @@ struct ChartGlueProcs {
 // The table stays the caller's; nil removes it.
 void SetChartGlueProcs(const ChartGlueProcs* procs);
 bool ChartGlueProcsInstalled();  // false while no table stands
+const ChartGlueProcs& GetChartGlueProcs();
 
 // Whether the chart object's data meets the sheet: the object's ranges are made when none are
 // given (and disposed afterwards; given ones stay the caller's). 1 or 0.

@@ -3,6 +3,8 @@
 // choice made with the mouse is what the gallery reports and keeps.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QScreen>
@@ -11,6 +13,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "core/bridges.h"
 #include "core/commands.h"
 #include "data/data_mgr.h"
 #include "document/pw_doc.h"
@@ -106,8 +109,30 @@ TEST_F(ChartGalleryLive, UseAllDataStaysOnOverASheetWithValuesAndGoesOffOverAnEm
   EXPECT_FALSE(opened()) << "a new sheet holds none";
 }
 
+// The drops of library items that reach the library's placement through the core's glue.
+struct Drop {
+  QString name;
+  int16_t status = -1;
+};
+std::vector<Drop> gDrops;
+const ChartGlueProcs* gProgramGlue = nullptr;
+
 TEST_F(ChartGalleryLive, AStarterDesignChosenInTheGalleryBecomesAChartOnThePage) {
   ASSERT_TRUE(StartWithSample());
+  gDrops.clear();
+  gProgramGlue = &GetChartGlueProcs();
+  ASSERT_TRUE(ChartGlueProcsInstalled() && gProgramGlue->dropLibraryItemAt);
+  static ChartGlueProcs watched;
+  watched = *gProgramGlue;
+  watched.dropLibraryItemAt = [](LibraryDropRequest* request, LPoint at, GrafPtr port, int32_t flags) -> int16_t {
+    const int16_t status = gProgramGlue->dropLibraryItemAt(request, at, port, flags);
+    gDrops.push_back({request->name ? QString::fromUtf16(request->name) : QString(), status});
+    return status;
+  };
+  SetChartGlueProcs(&watched);
+  struct Restore {
+    ~Restore() { SetChartGlueProcs(gProgramGlue); }
+  } restore;
   CPWCanvas* canvas = Wnd()->GetCanvas();
   auto charts = [&] {
     Handle list = GetPortObjectList(canvas->GetPort());
@@ -118,7 +143,18 @@ TEST_F(ChartGalleryLive, AStarterDesignChosenInTheGalleryBecomesAChartOnThePage)
     return n;
   };
   const int before = charts();
+  // The chart objects' ids, to find the one the design adds.
+  auto chartIds = [&] {
+    std::set<int16_t> ids;
+    Handle list = GetPortObjectList(canvas->GetPort());
+    const ObjectListHeader* h = ObjectListHeaderOf(list);
+    for (int16_t i = 0; h && i < h->capacity; ++i)
+      if (const ObjectRecord* r = ObjectRecordAt(list, i); r && IsChartObjectKind(int16_t(r->kind))) ids.insert(r->chartId);
+    return ids;
+  };
+  const std::set<int16_t> idsBefore = chartIds();
   bool library = false;
+  QString designName;
   modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
     if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
     auto* g = static_cast<CChartGallery*>(r.dialog);
@@ -129,6 +165,8 @@ TEST_F(ChartGalleryLive, AStarterDesignChosenInTheGalleryBecomesAChartOnThePage)
     if (list->count() < 1) return IDCANCEL;
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     library = g->IsLibraryItemSelected();
+    // The name the gallery shows for the chosen design.
+    designName = g->GetDlgItem(kGallerySelectedName)->property("text").toString();
     QTest::mouseClick(qobject_cast<QPushButton*>(g->GetDlgItem(IDOK)), Qt::LeftButton);
     return IDOK;
   };
@@ -137,6 +175,15 @@ TEST_F(ChartGalleryLive, AStarterDesignChosenInTheGalleryBecomesAChartOnThePage)
   ASSERT_TRUE(library) << "a starter design was chosen";
   EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? std::string() : boxes_[0]);
   EXPECT_EQ(charts(), before + 1);
+  // The design went down to the core's library glue and back up to the library's placement.
+  std::set<int16_t> added;
+  for (int16_t id : chartIds())
+    if (!idsBefore.count(id)) added.insert(id);
+  EXPECT_EQ(added.size(), 1u);
+  ASSERT_EQ(gDrops.size(), 1u) << "the design is dropped through the core's library glue";
+  EXPECT_FALSE(designName.isEmpty());
+  EXPECT_EQ(gDrops[0].name, designName) << "named after the item the library read";
+  EXPECT_EQ(gDrops[0].status, 0);
   if (const QString shot = qEnvironmentVariable("PW_GALLERY_DESIGN_SHOT"); !shot.isEmpty()) {
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
     for (int i = 0; i < 30; ++i) QTest::qWait(10);

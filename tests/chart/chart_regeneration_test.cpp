@@ -13,6 +13,7 @@
 #include "chart/types/table_chart.h"
 #include "core/alerts.h"
 #include "core/core_vars.h"
+#include "core/current_records.h"
 #include "core/keyed_store.h"
 #include "core/utilities.h"
 #include "model/doc_record.h"
@@ -212,6 +213,34 @@ TEST_F(ChartRegeneration, ARebuildSwapsTheSubListAndAFailureKeepsTheOldOneAndThe
   ASSERT_EQ(pwml_GetHandleSize(store), int32_t(before.size()));
   EXPECT_EQ(std::memcmp(*store, before.data(), before.size()), 0) << "the settings are put back byte for byte";
   EXPECT_EQ(gReports.size(), 1u);
+}
+
+TEST_F(ChartRegeneration, RebuildChartInPortRebuildsOneChartAndPutsTheCurrentChartBack) {
+  const int16_t i = Chart(1);
+  Chart(2, 0, Pt(300, 100, 400, 250));
+  ASSERT_EQ(SetCurrentChartOfCanvas(engine_->doc, 2), kStatusOK);
+  const Handle old = SubList(i);
+  EXPECT_EQ(RebuildChartInPort(port_, 1, 0, 0), 1);
+  EXPECT_NE(SubList(i), old);
+  EXPECT_EQ(Rebuilds(), std::vector<int16_t>{1});
+  EXPECT_EQ(GetCurrentChartId(), 2) << "the chart current before";
+  EXPECT_TRUE(gReports.empty());
+
+  // A failed rebuild is reported (message 11 with the engine's status) and answers 0.
+  engine_->failing = {1};
+  EXPECT_EQ(RebuildChartInPort(port_, 1, 0, 0), 0);
+  ASSERT_EQ(gReports.size(), 1u);
+  EXPECT_EQ(gReports[0].message, 11);
+  EXPECT_EQ(GetCurrentChartId(), 2);
+
+  // A document without a chart list rebuilds nothing.
+  engine_->failing.clear();
+  DocRecord* d = DocRecordOf(engine_->doc);
+  const uint32_t charts = d->chartList;
+  d->chartList = 0;
+  EXPECT_EQ(RebuildChartInPort(port_, 1, 0, 0), 0);
+  DocRecordOf(engine_->doc)->chartList = charts;
+  EXPECT_EQ(Rebuilds().size(), 2u);
 }
 
 TEST_F(ChartRegeneration, ALinkedChartFollowsOnce) {
