@@ -178,6 +178,7 @@ const ChartGlueProcs kChartGlueProcs = [] {
   g.readLibraryItem = ReadLibraryItemForDrop;
   g.libraryItemName = LibraryItemNameForDrop;
   g.dropLibraryItemAt = DropLibraryItemAt;
+  g.lastLibraryError = LastLibraryErrorForDrop;
   return g;
 }();
 

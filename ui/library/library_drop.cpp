@@ -13,6 +13,7 @@
 namespace {
 
 int16_t gLastDroppedChart = -1;
+int16_t gLastError = 0;
 // What the read item's blocks refer to by slot: kept for the drop, given back when a read is not
 // dropped.
 std::vector<Handle> gHeld;
@@ -25,11 +26,16 @@ void ForgetHeld() {
 }  // namespace
 
 bool ReadLibraryItemForDrop(CPWCanvas* canvas, const void* itemData, LibraryDropRequest* request) {
+  gLastError = 0;
   if (!canvas || !itemData || !request) return false;
   auto* library = dynamic_cast<CPWLibrary*>(static_cast<ChartSpecSource*>(GetSpecSource(canvas)));
   if (!library) return false;
   LibraryItemData data;
-  if (!library->ReadItem(static_cast<const LibraryTemplate*>(itemData), &data)) return false;
+  if (!library->ReadItem(static_cast<const LibraryTemplate*>(itemData), &data)) {
+    data.DisposeItem();
+    gLastError = library->stream() ? int16_t(library->stream()->GetError()) : int16_t(0);
+    return false;
+  }
   ForgetHeld();
   gHeld = std::move(data.held);
   for (int32_t id = 1; id <= pwlibrary::kBlockCount; ++id) request->blocks[id - 1] = *data.Block(id);
@@ -60,3 +66,5 @@ int16_t DropLibraryItemAt(LibraryDropRequest* request, LPoint at, GrafPtr port, 
 }
 
 int16_t LastDroppedChartIndex() { return gLastDroppedChart; }
+
+int16_t LastLibraryErrorForDrop() { return gLastError; }

@@ -16,5 +16,7 @@ const char16_t* LibraryItemNameForDrop(const void* itemData);
 // Places the request's item at the point of the port (the placement of a library item): 0 when
 // placed, -1 when not. The handles stay the request's.
 int16_t DropLibraryItemAt(LibraryDropRequest* request, LPoint at, GrafPtr port, int32_t flags);
+// The error of the library whose read of an item for a drop failed last; 0 for none.
+int16_t LastLibraryErrorForDrop();
 // The object index of the chart the last drop placed; -1 when it placed none.
 int16_t LastDroppedChartIndex();

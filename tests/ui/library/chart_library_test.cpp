@@ -14,6 +14,8 @@
 #include "tests/ui/library/library_fixture.h"
 #include "translate/document/library_conversion.h"
 #include "core/keyed_store.h"
+#include "tests/fakes/model/windowless_canvas.h"
+#include "ui/library/library_drop.h"
 
 namespace {
 
@@ -524,6 +526,44 @@ TEST_F(ChartLibrary, TheFuzzSeedsOpenAndRead) {
     }
     EXPECT_EQ(pwml_AllocatedHandleCount(), before);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The core's library glue reads a dropped item through the canvas's library: the blocks come into
+// the request, and a failed read leaves the library's error for the glue to answer.
+TEST_F(ChartLibrary, TheDropReadsTheItemThroughTheCanvassLibraryAndKeepsItsError) {
+  pwfake::WindowlessCanvas canvas;
+  LibraryTemplate t;
+  LibraryDropRequest request{};
+  const Bytes junk = {1, 2, 3, 4, 5, 6, 7};
+  WriteAll(Path("e.lb6"), OneItemFile(60, junk));
+  Opened good(Path("e.lb6"), false);
+  ASSERT_TRUE(good.ok);
+  ASSERT_TRUE(good.lib.FindItem(8192, &t));
+  EXPECT_FALSE(ReadLibraryItemForDrop(&canvas, &t, &request)) << "the canvas lists no library";
+  EXPECT_EQ(LastLibraryErrorForDrop(), 0);
+
+  canvas.specSource = &good.lib;
+  ASSERT_TRUE(ReadLibraryItemForDrop(&canvas, &t, &request));
+  EXPECT_EQ(BytesOf(request.blocks[2]), junk) << "block 3, the drawing, in the request's third field";
+  EXPECT_EQ(LibraryItemNameForDrop(&t), t.name);
+  for (Handle& h : request.blocks) {
+    if (h) pwml_DisposeHandle(h);
+    h = nullptr;
+  }
+
+  WriteAll(Path("e.lib"), OneItemFile(40, junk));
+  Opened forty(Path("e.lib"), false);
+  ASSERT_TRUE(forty.ok);
+  ASSERT_TRUE(forty.lib.FindItem(8192, &t));
+  canvas.specSource = &forty.lib;
+  EXPECT_FALSE(ReadLibraryItemForDrop(&canvas, &t, &request));
+  EXPECT_EQ(LastLibraryErrorForDrop(), 7003);
+  for (Handle h : request.blocks) EXPECT_EQ(h, nullptr) << "a failed read hands out no block";
+  canvas.specSource = nullptr;
 }
 
 }  // namespace
