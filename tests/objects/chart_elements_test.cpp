@@ -116,6 +116,7 @@ class ChartElements : public ChartPage {
     s->chartList = ToSlot(list_);
     s->elementIndex = -1;
     input_.Play({{POINT{0, 0}, {}, 1}});
+    log_.Install();
   }
   void TearDown() override {
     for (const auto& m : layer_.Received(PWM_WINDOWCOMMAND2)) DisposeToolTracking(reinterpret_cast<Handle>(m.lParam));
