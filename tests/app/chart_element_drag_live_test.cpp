@@ -255,3 +255,108 @@ TEST_F(ChartElementDragLive, ALegendPulledByItsOutlineKeepsItsBoxAndItsEntriesMo
 }
 
 }  // namespace
+
+#include "chart/chart_object_kinds.h"
+#include "chart/types/multiple_pie.h"
+#include "grid/grid_ctl.h"
+#include "tests/app/gallery_chart_live.h"
+
+namespace {
+
+// A multiple pie made from the gallery on the sample's data.
+class PieFrameDragLive : public pwtest::GalleryChartLive {
+ protected:
+  int16_t MakeMultiplePie(int16_t* chartId) {
+    PWGridCtl* grid = child_->GetDataGrid();
+    EXPECT_NE(grid, nullptr);
+    if (!grid) return -1;
+    const char16_t* names[] = {u"A", u"B", u"C"};
+    for (int col = 1; col <= 3; ++col) {
+      grid->SetCellText(col, 1, names[col - 1], 0);
+      for (int32_t row = 2; row <= 4; ++row)
+        grid->SetCellText(col, row, reinterpret_cast<const char16_t*>(QString::number(row + col).utf16()), 0);
+    }
+    grid->ClearSelection();
+    grid->SelectRange(1, 1, 3, 4, FALSE);
+    if (MakeFromGallery(kType) != kType) return -1;
+    Settle();
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    for (int16_t i = h ? h->head : -1, n = 0; i >= 0 && n < h->capacity; ++n) {
+      const ObjectRecord r = *ObjectRecordAt(List(), i);
+      if (IsChartObjectKind(int16_t(r.kind)) && r.chartPart == kType) {
+        *chartId = r.chartId;
+        return i;
+      }
+      i = r.next;
+    }
+    return -1;
+  }
+  void Settle() {
+    for (int i = 0; i < 10; ++i) {
+      pwmessages::DispatchWaiting();
+      Pump();
+    }
+  }
+  QPoint At(LPoint l) {
+    Point p{};
+    LPtToPt(Port(), l, &p, Point{0, 0});
+    return QPoint(p.h, p.v);
+  }
+  std::optional<ObjectRecord> Frame(int16_t index) {
+    Handle own = pwbytes::FromSlot<char*>(ObjectRecordAt(List(), index)->data);
+    const ObjectListHeader* h = ObjectListHeaderOf(own);
+    for (int16_t j = h ? h->head : -1; j >= 0; j = ObjectRecordAt(own, j)->next)
+      if (const ObjectRecord& r = *ObjectRecordAt(own, j);
+          r.elementId == -kPieFrameRecordId && r.chartId == 1 && r.chartPart == 1)
+        return r;
+    return std::nullopt;
+  }
+  MultiPieOptions Options(int16_t chartId) {
+    SetCurrentChartId(-1);
+    EXPECT_EQ(SetCurrentChart(chartId), kStatusOK);
+    MultiPieOptions o{};
+    EXPECT_EQ(GetChartRecord(kMultiPieOptionsRecordId, 0, 0, &o, sizeof o), kStatusOK);
+    return o;
+  }
+  static constexpr int16_t kType = 38;
+};
+
+// The first pie's frame picked as a part of the chart, then pulled by its outline away from the
+// corner handles: the corner in that quarter follows the mouse, the pies take the new size at
+// the rebuild, and the size is no longer reset by the builds after it.
+TEST_F(PieFrameDragLive, APieFramePulledByItsOutlineStoresTheNewPieSize) {
+  ASSERT_TRUE(StartWithSample());
+  int16_t chartId = 0;
+  const int16_t index = MakeMultiplePie(&chartId);
+  ASSERT_GE(index, 0);
+  Wnd()->SetSnapToGrid(FALSE, FALSE);
+  Settle();
+  ASSERT_TRUE(Options(chartId).flags & kMultiPieResetSize);
+  const LRect b = ObjectRecordAt(List(), index)->bounds;
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                    At(LPoint{(b.top + b.bottom) / 2, (b.left + b.right) / 2}));
+  Settle();
+  ASSERT_TRUE(ObjectRecordAt(List(), index)->flags & kObjSelected);
+  std::optional<ObjectRecord> frame = Frame(index);
+  ASSERT_TRUE(frame);
+  const LRect pie = frame->bounds;
+  // On the bottom edge, an eighth of the way in from the right: the pie's circle is far away.
+  const QPoint edge = At(LPoint{pie.bottom, pie.right - (pie.right - pie.left) / 8});
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, edge);
+  Settle();
+  ASSERT_TRUE(Frame(index) && (Frame(index)->flags & kObjSelected)) << "the frame is the picked part";
+
+  const QPoint to = edge + QPoint(24, 16);
+  pwtest::DragWhileTracked(Wnd()->GetWidget(), edge, {edge + QPoint(12, 8), to});
+  Settle();
+  ASSERT_TRUE(pwtest::WaitUntil([&] { return !(Options(chartId).flags & kMultiPieResetSize); }));
+  const MultiPieOptions o = Options(chartId);
+  EXPECT_NEAR(o.pieWidth, pie.right - pie.left + 24 * 192, 2 * 192) << "the bottom-right corner followed the mouse";
+  EXPECT_NEAR(o.pieHeight, pie.bottom - pie.top + 16 * 192, 2 * 192);
+  frame = Frame(index);
+  ASSERT_TRUE(frame) << "rebuilt";
+  EXPECT_EQ(frame->bounds.right - frame->bounds.left, o.pieWidth);
+  EXPECT_EQ(frame->bounds.bottom - frame->bounds.top, o.pieHeight);
+}
+
+}  // namespace
