@@ -1016,6 +1016,7 @@ void InstallChartObjectProcs() {
   InstallEmptyChartServices();
   SetChartInfoRebuilder([](Handle doc) { (void)RebuildChartObjectInfos(doc); });
   SetChartReshaper(ReshapeChartByItsHandles);
+  SetChartObjectBoundsUpdater(UpdateChartObjectBounds);
   // A click on a chart of a document that highlights chart data shows the chart's whole range.
   SetChartDataRegionSelector([](GrafPtr port) {
     if (const int16_t chartId = GetPortCurrentChartId(port); chartId > 0) SelectChartDataRegion(chartId, port, nullptr);

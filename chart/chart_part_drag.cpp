@@ -6,13 +6,17 @@
 
 #include "chart/axis_record.h"
 #include "chart/chart_frame_layout.h"
+#include "chart/chart_list.h"
+#include "chart/chart_object_kinds.h"
 #include "chart/chart_objects.h"
 #include "chart/chart_settings_store.h"
 #include "chart/chart_text_object.h"
 #include "chart/current_chart.h"
 #include "chart/data_label_text.h"
 #include "chart/element_labels.h"
+#include "chart/legend.h"
 #include "chart/part_overrides.h"
+#include "core/current_records.h"
 #include "core/keyed_store.h"
 #include "core/utilities.h"
 #include "draw/page_coords.h"
@@ -34,7 +38,6 @@ constexpr int32_t kLabelPlacementWord = 36;
 constexpr uint32_t kPlacedAutomatically = 0x1;
 constexpr uint32_t kPlacedHorizontalBars = 0x4;
 constexpr uint32_t kPlacedOtherCharts = 0x8;
-constexpr uint32_t kChartFlagThreeD = 0x4;
 constexpr uint32_t kChartFlagHorizontal = 0x20;
 constexpr uint32_t k3DEqualScale = 0x100;
 constexpr int32_t k3DOptionsFlags = 8;
@@ -45,6 +48,18 @@ constexpr int32_t kTitleTextAt = 40;
 constexpr int32_t kTitleRecordSize = 184;
 
 uint32_t ChartFlags() { return GetU32LE(CurrentChart().record1 + 4); }
+
+constexpr int16_t kAxisLineElement = -2;
+constexpr int16_t kBaseLegendBox = 1;  // the box numbers of GetChartBoxRect
+constexpr int16_t kOverlayLegendBox = 2;
+
+// The box last stored by StorePartPosition, whose move GetPartOffset gives.
+struct StoredPartBox {
+  int16_t chartId = 0;
+  int16_t part = 0;
+  LRect before{};
+};
+StoredPartBox gStoredBox;
 
 }  // namespace
 
@@ -114,6 +129,7 @@ PWStatus MoveChartPartBy(const ObjectRecord* element, int32_t dh, int32_t dv, bo
 int16_t DragAxisOffset(GrafPtr port, Handle objectList, int16_t index, int32_t startH, int32_t startV) {
   const int16_t type = CurrentChart().chartType;
   if (type == 21 || type == 22 || type == 30 || type == 41 || type == 42) return 0;
+  const int16_t chartId = GetCurrentChartId();
   const ObjectRecord* at = ObjectRecordAt(objectList, index);
   if (!at) return 0;
   const ObjectRecord line = *at;
@@ -125,6 +141,8 @@ int16_t DragAxisOffset(GrafPtr port, Handle objectList, int16_t index, int32_t s
   int32_t moved = 0;
   const int16_t result = TrackLineAlongAxis(port, line.bounds, start, &moved, sideways);
   if (!result || moved == 0) return result;
+  // The loop let the window paint, and each chart drawn became current.
+  if (chartId > 0 && SetCurrentChart(chartId) != kStatusOK) return 0;
   AxisRecord a{};
   if (GetChartRecord(kAxisRecordId, axis, 0, &a, sizeof a) > 0) return result;
   const LRect frame = CurrentChart().entry.frame;
@@ -137,6 +155,51 @@ int16_t DragAxisOffset(GrafPtr port, Handle objectList, int16_t index, int32_t s
   }
   SetChartRecord(kAxisRecordId, axis, 0, &a, sizeof a);
   return result;
+}
+
+bool DragPlotArea(GrafPtr port, Handle, Handle subList, int16_t index, LPoint p, int16_t, int16_t) {
+  const ObjectRecord* at = ObjectRecordAt(subList, index);
+  if (!at || at->elementId != kAxisLineElement || at->chartId < 1 || at->chartId > 4) return false;
+  const int16_t axis = at->chartId;
+  AxisRecord before{};
+  if (GetChartRecord(kAxisRecordId, axis, 0, &before, sizeof before) > 0) return false;
+  if (!DragAxisOffset(port, subList, index, p.h, p.v)) return false;
+  AxisRecord after{};
+  if (GetChartRecord(kAxisRecordId, axis, 0, &after, sizeof after) > 0) return false;
+  return after.offsetDistance != before.offsetDistance;
+}
+
+void StorePartPosition(int16_t chartId, const LRect* oldRect, int16_t part, int16_t flag, const LRect* newRect) {
+  if (!newRect) return;
+  gStoredBox = StoredPartBox{};
+  if (StoreLegendRect(chartId, newRect, part, flag != 0, oldRect) != kStatusOK || !oldRect) return;
+  gStoredBox = StoredPartBox{chartId, part, *oldRect};
+}
+
+void GetPartOffset(int16_t chartId, int16_t part, int32_t* dh, int32_t* dv) {
+  int32_t h = 0, v = 0;
+  const StoredPartBox stored = gStoredBox;
+  gStoredBox = StoredPartBox{};
+  const int16_t box = part == kBoxLegend ? kBaseLegendBox : part == kBoxOverlayLegend ? kOverlayLegendBox : 0;
+  LRect now{};
+  if (box && stored.chartId == chartId && stored.part == part && SetCurrentChart(chartId) == kStatusOK &&
+      GetChartBoxRect(&now, box) == kStatusOK) {
+    h = now.left - stored.before.left;
+    v = now.top - stored.before.top;
+  }
+  if (dh) *dh = h;
+  if (dv) *dv = v;
+}
+
+void ShiftPartObjects(GrafPtr port, Handle subList, int32_t dh, int32_t dv, const LPoint*, int16_t part) {
+  if (!subList || (dh == 0 && dv == 0)) return;
+  int16_t first = -1, last = -1;
+  GetLegendEntryRange(GetCurrentChartId(), part, &first, &last);
+  MoveBoxObjects(port, subList, dv, dh, first, last, part);
+}
+
+void StorePartOffset(const ObjectRecord* element, int32_t dh, int32_t dv, int16_t pointSelected) {
+  MoveChartPartBy(element, dh, dv, pointSelected != 0);
 }
 
 PWStatus MeasureValueLabel(const uint8_t* labelFormat, int16_t, double value, uint16_t formatWord, LRect* bounds) {

@@ -1,7 +1,8 @@
 #pragma once
 // Dragged chart parts: the move of a label, title, key or point text stored in the chart's
 // settings so that the next build places it there, the drag of an axis line off the plot frame,
-// and three small chart operations beside them.
+// the box of a legend or key moved or resized by the user and its objects shifted in place, and
+// three small chart operations beside them.
 #include <cstdint>
 
 #include "core/status.h"
@@ -25,6 +26,22 @@ PWStatus MoveChartPartBy(const ObjectRecord* element, int32_t dh, int32_t dv, bo
 // adds the distance to the axis's offset from the plot frame; the tracker's result (0 for a type
 // without draggable axes).
 int16_t DragAxisOffset(GrafPtr port, Handle objectList, int16_t index, int32_t startH, int32_t startV);
+// The chart elements' drag of an axis line (part 2, the element keyed (-2, axis)) of a 2D chart:
+// DragAxisOffset from the point; true when the axis's offset from the plot frame changed.
+bool DragPlotArea(GrafPtr port, Handle pageList, Handle subList, int16_t index, LPoint p, int16_t part,
+                  int16_t chartType);
+// The box of the part (element code 41, 118, 237, 238, 286 or 287) moved or resized by the user
+// from oldRect to newRect, stored with StoreLegendRect (flag: a change by the user).
+void StorePartPosition(int16_t chartId, const LRect* oldRect, int16_t part, int16_t flag, const LRect* newRect);
+// How far the box of the part last stored by StorePartPosition moved its top-left, as the chart's
+// settings now hold it: the offset its objects are to be shifted by. 0, 0 for another chart or part.
+void GetPartOffset(int16_t chartId, int16_t part, int32_t* dh, int32_t* dv);
+// The objects of the box of the part (MoveBoxObjects with the current chart's legend entries)
+// moved by (dh, dv) in the chart's own list. No caller hands offsets of its own: nil.
+void ShiftPartObjects(GrafPtr port, Handle subList, int32_t dh, int32_t dv, const LPoint* offsets, int16_t part);
+// The group drag's store: MoveChartPartBy, the move of that one part when a point is selected.
+void StorePartOffset(const ObjectRecord* element, int32_t dh, int32_t dv, int16_t pointSelected);
+
 // The bounds the text of a value label would have in the current object list, made with the
 // 32-byte style of labelFormat and freed again; empty bounds for an empty text.
 PWStatus MeasureValueLabel(const uint8_t* labelFormat, int16_t chartType, double value, uint16_t formatWord,

@@ -164,6 +164,11 @@ void ResetRegeneration() {
   gRegenerator = nullptr;
 }
 
+void ClearPendingElement() {
+  gState.pendingResize = -1;
+  gState.pendingResizeRect = LRect{};
+}
+
 void SetChartRegenerator(ChartRegenerator regenerator) { gRegenerator = regenerator; }
 
 // ---- collecting ----

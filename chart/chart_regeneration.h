@@ -38,15 +38,19 @@ struct RegenerationState {
   int16_t copyChart = 0;
   Handle rebuiltList = nullptr;
   Handle oldList = nullptr;
-  int16_t pendingResize = -1;
+  int16_t pendingResize = -1;  // the pending element: an object resized after the next rebuild
   LRect pendingResizeRect{};
   int32_t savedWindow = 0;
   int16_t selectMode = 0;
   bool ownDrawing = false;  // the chart being rebuilt draws with its type's own operation
   int16_t lastChartId = -1;  // the chart most recently built or regenerated
+  // The engine's part override flag 0x20: a 3D chart's dragged part is kept as a 2D one's.
+  bool partOverride = false;
 };
 RegenerationState& Regeneration();
 void ResetRegeneration();
+// The end of an element dialog: no element stays pending.
+void ClearPendingElement();
 
 // ---- collecting ----
 // The charts of the port's document (every page when port is nil, else the port's pages); nil

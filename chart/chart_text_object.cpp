@@ -17,6 +17,7 @@
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
 #include "objects/polygon_build.h"
+#include "objects/object_moves.h"
 #include "objects/text_gdip.h"
 #include "objects/text_object.h"
 #include "platform/bytes.h"
@@ -192,6 +193,11 @@ int16_t SetAttributes(GrafPtr port, AttributeChangeBlock* b) {
   return answer;
 }
 }  // namespace
+
+void OffsetElementText(GrafPtr port, Handle list, int16_t index, int32_t dh, int32_t dv) {
+  if (!list || (dh == 0 && dv == 0)) return;
+  MoveObjectBy(port, list, index, dh, dv);
+}
 
 int16_t ChartTextObjectProc(int16_t message, GrafPtr port, void* data) {
   auto* e = static_cast<ElementData*>(data);

@@ -22,6 +22,10 @@ PWStatus SetObjectText(Handle list, const char16_t* text, int16_t index, uint16_
 // empty text keeps its old measure. kStatusNotFound when the object has no text record.
 PWStatus RebuildObjectText(Handle list, int16_t index, int32_t minimumWidth);
 
+// Moves the text of the element at index of the chart's list by (dh, dv) in place: its bounds,
+// geometry and origin (the point a turned text turns about), through its move message.
+void OffsetElementText(GrafPtr port, Handle list, int16_t index, int32_t dh, int32_t dv);
+
 // The record flags the engine adds to the texts it makes while it builds a chart.
 void SetChartTextExtraFlags(uint32_t flags);
 uint32_t GetChartTextExtraFlags();

@@ -13,6 +13,7 @@
 #include "objects/mouse_editing.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
+#include "objects/object_moves.h"
 #include "objects/object_undo.h"
 #include "objects/private_scrap.h"
 #include "objects/selection.h"
@@ -115,7 +116,7 @@ const ChartElementServices kLeast{
     []() {},
     [](int16_t) -> int16_t { return 0; },
     [](GrafPtr, Handle, int16_t, AttributeChangeBlock*) {},
-    [](GrafPtr, Handle, int16_t, int32_t, int32_t) {},
+    [](GrafPtr port, Handle list, int16_t index, int32_t dh, int32_t dv) { MoveObjectBy(port, list, index, dh, dv); },
 };
 
 const ChartElementServices& S() { return gServices ? *gServices : kLeast; }
@@ -265,9 +266,11 @@ void RecomputeChartBounds(GrafPtr port, const ChartObjectRef& chart) {
     LRect frame{};
     if (GetInstalledChartFrame(port, chart.chartId, &frame)) UnionLRect(&frame, &bounds);
   }
-  if (ObjectRecord* r = ObjectRecordAt(chart.list, chart.index)) {
-    InvalidateWithMargin(port, r->bounds);
-    r->bounds = r->geometry = bounds;
+  if (const ObjectRecord* r = ObjectRecordAt(chart.list, chart.index)) {
+    // The invalidation may move the page's list: the record is looked up again.
+    const LRect was = r->bounds;
+    InvalidateWithMargin(port, was);
+    if (ObjectRecord* again = ObjectRecordAt(chart.list, chart.index)) again->bounds = again->geometry = bounds;
   }
   InvalidateWithMargin(port, bounds);
 }
@@ -349,6 +352,8 @@ bool MovePieLabelDrag(GrafPtr port, Handle subList, int16_t index, LPoint p) {
   if (!TrackRectMove(port, &rect, p, false, 0) || EqualLRect(&old, &rect)) return false;
   const int32_t dh = rect.left - old.left, dv = rect.top - old.top;
   PrepareObjectUndo(port, kUndoChartElement);
+  // The tracking loop let the window paint, and each chart drawn became current.
+  S().setCurrentChart(CurrentChartObject(port).chartId);
   ObjectRecord copy = *ObjectRecordAt(subList, index);
   S().movePieLabel(&copy, dh, dv, gPointSelected);
   S().moveElementText(port, subList, index, dh, dv);
@@ -373,6 +378,7 @@ bool CornerDrag(GrafPtr port, Handle subList, int16_t index, LPoint p, bool line
   if (!moved || EqualLRect(&old, &rect)) return false;
   const ChartObjectRef chart = CurrentChartObject(port);
   PrepareObjectUndo(port, kUndoChartElement);
+  S().setCurrentChart(chart.chartId);
   ObjectRecord copy = *ObjectRecordAt(subList, index);
   S().commitCornerDrag(&copy, &rect, S().currentSubId());
   RegenerateAndReselect(port, chart.chartId);
@@ -685,15 +691,20 @@ bool DragPartGroup(GrafPtr port, Handle, Handle subList, int16_t index, LPoint p
   if (!moved || (offset.h == 0 && offset.v == 0)) return false;
   const ChartObjectRef chart = CurrentChartObject(port);
   PrepareObjectUndo(port, kUndoChartElement);
+  // The tracking loop let the window paint, and each chart drawn became current.
+  S().setCurrentChart(chart.chartId);
   ObjectRecord copy = *ObjectRecordAt(subList, index);
   if (!(S().chartFlags() & kChartFlagThreeD) || S().partOverrideFlag()) {
     S().storePartOffset(&copy, offset.h, offset.v, gPointSelected);
     for (int16_t i : members) {
+      const ObjectRecord* o = ObjectRecordAt(subList, i);
+      if (!o) continue;
+      const LRect was = o->bounds;
+      InvalidateWithMargin(port, was);
       S().moveElementText(port, subList, i, offset.h, offset.v);
-      if (ObjectRecord* o = ObjectRecordAt(subList, i)) {
-        InvalidateWithMargin(port, o->bounds);
-        OffsetLRect(&o->bounds, offset.h, offset.v);
-        OffsetLRect(&o->geometry, offset.h, offset.v);
+      if ((o = ObjectRecordAt(subList, i)) != nullptr) {
+        const LRect now = o->bounds;
+        InvalidateWithMargin(port, now);
       }
     }
     RecomputeChartBounds(port, chart);

@@ -494,7 +494,7 @@ int16_t MoveObjectByDragging(GrafPtr port, Handle list, int16_t index, LPoint cl
     if ((r = ObjectRecordAt(list, index)) != nullptr) Invalidate(port, r, area);
     if ((r = ObjectRecordAt(list, index)) != nullptr) Invalidate(port, r, r->bounds);
     if (WindowRecord* w = WindowOf(port)) w->flags |= kWindowChangedFlag;
-    UpdateChartElementBounds(port, list, index);
+    UpdateMovedChartObjectBounds(port, list, index);
     if (update) {
       UnionLRect(&area, &moved);
       *update = moved;

@@ -12,6 +12,7 @@ WindowAtPointFinder gFinder = nullptr;
 ChartReshaper gChartReshaper = nullptr;
 PlaceholderPromptSetter gPromptSetter = nullptr;
 ChartDataRegionSelector gRegionSelector = nullptr;
+ChartObjectBoundsUpdater gBoundsUpdater = nullptr;
 
 }  // namespace
 
@@ -24,7 +25,11 @@ void SetChartReshaper(ChartReshaper reshaper) { gChartReshaper = reshaper; }
 int16_t ReshapeChartObject(GrafPtr port, Handle list, int16_t index, LPoint click) {
   return gChartReshaper ? gChartReshaper(port, list, index, click) : int16_t(1);
 }
-void UpdateChartElementBounds(GrafPtr, Handle, int16_t) {}
+void SetChartObjectBoundsUpdater(ChartObjectBoundsUpdater updater) { gBoundsUpdater = updater; }
+bool ChartObjectBoundsUpdaterInstalled() { return gBoundsUpdater != nullptr; }
+void UpdateMovedChartObjectBounds(GrafPtr port, Handle list, int16_t index) {
+  if (gBoundsUpdater && list) gBoundsUpdater(port, list, index);
+}
 
 PieDragProcs SetPieDragProcs(const PieDragProcs& procs) {
   const PieDragProcs before = gPie;

@@ -25,8 +25,13 @@ void SelectChartDataRegion(GrafPtr port);
 using ChartReshaper = int16_t (*)(GrafPtr port, Handle list, int16_t index, LPoint click);
 void SetChartReshaper(ChartReshaper reshaper);
 int16_t ReshapeChartObject(GrafPtr port, Handle list, int16_t index, LPoint click);
-// Brings the stored bounds of a chart element object up to date after a move.
-void UpdateChartElementBounds(GrafPtr port, Handle list, int16_t index);
+// After a chart object moved by the mouse: the bounds of the chart with multiples it is a cell of
+// brought up to date, by the chart engine, which installs its updater at start-up (without it
+// nothing changes).
+using ChartObjectBoundsUpdater = void (*)(GrafPtr port, Handle list, int16_t index);
+void SetChartObjectBoundsUpdater(ChartObjectBoundsUpdater updater);
+bool ChartObjectBoundsUpdaterInstalled();
+void UpdateMovedChartObjectBounds(GrafPtr port, Handle list, int16_t index);
 // The pie-slice drag of the chart engine, which installs it at start-up: prepare keeps its pie
 // state in the tracking record (kindData) with the step after every movement (afterStep), 0
 // gives up; apply stores the slice's new position; end frees the state, moved or not. Without

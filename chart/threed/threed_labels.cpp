@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "chart/chart_drag_seam.h"
 #include "chart/chart_settings_store.h"
 #include "chart/chart_text_object.h"
 #include "chart/current_chart.h"
@@ -852,7 +851,6 @@ int16_t Drag3DAxisText(const ObjectRecord* object, LPoint start, LPoint end, int
 
 void Move3DChartPart(const ObjectRecord* element, LPoint offset, LRect* out, int16_t pointSelected) {
   if (out) *out = LRect{};
-  RecordChartDragCall("Drag3DAxisText", {element ? element->elementId : 0, offset.h, offset.v, pointSelected});
   if (!element) return;
   // The drag starts at the text's centre.
   const LPoint start{int32_t((int64_t(element->bounds.top) + element->bounds.bottom) / 2),

@@ -12,7 +12,6 @@
 #include "app/main_frame_services_seam.h"
 #include "app/program_install.h"
 #include "objects/ole_item_record_procs.h"
-#include "chart/chart_drag_seam.h"
 #include "chart/chart_engine_services.h"
 #include "chart/chart_gather_services.h"
 #include "chart/chart_object_seam.h"
@@ -128,6 +127,8 @@ const Installable kInstallables[] = {
      Owner::kLanded, "chart: the text box routines"},
     {"SetPieDragProcs", [] { return Replaced<PieDragProcs>(SetPieDragProcs).prepare != nullptr; }, Owner::kLanded,
      "chart/types: the pie chart's slice drag"},
+    {"SetChartObjectBoundsUpdater", ChartObjectBoundsUpdaterInstalled, Owner::kLanded,
+     "chart: the bounds of a chart with multiples after a cell moved"},
     {"SetSelectionScrapProcs", [] { return Replaced<SelectionScrapProcs>(SetSelectionScrapProcs).build != nullptr; },
      Owner::kLanded, "ui/library: the scrap adapters"},
     {"SetClipboardPasteServices", [] { return GetClipboardPasteServices().buildSelectionScrap != nullptr; },
@@ -313,7 +314,6 @@ const Installable kInstallables[] = {
     {"SetSelectionHiliter", [] { return GetSelectionHiliter() != nullptr; }, Owner::kHook,
      "tests watching the handle drawing"},
     {"SetDrawingHook", [] { return GetDrawingHook() != nullptr; }, Owner::kHook, "a tracking loop while it runs"},
-    {"SetChartDragRecorder", ChartDragRecorderInstalled, Owner::kHook, "tests recording the chart drags"},
     {"SetChartEngineOps", [] { return GetChartEngineOps() != nullptr; }, Owner::kHook,
      "tests replacing the chart engine, which runs built in"},
     {"SetChartGatherServices", ChartGatherServicesInstalled, Owner::kHook,

@@ -10,9 +10,12 @@
 #include "chart/chart_objects.h"
 #include "core/current_records.h"
 #include "core/keyed_store.h"
+#include "objects/mouse_editing.h"
+#include "objects/mouse_editing_seam.h"
 #include "objects/object_attributes.h"
 #include "objects/track_data.h"
 #include "model/doc_record.h"
+#include "platform/input/input.h"
 #include "tests/chart/chart_objects_fixture.h"
 
 namespace pwtest {
@@ -168,6 +171,29 @@ TEST_F(ChartMultiples, AfterAResizeTheGeometryLiesTenPointsOutsideTheCells) {
   expected = CellsUnion(SubList(i));
   InsetLRect(&expected, -10 * P, -10 * P);
   EXPECT_EQ(RectText(At(i)->geometry), RectText(expected));
+}
+
+// A cell moved by the mouse inside its chart: the chart with multiples takes the cells' new
+// rectangle, ten points outside them, through the updater the chart objects installed.
+TEST_F(ChartMultiples, ACellMovedByTheMouseRegroupsItsChart) {
+  ASSERT_TRUE(ChartObjectBoundsUpdaterInstalled());
+  AddMaster(Pt(40, 20, 240, 420), {{kCellX, 0}, {kCellR, 0}});
+  const int16_t i = Place(kMaster);
+  const LRect before = At(i)->geometry;
+  const LRect cell = ObjectRecordAt(SubList(i), 0)->bounds;
+  pwinput::ScriptedInputSource input;
+  pwinput::InstallSource(&input);
+  const POINT from{(cell.left + cell.right) / 2 / 192, (cell.top + cell.bottom) / 2 / 192};
+  const POINT to{from.x + 60, from.y + 40};
+  input.Play({{from, {VK_LBUTTON}, 3}, {to, {VK_LBUTTON}, 6}, {to, {}, 1}});
+  const LPoint click{from.y * 192, from.x * 192};
+  EXPECT_EQ(MoveObjectByDragging(port_, SubList(i), 0, click, nullptr, 0), 1);
+  pwinput::InstallSource(nullptr);
+  ASSERT_NE(RectText(ObjectRecordAt(SubList(i), 0)->bounds), RectText(cell)) << "the cell moved";
+  LRect expected = CellsUnion(SubList(i));
+  InsetLRect(&expected, -10 * P, -10 * P);
+  EXPECT_EQ(RectText(At(i)->geometry), RectText(expected));
+  EXPECT_NE(RectText(At(i)->geometry), RectText(before));
 }
 
 // ---- the X-R pair's resize ----

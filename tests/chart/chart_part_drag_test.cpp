@@ -11,6 +11,9 @@
 #include "chart/axis_record.h"
 #include "chart/chart_settings_store.h"
 #include "chart/current_chart.h"
+#include "chart/legend.h"
+#include "chart/size_key.h"
+#include "core/current_records.h"
 #include "chart/part_overrides.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
@@ -18,12 +21,14 @@
 #include "platform/input/input.h"
 #include "tests/chart/chart_objects_fixture.h"
 #include "tests/fakes/chart/chart_harness.h"
+#include "tests/support/object_dump.h"
 
 namespace {
 
 using namespace pwbytes;
 using pwfake::RecordBytes;
 using pwtest::P;
+using pwtest::RectText;
 
 ObjectRecord Key(int16_t id, int16_t sub = 0, int16_t subsub = 0) {
   ObjectRecord r{};
@@ -271,6 +276,159 @@ TEST_F(EqualScale, EachKindOfChartKeepsItsOwnFlag) {
   ASSERT_EQ(harness().MakeChart(chart), kStatusOK);
   ASSERT_EQ(harness().PutRecord(127, 0, 0, RecordBytes(72).U32(0, 0x8)), kStatusOK);
   EXPECT_FALSE(UsesEqualScale());
+}
+
+}  // namespace
+
+namespace {
+
+// The chart elements' drags on a page: an axis line dragged off the frame through the elements'
+// entry, the box of a legend resized by its outline and its objects shifted with it.
+class ElementDrag : public pwtest::ChartPage {
+ protected:
+  void TearDown() override {
+    pwinput::InstallSource(nullptr);
+    ChartPage::TearDown();
+  }
+  static LRect Px(int top, int left, int bottom, int right) {
+    return LRect{top * 192, left * 192, bottom * 192, right * 192};
+  }
+  // An element of the chart's own list, keyed (id, sub, subsub).
+  int16_t Element(int16_t chart, uint16_t kind, ObjectProc proc, LRect bounds, int16_t id, int16_t sub,
+                  int16_t subsub = 0) {
+    Handle list = SubList(chart);
+    const int16_t i = SetObjectKindAndProc(port_, list, kind, ObjectProcId(proc));
+    ObjectRecord* r = ObjectRecordAt(list, i);
+    r->bounds = r->geometry = bounds;
+    r->elementId = id;
+    r->chartId = sub;
+    r->chartPart = subsub;
+    return i;
+  }
+  void PutLegend(int16_t chartId, LRect bounds, uint32_t flags, int16_t first, int16_t last) {
+    ASSERT_EQ(SetCurrentChart(chartId), kStatusOK);
+    const LRect f = Frame(chartId);
+    LegendRecord l{};
+    l.offsetV = bounds.top - f.top;
+    l.offsetH = bounds.left - f.left;
+    l.height = bounds.bottom - bounds.top;
+    l.width = bounds.right - bounds.left;
+    l.bounds = bounds;
+    l.flags = flags;
+    l.firstEntry = first;
+    l.lastEntry = last;
+    ASSERT_LE(SetChartRecord(kLegendRecordId, 0, 0, &l, sizeof l), 0);
+  }
+  LegendRecord Legend(int16_t chartId) {
+    SetCurrentChartId(-1);
+    EXPECT_EQ(SetCurrentChart(chartId), kStatusOK);
+    LegendRecord l{};
+    EXPECT_EQ(GetChartRecord(kLegendRecordId, 0, 0, &l, sizeof l), kStatusOK);
+    return l;
+  }
+};
+
+TEST_F(ElementDrag, AnAxisLineIsDraggedOffTheFrameAndOnlyAMoveCounts) {
+  pwinput::ScriptedInputSource input;
+  pwinput::InstallSource(&input);
+  engine_->AddChart(1, 2, 0, Px(40, 40, 80, 120));
+  const int16_t chart = Place(1);
+  struct Row {
+    const char* what;
+    int16_t id, axis;
+    POINT to;
+    bool changed;
+    int32_t offset;  // pixels
+  } rows[] = {
+      {"the right axis further right", -2, 2, {150, 60}, true, 20},
+      {"along its own line: no move across it", -2, 2, {130, 75}, false, 0},
+      {"the size key's axis", -2, 5, {150, 60}, false, 0},
+      {"no axis line", -41, 2, {150, 60}, false, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_EQ(SetCurrentChart(1), kStatusOK);
+    AxisRecord a{};
+    a.inUse = 1;
+    ASSERT_LE(SetChartRecord(kAxisRecordId, row.axis, 0, &a, sizeof a), 0);
+    const int16_t i = Element(chart, kKindLine, LineObjectProc, Px(40, 130, 80, 130), row.id, row.axis);
+    input.Play({{{130, 60}, {VK_LBUTTON}, 3}, {row.to, {VK_LBUTTON}, 6}, {row.to, {}, 1}});
+    EXPECT_EQ(DragPlotArea(port_, list_, SubList(chart), i, LPoint{60 * 192, 130 * 192}, 2, 2), row.changed);
+    ASSERT_LE(GetChartRecord(kAxisRecordId, row.axis, 0, &a, sizeof a), 0);
+    EXPECT_EQ(a.offsetDistance, row.offset * 192);
+    FreeObjectRecord(SubList(chart), i);
+  }
+}
+
+TEST_F(ElementDrag, AResizedLegendIsStoredAndItsObjectsFollowItsTopLeft) {
+  engine_->AddChart(1, 2, 0, Px(40, 40, 80, 120));
+  const int16_t chart = Place(1);
+  const LRect box = Px(50, 130, 70, 160);
+  struct Row {
+    const char* what;
+    LRect to;
+    int32_t dh, dv;  // pixels
+    uint32_t flagsLeft;
+  } rows[] = {
+      {"the top-left corner pulled up and left", Px(44, 120, 70, 160), -10, -6, 0},
+      {"the bottom-right corner pulled out", Px(50, 130, 80, 170), 0, 0, kLegendAutoPlace},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    PutLegend(1, box, kLegendAutoSize | kLegendAutoPlace, 1, 2);
+    const int16_t legendBox = Element(chart, kKindRect, RectObjectProc, box, kLegendBoxRecordId, 0);
+    const int16_t sample = Element(chart, kKindRect, RectObjectProc, Px(52, 132, 56, 140), -38, 2);
+    const int16_t name = Element(chart, kKindRect, RectObjectProc, Px(52, 142, 56, 158), -46, 2);
+    const int16_t outside = Element(chart, kKindRect, RectObjectProc, Px(60, 142, 64, 158), -46, 3);
+    const int16_t bar = Element(chart, kKindRect, RectObjectProc, Px(50, 50, 80, 60), -11, 1, 1);
+
+    StorePartPosition(1, &box, kLegendBoxRecordId, 1, &row.to);
+    const LegendRecord l = Legend(1);
+    EXPECT_EQ(RectText(l.bounds), RectText(row.to));
+    EXPECT_EQ(l.flags, row.flagsLeft) << "a new size and a new place are the user's";
+    int32_t dh = -1, dv = -1;
+    GetPartOffset(1, kLegendBoxRecordId, &dh, &dv);
+    EXPECT_EQ(dh, row.dh * 192);
+    EXPECT_EQ(dv, row.dv * 192);
+    int32_t again = -1, againV = -1;
+    GetPartOffset(1, kLegendBoxRecordId, &again, &againV);
+    EXPECT_EQ(again, 0) << "once for each store";
+    EXPECT_EQ(againV, 0);
+
+    ShiftPartObjects(port_, SubList(chart), dh, dv, nullptr, kLegendBoxRecordId);
+    Handle sub = SubList(chart);
+    auto moved = [&](int16_t i, LRect was) {
+      const LRect b = ObjectRecordAt(sub, i)->bounds;
+      return b.left - was.left == dh && b.top - was.top == dv;
+    };
+    EXPECT_TRUE(moved(legendBox, box));
+    EXPECT_TRUE(moved(sample, Px(52, 132, 56, 140)));
+    EXPECT_TRUE(moved(name, Px(52, 142, 56, 158)));
+    EXPECT_EQ(RectText(ObjectRecordAt(sub, outside)->bounds), RectText(Px(60, 142, 64, 158))) << "an entry not shown";
+    EXPECT_EQ(RectText(ObjectRecordAt(sub, bar)->bounds), RectText(Px(50, 50, 80, 60)));
+    for (int16_t i : {legendBox, sample, name, outside, bar}) FreeObjectRecord(sub, i);
+  }
+}
+
+TEST_F(ElementDrag, TheOffsetOfAnotherChartOrPartOrAFailedStoreIsNone) {
+  engine_->AddChart(1, 2, 0, Px(40, 40, 80, 120));
+  engine_->AddChart(2, 2, 0, Px(140, 40, 180, 120));
+  Place(1);
+  Place(2);
+  const LRect box = Px(50, 130, 70, 160), to = Px(40, 120, 70, 160);
+  PutLegend(1, box, 0, 1, 1);
+  struct Row {
+    int16_t storeChart, storePart, askChart, askPart;
+  } rows[] = {{1, kLegendBoxRecordId, 2, kLegendBoxRecordId},
+              {1, kLegendBoxRecordId, 1, kOverlayLegendBoxRecordId},
+              {1, kSizeKeyBoxRecordId, 1, kSizeKeyBoxRecordId}};
+  for (const Row& row : rows) {
+    StorePartPosition(row.storeChart, &box, row.storePart, 1, &to);
+    int32_t dh = -1, dv = -1;
+    GetPartOffset(row.askChart, row.askPart, &dh, &dv);
+    EXPECT_EQ(dh, 0) << row.askChart << "," << row.askPart;
+    EXPECT_EQ(dv, 0);
+  }
 }
 
 }  // namespace

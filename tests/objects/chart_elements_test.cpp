@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "chart/chart_engine_services.h"
+#include "chart/chart_list.h"
+#include "chart/chart_settings_store.h"
+#include "core/current_records.h"
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "objects/mouse_editing.h"
@@ -93,6 +96,18 @@ struct Step {
   bool down = true;
 };
 
+// The mouse read by a tracking loop; while paintChart is set each read also makes that chart
+// current, as a paint of the window does while the loop lets it run.
+class PaintingInput : public pwinput::ScriptedInputSource {
+ public:
+  pwinput::InputState Read() override {
+    const pwinput::InputState state = ScriptedInputSource::Read();
+    if (paintChart > 0) SetCurrentChart(paintChart);
+    return state;
+  }
+  int16_t paintChart = 0;
+};
+
 class ChartElements : public ChartPage {
  protected:
   void SetUp() override {
@@ -116,6 +131,7 @@ class ChartElements : public ChartPage {
     s->chartList = ToSlot(list_);
     s->elementIndex = -1;
     input_.Play({{POINT{0, 0}, {}, 1}});
+    log_.Install();
   }
   void TearDown() override {
     for (const auto& m : layer_.Received(PWM_WINDOWCOMMAND2)) DisposeToolTracking(reinterpret_cast<Handle>(m.lParam));
@@ -202,7 +218,7 @@ class ChartElements : public ChartPage {
   }
 
   ChartEngineOps ops_{};
-  pwinput::ScriptedInputSource input_;
+  PaintingInput input_;
   pwclock::ScriptedClock clock_{1000, 17};
   pwfake::ChartDragLog log_;
   int16_t chart_ = -1;
@@ -431,6 +447,26 @@ TEST_F(ChartElements, ATitleIsSelectedByAQuickClickAndDraggedByAHeldOne) {
   const LRect after = ObjectRecordAt(Sub(), Find(-42, 0, 0))->bounds;
   EXPECT_EQ(after.left - before.left, 20 * kPx);
   EXPECT_EQ(after.top - before.top, 10 * kPx);
+}
+
+// The window paints while the drag's loop runs, and each chart it draws becomes current: the
+// drag's move is stored in the chart dragged all the same.
+int16_t gStoredInChart = 0;
+TEST_F(ChartElements, ADragIsStoredInItsOwnChartWhicheverChartThePaintLeftCurrent) {
+  engine_->AddChart(2, 2, 0, Px(240, 20, 400, 380));
+  Place(2);
+  ChartElementServices services = *GetChartElementServices();
+  services.storePartOffset = [](const ObjectRecord*, int32_t, int32_t, int16_t) { gStoredInChart = GetCurrentChartId(); };
+  SetChartElementServices(&services);
+  Click(-42, 0, 0);
+  const POINT a = Pixel(CentreOf(-42, 0, 0));
+  gStoredInChart = 0;
+  input_.paintChart = 2;
+  Click(-42, 0, 0, 0, {{a}, {POINT{a.x + 20, a.y + 10}}});
+  input_.paintChart = 0;
+  EXPECT_EQ(gStoredInChart, 1);
+  EXPECT_EQ(GetCurrentChartId(), 1);
+  SetChartElementServices(GetInstalledServices());
 }
 
 TEST_F(ChartElements, APieSliceIsDraggedOnlyInPieCharts) {
