@@ -106,11 +106,11 @@ void ScreenDevice::Concat(const float m[6]) {
   g_->MultiplyTransform(&matrix);
 }
 
+// The corner of the point's rectangle of no size: the point placed once, not each corner.
 PointF ScreenDevice::Pixels(LPoint p) const {
-  RectF at;
-  const LRect r{p.v, p.h, p.v, p.h};
-  GetLRectRectF(&r, &at);
-  at = Placed(at);
+  double x = 0, y = 0;
+  LPtToPtF(gDrawingPort, p, &x, &y, gDrawingOrigin);
+  const RectF at = Placed(RectF(float(x), float(y), 0, 0));
   return PointF(at.X, at.Y);
 }
 
