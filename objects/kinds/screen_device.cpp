@@ -31,6 +31,8 @@ using namespace pwgdiplus;
 
 namespace pwkinds {
 
+ScreenDevice::ScreenDevice(GrafPtr port, Graphics* graphics) : port_(port), g_(graphics) {}
+
 ScreenDevice::~ScreenDevice() {
   if (run_) EndSymbols();
   if (begun_) End();
@@ -104,11 +106,11 @@ void ScreenDevice::Concat(const float m[6]) {
   g_->MultiplyTransform(&matrix);
 }
 
+// The corner of the point's rectangle of no size: the point placed once, not each corner.
 PointF ScreenDevice::Pixels(LPoint p) const {
-  RectF at;
-  const LRect r{p.v, p.h, p.v, p.h};
-  GetLRectRectF(&r, &at);
-  at = Placed(at);
+  double x = 0, y = 0;
+  LPtToPtF(gDrawingPort, p, &x, &y, gDrawingOrigin);
+  const RectF at = Placed(RectF(float(x), float(y), 0, 0));
   return PointF(at.X, at.Y);
 }
 
@@ -224,9 +226,15 @@ void ScreenDevice::Paint() {
     if (pen_) {
       std::vector<PointF> ends;
       ends.reserve(segments_.size() * 2);
+      // A polyline's segments share their ends: a point is placed once.
+      LPoint last{};
+      PointF placed;
       for (const auto& [from, to] : segments_) {
-        ends.push_back(Pixels(from));
-        ends.push_back(Pixels(to));
+        if (ends.empty() || !EqualLPt(from, last)) placed = Pixels(from);
+        ends.push_back(placed);
+        placed = Pixels(to);
+        last = to;
+        ends.push_back(placed);
       }
       g_->DrawLineSegments(pen_, ends.data(), int(ends.size()));
     }
@@ -415,6 +423,51 @@ void ScreenDevice::Outline() {
   ::DeleteObject(pen);
 }
 
+namespace {
+
+// What a symbol of a style draws with: the brush of its colour (the blend's step or the document's
+// table entry), its face's font at its size times the zoom, its character, and the box it is drawn
+// at, centred on the origin as its measured box is.
+struct SymbolLook {
+  std::unique_ptr<SolidBrush> brush;
+  std::unique_ptr<Font> font;
+  WCHAR text[2] = {};
+  RectF box;
+};
+
+bool MakeSymbolLook(Graphics* g, GrafPtr port, const TextStyle& style, uint16_t character, bool blended, double zoom,
+                    SymbolLook* look) {
+  std::unique_ptr<Color> colour;
+  if (blended) {
+    const pwdraw::BlendRecord blend{style.color, style.styleByte25, style.styleByte29, style.styleByte10};
+    colour.reset(pwdraw::NewBlendStepGdipColor(&blend));
+  } else {
+    colour.reset(pwdraw::NewGdipColorFromTable(pwdraw::GetDocColorTableForPort(port), style.color, 255));
+  }
+  if (!colour) return false;
+  look->brush = std::make_unique<SolidBrush>(*colour);
+  char16_t face[kFontNameChars + 1] = {};
+  GetFontNameForNumber(style.font, face);
+  const FontFamily family(reinterpret_cast<const WCHAR*>(face));
+  look->font = std::make_unique<Font>(&family, float(style.size * zoom), FontStyleRegular, UnitPoint);
+  look->text[0] = WCHAR(ShownSymbolCharacter(style.font, character));
+  look->text[1] = 0;
+  RectF box;
+  const float layout = float(256 * zoom);
+  g->MeasureString(look->text, 1, look->font.get(), RectF(0, 0, layout, layout), StringFormat::GenericTypographic(),
+                   &box);
+  box.X = 0;
+  box.Y += box.Height * 0.0025f;
+  box.X -= box.Width / 2;
+  box.Y -= box.Height / 2;
+  box.Y -= box.Height * 0.005f;
+  box.Height += box.Height * 0.01f;
+  look->box = box;
+  return true;
+}
+
+}  // namespace
+
 void ScreenDevice::Symbol(const char*, const ObjectRecord* r, uint16_t character, bool blended) {
   // An offscreen world of no window (a symbol's sample) draws at 72 dots to the inch.
   const WindowRecord* w = port_ ? WindowRecordOf(GetPortWindowRecord(port_)) : nullptr;
@@ -423,25 +476,11 @@ void ScreenDevice::Symbol(const char*, const ObjectRecord* r, uint16_t character
   TextStyle style;
   std::memcpy(&style, r->attributes, sizeof style);
   const double zoom = pwdraw::GetPortZoom(port_);
-  const double size = style.size * zoom;
-  if (size <= 0) return;
+  if (style.size * zoom <= 0) return;
   double x = 0, y = 0;
   LPtToPtF(port_, r->origin, &x, &y, gDrawingOrigin);
-  std::unique_ptr<Color> colour;
-  if (blended) {
-    const pwdraw::BlendRecord blend{style.color, style.styleByte25, style.styleByte29, style.styleByte10};
-    colour.reset(pwdraw::NewBlendStepGdipColor(&blend));
-  } else {
-    colour.reset(pwdraw::NewGdipColorFromTable(pwdraw::GetDocColorTableForPort(port_), style.color, 255));
-  }
-  if (!colour) return;
-  const SolidBrush brush(*colour);
-  char16_t face[kFontNameChars + 1] = {};
-  GetFontNameForNumber(style.font, face);
-  const FontFamily family(reinterpret_cast<const WCHAR*>(face));
-  const Font font(&family, float(size), FontStyleRegular, UnitPoint);
-  const WCHAR text[2] = {WCHAR(ShownSymbolCharacter(style.font, character)), 0};
-
+  SymbolLook look;
+  if (!MakeSymbolLook(g_, port_, style, character, blended, zoom, &look)) return;
   const GraphicsState state = g_->Save();
   g_->SetSmoothingMode(SmoothingModeAntiAlias);
   g_->SetCompositingQuality(CompositingQualityHighQuality);
@@ -449,16 +488,8 @@ void ScreenDevice::Symbol(const char*, const ObjectRecord* r, uint16_t character
   g_->TranslateTransform(float(x), float(y));
   const double resolution = w && w->resolution ? w->resolution : 72;
   g_->ScaleTransform(float(72 / resolution), float(72 / resolution));
-  RectF box;
-  const float layout = float(256 * zoom);
-  g_->MeasureString(text, 1, &font, RectF(0, 0, layout, layout), StringFormat::GenericTypographic(), &box);
-  box.X = 0;
-  box.Y += box.Height * 0.0025f;
-  box.X -= box.Width / 2;
-  box.Y -= box.Height / 2;
-  box.Y -= box.Height * 0.005f;
-  box.Height += box.Height * 0.01f;
-  g_->DrawString(text, 1, &font, PointF(box.X, box.Y), StringFormat::GenericTypographic(), &brush);
+  g_->DrawString(look.text, 1, look.font.get(), PointF(look.box.X, look.box.Y), StringFormat::GenericTypographic(),
+                 look.brush.get());
   g_->Restore(state);
 }
 
@@ -468,20 +499,28 @@ struct ScreenDevice::SymbolRun {
   GraphicsState state = 0;
   Matrix world;
   double zoom = 1, resolution = 72;
-  // The style the colour, font and box below were made for.
+  // The style the look below was made for; without a look its symbols draw nothing.
   bool made = false;
   TextStyle style{};
   bool blended = false;
   uint16_t character = 0;
-  std::unique_ptr<SolidBrush> brush;
-  std::unique_ptr<Font> font;
-  WCHAR text[2] = {};
-  RectF box;
+  SymbolLook look;
+  // The worlds of the symbols of the look not drawn yet, in their order.
+  std::vector<QTransform> waiting;
 };
+
+void ScreenDevice::DrawWaitingSymbols() {
+  SymbolRun& run = *run_;
+  if (run.waiting.empty()) return;
+  g_->DrawStringInEach(run.look.text, 1, run.look.font.get(), PointF(run.look.box.X, run.look.box.Y),
+                       StringFormat::GenericTypographic(), run.look.brush.get(), run.waiting.data(),
+                       int(run.waiting.size()));
+  run.waiting.clear();
+}
 
 void ScreenDevice::SeriesSymbol(const ObjectRecord* r, uint16_t character, bool blended) {
   if (!r) return;
-  if (!run_) run_ = std::make_shared<SymbolRun>();
+  if (!run_) run_ = std::make_unique<SymbolRun>();
   SymbolRun& run = *run_;
   if (!run.begun) {
     run.begun = true;
@@ -499,57 +538,33 @@ void ScreenDevice::SeriesSymbol(const ObjectRecord* r, uint16_t character, bool 
   if (!run.drawable || g_->GetLastStatus() != Ok) return;
   TextStyle style;
   std::memcpy(&style, r->attributes, sizeof style);
-  const double size = style.size * run.zoom;
-  if (size <= 0) return;
+  if (style.size * run.zoom <= 0) return;
   if (!run.made || run.blended != blended || run.character != character ||
       std::memcmp(&run.style, &style, sizeof style) != 0) {
+    DrawWaitingSymbols();
     run.made = true;
     run.style = style;
     run.blended = blended;
     run.character = character;
-    run.brush.reset();
-    run.font.reset();
-    std::unique_ptr<Color> colour;
-    if (blended) {
-      const pwdraw::BlendRecord blend{style.color, style.styleByte25, style.styleByte29, style.styleByte10};
-      colour.reset(pwdraw::NewBlendStepGdipColor(&blend));
-    } else {
-      colour.reset(pwdraw::NewGdipColorFromTable(pwdraw::GetDocColorTableForPort(port_), style.color, 255));
-    }
-    if (!colour) return;
-    run.brush = std::make_unique<SolidBrush>(*colour);
-    char16_t face[kFontNameChars + 1] = {};
-    GetFontNameForNumber(style.font, face);
-    const FontFamily family(reinterpret_cast<const WCHAR*>(face));
-    run.font = std::make_unique<Font>(&family, float(size), FontStyleRegular, UnitPoint);
-    run.text[0] = WCHAR(ShownSymbolCharacter(style.font, character));
-    RectF box;
-    const float layout = float(256 * run.zoom);
-    g_->MeasureString(run.text, 1, run.font.get(), RectF(0, 0, layout, layout), StringFormat::GenericTypographic(),
-                      &box);
-    box.X = 0;
-    box.Y += box.Height * 0.0025f;
-    box.X -= box.Width / 2;
-    box.Y -= box.Height / 2;
-    box.Y -= box.Height * 0.005f;
-    box.Height += box.Height * 0.01f;
-    run.box = box;
+    run.look = SymbolLook{};
+    if (!MakeSymbolLook(g_, port_, style, character, blended, run.zoom, &run.look)) run.look = SymbolLook{};
   }
-  if (!run.brush) return;
+  if (!run.look.brush) return;
   double x = 0, y = 0;
   LPtToPtF(port_, r->origin, &x, &y, gDrawingOrigin);
-  // The world of the run's start moved and scaled as Symbol moves and scales it, in one setting.
-  Matrix m(run.world.ToQTransform());
-  m.Translate(float(x), float(y));
-  m.Scale(float(72 / run.resolution), float(72 / run.resolution));
-  g_->SetTransform(&m);
-  g_->DrawString(run.text, 1, run.font.get(), PointF(run.box.X, run.box.Y), StringFormat::GenericTypographic(),
-                 run.brush.get());
+  // The world of the run's start moved and scaled as Symbol moves and scales it (each step put
+  // before the world, as the graphics puts it); the symbols of one look go to it together.
+  const float scale = float(72 / run.resolution);
+  run.waiting.push_back(QTransform::fromScale(scale, scale) *
+                        (QTransform::fromTranslate(float(x), float(y)) * run.world.ToQTransform()));
 }
 
 void ScreenDevice::EndSymbols() {
   if (!run_) return;
-  if (run_->begun && run_->drawable) g_->Restore(run_->state);
+  if (run_->begun && run_->drawable) {
+    DrawWaitingSymbols();
+    g_->Restore(run_->state);
+  }
   run_.reset();
 }
 

@@ -18,7 +18,8 @@ namespace pwkinds {
 
 class ScreenDevice : public PageDevice {
  public:
-  ScreenDevice(GrafPtr port, pwgdiplus::Graphics* graphics) : port_(port), g_(graphics) {}
+  // Made and ended where the symbols' run is complete.
+  ScreenDevice(GrafPtr port, pwgdiplus::Graphics* graphics);
   ~ScreenDevice() override;
 
   PaintMode Begin(const ObjectRecord* record, const ObjectNames& names, bool closed) override;
@@ -76,7 +77,8 @@ class ScreenDevice : public PageDevice {
   void Symbol(const char* comment, const ObjectRecord* record, uint16_t character, bool blended) override;
   // A series' symbols through one device, each placed and drawn as Symbol draws it: the graphics'
   // state saved and its hints set once, the colour, font and measured box made again only when a
-  // point's style differs from the last one's. EndSymbols gives the graphics its state back.
+  // point's style differs from the last one's, and the symbols of one look drawn together when
+  // it changes and at EndSymbols, which gives the graphics its state back.
   void SeriesSymbol(const ObjectRecord* record, uint16_t character, bool blended);
   void EndSymbols();
   void PictographSymbol(const char* comment, const ObjectRecord* filled, const LRect& r) override;
@@ -141,7 +143,8 @@ class ScreenDevice : public PageDevice {
   std::vector<QuickBox> quickBoxes_;
   std::vector<std::pair<LPoint, LPoint>> segments_;
   struct SymbolRun;
-  std::shared_ptr<SymbolRun> run_;  // its deleter made where it is complete
+  void DrawWaitingSymbols();
+  std::unique_ptr<SymbolRun> run_;
 };
 
 }  // namespace pwkinds

@@ -12,12 +12,15 @@
 #include <QPainterPath>
 #include <QString>
 #include <QTransform>
+#include <QList>
 #include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "platform/win32/types.h"
+
+class QGlyphRun;
 
 namespace pwgdi {
 struct DC;
@@ -550,6 +553,11 @@ class Graphics {
                        const StringFormat* format, RectF* bounds);
   Status DrawString(const WCHAR* text, int length, const Font* font, const PointF& origin,
                     const StringFormat* format, const Brush* brush);
+  // The text drawn once in each of the worlds, as SetTransform to each in turn and DrawString
+  // draw it, the pixels the same; the world is the last one's afterwards. A marker of small
+  // glyphs in worlds that only move goes to the painter once for them all.
+  Status DrawStringInEach(const WCHAR* text, int length, const Font* font, const PointF& origin,
+                          const StringFormat* format, const Brush* brush, const QTransform* worlds, int count);
   // On a printer's page, text drawn by the caller (as pixels or outlines) is kept as text too,
   // each piece at its baseline point in world coordinates; elsewhere nothing.
   void KeepPrintedText(const QFont& font, const std::vector<std::pair<QPointF, QString>>& pieces);
@@ -565,6 +573,7 @@ class Graphics {
   void ApplyHints();
   void ApplyTransform();
   void TakeContextClip(pwgdi::DC* d);
+  void DrawGlyphRuns(const QPointF& baseline, const QList<QGlyphRun>& runs, const QColor& colour, bool smooth);
   // Fills a shape given in world coordinates with a brush.
   Status Fill(const Brush* brush, const QPainterPath& shape);
 
@@ -585,6 +594,7 @@ class Graphics {
   bool onPrinter_ = false;
   QRect DeviceRect() const;
   bool DrawsRoundCappedOnImage(const Pen* pen) const;
+  bool DrawsThinOnImage(const QColor& colour) const;
   Status last_ = Ok;
   SmoothingMode smoothing_ = SmoothingModeNone;
   CompositingQuality compositing_ = CompositingQualityDefault;

@@ -7,6 +7,7 @@
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/gdiplus/round_segments.h"
+#include "platform/gdiplus/thin_segments.h"
 
 namespace pwgdiplus {
 
@@ -590,14 +591,52 @@ Status Graphics::DrawLineSegments(const Pen* pen, const PointF* ends, int count)
     for (int i = 0; i + 1 < count; i += 2) DrawLine(pen, ends[i].X, ends[i].Y, ends[i + 1].X, ends[i + 1].Y);
     return last_;
   }
+  const QPen thin(c.ToQColor(), 0);
   QPainterPath lines;
-  lines.reserve(count);
-  for (int i = 0; i + 1 < count; i += 2) {
-    lines.moveTo(ends[i].X, ends[i].Y);
-    lines.lineTo(ends[i + 1].X, ends[i + 1].Y);
+  const auto stroke = [&] {
+    if (lines.isEmpty()) return;
+    painter_->strokePath(lines, thin);
+    lines.clear();
+  };
+  if (!DrawsThinOnImage(thin.color())) {
+    lines.reserve(count);
+    for (int i = 0; i + 1 < count; i += 2) {
+      lines.moveTo(ends[i].X, ends[i].Y);
+      lines.lineTo(ends[i + 1].X, ends[i + 1].Y);
+    }
+    stroke();
+    return last_ = Ok;
   }
-  painter_->strokePath(lines, QPen(c.ToQColor(), 0));
+  // Straight onto the pixels where the stroke would put them; a line the stroke clips to the
+  // device goes the ordinary way, in its turn.
+  const QTransform device = painter_->combinedTransform();
+  const ThinLines onPixels(image_, qPremultiply(thin.color().rgba()));
+  for (int i = 0; i + 1 < count; i += 2) {
+    const QPointF a = device.map(QPointF(ends[i].X, ends[i].Y));
+    const QPointF b = device.map(QPointF(ends[i + 1].X, ends[i + 1].Y));
+    if (ThinLineInside(*image_, a, b)) {
+      stroke();
+      // A line of no length makes a figure of one point, which the stroke draws nothing of.
+      if (!(ends[i].X == ends[i + 1].X && ends[i].Y == ends[i + 1].Y)) onPixels.Draw(a, b);
+    } else {
+      lines.moveTo(ends[i].X, ends[i].Y);
+      lines.lineTo(ends[i + 1].X, ends[i + 1].Y);
+    }
+  }
+  stroke();
   return last_ = Ok;
+}
+
+// Whether thin lines of the colour can go straight onto the image's pixels: an opaque colour,
+// smoothed, over an image of one pixel a pixel the painter draws on alone, without a clip, an
+// ordinary composition or a projection.
+bool Graphics::DrawsThinOnImage(const QColor& colour) const {
+  if (!image_ || onPrinter_ || printer_ || recording_ || !painter_->isActive() || painter_->device() != image_)
+    return false;
+  if (!TakesThinLines(*image_) || !image_->isDetached() || colour.alpha() != 255) return false;
+  if (!painter_->testRenderHint(QPainter::Antialiasing) || painter_->hasClipping()) return false;
+  if (painter_->compositionMode() != QPainter::CompositionMode_SourceOver || painter_->opacity() != 1.0) return false;
+  return painter_->combinedTransform().type() <= QTransform::TxShear;
 }
 
 Status Graphics::DrawRectangle(const Pen* pen, float x, float y, float w, float h) {

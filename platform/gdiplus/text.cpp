@@ -226,68 +226,93 @@ void Graphics::KeepPrintedText(const QFont& font, const std::vector<std::pair<QP
   pwgdi::AddPrintedText(d->printer, std::move(printed));
 }
 
+namespace {
+// The font of the last text drawn, its ascent and its key: a marker at every point asks again and again.
+struct FontFacts {
+  bool valid = false;
+  QFont font;
+  qreal ascent = 0;
+  QString key;
+};
+const FontFacts& FactsOf(const QFont& f) {
+  thread_local FontFacts last;
+  if (!last.valid || !(f == last.font)) {
+    last.font = f;
+    last.ascent = QFontMetricsF(f).ascent();
+    last.key = f.key();
+    last.valid = true;
+  }
+  return last;
+}
+
+bool SmoothText(TextRenderingHint hint) {
+  return hint == TextRenderingHintAntiAlias || hint == TextRenderingHintAntiAliasGridFit ||
+         hint == TextRenderingHintClearTypeGridFit;
+}
+
+// The font drawn with, made again only when the font or its smoothing changes.
+const QFont& DrawnFont(const QFont& f, bool smooth) {
+  thread_local struct {
+    bool valid = false;
+    QFont font;
+    bool smooth = false;
+    QFont drawn;
+  } last;
+  if (!last.valid || last.smooth != smooth || !(last.font == f) || last.font.styleStrategy() != f.styleStrategy()) {
+    last.font = f;
+    last.smooth = smooth;
+    last.drawn = f;
+    last.drawn.setStyleStrategy(smooth ? QFont::PreferAntialias : QFont::NoAntialias);
+    last.valid = true;
+  }
+  return last.drawn;
+}
+
+bool IsMarker(const QString& s, const QFont& drawn) {
+  return s.size() <= 2 && !drawn.underline() && !drawn.strikeOut() && !drawn.overline();
+}
+
+// Glyph images up to this size come from the painter's cache of them, placed by their positions
+// on the device; larger ones are outlines filled in the world of each call.
+constexpr int kLargestCachedGlyph = 48;
+}  // namespace
+
+// A marker's glyphs draw with their own font and the pen: only the pen and the smoothing are set,
+// and set back after, without a painter state saved and restored at every point. Glyphs fill
+// with the pen's colour. The graphics' own painter draws nothing else with its pen, so a pen of
+// the colour stays for the next marker; a printer's page gets its pen back.
+void Graphics::DrawGlyphRuns(const QPointF& baseline, const QList<QGlyphRun>& runs, const QColor& colour,
+                             bool smooth) {
+  const bool smoothed = painter_->testRenderHint(QPainter::TextAntialiasing);
+  if (smoothed != smooth) painter_->setRenderHint(QPainter::TextAntialiasing, smooth);
+  const QPen& now = painter_->pen();
+  const bool kept = now.style() == Qt::SolidLine && now.isSolid() && now.color() == colour;
+  std::optional<QPen> before;
+  if (onPrinter_ && !kept) before = now;
+  if (!kept) painter_->setPen(colour);
+  for (const QGlyphRun& run : runs) painter_->drawGlyphRun(baseline, run);
+  if (before) painter_->setPen(*before);
+  if (smoothed != smooth) painter_->setRenderHint(QPainter::TextAntialiasing, smoothed);
+}
+
 Status Graphics::DrawString(const WCHAR* text, int length, const Font* font, const PointF& origin,
                             const StringFormat*, const Brush* brush) {
   if (!text || !font || !brush || font->GetLastStatus() != Ok) return last_ = InvalidParameter;
   if (!painter_->isActive() && !recording_) return last_ = WrongState;
   const QString s = TextOf(text, length);
   const QFont& f = font->ToQFont();
-  // The font of the last call, its ascent and its key: a marker at every point asks again and again.
-  struct LastFont {
-    bool valid = false;
-    QFont font;
-    qreal ascent = 0;
-    QString key;
-  };
-  thread_local LastFont lastFont;
-  if (!lastFont.valid || !(f == lastFont.font)) {
-    lastFont.font = f;
-    lastFont.ascent = QFontMetricsF(f).ascent();
-    lastFont.key = f.key();
-    lastFont.valid = true;
-  }
-  const QPointF baseline(origin.X, origin.Y + lastFont.ascent);
+  const FontFacts& facts = FactsOf(f);
+  const QPointF baseline(origin.X, origin.Y + facts.ascent);
   // On a printer's page a text is text once: a repeated pass (a shadow) goes as outlines.
   const bool outlinedOnPaper = onPrinter_ && !keepPrinted_;
   if (painter_->isActive() && brush->GetType() == BrushTypeSolidColor && !outlinedOnPaper) {
     Color c;
     static_cast<const SolidBrush*>(brush)->GetColor(&c);
-    const bool smooth = textHint_ == TextRenderingHintAntiAlias || textHint_ == TextRenderingHintAntiAliasGridFit ||
-                        textHint_ == TextRenderingHintClearTypeGridFit;
-    // The font drawn with, made again only when the font or its smoothing changes.
-    thread_local struct {
-      bool valid = false;
-      QFont font;
-      bool smooth = false;
-      QFont drawn;
-    } lastDrawn;
-    if (!lastDrawn.valid || lastDrawn.smooth != smooth || !(lastDrawn.font == f) ||
-        lastDrawn.font.styleStrategy() != f.styleStrategy()) {
-      lastDrawn.font = f;
-      lastDrawn.smooth = smooth;
-      lastDrawn.drawn = f;
-      lastDrawn.drawn.setStyleStrategy(smooth ? QFont::PreferAntialias : QFont::NoAntialias);
-      lastDrawn.valid = true;
-    }
-    const QFont& drawn = lastDrawn.drawn;
-    // A marker's glyphs draw with their own font and the pen: only the pen and the smoothing are
-    // set, and set back after, without a painter state saved and restored at every point.
-    const bool marker = s.size() <= 2 && !drawn.underline() && !drawn.strikeOut() && !drawn.overline();
-    const QList<QGlyphRun>* runs = marker ? MarkerGlyphs(drawn, s, painter_->layoutDirection()) : nullptr;
+    const bool smooth = SmoothText(textHint_);
+    const QFont& drawn = DrawnFont(f, smooth);
+    const QList<QGlyphRun>* runs = IsMarker(s, drawn) ? MarkerGlyphs(drawn, s, painter_->layoutDirection()) : nullptr;
     if (runs && !runs->isEmpty()) {
-      const bool smoothed = painter_->testRenderHint(QPainter::TextAntialiasing);
-      if (smoothed != smooth) painter_->setRenderHint(QPainter::TextAntialiasing, smooth);
-      // Glyphs fill with the pen's colour. The graphics' own painter draws nothing else with its
-      // pen, so a pen of the colour stays for the next marker; a printer's page gets its pen back.
-      const QColor colour = c.ToQColor();
-      const QPen& now = painter_->pen();
-      const bool kept = now.style() == Qt::SolidLine && now.isSolid() && now.color() == colour;
-      std::optional<QPen> before;
-      if (onPrinter_ && !kept) before = now;
-      if (!kept) painter_->setPen(colour);
-      for (const QGlyphRun& run : *runs) painter_->drawGlyphRun(baseline, run);
-      if (before) painter_->setPen(*before);
-      if (smoothed != smooth) painter_->setRenderHint(QPainter::TextAntialiasing, smoothed);
+      DrawGlyphRuns(baseline, *runs, c.ToQColor(), smooth);
       return last_ = Ok;
     }
     painter_->save();
@@ -302,7 +327,7 @@ Status Graphics::DrawString(const WCHAR* text, int length, const Font* font, con
   // font at every point: its outline is shaped once and moved to each.
   thread_local QString lastKey, lastText;
   thread_local QPainterPath lastOutline;
-  const QString& key = lastFont.key;
+  const QString& key = facts.key;
   if (key != lastKey || s != lastText) {
     QPainterPath outline;
     outline.addText(QPointF(0, 0), f, s);
@@ -311,6 +336,61 @@ Status Graphics::DrawString(const WCHAR* text, int length, const Font* font, con
     lastOutline = outline;
   }
   return Fill(brush, lastOutline.translated(baseline));
+}
+
+Status Graphics::DrawStringInEach(const WCHAR* text, int length, const Font* font, const PointF& origin,
+                                  const StringFormat* format, const Brush* brush, const QTransform* worlds,
+                                  int count) {
+  if (!worlds || count < 0) return last_ = InvalidParameter;
+  if (count == 0) return last_ = Ok;
+  if (!text || !font || !brush || font->GetLastStatus() != Ok) return last_ = InvalidParameter;
+  // At once: on the graphics' own image, as cached glyph images placed by the worlds' moves alone.
+  bool together = painter_->isActive() && !recording_ && !onPrinter_ && !printer_ && image_ &&
+                  painter_->device() == image_ && image_->devicePixelRatio() == 1.0 &&
+                  !painter_->viewTransformEnabled() && brush->GetType() == BrushTypeSolidColor;
+  for (int i = 0; together && i < count; ++i) together = worlds[i].type() <= QTransform::TxTranslate;
+  const QString s = together ? TextOf(text, length) : QString();
+  const QFont& f = font->ToQFont();
+  const bool smooth = SmoothText(textHint_);
+  const QFont* drawn = together ? &DrawnFont(f, smooth) : nullptr;
+  together = together && drawn->pixelSize() > 0 && drawn->pixelSize() <= kLargestCachedGlyph;
+  const QList<QGlyphRun>* runs =
+      together && IsMarker(s, *drawn) ? MarkerGlyphs(*drawn, s, painter_->layoutDirection()) : nullptr;
+  if (!runs || runs->size() != 1) {
+    for (int i = 0; i < count; ++i) {
+      world_ = worlds[i];
+      ApplyTransform();
+      if (DrawString(text, length, font, origin, format, brush) != Ok) return last_;
+    }
+    return last_;
+  }
+  // Each glyph where the painter would put it drawn in its world: the run's position plus the
+  // glyph's, mapped by that world, and given to the painter in device pixels.
+  const QGlyphRun& run = runs->front();
+  const QList<quint32> glyphs = run.glyphIndexes();
+  const QList<QPointF> places = run.positions();
+  const qsizetype each = std::min(glyphs.size(), places.size());
+  const QPointF baseline(origin.X, origin.Y + FactsOf(f).ascent);
+  QList<quint32> allGlyphs;
+  QList<QPointF> allPlaces;
+  allGlyphs.reserve(each * count);
+  allPlaces.reserve(each * count);
+  for (int i = 0; i < count; ++i) {
+    for (qsizetype j = 0; j < each; ++j) {
+      allGlyphs.push_back(glyphs[j]);
+      allPlaces.push_back(worlds[i].map(baseline + places[j]));
+    }
+  }
+  QGlyphRun all = run;
+  all.setGlyphIndexes(allGlyphs);
+  all.setPositions(allPlaces);
+  Color c;
+  static_cast<const SolidBrush*>(brush)->GetColor(&c);
+  painter_->setWorldTransform(QTransform());
+  DrawGlyphRuns(QPointF(0, 0), QList<QGlyphRun>{all}, c.ToQColor(), smooth);
+  world_ = worlds[count - 1];
+  ApplyTransform();
+  return last_ = Ok;
 }
 
 }  // namespace pwgdiplus

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <bitset>
 #include <memory>
+#include <random>
 #include <set>
 
 #include "platform/fonts/fonts.h"
@@ -461,6 +462,135 @@ TEST(GdiplusText, AMarkerLandsAsThePainterDrawsItsText) {
       for (int x = 0; x < drawn.width(); ++x) inked += At(drawn, x, y) != 0xFFFFFFu;
     EXPECT_GT(inked, 6) << QString::fromUtf16(c.text).toStdString() << " " << c.size;
     EXPECT_TRUE(drawn == painted) << QString::fromUtf16(c.text).toStdString() << " " << c.size << " x" << c.scale;
+  }
+}
+
+// Thin smoothed segments of an opaque pen land on the image as the painter's cosmetic stroke of
+// them does, pixel for pixel: steep, flat, diagonal, tiny and long lines, lines of no length or of
+// less than a 64th of a pixel, lines running off the image (the painter's own way, in their turn)
+// over a patterned ground, in worlds moved, shrunk and turned, on both 32-bit formats; a pale pen
+// goes the painter's way.
+TEST(GdiplusPen, ThinSmoothedSegmentsLandAsTheCosmeticStrokeLaysThem) {
+  struct Case {
+    const char* name;
+    QImage::Format format;
+    QTransform world;
+    Color colour;
+  } cases[] = {
+      {"black, premultiplied", QImage::Format_ARGB32_Premultiplied, QTransform(), Color(0, 0, 0)},
+      {"a colour, opaque pixels", QImage::Format_RGB32, QTransform(), Color(255, 30, 120, 200)},
+      {"a moved world", QImage::Format_ARGB32_Premultiplied, QTransform::fromTranslate(10.25, -3.4),
+       Color(255, 200, 20, 20)},
+      {"a shrunk world", QImage::Format_ARGB32_Premultiplied, QTransform::fromScale(0.75, 0.5), Color(0, 0, 0)},
+      {"a turned world", QImage::Format_ARGB32_Premultiplied, QTransform().rotate(30).translate(20, -40),
+       Color(255, 0, 90, 0)},
+      {"a pale pen", QImage::Format_ARGB32_Premultiplied, QTransform(), Color(100, 0, 0, 200)},
+  };
+  constexpr int kWidth = 160, kHeight = 120;
+  for (const Case& c : cases) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> across(-9, kWidth + 9), down(-9, kHeight + 9), step(-2.5f, 2.5f);
+    std::vector<PointF> ends;
+    for (int i = 0; i < 3000; ++i) {
+      const PointF a(across(random), down(random));
+      PointF b;
+      switch (i % 8) {
+        case 0: b = PointF(across(random), down(random)); break;  // long, anywhere
+        case 1: b = PointF(a.X, a.Y + step(random) * 9); break;      // upright
+        case 2: b = PointF(a.X + step(random) * 9, a.Y); break;      // level
+        case 3: b = PointF(a.X + 7.5f, a.Y - 7.5f); break;           // diagonal
+        case 4: b = a; break;                                        // no length
+        case 5: b = PointF(a.X + 0.005f, a.Y - 0.004f); break;       // under a 64th
+        default: b = PointF(a.X + step(random), a.Y + step(random) * 4); break;  // a chart's step
+      }
+      ends.push_back(a);
+      ends.push_back(b);
+    }
+    QImage ground(kWidth, kHeight, c.format);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) ground.setPixel(x, y, qRgb(255 - (x * 7) % 90, 255 - (y * 5) % 120, 230));
+    QImage drawn = ground.copy(), stroked = ground.copy();
+    {
+      Graphics g(&drawn);
+      g.SetSmoothingMode(SmoothingModeAntiAlias);
+      const Matrix world(c.world);
+      g.SetTransform(&world);
+      Pen pen(c.colour, 0.4f);
+      EXPECT_EQ(g.DrawLineSegments(&pen, ends.data(), int(ends.size())), Ok) << c.name;
+    }
+    {
+      QPainter p(&stroked);
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setWorldTransform(c.world);
+      QPainterPath lines;
+      for (size_t i = 0; i + 1 < ends.size(); i += 2) {
+        lines.moveTo(ends[i].X, ends[i].Y);
+        lines.lineTo(ends[i + 1].X, ends[i + 1].Y);
+      }
+      p.strokePath(lines, QPen(c.colour.ToQColor(), 0));
+    }
+    int inked = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) inked += drawn.pixel(x, y) != ground.pixel(x, y);
+    EXPECT_GT(inked, kWidth * kHeight / 4) << c.name;
+    EXPECT_TRUE(drawn == stroked) << c.name;
+  }
+}
+
+// A marker drawn in many worlds at once lands as drawn in each world in turn: worlds moved by
+// fractions of a pixel (its glyph images placed at once), shrunk or turned ones, a large size, a
+// two-letter marker and an unsmoothed one; the world is the last one's afterwards.
+TEST(GdiplusText, AMarkerInManyWorldsLandsAsInEachInTurn) {
+  if (pwfonts::ResolveFontFamily(QStringLiteral("DejaVu Sans")).isEmpty()) GTEST_SKIP() << "no DejaVu Sans";
+  struct Case {
+    const char* name;
+    const char16_t* text;
+    float size;
+    TextRenderingHint hint;
+    QTransform base;
+  } cases[] = {
+      {"a small marker", u"l", 6, TextRenderingHintAntiAlias, QTransform()},
+      {"a disc", u"\u25CF", 9, TextRenderingHintAntiAlias, QTransform::fromTranslate(0.3, 0.7)},
+      {"unsmoothed", u"Q", 11, TextRenderingHintSingleBitPerPixel, QTransform()},
+      {"two letters", u"Ab", 10, TextRenderingHintAntiAlias, QTransform()},
+      {"shrunk", u"l", 6, TextRenderingHintAntiAlias, QTransform::fromScale(0.75, 0.75)},
+      {"turned", u"Q", 11, TextRenderingHintAntiAlias, QTransform().rotate(15)},
+      {"large", u"Q", 60, TextRenderingHintAntiAlias, QTransform()},
+  };
+  const FontFamily family(u"DejaVu Sans");
+  for (const Case& c : cases) {
+    const Font font(&family, c.size);
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> across(-10, 230), down(-10, 150);
+    std::vector<QTransform> worlds;
+    for (int i = 0; i < 300; ++i) worlds.push_back(QTransform::fromTranslate(across(random), down(random)) * c.base);
+    const SolidBrush brush(Color(255, 20, 40, 160));
+    const PointF origin(-2.25f, -4.5f);
+    const WCHAR* text = reinterpret_cast<const WCHAR*>(c.text);
+    QImage each = White(220, 140), together = White(220, 140);
+    {
+      Graphics g(&each);
+      g.SetTextRenderingHint(c.hint);
+      for (const QTransform& world : worlds) {
+        const Matrix m(world);
+        g.SetTransform(&m);
+        EXPECT_EQ(g.DrawString(text, -1, &font, origin, nullptr, &brush), Ok) << c.name;
+      }
+    }
+    {
+      Graphics g(&together);
+      g.SetTextRenderingHint(c.hint);
+      EXPECT_EQ(g.DrawStringInEach(text, -1, &font, origin, nullptr, &brush, worlds.data(), int(worlds.size())), Ok)
+          << c.name;
+      Matrix after;
+      g.GetTransform(&after);
+      EXPECT_TRUE(after.ToQTransform() == worlds.back()) << c.name;
+    }
+    int inked = 0;
+    for (int y = 0; y < each.height(); ++y)
+      for (int x = 0; x < each.width(); ++x) inked += At(each, x, y) != 0xFFFFFFu;
+    EXPECT_GT(inked, 300) << c.name;
+    EXPECT_TRUE(each == together) << c.name;
   }
 }
 
