@@ -19,6 +19,7 @@
 #include "output/win_import.h"
 #include "platform/profile/profile.h"
 #include "tests/app/started_program_menus.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -60,7 +61,14 @@ class ImportPreviewLive : public pwtest::StartedProgramMenus {
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
-    QTest::qWait(20);
+    Drain();
+  }
+  // Lets the handlers the keys posted run: a zero timer posted after theirs fires after them.
+  static void Drain() {
+    QObject guard;
+    bool turned = false;
+    QTimer::singleShot(0, &guard, [&] { turned = true; });
+    EXPECT_TRUE(pwtest::WaitUntil([&] { return turned; }));
   }
   static int GreenIn(const QImage& image, const QRect& area) {
     int n = 0;
@@ -96,12 +104,12 @@ TEST_F(ImportPreviewLive, APictureChosenShowsItsPreviewAndItsSizeBesideTheFileLi
     for (int k = 0; k < 2 * types->count() && types->currentIndex() + 1 < types->count(); ++k)
       QTest::keyClick(types, Qt::Key_Down);
     EXPECT_EQ(types->currentIndex() + 1, types->count()) << "the last type, by keys";
-    QTest::qWait(50);
+    Drain();
     const int allFiles = types->count();
     Type(name, png);
     previewShown = QTest::qWaitFor([&] { return GetPreviewFormat() == allFiles && !feedback->text().isEmpty(); }, 30000);
     shownText = feedback->text();
-    QTest::qWait(50);
+    Drain();
     const QRect area = dlg->PreviewRectInDialog();
     const QImage shot = dialog->grab().toImage();
     greenBefore = GreenIn(shot, area);
@@ -109,13 +117,13 @@ TEST_F(ImportPreviewLive, APictureChosenShowsItsPreviewAndItsSizeBesideTheFileLi
     if (!shots.isEmpty()) {
       shot.save(QString::fromUtf8(shots + "/i238-import-preview.png"));
       // Held a moment, for a capture of the whole screen as well.
-      QTest::qWait(1500);
+      QTest::qWait(1500);  // nothing is read after it
     }
 
     // Another type than the preview's: the name goes, the preview stays.
     types->setFocus();
     QTest::keyClick(types, Qt::Key_Up);
-    QTest::qWait(50);
+    Drain();
     keptName = name->text();
     keptAfterType = dlg->importer()->previewImage() != nullptr && GetPreviewFormat() == allFiles;
 
@@ -127,7 +135,7 @@ TEST_F(ImportPreviewLive, APictureChosenShowsItsPreviewAndItsSizeBesideTheFileLi
     // The picture again, then a larger dialog: the preview follows, beside the file list.
     types->setFocus();
     QTest::keyClick(types, Qt::Key_Down);
-    QTest::qWait(50);
+    Drain();
     Type(name, png);
     QTest::qWaitFor([&] { return GetPreviewFormat() == allFiles; }, 30000);
     dialog->resize(dialog->width() + 200, dialog->height() + 120);

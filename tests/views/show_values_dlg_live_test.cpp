@@ -103,7 +103,7 @@ TEST_F(ShowValuesDlgLive, AppliesWriteTheRecordAndCancelUndoesBothSteps) {
     EXPECT_EQ(HistoryCount(), history + 2);
     if (qEnvironmentVariableIsSet("PW_SHOT_DIR")) {
       d.GetSafeWidget()->grab().save(qEnvironmentVariable("PW_SHOT_DIR") + "/show_values_dlg.png");
-      QTest::qWait(2000);
+      QTest::qWait(2000);  // held for a capture of the screen; nothing is read after it
     }
     Click(d, IDCANCEL);
   });
@@ -182,7 +182,7 @@ TEST_F(ShowValuesDlgLive, TheTipShowsTheValueOfTheColumnUnderTheMouse) {
       if ((picture.pixel(x, y) & 0xFFFFFFu) != 0xFFFFE0u) ++inked;
   EXPECT_GT(inked, 10);
   if (qEnvironmentVariableIsSet("PW_SHOT_DIR")) {
-    QTest::qWait(300);
+    QTest::qWait(300);  // only a picture for a person follows
     QGuiApplication::primaryScreen()->grabWindow(0).save(qEnvironmentVariable("PW_SHOT_DIR") + "/show_values_tip.png");
   }
   // The empty top of the page.
