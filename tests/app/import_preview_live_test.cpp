@@ -61,14 +61,8 @@ class ImportPreviewLive : public pwtest::StartedProgramMenus {
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
-    Drain();
-  }
-  // Lets the handlers the keys posted run: a zero timer posted after theirs fires after them.
-  static void Drain() {
-    QObject guard;
-    bool turned = false;
-    QTimer::singleShot(0, &guard, [&] { turned = true; });
-    EXPECT_TRUE(pwtest::WaitUntil([&] { return turned; }));
+    // The name's handler runs on a zero timer; the callers wait for what it shows.
+    EXPECT_TRUE(pwtest::RunPosted());
   }
   static int GreenIn(const QImage& image, const QRect& area) {
     int n = 0;
@@ -104,12 +98,12 @@ TEST_F(ImportPreviewLive, APictureChosenShowsItsPreviewAndItsSizeBesideTheFileLi
     for (int k = 0; k < 2 * types->count() && types->currentIndex() + 1 < types->count(); ++k)
       QTest::keyClick(types, Qt::Key_Down);
     EXPECT_EQ(types->currentIndex() + 1, types->count()) << "the last type, by keys";
-    Drain();
+    EXPECT_TRUE(pwtest::RunPosted());  // the type change runs on a zero timer
     const int allFiles = types->count();
     Type(name, png);
     previewShown = QTest::qWaitFor([&] { return GetPreviewFormat() == allFiles && !feedback->text().isEmpty(); }, 30000);
     shownText = feedback->text();
-    Drain();
+    EXPECT_TRUE(pwtest::RunPosted());  // what the preview posted runs before its picture is taken
     const QRect area = dlg->PreviewRectInDialog();
     const QImage shot = dialog->grab().toImage();
     greenBefore = GreenIn(shot, area);
@@ -123,7 +117,7 @@ TEST_F(ImportPreviewLive, APictureChosenShowsItsPreviewAndItsSizeBesideTheFileLi
     // Another type than the preview's: the name goes, the preview stays.
     types->setFocus();
     QTest::keyClick(types, Qt::Key_Up);
-    Drain();
+    EXPECT_TRUE(pwtest::RunPosted());  // the type change runs on a zero timer
     keptName = name->text();
     keptAfterType = dlg->importer()->previewImage() != nullptr && GetPreviewFormat() == allFiles;
 
@@ -135,7 +129,7 @@ TEST_F(ImportPreviewLive, APictureChosenShowsItsPreviewAndItsSizeBesideTheFileLi
     // The picture again, then a larger dialog: the preview follows, beside the file list.
     types->setFocus();
     QTest::keyClick(types, Qt::Key_Down);
-    Drain();
+    EXPECT_TRUE(pwtest::RunPosted());  // the type change runs on a zero timer
     Type(name, png);
     QTest::qWaitFor([&] { return GetPreviewFormat() == allFiles; }, 30000);
     dialog->resize(dialog->width() + 200, dialog->height() + 120);

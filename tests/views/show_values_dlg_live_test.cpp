@@ -29,6 +29,7 @@
 #include "views/drawing_wnd.h"
 #include "views/show_values_dlg.h"
 #include "views/show_values_window.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ class ShowValuesDlgLive : public pwtest::ColumnChartLive {
       if (r.resourceId != int(kShowValuesTemplate)) return IDCANCEL;
       auto* dialog = static_cast<CShowValuesDlg*>(r.dialog);
       ran = true;
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog->GetSafeWidget()));
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog->GetSafeWidget(), pwtest::kLiveDeadlineMs));
       work(*dialog);
       return IDCANCEL;
     };
