@@ -121,27 +121,25 @@ TEST_F(EditBarLiveTest, TheBarsMenuOfTheClientAreaShowsAndHidesTheDocumentBars) 
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     if (!menu || !menu->isVisible()) return;
     poll.stop();
-    {
-      seen = Seen{};
-      if (choose == kToggleDocumentBar) {
-        Shot("bars_menu", menu);
-        auto* frame = dynamic_cast<CFrameWnd*>(app_->m_pMainWnd);
-        Shot("main_window", frame ? frame->GetMainWindow() : nullptr);
-      }
-      QAction* chosen = nullptr;
-      for (QAction* a : menu->actions()) {
-        if (a->isSeparator()) continue;
-        seen.texts << a->text();
-        const UINT id = pwmfc::CommandId(a);
-        seen.states[id] = {a->isEnabled(), a->isChecked()};
-        if (id == choose) chosen = a;
-      }
-      if (chosen) {
-        menu->setActiveAction(chosen);
-        QTest::keyClick(menu, Qt::Key_Return);
-      } else {
-        menu->close();
-      }
+    seen = Seen{};
+    if (choose == kToggleDocumentBar) {
+      Shot("bars_menu", menu);
+      auto* frame = dynamic_cast<CFrameWnd*>(app_->m_pMainWnd);
+      Shot("main_window", frame ? frame->GetMainWindow() : nullptr);
+    }
+    QAction* chosen = nullptr;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      seen.texts << a->text();
+      const UINT id = pwmfc::CommandId(a);
+      seen.states[id] = {a->isEnabled(), a->isChecked()};
+      if (id == choose) chosen = a;
+    }
+    if (chosen) {
+      menu->setActiveAction(chosen);
+      QTest::keyClick(menu, Qt::Key_Return);
+    } else {
+      menu->close();
     }
   });
   auto look = [&] { poll.start(); };
