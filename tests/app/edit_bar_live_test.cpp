@@ -29,6 +29,7 @@
 #include "tests/app/new_document_start.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
+#include "tests/support/wait_until.h"
 #include "ui/controls/chart_toolbar.h"
 #include "ui/controls/edit_tool_bar.h"
 #include "ui/controls/mdi_client.h"
@@ -39,7 +40,7 @@ namespace {
 void Shot(const char* name, QWidget* window) {
   const QString dir = qEnvironmentVariable("PW_SHOT_DIR");
   if (dir.isEmpty() || !window) return;
-  QTest::qWait(100);
+  QTest::qWait(100);  // only a picture for a person follows
   EXPECT_TRUE(window->grab().save(dir + u'/' + QString::fromLatin1(name) + QStringLiteral(".png")));
 }
 
@@ -51,7 +52,7 @@ class EditBarLiveTest : public pwtest::NewDocumentDataLive {
     ASSERT_EQ(grid_->GetCellRect(col, row, &cell), UG_SUCCESS);
     QTest::mouseClick(grid_->m_CUGGrid->GetWidget(), Qt::LeftButton, Qt::NoModifier,
                       QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
-    Settle();
+    pwtest::PumpUntil([&] { return grid_->GetCurrentCol() == col && grid_->GetCurrentRow() == row; });
   }
   QString CellText(int col, int row) {
     PWWinCell* cell = grid_->GetGridCell(col, row);
@@ -65,6 +66,7 @@ TEST_F(EditBarLiveTest, ReturnInTheEditBarStoresTheTextInTheCurrentCell) {
   CMBCSEdit* field = bar.GetEntryField();
   ASSERT_NE(field, nullptr);
   ASSERT_TRUE(field->isVisible());
+  pwtest::PumpUntil([&] { return bar.GetHook().IsHooked(); });
   EXPECT_TRUE(bar.GetHook().IsHooked()) << "the hook is attached by the bar's own posted message";
   ClickCell(2, 3);
   ASSERT_EQ(grid_->GetCurrentCol(), 2);
@@ -72,11 +74,11 @@ TEST_F(EditBarLiveTest, ReturnInTheEditBarStoresTheTextInTheCurrentCell) {
 
   QTest::mouseClick(field, Qt::LeftButton);
   field->setFocus();
-  Settle();
+  ASSERT_TRUE(pwtest::PumpUntil([&] { return field->hasFocus(); }));
   QTest::keyClicks(field, QStringLiteral("north"));
   Shot("edit_bar", data_->GetWidget() ? data_->GetWidget()->window() : nullptr);
   QTest::keyClick(field, Qt::Key_Return);
-  Settle();
+  pwtest::PumpUntil([&] { return CellText(2, 3) == QStringLiteral("north") && grid_->GetCurrentRow() == 4; });
   EXPECT_EQ(CellText(2, 3), QStringLiteral("north"));
   EXPECT_EQ(grid_->GetCurrentRow(), 4) << "Return moves one row down";
   EXPECT_EQ(grid_->GetCurrentCol(), 2);
@@ -84,11 +86,11 @@ TEST_F(EditBarLiveTest, ReturnInTheEditBarStoresTheTextInTheCurrentCell) {
   // Tab stores and moves right; the cell below keeps nothing of it.
   QTest::mouseClick(field, Qt::LeftButton);
   field->setFocus();
-  Settle();
+  ASSERT_TRUE(pwtest::PumpUntil([&] { return field->hasFocus(); }));
   field->selectAll();
   QTest::keyClicks(field, QStringLiteral("east"));
   QTest::keyClick(field, Qt::Key_Tab);
-  Settle();
+  pwtest::PumpUntil([&] { return CellText(2, 4) == QStringLiteral("east") && grid_->GetCurrentCol() == 3; });
   EXPECT_EQ(CellText(2, 4), QStringLiteral("east"));
   EXPECT_EQ(grid_->GetCurrentCol(), 3);
   EXPECT_EQ(grid_->GetCurrentRow(), 4);
@@ -112,32 +114,35 @@ TEST_F(EditBarLiveTest, TheBarsMenuOfTheClientAreaShowsAndHidesTheDocumentBars) 
     std::map<UINT, std::pair<bool, bool>> states;  // enabled, checked
   } seen;
   UINT choose = kToggleDocumentBar;
-  auto look = [&] {
-    QTimer::singleShot(50, [&] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (!menu) return;
-      seen = Seen{};
-      if (choose == kToggleDocumentBar) {
-        Shot("bars_menu", menu);
-        auto* frame = dynamic_cast<CFrameWnd*>(app_->m_pMainWnd);
-        Shot("main_window", frame ? frame->GetMainWindow() : nullptr);
-      }
-      QAction* chosen = nullptr;
-      for (QAction* a : menu->actions()) {
-        if (a->isSeparator()) continue;
-        seen.texts << a->text();
-        const UINT id = pwmfc::CommandId(a);
-        seen.states[id] = {a->isEnabled(), a->isChecked()};
-        if (id == choose) chosen = a;
-      }
-      if (chosen) {
-        menu->setActiveAction(chosen);
-        QTest::keyClick(menu, Qt::Key_Return);
-      } else {
-        menu->close();
-      }
-    });
-  };
+  // Looks again until the menu is up: a loaded machine may open it later than the first look.
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->isVisible()) return;
+    poll.stop();
+    seen = Seen{};
+    if (choose == kToggleDocumentBar) {
+      Shot("bars_menu", menu);
+      auto* frame = dynamic_cast<CFrameWnd*>(app_->m_pMainWnd);
+      Shot("main_window", frame ? frame->GetMainWindow() : nullptr);
+    }
+    QAction* chosen = nullptr;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      seen.texts << a->text();
+      const UINT id = pwmfc::CommandId(a);
+      seen.states[id] = {a->isEnabled(), a->isChecked()};
+      if (id == choose) chosen = a;
+    }
+    if (chosen) {
+      menu->setActiveAction(chosen);
+      QTest::keyClick(menu, Qt::Key_Return);
+    } else {
+      menu->close();
+    }
+  });
+  auto look = [&] { poll.start(); };
   // A right click on the grey area behind the windows.
   look();
   QWidget* viewport = area->viewport();
@@ -145,7 +150,6 @@ TEST_F(EditBarLiveTest, TheBarsMenuOfTheClientAreaShowsAndHidesTheDocumentBars) 
   QContextMenuEvent click(QContextMenuEvent::Mouse, corner, viewport->mapToGlobal(corner));
   QApplication::sendEvent(viewport, &click);
   if (seen.texts.isEmpty()) QApplication::sendEvent(area, &click);
-  Settle();
   ASSERT_FALSE(seen.texts.isEmpty()) << "the bars menu opened";
   EXPECT_EQ(seen.texts.first(), QStringLiteral("文書マネージャ(&M)"));
   EXPECT_EQ(seen.texts.last(), QStringLiteral("ステータスバー(&S)"));
@@ -153,7 +157,7 @@ TEST_F(EditBarLiveTest, TheBarsMenuOfTheClientAreaShowsAndHidesTheDocumentBars) 
     EXPECT_TRUE(seen.states[id].first) << id << " enabled with a document open";
     EXPECT_TRUE(seen.states[id].second) << id << " checked while shown";
   }
-  Settle();
+  pwtest::PumpUntil([&] { return !docBar->IsWindowVisible(); });
   EXPECT_FALSE(docBar->IsWindowVisible()) << "the document bar's item hid it";
   EXPECT_EQ(main->GetMDIClient()->BarMenuState(kToggleDocumentBar), 0u);
 
@@ -161,7 +165,7 @@ TEST_F(EditBarLiveTest, TheBarsMenuOfTheClientAreaShowsAndHidesTheDocumentBars) 
   choose = kToggleDataBar;
   look();
   main->GetMDIClient()->ShowBarsContextMenu(viewport->mapToGlobal(corner));
-  Settle();
+  pwtest::PumpUntil([&] { return !data_->GetToolBar().IsVisible(); });
   EXPECT_FALSE(seen.states[kToggleDocumentBar].second) << "the hidden bar shows unchecked";
   EXPECT_FALSE(data_->GetToolBar().IsVisible());
 }

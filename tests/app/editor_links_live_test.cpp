@@ -19,6 +19,7 @@
 #include "platform/richedit/rtf_render.h"
 #include "tests/app/live_page_fixture.h"
 #include "tests/app/live_text_page_fixture.h"
+#include "tests/support/wait_until.h"
 #include "text/editor/win_core_rich_edit.h"
 #include "text/rtf/gdiplus_rtf_renderer.h"
 #include "ui/format/palette_bar.h"
@@ -58,18 +59,13 @@ class EditorLinksLiveTest : public LiveTextPageTest {
     const QPoint at = AtPoints(left, top);
     const LPoint point{at.y(), at.x()};
     Canvas()->CreateTextAtPoint(&point);
-    Settle();
+    pwtest::PumpUntil([&] { return EditorShown(); });
     return EditorShown();
-  }
-  // Ends the edit by a click on the empty page.
-  void CloseEdit() {
-    Tool(kToolSelection);
-    Click(AtPoints(700, 500));
   }
   void Redraw() {
     pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
     pwmessages::UpdateWindow(Wnd()->m_hWnd);
-    Settle();
+    EXPECT_TRUE(pwtest::PumpUntil([&] { return Painted(); }));
   }
   // What the page's text renderer drew last: the texts and whether a bar under each underlines it.
   std::vector<std::pair<QString, bool>> DrawnTexts() {
@@ -93,7 +89,7 @@ class EditorLinksLiveTest : public LiveTextPageTest {
     QInputMethodEvent commit;
     commit.setCommitString(result);
     QApplication::sendEvent(Editor(), &commit);
-    Settle();
+    pwtest::PumpUntil([&] { return Editor()->toPlainText().endsWith(result); });
   }
 };
 
@@ -105,7 +101,7 @@ TEST_F(EditorLinksLiveTest, JapaneseTypedIntoAPageTextIsKeptAfterTheEditEnds) {
   QTest::keyClicks(Editor(), "Memo ");
   Compose(QStringLiteral("かんじ"), QStringLiteral("漢字"));
   QTest::keyClicks(Editor(), " ok");
-  Settle();
+  pwtest::PumpUntil([&] { return Editor()->toPlainText() == QStringLiteral("Memo 漢字 ok"); });
   EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("Memo 漢字 ok"));
   SaveShot("editor-japanese-editing.png");
   CloseEdit();
@@ -119,9 +115,9 @@ TEST_F(EditorLinksLiveTest, JapaneseTypedIntoAPageTextIsKeptAfterTheEditEnds) {
   const QPoint inside = BoundsOf(index).center();
   QWidget* widget = Wnd()->GetWidget();
   QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, inside);
-  Settle();
+  ASSERT_TRUE(pwtest::PumpUntil([&] { return SelectedCount() == 1; })) << "the click selects the text";
   QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, inside);
-  Settle();
+  pwtest::PumpUntil([&] { return EditorShown(); });
   ASSERT_TRUE(EditorShown());
   EXPECT_TRUE(Editor()->toPlainText().contains(QStringLiteral("Memo 漢字 ok"))) << Editor()->toPlainText().toStdString();
   CloseEdit();
@@ -134,7 +130,11 @@ TEST_F(EditorLinksLiveTest, ATypedAddressBecomesALinkThatOpensAndThePageShowsUnd
   const int16_t index = OnlyText();
   ASSERT_GE(index, 0);
   QTest::keyClicks(Editor(), "see http://b now");
-  Settle();
+  pwtest::PumpUntil([&] {
+    QTextCursor at(Editor()->document());
+    at.setPosition(6);
+    return Editor()->toPlainText() == QStringLiteral("see http://b now") && at.charFormat().isAnchor();
+  });
   QTextCursor link(Editor()->document());
   link.setPosition(6);
   EXPECT_TRUE(link.charFormat().isAnchor());
@@ -145,14 +145,14 @@ TEST_F(EditorLinksLiveTest, ATypedAddressBecomesALinkThatOpensAndThePageShowsUnd
   // A selection made with the keys is typed over.
   for (int i = 0; i < 3; ++i) QTest::keyClick(Editor(), Qt::Key_Left, Qt::ShiftModifier);
   QTest::keyClicks(Editor(), "NOW");
-  Settle();
+  pwtest::PumpUntil([&] { return Editor()->toPlainText() == QStringLiteral("see http://b NOW"); });
   EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("see http://b NOW"));
 
   // A click on the address opens it.
   QTextCursor on(Editor()->document());
   on.setPosition(8);
   QTest::mouseClick(Editor()->viewport(), Qt::LeftButton, Qt::NoModifier, Editor()->cursorRect(on).center());
-  Settle();
+  pwtest::PumpUntil([&] { return !catcher.opened.isEmpty(); });
   EXPECT_EQ(catcher.opened, QStringList{QStringLiteral("http://b")});
   ASSERT_TRUE(EditorShown()) << "the click stays in the edit";
   SaveShot("editor-link-editing.png");

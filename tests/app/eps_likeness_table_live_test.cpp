@@ -56,6 +56,7 @@
 #include "views/drawing_wnd.h"
 #include "views/pw_view_chart_gallery.h"
 #include "tests/support/mouse_drag.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -77,13 +78,9 @@ class EpsLikenessTable : public pwtest::StartedProgramMenus {
     SetChartGalleryRunner_seam(nullptr);
     StartedProgramMenus::TearDown();
   }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(5);
-      pwmessages::DispatchWaiting();
-      Pump();
-    }
-  }
+  // The page window has nothing left to paint.
+  bool Painted() { return !pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr); }
+  void WaitPainted() { EXPECT_TRUE(pwtest::PumpUntil([&] { return Painted(); })) << "the page was painted"; }
   GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
   QWidget* Page() { return Wnd()->GetWidget(); }
   QPoint AtPoints(int32_t v, int32_t h) {
@@ -93,20 +90,21 @@ class EpsLikenessTable : public pwtest::StartedProgramMenus {
   }
   void Click(QPoint at) {
     QTest::mouseClick(Page(), Qt::LeftButton, Qt::NoModifier, at);
-    Settle();
+    WaitPainted();
+    // The next click must not make a double click with this one: the time is what is waited for.
     QTest::qWait(QApplication::doubleClickInterval() + 50);
   }
   void Drag(QPoint from, QPoint to) {
     pwtest::DragWhileTracked(Page(), from, {from + (to - from) * 1 / 4, from + (to - from) * 2 / 4, from + (to - from) * 3 / 4, to});
     pwmessages::DispatchWaiting();
-    Settle();
+    WaitPainted();
   }
   void ChooseTool(int tool) {
     CPaletteBar* bar = Main()->GetPaletteBar();
     QAction* action = bar->GetButtonAction(bar->CommandToIndex(CPaletteBar::ToolToCommand(tool)));
     ASSERT_NE(action, nullptr);
     QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
-    Settle();
+    ASSERT_TRUE(pwtest::PumpUntil([&] { return bar->GetCurrentTool() == tool; })) << "the tool is chosen";
   }
   int SelectedCount() { return CountObjects(GetPortObjectList(Port()), true); }
   // The document's colour index whose entry is the RGB, in 1/10000; -1 for none.
@@ -125,9 +123,12 @@ class EpsLikenessTable : public pwtest::StartedProgramMenus {
   void DrawShape(int tool, int32_t top, int32_t left, int32_t bottom, int32_t right, uint32_t mask,
                  const ObjectAttributes& attributes) {
     ChooseTool(tool);
+    const int before = CountObjects(GetPortObjectList(Port()), false);
     Drag(AtPoints(top, left), AtPoints(bottom, right));
+    ASSERT_TRUE(pwtest::PumpUntil([&] { return CountObjects(GetPortObjectList(Port()), false) == before + 1; }))
+        << "the drag drew the shape";
     if (mask) Wnd()->GetCanvas()->ApplyAttributesToSelection(mask, &attributes);
-    Settle();
+    WaitPainted();
   }
   // The whole page through the export command, its dialog answered.
   bool Export(const QString& path, int32_t filterIndex) {
@@ -143,7 +144,8 @@ class EpsLikenessTable : public pwtest::StartedProgramMenus {
     PWWinExport exporter;
     const bool done = exporter.ExportCanvas(Wnd()->GetCanvas());
     modal_ = nullptr;
-    Settle();
+    // What the dialog covered is painted again before the next export reads the page.
+    WaitPainted();
     return done && QFileInfo::exists(path);
   }
   QImage RenderEps(const QString& eps) {
@@ -265,8 +267,9 @@ class EpsLikenessTable : public pwtest::StartedProgramMenus {
       *out = given;
       return intptr_t(IDOK);
     });
+    CDrawingWnd* before = Wnd();
     ASSERT_TRUE(Choose(QStringLiteral("グラフ"), ID_PW_CHART_GALLERY));
-    Settle();
+    ASSERT_TRUE(pwtest::PumpUntil([&] { return Wnd() != before && Painted(); })) << "the new canvas is drawn";
   }
 };
 
@@ -310,12 +313,13 @@ class ObjectsPage : public EpsLikenessTable {
     // Series filled solidly: a tint pattern is a dither in the window and a mixed colour in the EPS.
     SetSeriesFillPreference(1);
     ASSERT_TRUE(StartWithSample());
+    WaitPainted();
     ChooseTool(kToolSelection);
     // The sample's pie goes: its wedges keep their tint patterns, which the window dithers.
     Click(AtPoints(486, 306));
     ASSERT_EQ(SelectedCount(), 1);
     QTest::keyClick(Page(), Qt::Key_Delete);
-    Settle();
+    ASSERT_TRUE(pwtest::PumpUntil([&] { return SelectedCount() == 0 && Painted(); })) << "the pie is deleted";
     Click(AtPoints(790, 600));
     // Error bars on the column chart's first series, through the Chart menu's dialog.
     Click(AtPoints(72 + 228 / 4, 111));
@@ -333,7 +337,7 @@ class ObjectsPage : public EpsLikenessTable {
     ASSERT_TRUE(Choose(QStringLiteral("グラフ"), kCmdErrorBars));
     modal_ = nullptr;
     ASSERT_TRUE(errorBars);
-    Settle();
+    WaitPainted();
     Click(AtPoints(790, 600));
     const int magenta = ColourIndexOf(10000, 0, 10000), black = ColourIndexOf(0, 0, 0);
     ASSERT_GE(magenta, 0);
@@ -383,8 +387,9 @@ class ObjectsPage : public EpsLikenessTable {
       const QPoint at = AtPoints(334, 40);
       const LPoint point{at.y(), at.x()};
       canvas->CreateTextAtPoint(&point);
-      Pump();
-      pwrichedit::RichEditControl* editor = pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd());
+      const auto editorOf = [] { return pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd()); };
+      pwtest::PumpUntil([&] { return editorOf() && editorOf()->isVisible(); });
+      pwrichedit::RichEditControl* editor = editorOf();
       ASSERT_TRUE(editor && editor->isVisible());
       // The Japanese through the input method, as a person types it.
       QInputMethodEvent compose(QStringLiteral("にほんごのてきすと"), {});
@@ -393,7 +398,7 @@ class ObjectsPage : public EpsLikenessTable {
       commit.setCommitString(QStringLiteral("日本語のテキスト"));
       QApplication::sendEvent(editor, &commit);
       QTest::keyClicks(editor, QStringLiteral(" 2024"));
-      Pump();
+      pwtest::PumpUntil([&] { return editor->toPlainText().endsWith(QStringLiteral("日本語のテキスト 2024")); });
       ChooseTool(kToolSelection);
       Click(AtPoints(790, 600));
     }

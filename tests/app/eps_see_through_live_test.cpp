@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -34,6 +35,7 @@
 #include "tests/app/slice_images.h"
 #include "tests/app/started_program_menus.h"
 #include "tests/support/mouse_drag.h"
+#include "tests/support/wait_until.h"
 #include "ui/format/palette_bar.h"
 #include "views/drawing_wnd_input.h"
 
@@ -66,42 +68,45 @@ class EpsSeeThroughPage : public pwtest::StartedProgramMenus {
     LPtToPt(Port(), LPoint{v * 256, h * 256}, &p, Point{0, 0});
     return QPoint(p.h, p.v);
   }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      Pump();
-    }
-  }
+  // The page window has nothing left to paint.
+  bool Painted() { return !pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr); }
+  void WaitPainted() { EXPECT_TRUE(pwtest::PumpUntil([&] { return Painted(); })) << "the page was painted"; }
+  int SelectedCount() { return CountObjects(GetPortObjectList(Port()), true); }
   void ChooseTool(int tool) {
     CPaletteBar* bar = Main()->GetPaletteBar();
     QAction* action = bar->GetButtonAction(bar->CommandToIndex(CPaletteBar::ToolToCommand(tool)));
     ASSERT_NE(action, nullptr);
     QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
-    Settle();
+    ASSERT_TRUE(pwtest::PumpUntil([&] { return bar->GetCurrentTool() == tool; })) << "the tool is chosen";
   }
   // A shape dragged out with the tool, then the attributes of the mask given to it.
   void Shape(int tool, QPoint from, QPoint to, uint32_t mask, const ObjectAttributes& a) {
     ChooseTool(tool);
+    const int before = CountObjects(GetPortObjectList(Port()), false);
     std::vector<QPoint> path;
     for (int i = 1; i <= 4; ++i) path.push_back(from + (to - from) * i / 4);
     pwtest::DragWhileTracked(PageWidget(), from, std::move(path));
     pwmessages::DispatchWaiting();
-    Settle();
+    ASSERT_TRUE(pwtest::PumpUntil([&] {
+      return CountObjects(GetPortObjectList(Port()), false) == before + 1 && SelectedCount() == 1 && Painted();
+    })) << "the drag drew the shape, selected";
     ObjectAttributes copy = a;
     Wnd()->GetCanvas()->ApplyAttributesToSelection(mask, &copy);
-    Settle();
+    WaitPainted();
   }
   void ClearAndDeselect(bool clear) {
     ChooseTool(kToolSelection);
     if (clear) {
+      const int all = CountObjects(GetPortObjectList(Port()), false);
       QTest::keyClick(PageWidget(), Qt::Key_A, Qt::ControlModifier);
-      Settle();
+      ASSERT_TRUE(pwtest::PumpUntil([&] { return SelectedCount() == all; })) << "all selected";
       QTest::keyClick(PageWidget(), Qt::Key_Delete);
+      ASSERT_TRUE(pwtest::PumpUntil([&] { return CountObjects(GetPortObjectList(Port()), false) == 0 && Painted(); }))
+          << "the page cleared";
     } else {
       QTest::mouseClick(PageWidget(), Qt::LeftButton, Qt::NoModifier, AtPoints(770, 590));
+      ASSERT_TRUE(pwtest::PumpUntil([&] { return SelectedCount() == 0 && Painted(); })) << "nothing selected";
     }
-    Settle();
   }
   // The render's colour at each sample is the window's.
   static void ExpectColoursOfWindow(const QImage& window, const QImage& render, const std::vector<Sample>& samples) {
@@ -138,6 +143,7 @@ class EpsSeeThroughPage : public pwtest::StartedProgramMenus {
   QImage Window() {
     pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, true);
     pwmessages::UpdateWindow(Wnd()->m_hWnd);
+    if (!pwtest::PumpUntil([&] { return Painted(); })) return QImage();
     QImage* back = pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
     if (!back || back->width() < pwtest::kPageAreaPx.width() || back->height() < pwtest::kPageAreaPx.height())
       return QImage();
@@ -161,8 +167,8 @@ class EpsSeeThroughPage : public pwtest::StartedProgramMenus {
     PWWinExport exporter;
     const bool done = exporter.ExportCanvas(Wnd()->GetCanvas());
     modal_ = nullptr;
-    Settle();
-    return done;
+    WaitPainted();
+    return done && QFileInfo::exists(path);
   }
   // As the likeness table renders an EPS: Ghostscript at 96 dpi with no fonts of the system's.
   static QImage RenderEps(const QString& eps) {
@@ -189,7 +195,7 @@ TEST_P(EpsSeeThrough, TheOverlapIsTheWindowsColour) {
   if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty()) GTEST_SKIP() << "no Ghostscript";
   const SeeThroughCase c = GetParam();
   ASSERT_TRUE(StartWithSample());
-  Settle();
+  WaitPainted();
   BuildPage(c.transparency);
   if (HasFatalFailure()) return;
   ASSERT_EQ(CountObjects(GetPortObjectList(Port()), false), 4) << "the four shapes";
@@ -245,7 +251,7 @@ namespace {
 TEST_F(EpsSeeThroughPage, AGroupsSeeThroughMemberShowsWhatLiesUnderIt) {
   if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty()) GTEST_SKIP() << "no Ghostscript";
   ASSERT_TRUE(StartWithSample());
-  Settle();
+  WaitPainted();
   ClearAndDeselect(true);
   ObjectAttributes a{};
   a.fillColor = 3;
@@ -255,10 +261,9 @@ TEST_F(EpsSeeThroughPage, AGroupsSeeThroughMemberShowsWhatLiesUnderIt) {
   Shape(kToolOval, AtPoints(160, 200), AtPoints(320, 460), kAttrFillColor | kAttrByte15, a);
   ChooseTool(kToolSelection);
   QTest::keyClick(PageWidget(), Qt::Key_A, Qt::ControlModifier);
-  Settle();
+  ASSERT_TRUE(pwtest::PumpUntil([&] { return SelectedCount() == 2; })) << "both selected";
   QTest::keyClick(PageWidget(), Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
-  pwtest::PumpUntil([&] { return CountObjects(GetPortObjectList(Port()), false) == 1; });
-  Settle();
+  pwtest::PumpUntil([&] { return CountObjects(GetPortObjectList(Port()), false) == 1 && Painted(); });
   ClearAndDeselect(false);
   ASSERT_EQ(CountObjects(GetPortObjectList(Port()), false), 1) << "one group";
   const QImage window = Window();

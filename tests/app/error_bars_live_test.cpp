@@ -18,6 +18,7 @@
 #include "tests/app/started_program_menus.h"
 #include "ui/controls/tab_wind_3d.h"
 #include "ui/dialogs/error_bars_dlg.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST_F(ErrorBarsProgramLive, TheChartMenuOpensTheDialogWithItsPictureRadiosAndAn
     seen = true;
     auto& d = *static_cast<CDlgErrorBars*>(static_cast<CDialog*>(r.dialog));
     QWidget* top = d.GetSafeWidget();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(top));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(top, pwtest::kLiveDeadlineMs));
     EXPECT_EQ(top->windowTitle(), QStringLiteral("誤差線"));
     EXPECT_FALSE(d.HasXPage());
     EXPECT_EQ(d.TabWindow()->GetPageCount(), 1);
@@ -93,7 +94,7 @@ TEST_F(ErrorBarsProgramLive, TheChartMenuOpensTheDialogWithItsPictureRadiosAndAn
     click(y.Radio(2).GetWidget());
     EXPECT_EQ(y.m_nSide, kSideUpperOnly);
     if (const QString shot = qEnvironmentVariable("PW_ERROR_BARS_SHOT"); !shot.isEmpty()) {
-      for (int i = 0; i < 20; ++i) QTest::qWait(10);
+      for (int i = 0; i < 20; ++i) QTest::qWait(10);  // only pictures for a person follow
       top->grab().save(shot);
       // Time for a picture of the whole screen.
       QTest::qWait(qEnvironmentVariableIntValue("PW_ERROR_BARS_SHOT_WAIT"));

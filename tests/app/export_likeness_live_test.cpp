@@ -44,6 +44,7 @@
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
 #include "tests/support/mouse_drag.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -60,32 +61,31 @@ class ExportLikenessLive : public pwtest::StartedProgramMenus {
     LPtToPt(Port(), LPoint{v * 256, h * 256}, &p, Point{0, 0});
     return QPoint(p.h, p.v);
   }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      Pump();
-    }
-  }
+  // The page window has nothing left to paint.
+  bool Painted() { return !pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr); }
+  void WaitPainted() { EXPECT_TRUE(pwtest::PumpUntil([&] { return Painted(); })) << "the page was painted"; }
   // A click, then a pause that keeps the next one from making a double click.
   void Click(QPoint at) {
     QTest::mouseClick(Page(), Qt::LeftButton, Qt::NoModifier, at);
-    Settle();
+    WaitPainted();
+    // Time itself is what this waits for.
     QTest::qWait(QApplication::doubleClickInterval() + 50);
   }
   int SelectedCount() { return CountObjects(GetPortObjectList(Port()), true); }
   void Drag(QPoint from, QPoint to) {
     QWidget* widget = Page();
+    const int before = CountObjects(GetPortObjectList(Port()), false);
     pwtest::DragWhileTracked(widget, from, {from + (to - from) * 1 / 4, from + (to - from) * 2 / 4, from + (to - from) * 3 / 4, to});
     pwmessages::DispatchWaiting();
-    Settle();
+    ASSERT_TRUE(pwtest::PumpUntil([&] { return CountObjects(GetPortObjectList(Port()), false) == before + 1 && Painted(); }))
+        << "the drag drew the shape";
   }
   void ChooseTool(int tool) {
     CPaletteBar* bar = Main()->GetPaletteBar();
     QAction* action = bar->GetButtonAction(bar->CommandToIndex(CPaletteBar::ToolToCommand(tool)));
     ASSERT_NE(action, nullptr);
     QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
-    Settle();
+    ASSERT_TRUE(pwtest::PumpUntil([&] { return bar->GetCurrentTool() == tool; })) << "the tool is chosen";
   }
   // The document's colour index whose entry is the RGB, in 1/10000; -1 for none.
   int ColourIndexOf(int red, int green, int blue) {
@@ -112,7 +112,8 @@ class ExportLikenessLive : public pwtest::StartedProgramMenus {
     PWWinExport exporter;
     const bool done = exporter.ExportCanvas(Wnd()->GetCanvas());
     modal_ = nullptr;
-    Settle();
+    // What the dialog covered is painted again before the next export reads the page.
+    WaitPainted();
     return done;
   }
 };
@@ -122,7 +123,7 @@ TEST_F(ExportLikenessLive, ThePdfEpsAndPngDrawThePageAsTheWindowDoes) {
   // the window and a mixed colour in the vector files, which their Parts want so.
   SetSeriesFillPreference(1);
   ASSERT_TRUE(StartWithSample());
-  Settle();
+  WaitPainted();
   ChooseTool(kToolSelection);
   Click(AtPoints(760, 580));
   ASSERT_EQ(SelectedCount(), 0);
@@ -152,7 +153,7 @@ TEST_F(ExportLikenessLive, ThePdfEpsAndPngDrawThePageAsTheWindowDoes) {
   ObjectAttributes fill{};
   fill.fillColor = uint8_t(magenta);
   Wnd()->GetCanvas()->ApplyAttributesToSelection(0x4, &fill);
-  Settle();
+  WaitPainted();
   // A text typed on the page.
   auto* canvas = dynamic_cast<CPWCanvasWin*>(Wnd()->GetCanvas());
   ASSERT_NE(canvas, nullptr);
@@ -160,11 +161,12 @@ TEST_F(ExportLikenessLive, ThePdfEpsAndPngDrawThePageAsTheWindowDoes) {
     const QPoint at = AtPoints(620, 60);
     const LPoint point{at.y(), at.x()};
     canvas->CreateTextAtPoint(&point);
-    Pump();
-    pwrichedit::RichEditControl* editor = pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd());
+    const auto editorOf = [] { return pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd()); };
+    pwtest::PumpUntil([&] { return editorOf() && editorOf()->isVisible(); });
+    pwrichedit::RichEditControl* editor = editorOf();
     ASSERT_TRUE(editor && editor->isVisible());
     QTest::keyClicks(editor, QStringLiteral("Figures 1980, 2024 and 37.5"));
-    Pump();
+    pwtest::PumpUntil([&] { return editor->toPlainText().endsWith(QStringLiteral("37.5")); });
   }
   ChooseTool(kToolSelection);
   Click(AtPoints(760, 580));
@@ -178,6 +180,7 @@ TEST_F(ExportLikenessLive, ThePdfEpsAndPngDrawThePageAsTheWindowDoes) {
   // The whole window drawn afresh: the picture holds no marks a selection left on it.
   pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, true);
   pwmessages::UpdateWindow(Wnd()->m_hWnd);
+  ASSERT_TRUE(pwtest::PumpUntil([&] { return Painted(); }));
   QImage* back = pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
   ASSERT_NE(back, nullptr);
   ASSERT_GE(back->width(), pwtest::kPageAreaPx.width());

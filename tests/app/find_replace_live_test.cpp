@@ -18,6 +18,7 @@
 #include <QWindow>
 
 #include "app/child_frame.h"
+#include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "core/commands.h"
 #include "grid/data_wind.h"
@@ -41,6 +42,7 @@
 #include "tests/app/new_document_start.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
+#include "tests/support/wait_until.h"
 #include "views/pw_view.h"
 
 namespace {
@@ -57,6 +59,7 @@ class FindReplaceLive : public pwtest::NewDocumentDataLive {
       if (r.name != QLatin1String("CFindDialog") || !work_) return IDCANCEL;
       auto* d = static_cast<CFindDialog*>(r.dialog);
       work_(d);
+      ran_ = true;
       // Closing through Cancel, as a person does, keeps the texts in the profile.
       if (auto* cancel = qobject_cast<QPushButton*>(d->GetDlgItem(IDCANCEL))) QTest::mouseClick(cancel, Qt::LeftButton);
       return IDCANCEL;
@@ -76,19 +79,20 @@ class FindReplaceLive : public pwtest::NewDocumentDataLive {
   // Types each text into its cell as a person does: a click, the keys, Enter.
   void Type(int col, int32_t row, const QString& text) {
     QTest::mouseClick(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(col, row));
-    Settle();
-    // Each key as the window system delivers it, to the widget that has the focus at its turn.
+    ASSERT_TRUE(pwtest::PumpUntil([&] { return Current() == (QPair<int, int32_t>{col, row}); })) << "the cell is current";
+    // Each key as the window system delivers it, to the widget that has the focus at its turn:
+    // the next key waits until the cell's edit shows the ones before it.
     QWindow* window = Cells()->window()->windowHandle();
     ASSERT_NE(window, nullptr);
-    for (const QChar ch : text) {
-      QTest::keyClick(window, ch.toLatin1());
-      for (int i = 0; i < 3; ++i) {
-        QTest::qWait(2);
-        pwmessages::DispatchWaiting();
-      }
+    for (qsizetype n = 1; n <= text.size(); ++n) {
+      QTest::keyClick(window, text[n - 1].toLatin1());
+      ASSERT_TRUE(pwtest::PumpUntil([&] {
+        auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        return edit && edit->text() == text.left(n);
+      })) << "the edit shows " << text.left(n).toStdString();
     }
     QTest::keyClick(window, Qt::Key_Return);
-    Settle();
+    ASSERT_TRUE(pwtest::PumpUntil([&] { return TextAt(col, row) == text; })) << "the cell keeps the text";
   }
   QString TextAt(int col, int32_t row) {
     if (!grid_->IsCellStored(grid_->GetCurrentSheetIndex(), col, row)) return QString();
@@ -98,12 +102,16 @@ class FindReplaceLive : public pwtest::NewDocumentDataLive {
   // Opens the command's dialog with the data window active and runs work inside it.
   void Run(UINT command, std::function<void(CFindDialog*)> work) {
     QTest::mouseClick(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(6, 20));
-    Settle();
+    ASSERT_TRUE(pwtest::PumpUntil([&] {
+      auto* main = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
+      return main && main->IsTextTargetDataWindow();
+    })) << "the data window is active";
     work_ = std::move(work);
+    ran_ = false;
     QAction* action = pwmfc::CommandAction(command);
     ASSERT_NE(action, nullptr);
     action->trigger();
-    Settle();
+    EXPECT_TRUE(pwtest::PumpUntil([&] { return ran_; })) << "the dialog came";
     work_ = nullptr;
   }
   static void Click(CFindDialog* d, int id) {
@@ -122,6 +130,7 @@ class FindReplaceLive : public pwtest::NewDocumentDataLive {
 
   pwui::ModalHook oldModalHook_;
   std::function<void(CFindDialog*)> work_;
+  bool ran_ = false;  // the work ran in the dialog
   QStringList boxes_;
 };
 
@@ -213,12 +222,12 @@ TEST_F(FindReplaceLive, ReplaceAllReplacesEachCellOnceAndEachCellIsOneUndoStep) 
   QAction* undo = pwmfc::CommandAction(ID_EDIT_UNDO);
   ASSERT_NE(undo, nullptr);
   undo->trigger();
-  Settle();
+  pwtest::PumpUntil([&] { return TextAt(2, 1) == QStringLiteral("ca"); });
   EXPECT_EQ(TextAt(2, 1), QStringLiteral("ca")) << "the last cell replaced comes back first";
   EXPECT_EQ(TextAt(1, 2), QStringLiteral("baa A"));
   undo->trigger();
   undo->trigger();
-  Settle();
+  pwtest::PumpUntil([&] { return TextAt(1, 1) == QStringLiteral("a") && TextAt(1, 2) == QStringLiteral("ba A"); });
   EXPECT_EQ(TextAt(1, 1), QStringLiteral("a"));
   EXPECT_EQ(TextAt(1, 2), QStringLiteral("ba A"));
 
@@ -284,18 +293,18 @@ TEST_F(FindReplaceLive, OnThePageTheTextsAreSearchedOpenedAtTheMatchAndReplacedI
   };
   auto clickAway = [&] {
     QTest::mouseClick(wnd->GetWidget(), Qt::LeftButton, Qt::NoModifier, at(600, 500));
-    Settle();
+    pwtest::PumpUntil([&] { return !editor() || !editor()->isVisible(); });
   };
   std::vector<int16_t> texts;
   for (const auto& [top, typed] : {std::pair{60, "green apple"}, std::pair{160, "no fruit"}, std::pair{260, "Apple pie"}}) {
     const QPoint p = at(top, 60);
     const LPoint point{p.y(), p.x()};
     canvas->CreateTextAtPoint(&point);
-    Settle();
+    pwtest::PumpUntil([&] { return editor() && editor()->isVisible(); });
     ASSERT_NE(editor(), nullptr);
     ASSERT_TRUE(editor()->isVisible());
     QTest::keyClicks(editor(), typed);
-    Settle();
+    pwtest::PumpUntil([&] { return editor()->toPlainText() == QString::fromLatin1(typed); });
     texts.push_back(int16_t(canvas->GetEditObjectIndex()));
     clickAway();
     ASSERT_FALSE(editor()->isVisible());
@@ -310,8 +319,9 @@ TEST_F(FindReplaceLive, OnThePageTheTextsAreSearchedOpenedAtTheMatchAndReplacedI
     Click(d, kFindReplace);
     seen.push_back({canvas->GetEditObjectIndex(), editor()->textCursor().selectedText()});
   };
+  ran_ = false;
   action->trigger();
-  Settle();
+  EXPECT_TRUE(pwtest::PumpUntil([&] { return ran_; })) << "the dialog came";
   work_ = nullptr;
   ASSERT_EQ(seen.size(), 2u);
   // The front text first, as the page stacks them.
@@ -342,8 +352,9 @@ TEST_F(FindReplaceLive, TheLabelRowAndColumnAreSearchedAndReplaced) {
   Run(kCmdEditFind, [&](CFindDialog* d) {
     Enter(d, kFindText, QStringLiteral("Sales"));
     for (int i = 0; i < 2; ++i) {
+      const QPair<int, int32_t> was = Current();
       Click(d, kFindNext);
-      Settle();
+      pwtest::PumpUntil([&] { return Current() != was; });
       stops.push_back(Current());
     }
   });

@@ -37,6 +37,7 @@
 #include "platform/mfc/command_actions.h"
 #include "platform/uisink/uisink.h"
 #include "tests/app/started_program.h"
+#include "tests/support/wait_until.h"
 #include "tests/support/metafile_byte_builder.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
@@ -130,20 +131,27 @@ class ForeignMetafilesLive : public ::testing::Test {
     pwtest::ExitProgram(app_);
     pwui::SetMessageBoxHook(oldBoxHook_);
   }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
-  }
-  // The program started as pw7 is, then 新規作成 on its standard bar.
+  CPWView* NewView() { return pwtest::DocumentView(dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0))); }
+  // The program started as pw7 is, its frame shown, then 新規作成 on its standard bar and the new
+  // page shown.
   bool StartWithNewDocument() {
-    const auto settle = [this] { Settle(); };
-    if (!pwtest::StartProgram(app_, dir_.filePath(QStringLiteral("instance")), {}, settle) ||
-        !pwtest::ClickNewButton(*app_, settle))
+    const auto shown = [this] {
+      pwtest::PumpUntil([&] {
+        CMainFrame* frame = pwtest::ProgramMainFrame(*app_);
+        return frame && frame->Window() && frame->Window()->isVisible();
+      });
+    };
+    const auto made = [this] {
+      pwtest::PumpUntil([&] {
+        CPWView* view = NewView();
+        return view && view->GetCurrentCanvasWnd() && view->GetCurrentCanvasWnd()->GetWidget() &&
+               view->GetCurrentCanvasWnd()->GetWidget()->isVisible();
+      });
+    };
+    if (!pwtest::StartProgram(app_, dir_.filePath(QStringLiteral("instance")), {}, shown) ||
+        !pwtest::ClickNewButton(*app_, made))
       return false;
-    view_ = pwtest::DocumentView(dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0)));
+    view_ = NewView();
     return view_ && Wnd() && Wnd()->GetWidget();
   }
   CDrawingWnd* Wnd() { return view_->GetCurrentCanvasWnd(); }
@@ -183,7 +191,7 @@ TEST_F(ForeignMetafilesLive, EachFamilyDrawsOnThePageAsItsMetafilePlays) {
   }
   Wnd()->GetWidget()->update();
   pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, FALSE);
-  Settle();
+  ASSERT_TRUE(pwtest::PumpUntil([&] { return !pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr); })) << "the page painted";
   const QImage* window = pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
   ASSERT_NE(window, nullptr);
   // The window's own picture of the page, kept for a look.

@@ -11,8 +11,10 @@
 #include "model/window_record.h"
 #include "platform/bytes.h"
 #include "platform/messages/dispatch.h"
+#include "platform/messages/window.h"
 #include "platform/profile/profile.h"
 #include "tests/app/started_program_menus.h"
+#include "tests/support/wait_until.h"
 #include "ui/gallery/chart_gallery.h"
 #include "ui/gallery/chart_list_ctrl.h"
 #include "views/pw_view_chart_gallery.h"
@@ -43,23 +45,28 @@ class GalleryChartLive : public StartedProgramMenus {
   // the type is not offered. The type chosen last; -1 when the menu item could not be chosen.
   int32_t MakeFromGallery(int32_t wanted, GalleryView view = GalleryView::List, bool sampleData = false) {
     int32_t chosen = -1;
+    bool answered = false;
     modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
       if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
-      QTest::qWait(10);
       auto* g = static_cast<CChartGallery*>(r.dialog);
+      EXPECT_TRUE(pwtest::WaitUntil([&] { return g->GetSafeWidget() && g->GetSafeWidget()->isVisible(); }))
+          << "the gallery shows";
       if (auto* sample = qobject_cast<QAbstractButton*>(g->GetDlgItem(kGallerySampleData));
           sampleData && sample && !sample->isChecked())
         QTest::mouseClick(sample, Qt::LeftButton, {}, QPoint(6, sample->height() / 2));
       if (view == GalleryView::Grouped) {
         QTest::mouseClick(qobject_cast<QAbstractButton*>(g->GetDlgItem(kGalleryViewGrouped)), Qt::LeftButton);
-        QTest::qWait(10);
         QTreeWidget* tree = g->Tree();
+        EXPECT_TRUE(pwtest::WaitUntil([&] { return tree->isVisible() && tree->topLevelItemCount() > 0; }))
+            << "the grouped view shows";
         for (int t = 0; t < tree->topLevelItemCount() && chosen != wanted; ++t) {
           QTreeWidgetItem* group = tree->topLevelItem(t);
           tree->expandItem(group);
           for (int c = 0; c < group->childCount() && chosen != wanted; ++c) {
             tree->scrollToItem(group->child(c));
-            QTest::qWait(1);
+            EXPECT_TRUE(pwtest::WaitUntil([&] {
+              return tree->viewport()->rect().contains(tree->visualItemRect(group->child(c)).center());
+            })) << "the type scrolled into view";
             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(group->child(c)).center());
             chosen = g->GetSelectedChartType();
           }
@@ -73,14 +80,16 @@ class GalleryChartLive : public StartedProgramMenus {
         }
       }
       QTest::mouseClick(qobject_cast<QPushButton*>(g->GetDlgItem(chosen == wanted ? IDOK : IDCANCEL)), Qt::LeftButton);
+      answered = true;
       return IDCANCEL;
     };
     const bool onMenu = Choose(QStringLiteral("グラフ"), ID_PW_CHART_GALLERY);
+    // The gallery answered, and what it made drawn on the page.
+    if (onMenu)
+      EXPECT_TRUE(pwtest::PumpUntil([&] {
+        return answered && Wnd() && !pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr);
+      })) << "the gallery came and the page is drawn";
     modal_ = nullptr;
-    for (int i = 0; i < 10; ++i) {
-      pwmessages::DispatchWaiting();
-      Pump();
-    }
     return onMenu ? chosen : -1;
   }
 };

@@ -20,6 +20,7 @@
 #include "platform/messages/window.h"
 #include "tests/app/gallery_chart_live.h"
 #include "tests/support/sample_document.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -67,7 +68,9 @@ class GalleryLineChart : public pwtest::GalleryChartLive {
   }
   // The page drawn now, as the window shows it.
   QImage Shown() {
-    for (int i = 0; i < 10; ++i) Pump();
+    EXPECT_TRUE(pwtest::PumpUntil(
+        [&] { return !Wnd()->ShowsStandIn() && !pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr); }))
+        << "the page is drawn";
     Wnd()->GetWidget()->repaint();
     return *pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
   }

@@ -35,6 +35,8 @@
 #include "chart/current_chart.h"
 #include "chart/chart_list.h"
 #include "model/canvas.h"
+#include "tests/support/wait_until.h"
+#include "platform/messages/window.h"
 
 namespace {
 
@@ -63,8 +65,12 @@ class GalleryTypes : public pwtest::StartedProgramMenus {
       *out = given;
       return intptr_t(IDOK);
     });
+    CDrawingWnd* before = Wnd();
     ASSERT_TRUE(Choose(kChartMenu, ID_PW_CHART_GALLERY));
-    for (int i = 0; i < 10; ++i) Pump();
+    // The new canvas made and drawn.
+    ASSERT_TRUE(pwtest::PumpUntil(
+        [&] { return Wnd() != before && !pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr); }))
+        << "the chart's new canvas is drawn";
   }
   QImage ExportPage() {
     auto* canvas = dynamic_cast<CPWCanvasWin*>(Wnd()->GetCanvas());
@@ -724,8 +730,12 @@ class GalleryTypeFiles : public GalleryTypeCases {
       *out = given;
       return intptr_t(IDOK);
     });
+    CDrawingWnd* before = Wnd();
     ASSERT_TRUE(Choose(kChartMenu, ID_PW_CHART_GALLERY));
-    for (int i = 0; i < 10; ++i) Pump();
+    // The new canvas made and drawn.
+    ASSERT_TRUE(pwtest::PumpUntil(
+        [&] { return Wnd() != before && !pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr); }))
+        << "the chart's new canvas is drawn";
   }
 };
 
@@ -769,7 +779,7 @@ TEST_P(GalleryUnlistedTypes, AChartOfTheTypeKeepsItsPictureAndARebuildSaysWhyItF
   SetCurrentChartOfCanvas(GetCanvasDocRecord(Wnd()->GetCanvas()), before.chartId);
   (void)ChangeChartType(before.chartId, type);
   EXPECT_FALSE(RegenerateChart(port, before.chartId, 0));
-  for (int i = 0; i < 10; ++i) Pump();
+  pwtest::PumpUntil([&] { return !boxes_.empty() && !pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr); });
   const Measured m = Measure(type);
   EXPECT_EQ(m.chartId, before.chartId);
   EXPECT_EQ(m.objects, before.objects) << "the old objects stay";

@@ -22,6 +22,7 @@
 #include "platform/profile/profile.h"
 #include "platform/resources/string_table.h"
 #include "tests/app/started_program_menus.h"
+#include "tests/support/wait_until.h"
 #include "views/rulers_grid_dlg.h"
 
 namespace {
@@ -55,10 +56,9 @@ class GeneralPrefsLive : public StartedProgramMenus {
       QTest::mouseClick(sheet->GetTabStrip()->TabButton(kGeneralTab), Qt::LeftButton);
       auto* page = dynamic_cast<CGeneralPrefsPage*>(sheet->GetActivePage());
       EXPECT_NE(page, nullptr);
-      for (int i = 0; i < 10; ++i) {
-        pwtest::PumpProgramLoop();
-        QTest::qWait(2);
-      }
+      if (page)
+        EXPECT_TRUE(pwtest::PumpUntil([&] { return page->GetSafeWidget() && page->GetSafeWidget()->isVisible(); }))
+            << "the general page shows";
       if (page) work(sheet, page);
       ran = true;
       return IDCANCEL;

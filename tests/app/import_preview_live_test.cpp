@@ -19,6 +19,7 @@
 #include "output/win_import.h"
 #include "platform/profile/profile.h"
 #include "tests/app/started_program_menus.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ class ImportPreviewLive : public pwtest::StartedProgramMenus {
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
     QTest::keyClicks(edit, text);
-    QTest::qWait(20);
+    // The name's handler runs on a zero timer; the callers wait for what it shows.
+    EXPECT_TRUE(pwtest::RunPosted());
   }
   static int GreenIn(const QImage& image, const QRect& area) {
     int n = 0;
@@ -96,12 +98,12 @@ TEST_F(ImportPreviewLive, APictureChosenShowsItsPreviewAndItsSizeBesideTheFileLi
     for (int k = 0; k < 2 * types->count() && types->currentIndex() + 1 < types->count(); ++k)
       QTest::keyClick(types, Qt::Key_Down);
     EXPECT_EQ(types->currentIndex() + 1, types->count()) << "the last type, by keys";
-    QTest::qWait(50);
+    EXPECT_TRUE(pwtest::RunPosted());  // the type change runs on a zero timer
     const int allFiles = types->count();
     Type(name, png);
     previewShown = QTest::qWaitFor([&] { return GetPreviewFormat() == allFiles && !feedback->text().isEmpty(); }, 30000);
     shownText = feedback->text();
-    QTest::qWait(50);
+    EXPECT_TRUE(pwtest::RunPosted());  // what the preview posted runs before its picture is taken
     const QRect area = dlg->PreviewRectInDialog();
     const QImage shot = dialog->grab().toImage();
     greenBefore = GreenIn(shot, area);
@@ -109,13 +111,13 @@ TEST_F(ImportPreviewLive, APictureChosenShowsItsPreviewAndItsSizeBesideTheFileLi
     if (!shots.isEmpty()) {
       shot.save(QString::fromUtf8(shots + "/i238-import-preview.png"));
       // Held a moment, for a capture of the whole screen as well.
-      QTest::qWait(1500);
+      QTest::qWait(1500);  // nothing is read after it
     }
 
     // Another type than the preview's: the name goes, the preview stays.
     types->setFocus();
     QTest::keyClick(types, Qt::Key_Up);
-    QTest::qWait(50);
+    EXPECT_TRUE(pwtest::RunPosted());  // the type change runs on a zero timer
     keptName = name->text();
     keptAfterType = dlg->importer()->previewImage() != nullptr && GetPreviewFormat() == allFiles;
 
@@ -127,7 +129,7 @@ TEST_F(ImportPreviewLive, APictureChosenShowsItsPreviewAndItsSizeBesideTheFileLi
     // The picture again, then a larger dialog: the preview follows, beside the file list.
     types->setFocus();
     QTest::keyClick(types, Qt::Key_Down);
-    QTest::qWait(50);
+    EXPECT_TRUE(pwtest::RunPosted());  // the type change runs on a zero timer
     Type(name, png);
     QTest::qWaitFor([&] { return GetPreviewFormat() == allFiles; }, 30000);
     dialog->resize(dialog->width() + 200, dialog->height() + 120);

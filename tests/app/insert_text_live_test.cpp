@@ -55,7 +55,7 @@ TEST_F(InsertTextLive, TheInsertTextCommandPutsASelectedTextObjectIntoTheVisible
   EXPECT_NEAR(double(r.bounds.top), double(corner.v), 10.0 * 256);
   if (const QString shot = qEnvironmentVariable("PW_INSERT_TEXT_SHOT"); !shot.isEmpty()) {
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
-    for (int i = 0; i < 30; ++i) QTest::qWait(10);
+    for (int i = 0; i < 30; ++i) QTest::qWait(10);  // only a picture for a person follows
     QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
   }
 }

@@ -51,7 +51,7 @@ class LayoutApplyChartLive : public pwtest::AxisSheetLive {
     CLayoutWindow* window = GetLayoutWindow();
     if (!(window && window->Widget()->isVisible()) && !Choose(kView, kCmdLayoutWindow)) return nullptr;
     window = GetLayoutWindow();
-    if (!window || !QTest::qWaitForWindowExposed(window->Widget())) return nullptr;
+    if (!window || !QTest::qWaitForWindowExposed(window->Widget(), pwtest::kLiveDeadlineMs)) return nullptr;
     window->Widget()->resize(520, 420);
     CLytDoc* doc = CLytDoc::FromPointer(doc_->GetDocLayoutDoc());
     CLytApplyView* list = doc ? doc->GetApplyView() : nullptr;

@@ -24,6 +24,7 @@
 #include "ui/layout/layout_doc_template.h"
 #include "ui/layout/layout_window.h"
 #include "ui/layout/lyt_doc.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ class LayoutListLive : public StartedProgramMenus {
   CLytApplyView* OpenList() {
     if (!Choose(kView, kCmdLayoutWindow)) return nullptr;
     CLayoutWindow* window = GetLayoutWindow();
-    if (!window || !QTest::qWaitForWindowExposed(window->Widget())) return nullptr;
+    if (!window || !QTest::qWaitForWindowExposed(window->Widget(), pwtest::kLiveDeadlineMs)) return nullptr;
     window->Widget()->resize(520, 420);
     CLytDoc* doc = CLytDoc::FromPointer(doc_->GetDocLayoutDoc());
     CLytApplyView* list = doc ? doc->GetApplyView() : nullptr;

@@ -26,8 +26,11 @@
 #include "platform/bytes.h"
 #include "platform/messages/dispatch.h"
 #include "platform/messages/window.h"
+#include "platform/richedit/rich_edit_control.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
+#include "tests/support/wait_until.h"
+#include "text/editor/win_core_rich_edit.h"
 #include "text/kinds/page_objects.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
@@ -43,10 +46,13 @@ class LayoutSlotLive : public ::testing::Test {
   }
   bool OpenSample() {
     if (!pwtest::StartProgramWithColumnSample(app_, dir_.path())) return false;
-    Settle();
+    // The sample's page shown and drawn.
+    pwtest::PumpUntil([&] {
+      view_ = pwtest::DocumentView(pwtest::FirstProgramDocument(*app_));
+      return view_ && Wnd() && Wnd()->GetWidget() && Wnd()->GetWidget()->isVisible() && Painted();
+    });
     doc_ = pwtest::FirstProgramDocument(*app_);
-    auto* child = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
-    view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
+    view_ = pwtest::DocumentView(doc_);
     return view_ && Wnd() && Wnd()->GetWidget();
   }
   CDrawingWnd* Wnd() { return view_->GetCurrentCanvasWnd(); }
@@ -62,15 +68,14 @@ class LayoutSlotLive : public ::testing::Test {
   QImage Repainted() {
     pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
     pwmessages::UpdateWindow(Wnd()->m_hWnd);
-    Settle();
+    EXPECT_TRUE(pwtest::PumpUntil([&] { return Painted(); })) << "the page painted";
     return pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->copy();
   }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
+  bool Painted() { return !pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr); }
+  pwrichedit::RichEditControl* Editor() { return pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd()); }
+  bool Editing() { return Editor() && Editor()->isVisible(); }
+  int16_t EditIndex() {
+    return reinterpret_cast<const SelectionRecord*>(*pwbytes::FromSlot<char*>(Record()->selectionRecord))->editIndex;
   }
   void Save(const QImage& image, const char* name) {
     if (const QString out = qEnvironmentVariable("PW_LAYOUT_SLOT_OUT"); !out.isEmpty())
@@ -123,10 +128,10 @@ TEST_F(LayoutSlotLive, ADoubleClickOnATitleSlotOpensItsFreeTextForTyping) {
   QWidget* widget = Wnd()->GetWidget();
   const QPoint inSlot = At(LPoint{box.top + 20 * 256, box.left + 150 * 256});
   QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, inSlot);
-  Settle();
+  pwtest::PumpUntil([&] { return (ObjectRecordAt(List(), slot)->flags & kObjSelected) != 0; });
   ASSERT_TRUE(ObjectRecordAt(List(), slot)->flags & kObjSelected);
   QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, inSlot);
-  Settle();
+  pwtest::PumpUntil([&] { return ObjectRecordAt(List(), slot)->kind == kKindText && EditIndex() == slot && Editing(); });
   const ObjectRecord* r = ObjectRecordAt(List(), slot);
   EXPECT_EQ(r->kind, kKindText);
   EXPECT_EQ(pwbytes::GetU32LE(reinterpret_cast<const char*>(r) + kLayoutSlotCodeOffset), 0x264u);
@@ -141,7 +146,7 @@ TEST_F(LayoutSlotLive, ADoubleClickOnATitleSlotOpensItsFreeTextForTyping) {
   const LRect chart = ObjectRecordAt(List(), 0)->bounds;
   const QPoint onChart = At(LPoint{chart.top + (chart.bottom - chart.top) / 2, chart.left + (chart.right - chart.left) / 2});
   QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, onChart);
-  Settle();
+  pwtest::PumpUntil([&] { return ObjectRecordAt(List(), slot)->kind == kKindLayoutTitle && !Editing(); });
   r = ObjectRecordAt(List(), slot);
   EXPECT_EQ(r->kind, kKindLayoutTitle);
   EXPECT_EQ(r->proc, ObjectProcId(LayoutObjectProc));
@@ -152,16 +157,18 @@ TEST_F(LayoutSlotLive, ADoubleClickOnATitleSlotOpensItsFreeTextForTyping) {
 
   // Typed into, it stays the free text of its slot.
   QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, inSlot);
-  Settle();
+  pwtest::PumpUntil([&] { return (ObjectRecordAt(List(), slot)->flags & kObjSelected) != 0; });
   QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, inSlot);
-  Settle();
+  pwtest::PumpUntil([&] {
+    return ObjectRecordAt(List(), slot)->kind == kKindText && Editing() && QApplication::focusWidget() == Editor();
+  });
   ASSERT_EQ(ObjectRecordAt(List(), slot)->kind, kKindText);
   QWidget* editor = QApplication::focusWidget();
   ASSERT_NE(editor, nullptr);
   QTest::keyClicks(editor, QStringLiteral("Plan"));
-  Settle();
+  pwtest::PumpUntil([&] { return Editor() && Editor()->toPlainText() == QStringLiteral("Plan"); });
   QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, onChart);
-  Settle();
+  pwtest::PumpUntil([&] { return !Editing(); });
   r = ObjectRecordAt(List(), slot);
   EXPECT_EQ(r->kind, kKindText);
   EXPECT_EQ(pwbytes::GetU32LE(reinterpret_cast<const char*>(r) + kLayoutSlotCodeOffset), 0x264u);

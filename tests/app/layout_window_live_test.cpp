@@ -16,6 +16,7 @@
 #include "ui/layout/layout_window.h"
 #include "ui/layout/lyt_blank.h"
 #include "ui/layout/lyt_doc.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST_F(LayoutWindowLive, TheChartDocumentsListThenTheBlankViewAfterTheLastClose)
   EXPECT_TRUE(window->GetActiveView()->IsKindOf(RUNTIME_CLASS(CLytBlankView)));
 
   ASSERT_TRUE(Choose(kView, kCmdLayoutWindow));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Widget()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Widget(), pwtest::kLiveDeadlineMs));
   window->Widget()->resize(260, 300);
   Pump();
   EXPECT_EQ(window->Widget()->windowTitle(), QString::fromUtf8("[レイアウトなし]"));

@@ -60,6 +60,7 @@
 #include "views/pw_view.h"
 #include "model/canvas.h"
 #include "tests/support/mouse_drag.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -228,7 +229,7 @@ TEST_F(LibraryBarLive, AnItemDraggedOntoAPageIsPlacedWhereItIsDropped) {
     pwtest::PumpProgramLoop();
   };
   pageWidget->window()->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(pageWidget->window()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(pageWidget->window(), pwtest::kLiveDeadlineMs));
   Main()->GetPaletteBar()->SetCurrentTool(kToolRectangle);
   drag(free.front(), free.front() + QPoint(60, 40));
   ASSERT_EQ(objects(), 1) << "the rectangle";
@@ -322,7 +323,7 @@ TEST_F(LibraryBarLive, ASelectionDraggedOntoTheLibraryListIsAddedAsAnItem) {
     pwtest::PumpProgramLoop();
   };
   pageWidget->window()->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(pageWidget->window()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(pageWidget->window(), pwtest::kLiveDeadlineMs));
   Main()->GetPaletteBar()->SetCurrentTool(kToolRectangle);
   const QPoint corner = free.front();
   drag(corner, {corner + QPoint(60, 40)});
@@ -476,7 +477,7 @@ TEST_F(LibraryBarLive, ApplyPlacesTheItemOnlyOnACanvasOfTheCurrentDocument) {
   CDrawingWnd* page = view->GetCurrentCanvasWnd();
   ASSERT_NE(page, nullptr);
   page->GetWidget()->window()->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(page->GetWidget()->window()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(page->GetWidget()->window(), pwtest::kLiveDeadlineMs));
   pwtest::PumpProgramLoop();
   ASSERT_EQ(GetCurrentCanvas(), page->GetCanvas());
   const Handle record = GetCanvasDocRecord(page->GetCanvas());
@@ -573,7 +574,7 @@ TEST_F(LibraryBarLive, AShapeAddedFromThePageShowsInItsItemsPicture) {
   CDrawingWnd* page = view->GetCurrentCanvasWnd();
   ASSERT_NE(page, nullptr);
   page->GetWidget()->window()->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(page->GetWidget()->window()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(page->GetWidget()->window(), pwtest::kLiveDeadlineMs));
   pwtest::PumpProgramLoop();
   QWidget* pageWidget = page->GetWidget();
   const QPoint corner = pageWidget->visibleRegion().boundingRect().topLeft() + QPoint(30, 30);

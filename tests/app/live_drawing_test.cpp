@@ -177,17 +177,16 @@ TEST_P(LiveDrawingTest, ThePalettesCommandsSelectTheToolsAndTheZoomToolSteps) {
   EXPECT_EQ(palette->GetCurrentTool(), 2);
   EXPECT_EQ(GetZoomToolMode(), kZoomToolIn);
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
-  pwmessages::DispatchWaiting();
-  Pump();
+  pwtest::PumpUntil([&] { return Wnd()->GetZoom() == 1.5; });
   EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), 1.5);
   EXPECT_EQ(palette->GetCurrentTool(), 2);
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::ControlModifier, QPoint(300, 300));
-  pwmessages::DispatchWaiting();
-  Pump();
+  pwtest::PumpUntil([&] { return Wnd()->GetZoom() == 1.0; });
   EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), 1.0);
   // The smaller page is painted whole again, as a full repaint paints it.
-  QTest::qWait(20);
-  pwmessages::DispatchWaiting();
+  ASSERT_TRUE(pwtest::PumpUntil(
+      [&] { return !Wnd()->ShowsStandIn() && !pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr); }))
+      << "the page is drawn at its new zoom";
   QImage* back = pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
   ASSERT_NE(back, nullptr);
   const QImage shown = back->copy();

@@ -5,6 +5,7 @@
 // button, the right-button menu and the title placeholder tool.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include <QAbstractScrollArea>
@@ -44,6 +45,7 @@
 #include "ui/layout/lyt_doc.h"
 #include "ui/layout/lyt_edit_view.h"
 #include "tests/support/mouse_drag.h"
+#include "tests/support/wait_until.h"
 
 namespace pwtest {
 namespace {
@@ -72,7 +74,7 @@ class LytEditViewLive : public StartedProgramMenus {
     lyt_ = CLytDoc::FromPointer(doc_->GetDocLayoutDoc());
     window_ = GetLayoutWindow();
     if (!lyt_ || !window_ || !Choose(kView, kCmdLayoutWindow)) return false;
-    if (!QTest::qWaitForWindowExposed(window_->Widget())) return false;
+    if (!QTest::qWaitForWindowExposed(window_->Widget(), pwtest::kLiveDeadlineMs)) return false;
     window_->Widget()->resize(700, 640);
     Pump();
     if (window_->GetActiveView() != lyt_->GetApplyView()) return false;
@@ -85,7 +87,7 @@ class LytEditViewLive : public StartedProgramMenus {
   // The window's own message has the editing view show the layout.
   bool Edit(int16_t id) {
     const bool shown = pwmessages::SendMessage(window_->m_hWnd, PWM_EDITLAYOUTDRAWING, 0, LPARAM(Drawing(id))) == 1;
-    Pump();
+    if (shown) pwtest::PumpUntil([&] { return edit_->GetLayoutDrawing() == Drawing(id); });
     return shown && edit_->GetLayoutDrawing() == Drawing(id);
   }
   Handle Drawing(int16_t id) { return lyt_->layouts.at(id)->drawing; }
@@ -101,11 +103,12 @@ class LytEditViewLive : public StartedProgramMenus {
     return CountObjects(pwbytes::FromSlot<char*>(WindowRecordOf(Drawing(id))->objectList), false);
   }
   // A drag on the page with the left button, step by step as the mouse moves.
-  void Drag(QPoint from, QPoint to) {
+  // Then the loop turned until done holds.
+  void Drag(QPoint from, QPoint to, const std::function<bool()>& done) {
     QWidget* widget = edit_->GetClientWidget();
     pwtest::DragWhileTracked(widget, from, {from + (to - from) * 1 / 4, from + (to - from) * 2 / 4, from + (to - from) * 3 / 4, to});
     pwmessages::DispatchWaiting();
-    for (int i = 0; i < 6; ++i) Pump();
+    EXPECT_TRUE(pwtest::PumpUntil(done)) << "the drag's work is done";
   }
   void Wheel(int delta) {
     QWidget* w = edit_->GetClientWidget();
@@ -211,10 +214,10 @@ TEST_F(LytEditViewLive, CtrlEOnTheListEditsTheClickedLayout) {
   const int16_t second = lyt_->CreateLayout(0);
   ASSERT_GT(second, 0);
   ASSERT_TRUE(Choose(kView, kCmdLayoutWindow));
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_->Widget()));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window_->Widget(), pwtest::kLiveDeadlineMs));
   window_->Widget()->resize(700, 640);
   window_->Widget()->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(window_->Widget()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_->Widget(), pwtest::kLiveDeadlineMs));
   CLytApplyView* apply = lyt_->GetApplyView();
   ASSERT_EQ(window_->GetActiveView(), apply);
   ASSERT_NE(apply->RebuildList(FALSE), nullptr);
@@ -311,10 +314,15 @@ TEST_F(LytEditViewLive, TheRightButtonMenuShowsItsImagesAndActs) {
     int items = 0, enabled = 0, pictured = 0;
     QImage shot;
   } seen;
-  QObject scope;  // a menu that never opens leaves no timer behind
-  QTimer::singleShot(150, &scope, [&seen] {
+  // Looks until the menu is up, however late a loaded machine opens it; stopped with the test.
+  QTimer poll;
+  poll.setInterval(5);
+  bool looked = false;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
     auto* menu = dynamic_cast<PWContextMenu*>(QApplication::activePopupWidget());
-    if (!menu) return;
+    if (!menu || !menu->isVisible()) return;
+    poll.stop();
+    looked = true;
     seen.shot = menu->grab().toImage();
     QAction* cut = nullptr;
     std::vector<QMenu*> levels{menu};
@@ -339,8 +347,9 @@ TEST_F(LytEditViewLive, TheRightButtonMenuShowsItsImagesAndActs) {
   });
   const QPoint at(120, 120);
   QWindow* window = client->window()->windowHandle();
+  poll.start();
   QTest::mouseClick(window, Qt::RightButton, {}, client->mapTo(client->window(), at));
-  for (int i = 0; i < 4; ++i) Pump();
+  pwtest::PumpUntil([&] { return looked && Objects(id) == 0; });
   EXPECT_EQ(seen.items, 21);
   EXPECT_EQ(seen.pictured, 21);
   EXPECT_GE(seen.enabled, 20) << "a selection enables the object commands";
@@ -360,14 +369,14 @@ TEST_F(LytEditViewLive, TheTitleToolDragsOutATitlePlaceholder) {
   QAction* action = bar->GetButtonAction(bar->CommandToIndex(32803));
   ASSERT_NE(action, nullptr);
   QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
-  Pump();
+  pwtest::PumpUntil([&] { return edit_->GetPlaceholderTool() == 1; });
   // The layout window hands the bar's commands to its active view; the button is ticked while
   // the tool is set.
   ASSERT_EQ(edit_->GetPlaceholderTool(), 1);
   app_->RunIdle();  // the bars' update, as the program's idle time runs it
   EXPECT_TRUE(action->isChecked());
   const QPoint from(60, 50), to(300, 130);
-  Drag(from, to);
+  Drag(from, to, [&] { return edit_->GetPlaceholderTool() == 0; });
   EXPECT_EQ(edit_->GetPlaceholderTool(), 0);
   app_->RunIdle();
   EXPECT_FALSE(action->isChecked()) << "the tool is dropped";
@@ -439,11 +448,11 @@ TEST_F(LytEditViewLive, EndingTheEditRedrawsTheLayoutsListImage) {
   QAction* title = bar->GetButtonAction(bar->CommandToIndex(32803));
   ASSERT_NE(title, nullptr);
   QTest::mouseClick(bar->GetToolBar()->widgetForAction(title), Qt::LeftButton);
-  Pump();
-  Drag(QPoint(60, 50), QPoint(300, 130));
+  ASSERT_TRUE(pwtest::PumpUntil([&] { return edit_->GetPlaceholderTool() == 1; })) << "the title tool is set";
+  Drag(QPoint(60, 50), QPoint(300, 130), [&] { return Objects(id) == 1; });
   ASSERT_EQ(Objects(id), 1);
   QTest::keyClick(edit_->GetClientWidget(), Qt::Key_W, Qt::ControlModifier);
-  Pump();
+  pwtest::PumpUntil([&] { return window_->GetActiveView() == list; });
   ASSERT_EQ(window_->GetActiveView(), list);
   const QImage after = list->Images().GetImage(rowOf(Drawing(id)));
   ASSERT_EQ(after.size(), before.size());

@@ -38,6 +38,7 @@
 
 #include <QScreen>
 #include "tests/app/started_program_menus.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -222,7 +223,7 @@ TEST_F(FrameCommandsLive, HelpOpensTheUsersGuideOfTheProgramFolder) {
   QWidget* page = QApplication::focusWidget() ? QApplication::focusWidget() : Main()->Window();
   page->activateWindow();
   page->setFocus();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(page->window()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(page->window(), pwtest::kLiveDeadlineMs));
   QTest::keyClick(page, Qt::Key_F1);
   Pump();
   EXPECT_EQ(launched_, (std::vector<QString>{guide, guide}));
@@ -261,7 +262,7 @@ TEST_F(FrameCommandsLive, WithNoPdfViewerHelpSaysSoAndNamesTheGuide) {
   QWidget* page = QApplication::focusWidget() ? QApplication::focusWidget() : Main()->Window();
   page->activateWindow();
   page->setFocus();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(page->window()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(page->window(), pwtest::kLiveDeadlineMs));
   QTest::keyClick(page, Qt::Key_F1);
   Pump();
   ASSERT_EQ(boxes_.size(), 2u);

@@ -40,6 +40,7 @@
 #include "ui/layout/lyt_doc.h"
 #include "ui/layout/navigator_bar.h"
 #include "views/pw_view.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -283,7 +284,7 @@ TEST_F(NavigatorSlidesLive, ABackgroundDraggedOntoASlideIsShownAndASlideOntoTheD
         Pump();
         return Wnd()->GetWidget()->grab().toImage() != plain;
       },
-      3000);
+      pwtest::kLiveDeadlineMs);
   EXPECT_TRUE(redrawn) << "the slide draws its new background";
   if (const char* shot = std::getenv("PW_NAVIGATOR_DROP_SHOT")) Main()->GetMainWindow()->grab().save(QString::fromLocal8Bit(shot));
 

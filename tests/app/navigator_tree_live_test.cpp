@@ -19,6 +19,7 @@
 #include "ui/layout/dn_tree_base.h"
 #include "views/drawing_wnd.h"
 #include "views/pw_view.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ TEST_F(NavigatorTreeLive, ABackgroundDraggedOverItsDocumentsCanvasMayDropThere) 
   const QRect frame = main->frameGeometry();
   host.setGeometry(frame.right() + 40, frame.top(), 220, 300);
   host.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, pwtest::kLiveDeadlineMs));
   CPWDoc other;
   QTreeWidgetItem* root = tree.InsertNavItem(QStringLiteral("root"), 0, 0, nullptr, FALSE, TRUE);
   // The page is larger than its window: aim at the part that shows.

@@ -14,6 +14,7 @@
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
 #include "platform/win32/metrics.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ class NbMessageBoxShown : public ::testing::Test {
     auto previous = pwui::SetModalHook([&](const pwui::ModalRequest& r) -> std::optional<int> {
       if (r.name != QLatin1String("CnbMessageBox")) return std::nullopt;
       auto* shown = static_cast<CnbMessageBox*>(r.dialog);
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(shown->GetDialog()));
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(shown->GetDialog(), pwtest::kLiveDeadlineMs));
       steps(shown);
       return IDCANCEL;
     });

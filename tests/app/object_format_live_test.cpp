@@ -72,67 +72,108 @@
 #include "views/pw_view.h"
 #include "tests/support/mouse_drag.h"
 #include "tests/support/wait_until.h"
+#include "platform/messages/window.h"
+#include "platform/richedit/rich_edit_control.h"
+#include "text/editor/win_core_rich_edit.h"
 
 namespace {
 
 class ObjectFormatLiveTest : public pwtest::NewDocumentLive {
  protected:
   void SheetShown(CObjEditSheet& sheet) override {
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet.GetDialogWidget()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet.GetDialogWidget(), pwtest::kLiveDeadlineMs));
     ++shown_;
     if (work_) work_(sheet);
   }
-  // The palette's rectangle tool, dragged on the page: the rectangle is left selected.
-  void DrawRectangle() {
+  // The page window has nothing left to paint.
+  bool Painted() { return !pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr); }
+  void AwaitPainted() { EXPECT_TRUE(pwtest::PumpUntil([&] { return Painted(); })) << "the page is drawn"; }
+  // The palette's tool, chosen with a click on its button.
+  void ChooseTool(int tool) {
     CPaletteBar* bar = frame_->GetPaletteBar();
-    QAction* action = bar->GetButtonAction(bar->CommandToIndex(CPaletteBar::ToolToCommand(kToolRectangle)));
+    QAction* action = bar->GetButtonAction(bar->CommandToIndex(CPaletteBar::ToolToCommand(tool)));
     ASSERT_NE(action, nullptr);
     QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
-    Settle();
+    ASSERT_TRUE(pwtest::PumpUntil([&] { return bar->GetCurrentTool() == tool; })) << "the tool is chosen";
+  }
+  // A drag on the page from one page point to another, then the shape it drew selected and drawn.
+  void DragShape(QPoint from, QPoint to) {
     QWidget* widget = Wnd()->GetWidget();
-    const QPoint from = AtPoints(100, 100), to = AtPoints(160, 190);
     pwtest::DragWhileTracked(widget, from, {from + (to - from) * 1 / 4, from + (to - from) * 2 / 4, from + (to - from) * 3 / 4, to});
     pwmessages::DispatchWaiting();
-    Settle();
+    EXPECT_TRUE(pwtest::PumpUntil([&] { return pwtest::TopSelectedObject(List()) >= 0 && Painted(); }))
+        << "the drag drew a shape, selected";
   }
+  // The palette's rectangle tool, dragged on the page: the rectangle is left selected.
+  void DrawRectangle() {
+    ChooseTool(kToolRectangle);
+    DragShape(AtPoints(100, 100), AtPoints(160, 190));
+  }
+  static pwrichedit::RichEditControl* Editor() { return pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd()); }
+  static bool Editing() { return Editor() && Editor()->isVisible(); }
   // The palette's text tool, a click at the page point and the text typed, then Escape: the text
   // is left selected. False when the tool is not on the palette.
   bool TypeText(int32_t v, int32_t h, const QString& text) {
     CPaletteBar* bar = frame_->GetPaletteBar();
-    QAction* action = bar->GetButtonAction(bar->CommandToIndex(CPaletteBar::ToolToCommand(kToolText)));
-    if (!action) return false;
-    QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
-    Settle();
+    if (!bar->GetButtonAction(bar->CommandToIndex(CPaletteBar::ToolToCommand(kToolText)))) return false;
+    ChooseTool(kToolText);
     QWidget* widget = Wnd()->GetWidget();
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, AtPoints(v, h));
-    Settle();
+    pwtest::PumpUntil([&] { return Editing() && QApplication::focusWidget() == Editor(); });
     QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : widget, text);
-    Settle();
+    pwtest::PumpUntil([&] { return Editor() && Editor()->toPlainText() == text; });
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : widget, Qt::Key_Escape);
-    Settle();
+    pwtest::PumpUntil([&] { return !Editing() && Painted(); });
     return true;
+  }
+  // The started program's document, once its page is shown and drawn.
+  bool FindOpenedPage() {
+    pwtest::PumpUntil([&] {
+      view_ = pwtest::DocumentView(pwtest::FirstProgramDocument(*app_));
+      return view_ && Wnd() && Wnd()->GetWidget() && Wnd()->GetWidget()->isVisible() && Painted();
+    });
+    frame_ = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
+    doc_ = pwtest::FirstProgramDocument(*app_);
+    view_ = pwtest::DocumentView(doc_);
+    return frame_ && view_ && Wnd() && Wnd()->GetWidget();
   }
   // The sample's column chart with its legend, opened as pw7 opens a file.
   bool OpenChartSample() {
     if (!pwtest::StartProgramWithColumnSample(app_, dir_.path())) return false;
-    Settle();
-    frame_ = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
-    doc_ = pwtest::FirstProgramDocument(*app_);
-    auto* child = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
-    view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
-    return frame_ && view_ && Wnd() && Wnd()->GetWidget();
+    return FindOpenedPage();
   }
   // The sample document the program ships, opened as pw7 opens a file.
   bool OpenShippedSample() {
     const QString path = dir_.filePath(QStringLiteral("グラフの例.pw7"));
     if (!QFile::copy(pwfile::DataFolder() + QStringLiteral("/Examples/グラフの例.pw7"), path)) return false;
     if (!pwtest::StartProgramWithFile(app_, dir_.filePath(QStringLiteral("instance")), path)) return false;
-    Settle();
-    frame_ = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
-    doc_ = pwtest::FirstProgramDocument(*app_);
-    auto* child = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
-    view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
-    return frame_ && view_ && Wnd() && Wnd()->GetWidget();
+    return FindOpenedPage();
+  }
+  // The command's sheet shown once more than before, gone, and the page drawn since.
+  void AwaitSheet(int before) {
+    EXPECT_TRUE(pwtest::PumpUntil([&] { return shown_ > before && Painted(); })) << "the sheet came";
+  }
+  void RunSheet(QAction* item) {
+    const int before = shown_;
+    item->trigger();
+    AwaitSheet(before);
+  }
+  // A page of the sheet, shown.
+  template <class Page>
+  static void AwaitPage(Page& page) {
+    EXPECT_TRUE(pwtest::PumpUntil([&] { return page.GetSafeWidget() && page.GetSafeWidget()->isVisible(); }))
+        << "the page shows";
+  }
+  static bool Checked(QWidget* w) {
+    auto* b = qobject_cast<QAbstractButton*>(w);
+    return b && b->isChecked();
+  }
+  // The whole chart picked with a click on it.
+  void PickWholeChart() {
+    const LRect bounds = ObjectRecordAt(List(), 0)->bounds;
+    QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
+                      AtPoints((bounds.top + (bounds.bottom - bounds.top) / 3) / 256, (bounds.left + bounds.right) / 2 / 256));
+    pwtest::PumpUntil([&] { return (ObjectRecordAt(List(), 0)->flags & kObjSelected) && Painted(); });
   }
   // The menu item with its update handlers run as when its menu opens.
   QAction* MenuAction(UINT command) {
@@ -189,14 +230,15 @@ class ObjectFormatLiveTest : public pwtest::NewDocumentLive {
       ASSERT_NE(item, nullptr);
       EXPECT_TRUE(item->text().startsWith(QStringLiteral("書式")));
       ASSERT_TRUE(item->isEnabled());
+      const int before = shown_;
       QTest::mouseClick(top->menu(), Qt::LeftButton, {}, top->menu()->actionGeometry(item).center());
-      Settle();
+      AwaitSheet(before);
     };
     const uint8_t fill = Rectangle()->attributes[2];
     QRgb shownBefore = 0, shownAfter = 0, shownAgain = 0;
     int foreBefore = -1, foreAgain = -1, chosen = -1;
     work_ = [&](CObjEditSheet& sheet) {
-      Settle();
+      AwaitPage(sheet.m_colorsPage);
       CForeBackCtrl& swatches = sheet.m_colorsPage.ForeBack();
       foreBefore = swatches.ForeIndex();
       shownBefore = styleFace(sheet);
@@ -205,7 +247,7 @@ class ObjectFormatLiveTest : public pwtest::NewDocumentLive {
       ChooseInPopup(swatches.GetWidget(), [&] { return palette.IsTracking() != FALSE; },
                     [&] { return std::pair{&palette.Window(), palette.Cells()[6].rect}; }, [&] { palette.Cancel(); },
                     QPoint((upper.left + upper.right) / 2, (upper.top + upper.bottom) / 2));
-      Settle();
+      pwtest::PumpUntil([&] { return sheet.GetObjectAttributes()->fillColor != foreBefore && swatches.ForeIndex() != foreBefore; });
       chosen = sheet.GetObjectAttributes()->fillColor;
       shownAfter = styleFace(sheet);
       const QByteArray shots = qgetenv("PW_FORMAT_SHEET_SHOTS");
@@ -225,7 +267,7 @@ class ObjectFormatLiveTest : public pwtest::NewDocumentLive {
     EXPECT_EQ(Rectangle()->attributes[2], chosen);
     EXPECT_TRUE(near(pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->pixel(inside), colourOf(chosen))) << "drawn at once";
     work_ = [&](CObjEditSheet& sheet) {
-      Settle();
+      AwaitPage(sheet.m_colorsPage);
       foreAgain = sheet.m_colorsPage.ForeBack().ForeIndex();
       shownAgain = styleFace(sheet);
     };
@@ -264,7 +306,7 @@ TEST_F(ObjectFormatLiveTest, TheSheetOpensOnARectangleAndCancelTakesItsAppliesBa
     QPushButton* apply = sheet.GetButton(ID_APPLY_NOW);
     applyEnabled.push_back(apply->isEnabled());
     if (const QByteArray shots = qgetenv("PW_FORMAT_SHEET_SHOTS"); !shots.isEmpty()) {
-      QTest::qWait(300);
+      QTest::qWait(300);  // only a picture for a person follows
       QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("format-sheet.png")));
     }
     for (uint8_t colour : {other, uint8_t(other + 2)}) {
@@ -277,8 +319,7 @@ TEST_F(ObjectFormatLiveTest, TheSheetOpensOnARectangleAndCancelTakesItsAppliesBa
     count = sheet.GetApplyCount();
     QTest::mouseClick(sheet.GetButton(IDCANCEL), Qt::LeftButton);
   };
-  item->trigger();
-  Settle();
+  RunSheet(item);
   EXPECT_EQ(shown_, 1);
   EXPECT_EQ(caption, QStringLiteral("オブジェクトの書式"));
   EXPECT_EQ(tabs, (QStringList{QStringLiteral("色"), QStringLiteral("線"), QStringLiteral("影")}));
@@ -300,8 +341,7 @@ TEST_F(ObjectFormatLiveTest, TheSheetOpensOnARectangleAndCancelTakesItsAppliesBa
       counted = sheet.GetApplyCount();
       QTest::mouseClick(sheet.GetButton(IDCANCEL), Qt::LeftButton);
     };
-    MenuAction(ID_PW_FORMAT_OBJECT)->trigger();
-    Settle();
+    RunSheet(MenuAction(ID_PW_FORMAT_OBJECT));
     EXPECT_EQ(counted, kDocUndoLimit) << applies;
     ASSERT_NE(Rectangle(), nullptr);
     EXPECT_EQ(Rectangle()->attributes[2], before) << applies;
@@ -318,7 +358,7 @@ TEST_F(ObjectFormatLiveTest, TheLinesAndColoursPagesChangeTheRectangle) {
   const QByteArray shots = qgetenv("PW_FORMAT_SHEET_SHOTS");
   auto shoot = [&](const char* name) {
     if (shots.isEmpty()) return;
-    QTest::qWait(300);
+    QTest::qWait(300);  // only a picture for a person follows
     QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(QString::fromLocal8Bit(shots)).filePath(QString::fromLatin1(name)));
   };
   QStringList tabs;
@@ -328,7 +368,7 @@ TEST_F(ObjectFormatLiveTest, TheLinesAndColoursPagesChangeTheRectangle) {
     QTabBar* bar = sheet.GetTabControl()->tabBar();
     for (int i = 0; i < bar->count(); ++i) tabs << bar->tabText(i);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
-    Settle();
+    AwaitPage(sheet.m_linesPage);
     CObjEditLines& lines = sheet.m_linesPage;
     shoot("format-lines.png");
     // The width picker: a click opens it, a click on its sixth cell (three points) chooses.
@@ -344,19 +384,21 @@ TEST_F(ObjectFormatLiveTest, TheLinesAndColoursPagesChangeTheRectangle) {
     lineColours.push_back(sheet.GetObjectAttributes()->lineColor);
     widths.push_back(sheet.GetObjectAttributes()->lineWidth);
     QTest::mouseClick(sheet.GetButton(ID_APPLY_NOW), Qt::LeftButton);
-    Settle();
+    pwtest::PumpUntil([&] {
+      return int16_t(pwbytes::GetU16LE(Rectangle()->attributes + 6)) == widths.back() &&
+             Rectangle()->attributes[3] == lineColours.back();
+    });
     widths.push_back(int16_t(pwbytes::GetU16LE(Rectangle()->attributes + 6)));
     lineColours.push_back(Rectangle()->attributes[3]);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
-    Settle();
+    AwaitPage(sheet.m_colorsPage);
     QWidget* radio = sheet.m_colorsPage.GetDlgItem(CObjEditColors::kIdGradientRadio);
     QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
-    Settle();
+    pwtest::PumpUntil([&] { return Checked(radio); });
     shoot("format-colours.png");
     QTest::mouseClick(sheet.GetButton(IDOK), Qt::LeftButton);
   };
-  MenuAction(ID_PW_FORMAT_OBJECT)->trigger();
-  Settle();
+  RunSheet(MenuAction(ID_PW_FORMAT_OBJECT));
   EXPECT_EQ(shown_, 1);
   EXPECT_EQ(tabs, (QStringList{QStringLiteral("色"), QStringLiteral("線"), QStringLiteral("影")}));
   EXPECT_EQ(widths, (std::vector<int16_t>{768, 768})) << "the sheet's record, then the rectangle after Apply";
@@ -370,10 +412,7 @@ TEST_F(ObjectFormatLiveTest, TheLinesAndColoursPagesChangeTheRectangle) {
 // and legend texts keep their size and alignment, as drawn now and as built again.
 TEST_F(ObjectFormatLiveTest, AFillColourForAWholeChartLeavesItsTextsAlone) {
   ASSERT_TRUE(OpenChartSample());
-  const LRect bounds = ObjectRecordAt(List(), 0)->bounds;
-  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
-                    AtPoints((bounds.top + (bounds.bottom - bounds.top) / 3) / 256, (bounds.left + bounds.right) / 2 / 256));
-  Settle();
+  PickWholeChart();
   ASSERT_TRUE(ObjectRecordAt(List(), 0)->flags & kObjSelected) << "the whole chart";
   const int16_t chartId = ObjectRecordAt(List(), 0)->chartId;
   struct Styled {
@@ -412,7 +451,7 @@ TEST_F(ObjectFormatLiveTest, AFillColourForAWholeChartLeavesItsTextsAlone) {
     // The sheet opens at the page used last, which an earlier test in the process may have left.
     if (const int colours = int(tabs.indexOf(QStringLiteral("色"))); colours >= 0 && bar->currentIndex() != colours) {
       QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(colours).center());
-      Settle();
+      AwaitPage(sheet.m_colorsPage);
     }
     // The foreground swatch; the cell of colour 6 from its palette.
     CForeBackCtrl& swatches = sheet.m_colorsPage.ForeBack();
@@ -422,14 +461,13 @@ TEST_F(ObjectFormatLiveTest, AFillColourForAWholeChartLeavesItsTextsAlone) {
     ChooseInPopup(swatches.GetWidget(), [&] { return palette.IsTracking() != FALSE; },
                   [&] { return std::pair{&palette.Window(), palette.Cells()[6].rect}; }, [&] { palette.Cancel(); },
                   QPoint((upper.left + upper.right) / 2, (upper.top + upper.bottom) / 2));
-    Settle();
+    pwtest::PumpUntil([&] { return swatches.ForeIndex() == sheet.GetObjectAttributes()->fillColor && !palette.IsTracking(); });
     colour = sheet.GetObjectAttributes()->fillColor;
     colouredBefore = coloured(uint8_t(colour));
     QTest::mouseClick(sheet.GetButton(IDOK), Qt::LeftButton);
   };
   ASSERT_TRUE(MenuAction(ID_PW_FORMAT_OBJECT)->isEnabled());
-  MenuAction(ID_PW_FORMAT_OBJECT)->trigger();
-  Settle();
+  RunSheet(MenuAction(ID_PW_FORMAT_OBJECT));
   ASSERT_EQ(shown_, 1);
   EXPECT_TRUE(tabs.contains(QStringLiteral("色"))) << tabs.join(',').toStdString();
   ASSERT_GE(colour, 0);
@@ -444,7 +482,7 @@ TEST_F(ObjectFormatLiveTest, AFillColourForAWholeChartLeavesItsTextsAlone) {
   EXPECT_TRUE(same(styled(), before)) << "the texts as the chart draws them now";
   EXPECT_GT(coloured(uint8_t(colour)), colouredBefore) << "the chart's fill took colour " << colour;
   ASSERT_TRUE(RegenerateChartNow(Port(), chartId, false));
-  Settle();
+  AwaitPainted();
   EXPECT_TRUE(same(styled(), before)) << "the texts as the chart's settings build them";
   EXPECT_GT(coloured(uint8_t(colour)), colouredBefore) << "the colour is kept in the chart's settings";
 }
@@ -454,18 +492,8 @@ TEST_F(ObjectFormatLiveTest, ATextOpensTheSheetWithItsFontsPage) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(NewDocument());
   CPaletteBar* bar = frame_->GetPaletteBar();
-  QAction* action = bar->GetButtonAction(bar->CommandToIndex(CPaletteBar::ToolToCommand(kToolText)));
-  ASSERT_NE(action, nullptr);
-  QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
-  Settle();
-  QWidget* widget = Wnd()->GetWidget();
-  const QPoint at = AtPoints(120, 120);
-  QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
-  Settle();
-  QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : widget, QStringLiteral("Ab"));
-  Settle();
-  QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : widget, Qt::Key_Escape);
-  Settle();
+  ASSERT_NE(bar->GetButtonAction(bar->CommandToIndex(CPaletteBar::ToolToCommand(kToolText))), nullptr);
+  ASSERT_TRUE(TypeText(120, 120, QStringLiteral("Ab")));
   QAction* item = MenuAction(ID_PW_FORMAT_OBJECT);
   if (!item || !item->isEnabled()) GTEST_SKIP() << "the typed text is not left selected";
   QStringList tabs;
@@ -477,18 +505,17 @@ TEST_F(ObjectFormatLiveTest, ATextOpensTheSheetWithItsFontsPage) {
     const int fonts = int(tabs.indexOf(QStringLiteral("テキスト")));
     if (fonts >= 0) {
       QTest::mouseClick(tabBar, Qt::LeftButton, {}, tabBar->tabRect(fonts).center());
-      Settle();
+      AwaitPage(sheet.m_fontsPage);
       if (auto* combo = qobject_cast<QComboBox*>(sheet.m_fontsPage.GetDlgItem(CObjEditFonts::kIdFont))) faces = combo->count();
       if (auto* combo = qobject_cast<QComboBox*>(sheet.m_fontsPage.GetDlgItem(CObjEditFonts::kIdStyle))) style = combo->itemText(0);
       if (const QByteArray shots = qgetenv("PW_FORMAT_SHEET_SHOTS"); !shots.isEmpty()) {
-        QTest::qWait(300);
+        QTest::qWait(300);  // only a picture for a person follows
         QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(QString::fromLocal8Bit(shots)).filePath(QStringLiteral("format-text.png")));
       }
     }
     QTest::mouseClick(sheet.GetButton(IDCANCEL), Qt::LeftButton);
   };
-  item->trigger();
-  Settle();
+  RunSheet(item);
   EXPECT_EQ(shown_, 1);
   EXPECT_TRUE(tabs.contains(QStringLiteral("テキスト"))) << tabs.join(',').toStdString();
   EXPECT_GT(faces, 0);
@@ -529,11 +556,7 @@ TEST_F(ObjectFormatLiveTest, AReopenedPageKeepsItsStoredTextStyle) {
   pwtest::ExitProgram(app_);
 
   ASSERT_TRUE(pwtest::StartProgramWithFile(app_, dir_.filePath(QStringLiteral("instance")), path));
-  Settle();
-  doc_ = pwtest::FirstProgramDocument(*app_);
-  auto* child = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
-  view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
-  ASSERT_TRUE(view_ && Wnd() && Wnd()->GetWidget());
+  ASSERT_TRUE(FindOpenedPage());
   const SelectionRecord* s = selection();
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->currentTextStyle.font, font);
@@ -568,11 +591,16 @@ TEST_F(ObjectFormatLiveTest, ASeriesOpensTheSheetOnItsColoursAndTakesTheNewOneEv
   const LRect b = before[1].bounds;
   const int32_t v = (b.top + b.bottom) / 2 / 256, h = (b.left + b.right) / 2 / 256;
   const QPoint at = AtPoints(v, h);
+  const auto picked = [this] {
+    return reinterpret_cast<const SelectionRecord*>(*GetPortSelectionRecord(Port()))->elementIndex;
+  };
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, at);
-  Settle();
+  ASSERT_TRUE(pwtest::PumpUntil([&] { return (ObjectRecordAt(List(), 0)->flags & kObjSelected) && Painted(); }))
+      << "the chart is picked";
+  // The second click must not make a double click with the first: the time is what is waited for.
   QTest::qWait(QApplication::doubleClickInterval() + 50);
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, at);
-  Settle();
+  ASSERT_TRUE(pwtest::PumpUntil([&] { return picked() != -1 && Painted(); })) << "the series is picked";
   const QRgb oldPixel = pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->pixel(at);
 
   int shownFill = -1, shownFore = -1, chosen = -1;
@@ -585,13 +613,12 @@ TEST_F(ObjectFormatLiveTest, ASeriesOpensTheSheetOnItsColoursAndTakesTheNewOneEv
     ChooseInPopup(swatches.GetWidget(), [&] { return palette.IsTracking() != FALSE; },
                   [&] { return std::pair{&palette.Window(), palette.Cells()[6].rect}; }, [&] { palette.Cancel(); },
                   QPoint((upper.left + upper.right) / 2, (upper.top + upper.bottom) / 2));
-    Settle();
+    pwtest::PumpUntil([&] { return sheet.GetObjectAttributes()->fillColor != shownFill; });
     chosen = sheet.GetObjectAttributes()->fillColor;
     QTest::mouseClick(sheet.GetButton(IDOK), Qt::LeftButton);
   };
   ASSERT_TRUE(MenuAction(ID_PW_FORMAT_OBJECT)->isEnabled());
-  MenuAction(ID_PW_FORMAT_OBJECT)->trigger();
-  Settle();
+  RunSheet(MenuAction(ID_PW_FORMAT_OBJECT));
   ASSERT_EQ(shown_, 1);
   EXPECT_EQ(shownFill, before[1].fill) << "the sheet shows the series' fill, not the chart's";
   EXPECT_EQ(shownFore, before[1].fill);
@@ -646,10 +673,7 @@ namespace {
 // take the size as it is drawn now and as its settings build it again; Cancel takes it back.
 TEST_F(ObjectFormatLiveTest, TheTextSizeForAWholeChartReachesItsTexts) {
   ASSERT_TRUE(OpenChartSample());
-  const LRect bounds = ObjectRecordAt(List(), 0)->bounds;
-  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
-                    AtPoints((bounds.top + (bounds.bottom - bounds.top) / 3) / 256, (bounds.left + bounds.right) / 2 / 256));
-  Settle();
+  PickWholeChart();
   ASSERT_TRUE(ObjectRecordAt(List(), 0)->flags & kObjSelected) << "the whole chart";
   const int16_t chartId = ObjectRecordAt(List(), 0)->chartId;
   // The sizes of the chart's texts, in the order of its list.
@@ -674,16 +698,15 @@ TEST_F(ObjectFormatLiveTest, TheTextSizeForAWholeChartReachesItsTexts) {
       ASSERT_GE(item, 0);
       size->showPopup();
       QAbstractItemView* list = size->view();
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window(), pwtest::kLiveDeadlineMs));
       list->scrollTo(list->model()->index(item, 0));
       QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(item, 0)).center());
-      Settle();
+      pwtest::PumpUntil([&] { return size->currentText() == QStringLiteral("16") && !list->isVisible(); });
       ASSERT_EQ(size->currentText(), QStringLiteral("16"));
       QTest::mouseClick(sheet.GetButton(ok ? IDOK : IDCANCEL), Qt::LeftButton);
     };
     ASSERT_TRUE(MenuAction(32955)->isEnabled());
-    MenuAction(32955)->trigger();
-    Settle();
+    RunSheet(MenuAction(32955));
   };
   ASSERT_NO_FATAL_FAILURE(pickSize(false));
   EXPECT_EQ(sizes(), before) << "Cancel changes nothing";
@@ -693,7 +716,7 @@ TEST_F(ObjectFormatLiveTest, TheTextSizeForAWholeChartReachesItsTexts) {
   EXPECT_EQ(after.size(), before.size());
   for (int s : after) EXPECT_EQ(s, 16);
   ASSERT_TRUE(RegenerateChartNow(Port(), chartId, false));
-  Settle();
+  AwaitPainted();
   for (int s : sizes()) EXPECT_EQ(s, 16) << "kept in the chart's settings";
 }
 
@@ -705,7 +728,7 @@ namespace {
 void ShootSheet(CObjEditSheet& sheet, const char* name) {
   const QByteArray shots = qgetenv("PW_FORMAT_SHEET_SHOTS");
   if (shots.isEmpty()) return;
-  QTest::qWait(200);
+  QTest::qWait(200);  // only a picture for a person follows
   sheet.GetDialogWidget()->grab().save(QDir(QString::fromLocal8Bit(shots)).filePath(QString::fromLatin1(name)));
 }
 
@@ -744,28 +767,31 @@ TEST_F(ObjectFormatLiveTest, AShadowTypedOnTheShadowsPageIsDrawnAndUndone) {
       const int tab = TabOf(sheet, "影");
       ASSERT_GE(tab, 0);
       ClickTab(sheet, tab);
-      Settle();
+      AwaitPage(sheet.m_shadowsPage);
       CObjEditShadows& page = sheet.m_shadowsPage;
       QWidget* outside = page.GetDlgItem(CObjEditShadows::kIdOutside);
       QTest::mouseClick(outside, Qt::LeftButton, {}, QPoint(6, outside->height() / 2));
-      Settle();
+      pwtest::PumpUntil([&] { return Checked(outside); });
+      QWidget* vert = page.GetDlgItem(CObjEditShadows::kIdVert);
       TypeInto(page.GetDlgItem(CObjEditShadows::kIdHorz), QStringLiteral("8"));
-      TypeInto(page.GetDlgItem(CObjEditShadows::kIdVert), QStringLiteral("8"));
-      Settle();
+      TypeInto(vert, QStringLiteral("8"));
+      // The Tab out of the second field has moved the focus on.
+      pwtest::PumpUntil([&] {
+        return page.GetDlgItemText(CObjEditShadows::kIdHorz) == QStringLiteral("8") &&
+               page.GetDlgItemText(CObjEditShadows::kIdVert) == QStringLiteral("8") && !vert->hasFocus();
+      });
       if (button == IDOK) ShootSheet(sheet, "format-shadows.png");
       QTest::mouseClick(sheet.GetButton(button), Qt::LeftButton);
     };
   };
   work_ = work(IDCANCEL);
-  MenuAction(ID_PW_FORMAT_OBJECT)->trigger();
-  Settle();
+  RunSheet(MenuAction(ID_PW_FORMAT_OBJECT));
   ASSERT_EQ(shown_, 1);
   ASSERT_NE(Rectangle(), nullptr);
   EXPECT_EQ(std::vector<uint8_t>(Rectangle()->attributes + 24, Rectangle()->attributes + 30), before) << "Cancel";
 
   work_ = work(IDOK);
-  MenuAction(ID_PW_FORMAT_OBJECT)->trigger();
-  Settle();
+  RunSheet(MenuAction(ID_PW_FORMAT_OBJECT));
   ASSERT_EQ(shown_, 2);
   ASSERT_NE(Rectangle(), nullptr);
   const uint8_t* a = Rectangle()->attributes;
@@ -773,17 +799,20 @@ TEST_F(ObjectFormatLiveTest, AShadowTypedOnTheShadowsPageIsDrawnAndUndone) {
   EXPECT_EQ(int8_t(a[28]), 8);
   EXPECT_EQ(a[29], 1) << "outside";
   pwmessages::UpdateWindow(Wnd()->m_hWnd);
-  Settle();
+  AwaitPainted();
   EXPECT_NE(pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->pixel(beside), empty) << "the shadow is drawn";
 
   QAction* undo = MenuAction(ID_EDIT_UNDO);
   ASSERT_TRUE(undo && undo->isEnabled());
   undo->trigger();
-  Settle();
+  pwtest::PumpUntil([&] {
+    return Rectangle() && std::vector<uint8_t>(Rectangle()->attributes + 24, Rectangle()->attributes + 30) == before &&
+           Painted();
+  });
   ASSERT_NE(Rectangle(), nullptr);
   EXPECT_EQ(std::vector<uint8_t>(Rectangle()->attributes + 24, Rectangle()->attributes + 30), before) << "undone";
   pwmessages::UpdateWindow(Wnd()->m_hWnd);
-  Settle();
+  AwaitPainted();
   EXPECT_EQ(pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->pixel(beside), empty) << "the shadow is gone";
 }
 
@@ -792,16 +821,8 @@ TEST_F(ObjectFormatLiveTest, AShadowTypedOnTheShadowsPageIsDrawnAndUndone) {
 TEST_F(ObjectFormatLiveTest, AStartHeadTickedOnTheArrowsPageIsDrawnAndUndone) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(NewDocument());
-  CPaletteBar* bar = frame_->GetPaletteBar();
-  QAction* tool = bar->GetButtonAction(bar->CommandToIndex(CPaletteBar::ToolToCommand(kToolArrow)));
-  ASSERT_NE(tool, nullptr);
-  QTest::mouseClick(bar->GetToolBar()->widgetForAction(tool), Qt::LeftButton);
-  Settle();
-  QWidget* widget = Wnd()->GetWidget();
-  const QPoint from = AtPoints(120, 100), to = AtPoints(120, 220);
-  pwtest::DragWhileTracked(widget, from, {from + (to - from) * 1 / 4, from + (to - from) * 2 / 4, from + (to - from) * 3 / 4, to});
-  pwmessages::DispatchWaiting();
-  Settle();
+  ASSERT_NO_FATAL_FAILURE(ChooseTool(kToolArrow));
+  DragShape(AtPoints(120, 100), AtPoints(120, 220));
   const ObjectRecord* arrow = Rectangle();
   ASSERT_NE(arrow, nullptr);
   ASSERT_EQ(arrow->kind, kKindArrow);
@@ -810,7 +831,7 @@ TEST_F(ObjectFormatLiveTest, AStartHeadTickedOnTheArrowsPageIsDrawnAndUndone) {
   // The window's pixels a little above and below the line near its start, where a head's wings lie.
   const auto wings = [&] {
     pwmessages::UpdateWindow(Wnd()->m_hWnd);
-    Settle();
+    AwaitPainted();
     const QImage* image = pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
     const QPoint start = AtPoints(120, 100);
     int n = 0;
@@ -825,16 +846,15 @@ TEST_F(ObjectFormatLiveTest, AStartHeadTickedOnTheArrowsPageIsDrawnAndUndone) {
     const int tab = TabOf(sheet, "矢印");
     ASSERT_GE(tab, 0);
     ClickTab(sheet, tab);
-    Settle();
+    AwaitPage(sheet.m_arrowsPage);
     QWidget* start = sheet.m_arrowsPage.GetDlgItem(CObjEditArrows::kIdAtStart);
     QTest::mouseClick(start, Qt::LeftButton, {}, QPoint(6, start->height() / 2));
     QTest::mouseClick(sheet.GetButton(ID_APPLY_NOW), Qt::LeftButton);
-    Settle();
+    pwtest::PumpUntil([&] { return (Rectangle()->flags & 0x40000) != 0; });
     EXPECT_TRUE(Rectangle()->flags & 0x40000) << "applied";
     QTest::mouseClick(sheet.GetButton(IDCANCEL), Qt::LeftButton);
   };
-  MenuAction(ID_PW_FORMAT_OBJECT)->trigger();
-  Settle();
+  RunSheet(MenuAction(ID_PW_FORMAT_OBJECT));
   ASSERT_EQ(shown_, 1);
   arrow = Rectangle();
   ASSERT_NE(arrow, nullptr);
@@ -850,17 +870,16 @@ TEST_F(ObjectFormatLiveTest, AStartHeadTickedOnTheArrowsPageIsDrawnAndUndone) {
     const int tab = TabOf(sheet, "矢印");
     ASSERT_GE(tab, 0);
     ClickTab(sheet, tab);
-    Settle();
+    AwaitPage(sheet.m_arrowsPage);
     CObjEditArrows& page = sheet.m_arrowsPage;
     endChecked = page.IsDlgButtonChecked(CObjEditArrows::kIdAtEnd);
     QWidget* start = page.GetDlgItem(CObjEditArrows::kIdAtStart);
     QTest::mouseClick(start, Qt::LeftButton, {}, QPoint(6, start->height() / 2));
-    Settle();
+    pwtest::PumpUntil([&] { return Checked(start); });
     ShootSheet(sheet, "format-arrows.png");
     QTest::mouseClick(sheet.GetButton(IDOK), Qt::LeftButton);
   };
-  MenuAction(ID_PW_FORMAT_OBJECT)->trigger();
-  Settle();
+  RunSheet(MenuAction(ID_PW_FORMAT_OBJECT));
   ASSERT_EQ(shown_, 1);
   EXPECT_TRUE(tabs.contains(QStringLiteral("影"))) << tabs.join(',').toStdString();
   EXPECT_TRUE(tabs.contains(QStringLiteral("矢印"))) << tabs.join(',').toStdString();
@@ -873,7 +892,7 @@ TEST_F(ObjectFormatLiveTest, AStartHeadTickedOnTheArrowsPageIsDrawnAndUndone) {
   QAction* undo = MenuAction(ID_EDIT_UNDO);
   ASSERT_TRUE(undo && undo->isEnabled());
   undo->trigger();
-  Settle();
+  pwtest::PumpUntil([&] { return Rectangle() && (Rectangle()->flags & 0xC0000) == flagsBefore && Painted(); });
   arrow = Rectangle();
   ASSERT_NE(arrow, nullptr);
   EXPECT_EQ(arrow->flags & 0xC0000, flagsBefore) << "undone";
@@ -903,7 +922,7 @@ TEST_F(ObjectFormatLiveTest, ATextOpensTheSpacingPageWithItsChoices) {
     const int tab = TabOf(sheet, "間隔");
     if (tab >= 0) {
       ClickTab(sheet, tab);
-      Settle();
+      AwaitPage(sheet.m_spacingPage);
       CObjEditSpacing& page = sheet.m_spacingPage;
       if (auto* combo = qobject_cast<QComboBox*>(page.GetDlgItem(CObjEditSpacing::kIdSpacing))) {
         for (int i = 0; i < combo->count(); ++i) choices << combo->itemText(i);
@@ -914,8 +933,7 @@ TEST_F(ObjectFormatLiveTest, ATextOpensTheSpacingPageWithItsChoices) {
     }
     QTest::mouseClick(sheet.GetButton(IDCANCEL), Qt::LeftButton);
   };
-  item->trigger();
-  Settle();
+  RunSheet(item);
   ASSERT_EQ(shown_, 1);
   ASSERT_TRUE(tabs.contains(QStringLiteral("間隔"))) << tabs.join(',').toStdString();
   EXPECT_EQ(choices, (QStringList{QStringLiteral("1行"), QStringLiteral("1.5行"), QStringLiteral("2行"), QStringLiteral("指定")}));
@@ -952,7 +970,7 @@ TEST_F(ObjectFormatLiveTest, TwoLinesChosenOnTheSpacingPageSpaceTheTextsLines) {
     const int tab = TabOf(sheet, "間隔");
     ASSERT_GE(tab, 0);
     ClickTab(sheet, tab);
-    Settle();
+    AwaitPage(sheet.m_spacingPage);
     CObjEditSpacing& page = sheet.m_spacingPage;
     sentence = page.GetDlgItemText(CObjEditSpacing::kIdSizeText);
     auto* combo = qobject_cast<QComboBox*>(page.GetDlgItem(CObjEditSpacing::kIdSpacing));
@@ -961,14 +979,13 @@ TEST_F(ObjectFormatLiveTest, TwoLinesChosenOnTheSpacingPageSpaceTheTextsLines) {
     QTest::keyClick(combo, Qt::Key_Home);
     QTest::keyClick(combo, Qt::Key_Down);
     QTest::keyClick(combo, Qt::Key_Down);
-    Settle();
+    pwtest::PumpUntil([&] { return combo->currentText() == QStringLiteral("2行") && page.LineSpacing() > 0; });
     EXPECT_EQ(combo->currentText(), QStringLiteral("2行"));
     chosenSpacing = page.LineSpacing();
     ShootSheet(sheet, "format-spacing-two.png");
     QTest::mouseClick(sheet.GetButton(IDOK), Qt::LeftButton);
   };
-  item->trigger();
-  Settle();
+  RunSheet(item);
   ASSERT_EQ(shown_, 1);
   EXPECT_EQ(sentence, QStringLiteral("テキストボックス内のテキストは、%1 ポイントです。").arg(largest));
   ASSERT_GT(chosenSpacing, 0);
@@ -987,10 +1004,7 @@ namespace {
 // works; choosing 日付/時間(&D) and OK stores the date and time format in the chart's style.
 TEST_F(ObjectFormatLiveTest, AChartOpensTheDataPageWithItsTypesAndSample) {
   ASSERT_TRUE(OpenChartSample());
-  const LRect bounds = ObjectRecordAt(List(), 0)->bounds;
-  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
-                    AtPoints((bounds.top + (bounds.bottom - bounds.top) / 3) / 256, (bounds.left + bounds.right) / 2 / 256));
-  Settle();
+  PickWholeChart();
   ASSERT_TRUE(ObjectRecordAt(List(), 0)->flags & kObjSelected) << "the whole chart";
   QAction* item = MenuAction(ID_PW_FORMAT_OBJECT);
   ASSERT_NE(item, nullptr) << "書式 › オブジェクト";
@@ -1004,7 +1018,7 @@ TEST_F(ObjectFormatLiveTest, AChartOpensTheDataPageWithItsTypesAndSample) {
     const int tab = TabOf(sheet, "データ");
     if (tab < 0) return;
     ClickTab(sheet, tab);
-    Settle();
+    AwaitPage(sheet.m_dataPage);
     CObjEditData& page = sheet.m_dataPage;
     for (int id : {CObjEditData::kIdNumberType, CObjEditData::kIdDateType, CObjEditData::kIdCurrencyType})
       if (auto* b = qobject_cast<QAbstractButton*>(page.GetDlgItem(id)); b && b->isVisible()) radios << b->text();
@@ -1012,14 +1026,16 @@ TEST_F(ObjectFormatLiveTest, AChartOpensTheDataPageWithItsTypesAndSample) {
     ShootSheet(sheet, "format-data.png");
     QWidget* date = page.GetDlgItem(CObjEditData::kIdDateType);
     QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(6, date->height() / 2));
-    Settle();
+    pwtest::PumpUntil([&] {
+      return page.GetDlgItem(CObjEditData::kIdDateCombo)->isVisible() &&
+             page.GetDlgItemText(CObjEditData::kIdSample) != numberSample;
+    });
     dateListShown = page.GetDlgItem(CObjEditData::kIdDateCombo)->isVisible();
     dateSample = page.GetDlgItemText(CObjEditData::kIdSample);
     ShootSheet(sheet, "format-data-date.png");
     QTest::mouseClick(sheet.GetButton(IDOK), Qt::LeftButton);
   };
-  item->trigger();
-  Settle();
+  RunSheet(item);
   ASSERT_EQ(shown_, 1);
   ASSERT_TRUE(tabs.contains(QStringLiteral("データ"))) << tabs.join(',').toStdString();
   EXPECT_EQ(radios, (QStringList{QStringLiteral("数値(&N)"), QStringLiteral("日付/時間(&D)"), QStringLiteral("通貨(&C)")}));

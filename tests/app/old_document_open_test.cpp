@@ -117,7 +117,7 @@ TEST_F(OldDocumentOpenLive, FileOpenOfAVersion4DocumentIsToldOnceAndOpensNothing
   EXPECT_TRUE(view_->GetCurrentCanvasWnd() != nullptr) << "the open document stays";
   // Under a display, PW_OLD_DOCUMENT_SHOT names a file for a picture of the whole screen.
   if (const QString shot = qEnvironmentVariable("PW_OLD_DOCUMENT_SHOT"); !shot.isEmpty()) {
-    QTest::qWait(300);
+    QTest::qWait(300);  // only a picture for a person follows
     QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
   }
 }

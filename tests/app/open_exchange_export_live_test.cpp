@@ -13,28 +13,24 @@
 #include "platform/messages/dispatch.h"
 #include "platform/mfc/file_dialog.h"
 #include "tests/app/started_program_menus.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
 class OpenExchangeExportLive : public pwtest::StartedProgramMenus {
  protected:
-  void Settle() {
-    for (int i = 0; i < 10; ++i) {
-      QTest::qWait(5);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
-  }
 };
 
 TEST_F(OpenExchangeExportLive, AnXlsExportStopsWithTheUnknownErrorAndWritesNothing) {
   ASSERT_TRUE(StartWithSample());
   if (!child_->IsDataShown()) child_->OnToggleDataWindow();
-  Settle();
+  pwtest::PumpUntil([&] {
+    return child_->IsDataShown() && child_->GetDataWindow() && child_->GetDataWindow()->GetWidget()->isVisible();
+  });
   DataWind* data = child_->GetDataWindow();
   ASSERT_NE(data, nullptr);
   data->GetWidget()->activateWindow();
-  Settle();
+  pwtest::PumpUntil([&] { return data->GetWidget()->window()->isActiveWindow(); });
   if (!Main()->IsTextTargetDataWindow()) data->OnNcActivate(TRUE);
   ASSERT_TRUE(Main()->IsTextTargetDataWindow());
   const QString out = dir_.filePath(QStringLiteral("book.xls"));
@@ -49,7 +45,7 @@ TEST_F(OpenExchangeExportLive, AnXlsExportStopsWithTheUnknownErrorAndWritesNothi
   };
   QCursor::setPos(app_->GetMainMenuBar()->mapToGlobal(QPoint(5, 5)));
   ASSERT_TRUE(Choose(QStringLiteral("データ"), ID_PW_DATA_EXPORT));
-  Settle();
+  pwtest::PumpUntil([&] { return !boxes_.empty(); });
   EXPECT_EQ(boxes_, std::vector<std::string>{"原因不明のエラー"});
   EXPECT_FALSE(QFile::exists(out));
 }

@@ -23,6 +23,8 @@
 
 #include <QDir>
 #include <QClipboard>
+#include <QMimeData>
+#include <QTextCharFormat>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
@@ -62,6 +64,7 @@
 #include "views/drawing_wnd_input.h"
 #include "views/pw_view_chart_gallery.h"
 #include "tests/support/mouse_drag.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -244,19 +247,18 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
     LPtToPt(Port(), LPoint{v * 256, h * 256}, &p, Point{0, 0});
     return QPoint(p.h, p.v);
   }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      Pump();
-    }
-  }
+  // The page window has nothing left to paint.
+  bool Painted() { return !pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr); }
+  void WaitPainted() { EXPECT_TRUE(pwtest::PumpUntil([&] { return Painted(); })) << "the page is drawn"; }
+  int Count() { return CountObjects(List(), false); }
   void Click(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::mouseClick(PageWidget(), Qt::LeftButton, modifiers, at);
-    Settle();
+    WaitPainted();
+    // The next click must not make a double click with this one: the time is what is waited for.
     QTest::qWait(QApplication::doubleClickInterval() + 50);
   }
   void Drag(QPoint from, QPoint to, int steps = 4) {
+    const int before = Count();
     std::vector<QPoint> path;
     for (int i = 1; i <= steps; ++i) {
       // A freehand stroke bends: its middle runs off the straight line.
@@ -265,20 +267,21 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
     }
     pwtest::DragWhileTracked(PageWidget(), from, std::move(path));
     pwmessages::DispatchWaiting();
-    Settle();
+    EXPECT_TRUE(pwtest::PumpUntil([&] { return Count() == before + 1 && Painted(); })) << "the drag drew a shape";
   }
   // Clicks at each point but the last, which is double-clicked: a polygon or a curve.
   void ClickPoints(const std::vector<QPoint>& points) {
     for (size_t i = 0; i + 1 < points.size(); ++i) Click(points[i]);
     QTest::mouseDClick(PageWidget(), Qt::LeftButton, Qt::NoModifier, points.back());
-    Settle();
+    // Not every tool has made its object by now (a curve has not): the paint is what is waited for.
+    WaitPainted();
   }
   void ChooseTool(int tool) {
     CPaletteBar* bar = Main()->GetPaletteBar();
     QAction* action = bar->GetButtonAction(bar->CommandToIndex(CPaletteBar::ToolToCommand(tool)));
     ASSERT_NE(action, nullptr);
     QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
-    Settle();
+    ASSERT_TRUE(pwtest::PumpUntil([&] { return bar->GetCurrentTool() == tool; })) << "the tool is chosen";
   }
   void Deselect() {
     ChooseTool(kToolSelection);
@@ -288,7 +291,7 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
   void Apply(uint32_t mask, const ObjectAttributes& a) {
     ObjectAttributes copy = a;
     Wnd()->GetCanvas()->ApplyAttributesToSelection(mask, &copy);
-    Settle();
+    WaitPainted();
   }
   // A shape drawn by dragging with the tool, then the attributes applied to it.
   void Shape(int tool, QPoint from, QPoint to, uint32_t mask, const ObjectAttributes& a) {
@@ -307,8 +310,9 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
     ASSERT_NE(canvas, nullptr);
     const LPoint point{at.y(), at.x()};
     canvas->CreateTextAtPoint(&point);
-    Pump();
-    pwrichedit::RichEditControl* editor = pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd());
+    const auto editorOf = [] { return pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd()); };
+    pwtest::PumpUntil([&] { return editorOf() && editorOf()->isVisible(); });
+    pwrichedit::RichEditControl* editor = editorOf();
     ASSERT_TRUE(editor && editor->isVisible());
     CTextBar* bar = Main()->GetTextBar();
     ASSERT_NE(bar, nullptr);
@@ -316,12 +320,13 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
       for (const UINT id : piece.buttons) {
         QAction* action = bar->GetButtonAction(bar->CommandToIndex(id));
         ASSERT_NE(action, nullptr);
+        const QTextCharFormat was = editor->currentCharFormat();
         QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
-        Pump();
+        EXPECT_TRUE(pwtest::PumpUntil([&] { return editor->currentCharFormat() != was; })) << "the button sets the style";
       }
       Type(editor, piece.text);
     }
-    Pump();
+    pwtest::PumpUntil([&] { return editor->toPlainText().endsWith(pieces.back().text); });
   }
   void ClickTextBoxBar(UINT id) {
     CTextEditBar* bar = Main()->GetTextEditBar();
@@ -331,7 +336,8 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
     QWidget* button = bar->GetToolBar()->widgetForAction(action);
     ASSERT_TRUE(button && button->isVisible() && button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
-    Pump();
+    // The command's posted turns run before the first check, then the page is drawn.
+    WaitPainted();
   }
   // Key presses that carry each character, Japanese ones as an input method gives them.
   static void Type(QWidget* editor, const QString& text) {
@@ -348,10 +354,11 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
   }
   void ClearPage() {
     ChooseTool(kToolSelection);
+    const int all = Count();
     QTest::keyClick(PageWidget(), Qt::Key_A, Qt::ControlModifier);
-    Settle();
+    ASSERT_TRUE(pwtest::PumpUntil([&] { return CountObjects(List(), true) == all; })) << "all selected";
     QTest::keyClick(PageWidget(), Qt::Key_Delete);
-    Settle();
+    ASSERT_TRUE(pwtest::PumpUntil([&] { return Count() == 0 && Painted(); })) << "the page cleared";
   }
   void MakeFromGallery(int32_t type) {
     ChartGalleryResult given;
@@ -363,8 +370,9 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
       *out = given;
       return intptr_t(IDOK);
     });
+    CDrawingWnd* before = Wnd();
     ASSERT_TRUE(Choose(QStringLiteral("グラフ"), ID_PW_CHART_GALLERY));
-    Settle();
+    ASSERT_TRUE(pwtest::PumpUntil([&] { return Wnd() != before && Painted(); })) << "the new canvas is drawn";
   }
 
   void BuildPage(const Row& row, std::vector<QString>* texts) {
@@ -447,9 +455,9 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
         Shape(kToolOval, AtPoints(160, 200), AtPoints(320, 420), kAttrFillColor, a);
         ChooseTool(kToolSelection);
         QTest::keyClick(PageWidget(), Qt::Key_A, Qt::ControlModifier);
-        Settle();
+        pwtest::PumpUntil([&] { return CountObjects(List(), true) == 2; });
         QTest::keyClick(PageWidget(), Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
-        Settle();
+        pwtest::PumpUntil([&] { return Count() == 1 && Painted(); });
         EXPECT_EQ(CountObjects(List(), false), 1) << "one group";
         break;
       case Page::Pictograph:
@@ -465,12 +473,14 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
         image.fill(Qt::red);
         QPainter(&image).fillRect(0, 40, 120, 40, Qt::blue);
         QApplication::clipboard()->setImage(image);
-        Settle();
+        pwtest::PumpUntil([&] {
+          const QMimeData* data = QApplication::clipboard()->mimeData();
+          return data && data->hasImage();
+        });
         ChooseTool(kToolSelection);
         QTest::keyClick(PageWidget(), Qt::Key_V, Qt::ControlModifier);
         // The picture's conversion can outlast a settle on a loaded machine: wait for it.
-        pwtest::PumpUntil([&] { return CountObjects(List(), false) == 1; });
-        Settle();
+        pwtest::PumpUntil([&] { return CountObjects(List(), false) == 1 && Painted(); });
         EXPECT_EQ(CountObjects(List(), false), 1) << "the pasted picture";
         break;
       }
@@ -484,6 +494,7 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
   QImage Window() {
     pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, true);
     pwmessages::UpdateWindow(Wnd()->m_hWnd);
+    if (!pwtest::PumpUntil([&] { return Painted(); })) return QImage();
     QImage* back = pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
     if (!back || back->width() < pwtest::kPageAreaPx.width() || back->height() < pwtest::kPageAreaPx.height())
       return QImage();
@@ -506,7 +517,8 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
     PWWinExport exporter;
     const bool done = exporter.ExportCanvas(Wnd()->GetCanvas());
     modal_ = nullptr;
-    Settle();
+    // What the dialog covered is painted again before the next output reads the page.
+    WaitPainted();
     return done;
   }
   // The current canvas printed through the standard bar's print button into a PDF at 300 dpi.
@@ -526,9 +538,10 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
           QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton);
           clicked = true;
         }
-    for (int i = 0; i < 200 && !QFileInfo::exists(path); ++i) Settle();
+    // The print runs inside the command's turn: the file is whole once the loop is back here.
+    if (clicked) pwtest::PumpUntil([&] { return QFileInfo::exists(path); });
     modal_ = nullptr;
-    Settle();
+    WaitPainted();
     return clicked && QFileInfo::exists(path);
   }
   // An EPS rendered by Ghostscript at the window's 96 dpi, with only the fonts the file and
@@ -567,7 +580,7 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
 TEST_P(OutputLikenessTable, EachOutputDrawsThePageAsTheWindowDoes) {
   const Row row = GetParam();
   ASSERT_TRUE(StartWithSample());
-  Settle();
+  WaitPainted();
   std::vector<QString> texts;
   BuildPage(row, &texts);
   if (HasFatalFailure()) return;

@@ -28,6 +28,7 @@
 #include "platform/profile/profile.h"
 #include "platform/uisink/uisink.h"
 #include "tests/support/test_support.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ class RangeDialogsTest : public ::testing::Test {
       QWidget* w = dialog_->GetSafeWidget();
       w->activateWindow();
       QApplication::setActiveWindow(w);
-      QTest::qWait(5);
+      EXPECT_TRUE(pwtest::WaitUntil([&] { return w->isActiveWindow(); })) << "the dialog is active";
       if (work_) work_();
       dialog_ = nullptr;
       return IDCANCEL;  // stands only when the work did not end the dialog
@@ -126,7 +127,8 @@ class RangeDialogsTest : public ::testing::Test {
   // Tab out of the focused control, as a person leaves a field.
   void LeaveField() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QTest::qWait(5);
+    // The field's check on leaving may take the focus back: no state tells, so what the key posted runs.
+    EXPECT_TRUE(pwtest::RunPosted());
   }
   bool Checked(int id) { return Item<QAbstractButton>(id)->isChecked(); }
   bool Enabled(int id) { return Item(id)->isEnabled(); }

@@ -22,6 +22,7 @@
 #include "platform/messages/widget_window.h"
 #include "platform/messages/window.h"
 #include "tests/fakes/grid/fake_data_mgr.h"
+#include "tests/support/wait_until.h"
 
 namespace gridparts {
 
@@ -85,7 +86,7 @@ class GridPartsTest : public ::testing::Test {
     frame_->show();
     other_->show();
     frame_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get(), pwtest::kLiveDeadlineMs));
     Pump();
     messages_.clear();
   }

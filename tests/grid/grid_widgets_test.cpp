@@ -24,6 +24,7 @@
 #include "platform/messages/widget_window.h"
 #include "platform/messages/window.h"
 #include "tests/fakes/grid/fake_data_mgr.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ class GridWidgetsTest : public ::testing::Test {
     ASSERT_TRUE(grid_->CreateGridWindow(WS_CHILD | WS_VISIBLE, RECT{0, 0, 700, 420}, frame_->Hwnd(), 1));
     frame_->show();
     frame_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get(), pwtest::kLiveDeadlineMs));
     ASSERT_NE(grid_->m_CUGGrid, nullptr);
     area_ = grid_->m_CUGGrid->GetWidget();
     ASSERT_NE(area_, nullptr);

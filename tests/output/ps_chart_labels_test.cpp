@@ -126,6 +126,42 @@ class ChartLabels : public pwtest::PSJobFixture {
       if (c.code == kPSShowText || c.code == kPSShowSmallText) shows.push_back(c);
     return shows;
   }
+  // The label alone on an EPS page of the size given (points), written by the EPS driver and drawn
+  // by Ghostscript at the resolution with the device's arguments given; null when either failed.
+  QImage RenderedEps(int16_t i, int32_t height, int32_t width, double dpi, const QStringList& device,
+                     const QString& name) {
+    Record()->pageHeight = height * 256;
+    Record()->pageWidth = width * 256;
+    gPSOperatorProc = nullptr;
+    ClearOut();
+    context_.areaLRect = LRect{0, 0, height * 256, width * 256};
+    EPSDriverProc(kDriverBeginDocument, port_, &context_);
+    Send(i);
+    EPSDriverProc(kDriverFinish, port_, &context_);
+    gPSOperatorProc = RecordCall;
+    const QString folder = pwtest::TempRoot() + "/" + name;
+    QDir().mkpath(folder);
+    const QString eps = folder + "/label.eps", png = folder + "/label.png";
+    {
+      QFile f(eps);
+      if (!f.open(QIODevice::WriteOnly)) {
+        ADD_FAILURE() << "the EPS cannot be written to " << eps.toStdString();
+        return QImage();
+      }
+      f.write(Out().data(), qint64(Out().size()));
+    }
+    QFile::remove(png);
+    QProcess run;
+    run.start(QStandardPaths::findExecutable(QStringLiteral("gs")),
+              QStringList{"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r" + QString::number(dpi)} + device +
+                  QStringList{"-sOutputFile=" + png, eps});
+    run.waitForFinished(120000);
+    if (run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) {
+      ADD_FAILURE() << run.readAllStandardError().toStdString();
+      return QImage();
+    }
+    return QImage(png).convertToFormat(QImage::Format_RGB32);
+  }
   Handle store_ = nullptr;
 };
 
@@ -502,29 +538,7 @@ TEST_F(ChartLabels, AnEpsLabelsLinesAndSuperscriptRenderWhereTheWindowDrawsThem)
   const int16_t i = NewLabel(u"Ax2AbCd", {{8, 0, 2, 1, float(ax), 12}, {1, 2, 1, 1, 5, 8}, {8, 3, 2, 2, 12, 12},
                                           {8, 5, 2, 3, 12, 12}},
                              3, 100, 512);
-  Record()->pageHeight = 100 * 256;
-  Record()->pageWidth = 150 * 256;
-  gPSOperatorProc = nullptr;
-  ClearOut();
-  context_.areaLRect = LRect{0, 0, 100 * 256, 150 * 256};
-  EPSDriverProc(kDriverBeginDocument, port_, &context_);
-  Send(i);
-  EPSDriverProc(kDriverFinish, port_, &context_);
-  const QString folder = pwtest::TempRoot() + "/eps-label";
-  QDir().mkpath(folder);
-  const QString eps = folder + "/label.eps", png = folder + "/label.png";
-  {
-    QFile f(eps);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(Out().data(), qint64(Out().size()));
-  }
-  QFile::remove(png);
-  QProcess run;
-  run.start(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r" + QString::number(dpi), "-sDEVICE=png16m",
-                 "-sOutputFile=" + png, eps});
-  run.waitForFinished(60000);
-  ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
-  const QImage page = QImage(png).convertToFormat(QImage::Format_RGB32);
+  const QImage page = RenderedEps(i, 100, 150, dpi, {"-sDEVICE=png16m"}, QStringLiteral("eps-label"));
   ASSERT_FALSE(page.isNull());
   // The window: line n's top n - 1 steps down, a step the cell ascent and 6 points for the
   // superscript before; the superscript's top 3 points above its line's.
@@ -604,30 +618,8 @@ TEST_F(ChartLabels, AJapaneseEpsLabelDrawsEveryStrokeOfTheWindowsOutlines) {
     Style(i)->size = c.size;
     Style(i)->font = gothic;
     Style(i)->face = c.bold ? 1 : 0;
-    Record()->pageHeight = 60 * 256;
-    Record()->pageWidth = 250 * 256;
-    gPSOperatorProc = nullptr;
-    ClearOut();
-    context_.areaLRect = LRect{0, 0, 60 * 256, 250 * 256};
-    EPSDriverProc(kDriverBeginDocument, port_, &context_);
-    Send(i);
-    EPSDriverProc(kDriverFinish, port_, &context_);
-    gPSOperatorProc = RecordCall;
-    const QString folder = pwtest::TempRoot() + "/eps-japanese-label";
-    QDir().mkpath(folder);
-    const QString eps = folder + "/label.eps", png = folder + "/label.png";
-    {
-      QFile f(eps);
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-      f.write(Out().data(), qint64(Out().size()));
-    }
-    QFile::remove(png);
-    QProcess run;
-    run.start(gs, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r" + QString::number(c.dpi),
-                   "-sDEVICE=pnggray", "-dGraphicsAlphaBits=4", "-sOutputFile=" + png, eps});
-    run.waitForFinished(60000);
-    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
-    const QImage page = QImage(png).convertToFormat(QImage::Format_RGB32);
+    const QImage page = RenderedEps(i, 60, 250, c.dpi, {"-sDEVICE=pnggray", "-dGraphicsAlphaBits=4"},
+                                    QStringLiteral("eps-japanese-label"));
     ASSERT_FALSE(page.isNull());
     // The window's outlines of the same font, filled as the window fills them.
     TextStyle style = *Style(i);

@@ -61,6 +61,7 @@
 #include "text/rtf/gdiplus_rtf_renderer.h"
 #include "text/rtf/rich_text_object.h"
 #include "text/styled/text_element.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -1195,7 +1196,7 @@ class ExportDialogTest : public ExportEntryTest {
       QFileDialog* dialog = d->fileDialog();
       dialog->activateWindow();
       QApplication::setActiveWindow(dialog);
-      QTest::qWaitForWindowActive(dialog, 1000);
+      EXPECT_TRUE(QTest::qWaitForWindowActive(dialog, pwtest::kLiveDeadlineMs)) << "the file dialog is active";
       work(d);
       return answer;
     });

@@ -31,6 +31,7 @@
 #include "platform/mfc/property_sheet.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ class ModalScope {
       auto* dialog = static_cast<CDialog*>(r.dialog);
       if (QWidget* w = dialog->GetSafeWidget()) {
         w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w, pwtest::kLiveDeadlineMs));
       }
       return work(r);
     });
@@ -181,7 +182,7 @@ TEST(MfcDialog, TheWindowUnderAClosedDialogIsPaintedBeforeDoModalReturns) {
   PaintCounter under;
   under.setGeometry(0, 0, 900, 600);
   under.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&under));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&under, pwtest::kLiveDeadlineMs));
   for (const int answer : {IDOK, IDCANCEL}) {
     SCOPED_TRACE(answer);
     TestDialog dialog;

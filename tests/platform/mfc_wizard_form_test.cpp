@@ -15,6 +15,7 @@
 #include "platform/mfc/property_sheet.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
+#include "tests/support/wait_until.h"
 
 namespace pwtest {
 namespace {
@@ -94,7 +95,7 @@ TEST(MfcWizardForm, AModelessSheetEndsOnlyWithItsWindow) {
   EXPECT_TRUE(sheet.IsModeless());
   QDialog* dialog = sheet.GetDialogWidget();
   ASSERT_NE(dialog, nullptr);
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog));
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog, pwtest::kLiveDeadlineMs));
   EXPECT_FALSE(dialog->isModal());
   EXPECT_EQ(sheet.GetActivePage(), &sheet.one);
   EXPECT_TRUE(sheet.one.IsWindowMade());

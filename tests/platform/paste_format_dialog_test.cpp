@@ -13,6 +13,7 @@
 #include "platform/mfc/paste_format_dialog.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ class ModalScope {
       EXPECT_EQ(r.name, QStringLiteral("CPasteFormatDialog"));
       EXPECT_EQ(r.resourceId, int(kPasteFormatTemplate));
       auto* dialog = static_cast<CPasteFormatDialog*>(r.dialog);
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog->GetSafeWidget()));
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog->GetSafeWidget(), pwtest::kLiveDeadlineMs));
       return work(*dialog);
     });
   }

@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QTest>
+#include <QTimer>
 
 #include "platform/messages/dispatch.h"
 
@@ -36,6 +37,16 @@ bool PumpUntil(Done&& done, int ms = kLiveDeadlineMs) {
     if (deadline.hasExpired()) return false;
     QTest::qWait(2);
   }
+}
+
+// Turns the loop until what was already posted (Qt's events and zero timers, the thread's window
+// messages) has run: a zero timer posted now fires after them. For a step whose outcome shows no
+// state to wait for, such as a key whose handling may or may not move the focus.
+inline bool RunPosted(int ms = kLiveDeadlineMs) {
+  QObject guard;
+  bool turned = false;
+  QTimer::singleShot(0, &guard, [&] { turned = true; });
+  return PumpUntil([&] { return turned; }, ms);
 }
 
 }  // namespace pwtest

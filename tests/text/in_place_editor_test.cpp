@@ -17,6 +17,7 @@
 #include "platform/richedit/rich_formats.h"
 #include "platform/richedit/rtf_reader.h"
 #include "tests/text/editor_fixture.h"
+#include "tests/support/wait_until.h"
 #include "text/editor/editor_units.h"
 
 namespace {
@@ -378,23 +379,30 @@ TEST_F(EditorTest, ARightClickShowsTheFourItemsEnabledByTheSelection) {
     if (selected) pwmessages::SendMessage(Editor(), EM_SETSEL, 0, -1);
     else pwmessages::SendMessage(Editor(), EM_SETSEL, 1, 1);
     MenuState seen;
-    QTimer::singleShot(50, [&seen] {
-      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-        for (QAction* a : menu->actions()) {
-          if (a->isSeparator()) continue;
-          seen.texts << a->text();
-          seen.enabled.push_back(a->isEnabled());
-        }
-        menu->close();
+    bool closed = false;
+    // Looks until the menu is up, however late a loaded machine opens it.
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu || !menu->isVisible()) return;
+      poll.stop();
+      for (QAction* a : menu->actions()) {
+        if (a->isSeparator()) continue;
+        seen.texts << a->text();
+        seen.enabled.push_back(a->isEnabled());
       }
+      menu->close();
+      closed = true;
     });
+    poll.start();
     // Through the window system, as a person's click comes, so that it opens a context menu.
     QWidget* viewport = Control()->viewport();
     QWindow* top = viewport->window()->windowHandle();
     ASSERT_NE(top, nullptr);
     const QPoint at = viewport->mapTo(viewport->window(), QPoint(5, 5));
     QTest::mouseClick(top, Qt::RightButton, {}, at);
-    QTest::qWait(150);
+    EXPECT_TRUE(pwtest::WaitUntil([&] { return closed; })) << "the menu opened";
     ASSERT_EQ(seen.texts.size(), 4) << "selected " << selected;
     EXPECT_EQ(seen.texts[0], QString::fromUtf8("切り取り(&T)\tCtrl+X"));
     EXPECT_EQ(seen.texts[1], QString::fromUtf8("コピー(&C)\tCtrl+C"));
@@ -406,17 +414,21 @@ TEST_F(EditorTest, ARightClickShowsTheFourItemsEnabledByTheSelection) {
   }
   // A chosen item goes to the canvas window (it has no parent) as its command.
   pwmessages::SendMessage(Editor(), EM_SETSEL, 0, -1);
-  QTimer::singleShot(50, [] {
-    if (QWidget* menu = QApplication::activePopupWidget()) {
-      QTest::keyClick(menu, Qt::Key_Down);
-      QTest::keyClick(menu, Qt::Key_Down);
-      QTest::keyClick(menu, Qt::Key_Return);
-    }
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* menu = QApplication::activePopupWidget();
+    if (!menu || !menu->isVisible()) return;
+    poll.stop();
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
   });
+  poll.start();
   QWidget* viewport = Control()->viewport();
   QTest::mouseClick(viewport->window()->windowHandle(), Qt::RightButton, {},
                     viewport->mapTo(viewport->window(), QPoint(5, 5)));
-  QTest::qWait(150);
+  pwtest::PumpUntil([&] { return !window_->commands.empty(); });
   EXPECT_EQ(window_->commands, std::vector<UINT>{57634});
 }
 

@@ -29,6 +29,7 @@
 #include "views/drawing_wnd.h"
 #include "views/show_values_dlg.h"
 #include "views/show_values_window.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ class ShowValuesDlgLive : public pwtest::ColumnChartLive {
       if (r.resourceId != int(kShowValuesTemplate)) return IDCANCEL;
       auto* dialog = static_cast<CShowValuesDlg*>(r.dialog);
       ran = true;
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog->GetSafeWidget()));
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog->GetSafeWidget(), pwtest::kLiveDeadlineMs));
       work(*dialog);
       return IDCANCEL;
     };
@@ -103,7 +104,7 @@ TEST_F(ShowValuesDlgLive, AppliesWriteTheRecordAndCancelUndoesBothSteps) {
     EXPECT_EQ(HistoryCount(), history + 2);
     if (qEnvironmentVariableIsSet("PW_SHOT_DIR")) {
       d.GetSafeWidget()->grab().save(qEnvironmentVariable("PW_SHOT_DIR") + "/show_values_dlg.png");
-      QTest::qWait(2000);
+      QTest::qWait(2000);  // held for a capture of the screen; nothing is read after it
     }
     Click(d, IDCANCEL);
   });
@@ -182,7 +183,7 @@ TEST_F(ShowValuesDlgLive, TheTipShowsTheValueOfTheColumnUnderTheMouse) {
       if ((picture.pixel(x, y) & 0xFFFFFFu) != 0xFFFFE0u) ++inked;
   EXPECT_GT(inked, 10);
   if (qEnvironmentVariableIsSet("PW_SHOT_DIR")) {
-    QTest::qWait(300);
+    QTest::qWait(300);  // only a picture for a person follows
     QGuiApplication::primaryScreen()->grabWindow(0).save(qEnvironmentVariable("PW_SHOT_DIR") + "/show_values_tip.png");
   }
   // The empty top of the page.

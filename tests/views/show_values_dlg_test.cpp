@@ -16,6 +16,7 @@
 #include "platform/uisink/uisink.h"
 #include "views/drawing_wnd.h"
 #include "views/show_values_dlg.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ class ShowValuesDlgTest : public ::testing::Test {
       if (request.dialog != &dialog) return std::nullopt;
       ran = true;
       EXPECT_EQ(request.resourceId, int(kShowValuesTemplate));
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.GetSafeWidget()));
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.GetSafeWidget(), pwtest::kLiveDeadlineMs));
       work(dialog);
       return IDCANCEL;
     });
