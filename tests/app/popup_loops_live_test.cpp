@@ -65,7 +65,7 @@ class PopupLoopsLiveTest : public pwtest::StartedProgramMenus {
   void Shoot(const char* name) {
     const QByteArray shots = qgetenv("PW_POPUP_SHOTS");
     if (shots.isEmpty()) return;
-    QTest::qWait(300);
+    QTest::qWait(300);  // for the screenshot a person looks at; nothing reads the state after it
     QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(QString::fromLocal8Bit(shots)).filePath(QString::fromLatin1(name)));
   }
   // The sheet opened from the menu, its lines page shown and the width picker pressed open; the
@@ -92,7 +92,7 @@ class PopupLoopsLiveTest : public pwtest::StartedProgramMenus {
           steps_.Then([this] { QTest::mouseClick(sheet_->GetButton(IDOK), Qt::LeftButton); }, "the shadows page");
         }, "the pop-up closed");
     ASSERT_TRUE(Choose(QStringLiteral("書式"), kObjectProperties));
-    for (int i = 0; i < 500 && !steps_.Done(); ++i) Pump();
+    pwtest::PumpUntil([this] { return steps_.Done(); });
     EXPECT_EQ(steps_.Failed(), "");
     EXPECT_TRUE(trackingEnded_);
   }
