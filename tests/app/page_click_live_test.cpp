@@ -32,6 +32,7 @@
 #include "tests/app/read_procs_fixture.h"
 #include "tests/support/object_dump.h"
 #include "tests/support/sample_document.h"
+#include "tests/support/wait_until.h"
 #include "ui/format/palette_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
@@ -66,6 +67,14 @@ class PageClickLiveTest : public LivePageTest {
     }
     return false;
   }
+  // A few turns of the loop, for a check that a later paint did not undo what was waited for.
+  void Turns() {
+    for (int i = 0; i < 5; ++i) {
+      QTest::qWait(10);
+      pwmessages::DispatchWaiting();
+      Pump();
+    }
+  }
 };
 
 // With the arrow tool a click on a bar selects the chart and shows its handles at once: the
@@ -73,23 +82,29 @@ class PageClickLiveTest : public LivePageTest {
 TEST_F(PageClickLiveTest, AClickOnABarSelectsTheChartAndShowsItsHandles) {
   ASSERT_TRUE(Open());
   frame->GetPaletteBar()->SetCurrentTool(kToolSelection);
-  Settle();
   LRect bar{};
   ASSERT_TRUE(ElementBounds(-11, 1, &bar));
+  // The page drawn: the bar shows.
+  pwtest::PumpUntil([&] { return Pixel(At(LPoint{(bar.top + bar.bottom) / 2, (bar.left + bar.right) / 2})) != 0xFFFFFFu; });
   const LRect bounds = Chart()->bounds;
   const QPoint corners[] = {At(LPoint{bounds.top, bounds.left}), At(LPoint{bounds.bottom, bounds.left}),
                             At(LPoint{bounds.bottom, bounds.right})};
   for (const QPoint& c : corners) EXPECT_EQ(Pixel(c), 0xFFFFFFu) << c.x() << "," << c.y();
 
   const QPoint click = At(LPoint{(bar.top + bar.bottom) / 2, (bar.left + bar.right) / 2});
+  const auto handles = [&](QRgb shown) {
+    for (const QPoint& c : corners)
+      if (Pixel(c) != shown) return false;
+    return true;
+  };
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, click);
-  Settle();
+  pwtest::PumpUntil([&] { return (Chart()->flags & kObjSelected) && handles(0u); });
   EXPECT_TRUE(Chart()->flags & kObjSelected);
   for (const QPoint& c : corners) EXPECT_EQ(Pixel(c), 0u) << c.x() << "," << c.y();
 
   // A click on empty page takes the selection and its handles away again.
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, AtPoints(500, 500));
-  Settle();
+  pwtest::PumpUntil([&] { return !(Chart()->flags & kObjSelected) && handles(0xFFFFFFu); });
   EXPECT_FALSE(Chart()->flags & kObjSelected);
   for (const QPoint& c : corners) EXPECT_EQ(Pixel(c), 0xFFFFFFu) << c.x() << "," << c.y();
 }
@@ -99,11 +114,16 @@ TEST_F(PageClickLiveTest, AClickOnABarSelectsTheChartAndShowsItsHandles) {
 TEST_F(PageClickLiveTest, ARectangleDrawnBesideTheLegendLeavesItsSwatches) {
   ASSERT_TRUE(Open());
   Wnd()->SetSnapToGrid(FALSE, FALSE);
-  Settle();
   LRect swatches[2]{};
   ASSERT_TRUE(ElementBounds(-38, 1, &swatches[0]));
   ASSERT_TRUE(ElementBounds(-38, 2, &swatches[1]));
   QPoint centres[2];
+  // The page drawn: both swatches show.
+  pwtest::PumpUntil([&] {
+    for (const LRect& w : swatches)
+      if (Pixel(At(LPoint{(w.top + w.bottom) / 2, (w.left + w.right) / 2})) == 0xFFFFFFu) return false;
+    return true;
+  });
   QRgb before[2];
   for (int i = 0; i < 2; ++i) {
     centres[i] = At(LPoint{(swatches[i].top + swatches[i].bottom) / 2, (swatches[i].left + swatches[i].right) / 2});
@@ -114,7 +134,14 @@ TEST_F(PageClickLiveTest, ARectangleDrawnBesideTheLegendLeavesItsSwatches) {
   frame->GetPaletteBar()->SetCurrentTool(kToolRectangle);
   const QPoint from = AtPoints(100, 320), to = AtPoints(150, 380);
   StartDrag(from, to);
-  Settle();
+  // The rectangle made and drawn (its top edge shows), then a few turns for any later paint.
+  pwtest::PumpUntil([&] {
+    const ObjectRecord* r = ObjectRecordAt(List(), 1);
+    if (!r || r->kind != 5) return false;
+    const QPoint edge = At(LPoint{r->bounds.top, (r->bounds.left + r->bounds.right) / 2});
+    return Pixel(edge) != 0xFFFFFFu;
+  });
+  Turns();
   const ObjectRecord* drawn = ObjectRecordAt(List(), 1);
   ASSERT_NE(drawn, nullptr);
   EXPECT_EQ(drawn->kind, 5);

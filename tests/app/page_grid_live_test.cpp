@@ -27,16 +27,14 @@ constexpr QRgb kGridColour = 0xDCDCDC;
 
 class PageGridLive : public StartedProgramMenus {
  protected:
+  // The button clicked, then the grid's lines waited for: shown, or gone.
   bool ClickGridButton() {
+    const bool shown = !Wnd()->IsGridShown();
     if (!ClickChartBarButton(kToggleGrid)) return false;
-    Settle();
+    pwtest::PumpUntil([&] {
+      return bool(Wnd()->IsGridShown()) == shown && LinesOnAndOffTheSteps() == (shown ? std::make_pair(6, 0) : std::make_pair(0, 0));
+    });
     return true;
-  }
-  void Settle() {
-    for (int i = 0; i < 10; ++i) {
-      Pump();
-      QTest::qWait(5);
-    }
   }
   GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
   // The window pixel nearest a page point (1/256 point).
@@ -66,17 +64,19 @@ class PageGridLive : public StartedProgramMenus {
 TEST_F(PageGridLive, TheGridButtonShowsLinesAGridStepApartAtEachZoom) {
   ASSERT_TRUE(StartWithSample());
   ASSERT_FALSE(Wnd()->IsGridShown());
+  pwtest::PumpUntil([&] { return pwmessages::WindowBackBuffer(Wnd()->m_hWnd) != nullptr; });
   EXPECT_EQ(LinesOnAndOffTheSteps(), std::make_pair(0, 0)) << "no grid before the button";
   ASSERT_TRUE(ClickGridButton());
   ASSERT_TRUE(Wnd()->IsGridShown());
   const struct {
     const char* name;
     UINT zoom;
-  } cases[] = {{"100%", 32940}, {"200%", 32942}, {"75%", 32939}};
+    double factor;
+  } cases[] = {{"100%", 32940, 1.0}, {"200%", 32942, 2.0}, {"75%", 32939, 0.75}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(Choose(QStringLiteral("表示"), c.zoom, QStringLiteral("ズーム")));
-    Settle();
+    pwtest::PumpUntil([&] { return Wnd()->GetZoom() == c.factor && LinesOnAndOffTheSteps() == std::make_pair(6, 0); });
     EXPECT_EQ(LinesOnAndOffTheSteps(), std::make_pair(6, 0));
 
   }

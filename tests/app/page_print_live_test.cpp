@@ -412,7 +412,7 @@ TEST_F(PagePrintLiveTest, ThePreviewShowsThePagesAndItsSettingsButtonOpensTheShe
     EXPECT_NE(preview->GetBarButton(id), nullptr) << id;
   EXPECT_EQ(preview->GetBarButton(kPreviewSettings)->text().toStdString(), "設定(S)...");
   if (!qEnvironmentVariableIsEmpty("PW_PRINT_SHOTS")) {
-    QTest::qWait(300);
+    QTest::qWait(300);  // for the screenshot a person looks at; nothing reads the state after it
     QGuiApplication::primaryScreen()->grabWindow(0).save(qEnvironmentVariable("PW_PRINT_SHOTS") +
                                                           QStringLiteral("/preview-screen.png"));
   }
@@ -494,9 +494,11 @@ TEST_F(PagePrintLiveTest, TheHeaderChosenInTheSheetIsPrinted) {
     if (!page.m_picture) return IDCANCEL;
     QTest::mouseClick(page.m_picture, Qt::LeftButton, {},
                       page.m_cells[CHeaderFooterPositionPage::kTopCentre].center() - page.m_picture->pos());
-    QTest::qWait(20);
-    if (!qEnvironmentVariableIsEmpty("PW_PRINT_SHOTS"))
+    // The click reaches the picture at once; the pause is only for the picture a person looks at.
+    if (!qEnvironmentVariableIsEmpty("PW_PRINT_SHOTS")) {
+      QTest::qWait(20);
       sheet->GetSafeWidget()->grab().save(qEnvironmentVariable("PW_PRINT_SHOTS") + QStringLiteral("/header_footer.png"));
+    }
     QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
     return IDOK;
   };

@@ -42,6 +42,7 @@
 #include "draw/page_coords.h"
 #include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
+#include "grid/kit_widgets.h"
 #include "model/canvas.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
@@ -103,13 +104,8 @@ class PageScrollLive : public pwtest::GalleryChartLive {
       if (pwmessages::IsWindow(hwnd)) pwmessages::SetWindowProc(hwnd, proc);
     pwtest::GalleryChartLive::TearDown();
   }
-  void Settle() {
-    for (int i = 0; i < 10; ++i) {
-      QTest::qWait(5);
-      pwmessages::DispatchWaiting();
-      Pump();
-    }
-  }
+  // Nothing of the page waits for paint.
+  bool PagePainted() { return !pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr); }
   // The window's paints counted and timed (processor time of this thread).
   void TimePaints(HWND hwnd) {
     pwmessages::WindowProc old = pwmessages::SetWindowProc(hwnd, {});
@@ -139,22 +135,27 @@ class PageScrollLive : public pwtest::GalleryChartLive {
       return IDOK;
     };
     child_->ShowDataWindow(TRUE);
-    Settle();
-    DataWind* data = child_->GetDataWindow();
-    PWGridCtl* grid = data ? data->GetGridCtl() : nullptr;
+    const auto shownGrid = [this]() -> PWGridCtl* {
+      DataWind* data = child_->GetDataWindow();
+      PWGridCtl* g = data ? data->GetGridCtl() : nullptr;
+      return g && g->m_CUGGrid && g->m_CUGGrid->GetWidget() && g->m_CUGGrid->GetWidget()->isVisible() ? g : nullptr;
+    };
+    pwtest::PumpUntil([&] { return shownGrid() != nullptr; });
+    PWGridCtl* grid = shownGrid();
     if (!grid) return false;
     grid->NewSheet();
-    Settle();
+    // What the new sheet posted runs before the selection is set (one drain takes it all).
+    pwmessages::DispatchWaiting();
     grid->ClearSelection();
     grid->SelectRange(1, 1, 1, 1, FALSE);
     QCursor::setPos(app_->GetMainMenuBar()->mapToGlobal(QPoint(5, 5)));
     const bool chosen = Choose(QStringLiteral("データ"), ID_PW_DATA_IMPORT);
     modal_ = nullptr;
-    Settle();
+    if (chosen) pwtest::PumpUntil([&] { return grid->GetNumberRows() == rows + 1; });
     if (!chosen || grid->GetNumberRows() != rows + 1) return false;
     grid->ClearSelection();
     grid->SelectRange(1, 0, 4, rows, FALSE);
-    Settle();
+    pwmessages::DispatchWaiting();
     return true;
   }
   // The page's commands: a click on the page, away from the chart.
@@ -166,10 +167,16 @@ class PageScrollLive : public pwtest::GalleryChartLive {
     LPtToPt(Wnd()->GetCanvas()->GetPort(), LPoint{290 * 256, 12 * 256}, &empty, Point{0, 0});
     const QPoint at(empty.h, empty.v);
     QTest::mouseMove(page, at);
+    bool released = false;
     QTest::mousePress(page, Qt::LeftButton, Qt::NoModifier, at);
-    QTimer::singleShot(20, page, [=] { QTest::mouseRelease(page, Qt::LeftButton, Qt::NoModifier, at); });
+    QTimer::singleShot(20, page, [=, &released] {
+      QTest::mouseRelease(page, Qt::LeftButton, Qt::NoModifier, at);
+      released = true;
+    });
     pwmessages::DispatchWaiting();
-    Settle();
+    pwtest::PumpUntil([&] { return released; });
+    // What the release posted, in one drain.
+    pwmessages::DispatchWaiting();
   }
   // One wheel notch over the page, as a person's wheel turns it.
   void Wheel(int delta) {
@@ -191,12 +198,12 @@ TEST_F(PageScrollLive, TenWheelNotchesOverAFullSheetsChartArePaintedFromThePages
   ASSERT_TRUE(ImportRows(kRows));
   ASSERT_EQ(MakeFromGallery(pwtest::kSampleLineType), pwtest::kSampleLineType);
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
-  Settle();
   // The page drawn whole once, as the chart's making leaves it.
   pwmessages::UpdateWindow(Wnd()->m_hWnd);
+  pwtest::PumpUntil([&] { return PagePainted(); });
   // Away from the chart, then ten notches back up over it.
   pwmessages::SendMessage(view_->m_hWnd, WM_VSCROLL, SB_BOTTOM, 0);
-  Settle();
+  pwtest::PumpUntil([&] { return view_->GetScrollPos().y > 0 && PagePainted(); });
   const int bottom = view_->GetScrollPos().y;
   ASSERT_GT(bottom, 0) << "the page is taller than the view";
   TimePaints(Wnd()->m_hWnd);
@@ -211,11 +218,7 @@ TEST_F(PageScrollLive, TenWheelNotchesOverAFullSheetsChartArePaintedFromThePages
     paints_ = 0;
     Wheel(120);
     // The notch is done when the view stands further up and nothing of the page waits for paint.
-    for (int i = 0; i < 2000 && (view_->GetScrollPos().y == before || pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr));
-         ++i) {
-      pwmessages::DispatchWaiting();
-      QTest::qWait(5);
-    }
+    pwtest::PumpUntil([&] { return view_->GetScrollPos().y != before && PagePainted(); });
     ASSERT_LT(view_->GetScrollPos().y, before) << "the notch scrolled the view";
     ASSERT_FALSE(pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr));
     EXPECT_GT(paints_, 0) << "the uncovered strip was painted";
@@ -318,7 +321,8 @@ TEST_F(PageScrollLive, AnOpenOfAFullSheetsChartRepaintsUnderTheDialogThenShowsTh
   const QString saved = dir_.filePath(QStringLiteral("saved.pw7")), opened = dir_.filePath(QStringLiteral("full.pw7"));
   ASSERT_TRUE(doc_->OnSaveDocument(&saved));
   ASSERT_TRUE(QFile::copy(saved, opened));
-  Settle();
+  // What the save left to paint is painted before the watch begins.
+  pwtest::PumpUntil([&] { return PagePainted(); });
   auto* progress = dynamic_cast<CProgressWindowDlg*>(app_->GetProgressWindow());
   ASSERT_TRUE(progress && progress->Dialog());
   QWidget* top = Wnd()->GetWidget()->window();
@@ -433,7 +437,7 @@ TEST_F(PageScrollLive, AZoomOfAFullSheetsChartShowsTheOldPictureScaledBeforeTheP
   ASSERT_TRUE(Choose(QStringLiteral("表示"), 32942, QStringLiteral("ズーム")));
   EXPECT_TRUE(pwtest::WaitUntil([&] { return !Wnd()->ShowsStandIn() && !pwmessages::GetUpdateRect(page, nullptr); }));
   widget->removeEventFilter(&shown);
-  Settle();
+  pwtest::PumpUntil([&] { return Wnd()->GetZoom() == 2.0; });
   EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), 2.0);
   const size_t s = order.find('S'), d = order.find('D');
   ASSERT_NE(s, std::string::npos) << "the stand-in was shown: " << order;

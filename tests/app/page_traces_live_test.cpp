@@ -49,9 +49,11 @@ class PageTracesLive : public pwtest::StartedProgramMenus {
   // What the window shows once the whole page is drawn afresh.
   QImage Redrawn() {
     Wnd()->GetCanvas()->InvalidateCanvasRect(nullptr);
-    for (int i = 0; i < 6; ++i) Pump();
+    pwtest::PumpUntil([this] { return Painted(); });
     return Shown();
   }
+  // Nothing of the page waits for paint.
+  bool Painted() { return !pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr); }
   // The number of pixels that differ, and a picture of them into PW_SHOT_DIR.
   int Differing(const QImage& a, const QImage& b, const char* name) {
     if (a.size() != b.size()) return a.width() * a.height();
@@ -84,12 +86,12 @@ TEST_F(PageTracesLive, AChartMovedWithTheMouseLeavesNoTraceOfWhereItWas) {
   const LRect b = ObjectRecordAt(list, last)->bounds;
   const QPoint from = At(LPoint{(b.top + b.bottom) / 2, (b.left + b.right) / 2});
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, from);
-  for (int i = 0; i < 4; ++i) Pump();
+  pwtest::PumpUntil([&] { return ObjectRecordAt(GetPortObjectList(Port()), last)->flags & kObjSelected; });
   const QPoint to = from + QPoint(-90, -120);
   pwtest::DragWhileTracked(Wnd()->GetWidget(), from,
                            {from + (to - from) / 4, from + (to - from) / 2, from + (to - from) * 3 / 4, to});
   pwmessages::DispatchWaiting();
-  for (int i = 0; i < 6; ++i) Pump();
+  pwtest::PumpUntil([&] { return ObjectRecordAt(GetPortObjectList(Port()), last)->bounds.top != b.top && Painted(); });
   const LRect moved = ObjectRecordAt(GetPortObjectList(Port()), last)->bounds;
   ASSERT_NE(moved.top, b.top) << "the drag moved it";
   const QImage shown = Shown();
@@ -99,7 +101,7 @@ TEST_F(PageTracesLive, AChartMovedWithTheMouseLeavesNoTraceOfWhereItWas) {
 TEST_F(PageTracesLive, APictureMovedWithTheMouseLeavesNoTraceOfWhereItWas) {
   ASSERT_TRUE(StartWithSample());
   pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, 1, 0);
-  Pump();
+  pwtest::PumpUntil([&] { return Wnd() && Wnd()->GetWidget() && Wnd()->GetWidget()->isVisible(); });
   // A picture pasted with Ctrl+V from the clipboard.
   QImage picture(120, 80, QImage::Format_RGB32);
   picture.fill(QColor(0, 160, 0));
@@ -109,11 +111,11 @@ TEST_F(PageTracesLive, APictureMovedWithTheMouseLeavesNoTraceOfWhereItWas) {
   QWidget* page = Wnd()->GetWidget();
   page->activateWindow();
   page->setFocus();
-  Pump();
+  pwtest::PumpUntil([&] { return page->hasFocus(); });
   Handle list = GetPortObjectList(Port());
   const int16_t before = CountObjects(list, false);
   QTest::keyClick(page, Qt::Key_V, Qt::ControlModifier);
-  for (int i = 0; i < 4; ++i) Pump();
+  pwtest::PumpUntil([&] { return CountObjects(GetPortObjectList(Port()), false) == before + 1; });
   list = GetPortObjectList(Port());
   ASSERT_EQ(CountObjects(list, false), before + 1) << "the picture is pasted";
   int16_t last = -1;
@@ -121,7 +123,7 @@ TEST_F(PageTracesLive, APictureMovedWithTheMouseLeavesNoTraceOfWhereItWas) {
   const LRect b = ObjectRecordAt(list, last)->bounds;
   const QPoint from = At(LPoint{(b.top + b.bottom) / 2, (b.left + b.right) / 2});
   QTest::mouseClick(page, Qt::LeftButton, {}, At(LPoint{700 * 256, 500 * 256}));
-  for (int i = 0; i < 4; ++i) Pump();
+  pwtest::PumpUntil([&] { return CountObjects(GetPortObjectList(Port()), true) == 0; });
   const QPoint to = from + QPoint(70, 50);
   QImage during;
   pwtest::DragWhileTracked(page, from, {from + (to - from) / 4, from + (to - from) / 2, from + (to - from) * 3 / 4, to},
@@ -129,7 +131,7 @@ TEST_F(PageTracesLive, APictureMovedWithTheMouseLeavesNoTraceOfWhereItWas) {
                              if (step == 3) during = Shown();
                            });
   pwmessages::DispatchWaiting();
-  for (int i = 0; i < 6; ++i) Pump();
+  pwtest::PumpUntil([&] { return ObjectRecordAt(GetPortObjectList(Port()), last)->bounds.top != b.top && Painted(); });
   const LRect moved = ObjectRecordAt(GetPortObjectList(Port()), last)->bounds;
   ASSERT_NE(moved.top, b.top) << "the drag moved it";
   if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty() && !during.isNull())
@@ -172,7 +174,8 @@ TEST_F(PageTracesLive, APopUpClosedOverThePageLeavesNoGhost) {
   QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
   pwtest::PumpUntil([&] { return shown && pwpalette::PopupLoop::Depth() == 0; });
   poll.stop();
-  for (int i = 0; i < 6; ++i) Pump();
+  // What the closed pop-up uncovered is painted again before the page is looked at.
+  pwtest::PumpUntil([&] { return Painted(); });
   ASSERT_TRUE(shown) << "the pop-up opened";
   EXPECT_EQ(pwpalette::PopupLoop::Depth(), 0);
   const QImage after = Shown();

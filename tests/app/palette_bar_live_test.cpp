@@ -70,21 +70,33 @@ class PaletteBarLiveTest : public pwtest::NewDocumentLive {
       if (const ObjectRecord* r = ObjectRecordAt(List(), i); r && r->kind == kKindRect) found.push_back(r);
     return found;
   }
-  // A click on the rectangle tool and a drag on the page from (top, left) by 60 by 90 points.
+  // A click on the rectangle tool and a drag on the page from (top, left) by 60 by 90 points; the
+  // rectangle waited for.
   void DrawRectangle(int32_t top, int32_t left) {
     QTest::mouseClick(Button(CPaletteBar::ToolToCommand(kToolRectangle)), Qt::LeftButton);
-    Settle();
+    pwtest::PumpUntil([&] { return Bar()->GetCurrentTool() == kToolRectangle; });
+    const size_t before = Rectangles().size();
     QWidget* widget = Wnd()->GetWidget();
     const QPoint from = AtPoints(top, left), to = AtPoints(top + 60, left + 90);
     pwtest::DragWhileTracked(widget, from, {from + (to - from) * 1 / 4, from + (to - from) * 2 / 4, from + (to - from) * 3 / 4, to});
     pwmessages::DispatchWaiting();
-    Settle();
+    pwtest::PumpUntil([&] { return Rectangles().size() == before + 1; });
+  }
+  // A few turns of the loop, for a check that nothing (more) happened after a step that was
+  // waited for.
+  void Turns() {
+    for (int i = 0; i < 5; ++i) {
+      QTest::qWait(10);
+      pwmessages::DispatchWaiting();
+      pwtest::PumpProgramLoop();
+    }
   }
   // Under PW_ACCEPT_OUT, the screen now.
   void Shoot(const char* name) {
     const QString out = qEnvironmentVariable("PW_ACCEPT_OUT");
     if (out.isEmpty()) return;
     QDir().mkpath(out);
+    // For a person to look at: nothing reads the state after it.
     Settle();
     QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(out).filePath(QStringLiteral("%1.png").arg(name)));
   }
@@ -128,12 +140,13 @@ TEST_F(PaletteBarLiveTest, TheToolboxDrawsARectangleAndItsForeSquareFillsTheNext
   Shoot("palette-bar");
 
   DrawRectangle(100, 100);
+  pwtest::PumpUntil([&] { return bar->GetCurrentTool() == kToolSelection; });
   ASSERT_EQ(Rectangles().size(), 1u) << "the rectangle tool and a drag draw a rectangle";
   EXPECT_EQ(bar->GetCurrentTool(), kToolSelection) << "the tool is not kept after one use";
 
   // Nothing selected: a click on the page away from the rectangle.
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, AtPoints(400, 400));
-  Settle();
+  pwtest::PumpUntil([&] { return !(Rectangles()[0]->flags & kObjSelected); });
   // The fore square's palette: a press on it opens, a click on cell 50 chooses.
   constexpr int kCell = 50;
   ASSERT_NE(Rectangles()[0]->attributes[2], kCell);
@@ -144,7 +157,7 @@ TEST_F(PaletteBarLiveTest, TheToolboxDrawsARectangleAndItsForeSquareFillsTheNext
       face, [&] { return palette.IsTracking(); },
       [&] { return std::make_pair(&palette.Window(), palette.Cells()[size_t(kCell)].rect); }, [&] { palette.Cancel(); },
       QPoint((fore.left + fore.right) / 2, (fore.top + fore.bottom) / 2));
-  Settle();
+  pwtest::PumpUntil([&] { return control->ForeIndex() == kCell; });
   EXPECT_EQ(control->ForeIndex(), kCell);
 
   DrawRectangle(250, 100);
@@ -162,7 +175,9 @@ TEST_F(PaletteBarLiveTest, ToolsSwapAndADoubleClickKeepsTheRectangleTool) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(NewDocument());
   CPaletteBar* bar = Bar();
-  Settle();
+  // The page window is up (NewDocument waited for it); a few turns more put the start's own tool
+  // changes behind before the waiting ones are taken away.
+  Turns();
   MSG msg{};
   while (pwmessages::PeekMessage(&msg, frame_->m_hWnd, PWM_TOOLCHANGED, PWM_TOOLCHANGED, PM_REMOVE)) {
   }
@@ -175,36 +190,41 @@ TEST_F(PaletteBarLiveTest, ToolsSwapAndADoubleClickKeepsTheRectangleTool) {
   bar->SetCurrentTool(1);
   bar->SetCurrentTool(9);
   QTest::keyClick(Wnd()->GetWidget(), Qt::Key_Space);
-  Settle();
+  pwtest::PumpUntil([&] { return bar->GetCurrentTool() == 1 && bar->GetAlternateTool() == 9; });
   EXPECT_EQ(bar->GetCurrentTool(), 1);
   EXPECT_EQ(bar->GetAlternateTool(), 9);
   bar->SetCurrentTool(1);
 
   QTest::mouseClick(Button(CPaletteBar::ToolToCommand(kToolRectangle)), Qt::LeftButton);
-  Settle();
+  pwtest::PumpUntil([&] { return bar->GetCurrentTool() == kToolRectangle; });
   EXPECT_EQ(bar->GetCurrentTool(), kToolRectangle) << "a click makes the tool current";
   bar->SetCurrentTool(1);
-  Settle();
+  pwtest::PumpUntil([&] { return bar->GetCurrentTool() == 1; });
   {
     // As the window system gives a double click: press, release, press, double click, release.
     QWidget* rectangle = Button(CPaletteBar::ToolToCommand(kToolRectangle));
     const QPoint at = rectangle->mapTo(rectangle->window(), rectangle->rect().center());
     QTest::mouseDClick(rectangle->window()->windowHandle(), Qt::LeftButton, {}, at);
   }
-  Settle();
+  pwtest::PumpUntil([&] { return bar->GetCurrentTool() == kToolRectangle; });
   EXPECT_EQ(bar->GetCurrentTool(), kToolRectangle);
   QWidget* widget = Wnd()->GetWidget();
   for (int32_t top : {100, 250}) {
     const QPoint from = AtPoints(top, 100), to = AtPoints(top + 60, 190);
+    const size_t before = Rectangles().size();
     pwtest::DragWhileTracked(widget, from, {from + (to - from) * 1 / 4, from + (to - from) * 2 / 4, from + (to - from) * 3 / 4, to});
     pwmessages::DispatchWaiting();
-    Settle();
+    pwtest::PumpUntil([&] { return Rectangles().size() == before + 1; });
+    Turns();  // the tool would go back to the arrow after the rectangle
     EXPECT_EQ(bar->GetCurrentTool(), kToolRectangle) << "kept after the rectangle at " << top;
   }
   EXPECT_EQ(Rectangles().size(), 2u);
 
   bar->SetColumns(3);
-  Settle();
+  pwtest::PumpUntil([&] {
+    const QRect a = Button(2105)->geometry(), b = Button(2106)->geometry(), line = Button(2111)->geometry();
+    return a.left() == b.left() && b.top() > a.top() && line.top() > b.top();
+  });
   const QRect a = Button(2105)->geometry(), b = Button(2106)->geometry(), line = Button(2111)->geometry();
   EXPECT_EQ(a.left(), b.left());
   EXPECT_GT(b.top(), a.top());
@@ -222,29 +242,37 @@ TEST_F(PaletteBarLiveTest, TheOtherDashEntryOpensTheLinesPage) {
   ASSERT_EQ(Rectangles().size(), 1u);
   CPaletteBar* bar = Bar();
   CDashStylePalette& dashes = bar->DashPalette();
-  auto choose = [&](int cell) {
+  int dash = -1;
+  const auto dashNow = [&] {
+    int d = -1;
+    pwmessages::SendMessage(frame_->m_hWnd, PWM_GETDRAWATTRIBUTE, kAttributeDashStyle, reinterpret_cast<LPARAM>(&d));
+    return d;
+  };
+  // The cell chosen, then done() waited for, and a few turns more for the checks that no sheet
+  // showed.
+  auto choose = [&](int cell, const std::function<bool()>& done) {
     sheets_.clear();
     QWidget* face = Button(kPaletteDashStyle);
     ChooseInPopup(
         face, [&] { return dashes.IsTracking(); },
         [&] { return std::make_pair(&dashes.Window(), dashes.Items()[size_t(cell)].rect); }, [&] { dashes.Cancel(); },
         QPoint(face->width() / 2, face->height() / 2));
-    Settle();
+    pwtest::PumpUntil(done);
+    Turns();
   };
-  int dash = -1;
-  choose(3);
+  choose(3, [&] { return (dashNow() & 0xF) == 3; });
   pwmessages::SendMessage(frame_->m_hWnd, PWM_GETDRAWATTRIBUTE, kAttributeDashStyle, reinterpret_cast<LPARAM>(&dash));
   EXPECT_EQ(dash & 0xF, 3);
   EXPECT_TRUE(sheets_.empty());
-  choose(0);
+  choose(0, [&] { return (dashNow() & 0xF) == 0; });
   pwmessages::SendMessage(frame_->m_hWnd, PWM_GETDRAWATTRIBUTE, kAttributeDashStyle, reinterpret_cast<LPARAM>(&dash));
   EXPECT_EQ(dash & 0xF, 0) << "the first entry sends style 0";
   EXPECT_TRUE(sheets_.empty());
 
   for (int flags : {0, 0x20}) {
     pwmessages::SendMessage(frame_->m_hWnd, PWM_SETDRAWATTRIBUTE, kAttributeDashStyle, 0x03 | flags);
-    Settle();
-    choose(dashes.OtherCell());
+    pwtest::PumpUntil([&] { return (dashNow() & 0xF) == 3; });
+    choose(dashes.OtherCell(), [&] { return !sheets_.empty(); });
     ASSERT_EQ(sheets_.size(), 1u) << flags;
     EXPECT_TRUE(sheets_[0].onLines) << flags;
     EXPECT_EQ(sheets_[0].pages, 1) << "colours, arrows, shadows and fonts left out";
@@ -262,10 +290,15 @@ TEST_F(PaletteBarLiveTest, DockedAgainTheControlIsBackAndAnIndexPastTheColoursIs
   QWidget* squares = control->Window().Frame();
   const QRect before = squares->geometry();
   frame_->FloatControlBar(bar, POINT{200, 200});
-  Settle();
+  pwtest::PumpUntil([&] { return bar->IsFloating(); });
   EXPECT_TRUE(bar->IsFloating());
   frame_->DockControlBar(bar, AFX_IDW_DOCKBAR_RIGHT);
-  Settle();
+  pwtest::PumpUntil([&] {
+    RECT r{};
+    bar->GetPlacedItemRect(bar->CommandToIndex(kPaletteFillControl), &r);
+    return !bar->IsFloating() && bar->GetDockBarId() == AFX_IDW_DOCKBAR_RIGHT &&
+           squares->geometry().topLeft() == QPoint(r.left, r.top) && squares->geometry() == before && squares->isVisible();
+  });
   EXPECT_FALSE(bar->IsFloating());
   EXPECT_EQ(bar->GetDockBarId(), AFX_IDW_DOCKBAR_RIGHT);
   RECT slot{};
@@ -301,7 +334,7 @@ TEST_F(PaletteBarLiveTest, TheEyedropperMenuSendsItsCommandToTheView) {
     if (&c == &cases[1]) DrawRectangle(100, 100);
     // The bar's buttons take their states at idle.
     app_->RunIdle();
-    Settle();
+    pwtest::PumpUntil([&] { return Button(c.item)->isEnabled() == (&c != &cases[0]); });
     EXPECT_EQ(Button(c.item)->isEnabled(), &c != &cases[0]) << c.item;
     sheets_.clear();
     QString title;
@@ -332,7 +365,9 @@ TEST_F(PaletteBarLiveTest, TheEyedropperMenuSendsItsCommandToTheView) {
     QWidget* top = button->window();
     const QPoint at = button->mapTo(top, button->rect().center());
     QTest::mouseClick(top->windowHandle(), Qt::RightButton, {}, at);
-    Settle();
+    // The menu seen and gone, and the item's sheet shown where one was chosen.
+    pwtest::PumpUntil([&] { return items > 0 && !QApplication::activePopupWidget() && (!c.toolMenu || !sheets_.empty()); });
+    Turns();  // for the check that the bars menu opened no sheet
     poll.stop();
     if (c.toolMenu) {
       EXPECT_EQ(items, 1) << c.item;

@@ -29,12 +29,17 @@ class PaletteLiveTest : public pwtest::PaletteTest {
     PaletteTest::TearDown();
   }
   bool Start() {
-    if (!pwtest::StartProgram(app_, dir_.filePath(QStringLiteral("instance")), {}, [this] { Settle(); })) return false;
+    const auto up = [this] {
+      CMainFrame* frame = pwtest::ProgramMainFrame(*app_);
+      return frame && frame->Window() && frame->Window()->isVisible();
+    };
+    if (!pwtest::StartProgram(app_, dir_.filePath(QStringLiteral("instance")), {}, [&] { pwtest::PumpUntil(up); })) return false;
     frame_ = pwtest::ProgramMainFrame(*app_);
     return frame_ && frame_->Window() && frame_->Window()->isVisible();
   }
-  void Settle() {
-    for (int i = 0; i < 10; ++i) {
+  // A few turns of the loop, for a check that nothing more came after what was waited for.
+  void Turns() {
+    for (int i = 0; i < 5; ++i) {
       QTest::qWait(10);
       pwmessages::DispatchWaiting();
       pwtest::PumpProgramLoop();
@@ -57,7 +62,7 @@ TEST_F(PaletteLiveTest, AClickDropsTheToolWindowOfTheMainFrameAndAChoiceReachesT
   ASSERT_TRUE(button_->Create(WS_VISIBLE, 0, RECT{20, 20, 120, 44}, owner_->wnd.m_hWnd, 2077));
   button_->SetSelection(12);
   owner_->Widget()->activateWindow();
-  Settle();
+  pwtest::PumpUntil([&] { return owner_->Widget()->isActiveWindow(); });
   QWidget* active = QApplication::activeWindow();
 
   QWidget* paletteFrame = nullptr;
@@ -76,7 +81,8 @@ TEST_F(PaletteLiveTest, AClickDropsTheToolWindowOfTheMainFrameAndAChoiceReachesT
     });
   }, [&] {
     QTest::mousePress(owner_->Window(), Qt::LeftButton, {}, QPoint(70, 32));
-    Settle();
+    // The press opens the palette's loop, whose steps choose cell 20 and end it.
+    pwtest::PumpUntil([&] { return button_->GetSelection() == 20 && !button_->palette.IsTracking(); });
   });
   ASSERT_NE(paletteFrame, nullptr);
   EXPECT_TRUE(paletteFrame->isWindow());
@@ -86,7 +92,8 @@ TEST_F(PaletteLiveTest, AClickDropsTheToolWindowOfTheMainFrameAndAChoiceReachesT
   EXPECT_TRUE(focusKept) << "the palette takes neither the focus nor the activation";
   EXPECT_FALSE(paletteFrame->isVisible());
   EXPECT_EQ(button_->GetSelection(), 20);
-  Settle();
+  pwtest::PumpUntil([&] { return !owner_->choices.empty(); });
+  Turns();  // one notice, not a second after it
   EXPECT_EQ(owner_->choices, (std::vector<std::pair<int, int>>{{20, 2077}}));
   EXPECT_TRUE(frame_->Window()->isVisible()) << "the main frame took the palette's own notice in its stride";
 }

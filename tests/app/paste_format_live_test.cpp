@@ -51,12 +51,15 @@ class PasteFormatLive : public pwtest::StartedProgramMenus {
     QAction* action = bar->GetButtonAction(bar->CommandToIndex(CPaletteBar::ToolToCommand(kToolRectangle)));
     ASSERT_NE(action, nullptr);
     QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
-    Pump();
+    pwtest::PumpUntil([bar] { return bar->GetCurrentTool() == kToolRectangle; });
     QWidget* widget = Wnd()->GetWidget();
     const QPoint from = AtPoints(620, 100), to = AtPoints(680, 200);
     pwtest::DragWhileTracked(widget, from, {from + (to - from) * 1 / 4, from + (to - from) * 2 / 4, from + (to - from) * 3 / 4, to});
     pwmessages::DispatchWaiting();
-    for (int i = 0; i < 4; ++i) Pump();
+    pwtest::PumpUntil([this] {
+      const ObjectRecord* r = ObjectRecordAt(List(), pwtest::TopSelectedObject(List()));
+      return r && r->kind == kKindRect;
+    });
   }
   struct Seen {
     QStringList names;

@@ -12,6 +12,7 @@
 #include <set>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -67,30 +68,33 @@ class PictographFillLive : public pwtest::StartedProgramMenus {
   QPoint Centre(const LRect& r, double fx = 0.5, double fy = 0.5) {
     return AtPoints((r.top + (r.bottom - r.top) * fy) / 256.0, (r.left + (r.right - r.left) * fx) / 256.0);
   }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      Pump();
-    }
-  }
-  void Click(QPoint at) {
+  // A click on the page that selects nothing: the selection gone is waited for.
+  void ClickAway(QPoint at) {
     QTest::mouseClick(Page(), Qt::LeftButton, Qt::NoModifier, at);
-    Settle();
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    pwtest::PumpUntil([&] { return CountObjects(List(), true) == 0; });
   }
-  void Drag(QPoint from, QPoint to) {
+  // A rectangle dragged out with the tool: waited for until it stands selected.
+  void DragRectangle(QPoint from, QPoint to) {
     QWidget* widget = Page();
     pwtest::DragWhileTracked(widget, from, {from + (to - from) * 1 / 4, from + (to - from) * 2 / 4, from + (to - from) * 3 / 4, to});
     pwmessages::DispatchWaiting();
-    Settle();
+    pwtest::PumpUntil([&] {
+      const int16_t made = pwtest::TopSelectedObject(List());
+      return made >= 0 && ObjectRecordAt(List(), made)->kind == kKindRect;
+    });
   }
   void ChooseTool(int tool) {
     CPaletteBar* bar = Main()->GetPaletteBar();
     QAction* action = bar->GetButtonAction(bar->CommandToIndex(CPaletteBar::ToolToCommand(tool)));
     ASSERT_NE(action, nullptr);
     QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
-    Settle();
+    pwtest::PumpUntil([&] { return bar->GetCurrentTool() == tool; });
+  }
+  // The document's page window shown.
+  bool PageShown(CPWDoc* doc) {
+    CPWView* view = pwtest::DocumentView(doc);
+    return view && view->GetCurrentCanvasWnd() && view->GetCurrentCanvasWnd()->GetWidget() &&
+           view->GetCurrentCanvasWnd()->GetWidget()->isVisible();
   }
   int CountDocuments() {
     int n = 0;
@@ -105,10 +109,14 @@ class PictographFillLive : public pwtest::StartedProgramMenus {
   }
   // Started without a file, then 新規作成 on the standard bar.
   bool StartWithNewDocument() {
-    const auto settle = [this] { Settle(); };
-    if (!pwtest::StartProgram(app_, dir_.filePath(QStringLiteral("instance")), {}, settle)) return false;
+    const auto up = [this] {
+      CMainFrame* frame = pwtest::ProgramMainFrame(*app_);
+      return frame && frame->Window() && frame->Window()->isVisible();
+    };
+    if (!pwtest::StartProgram(app_, dir_.filePath(QStringLiteral("instance")), {}, [&] { pwtest::PumpUntil(up); })) return false;
     const int before = CountDocuments();
-    if (!pwtest::ClickNewButton(*app_, settle)) return false;
+    const auto made = [&] { return PageShown(dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(before))); };
+    if (!pwtest::ClickNewButton(*app_, [&] { pwtest::PumpUntil(made); })) return false;
     return CountDocuments() == before + 1 &&
            Attach(dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(before)));
   }
@@ -156,7 +164,7 @@ TEST_F(PictographFillLive, ADozenRectanglesDrawnWithTheToolEachShowTheirPictogra
   for (int k = 0; k < 12; ++k) {
     const double top = 60 + 120 * (k / 4), left = 40 + 135 * (k % 4);
     ChooseTool(kToolRectangle);
-    Drag(AtPoints(top, left), AtPoints(top + 96, left + 112));
+    DragRectangle(AtPoints(top, left), AtPoints(top + 96, left + 112));
     const int16_t made = pwtest::TopSelectedObject(List());
     ASSERT_GE(made, 0) << "rectangle " << k << " is drawn and selected";
     ASSERT_EQ(ObjectRecordAt(List(), made)->kind, kKindRect);
@@ -165,7 +173,7 @@ TEST_F(PictographFillLive, ADozenRectanglesDrawnWithTheToolEachShowTheirPictogra
     bounds.push_back(ObjectRecordAt(List(), made)->bounds);
   }
   ChooseTool(kToolSelection);
-  Click(AtPoints(700, 580));
+  ClickAway(AtPoints(700, 580));
   ASSERT_EQ(CountObjects(List(), true), 0) << "nothing selected: no handles over the pictures";
   const QImage window = Window();
   ASSERT_FALSE(window.isNull());
@@ -234,10 +242,10 @@ TEST_F(PictographFillLive, AColumnSeriesWithABuiltInPictographDrawsItInEachBarOn
   });
   ASSERT_TRUE(pwtest::StartProgramWithFile(app_, dir_.filePath(QStringLiteral("instance")), path));
   Pump();
+  pwtest::PumpUntil([&] { return PageShown(pwtest::FirstProgramDocument(*app_)); });
   ASSERT_TRUE(Attach(pwtest::FirstProgramDocument(*app_)));
-  Settle();
   ChooseTool(kToolSelection);
-  Click(AtPoints(760, 580));
+  ClickAway(AtPoints(760, 580));
 
   // The bars of the first series as the opened page holds them.
   const ObjectRecord* chart = ObjectRecordAt(List(), 0);
@@ -286,7 +294,7 @@ TEST_F(PictographFillLive, AColumnSeriesWithABuiltInPictographDrawsItInEachBarOn
     PWWinExport exporter;
     ASSERT_TRUE(exporter.ExportCanvas(Wnd()->GetCanvas())) << file.toStdString();
     modal_ = nullptr;
-    Settle();
+    pwtest::PumpUntil([file = file] { return QFileInfo(file).size() > 0; });
   }
   std::unique_ptr<Poppler::Document> document = Poppler::Document::load(pdf);
   std::unique_ptr<Poppler::Page> page = document ? document->page(0) : nullptr;

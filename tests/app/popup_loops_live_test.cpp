@@ -65,7 +65,7 @@ class PopupLoopsLiveTest : public pwtest::StartedProgramMenus {
   void Shoot(const char* name) {
     const QByteArray shots = qgetenv("PW_POPUP_SHOTS");
     if (shots.isEmpty()) return;
-    QTest::qWait(300);
+    QTest::qWait(300);  // for the screenshot a person looks at; nothing reads the state after it
     QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(QString::fromLocal8Bit(shots)).filePath(QString::fromLatin1(name)));
   }
   // The sheet opened from the menu, its lines page shown and the width picker pressed open; the
@@ -92,7 +92,7 @@ class PopupLoopsLiveTest : public pwtest::StartedProgramMenus {
           steps_.Then([this] { QTest::mouseClick(sheet_->GetButton(IDOK), Qt::LeftButton); }, "the shadows page");
         }, "the pop-up closed");
     ASSERT_TRUE(Choose(QStringLiteral("書式"), kObjectProperties));
-    for (int i = 0; i < 500 && !steps_.Done(); ++i) Pump();
+    pwtest::PumpUntil([this] { return steps_.Done(); });
     EXPECT_EQ(steps_.Failed(), "");
     EXPECT_TRUE(trackingEnded_);
   }
@@ -138,7 +138,7 @@ TEST_F(PopupLoopsLiveTest, EachWayOutOfTheWidthPickerClosesItAndLeavesNoLoop) {
     sheet_ = nullptr;
     trackingEnded_ = false;
     OpenWidthPicker([&] { c.close(*this); });
-    Pump();
+    pwtest::PumpUntil([this] { return !SheetShown(); });
     EXPECT_FALSE(SheetShown()) << "OK ended the sheet's loop";
     EXPECT_EQ(pwtest::LeftOver(), "");
     const int32_t width = Defaults().lineWidth;
@@ -163,7 +163,7 @@ TEST_F(PopupLoopsLiveTest, EachWayOutOfTheWidthPickerClosesItAndLeavesNoLoop) {
 TEST_F(PopupLoopsLiveTest, ThePickerClosesWithTheSheetThatOwnsIt) {
   ASSERT_TRUE(StartWithSample());
   OpenWidthPicker([this] { sheetWidget_->hide(); }, false);
-  Pump();
+  pwtest::PumpUntil([this] { return !SheetShown(); });
   EXPECT_FALSE(SheetShown());
   EXPECT_EQ(pwtest::LeftOver(), "");
 }
@@ -177,7 +177,11 @@ namespace {
 TEST_F(PopupLoopsLiveTest, ACancelledCellFormatDialogStaysClosed) {
   ASSERT_TRUE(StartWithSample());
   child_->ShowDataWindow(TRUE);
-  Pump();
+  pwtest::PumpUntil([this] {
+    DataWind* d = child_->GetDataWindow();
+    PWGridCtl* g = d ? d->GetGridCtl() : nullptr;
+    return g && g->m_CUGGrid && g->m_CUGGrid->GetWidget() && g->m_CUGGrid->GetWidget()->isVisible();
+  });
   DataWind* data = child_->GetDataWindow();
   ASSERT_NE(data, nullptr);
   PWGridCtl* grid = data->GetGridCtl();
@@ -187,6 +191,7 @@ TEST_F(PopupLoopsLiveTest, ACancelledCellFormatDialogStaysClosed) {
     RECT cell{};
     grid->GetCellRect(col, row, &cell);
     QTest::mouseClick(area, Qt::LeftButton, {}, QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+    // The click arrives at once; a few turns for the checks that it brings no dialog back.
     Pump();
   };
   clickCell(1, 1);
@@ -200,12 +205,12 @@ TEST_F(PopupLoopsLiveTest, ACancelledCellFormatDialogStaysClosed) {
     if (b->text().startsWith(QStringLiteral("キャンセル"))) cancel = b;
   ASSERT_NE(cancel, nullptr);
   QTest::mouseClick(cancel, Qt::LeftButton);
-  Pump();
+  pwtest::PumpUntil([dialog] { return !dialog->IsVisible(); });
   EXPECT_FALSE(dialog->IsVisible());
   clickCell(2, 3);
   EXPECT_FALSE(dialog->IsVisible()) << "a click on a cell";
   child_->ShowDataWindow(TRUE);
-  Pump();
+  Pump();  // the window is shown already: a few turns for the check that the dialog stays away
   EXPECT_FALSE(dialog->IsVisible()) << "the data window shown again";
   Shoot("cell-format-closed.png");
   clickCell(1, 2);
@@ -215,10 +220,10 @@ TEST_F(PopupLoopsLiveTest, ACancelledCellFormatDialogStaysClosed) {
   ASSERT_TRUE(Choose(QStringLiteral("データ"), ID_PW_DATA_CELL_FORMAT));
   EXPECT_TRUE(dialog->IsVisible());
   child_->ShowDataWindow(FALSE);
-  Pump();
+  pwtest::PumpUntil([dialog] { return !dialog->IsVisible(); });
   EXPECT_FALSE(dialog->IsVisible());
   child_->ShowDataWindow(TRUE);
-  Pump();
+  pwtest::PumpUntil([dialog] { return dialog->IsVisible(); });
   EXPECT_TRUE(dialog->IsVisible());
 }
 

@@ -52,7 +52,7 @@ class PortNoticesLive : public pwtest::StartedProgramMenus {
     ASSERT_NE(button, nullptr);
     app_->RunIdle();
     QTest::mouseClick(button, Qt::LeftButton);
-    Pump();
+    pwtest::PumpUntil([&] { return bar->GetCurrentTool() == tool; });
     ASSERT_EQ(bar->GetCurrentTool(), tool);
   }
   static int Rectangles(GrafPtr port) {
@@ -87,7 +87,7 @@ TEST_F(PortNoticesLive, NoticesOfASelectedChartReachTheStatusPanes) {
     Point p{};
     LPtToPt(port, LPoint{b.top + (b.bottom - b.top) / 4, (b.left + b.right) / 2}, &p, Point{0, 0});
     QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, QPoint(p.h, p.v));
-    Pump();
+    pwtest::PumpUntil([&] { return ObjectRecordAt(list, i)->flags & kObjSelected; });
     clicked = true;
   }
   ASSERT_TRUE(clicked);
@@ -132,7 +132,6 @@ TEST_F(PortNoticesLive, DraggingOutARectangleShowsItsSizeAsItGrows) {
     if (step == 2 && !shots.isEmpty()) Main()->Window()->grab().save(QDir(shots).filePath(QStringLiteral("dragging-rectangle.png")));
   });
   pwtest::PumpUntil([&] { return Rectangles(port) == rectangles + 1; });
-  Pump();
   ASSERT_EQ(Rectangles(port), rectangles + 1);
   ASSERT_FALSE(sizeAt[0].isEmpty());
   EXPECT_NE(sizeAt[0], sizeAt[1]) << "the size follows the drag";

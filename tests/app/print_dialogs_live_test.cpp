@@ -73,7 +73,7 @@ class PrintDialogsLiveTest : public LivePageTest {
   static void Shot(int templateId, const char* what = "") {
     const QByteArray dir = qgetenv("PW_PRINT_DIALOG_SHOTS");
     if (dir.isEmpty()) return;
-    QTest::qWait(300);
+    QTest::qWait(300);  // for the screenshot a person looks at; nothing reads the state after it
     QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(QString::fromLocal8Bit(dir)).filePath(
         QStringLiteral("print-%1%2.png").arg(templateId).arg(QLatin1String(what))));
   }

@@ -127,13 +127,22 @@ class StartedPrintTest : public ::testing::Test {
   }
 
   bool Start() {
-    if (!pwtest::StartProgram(app_, dir_.filePath(QStringLiteral("instance")), {}, [this] { Settle(); })) return false;
+    const auto up = [this] {
+      CMainFrame* frame = pwtest::ProgramMainFrame(*app_);
+      return frame && frame->Window() && frame->Window()->isVisible();
+    };
+    if (!pwtest::StartProgram(app_, dir_.filePath(QStringLiteral("instance")), {}, [&] { pwtest::PumpUntil(up); })) return false;
     frame_ = pwtest::ProgramMainFrame(*app_);
     return frame_ && frame_->Window() && frame_->Window()->isVisible();
   }
   QWidget* FrameButton(UINT command) { return pwtest::FrameToolBarButton(frame_, command); }
   bool NewDocument() {
-    if (!pwtest::ClickNewButton(*app_, [this] { Settle(); })) return false;
+    const auto shown = [this] {
+      CPWView* view = pwtest::DocumentView(dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0)));
+      return view && view->GetCurrentCanvasWnd() && view->GetCurrentCanvasWnd()->GetWidget() &&
+             view->GetCurrentCanvasWnd()->GetWidget()->isVisible();
+    };
+    if (!pwtest::ClickNewButton(*app_, [&] { pwtest::PumpUntil(shown); })) return false;
     doc_ = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
     view_ = pwtest::DocumentView(doc_);
     return view_ && Wnd() && Wnd()->GetWidget();
@@ -147,18 +156,15 @@ class StartedPrintTest : public ::testing::Test {
     LPtToPt(Port(), LPoint{v * 256, h * 256}, &p, Point{0, 0});
     return QPoint(p.h, p.v);
   }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
-  }
+  // A drag with the rectangle tool: the rectangle made and selected is waited for.
   void Drag(QPoint from, QPoint to) {
     QWidget* widget = Wnd()->GetWidget();
     pwtest::DragWhileTracked(widget, from, {from + (to - from) * 1 / 4, from + (to - from) * 2 / 4, from + (to - from) * 3 / 4, to});
     pwmessages::DispatchWaiting();
-    Settle();
+    pwtest::PumpUntil([&] {
+      const ObjectRecord* r = ObjectRecordAt(List(), pwtest::TopSelectedObject(List()));
+      return r && r->kind == kKindRect;
+    });
   }
   bool ChooseTool(int16_t which) {
     QWidget* tool = nullptr;
@@ -168,16 +174,21 @@ class StartedPrintTest : public ::testing::Test {
     EXPECT_NE(tool, nullptr);
     if (!tool) return false;
     QTest::mouseClick(tool, Qt::LeftButton);
-    Settle();
+    pwtest::PumpUntil([&] { return frame_->GetPaletteBar()->GetCurrentTool() == which; });
     return true;
   }
+  // A press, and the release a moment later; the caller waits for what the click does.
   void Click(QPoint at) {
     QWidget* widget = Wnd()->GetWidget();
     QTest::mouseMove(widget, at);
+    bool released = false;
     QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
-    QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
+    QTimer::singleShot(20, widget, [=, &released] {
+      QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
+      released = true;
+    });
     pwmessages::DispatchWaiting();
-    Settle();
+    pwtest::PumpUntil([&] { return released; });
   }
   // A rectangle drawn with the palette's tool, its bounds (1/256 point).
   LRect DrawRectangle(int32_t top, int32_t left, int32_t height, int32_t width) {
@@ -190,12 +201,16 @@ class StartedPrintTest : public ::testing::Test {
   bool ClickPrint() {
     QWidget* button = FrameButton(ID_FILE_PRINT);
     if (!button) return false;
-    Settle();
+    // The bar's buttons take their states at idle.
+    pwtest::PumpUntil([&] { return button->isEnabled(); });
     if (!button->isEnabled()) return false;
     // What the start said is not the job's.
     boxes_.clear();
+    const int dialogs = printDialogs_;
     QTest::mouseClick(button, Qt::LeftButton);
-    Settle();
+    // The job runs inside the command: done once its dialog was answered and its strategy and
+    // printing window are gone.
+    pwtest::PumpUntil([&] { return printDialogs_ > dialogs && !view_->GetPrintStrategy() && !view_->GetPrintingDialog(); });
     return true;
   }
   // The dark pixels of the page window inside a page rectangle.
@@ -257,7 +272,7 @@ TEST_F(StartedPrintTest, ARectangleDrawnOnThePagePrintsAtItsPlaceInsideTheMargin
   EXPECT_NEAR(box.bottom(), at(bounds.bottom / 256.0), 6);
   // The page window still shows the rectangle after the job.
   pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
-  Settle();
+  pwtest::PumpUntil([&] { return !pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr) && DarkInWindow(bounds) > 20; });
   EXPECT_GT(DarkInWindow(bounds), 20);
   // The job leaves no strategy and the output-job preference as it was.
   EXPECT_EQ(view_->GetPrintStrategy(), nullptr);
@@ -272,12 +287,15 @@ TEST_F(StartedPrintTest, ATextBoxTypedOnThePagePrintsAsTextOverItsInk) {
   ASSERT_TRUE(NewDocument());
   ASSERT_TRUE(ChooseTool(kToolText));
   Click(AtPoints(100, 100));
-  pwrichedit::RichEditControl* editor = pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd());
+  const auto editorOf = [] { return pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd()); };
+  pwtest::PumpUntil([&] { return editorOf() && editorOf()->isVisible(); });
+  pwrichedit::RichEditControl* editor = editorOf();
   ASSERT_TRUE(editor && editor->isVisible()) << "the text editor opened";
   QTest::keyClicks(editor, "Boxed words");
-  Settle();
+  pwtest::PumpUntil([&] { return editor->toPlainText().contains(QStringLiteral("Boxed words")); });
   ASSERT_TRUE(ChooseTool(kToolSelection));
   Click(AtPoints(400, 400));
+  pwtest::PumpUntil([&] { return !editor->isVisible(); });
   ASSERT_FALSE(editor->isVisible());
   ASSERT_TRUE(ClickPrint());
   ASSERT_TRUE(QFileInfo::exists(pdf_));
@@ -387,7 +405,7 @@ TEST_F(StartedPrintTest, CancelInThePrintingWindowStopsAfterThePageAndLeavesNoFi
     pageShown = printing->GetDlgItemText(kPrintingPageText);
     const QByteArray shots = qgetenv("PW_PRINT_SHOTS");
     if (!shots.isEmpty()) {
-      QTest::qWait(200);
+      QTest::qWait(200);  // for the screenshot a person looks at
       printing = view_->GetPrintingDialog();
       ASSERT_NE(printing, nullptr);
     }

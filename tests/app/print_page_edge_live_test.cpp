@@ -61,8 +61,14 @@ class PrintPageEdgeLiveTest : public StartedProgramMenus {
   QWidget* FrameButton(UINT command) { return FrameToolBarButton(Main(), command); }
   // The program started without a file, a new document made with the standard bar's New button.
   bool StartWithNewDocument() {
-    const auto settle = [this] { Settle(); };
-    if (!StartProgram(app_, dir_.filePath(QStringLiteral("instance")), {}, settle) || !ClickNewButton(*app_, settle))
+    const auto up = [this] { return Main() && Main()->Window() && Main()->Window()->isVisible(); };
+    const auto made = [this] {
+      CPWView* view = DocumentView(FirstProgramDocument(*app_));
+      return view && view->GetCurrentCanvasWnd() && view->GetCurrentCanvasWnd()->GetWidget() &&
+             view->GetCurrentCanvasWnd()->GetWidget()->isVisible();
+    };
+    if (!StartProgram(app_, dir_.filePath(QStringLiteral("instance")), {}, [&] { PumpUntil(up); }) ||
+        !ClickNewButton(*app_, [&] { PumpUntil(made); }))
       return false;
     doc_ = FirstProgramDocument(*app_);
     child_ = DocumentChildFrame(doc_);
@@ -70,13 +76,6 @@ class PrintPageEdgeLiveTest : public StartedProgramMenus {
     boxes_.clear();
     dialogs_.clear();
     return view_ && Wnd() && Wnd()->GetWidget();
-  }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      PumpProgramLoop();
-    }
   }
   GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
   Handle List() { return pwbytes::FromSlot<char*>(WindowRecordOf(GetPortWindowRecord(Port()))->objectList); }
@@ -88,12 +87,15 @@ class PrintPageEdgeLiveTest : public StartedProgramMenus {
   // A rectangle dragged out with the palette's tool in the page window; its bounds (1/256 point).
   LRect DrawRectangle(int32_t top, int32_t left, int32_t height, int32_t width) {
     Main()->GetPaletteBar()->SetCurrentTool(kToolRectangle);
-    Settle();
+    PumpUntil([&] { return Main()->GetPaletteBar()->GetCurrentTool() == kToolRectangle; });
     QWidget* widget = Wnd()->GetWidget();
     const QPoint from = AtPoints(top, left), to = AtPoints(top + height, left + width);
     pwtest::DragWhileTracked(widget, from, {from + (to - from) * 1 / 4, from + (to - from) * 2 / 4, from + (to - from) * 3 / 4, to});
     pwmessages::DispatchWaiting();
-    Settle();
+    PumpUntil([&] {
+      const ObjectRecord* made = ObjectRecordAt(List(), TopSelectedObject(List()));
+      return made && made->kind == kKindRect;
+    });
     const ObjectRecord* r = ObjectRecordAt(List(), TopSelectedObject(List()));
     return r && r->kind == kKindRect ? r->bounds : LRect{};
   }
@@ -122,7 +124,7 @@ class PrintPageEdgeLiveTest : public StartedProgramMenus {
   void PrintsBothSidesOfRectanglesAtThePageEdges(const char* name) {
     SCOPED_TRACE(name);
     while (view_->GetCanvasCount() > 1) ASSERT_TRUE(view_->DeleteCanvas(view_->GetCanvasCount() - 1));
-    Settle();
+    PumpUntil([&] { return Wnd() && Wnd()->GetWidget() && Wnd()->GetWidget()->isVisible(); });
     const SIZE page = Wnd()->GetPageSize();  // thousandths
     const int32_t pageRight = int32_t(page.cx * 72 / 1000);
     const LRect atLeft = DrawRectangle(120, 4, 60, 80);

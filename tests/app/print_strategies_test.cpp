@@ -22,6 +22,7 @@
 #include "platform/mfc/print_info.h"
 #include "platform/uisink/uisink.h"
 #include "tests/app/live_page_fixture.h"
+#include "tests/support/wait_until.h"
 #include "tests/app/page_objects.h"
 #include "ui/format/palette_bar.h"
 #include "objects/object_list.h"
@@ -396,7 +397,10 @@ TEST_F(PrintStrategyTest, AFortyInchCanvasAt1200DpiKeepsItsRightTiles) {
   const int32_t top = 36, left = 2800;  // points: half an inch down, 38 8/9 inches in
   frame->GetPaletteBar()->SetCurrentTool(kToolRectangle);
   StartDrag(AtPoints(top, left), AtPoints(top + 36, left + 54));
-  Settle();
+  pwtest::PumpUntil([&] {
+    const ObjectRecord* made = ObjectRecordAt(List(), pwtest::TopSelectedObject(List()));
+    return made && made->kind == kKindRect;
+  });
   frame->GetPaletteBar()->SetCurrentTool(kToolSelection);
   const ObjectRecord* r = ObjectRecordAt(List(), pwtest::TopSelectedObject(List()));
   ASSERT_NE(r, nullptr);
@@ -429,7 +433,10 @@ TEST_F(PrintStrategyTest, AnObjectPrintsWhereThePageShowsItOnThePaper) {
   const int32_t top = 72, left = 90;  // points, inside the margins
   frame->GetPaletteBar()->SetCurrentTool(kToolRectangle);
   StartDrag(AtPoints(top, left), AtPoints(top + 36, left + 54));
-  Settle();
+  pwtest::PumpUntil([&] {
+    const ObjectRecord* made = ObjectRecordAt(List(), pwtest::TopSelectedObject(List()));
+    return made && made->kind == kKindRect;
+  });
   frame->GetPaletteBar()->SetCurrentTool(kToolSelection);
   const ObjectRecord* r = ObjectRecordAt(List(), pwtest::TopSelectedObject(List()));
   ASSERT_NE(r, nullptr);

@@ -13,6 +13,7 @@
 #include "platform/richedit/rich_edit_control.h"
 #include "tests/app/live_page_fixture.h"
 #include "tests/app/live_text_page_fixture.h"
+#include "tests/support/wait_until.h"
 #include "tests/platform/rtf_picture_fixtures.h"
 #include "text/editor/win_core_rich_edit.h"
 #include "text/rtf/gdiplus_rtf_renderer.h"
@@ -53,12 +54,13 @@ class RichTextLiveTest : public LiveTextPageTest {
     const QPoint at = AtPoints(left, top);
     const LPoint point{at.y(), at.x()};
     Canvas()->CreateTextAtPoint(&point);
-    Settle();
+    Until([&] { return EditorShown(); });
     if (!EditorShown()) return -1;
     QTest::keyClicks(Editor(), typed);
-    Settle();
+    Until([&] { return Editor()->toPlainText().contains(QString::fromUtf8(typed)); });
     Tool(kToolSelection);
     Click(AtPoints(700, 500));
+    Until([&] { return !EditorShown(); });
     return EditorShown() ? -1 : OnlyText();
   }
   int RedPixels(QRect area) {
@@ -71,10 +73,16 @@ class RichTextLiveTest : public LiveTextPageTest {
       }
     return n;
   }
+  // Turns the loop until done() holds; the checks after it read the state themselves.
+  template <class Done>
+  void Until(Done&& done) {
+    pwtest::PumpUntil(std::forward<Done>(done));
+  }
+  // The page drawn afresh: nothing of it waits for paint any more.
   void Redraw() {
     pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
     pwmessages::UpdateWindow(Wnd()->m_hWnd);
-    Settle();
+    Until([&] { return !pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr); });
   }
   void SaveShot(const char* name) {
     const QByteArray folder = qgetenv("PW_LIVE_SHOTS");
@@ -88,25 +96,25 @@ TEST_F(RichTextLiveTest, ATypedTextIsStillDrawnOnThePageAfterItsEditorCloses) {
   const QPoint at = AtPoints(330, 60);
   const LPoint point{at.y(), at.x()};
   Canvas()->CreateTextAtPoint(&point);
-  Settle();
+  Until([&] { return EditorShown() && OnlyText() >= 0; });
   ASSERT_TRUE(EditorShown());
   const int16_t index = OnlyText();
   ASSERT_GE(index, 0);
   const QRect before = BoundsOf(index);
   // Nothing is drawn there yet but the editor itself.
   QTest::keyClicks(Editor(), "Hello page WWW");
-  Settle();
+  Until([&] { return Editor()->toPlainText().contains(QStringLiteral("Hello page WWW")); });
 
   Tool(kToolSelection);
   Click(AtPoints(700, 500));
+  Until([&] { return !EditorShown(); });
   ASSERT_FALSE(EditorShown());
   ASSERT_EQ(OnlyText(), index);
   // The window draws its page again from the stored text.
-  pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
-  pwmessages::UpdateWindow(Wnd()->m_hWnd);
-  Settle();
+  Redraw();
   SaveShot("h144-closed.png");
   const QRect text = BoundsOf(index).united(before).adjusted(-2, -2, 2, 2);
+  Until([&] { return DarkPixels(text) > 40; });
   EXPECT_GT(DarkPixels(text), 40) << "the typed text is drawn in its frame";
   // and nowhere far from it.
   EXPECT_EQ(DarkPixels(text.translated(0, text.height() + 40)), 0);
@@ -123,30 +131,31 @@ TEST_F(RichTextLiveTest, ThePalettesTextToolMakesATextThatIsTypedAndStaysDrawn) 
   ASSERT_TRUE(Open());
   Tool(kPaletteTextTool);
   Click(AtPoints(150, 200));
+  Until([&] { return EditorShown() && OnlyText() >= 0; });
   ASSERT_TRUE(EditorShown()) << "a click of the text tool opens a new text";
   const int16_t index = OnlyText();
   ASSERT_GE(index, 0);
   QTest::keyClicks(Editor(), "Tool text MMM");
-  Settle();
+  Until([&] { return Editor()->toPlainText().contains(QStringLiteral("Tool text MMM")); });
   Tool(kToolSelection);
   Click(AtPoints(700, 500));
+  Until([&] { return !EditorShown(); });
   ASSERT_FALSE(EditorShown());
-  pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
-  pwmessages::UpdateWindow(Wnd()->m_hWnd);
-  Settle();
+  Redraw();
+  Until([&] { return DarkPixels(BoundsOf(index).adjusted(-2, -2, 2, 2)) > 40; });
   SaveShot("h144-tool.png");
   const int atOne = DarkPixels(BoundsOf(index).adjusted(-2, -2, 2, 2));
   EXPECT_GT(atOne, 40);
   // At twice the zoom the text is drawn in its frame, about four times the ink.
   view_->ApplyZoomChange(200, 100);
-  Settle();
+  Until([&] { return Wnd()->GetZoom() == 2.0; });
   if (EditorShown()) {
     Tool(kToolSelection);
     Click(At(LPoint{0, 0}) + QPoint(400, 300));
+    Until([&] { return !EditorShown(); });
   }
-  pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
-  pwmessages::UpdateWindow(Wnd()->m_hWnd);
-  Settle();
+  Redraw();
+  Until([&] { return DarkPixels(BoundsOf(index).adjusted(-2, -2, 2, 2)) > 2 * atOne; });
   SaveShot("h144-zoom.png");
   EXPECT_GT(DarkPixels(BoundsOf(index).adjusted(-2, -2, 2, 2)), 2 * atOne);
 }
@@ -161,15 +170,16 @@ TEST_F(RichTextLiveTest, ADoubleClickOpensAClosedTextInTheEditorAgain) {
   const QPoint inside = box.center();
   QWidget* widget = Wnd()->GetWidget();
   QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, inside);
-  Settle();
+  Until([&] { return ObjectRecordAt(List(), index)->flags & kObjSelected; });
   QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, inside);
-  Settle();
+  Until([&] { return EditorShown() && Editor()->toPlainText().contains(QStringLiteral("Hello again")); });
   ASSERT_TRUE(EditorShown()) << "the double-click opens the text";
   EXPECT_TRUE(Editor()->toPlainText().contains(QStringLiteral("Hello again"))) << Editor()->toPlainText().toStdString();
   EXPECT_TRUE(ObjectRecordAt(List(), index)->flags & kObjSelected);
   QTest::keyClicks(Editor(), "X");
   Tool(kToolSelection);
   Click(AtPoints(700, 500));
+  Until([&] { return !EditorShown(); });
   ASSERT_FALSE(EditorShown());
   EXPECT_EQ(OnlyText(), index);
 }
@@ -180,20 +190,22 @@ TEST_F(RichTextLiveTest, APictureInATextIsDrawnOnThePage) {
   const QPoint at = AtPoints(330, 60);
   const LPoint point{at.y(), at.x()};
   Canvas()->CreateTextAtPoint(&point);
-  Settle();
+  Until([&] { return EditorShown(); });
   ASSERT_TRUE(EditorShown());
   QTest::keyClicks(Editor(), "Pic ");
   // A red square of 450 twips, 30 pixels at 100 percent.
   WinCoreRichEdit::Editor().SetRTF(
       pictest::RtfWithPicture(pictest::PictGroup("\\pngblip\\picwgoal450\\pichgoal450", pictest::PngBytes(3, 3, Qt::red))),
       true);
-  Settle();
+  Until([&] { return OnlyText() >= 0; });
   const int16_t index = OnlyText();
   ASSERT_GE(index, 0);
   Tool(kToolSelection);
   Click(AtPoints(700, 500));
+  Until([&] { return !EditorShown(); });
   ASSERT_FALSE(EditorShown());
   Redraw();
+  Until([&] { return RedPixels(BoundsOf(index).adjusted(-40, -40, 40, 40)) > 30 * 30 / 2; });
   SaveShot("h144-picture.png");
   const QRect area = BoundsOf(index).adjusted(-40, -40, 40, 40);
   const int red = RedPixels(area);

@@ -47,7 +47,9 @@ class RulersGridLive : public StartedProgramMenus {
       reached = true;
       auto* d = static_cast<CRulersAndGridDlg*>(r.dialog);
       EXPECT_TRUE(QTest::qWaitForWindowExposed(d->GetSafeWidget()));
-      Pump();
+      // The dialog's controls up, and what its start posted run (one drain takes it all).
+      pwtest::PumpUntil([d] { return SizeEdit(d) && SizeEdit(d)->isVisible(); });
+      pwmessages::DispatchWaiting();
       steps(d);
       return IDCANCEL;
     };

@@ -40,8 +40,9 @@ constexpr UINT kRulersCommand = 2080;
 
 class RulersLiveTest : public StartedProgramMenus {
  protected:
-  void Settle(int turns = 20) {
-    for (int i = 0; i < turns; ++i) {
+  // A few turns of the loop, before a screenshot a person looks at.
+  void Turns() {
+    for (int i = 0; i < 5; ++i) {
       QTest::qWait(10);
       pwmessages::DispatchWaiting();
       PumpProgramLoop();
@@ -58,7 +59,7 @@ class RulersLiveTest : public StartedProgramMenus {
     ASSERT_NE(button, nullptr);
     app_->RunIdle();
     QTest::mouseClick(button, Qt::LeftButton);
-    Settle();
+    PumpUntil([&] { return bar->GetCurrentTool() == tool; });
     ASSERT_EQ(bar->GetCurrentTool(), tool);
   }
   QPoint AtPoints(int32_t v, int32_t h) {
@@ -69,10 +70,14 @@ class RulersLiveTest : public StartedProgramMenus {
   void ClickPage(QPoint at) {
     QWidget* widget = Wnd()->GetWidget();
     QTest::mouseMove(widget, at);
+    bool released = false;
     QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
-    QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
+    QTimer::singleShot(20, widget, [=, &released] {
+      QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
+      released = true;
+    });
     pwmessages::DispatchWaiting();
-    Settle();
+    PumpUntil([&] { return released; });
   }
   pwrichedit::RichEditControl* Editor() { return pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd()); }
   GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
@@ -108,7 +113,7 @@ class RulersLiveTest : public StartedProgramMenus {
     r->attributes[0] = r->attributes[1] = 1;  // no fill, no frame
     r->data = pwbytes::ToSlot(flat);
     pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
-    Settle();
+    PumpUntil([&] { return !pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr); });
     return index;
   }
   static uint32_t Rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; }
@@ -123,7 +128,7 @@ class RulersLiveTest : public StartedProgramMenus {
     const QString out = qEnvironmentVariable("PW_LIVE_SHOTS");
     if (out.isEmpty()) return;
     QDir().mkpath(out);
-    Settle(5);
+    Turns();
     Main()->Window()->grab().save(QDir(out).filePath(QString::fromLatin1(name)));
   }
 };
@@ -138,7 +143,10 @@ TEST_F(RulersLiveTest, TheViewMenuShowsInchRulersAndAClickOnTheRulerSetsATabStop
     ASSERT_TRUE(Choose(QStringLiteral("表示"), kRulersCommand));
   }
   ASSERT_TRUE(view_->GetRulersShown());
-  Settle();
+  PumpUntil([&] {
+    return view_->GetHorzRuler()->GetWidget()->isVisible() && view_->GetVertRuler()->GetWidget()->isVisible() &&
+           view_->GetCornerButton()->GetWidget()->isVisible();
+  });
   CPWRuler* horz = view_->GetHorzRuler();
   CTabButton* corner = view_->GetCornerButton();
   ASSERT_TRUE(horz->GetWidget()->isVisible());
@@ -147,7 +155,7 @@ TEST_F(RulersLiveTest, TheViewMenuShowsInchRulersAndAClickOnTheRulerSetsATabStop
 
   // Inch ticks at the view's zoom (the sample keeps centimetres; the view is set to inches).
   view_->SetCurrentUnits(0, TRUE);
-  Settle();
+  PumpUntil([&] { return pwmessages::SendMessage(view_->m_hWnd, PWM_VIEWUNITS, 0, 0) == 0; });
   double zoom = 0;
   pwmessages::SendMessage(view_->m_hWnd, PWM_VIEWZOOM, 0, LPARAM(&zoom));
   ASSERT_GT(zoom, 0);
@@ -168,7 +176,7 @@ TEST_F(RulersLiveTest, TheViewMenuShowsInchRulersAndAClickOnTheRulerSetsATabStop
   const QPoint inside = AtPoints(310, 70);
   ClickPage(inside);
   QTest::mouseDClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, inside);
-  Settle();
+  PumpUntil([&] { return Editor() && Editor()->isVisible() && horz->IsTextMode() && horz->GetTabStops().size() == 1u && corner->IsActive(); });
   ASSERT_TRUE(Editor() && Editor()->isVisible()) << "the text editor opened";
   ASSERT_TRUE(horz->IsTextMode());
   ASSERT_EQ(horz->GetTabStops().size(), 1u);
@@ -185,7 +193,13 @@ TEST_F(RulersLiveTest, TheViewMenuShowsInchRulersAndAClickOnTheRulerSetsATabStop
   ASSERT_GT(area.right - area.left, 160);
   const QPoint onRuler(area.left + 120, 6);
   QTest::mouseClick(horz->GetWidget(), Qt::LeftButton, Qt::NoModifier, onRuler);
-  Settle();
+  PumpUntil([&] {
+    PARAFORMAT2 f{};
+    f.cbSize = sizeof f;
+    f.dwMask = PFM_TABSTOPS;
+    pwmessages::SendMessage(WinCoreRichEdit::Editor().Hwnd(), EM_GETPARAFORMAT, 0, LPARAM(&f));
+    return horz->GetTabStops().size() == 2u && f.cTabCount == 2;
+  });
   ASSERT_EQ(horz->GetTabStops().size(), 2u);
   EXPECT_EQ(horz->GetTabStops()[1]->x, area.left + 120);
   PARAFORMAT2 format{};
@@ -205,7 +219,7 @@ TEST_F(RulersLiveTest, TheViewMenuShowsInchRulersAndAClickOnTheRulerSetsATabStop
   Editor()->moveCursor(QTextCursor::End);
   QTest::keyClick(Editor(), Qt::Key_Tab);
   QTest::keyClicks(Editor(), "yen");
-  Settle();
+  PumpUntil([&] { return Editor()->toPlainText().endsWith(QStringLiteral("\tyen")); });
   EXPECT_EQ(Editor()->toPlainText().count(QLatin1Char('\t')), 2);
   EXPECT_TRUE(Editor()->toPlainText().endsWith(QStringLiteral("\tyen")));
   Shot("rulers-text-tab-typed.png");

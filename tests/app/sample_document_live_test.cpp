@@ -24,7 +24,11 @@ class SampleDocumentLive : public pwtest::StartedProgramMenus {
     const QString path = dir_.filePath(QStringLiteral("グラフの例.pw7"));
     if (!QFile::copy(pwfile::DataFolder() + QStringLiteral("/Examples/グラフの例.pw7"), path)) return false;
     if (!pwtest::StartProgramWithFile(app_, dir_.filePath(QStringLiteral("instance")), path)) return false;
-    Pump();
+    pwtest::PumpUntil([this] {
+      CPWView* view = pwtest::DocumentView(pwtest::FirstProgramDocument(*app_));
+      return view && view->GetCurrentCanvasWnd() && view->GetCurrentCanvasWnd()->GetWidget() &&
+             view->GetCurrentCanvasWnd()->GetWidget()->isVisible();
+    });
     doc_ = pwtest::FirstProgramDocument(*app_);
     child_ = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
     view_ = child_ ? dynamic_cast<CPWView*>(child_->CFrameWnd::GetActiveView()) : nullptr;
@@ -67,7 +71,7 @@ TEST_F(SampleDocumentLive, EveryLegendStandsInsideThePageAndClearOfTheOtherChart
   if (const QString shot = qEnvironmentVariable("PW_SAMPLE_SHOT"); !shot.isEmpty()) {
     // The second column's legends, at the page's size.
     if (QScrollBar* bar = view_->GetScrollBar(kScrollBarHorz)) bar->setValue(bar->maximum());
-    for (int i = 0; i < 20; ++i) Pump();
+    for (int i = 0; i < 20; ++i) Pump();  // for the screenshot a person looks at
     Wnd()->GetWidget()->window()->grab().save(shot);
   }
 }

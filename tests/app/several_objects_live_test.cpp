@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include <QTest>
@@ -51,7 +52,7 @@ class SeveralObjectsLive : public StartedProgramMenus {
   void StartWithRectangles(int count) {
     ASSERT_TRUE(StartWithSample());
     pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, 1, 0);
-    Pump();
+    pwtest::PumpUntil([this] { return Wnd() && Wnd()->GetWidget() && Wnd()->GetWidget()->isVisible() && Shapes().size() == 1u; });
     ASSERT_EQ(Shapes().size(), 1u);
     ASSERT_TRUE(Choose(kEdit, kSelectAll));
     for (int i = 1; i < count; ++i) ASSERT_TRUE(Choose(kEdit, kDuplicate));
@@ -89,31 +90,49 @@ class SeveralObjectsLive : public StartedProgramMenus {
   }
   // A press at from, four moves on the way to to and the release there, arriving while the
   // canvas tracks the drag.
-  void Drag(QPoint from, QPoint to) {
+  // ... then done() waited for.
+  void Drag(QPoint from, QPoint to, const std::function<bool()>& done) {
     QWidget* widget = Wnd()->GetWidget();
     pwtest::DragWhileTracked(widget, from, {from + (to - from) * 1 / 4, from + (to - from) * 2 / 4, from + (to - from) * 3 / 4, to});
     pwmessages::DispatchWaiting();
-    for (int i = 0; i < 4; ++i) Pump();
+    pwtest::PumpUntil(done);
   }
-  void Click(QPoint at) {
+  // A press, the release a moment later, then done() waited for.
+  void Click(QPoint at, const std::function<bool()>& done) {
     QWidget* widget = Wnd()->GetWidget();
     QTest::mouseMove(widget, at);
+    bool released = false;
     QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
-    QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
+    QTimer::singleShot(20, widget, [=, &released] {
+      QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
+      released = true;
+    });
     pwmessages::DispatchWaiting();
-    for (int i = 0; i < 4; ++i) Pump();
+    pwtest::PumpUntil([&] { return released && done(); });
+  }
+  // A few turns of the loop, for a check that a click delivered selected nothing.
+  void Turns() {
+    for (int i = 0; i < 5; ++i) {
+      QTest::qWait(10);
+      pwmessages::DispatchWaiting();
+      pwtest::PumpProgramLoop();
+    }
+  }
+  std::function<bool()> Selecting(int n) {
+    return [this, n] { return SelectedCount(Shapes()) == n; };
   }
   void ChooseTool(int16_t tool) {
     CPaletteBar* bar = Main()->GetPaletteBar();
     QAction* action = bar->GetButtonAction(bar->CommandToIndex(CPaletteBar::ToolToCommand(tool)));
     ASSERT_NE(action, nullptr);
     QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
-    Pump();
+    pwtest::PumpUntil([&] { return bar->GetCurrentTool() == tool; });
   }
   // A rectangle drawn with the palette's tool from corner to corner (points).
   void DrawRectangle(LPoint from, LPoint to) {
     ASSERT_NO_FATAL_FAILURE(ChooseTool(kToolRectangle));
-    Drag(AtPoints(from.v, from.h), AtPoints(to.v, to.h));
+    const size_t before = Shapes().size();
+    Drag(AtPoints(from.v, from.h), AtPoints(to.v, to.h), [&] { return Shapes().size() == before + 1; });
     ASSERT_NO_FATAL_FAILURE(ChooseTool(kToolSelection));
   }
   // The members of a group, in drawing order.
@@ -205,7 +224,7 @@ TEST_F(SeveralObjectsLive, AligningAndGroupingActOnEverySelectedShape) {
   EXPECT_EQ(now[0].bounds.left, before[0].bounds.left);
   EXPECT_EQ(now[0].bounds.bottom, before[2].bounds.bottom);
   pwmessages::UpdateWindow(Wnd()->m_hWnd);
-  Pump();
+  pwtest::PumpUntil([&] { return EdgeDrawn(before[0]); });
   EXPECT_TRUE(EdgeDrawn(before[0]));
   ASSERT_TRUE(Choose(kEdit, kUndo));
   EXPECT_EQ(Shapes().size(), 3u);
@@ -225,7 +244,7 @@ TEST_F(SeveralObjectsLive, AligningAndGroupingActOnEverySelectedShape) {
 TEST_F(SeveralObjectsLive, AGroupIsHitMovedAndResizedWithTheMouse) {
   ASSERT_TRUE(StartWithSample());
   pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, 1, 0);
-  Pump();
+  pwtest::PumpUntil([this] { return Wnd() && Wnd()->GetWidget() && Wnd()->GetWidget()->isVisible() && Shapes().size() == 1u; });
   Wnd()->SetSnapToGrid(FALSE, FALSE);
   ASSERT_EQ(Shapes().size(), 1u);
   const Shape sample = Shapes()[0];
@@ -239,8 +258,8 @@ TEST_F(SeveralObjectsLive, AGroupIsHitMovedAndResizedWithTheMouse) {
   ASSERT_LT(first.right, second.left);
 
   // A band round both selects them; grouping leaves the sample and one group.
-  Click(AtPoints(top + 200, 500));
-  Drag(AtPoints(top - 20, 80), AtPoints(top + 80, 360));
+  Click(AtPoints(top + 200, 500), Selecting(0));
+  Drag(AtPoints(top - 20, 80), AtPoints(top + 80, 360), Selecting(2));
   ASSERT_EQ(SelectedCount(Shapes()), 2);
   ASSERT_TRUE(Choose(kFormat, kGroup));
   std::vector<Shape> now = Shapes();
@@ -252,7 +271,7 @@ TEST_F(SeveralObjectsLive, AGroupIsHitMovedAndResizedWithTheMouse) {
   ASSERT_EQ(now.size(), 3u);
   EXPECT_TRUE(Same(now[1].bounds, first));
   EXPECT_TRUE(Same(now[2].bounds, second));
-  Drag(AtPoints(top - 20, 80), AtPoints(top + 80, 360));
+  Drag(AtPoints(top - 20, 80), AtPoints(top + 80, 360), Selecting(2));
   ASSERT_EQ(SelectedCount(Shapes()), 2);
   ASSERT_TRUE(Choose(kFormat, kGroup));
   now = Shapes();
@@ -260,16 +279,18 @@ TEST_F(SeveralObjectsLive, AGroupIsHitMovedAndResizedWithTheMouse) {
   const int16_t group = now[1].index;
 
   // Hits go through the members.
-  Click(AtPoints(top + 200, 500));
+  Click(AtPoints(top + 200, 500), Selecting(0));
   EXPECT_EQ(SelectedCount(Shapes()), 0);
-  Click(AtPoints(top + 30, 220));
+  Click(AtPoints(top + 30, 220), [] { return true; });
+  Turns();  // the click is in; what it hit would be selected within these turns
   EXPECT_EQ(SelectedCount(Shapes()), 0) << "between the members nothing is hit";
-  Click(AtPoints(top + 30, 140));
+  Click(AtPoints(top + 30, 140), [&] { return pwtest::TopSelectedObject(GetPortObjectList(Port())) == group; });
   EXPECT_EQ(pwtest::TopSelectedObject(GetPortObjectList(Port())), group);
 
   // A drag from the second member moves both by the drag.
   const QPoint from = AtPoints(top + 30, 300), to = from + QPoint(40, 30);
-  Drag(from, to);
+  const LRect unmoved = ObjectRecordAt(GetPortObjectList(Port()), group)->bounds;
+  Drag(from, to, [&] { return ObjectRecordAt(GetPortObjectList(Port()), group)->bounds.top != unmoved.top; });
   LPoint a{}, b{};
   PtToLPt(Port(), Point{int16_t(from.y()), int16_t(from.x())}, &a);
   PtToLPt(Port(), Point{int16_t(to.y()), int16_t(to.x())}, &b);
@@ -292,7 +313,10 @@ TEST_F(SeveralObjectsLive, AGroupIsHitMovedAndResizedWithTheMouse) {
   // procedure is the group's again.
   const LRect before = g->bounds;
   const QPoint corner = At(LPoint{before.bottom, before.right});
-  Drag(corner, corner + QPoint(80, 40));
+  Drag(corner, corner + QPoint(80, 40), [&] {
+    const ObjectRecord* r = ObjectRecordAt(GetPortObjectList(Port()), group);
+    return r && r->kind == kKindGroup && r->bounds.right - r->bounds.left > before.right - before.left;
+  });
   g = ObjectRecordAt(GetPortObjectList(Port()), group);
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->kind, kKindGroup);
@@ -308,7 +332,7 @@ TEST_F(SeveralObjectsLive, AGroupIsHitMovedAndResizedWithTheMouse) {
   EXPECT_EQ(members[0].bounds.bottom, g->bounds.bottom);
   const std::vector<Shape> resized = members;
   pwmessages::UpdateWindow(Wnd()->m_hWnd);
-  Pump();
+  pwtest::PumpUntil([&] { return EdgeDrawn(resized[0]) && EdgeDrawn(resized[1]); });
   EXPECT_TRUE(EdgeDrawn(resized[0]));
   EXPECT_TRUE(EdgeDrawn(resized[1]));
   if (const char* shot = std::getenv("PW_GROUP_SHOT"))

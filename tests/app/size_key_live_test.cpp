@@ -41,11 +41,12 @@ class SizeKeyLive : public pwtest::GalleryChartLive {
     LPtToPt(Port(), l, &p, Point{0, 0});
     return QPoint(p.h, p.v);
   }
-  void Settle() {
-    for (int i = 0; i < 10; ++i) {
-      pwmessages::DispatchWaiting();
-      Pump();
-    }
+  // The sphere chart made and its key drawn with its size axis.
+  bool KeyShown() {
+    int16_t id = 0;
+    const int16_t index = SphereChart(&id);
+    LRect line{};
+    return index >= 0 && KeyLine(index, &line);
   }
   // A press at from; the moves half way and to to and the release there arrive while the canvas
   // tracks the drag.
@@ -122,7 +123,7 @@ TEST_F(SizeKeyLive, DraggingTheEndOfTheKeysAxisLengthensIt) {
   ASSERT_EQ(MakeFromGallery(kSphereType), kSphereType) << "the gallery offers the sphere chart";
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   Wnd()->SetSnapToGrid(FALSE, FALSE);
-  Settle();
+  pwtest::PumpUntil([&] { return KeyShown(); });
   int16_t chartId = 0;
   const int16_t index = SphereChart(&chartId);
   ASSERT_GE(index, 0);
@@ -137,7 +138,7 @@ TEST_F(SizeKeyLive, DraggingTheEndOfTheKeysAxisLengthensIt) {
   ASSERT_EQ(GetChartFrame(nullptr, chartId, &frame), kStatusOK);
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
                     At(LPoint{(frame.top + frame.bottom) / 2, (frame.left + frame.right) / 2}));
-  Settle();
+  pwtest::PumpUntil([&] { return (ObjectRecordAt(List(), index)->flags & kObjSelected) && KeyLine(index, &before); });
   ASSERT_TRUE(ObjectRecordAt(List(), index)->flags & kObjSelected);
   ASSERT_TRUE(KeyLine(index, &before));
 
@@ -145,7 +146,11 @@ TEST_F(SizeKeyLive, DraggingTheEndOfTheKeysAxisLengthensIt) {
   const QPoint end = At(LPoint{before.bottom, before.right});
   const QPoint to = end + QPoint(7, 30);
   StartDrag(end, to);
-  Settle();
+  // The size taken and the key rebuilt for it.
+  pwtest::PumpUntil([&] {
+    LRect line{};
+    return KeySize(chartId) != size && KeyLine(index, &line) && line.bottom - line.top == KeySize(chartId);
+  });
   LPoint let{};
   PtToLPt(Port(), Point{int16_t(to.y()), int16_t(to.x())}, &let);
   const int32_t longer = KeySize(chartId);
@@ -158,7 +163,7 @@ TEST_F(SizeKeyLive, DraggingTheEndOfTheKeysAxisLengthensIt) {
   EXPECT_EQ(after.bottom - after.top, longer);
   if (const QString shot = qEnvironmentVariable("PW_SIZE_KEY_SHOT"); !shot.isEmpty()) {
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
-    for (int i = 0; i < 20; ++i) Pump();
+    for (int i = 0; i < 20; ++i) Pump();  // for the screenshot a person looks at
     QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
   }
 }
@@ -170,7 +175,7 @@ TEST_F(SizeKeyLive, DraggingASampleCirclesCornerResizesTheKey) {
   SelectData();
   ASSERT_EQ(MakeFromGallery(kSphereType), kSphereType);
   Wnd()->SetSnapToGrid(FALSE, FALSE);
-  Settle();
+  pwtest::PumpUntil([&] { return KeyShown(); });
   int16_t chartId = 0;
   const int16_t index = SphereChart(&chartId);
   ASSERT_GE(index, 0);
@@ -182,8 +187,8 @@ TEST_F(SizeKeyLive, DraggingASampleCirclesCornerResizesTheKey) {
   k.unused6 = 1;
   ASSERT_EQ(SetChartRecord(kSizeKeyRecordId, 0, 0, &k, sizeof k), kStatusOK);
   ASSERT_TRUE(RegenerateChartNow(Port(), chartId, false));
-  Settle();
   LRect sample{};
+  pwtest::PumpUntil([&] { return FirstSample(index, &sample); });
   ASSERT_TRUE(FirstSample(index, &sample));
   const int32_t size = KeySize(chartId);
 
@@ -191,12 +196,12 @@ TEST_F(SizeKeyLive, DraggingASampleCirclesCornerResizesTheKey) {
   ASSERT_EQ(GetChartFrame(nullptr, chartId, &frame), kStatusOK);
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
                     At(LPoint{(frame.top + frame.bottom) / 2, (frame.left + frame.right) / 2}));
-  Settle();
+  pwtest::PumpUntil([&] { return (ObjectRecordAt(List(), index)->flags & kObjSelected) && FirstSample(index, &sample); });
   ASSERT_TRUE(ObjectRecordAt(List(), index)->flags & kObjSelected);
   ASSERT_TRUE(FirstSample(index, &sample));
   const QPoint corner = At(LPoint{sample.bottom, sample.right});
   StartDrag(corner, corner + QPoint(20, 20));
-  Settle();
+  pwtest::PumpUntil([&] { return KeySize(chartId) != size; });
   const int32_t resized = KeySize(chartId);
   EXPECT_NE(resized, size);
   EXPECT_NEAR(resized, sample.right - sample.left + 20 * 256 * 72 / 96, 512) << "the new circle's width";

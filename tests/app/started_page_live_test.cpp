@@ -96,14 +96,27 @@ class StartedPageLiveTest : public ::testing::Test {
 
   // The program started as pw7 is, without a file or with one.
   bool Start(const QString& file = QString()) {
+    // Up: the main frame shown and, with a file, its document's page window.
+    const auto up = [this, withFile = !file.isEmpty()] {
+      CMainFrame* frame = pwtest::ProgramMainFrame(*app_);
+      if (!frame || !frame->Window() || !frame->Window()->isVisible()) return false;
+      CPWView* view = withFile ? pwtest::DocumentView(pwtest::FirstProgramDocument(*app_)) : nullptr;
+      return !withFile || (view && view->GetCurrentCanvasWnd() && view->GetCurrentCanvasWnd()->GetWidget() &&
+                           view->GetCurrentCanvasWnd()->GetWidget()->isVisible());
+    };
     if (!pwtest::StartProgram(app_, dir_.filePath(QStringLiteral("instance")),
-                              file.isEmpty() ? QStringList() : QStringList{file}, [this] { Settle(); }))
+                              file.isEmpty() ? QStringList() : QStringList{file}, [&] { pwtest::PumpUntil(up); }))
       return false;
     frame_ = pwtest::ProgramMainFrame(*app_);
     if (!frame_) return false;
     return frame_->Window() && frame_->Window()->isVisible();
   }
-  // A click on the button of a command in the bar.
+  // A palette tool chosen with a click on its button: the palette has it.
+  void ChooseTool(int tool) {
+    ClickButton(frame_->GetPaletteBar(), CPaletteBar::ToolToCommand(tool));
+    pwtest::PumpUntil([&] { return frame_->GetPaletteBar()->GetCurrentTool() == tool; });
+  }
+  // A click on the button of a command in the bar; the caller waits for what it does.
   void ClickButton(CToolBar* bar, UINT command) {
     QToolBar* toolBar = bar ? bar->GetToolBar() : nullptr;
     ASSERT_NE(toolBar, nullptr);
@@ -112,14 +125,20 @@ class StartedPageLiveTest : public ::testing::Test {
     QWidget* button = toolBar->widgetForAction(action);
     ASSERT_NE(button, nullptr) << command;
     QTest::mouseClick(button, Qt::LeftButton);
-    Settle();
   }
   // The button of a command in one of the main frame's bars.
   QWidget* FrameButton(UINT command) { return pwtest::FrameToolBarButton(frame_, command); }
   // 新規作成 on the standard bar: the new document's page window.
   bool NewDocument() {
     const int before = CountDocuments();
-    if (!pwtest::ClickNewButton(*app_, [this] { Settle(); })) return false;
+    // Up: the new document's page window shown.
+    const auto up = [&] {
+      auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(before));
+      CPWView* view = pwtest::DocumentView(doc);
+      return view && view->GetCurrentCanvasWnd() && view->GetCurrentCanvasWnd()->GetWidget() &&
+             view->GetCurrentCanvasWnd()->GetWidget()->isVisible();
+    };
+    if (!pwtest::ClickNewButton(*app_, [&] { pwtest::PumpUntil(up); })) return false;
     if (CountDocuments() != before + 1) return false;
     doc_ = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(before));
     return Attach();
@@ -187,21 +206,34 @@ class StartedPageLiveTest : public ::testing::Test {
     return action;
   }
   bool MenuEnabled(UINT command) { return MenuAction(command)->isEnabled(); }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
+  // Turns the loop until done() holds; the checks after it read the state themselves.
+  template <class Done>
+  void Until(Done&& done) {
+    pwtest::PumpUntil(std::forward<Done>(done));
+  }
+  // A few turns of the loop, for a check that nothing (more) happened after a step whose input was
+  // delivered at once and whose own effect, where it has one, was waited for.
+  void Turns() {
+    for (int i = 0; i < 5; ++i) {
       QTest::qWait(10);
       pwmessages::DispatchWaiting();
       pwtest::PumpProgramLoop();
     }
   }
-  // A press at from, moves on the way, and the release at to, while the canvas tracks the drag.
-  // beforeStep(k) runs while the button is still down, once the canvas took the k-th point.
+  // The object selected at the top, when one is.
+  const ObjectRecord* Selected() {
+    const int16_t i = TopSelected();
+    return i >= 0 ? ObjectRecordAt(List(), i) : nullptr;
+  }
+  bool SelectedIs(int16_t index) { return TopSelected() == index; }
+  // A press at from, moves on the way, and the release at to, while the canvas tracks the drag;
+  // the caller waits for what it made. beforeStep(k) runs while the button is still down, once the
+  // canvas took the k-th point.
   void Drag(QPoint from, QPoint to, std::function<void(size_t)> beforeStep = {}) {
     QWidget* widget = Wnd()->GetWidget();
     pwtest::DragWhileTracked(widget, from, {from + (to - from) * 1 / 4, from + (to - from) * 2 / 4, from + (to - from) * 3 / 4, to},
                              Qt::NoModifier, std::move(beforeStep));
     pwmessages::DispatchWaiting();
-    Settle();
   }
 
   pwtest::ProgramStartScope start_;
@@ -245,7 +277,7 @@ TEST_F(StartedPageLiveTest, ShapesDrawnOnANewDocumentsPageShowWhileDraggedAndCom
   std::vector<LRect> drawn;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ClickButton(frame_->GetPaletteBar(), CPaletteBar::ToolToCommand(c.tool));
+    ChooseTool(c.tool);
     ASSERT_EQ(frame_->GetPaletteBar()->GetCurrentTool(), c.tool);
     const QPoint from = AtPoints(c.top, c.left), to = AtPoints(c.top + 60, c.left + 90);
     // The outline half way: the tracked shape's box from the press to the pointer.
@@ -263,6 +295,7 @@ TEST_F(StartedPageLiveTest, ShapesDrawnOnANewDocumentsPageShowWhileDraggedAndCom
           shown += Dark(screen.pixel(x, y)) ? 1 : 0;
         }
     });
+    Until([&] { return Selected() && Selected()->kind == c.kind && DarkIn(Selected()->bounds) > 20; });
     EXPECT_GT(outline, 20) << "the tracker's outline while dragging";
     EXPECT_GT(shown, 20) << "the outline on the screen before the release";
     const int16_t index = TopSelected();
@@ -282,7 +315,7 @@ TEST_F(StartedPageLiveTest, ShapesDrawnOnANewDocumentsPageShowWhileDraggedAndCom
   ASSERT_NE(save, nullptr);
   boxes_.clear();
   QTest::mouseClick(save, Qt::LeftButton);
-  Settle();
+  Until([&] { return QFileInfo::exists(path) && !doc_->IsModified(); });
   EXPECT_EQ(boxes_, std::vector<std::string>{});
   ASSERT_TRUE(QFileInfo::exists(path));
   EXPECT_FALSE(doc_->IsModified());
@@ -291,6 +324,11 @@ TEST_F(StartedPageLiveTest, ShapesDrawnOnANewDocumentsPageShowWhileDraggedAndCom
   ASSERT_TRUE(Start(path));
   doc_ = pwtest::FirstProgramDocument(*app_);
   ASSERT_TRUE(Attach());
+  Until([&] {
+    for (const LRect& b : drawn)
+      if (DarkIn(b) <= 20) return false;
+    return true;
+  });
   ASSERT_EQ(CountObjects(), int(std::size(cases)));
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].name);
@@ -324,20 +362,21 @@ TEST_F(StartedPageLiveTest, TheDeleteKeyAndTheEditMenusDeleteAgree) {
     ASSERT_NE(chart, nullptr);
     ASSERT_EQ(chart->kind, kKindChart);
     EXPECT_FALSE(MenuEnabled(kCmdDelete)) << "nothing selected";
-    // The key with nothing selected deletes nothing either.
+    // The key with nothing selected deletes nothing either: the key arrives at once, and what it
+    // did would have run within a few turns.
     QTest::keyClick(Wnd()->GetWidget(), Qt::Key_Delete);
-    Settle();
+    Turns();
     ASSERT_EQ(CountObjects(), 1);
 
     const LRect b = chart->bounds;
     QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
                       At(LPoint{b.top + (b.bottom - b.top) / 3, b.left + (b.right - b.left) / 2}));
-    Settle();
+    Until([&] { return ObjectRecordAt(List(), 0)->flags & kObjSelected; });
     ASSERT_TRUE(ObjectRecordAt(List(), 0)->flags & kObjSelected);
     EXPECT_TRUE(MenuEnabled(kCmdDelete));
     if (byKey) QTest::keyClick(Wnd()->GetWidget(), Qt::Key_Delete);
     else MenuAction(kCmdDelete)->trigger();
-    Settle();
+    Until([&] { return CountObjects() == 0; });
     EXPECT_EQ(CountObjects(), 0);
     EXPECT_FALSE(MenuEnabled(kCmdDelete)) << "nothing left to delete";
     // The file stays as it was for the next round.
@@ -361,7 +400,7 @@ TEST_F(StartedPageLiveTest, AZoomPresetOfTheMenuDrawsThePageAtThatZoom) {
     SCOPED_TRACE(c.command);
     ASSERT_TRUE(MenuEnabled(c.command));
     MenuAction(c.command)->trigger();
-    Settle();
+    Until([&] { return Wnd()->GetZoom() == c.zoom; });
     EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), c.zoom);
     const QPoint shown = AtPoints(100, 100) - AtPoints(0, 0);
     EXPECT_NEAR(shown.x(), (at100 - corner).x() * c.zoom, 1.5);
@@ -382,7 +421,7 @@ TEST_F(StartedPageLiveTest, AZoomPresetOfTheMenuDrawsThePageAtThatZoom) {
   const double whole = std::min(double(width) / int(page.cx * 96 / 1000), double(height) / int(page.cy * 96 / 1000));
   ASSERT_TRUE(MenuEnabled(32944));
   MenuAction(32944)->trigger();
-  Settle();
+  Until([&] { return Wnd()->GetZoom() == int(whole * 100) / 100.0; });
   const double fit = Wnd()->GetZoom();
   EXPECT_LT(fit, 1.0) << "a letter page is taller than the view";
   EXPECT_DOUBLE_EQ(fit, int(whole * 100) / 100.0) << "the frame takes whole percents";
@@ -418,7 +457,7 @@ TEST_F(StartedPageLiveTest, AZoomTypedInTheBarsFieldDrawsThePageAtThatZoom) {
     SCOPED_TRACE(c.typed);
     type(c.typed);
     QTest::keyClick(field, c.end);
-    Settle();
+    Until([&] { return Wnd()->GetZoom() == c.zoom && field->text() == QString::fromLatin1(c.shown); });
     EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), c.zoom);
     const QPoint shown = AtPoints(100, 100) - AtPoints(0, 0);
     EXPECT_NEAR(shown.x(), (at100 - corner).x() * c.zoom, 1.5);
@@ -428,14 +467,15 @@ TEST_F(StartedPageLiveTest, AZoomTypedInTheBarsFieldDrawsThePageAtThatZoom) {
   // 150 % of the zoom menu shows in the field.
   ASSERT_TRUE(MenuEnabled(32941));
   MenuAction(32941)->trigger();
-  Settle();
+  Until([&] { return Wnd()->GetZoom() == 1.5 && field->text() == "150%"; });
   EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), 1.5);
   EXPECT_EQ(field->text(), "150%");
   // Outside the limits: the message, the shown zoom back in the field, the page as it was.
   boxes_.clear();
   type("5");
   QTest::keyClick(field, Qt::Key_Return);
-  Settle();
+  Until([&] { return !boxes_.empty() && field->text() == "150%" && field->selectedText() == "150%"; });
+  Turns();  // no second message after the first
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0], "使用できる拡大/縮小率は、25～400%パーセントです。");
   EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), 1.5);
@@ -466,54 +506,62 @@ TEST_F(StartedPageLiveTest, EachDropDownOfTheChartBarShowsItsOwnMenu) {
     QAction* action = bar->GetButtonAction(bar->CommandToIndex(command));
     return qobject_cast<QToolButton*>(action ? bar->GetToolBar()->widgetForAction(action) : nullptr);
   };
-  const auto press = [&](UINT command, Qt::MouseButton which, std::optional<QPoint> at = std::nullopt) {
+  // The press, then done() waited for (a menu shown, or the state the press changes); then a few
+  // turns more, for the checks that no second menu follows and that a press without one shows none.
+  const auto press = [&](UINT command, Qt::MouseButton which, std::optional<QPoint> at, const std::function<bool()>& done) {
     QToolButton* b = button(command);
     ASSERT_NE(b, nullptr) << command;
     shown.clear();
     QTest::mouseClick(b, which, Qt::NoModifier, at.value_or(b->rect().center()));
-    Settle();
+    Until(done);
+    Turns();
   };
+  const auto menuShown = [&] { return !shown.empty(); };
+  const auto delivered = [] { return true; };  // the click arrives at once; nothing else to wait for
   const auto isZoomMenu = [](const std::vector<UINT>& items) {
     return items.size() == 13 && items[0] == kCmdZoomOff && items[1] == 0 && items[2] == 32935 && items[12] == 32944;
   };
   // Without a selected chart neither chart button shows a menu.
   for (UINT command : {kChartBarAxesButton, kChartBarOptionsButton}) {
     SCOPED_TRACE(command);
-    press(command, Qt::LeftButton);
+    press(command, Qt::LeftButton, std::nullopt, delivered);
     EXPECT_TRUE(shown.empty());
   }
   const LRect b = ObjectRecordAt(List(), 0)->bounds;
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
                     At(LPoint{b.top + (b.bottom - b.top) / 3, b.left + (b.right - b.left) / 2}));
-  Settle();
+  Until([&] { return (ObjectRecordAt(List(), 0)->flags & kObjSelected) && button(kChartBarAxesButton)->isEnabled(); });
   ASSERT_TRUE(ObjectRecordAt(List(), 0)->flags & kObjSelected);
   ASSERT_TRUE(button(kChartBarAxesButton)->isEnabled());
 
-  press(kChartBarAxesButton, Qt::LeftButton);
+  press(kChartBarAxesButton, Qt::LeftButton, std::nullopt, menuShown);
   ASSERT_EQ(shown.size(), 1u) << "one menu, not a second after it";
   EXPECT_FALSE(isZoomMenu(shown[0]));
   ASSERT_FALSE(shown[0].empty());
   for (UINT item : shown[0]) EXPECT_TRUE(item >= kCmdValueAxis && item <= kCmdRangeAxis) << item;
 
-  press(kChartBarOptionsButton, Qt::LeftButton);
+  press(kChartBarOptionsButton, Qt::LeftButton, std::nullopt, menuShown);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], std::vector<UINT>{kCmdBaseChartOptions}) << "a chart without an overlay";
 
   // The zoom button: its arrow and a right press show the zoom menu; its face none.
   QToolButton* zoom = button(kChartBarZoom);
-  press(kChartBarZoom, Qt::LeftButton, QPoint(zoom->width() - 3, zoom->height() / 2));
+  const auto zoomTool = [&] { return frame_->GetPaletteBar()->GetCurrentTool() == kToolZoom; };
+  press(kChartBarZoom, Qt::LeftButton, QPoint(zoom->width() - 3, zoom->height() / 2), menuShown);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(isZoomMenu(shown[0]));
-  press(kChartBarZoom, Qt::RightButton, QPoint(4, zoom->height() / 2));
+  press(kChartBarZoom, Qt::RightButton, QPoint(4, zoom->height() / 2), menuShown);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(isZoomMenu(shown[0]));
-  press(kChartBarZoom, Qt::LeftButton, QPoint(4, zoom->height() / 2));
+  press(kChartBarZoom, Qt::LeftButton, QPoint(4, zoom->height() / 2), zoomTool);
   EXPECT_TRUE(shown.empty());
-  press(kChartBarZoom, Qt::LeftButton, QPoint(4, zoom->height() / 2));  // the zoom tool off again
+  // The zoom tool off again.
+  press(kChartBarZoom, Qt::LeftButton, QPoint(4, zoom->height() / 2), [&] { return !zoomTool(); });
 
   // A preset chosen from the arrow's menu zooms the page and shows in the field.
   choose = 32942;
-  press(kChartBarZoom, Qt::LeftButton, QPoint(zoom->width() - 3, zoom->height() / 2));
+  press(kChartBarZoom, Qt::LeftButton, QPoint(zoom->width() - 3, zoom->height() / 2),
+        [&] { return Wnd()->GetZoom() == 2.0 && bar->GetZoomField()->text() == "200%"; });
   EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), 2.0);
   EXPECT_EQ(bar->GetZoomField()->text(), "200%");
   pwui::SetModalHook(previous);
@@ -538,14 +586,21 @@ TEST_F(StartedPageLiveTest, EveryWayOfZoomingShowsTheZoomInTheBarsField) {
   QSpinBox* spin = bar()->GetZoomSpinner();
   ASSERT_NE(spin, nullptr);
   ASSERT_TRUE(spin->isVisible());
-  const auto arrow = [&](QStyle::SubControl which) {
+  // The zoom and the field once both show the percent given.
+  const auto shows = [&](int percent) {
+    return qRound(Wnd()->GetZoom() * 100) == percent && field() == QStringLiteral("%1%").arg(percent);
+  };
+  // A click on an arrow, then the zoom it leads to waited for, and a few turns more: the arrow at
+  // 400 leaves the zoom as it was.
+  const auto arrow = [&](QStyle::SubControl which, const char* expected) {
     QStyleOptionSpinBox option;
     option.initFrom(spin);
     option.subControls = QStyle::SC_All;
     option.stepEnabled = QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled;
     const QRect r = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, which, spin);
     QTest::mouseClick(spin, Qt::LeftButton, Qt::NoModifier, r.center());
-    Settle();
+    Until([&] { return shows(QString::fromLatin1(expected).chopped(1).toInt()); });
+    Turns();
   };
   const struct {
     QStyle::SubControl which;
@@ -557,7 +612,7 @@ TEST_F(StartedPageLiveTest, EveryWayOfZoomingShowsTheZoomInTheBarsField) {
                {QStyle::SC_SpinBoxDown, 1.0, "100%"}, {QStyle::SC_SpinBoxDown, 0.75, "75%"}};
   for (const auto& c : steps) {
     SCOPED_TRACE(c.shown);
-    arrow(c.which);
+    arrow(c.which, c.shown);
     EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), c.zoom);
     EXPECT_EQ(field(), QString::fromLatin1(c.shown));
   }
@@ -569,7 +624,7 @@ TEST_F(StartedPageLiveTest, EveryWayOfZoomingShowsTheZoomInTheBarsField) {
     QTest::keyClick(edit, Qt::Key_Home, Qt::ShiftModifier);
     QTest::keyClicks(edit, QString::fromLatin1(typed));
     QTest::keyClick(edit, Qt::Key_Return);
-    Settle();
+    Until([&] { return shows(QString::fromLatin1(typed).toInt()); });
   };
   const struct {
     const char* typed;
@@ -581,38 +636,40 @@ TEST_F(StartedPageLiveTest, EveryWayOfZoomingShowsTheZoomInTheBarsField) {
   for (const auto& c : between) {
     SCOPED_TRACE(c.typed);
     type(c.typed);
-    arrow(c.which);
+    arrow(c.which, c.shown);
     EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), c.zoom);
     EXPECT_EQ(field(), QString::fromLatin1(c.shown));
   }
   type("75");
   // The zoom tool from the zoom button's face: a click on the page zooms in one step.
   ClickButton(bar(), kChartBarZoom);
+  Until([&] { return frame_->GetPaletteBar()->GetCurrentTool() == kToolZoom; });
   ASSERT_EQ(frame_->GetPaletteBar()->GetCurrentTool(), kToolZoom);
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, AtPoints(100, 100));
-  Settle();
+  Until([&] { return shows(100); });
   EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), 1.0);
   EXPECT_EQ(field(), "100%");
   // ウィンドウに合わせる.
   MenuAction(32944)->trigger();
-  Settle();
+  Until([&] { return Wnd()->GetZoom() < 1.0 && field() == QStringLiteral("%1%").arg(qRound(Wnd()->GetZoom() * 100)); });
   const double fit = Wnd()->GetZoom();
   ASSERT_LT(fit, 1.0);
   EXPECT_EQ(field(), QStringLiteral("%1%").arg(qRound(fit * 100)));
   // Saved at 75 % and opened again.
   MenuAction(32939)->trigger();
-  Settle();
+  Until([&] { return shows(75); });
   ASSERT_DOUBLE_EQ(Wnd()->GetZoom(), 0.75);
   doc_->SetModifiedFlag(TRUE);
   const QString path = dir_.filePath(QStringLiteral("zoomed.pw7"));
   saveAs_ = path;
   QTest::mouseClick(FrameButton(ID_FILE_SAVE), Qt::LeftButton);
-  Settle();
+  Until([&] { return QFileInfo::exists(path) && !doc_->IsModified(); });
   ASSERT_TRUE(QFileInfo::exists(path));
   pwtest::ExitProgram(app_);
   ASSERT_TRUE(Start(path));
   doc_ = pwtest::FirstProgramDocument(*app_);
   ASSERT_TRUE(Attach());
+  Until([&] { return bar() && bar()->GetZoomField() && shows(75); });
   EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), 0.75);
   ASSERT_NE(bar(), nullptr);
   ASSERT_NE(bar()->GetZoomField(), nullptr);
@@ -653,7 +710,7 @@ TEST_F(StartedPageLiveTest, DraggingAChartsHandleResizesTheChart) {
   ASSERT_EQ(GetChartFrame(doc_->GetDocRecord(), chartId, &frameBefore), kStatusOK);
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
                     At(LPoint{before.top + (before.bottom - before.top) / 3, before.left + (before.right - before.left) / 2}));
-  Settle();
+  Until([&] { return ObjectRecordAt(List(), 0)->flags & kObjSelected; });
   ASSERT_TRUE(ObjectRecordAt(List(), 0)->flags & kObjSelected);
   EXPECT_FALSE(doc_->IsModified());
 
@@ -664,6 +721,12 @@ TEST_F(StartedPageLiveTest, DraggingAChartsHandleResizesTheChart) {
   const LRect dragged{before.top, before.left, before.bottom + 30 * 256, before.right + 45 * 256};
   LRect expected = frameBefore;
   MapLRect(&expected, &before, &dragged);
+  Until([&] {
+    LRect f{}, l{};
+    return GetChartFrame(doc_->GetDocRecord(), chartId, &f) == kStatusOK && std::memcmp(&f, &expected, sizeof f) == 0 &&
+           ObjectRecordAt(List(), 0)->bounds.bottom > before.bottom + 20 * 256 && LegendBounds(chartId, &l) &&
+           l.left > legendBefore.left + 10 * 256 && doc_->IsModified();
+  });
   LRect frame{};
   ASSERT_EQ(GetChartFrame(doc_->GetDocRecord(), chartId, &frame), kStatusOK);
   EXPECT_EQ(std::memcmp(&frame, &expected, sizeof frame), 0)
@@ -684,9 +747,18 @@ namespace {
 // as their menu shows them.
 class StartedUndoLiveTest : public StartedPageLiveTest {
  protected:
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  // The key on the page window, then done() waited for.
+  template <class Done>
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers, Done&& done) {
     QTest::keyClick(Wnd()->GetWidget(), key, modifiers);
-    Settle();
+    Until(std::forward<Done>(done));
+  }
+  template <class Done>
+  void Key(Qt::Key key, Done&& done) {
+    Key(key, Qt::NoModifier, std::forward<Done>(done));
+  }
+  auto Objects(int n) {
+    return [this, n] { return CountObjects() == n; };
   }
   QString MenuText(UINT command) { return MenuAction(command)->text(); }
 };
@@ -696,8 +768,9 @@ class StartedUndoLiveTest : public StartedPageLiveTest {
 TEST_F(StartedUndoLiveTest, CtrlZTakesADrawnRectangleAwayAndRedoBringsItBack) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(NewDocument());
-  ClickButton(frame_->GetPaletteBar(), CPaletteBar::ToolToCommand(kToolRectangle));
+  ChooseTool(kToolRectangle);
   Drag(AtPoints(100, 100), AtPoints(160, 190));
+  Until([&] { return CountObjects() == 1 && TopSelected() >= 0 && MenuEnabled(ID_EDIT_UNDO); });
   ASSERT_EQ(CountObjects(), 1);
   const int16_t index = TopSelected();
   ASSERT_GE(index, 0);
@@ -706,7 +779,7 @@ TEST_F(StartedUndoLiveTest, CtrlZTakesADrawnRectangleAwayAndRedoBringsItBack) {
   EXPECT_TRUE(MenuText(ID_EDIT_UNDO).startsWith(QStringLiteral("元に戻す 作成 四角形")))
       << MenuText(ID_EDIT_UNDO).toStdString();
 
-  Key(Qt::Key_Z, Qt::ControlModifier);
+  Key(Qt::Key_Z, Qt::ControlModifier, [&] { return CountObjects() == 0 && DarkIn(bounds) == 0; });
   EXPECT_EQ(CountObjects(), 0) << "Ctrl+Z takes the rectangle away";
   EXPECT_EQ(DarkIn(bounds), 0) << "and the page no longer shows it";
   ASSERT_TRUE(MenuEnabled(ID_EDIT_REDO));
@@ -718,13 +791,13 @@ TEST_F(StartedUndoLiveTest, CtrlZTakesADrawnRectangleAwayAndRedoBringsItBack) {
     QAction* redoItem = MenuAction(ID_EDIT_REDO);
     ASSERT_TRUE(redoItem->isEnabled());
     redoItem->trigger();
-    Settle();
+    Until(Objects(1));
     ASSERT_EQ(CountObjects(), 1) << "redo puts it back";
     const ObjectRecord* back = ObjectRecordAt(List(), index);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->kind, kKindRect);
     EXPECT_EQ(std::memcmp(&back->bounds, &bounds, sizeof(LRect)), 0);
-    Key(Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Z, Qt::ControlModifier, Objects(0));
     EXPECT_EQ(CountObjects(), 0);
   }
 }
@@ -739,14 +812,14 @@ TEST_F(StartedUndoLiveTest, ADeletedChartComesBackWithUndo) {
   const int16_t chartId = chart->chartId;
   const QPoint inside = At(LPoint{(bounds.top + bounds.bottom) / 2, (bounds.left + bounds.right) / 2});
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, inside);
-  Settle();
+  Until([&] { return SelectedIs(0); });
   ASSERT_EQ(TopSelected(), 0);
-  Key(Qt::Key_Delete);
+  Key(Qt::Key_Delete, [&] { return CountObjects() == 0 && MenuEnabled(ID_EDIT_UNDO); });
   ASSERT_EQ(CountObjects(), 0);
   QAction* undo = MenuAction(ID_EDIT_UNDO);
   ASSERT_TRUE(undo->isEnabled()) << "the deletion is offered";
   undo->trigger();
-  Settle();
+  Until([&] { return CountObjects() == 1 && DarkIn(bounds) > 20; });
   ASSERT_EQ(CountObjects(), 1);
   const ObjectRecord* back = ObjectRecordAt(List(), 0);
   ASSERT_NE(back, nullptr);
@@ -830,16 +903,17 @@ TEST_F(StartedUndoLiveTest, AChartTakenBackFromItsDeletionIsWholeDrawnAndSaved) 
   const QPoint inside = At(LPoint{bounds.top + (bounds.bottom - bounds.top) / 3, (bounds.left + bounds.right) / 2});
   const QPoint away = At(LPoint{bounds.bottom + 40 * 256, bounds.right + 40 * 256});
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, inside);
-  Settle();
+  Until([&] { return SelectedIs(0); });
   ASSERT_EQ(TopSelected(), 0);
   const std::vector<uint8_t> before = RecordBytes(ObjectRecordAt(List(), 0));
 
-  Key(Qt::Key_Delete);
+  Key(Qt::Key_Delete, [&] { return CountObjects() == 0 && ChartStoreBytes(doc_, chartId).empty(); });
   ASSERT_EQ(CountObjects(), 0);
   EXPECT_TRUE(ChartStoreBytes(doc_, chartId).empty()) << "the deletion takes the chart's settings";
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round ? "undo after a redo" : "undo");
-    Key(Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Z, Qt::ControlModifier,
+        [&] { return CountObjects() == 1 && TopSelected() >= 0 && ChartStoreBytes(doc_, chartId) == settings; });
     ASSERT_EQ(CountObjects(), 1);
     const int16_t back = TopSelected();
     ASSERT_GE(back, 0);
@@ -848,25 +922,27 @@ TEST_F(StartedUndoLiveTest, AChartTakenBackFromItsDeletionIsWholeDrawnAndSaved) 
     EXPECT_EQ(ChartBlockBytes(doc_, chartId), block);
     EXPECT_EQ(ChartInfoBytes(doc_, chartId), info);
     QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, away);
-    Settle();
+    Until([&] { return DifferentPixels(PictureOf(Wnd(), box), drawn) < box.width() * box.height() / 100; });
     EXPECT_LT(DifferentPixels(PictureOf(Wnd(), box), drawn), box.width() * box.height() / 100)
         << "the page draws the chart as before";
     if (round) break;
     QAction* redo = MenuAction(ID_EDIT_REDO);
     ASSERT_TRUE(redo->isEnabled());
     redo->trigger();
-    Settle();
+    Until(Objects(0));
     ASSERT_EQ(CountObjects(), 0) << "redo deletes it again";
   }
   // A new step drops the undone one from the history: the chart stays.
-  ClickButton(frame_->GetPaletteBar(), CPaletteBar::ToolToCommand(kToolRectangle));
+  ChooseTool(kToolRectangle);
   Drag(AtPoints(20, 20), AtPoints(40, 60));
+  Until(Objects(2));
   ASSERT_EQ(CountObjects(), 2);
   EXPECT_FALSE(MenuEnabled(ID_EDIT_REDO));
   EXPECT_EQ(ChartStoreBytes(doc_, chartId), settings);
 
   saveAs_.clear();
-  Key(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(doc_->IsModified());
+  Key(Qt::Key_S, Qt::ControlModifier, [&] { return !doc_->IsModified(); });
   ASSERT_FALSE(doc_->IsModified());
   const QString path = doc_->GetPathName();
   pwtest::ExitProgram(app_);
@@ -874,6 +950,7 @@ TEST_F(StartedUndoLiveTest, AChartTakenBackFromItsDeletionIsWholeDrawnAndSaved) 
   ASSERT_TRUE(Start(path));
   doc_ = pwtest::FirstProgramDocument(*app_);
   ASSERT_TRUE(Attach());
+  Until([&] { return CountObjects() == 2 && DifferentPixels(PictureOf(Wnd(), box), drawn) < box.width() * box.height() / 100; });
   ASSERT_EQ(CountObjects(), 2);
   EXPECT_EQ(ChartStoreBytes(doc_, chartId).empty(), false) << "the file keeps the chart";
   EXPECT_LT(DifferentPixels(PictureOf(Wnd(), box), drawn), box.width() * box.height() / 100)
@@ -894,13 +971,13 @@ TEST_F(StartedUndoLiveTest, ADuplicatedChartIsAChartOfItsOwnDrawnAndSaved) {
   const std::vector<uint8_t> block = ChartBlockBytes(doc_, chartId), info = ChartInfoBytes(doc_, chartId);
   const QPoint inside = At(LPoint{bounds.top + (bounds.bottom - bounds.top) / 3, (bounds.left + bounds.right) / 2});
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, inside);
-  Settle();
+  Until([&] { return SelectedIs(0); });
   ASSERT_EQ(TopSelected(), 0);
 
   QAction* duplicate = MenuAction(32920);
   ASSERT_TRUE(duplicate->isEnabled());
   duplicate->trigger();
-  Settle();
+  Until([&] { return CountObjects() == 2 && TopSelected() > 0; });
   ASSERT_EQ(CountObjects(), 2);
   const int16_t copyIndex = TopSelected();
   ASSERT_GT(copyIndex, 0) << "the copy stands selected above the chart";
@@ -930,7 +1007,7 @@ TEST_F(StartedUndoLiveTest, ADuplicatedChartIsAChartOfItsOwnDrawnAndSaved) {
   EXPECT_EQ(ChartStoreBytes(doc_, chartId), settings) << "the chart itself is untouched";
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
                     At(LPoint{copyBounds.bottom + 40 * 256, copyBounds.right + 40 * 256}));
-  Settle();
+  Until([&] { return DarkIn(LRect{bounds.top, bounds.left, copyBounds.top, bounds.right}) > 50 && DarkIn(copyBounds) > 200; });
   EXPECT_GT(DarkIn(LRect{bounds.top, bounds.left, copyBounds.top, bounds.right}), 50) << "the chart is drawn";
   EXPECT_GT(DarkIn(copyBounds), 200) << "the copy is drawn";
 
@@ -942,19 +1019,19 @@ TEST_F(StartedUndoLiveTest, ADuplicatedChartIsAChartOfItsOwnDrawnAndSaved) {
   EXPECT_NE(a.store, b.store);
   EXPECT_TRUE(b.rangeSummary == 0 || a.rangeSummary != b.rangeSummary);
 
-  Key(Qt::Key_Z, Qt::ControlModifier);
-  pwtest::PumpUntil([&] { return CountObjects() == 1; });
+  Key(Qt::Key_Z, Qt::ControlModifier, [&] { return CountObjects() == 1 && ChartStoreBytes(doc_, copyId).empty(); });
   ASSERT_EQ(CountObjects(), 1);
   EXPECT_TRUE(ChartStoreBytes(doc_, copyId).empty()) << "undo takes the copy's chart away";
   EXPECT_EQ(ChartStoreBytes(doc_, chartId), settings);
   QAction* redo = MenuAction(ID_EDIT_REDO);
   ASSERT_TRUE(redo->isEnabled());
   redo->trigger();
-  Settle();
+  Until(Objects(2));
   ASSERT_EQ(CountObjects(), 2);
 
   saveAs_.clear();
-  Key(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(doc_->IsModified());
+  Key(Qt::Key_S, Qt::ControlModifier, [&] { return !doc_->IsModified(); });
   ASSERT_FALSE(doc_->IsModified());
   const QString path = doc_->GetPathName();
   std::vector<int16_t> ids;
@@ -968,6 +1045,7 @@ TEST_F(StartedUndoLiveTest, ADuplicatedChartIsAChartOfItsOwnDrawnAndSaved) {
   ASSERT_TRUE(Start(path));
   doc_ = pwtest::FirstProgramDocument(*app_);
   ASSERT_TRUE(Attach());
+  Until([&] { return CountObjects() == 2 && DarkIn(copyBounds) > 200; });
   ASSERT_EQ(CountObjects(), 2);
   for (int i = 0; i < 2; ++i) EXPECT_EQ(ChartStoreBytes(doc_, ids[i]), saved[i]) << "the file keeps chart " << ids[i];
   EXPECT_GT(DarkIn(copyBounds), 200) << "and the reopened page draws the copy";
@@ -978,10 +1056,12 @@ TEST_F(StartedUndoLiveTest, ADuplicatedChartIsAChartOfItsOwnDrawnAndSaved) {
 TEST_F(StartedUndoLiveTest, AShapeTakenBackFromItsDeletionKeepsItsPlaceInTheDrawingOrder) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(NewDocument());
-  ClickButton(frame_->GetPaletteBar(), CPaletteBar::ToolToCommand(kToolRectangle));
+  ChooseTool(kToolRectangle);
   for (int i = 0; i < 3; ++i) {
-    if (i) ClickButton(frame_->GetPaletteBar(), CPaletteBar::ToolToCommand(kToolRectangle));
+    // After a drawing the palette goes back to the arrow.
+    if (i) ChooseTool(kToolRectangle);
     Drag(AtPoints(100, 100 + 100 * i), AtPoints(160, 170 + 100 * i));
+    Until(Objects(i + 1));
   }
   ASSERT_EQ(CountObjects(), 3);
   auto chain = [this] {
@@ -999,16 +1079,16 @@ TEST_F(StartedUndoLiveTest, AShapeTakenBackFromItsDeletionKeepsItsPlaceInTheDraw
   for (int which = 0; which < 3; ++which) {
     SCOPED_TRACE(which);
     QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, AtPoints(300, 500));
-    Settle();
+    Until([&] { return !Selected(); });
     const std::vector<std::vector<uint8_t>> before = chain();
     ASSERT_EQ(before.size(), 3u);
     // The rectangle's edge, where a click selects an unfilled one.
     QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, AtPoints(100, 130 + 100 * which));
-    Settle();
+    Until([&] { return TopSelected() >= 0; });
     ASSERT_GE(TopSelected(), 0);
-    Key(Qt::Key_Delete);
+    Key(Qt::Key_Delete, Objects(2));
     ASSERT_EQ(CountObjects(), 2);
-    Key(Qt::Key_Z, Qt::ControlModifier);
+    Key(Qt::Key_Z, Qt::ControlModifier, Objects(3));
     ASSERT_EQ(CountObjects(), 3);
     EXPECT_EQ(chain(), before);
   }
@@ -1022,16 +1102,17 @@ namespace {
 // written again, and the close asks nothing.
 TEST_F(StartedPageLiveTest, ADocumentUnchangedSinceItsSaveIsNotWrittenWhenTheProgramCloses) {
   ASSERT_TRUE(OpenSampleFile());
-  ClickButton(frame_->GetPaletteBar(), CPaletteBar::ToolToCommand(kToolRectangle));
+  ChooseTool(kToolRectangle);
   Drag(AtPoints(20, 20), AtPoints(40, 60));
+  Until([&] { return CountObjects() == 2 && doc_->IsModified(); });
   ASSERT_TRUE(doc_->IsModified());
   QTest::keyClick(Wnd()->GetWidget(), Qt::Key_S, Qt::ControlModifier);
-  Settle();
+  Until([&] { return !doc_->IsModified(); });
   ASSERT_FALSE(doc_->IsModified());
   const QString path = doc_->GetPathName();
   const QDateTime written = QFileInfo(path).fileTime(QFileDevice::FileModificationTime);
-  QTest::qWait(500);
-  Settle();
+  // Left alone a while after the save: the loop turns and nothing may change the document.
+  pwtest::PumpUntil([] { return false; }, 500);
   EXPECT_FALSE(doc_->IsModified()) << "nothing changed it while it stood";
   boxes_.clear();
   pwtest::ExitProgram(app_);

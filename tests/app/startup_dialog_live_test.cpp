@@ -56,7 +56,7 @@ class StartupDialogLiveTest : public ::testing::Test {
       QWidget* w = dialog->GetSafeWidget();
       w->activateWindow();
       QApplication::setActiveWindow(w);
-      QTest::qWait(5);
+      pwtest::WaitUntil([w] { return w->isActiveWindow(); });
       auto* frame = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
       parentOk_ = frame && w->parentWidget() && w->parentWidget()->window() == static_cast<QWidget*>(frame->Window());
       if (work_) work_(dialog);
@@ -68,15 +68,21 @@ class StartupDialogLiveTest : public ::testing::Test {
     pwui::SetModalHook(oldModal_);
     pwui::SetMessageBoxHook(oldBoxHook_);
   }
-  void Settle() {
-    for (int i = 0; i < 10; ++i) {
+  // A few turns of the loop, for a check that nothing more came after what was waited for.
+  void Turns() {
+    for (int i = 0; i < 5; ++i) {
       QTest::qWait(10);
       pwmessages::DispatchWaiting();
       pwtest::PumpProgramLoop();
     }
   }
-  bool Start() {
-    return pwtest::StartProgram(app_, dir_.filePath(QStringLiteral("instance")), {}, [this] { Settle(); });
+  // The start, then done() waited for (what the start's dialog or its own new document leads to),
+  // and a few turns more for the checks that no second dialog or document came.
+  bool Start(const std::function<bool()>& done) {
+    return pwtest::StartProgram(app_, dir_.filePath(QStringLiteral("instance")), {}, [&] {
+      pwtest::PumpUntil(done);
+      Turns();
+    });
   }
   int Documents() { return app_->m_pMainDocTemplate->GetDocumentCount(); }
 
@@ -97,7 +103,11 @@ TEST_F(StartupDialogLiveTest, EnteringNewDataMakesADocumentWithItsDataWindow) {
     QTest::mouseClick(dialog->GetChoiceButton(1), Qt::LeftButton);
     QTest::mouseClick(dialog->GetDlgItem(IDOK), Qt::LeftButton);
   };
-  ASSERT_TRUE(Start());
+  ASSERT_TRUE(Start([&] {
+    auto* doc = Documents() == 1 ? dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0)) : nullptr;
+    auto* child = doc ? dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame) : nullptr;
+    return shown_ == 1 && child && child->IsDataWindowShown() && child->GetDataWindow();
+  }));
   EXPECT_EQ(shown_, 1);
   EXPECT_TRUE(parentOk_) << "the dialog stands over the main window";
   ASSERT_EQ(Documents(), 1);
@@ -116,15 +126,15 @@ TEST_F(StartupDialogLiveTest, EnteringNewDataMakesADocumentWithItsDataWindow) {
     ASSERT_NE(focus, nullptr);
     QTest::keyClick(focus, key);
   }
-  Settle();
   PWGridCtl* grid = child->GetDataGrid();
   ASSERT_NE(grid, nullptr);
+  pwtest::PumpUntil([&] { return grid->GetGridCell(1, 1)->GetNumber() == 12.0; });
   EXPECT_EQ(grid->GetGridCell(1, 1)->GetNumber(), 12.0) << "typed into the first cell";
   doc->SetModifiedFlag(FALSE);  // the end of the program asks nothing
 }
 
 TEST_F(StartupDialogLiveTest, CancelStartsNothingAndDontShowAgainKeepsItAwayNextTime) {
-  ASSERT_TRUE(Start());
+  ASSERT_TRUE(Start([&] { return shown_ == 1; }));
   EXPECT_EQ(shown_, 1);
   EXPECT_EQ(Documents(), 0);
   pwtest::ExitProgram(app_);
@@ -134,13 +144,13 @@ TEST_F(StartupDialogLiveTest, CancelStartsNothingAndDontShowAgainKeepsItAwayNext
     QTest::mouseClick(dialog->GetChoiceButton(3), Qt::LeftButton);
     QTest::mouseClick(dialog->GetDlgItem(IDOK), Qt::LeftButton);
   };
-  ASSERT_TRUE(Start());
+  ASSERT_TRUE(Start([&] { return shown_ == 2 && Documents() == 1; }));
   EXPECT_EQ(shown_, 2);
   EXPECT_EQ(Documents(), 1) << "a new document";
   pwtest::ExitProgram(app_);
 
   // The preference says no dialog: the start makes its new document itself.
-  ASSERT_TRUE(Start());
+  ASSERT_TRUE(Start([&] { return Documents() == 1; }));
   EXPECT_EQ(shown_, 2);
   EXPECT_EQ(Documents(), 1);
 }
@@ -156,7 +166,10 @@ TEST_F(StartupDialogLiveTest, TheFirstRunOffersTheInstalledSampleAndADoubleClick
     QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, r.center());
     QTest::mouseDClick(widget->viewport(), Qt::LeftButton, {}, r.center());
   };
-  ASSERT_TRUE(Start());
+  ASSERT_TRUE(Start([&] {
+    auto* doc = Documents() == 1 ? dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0)) : nullptr;
+    return doc && !doc->GetPathName().isEmpty();
+  }));
   ASSERT_EQ(entries.size(), 2);
   EXPECT_TRUE(entries[0].endsWith(QStringLiteral("/Examples/グラフの例.pw7"))) << entries[0].toStdString();
   ASSERT_EQ(Documents(), 1);
@@ -174,15 +187,23 @@ TEST_F(StartupDialogLiveTest, ASampleChartMakesADocumentAndOpensTheGalleryWithSa
   bool sampleData = false;
   gallery_ = [&](CChartGallery* g) {
     ++galleries;
-    QTest::qWait(10);
     sampleData = g->GetSampleData();
+    // The gallery's list filled and shown by what it posted at its start, then a chart picked.
     CChartListCtrl* list = g->List();
+    EXPECT_TRUE(pwtest::PumpUntil([list] { return list->isVisible() && list->count() > 0; }));
     if (list->count() > 0)
       QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-    QTest::mouseClick(qobject_cast<QPushButton*>(g->GetDlgItem(IDOK)), Qt::LeftButton);
+    auto* ok = qobject_cast<QPushButton*>(g->GetDlgItem(IDOK));
+    EXPECT_TRUE(pwtest::PumpUntil([g, ok] { return g->GetSelectedChartType() >= 0 && ok->isEnabled(); }));
+    QTest::mouseClick(ok, Qt::LeftButton);
     return IDCANCEL;
   };
-  ASSERT_TRUE(Start());
+  const auto charted = [&] {
+    auto* doc = Documents() == 1 ? dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0)) : nullptr;
+    Handle charts = doc ? GetDocRecordChartList(doc->GetDocRecord()) : nullptr;
+    return galleries == 1 && charts && KeyedStoreCount(charts, 0) == 1;
+  };
+  ASSERT_TRUE(Start(charted));
   EXPECT_EQ(shown_, 1);
   ASSERT_EQ(Documents(), 1);
   EXPECT_EQ(galleries, 1) << "the new document's view opens the gallery";
@@ -235,7 +256,11 @@ TEST_F(StartupDialogLiveTest, ClickingTheWordsOfTheSampleChoiceAndOkMakesTheSamp
     QTest::mouseClick(ok, Qt::LeftButton);
     return IDCANCEL;
   };
-  ASSERT_TRUE(Start());
+  ASSERT_TRUE(Start([&] {
+    auto* doc = Documents() == 1 ? dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0)) : nullptr;
+    Handle charts = doc ? GetDocRecordChartList(doc->GetDocRecord()) : nullptr;
+    return galleries == 1 && charts && KeyedStoreCount(charts, 0) == 1;
+  }));
   EXPECT_EQ(picked, (std::vector<int>{0, 1, 3, 4, 2})) << "one choice checked after each click, the one clicked";
   ASSERT_EQ(Documents(), 1);
   EXPECT_EQ(galleries, 1);

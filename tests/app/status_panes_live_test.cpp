@@ -45,7 +45,12 @@ class StatusPanesLiveTest : public ::testing::Test {
   // The sample's column chart opened as pw7 opens a file.
   bool OpenSample() {
     if (!pwtest::StartProgramWithColumnSample(app_, dir_.path())) return false;
-    Settle();
+    pwtest::PumpUntil([this] {
+      auto* frame = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
+      CPWView* view = pwtest::DocumentView(pwtest::FirstProgramDocument(*app_));
+      return frame && frame->GetStatusBar() && view && view->GetCurrentCanvasWnd() &&
+             view->GetCurrentCanvasWnd()->GetWidget() && view->GetCurrentCanvasWnd()->GetWidget()->isVisible();
+    });
     frame_ = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
     doc_ = pwtest::FirstProgramDocument(*app_);
     auto* child = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
@@ -77,22 +82,23 @@ class StatusPanesLiveTest : public ::testing::Test {
     return QString::number(hundredths(b.right - b.left), 'f', decimals) + QStringLiteral(" X ") +
            QString::number(hundredths(b.bottom - b.top), 'f', decimals);
   }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
+  // The size pane showing the chart's bounds, or no size when it is not selected.
+  bool SizeShown() {
+    const ObjectRecord* chart = ObjectRecordAt(List(), 0);
+    return Pane(ID_INDICATOR_CHARTSIZE) == SizeText((chart->flags & kObjSelected) ? chart->bounds : LRect{0, 0, 0, 0});
   }
-  void Click(QPoint p) {
+  // The click, then done() waited for.
+  template <class Done>
+  void Click(QPoint p, Done&& done) {
     QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, p);
-    Settle();
+    pwtest::PumpUntil(std::forward<Done>(done));
   }
-  void Drag(QPoint from, QPoint to) {
+  template <class Done>
+  void Drag(QPoint from, QPoint to, Done&& done) {
     QWidget* widget = Wnd()->GetWidget();
     pwtest::DragWhileTracked(widget, from, {from + (to - from) * 1 / 4, from + (to - from) * 2 / 4, from + (to - from) * 3 / 4, to});
     pwmessages::DispatchWaiting();
-    Settle();
+    pwtest::PumpUntil(std::forward<Done>(done));
   }
 
   pwtest::ProgramStartScope start_;
@@ -106,6 +112,7 @@ class StatusPanesLiveTest : public ::testing::Test {
 TEST_F(StatusPanesLiveTest, AClickedChartShowsItsTypeAndSizeAndADraggedHandleItsNewSize) {
   ASSERT_TRUE(OpenSample());
   // Opened with nothing selected: nothing is named, and there is no size.
+  pwtest::PumpUntil([&] { return SizeShown(); });
   EXPECT_EQ(Pane(ID_INDICATOR_CHARTTYPE), QString());
   EXPECT_EQ(Pane(ID_INDICATOR_CHARTSIZE), SizeText(LRect{0, 0, 0, 0}));
   const ObjectRecord* chart = ObjectRecordAt(List(), 0);
@@ -115,14 +122,17 @@ TEST_F(StatusPanesLiveTest, AClickedChartShowsItsTypeAndSizeAndADraggedHandleIts
   ASSERT_TRUE(typeName) << chart->chartPart;
   const LRect before = chart->bounds;
 
-  Click(At(LPoint{before.top + (before.bottom - before.top) / 3, before.left + (before.right - before.left) / 2}));
+  Click(At(LPoint{before.top + (before.bottom - before.top) / 3, before.left + (before.right - before.left) / 2}), [&] {
+    return (ObjectRecordAt(List(), 0)->flags & kObjSelected) && Pane(ID_INDICATOR_CHARTTYPE) == *typeName && SizeShown();
+  });
   ASSERT_TRUE(ObjectRecordAt(List(), 0)->flags & kObjSelected);
   EXPECT_EQ(Pane(ID_INDICATOR_CHARTTYPE), *typeName);
   EXPECT_EQ(Pane(ID_INDICATOR_CHARTSIZE), SizeText(before));
 
   // The bottom-right handle 60 by 40 pixels further: the pane follows the chart's new frame.
   Wnd()->SetSnapToGrid(FALSE, FALSE);
-  Drag(At(LPoint{before.bottom, before.right}), At(LPoint{before.bottom, before.right}) + QPoint(60, 40));
+  Drag(At(LPoint{before.bottom, before.right}), At(LPoint{before.bottom, before.right}) + QPoint(60, 40),
+       [&] { return ObjectRecordAt(List(), 0)->bounds.right > before.right + 20 * 256 && SizeShown(); });
   const LRect after = ObjectRecordAt(List(), 0)->bounds;
   ASSERT_GT(after.right, before.right + 20 * 256);
   ASSERT_TRUE(ObjectRecordAt(List(), 0)->flags & kObjSelected);
@@ -132,7 +142,8 @@ TEST_F(StatusPanesLiveTest, AClickedChartShowsItsTypeAndSizeAndADraggedHandleIts
 
   // Beside the chart nothing is selected: no size, and the name of "nothing" is no text, so the
   // type pane keeps what it showed.
-  Click(At(LPoint{after.bottom + 24 * 256, after.right + 24 * 256}));
+  Click(At(LPoint{after.bottom + 24 * 256, after.right + 24 * 256}),
+        [&] { return !(ObjectRecordAt(List(), 0)->flags & kObjSelected) && SizeShown(); });
   ASSERT_FALSE(ObjectRecordAt(List(), 0)->flags & kObjSelected);
   EXPECT_EQ(Pane(ID_INDICATOR_CHARTSIZE), SizeText(LRect{0, 0, 0, 0}));
   EXPECT_EQ(Pane(ID_INDICATOR_CHARTTYPE), *typeName);

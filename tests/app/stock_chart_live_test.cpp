@@ -95,7 +95,7 @@ TEST_F(StockChartLive, ACandlestickChartFromFourColumnsShowsItsWhiskersAndBoxes)
   const QImage before = *pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
   Answer(kCandlestickChartType);
   ASSERT_TRUE(Choose(kChart, ID_PW_CHART_GALLERY));
-  for (int i = 0; i < 10; ++i) Pump();
+  pwtest::PumpUntil([&] { return CountKeyed(kWhiskerLineRecordId, kKindChartPolyline) == 4; });
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   const int whiskers = CountKeyed(kWhiskerLineRecordId, kKindChartPolyline);
   const int boxes = CountKeyed(kIncreaseBoxRecordId, kKindRect) + CountKeyed(kDecreaseBoxRecordId, kKindRect);
@@ -105,7 +105,7 @@ TEST_F(StockChartLive, ACandlestickChartFromFourColumnsShowsItsWhiskersAndBoxes)
   EXPECT_NE(*pwmessages::WindowBackBuffer(Wnd()->m_hWnd), before);
   if (const QString shot = qEnvironmentVariable("PW_STOCK_SHOT"); !shot.isEmpty()) {
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
-    for (int i = 0; i < 20; ++i) Pump();
+    for (int i = 0; i < 20; ++i) Pump();  // for the screenshot a person looks at
     QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
   }
 }
@@ -117,7 +117,7 @@ TEST_F(StockChartLive, ABoxChartFromFourColumnsShowsThePercentilesOfEachColumn) 
   const QImage before = *pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
   Answer(kBoxChartType);
   ASSERT_TRUE(Choose(kChart, ID_PW_CHART_GALLERY));
-  for (int i = 0; i < 10; ++i) Pump();
+  pwtest::PumpUntil([&] { return Keyed(kMeanSymbolRecordId, kKindSymbol, true).size() == 4u; });
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   // One glyph a column: each row of the selection is a series, so a column is one point's sample.
   const std::vector<const ObjectRecord*> whiskers = Keyed(kWhiskerLineRecordId, kKindChartPolyline, true);
@@ -143,7 +143,7 @@ TEST_F(StockChartLive, ABoxChartFromFourColumnsShowsThePercentilesOfEachColumn) 
   EXPECT_NE(*pwmessages::WindowBackBuffer(Wnd()->m_hWnd), before);
   if (const QString shot = qEnvironmentVariable("PW_BOX_SHOT"); !shot.isEmpty()) {
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
-    for (int i = 0; i < 20; ++i) Pump();
+    for (int i = 0; i < 20; ++i) Pump();  // for the screenshot a person looks at
     QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
   }
 }
@@ -153,12 +153,12 @@ TEST_F(StockChartLive, AnXYVectorChartFromFourColumnsShowsItsArrows) {
   ASSERT_TRUE(SelectPrices());
   Answer(kXYVectorChartType);
   ASSERT_TRUE(Choose(kChart, ID_PW_CHART_GALLERY));
-  for (int i = 0; i < 10; ++i) Pump();
+  pwtest::PumpUntil([&] { return CountKeyed(kVectorArrowRecordId, kKindArrow) > 0; });
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   EXPECT_GT(CountKeyed(kVectorArrowRecordId, kKindArrow), 0);
   if (const QString shot = qEnvironmentVariable("PW_VECTOR_SHOT"); !shot.isEmpty()) {
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
-    for (int i = 0; i < 20; ++i) Pump();
+    for (int i = 0; i < 20; ++i) Pump();  // for the screenshot a person looks at
     QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
   }
 }

@@ -76,6 +76,8 @@ void ChooseFile(QFileDialog* dialog, const QString& path, int filter) {
   auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
   name->clear();
   QTest::keyClicks(name, QFileInfo(path).fileName());
+  // The folder's completer may come up a moment later, from the file system's own reading: one up
+  // by then is put away; a later one cannot take the click, which goes to the button itself.
   QTest::qWait(20);
   while (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
   QTest::mouseClick(AcceptButton(dialog), Qt::LeftButton);
@@ -131,7 +133,7 @@ TEST_F(StyleSetLive, SavedFromTheMenuRefusedTextAndOpenedIntoANewDocumentByItsPr
   const QString set = dir_.filePath(QStringLiteral("quarterly.wsy"));
   WhenDialogShows([&](QFileDialog* dialog) { ChooseFile(dialog, set, 1); });
   ASSERT_TRUE(Choose(kChart, kCmdSaveStyleSet, kStyleSets));
-  Pump();
+  pwtest::PumpUntil([&] { return QFileInfo(set).isFile(); });
   ASSERT_TRUE(QFileInfo(set).isFile()) << ::testing::PrintToString(boxes_);
   EXPECT_EQ(pwprofile::GetProfileString(QStringLiteral("Layout Window"), QStringLiteral("Save_Path"), QString()),
             dir_.path() + u'/');
@@ -147,7 +149,7 @@ TEST_F(StyleSetLive, SavedFromTheMenuRefusedTextAndOpenedIntoANewDocumentByItsPr
   boxes_.clear();
   WhenDialogShows([&](QFileDialog* dialog) { ChooseFile(dialog, text, 3); });
   ASSERT_TRUE(Choose(kChart, kCmdOpenStyleSet, kStyleSets));
-  Pump();
+  pwtest::PumpUntil([&] { return !boxes_.empty() && GetLayoutWindow()->Widget()->isVisible(); });
   EXPECT_EQ(boxes_, std::vector<std::string>{"スタイルセットを開くときのエラー : 無効なファイル"});
   EXPECT_EQ(LayoutNames(doc_), before);
   EXPECT_TRUE(GetLayoutWindow()->Widget()->isVisible()) << "the open shows the layout window";
@@ -163,7 +165,7 @@ TEST_F(StyleSetLive, SavedFromTheMenuRefusedTextAndOpenedIntoANewDocumentByItsPr
     dialog->reject();
   });
   QTest::keyClick(list->List(), Qt::Key_O, Qt::ControlModifier);
-  Pump();
+  pwtest::PumpUntil([&] { return openedByKey; });
   EXPECT_TRUE(openedByKey);
 
   // File New with the prompt asked for: the open dialog with its panel, the style set read into
@@ -176,8 +178,8 @@ TEST_F(StyleSetLive, SavedFromTheMenuRefusedTextAndOpenedIntoANewDocumentByItsPr
     QWidget* prompt = open->PanelItem(kLayoutPanelPrompt);
     panelShown = prompt && prompt->isVisible() && prompt->property("text").toString() == QStringLiteral("読み込み :");
     dialog->setDirectory(dir_.path());
-    QTest::qWait(200);
     if (const QString shots = qEnvironmentVariable("PW_SCREENSHOT_DIR"); !shots.isEmpty()) {
+      QTest::qWait(200);  // for the screenshot a person looks at
       QScreen* screen = QGuiApplication::primaryScreen();
       (screen ? screen->grabWindow(0) : dialog->grab()).save(shots + QStringLiteral("/style_set_open.png"));
       dialog->grab().save(shots + QStringLiteral("/style_set_open_dialog.png"));
@@ -186,7 +188,10 @@ TEST_F(StyleSetLive, SavedFromTheMenuRefusedTextAndOpenedIntoANewDocumentByItsPr
   });
   boxes_.clear();
   ASSERT_TRUE(Choose(QStringLiteral("ファイル"), ID_FILE_NEW));
-  Pump();
+  pwtest::PumpUntil([&] {
+    auto* made = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(1));
+    return panelShown && made && LayoutNames(made).filter(QStringLiteral("Quarterly")).size() == 1;
+  });
   EXPECT_TRUE(panelShown);
   EXPECT_TRUE(boxes_.empty()) << ::testing::PrintToString(boxes_);
   ASSERT_EQ(app_->m_pMainDocTemplate->GetDocumentCount(), 2);

@@ -95,13 +95,15 @@ class SymbolDialogLive : public pwtest::StartedProgramMenus {
     make();
     modal_ = nullptr;
     EXPECT_TRUE(ran);
-    Pump();
+    // The dialog's OK wrote its records inside the click; one drain runs what its close posted.
+    pwmessages::DispatchWaiting();
   }
+  // The click's notice reaches the dialog as a sent message: the dialog has taken it, and set its
+  // controls, by the time the click returns.
   static void Click(CSymbolDlg& d, int id) {
     QWidget* w = d.GetDlgItem(id);
     ASSERT_TRUE(w) << id;
     QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
-    QTest::qWait(5);
   }
   SymbolFormat ReadSymbol(int16_t chartId, int16_t series) {
     CPWCanvas* canvas = Wnd()->GetCanvas();
@@ -149,7 +151,7 @@ TEST_F(SymbolDialogLive, TheChartMenuOpensTheDialogAndASymbolChosenInThePaletteR
       }
       if (released || !palette->IsTracking() || !palette->Window().Exists()) return;
       if (const QString shot = qEnvironmentVariable("PW_SYMBOLS_SHOT"); !shot.isEmpty()) {
-        QTest::qWait(100);
+        QTest::qWait(100);  // for the screenshot a person looks at
         QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
       }
       const RECT rc = palette->Items()[size_t(cell)].rect;
@@ -167,12 +169,12 @@ TEST_F(SymbolDialogLive, TheChartMenuOpensTheDialogAndASymbolChosenInThePaletteR
     pwtest::WaitUntil([&] { return released && !palette->IsTracking(); });
     poll.stop();
     EXPECT_TRUE(released) << "the palette opened";
-    for (int i = 0; i < 10; ++i) QTest::qWait(5);
+    pwtest::PumpUntil([&] { return button.GetSelection() == cell + 32 && d.IsDlgItemEnabled(CSymbolDlg::kIdApply); });
     chosenCode = button.GetSelection();
     EXPECT_EQ(chosenCode, cell + 32);
     EXPECT_TRUE(d.IsDlgItemEnabled(CSymbolDlg::kIdApply)) << "the choice waits for Apply or OK";
     if (const QString shot = qEnvironmentVariable("PW_SYMBOLS_DIALOG_SHOT"); !shot.isEmpty()) {
-      QTest::qWait(50);
+      QTest::qWait(50);  // for the screenshot a person looks at
       QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
     }
     QWidget* ok = d.GetDlgItem(CSymbolDlg::kIdOK);
@@ -181,7 +183,7 @@ TEST_F(SymbolDialogLive, TheChartMenuOpensTheDialogAndASymbolChosenInThePaletteR
   };
   ASSERT_TRUE(Choose(kChart, kCmdSymbols));
   EXPECT_TRUE(seen);
-  Pump();
+  pwtest::PumpUntil([&] { return doc_->CanUndo() && RawRecord(line, -21, 1).bytes[8] == chosenCode; });
   const SymbolFormat after = ReadSymbol(line, 1);
   EXPECT_EQ(after.symbol, chosenCode);
   EXPECT_EQ(after.font, before.font) << "only the symbol changed";
@@ -206,8 +208,7 @@ TEST_F(SymbolDialogLive, TheSymbolButtonShowsTheSeriesCharacter) {
     Click(d, CSymbolDlg::kIdFont);
     QWidget* face = d.SymbolButton().GetWidget();
     ASSERT_TRUE(face);
-    face->repaint();
-    QTest::qWait(5);
+    face->repaint();  // painted before it returns
     if (const QString shot = qEnvironmentVariable("PW_FACE_SHOT"); !shot.isEmpty()) face->grab().save(shot);
     EXPECT_GT(DarkPixels(face, 16), 6) << "the character is drawn on the face";
     Click(d, CSymbolDlg::kIdCancel);
@@ -224,16 +225,18 @@ void TypeSize(CSymbolDlg& d, const QString& text) {
   QTest::keyClick(edit, Qt::Key_Backspace);
   QTest::keyClicks(edit, text);
   QTest::keyClick(edit, Qt::Key_Tab);
-  QTest::qWait(5);
+  // The Tab moves the focus at once, and the box's leaving notice is a sent message.
+  pwtest::PumpUntil([edit] { return !edit->hasFocus(); });
 }
 
 void ChooseFromList(QComboBox* box, int index) {
   box->showPopup();
   QAbstractItemView* view = box->view();
+  pwtest::PumpUntil([view] { return view->isVisible(); });
   view->scrollTo(view->model()->index(index, 0));
-  QTest::qWait(5);
   QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(index, 0)).center());
-  QTest::qWait(5);
+  // The click chooses the entry and closes the list; the choice's notice is a sent message.
+  pwtest::PumpUntil([box, view, index] { return !view->isVisible() && box->currentIndex() == index; });
 }
 
 TEST_F(SymbolDialogLive, TheSizeBoxTakesSizesFromTwoToNinetySixForEverySelectedSeries) {
@@ -248,8 +251,8 @@ TEST_F(SymbolDialogLive, TheSizeBoxTakesSizesFromTwoToNinetySixForEverySelectedS
     EXPECT_EQ(d.SizeBox()->itemText(10), QStringLiteral(" 72 "));
     QListWidget* list = d.SeriesList();
     ASSERT_GE(list->count(), 2);
-    list->selectAll();
-    QTest::qWait(5);
+    list->selectAll();  // the dialog takes the selection's notice at once
+    pwtest::PumpUntil([&] { return d.IsMultiple(); });
     Click(d, CSymbolDlg::kIdBuiltIn);
     const std::vector<SeriesSymbol> before = d.Level(0);
     for (const QString& bad : {QStringLiteral("1"), QStringLiteral("100")}) {
@@ -308,7 +311,7 @@ TEST_F(SymbolDialogLive, TheKeyEditTakesOneCharacterOfTheSeriesCodePage) {
     // The second series alone: a character with no one-byte code in its page is refused.
     QListWidget* list = d.SeriesList();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
-    QTest::qWait(5);
+    pwtest::PumpUntil([&] { return list->item(1)->isSelected() && !list->item(0)->isSelected() && !d.IsMultiple(); });
     secondBefore = d.Level(0)[1].symbol;
     key->setFocus();
     key->selectAll();
@@ -322,13 +325,13 @@ TEST_F(SymbolDialogLive, TheKeyEditTakesOneCharacterOfTheSeriesCodePage) {
     EXPECT_EQ(d.Level(0)[1].symbol, 0xB1);
     // Both chosen: the key stays empty while the button shows the first's symbol.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(list->item(0)).center());
-    QTest::qWait(5);
+    pwtest::PumpUntil([&] { return d.IsMultiple(); });
     EXPECT_TRUE(d.IsMultiple());
     EXPECT_TRUE(key->text().isEmpty());
     EXPECT_EQ(d.SymbolButton().GetSelection(), 0x61);
     list->clearSelection();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-    QTest::qWait(5);
+    pwtest::PumpUntil([&] { return list->item(0)->isSelected() && !d.IsMultiple(); });
     Click(d, CSymbolDlg::kIdOK);
   });
   pwui::SetSoundHook(oldSound);
@@ -391,7 +394,7 @@ TEST_F(SymbolDialogLive, TheListImagesAndTheSampleFollowTheSymbols) {
     d.GetSafeWidget()->repaint();
     EXPECT_TRUE(d.IsSampleShown());
     if (const QString shot = qEnvironmentVariable("PW_SYMBOL_LOOK_SHOT"); !shot.isEmpty()) {
-      QTest::qWait(100);
+      QTest::qWait(100);  // for the screenshot a person looks at
       d.GetSafeWidget()->grab().save(shot);
     }
     // A size change draws the sample again, never the list images.
@@ -468,7 +471,7 @@ TEST_F(SymbolDialogLive, ASeriesThatCouldNotBeReadKeepsItsRecord) {
     // Both series chosen: the unread one is still not written.
     QListWidget* list = d.SeriesList();
     list->selectAll();
-    QTest::qWait(5);
+    pwtest::PumpUntil([&] { return d.IsMultiple(); });
     Click(d, CSymbolDlg::kIdNone);
     Click(d, CSymbolDlg::kIdOK);
   });
@@ -512,7 +515,7 @@ TEST_F(SymbolDialogLive, MixedKindsSetNoStyle) {
     Click(d, CSymbolDlg::kIdNone);
     EXPECT_FALSE(d.IsControlEnabled(CSymbolDlg::kIdColour));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(list->item(0)).center());
-    QTest::qWait(5);
+    pwtest::PumpUntil([&] { return d.IsMultiple(); });
     EXPECT_TRUE(d.IsMultiple());
     EXPECT_EQ(d.GetStyleValue(), 0);
     for (int id : {CSymbolDlg::kIdBuiltIn, CSymbolDlg::kIdFont, CSymbolDlg::kIdPicture, CSymbolDlg::kIdNone})

@@ -105,11 +105,12 @@ class SymbolPicturesLive : public pwtest::StartedProgramMenus {
     }
     ASSERT_TRUE(lib.Close(true));
   }
+  // The click's notice reaches the dialog as a sent message: the dialog has taken it, and set its
+  // controls, by the time the click returns.
   static void Click(CSymbolDlg& d, int id) {
     QWidget* w = d.GetDlgItem(id);
     ASSERT_TRUE(w) << id;
     QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
-    QTest::qWait(5);
   }
   static QPoint CellCentre(CPaletteMenu& palette, int cell) {
     const RECT rc = palette.Items()[size_t(cell)].rect;
@@ -117,8 +118,8 @@ class SymbolPicturesLive : public pwtest::StartedProgramMenus {
     return QPoint((rc.left + rc.right) / 2 + in.left, (rc.top + rc.bottom) / 2 + in.top);
   }
   // Presses the picture button and, with the button held, goes over the library's entry into
-  // its sub-palette and lets go on the cell.
-  bool PickWithTheMouse(CLibPictoButton& button, int cell, const QString& shot) {
+  // its sub-palette and lets go on the cell; then done() is waited for, what the choice leads to.
+  bool PickWithTheMouse(CLibPictoButton& button, int cell, const QString& shot, const std::function<bool()>& done) {
     CMultiPalette& multi = button.MultiPalette();
     auto* child = dynamic_cast<CLibPictoPalette*>(multi.Entry(0)->child);
     if (!child) return false;
@@ -137,7 +138,7 @@ class SymbolPicturesLive : public pwtest::StartedProgramMenus {
         QWindow* w = child->Window().Frame()->windowHandle();
         QTest::mouseMove(w, CellCentre(*child, cell));
         if (!shot.isEmpty()) {
-          QTest::qWait(150);
+          QTest::qWait(150);  // for the screenshot a person looks at
           QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
         }
         QTest::mouseRelease(w, Qt::LeftButton, {}, CellCentre(*child, cell));
@@ -156,7 +157,7 @@ class SymbolPicturesLive : public pwtest::StartedProgramMenus {
     QTest::mousePress(face, Qt::LeftButton, {}, QPoint(face->width() / 2, face->height() / 2));
     pwtest::WaitUntil([&] { return released && !multi.IsTracking() && !child->IsTracking(); });
     poll.stop();
-    for (int i = 0; i < 20; ++i) QTest::qWait(5);
+    if (released) pwtest::PumpUntil(done);
     return released;
   }
 };
@@ -185,10 +186,12 @@ TEST_F(SymbolPicturesLive, TheFifthPictureBecomesTheSeriesSymbolAndCancelTakesIt
     Click(d, CSymbolDlg::kIdPicture);
     EXPECT_TRUE(d.IsControlEnabled(CSymbolDlg::kIdPictureButton));
     if (const QString shot = qEnvironmentVariable("PW_PICTURES_DIALOG_SHOT"); !shot.isEmpty()) {
-      QTest::qWait(50);
+      QTest::qWait(50);  // for the screenshot a person looks at
       QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
     }
-    EXPECT_TRUE(PickWithTheMouse(button, 4, qEnvironmentVariable("PW_PICTURES_SHOT")));
+    EXPECT_TRUE(PickWithTheMouse(button, 4, qEnvironmentVariable("PW_PICTURES_SHOT"), [&] {
+      return button.ButtonText() == QStringLiteral("五番目の絵") && d.AddedPictures().size() == 1u;
+    }));
     EXPECT_EQ(button.ButtonText(), QStringLiteral("五番目の絵"));
     EXPECT_EQ(d.AddedPictures().size(), 1u);
     entry = d.AddedPictures().empty() ? 0 : d.AddedPictures().front();
@@ -205,7 +208,7 @@ TEST_F(SymbolPicturesLive, TheFifthPictureBecomesTheSeriesSymbolAndCancelTakesIt
   };
   ASSERT_TRUE(Choose(kChart, kCmdSymbols));
   modal_ = nullptr;
-  Pump();
+  pwtest::PumpUntil([&] { return !HasPicture(line, entry) && RawRecord(line, -21, 1).bytes[26] == 0; });
   ASSERT_TRUE(ran);
   ASSERT_GT(entry, 0);
   EXPECT_EQ(applied.bytes[26], uint8_t(entry));
@@ -245,7 +248,8 @@ TEST_F(SymbolPicturesLive, AFullPictureListBeepsAndChangesNothing) {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(d.GetSafeWidget()));
     Click(d, CSymbolDlg::kIdPicture);
     const SeriesSymbol before = d.Level(0)[0];
-    EXPECT_TRUE(PickWithTheMouse(d.PictureButton(), 2, QString()));
+    // The refusal's beep, at the choice itself.
+    EXPECT_TRUE(PickWithTheMouse(d.PictureButton(), 2, QString(), [&] { return beeps > 0; }));
     EXPECT_EQ(beeps, 1);
     EXPECT_TRUE(d.AddedPictures().empty());
     EXPECT_EQ(d.Level(0)[0].picture, before.picture);
@@ -256,7 +260,8 @@ TEST_F(SymbolPicturesLive, AFullPictureListBeepsAndChangesNothing) {
   ASSERT_TRUE(Choose(kChart, kCmdSymbols));
   modal_ = nullptr;
   pwui::SetSoundHook(oldSound);
-  Pump();
+  // The dialog ended inside the choice of the menu; one drain runs what its close posted.
+  pwmessages::DispatchWaiting();
   EXPECT_TRUE(ran);
   EXPECT_TRUE(HasPicture(line, kLastChartPicture)) << "the chart's own pictures stay";
 }

@@ -114,9 +114,10 @@ TEST_F(TableChartLive, TheGallerysTableShowsTheSelectedCells) {
   int32_t chosen = -1;
   modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
     if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
-    QTest::qWait(10);
     auto* g = static_cast<CChartGallery*>(r.dialog);
     CChartListCtrl* list = g->List();
+    // The gallery's list filled and shown by what it posted at its start.
+    EXPECT_TRUE(pwtest::PumpUntil([list] { return list->isVisible() && list->count() > 0; }));
     for (int i = 0; i < list->count() && g->GetSelectedChartType() != 40; ++i)
       QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
     chosen = g->GetSelectedChartType();

@@ -60,24 +60,28 @@ class TableSelectionLive : public pwtest::GalleryChartLive {
     const int32_t left = column ? Cumulative(false, int16_t(column - 1)) : 0, right = Cumulative(false, column);
     return At(LPoint{f.top + (top + bottom) / 2, f.left + (left + right) / 2});
   }
-  void Settle() {
-    for (int i = 0; i < 6; ++i) {
-      pwmessages::DispatchWaiting();
-      Pump();
-    }
-  }
-  void ClickAt(QPoint at) {
+  // A press, the release a moment later, then done() waited for.
+  void ClickAt(QPoint at, const std::function<bool()>& done) {
     QWidget* w = Wnd()->GetWidget();
     QTest::mouseMove(w, at);
+    bool released = false;
     QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, at);
-    QTimer::singleShot(20, w, [=] { QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, at); });
-    Settle();
+    QTimer::singleShot(20, w, [=, &released] {
+      QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, at);
+      released = true;
+    });
+    pwtest::PumpUntil([&] { return released && done(); });
   }
-  // A press at from; the moves and the release arrive while the editor tracks the drag.
-  void Drag(QPoint from, QPoint to) {
+  // A press at from; the moves and the release arrive while the editor tracks the drag; then
+  // done() waited for.
+  void Drag(QPoint from, QPoint to, const std::function<bool()>& done) {
     QWidget* w = Wnd()->GetWidget();
     pwtest::DragWhileTracked(w, from, {(from + to) / 2, to});
-    Settle();
+    pwtest::PumpUntil(done);
+  }
+  // The selection's mode is mode.
+  std::function<bool()> Mode(int mode) {
+    return [this, mode] { return Selection() && Selection()->mode == mode; };
   }
   QImage Shown() { return Wnd()->GetWidget()->grab().toImage(); }
   // The table made and clicked as a person picks it.
@@ -87,8 +91,8 @@ class TableSelectionLive : public pwtest::GalleryChartLive {
     chartId_ = Wnd()->GetCanvas()->GetSelectedChartId();
     if (chartId_ <= 0) return false;
     const LRect f = Frame();
-    ClickAt(At(LPoint{f.bottom + 40 * 256, f.right + 40 * 256}));
-    ClickAt(At(LPoint{(f.top + f.bottom) / 2, (f.left + f.right) / 2}));
+    ClickAt(At(LPoint{f.bottom + 40 * 256, f.right + 40 * 256}), [this] { return Selection() == nullptr; });
+    ClickAt(At(LPoint{(f.top + f.bottom) / 2, (f.left + f.right) / 2}), [this] { return Selection() != nullptr; });
     return Selection() != nullptr;
   }
   // The face of each text cell of the table, by the (row, column) its middle lies in.
@@ -119,7 +123,8 @@ class TableSelectionLive : public pwtest::GalleryChartLive {
         if (pwmfc::CommandId(action) == id)
           if (QWidget* button = bar->widgetForAction(action); button && button->isVisible() && button->isEnabled()) {
             QTest::mouseClick(button, Qt::LeftButton);
-            Settle();
+            // The command runs inside the click; one drain runs what it posted.
+            pwmessages::DispatchWaiting();
             return true;
           }
     return false;
@@ -131,11 +136,17 @@ class TableSelectionLive : public pwtest::GalleryChartLive {
 // makes those two bold and no other.
 TEST_F(TableSelectionLive, BoldReachesOnlyTheSelectedCells) {
   ASSERT_TRUE(MakeAndPickTable());
-  Drag(Cell(1, 1), Cell(1, 2));
+  Drag(Cell(1, 1), Cell(1, 2), [this] {
+    return Selection() && Selection()->mode == kTableSelectCells && Selection()->firstColumn == 1 && Selection()->lastColumn == 2;
+  });
   ASSERT_EQ(Selection()->mode, kTableSelectCells);
   const std::map<std::pair<int, int>, uint8_t> before = CellFaces();
   ASSERT_GE(before.size(), 6u);
   ASSERT_TRUE(ClickMainBarButton(ID_PW_TEXT_BOLD));
+  pwtest::PumpUntil([&] {
+    const auto faces = CellFaces();
+    return faces.count({1, 1}) && faces.count({1, 2}) && (faces.at({1, 1}) & 1) && (faces.at({1, 2}) & 1);
+  });
   const std::map<std::pair<int, int>, uint8_t> after = CellFaces();
   ASSERT_EQ(after.size(), before.size());
   for (const auto& [cell, face] : after) {
@@ -163,7 +174,10 @@ TEST_F(TableSelectionLive, ClickDragAndTicks) {
   EXPECT_GT(grey, 20) << "the hatched band";
 
   // A drag from cell (1, 0) to cell (2, 1) selects that range.
-  Drag(Cell(1, 0), Cell(2, 1));
+  Drag(Cell(1, 0), Cell(2, 1), [this] {
+    const TableSelection* t = Selection();
+    return t && t->mode == kTableSelectCells && t->firstRow == 1 && t->firstColumn == 0 && t->lastRow == 2 && t->lastColumn == 1;
+  });
   s = Selection();
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->mode, kTableSelectCells);
@@ -176,7 +190,7 @@ TEST_F(TableSelectionLive, ClickDragAndTicks) {
 
   // Above the table whole columns, left of it whole rows.
   const QPoint above = At(LPoint{f.top, f.left}) + QPoint(0, -8);
-  Drag(QPoint(Cell(0, 1).x(), above.y()), QPoint(Cell(0, 1).x(), above.y()));
+  Drag(QPoint(Cell(0, 1).x(), above.y()), QPoint(Cell(0, 1).x(), above.y()), Mode(kTableSelectColumns));
   s = Selection();
   EXPECT_EQ(s->mode, kTableSelectColumns);
   EXPECT_EQ(s->firstColumn, 1);
@@ -184,7 +198,7 @@ TEST_F(TableSelectionLive, ClickDragAndTicks) {
   EXPECT_EQ(s->firstRow, 0);
   EXPECT_EQ(s->lastRow, s->rows - 1);
   const QPoint left = At(LPoint{f.top, f.left}) + QPoint(-8, 0);
-  Drag(QPoint(left.x(), Cell(2, 0).y()), QPoint(left.x(), Cell(2, 0).y()));
+  Drag(QPoint(left.x(), Cell(2, 0).y()), QPoint(left.x(), Cell(2, 0).y()), Mode(kTableSelectRows));
   s = Selection();
   EXPECT_EQ(s->mode, kTableSelectRows);
   EXPECT_EQ(s->firstRow, 2);
@@ -192,15 +206,15 @@ TEST_F(TableSelectionLive, ClickDragAndTicks) {
 
   // The icon toggles the whole table.
   const QPoint icon = At(LPoint{f.top, f.left}) + QPoint(-8, -8);
-  ClickAt(icon);
+  ClickAt(icon, Mode(kTableSelectAll));
   EXPECT_EQ(Selection()->mode, kTableSelectAll);
-  ClickAt(icon);
+  ClickAt(icon, Mode(kTableSelectNone));
   EXPECT_EQ(Selection()->mode, kTableSelectNone);
 
   // The second row's tick dragged up by 6 pixels makes that row lower and regenerates the table.
   const int32_t before = Cumulative(true, 1) - Cumulative(true, 0);
   const QPoint tick(left.x(), At(LPoint{f.top + Cumulative(true, 1), f.left}).y());
-  Drag(tick, tick + QPoint(0, -6));
+  Drag(tick, tick + QPoint(0, -6), [&] { return Cumulative(true, 1) - Cumulative(true, 0) < before; });
   const int32_t after = Cumulative(true, 1) - Cumulative(true, 0);
   EXPECT_LT(after, before) << "the row is lower";
   EXPECT_GE(after, kTableSmallestBand);

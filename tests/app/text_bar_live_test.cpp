@@ -20,6 +20,7 @@
 #include "platform/uisink/uisink.h"
 #include "tests/app/live_page_fixture.h"
 #include "tests/app/live_text_page_fixture.h"
+#include "tests/support/wait_until.h"
 #include "text/editor/win_core_rich_edit.h"
 #include "ui/controls/text_bar.h"
 #include "ui/format/palette_bar.h"
@@ -70,15 +71,16 @@ TEST_F(TextBarLiveTest, ASelectedTextBoxShowsItsFormatAndTheBarChangesIt) {
   const QPoint at = AtPoints(330, 60);
   const LPoint point{at.y(), at.x()};
   dynamic_cast<CPWCanvasWin*>(Wnd()->GetCanvas())->CreateTextAtPoint(&point);
-  Settle();
+  pwtest::PumpUntil([&] { return EditorShown(); });
   ASSERT_TRUE(EditorShown());
   QTest::keyClicks(Editor(), "Format");
   Editor()->selectAll();
   QTest::mouseClick(Button(32902), Qt::LeftButton);
   QTest::mouseClick(Button(32906), Qt::LeftButton);
-  Settle();
+  pwtest::PumpUntil([&] { return Checked(32902) && Checked(32906); });
   Tool(kToolSelection);
   Click(AtPoints(700, 500));
+  pwtest::PumpUntil([&] { return !EditorShown() && OnlyText() >= 0; });
   ASSERT_FALSE(EditorShown());
   const int16_t index = OnlyText();
   ASSERT_GE(index, 0);
@@ -91,6 +93,10 @@ TEST_F(TextBarLiveTest, ASelectedTextBoxShowsItsFormatAndTheBarChangesIt) {
   // Selecting the box shows its face, size, styles and alignment.
   const LRect bounds = ObjectRecordAt(List(), index)->bounds;
   Click(At(LPoint{bounds.top, bounds.left}) + QPoint(4, 6));
+  pwtest::PumpUntil([&] {
+    return (ObjectRecordAt(List(), index)->flags & kObjSelected) && Checked(32902) && Checked(32906) &&
+           bar->GetFontSizeList()->currentIndex() != 0;
+  });
   ASSERT_FALSE(EditorShown());
   const QString face = QString::fromUtf16(bar->GetCharFormat().szFaceName);
   EXPECT_FALSE(face.isEmpty());
@@ -117,10 +123,11 @@ TEST_F(TextBarLiveTest, ASelectedTextBoxShowsItsFormatAndTheBarChangesIt) {
   const int at24 = sizes->findText(QStringLiteral("24"));
   ASSERT_GE(at24, 0);
   QTest::mouseClick(sizes, Qt::LeftButton);
-  Settle();
+  pwtest::PumpUntil([&] { return sizes->view()->isVisible(); });
   ASSERT_TRUE(sizes->view()->isVisible()) << "the list drops down";
   QAbstractItemView* list = sizes->view();
-  // The drop-down takes no release for a double-click's time after it opens.
+  // The drop-down takes no release for a double-click's time after it opens: that time, measured by
+  // the list itself, has to pass.
   QTest::qWait(QApplication::doubleClickInterval() + 50);
   EXPECT_TRUE(QTest::qWaitForWindowExposed(list->window()));
   const QPoint item = list->visualRect(list->model()->index(at24, 0)).center();
@@ -129,18 +136,18 @@ TEST_F(TextBarLiveTest, ASelectedTextBoxShowsItsFormatAndTheBarChangesIt) {
   // The click marks the item; Return takes it.
   EXPECT_EQ(list->currentIndex().row(), at24);
   QTest::keyClick(list, Qt::Key_Return);
-  Settle();
+  pwtest::PumpUntil([&] { return sizes->currentText() == "24" && InkAround(index) > before * 3 / 2; });
   EXPECT_EQ(sizes->currentText(), "24");
   const int larger = InkAround(index);
   EXPECT_GT(larger, before * 3 / 2) << before << " " << larger;
   QTest::mouseClick(Button(32899), Qt::LeftButton);
-  Settle();
+  pwtest::PumpUntil([&] { return InkAround(index) > larger; });
   const int bolder = InkAround(index);
   EXPECT_GT(bolder, larger) << larger << " " << bolder;
   // On a real display, the screen with the font list dropped down.
   if (const QByteArray folder = qgetenv("PW_LIVE_SHOTS"); !folder.isEmpty()) {
     QTest::mouseClick(bar->GetFontNameList(), Qt::LeftButton);
-    Settle();
+    Settle();  // for the screenshot a person looks at
     QProcess::execute(QStringLiteral("import"),
                       {QStringLiteral("-window"), QStringLiteral("root"), QString::fromUtf8(folder + "/text-bar-live.png")});
     bar->GetFontNameList()->hidePopup();

@@ -21,6 +21,7 @@
 #include "platform/richedit/rich_edit_control.h"
 #include "tests/app/live_page_fixture.h"
 #include "tests/app/live_text_page_fixture.h"
+#include "tests/support/wait_until.h"
 #include "objects/object_procs.h"
 #include "text/editor/win_core_rich_edit.h"
 #include "text/styled/flattened_text.h"
@@ -37,8 +38,23 @@ class TextEditingLiveTest : public LiveTextPageTest {
   void NewTextAt(QPoint at) {
     const LPoint point{at.y(), at.x()};
     Canvas()->CreateTextAtPoint(&point);
-    Settle();
+    Until([this] { return EditorShown(); });
   }
+  // Turns the loop until done() holds; the checks after it read the state themselves.
+  template <class Done>
+  void Until(Done&& done) {
+    pwtest::PumpUntil(std::forward<Done>(done));
+  }
+  // A few turns of the loop, for a check that nothing (more) happened after a step whose input was
+  // delivered at once.
+  void Turns() {
+    for (int i = 0; i < 5; ++i) {
+      QTest::qWait(10);
+      pwmessages::DispatchWaiting();
+      Pump();
+    }
+  }
+  bool Selected(int16_t index) { return ObjectRecordAt(List(), index)->flags & kObjSelected; }
   // The text objects of the page.
   std::vector<int16_t> Texts() {
     std::vector<int16_t> out;
@@ -73,13 +89,14 @@ TEST_F(TextEditingLiveTest, ANewTextIsTypedOnThePageAndKeptWhenTheEditorCloses) 
   EXPECT_LE(std::abs(editorAt.y() - at.y()), 6) << editorAt.y() << " " << at.y();
   EXPECT_TRUE(Editor()->hasFocus() || QApplication::focusWidget() == Editor());
   QTest::keyClicks(Editor(), "Hello page");
-  Settle();
+  Until([&] { return Editor()->toPlainText().contains("Hello page"); });
   EXPECT_TRUE(Editor()->toPlainText().contains("Hello page"));
   SaveShot("h132-typing.png");
 
   // A click with the arrow elsewhere on the page closes the editor; the object keeps the text.
   Tool(kToolSelection);
   Click(AtPoints(700, 500));
+  Until([&] { return !EditorShown() && Canvas()->editObjectIndex == -1 && StoredBytes(index).contains("Hello page"); });
   EXPECT_FALSE(EditorShown());
   EXPECT_EQ(Canvas()->editObjectIndex, -1);
   ASSERT_EQ(Texts().size(), 1u);
@@ -95,6 +112,7 @@ TEST_F(TextEditingLiveTest, ADoubleClickOpensTheTextWithTheCaretWhereItWasClicke
   QTest::keyClicks(Editor(), "abcdefgh");
   Tool(kToolSelection);
   Click(AtPoints(700, 500));
+  Until([&] { return !EditorShown(); });
   ASSERT_FALSE(EditorShown());
   ASSERT_EQ(Texts().size(), 1u);
   const int16_t index = Texts()[0];
@@ -105,9 +123,10 @@ TEST_F(TextEditingLiveTest, ADoubleClickOpensTheTextWithTheCaretWhereItWasClicke
   QWidget* widget = Wnd()->GetWidget();
   const QPoint inText = topLeft + QPoint(2, 6);
   Click(inText);  // selects the text
+  Until([&] { return Selected(index); });
   QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, inText);
   pwmessages::DispatchWaiting();
-  Settle();
+  Until([&] { return EditorShown() && Canvas()->editObjectIndex == index; });
   ASSERT_TRUE(EditorShown());
   EXPECT_EQ(Canvas()->editObjectIndex, index);
   EXPECT_EQ(Editor()->textCursor().position(), 0);
@@ -117,18 +136,23 @@ TEST_F(TextEditingLiveTest, ADoubleClickOpensTheTextWithTheCaretWhereItWasClicke
   const QPoint fifth = Editor()->mapTo(widget, Editor()->cursorRect(five).center());
   Tool(kToolSelection);
   Click(AtPoints(700, 500));
+  Until([&] { return !EditorShown(); });
   ASSERT_FALSE(EditorShown());
   Click(inText);
+  Until([&] { return Selected(index); });
   QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, fifth);
   pwmessages::DispatchWaiting();
-  Settle();
+  Until([&] { return EditorShown() && Editor()->textCursor().position() == 5; });
   ASSERT_TRUE(EditorShown());
   EXPECT_EQ(Editor()->textCursor().position(), 5);
   SaveShot("h132-double-click.png");
 
   // The view's zoom change closes the edit and opens the same object again.
   view_->ApplyZoomChange(200, 100);
-  Settle();
+  Until([&] {
+    return Wnd()->GetZoom() == 2.0 && EditorShown() && Canvas()->editObjectIndex == index &&
+           Editor()->toPlainText().startsWith("abcdefgh");
+  });
   EXPECT_TRUE(EditorShown());
   EXPECT_EQ(Canvas()->editObjectIndex, index);
   EXPECT_TRUE(Editor()->toPlainText().startsWith("abcdefgh"));
@@ -152,7 +176,11 @@ TEST_F(TextEditingLiveTest, TheTextBarsSizeChangesTheEditedSelection) {
   // The size list chosen as a person chooses from it.
   sizes->setCurrentIndex(index);
   emit sizes->activated(index);
-  Settle();
+  Until([&] {
+    QTextCursor c = Editor()->textCursor();
+    c.setPosition(1);
+    return EditorShown() && c.charFormat().fontPointSize() == 24.0;
+  });
   ASSERT_TRUE(EditorShown());
   QTextCursor at = Editor()->textCursor();
   at.setPosition(1);
@@ -188,7 +216,11 @@ TEST_F(TextEditingLiveTest, TheTextBarsButtonsFormatTheSelectionAndGreyWithoutOn
   EXPECT_EQ(update(), (std::pair{true, true}));
   ASSERT_NE(button(32899), nullptr);
   QTest::mouseClick(button(32899), Qt::LeftButton);
-  Settle();
+  Until([&] {
+    QTextCursor c = Editor()->textCursor();
+    c.setPosition(2);
+    return EditorShown() && c.charFormat().fontWeight() == QFont::Bold;
+  });
   ASSERT_TRUE(EditorShown());
   QTextCursor at = Editor()->textCursor();
   at.setPosition(2);
@@ -198,7 +230,10 @@ TEST_F(TextEditingLiveTest, TheTextBarsButtonsFormatTheSelectionAndGreyWithoutOn
   EXPECT_EQ(bar->GetCharFormat().dwMask & CFM_BOLD, CFM_BOLD) << "the bar's mask is put back";
 
   QTest::mouseClick(button(32905), Qt::LeftButton);
-  Settle();
+  Until([&] {
+    return EditorShown() && (Editor()->textCursor().blockFormat().alignment() & Qt::AlignHorizontal_Mask) == Qt::AlignHCenter &&
+           bar->GetParaFormat().wAlignment == 3 && bar->GetButtonAction(bar->CommandToIndex(32905))->isChecked();
+  });
   ASSERT_TRUE(EditorShown());
   EXPECT_EQ(Editor()->textCursor().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
   EXPECT_EQ(bar->GetParaFormat().wAlignment, 3);
@@ -206,7 +241,7 @@ TEST_F(TextEditingLiveTest, TheTextBarsButtonsFormatTheSelectionAndGreyWithoutOn
   EXPECT_FALSE(bar->GetButtonAction(bar->CommandToIndex(32904))->isChecked());
   // Centre again: already centred, nothing is sent and the button stays checked.
   QTest::mouseClick(button(32905), Qt::LeftButton);
-  Settle();
+  Turns();  // the click arrives at once; nothing is to follow it
   EXPECT_TRUE(bar->GetButtonAction(bar->CommandToIndex(32905))->isChecked());
   EXPECT_EQ(bar->GetParaFormat().wAlignment, 3);
 }
@@ -242,14 +277,16 @@ TEST_F(TextEditingLiveTest, AClickOnALinkInATextOpensItsWebAddressAndSelectsNoth
   const int16_t web = addLinkText("https://x.example", LRect{330 * 256, 60 * 256, 350 * 256, 260 * 256});
   const int16_t file = addLinkText("file:///etc/passwd", LRect{370 * 256, 60 * 256, 390 * 256, 260 * 256});
   pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, false);
-  Settle();
+  Until([&] { return !pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr); });
   UrlRecorder recorder;
   for (const char* scheme : {"https", "file"}) QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &recorder, "Open");
 
   Click(AtPoints(340, 70));
+  Until([&] { return !recorder.opened.isEmpty(); });
   EXPECT_EQ(recorder.opened, QStringList{QStringLiteral("https://x.example")});
   EXPECT_FALSE(ObjectRecordAt(List(), web)->flags & kObjSelected);
   Click(AtPoints(380, 70));
+  Turns();  // the click arrives at once; what it opened would be asked within these turns
   EXPECT_EQ(recorder.opened.size(), 1);  // a local file is never opened
   EXPECT_FALSE(ObjectRecordAt(List(), file)->flags & kObjSelected);
   EXPECT_FALSE(EditorShown());

@@ -81,6 +81,7 @@ class ThreeDOptionsLive : public pwtest::StartedProgramMenus {
   static void Shot(QWidget* w, const char* name) {
     if (!qEnvironmentVariableIsSet("PW_SHOT_DIR")) return;
     w->grab().save(qEnvironmentVariable("PW_SHOT_DIR") + "/" + QString::fromLatin1(name) + ".png");
+    // For a person to look at the screen; nothing reads the state after it.
     if (qEnvironmentVariableIsSet("PW_SHOT_HOLD")) QTest::qWait(qEnvironmentVariableIntValue("PW_SHOT_HOLD"));
   }
 };
@@ -112,10 +113,10 @@ TEST_F(ThreeDOptionsLive, TheChartOptionsCommandOpensThe3DSheetAndItsChangeReach
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
     QWidget* north = sheet->m_grids.GetDlgItem(C3DGrids::kIdNorth);
     EXPECT_NE(north, nullptr);
-    QTest::qWait(20);
+    if (north) pwtest::PumpUntil([north] { return north->isVisible(); });
     // Moved as the window system moves the mouse over the sheet's window.
     if (north) QTest::mouseMove(north->window()->windowHandle(), north->mapTo(north->window(), north->rect().center()));
-    QApplication::processEvents();
+    pwtest::PumpUntil([sheet] { return sheet->m_grids.m_nHotPlane == 1; });
     EXPECT_EQ(sheet->m_grids.m_nHotPlane, 1);
     Shot(w, "three_d_options_grids");
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(0).center());

@@ -551,7 +551,9 @@ TEST_F(ViewCommandsLive, TheBackdropOffersTheBarsMenu) {
     SCOPED_TRACE(locked);
     if (locked) LockCommands(0x1);
     std::vector<UINT> items;
+    bool looked = false;
     QTimer::singleShot(50, [&] {
+      looked = true;
       if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
         for (QAction* a : menu->actions()) items.push_back(pwmfc::CommandId(a));
         menu->close();
@@ -559,9 +561,10 @@ TEST_F(ViewCommandsLive, TheBackdropOffersTheBarsMenu) {
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, client->mapToGlobal(at));
     QApplication::sendEvent(client, &event);
-    // Unlocked, the menu opens and is read; locked, nothing opens, so the time is all there is.
-    if (locked) QTest::qWait(80);
-    else QTest::qWaitFor([&] { return !items.empty(); }, 30000);
+    // Unlocked, the menu opens and is read; locked, nothing opens: the look after the event, which
+    // reads whatever menu is open then, is what is waited for.
+    if (locked) pwtest::WaitUntil([&] { return looked; });
+    else pwtest::WaitUntil([&] { return !items.empty(); });
     if (locked) UnlockCommands(0x1);
     if (locked) {
       EXPECT_TRUE(items.empty());
@@ -638,12 +641,13 @@ class CanvasNameLive : public ViewCommandsLive {
   static void ChooseRow(CSlideTitleDlg* d, int row) {
     QComboBox* combo = Combo(d);
     QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
-    QTest::qWait(20);
     QAbstractItemView* list = combo->view();
+    pwtest::PumpUntil([list] { return list->isVisible(); });
     if (!list->isVisible()) return;
     const QRect r = list->visualRect(list->model()->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::qWait(20);
+    // The click chooses the row and closes the list.
+    pwtest::PumpUntil([combo, list, row] { return !list->isVisible() && combo->currentIndex() == row; });
   }
   static void ClickOK(CSlideTitleDlg* d) {
     if (auto* ok = qobject_cast<QPushButton*>(d->GetDlgItem(IDOK))) QTest::mouseClick(ok, Qt::LeftButton);

@@ -42,28 +42,36 @@ class WholeColumnChartLive : public pwtest::GalleryChartLive {
   bool Start() {
     if (!StartWithSample()) return false;
     child_->ShowDataWindow(TRUE);
-    Settle();
+    pwtest::PumpUntil([this] { return SheetShown(); });
     DataWind* data = child_->GetDataWindow();
     grid_ = data ? data->GetGridCtl() : nullptr;
     return grid_ && grid_->m_CUGTopHdg && grid_->m_CUGTopHdg->GetWidget();
   }
-  void Settle() {
-    for (int i = 0; i < 10; ++i) {
-      QTest::qWait(5);
-      pwmessages::DispatchWaiting();
-      Pump();
-    }
+  // The data window shown with its sheet's headings.
+  bool SheetShown() {
+    DataWind* data = child_->GetDataWindow();
+    PWGridCtl* grid = data ? data->GetGridCtl() : nullptr;
+    return grid && grid->m_CUGTopHdg && grid->m_CUGTopHdg->GetWidget() && grid->m_CUGTopHdg->GetWidget()->isVisible();
   }
-  // A click on a column's heading, with the modifiers given.
+  // The data window shown, waited for.
+  void ShowSheet() {
+    child_->ShowDataWindow(TRUE);
+    pwtest::PumpUntil([this] { return SheetShown(); });
+  }
+  // A click on a column's heading, with the modifiers given; the column selected whole is waited
+  // for.
   void ClickHeading(int col, Qt::KeyboardModifiers mods) {
     grid_->SetLeftCol(std::max(0, col - 1));
-    Settle();
+    // The view moves at once (as far as the sheet lets it); one drain runs the paint it asked for.
+    pwmessages::DispatchWaiting();
     RECT r{};
     ASSERT_EQ(grid_->GetCellRect(col, 1, &r), UG_SUCCESS);
+    // Two clicks on the headings in a row must not make a double click: the time that tells them
+    // apart has to pass.
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
     QTest::mouseClick(grid_->m_CUGTopHdg->GetWidget(), Qt::LeftButton, mods,
                       QPoint((r.left + r.right) / 2, grid_->m_GI->m_topHdgHeight / 2));
-    Settle();
+    pwtest::PumpUntil([&] { return grid_->IsWholeColumnSelected(col); });
   }
   std::vector<int16_t> ChartIds() {
     std::vector<int16_t> ids;
@@ -144,16 +152,14 @@ TEST_F(WholeColumnChartLive, AChartOfWholeColumnsTakesTheRowsThatHoldData) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    child_->ShowDataWindow(TRUE);
-    Settle();
+    ShowSheet();
     // A person works in the sheet first, so that the data menu serves it.
     ASSERT_NO_FATAL_FAILURE(ClickHeading(c.left, Qt::NoModifier));
     if (c.downColumns) ASSERT_TRUE(Choose(QStringLiteral("データ"), ID_PW_DATA_SERIES_IN_COLUMNS));
     std::vector<size_t> cellPoints;
     for (const bool headings : {false, true}) {
       SCOPED_TRACE(headings ? "whole columns by their headings" : "the same cells selected");
-      child_->ShowDataWindow(TRUE);
-      Settle();
+      ShowSheet();
       if (headings) {
         ASSERT_NO_FATAL_FAILURE(ClickHeading(c.left, Qt::NoModifier));
         ASSERT_NO_FATAL_FAILURE(ClickHeading(c.right, Qt::ShiftModifier));
@@ -161,7 +167,7 @@ TEST_F(WholeColumnChartLive, AChartOfWholeColumnsTakesTheRowsThatHoldData) {
       } else {
         grid_->ClearSelection();
         grid_->SelectRange(c.left, 0, c.right, c.bottom, FALSE);
-        Settle();
+        pwmessages::DispatchWaiting();  // the selection is set at once; one drain runs what it posted
       }
       const std::vector<int16_t> before = ChartIds();
       ASSERT_EQ(MakeFromGallery(kLineType), kLineType);
@@ -200,18 +206,17 @@ TEST_F(WholeColumnChartLive, AnImportedFileChartedByItsColumnHeadingsHasAPointFo
     return IDOK;
   };
   grid_->NewSheet();
-  Settle();
+  pwtest::PumpUntil([this] { return SheetShown(); });
   ASSERT_NO_FATAL_FAILURE(ClickHeading(1, Qt::NoModifier));
   QCursor::setPos(app_->GetMainMenuBar()->mapToGlobal(QPoint(5, 5)));
   ASSERT_TRUE(Choose(QStringLiteral("データ"), ID_PW_DATA_IMPORT));
   modal_ = nullptr;
-  Settle();
+  pwtest::PumpUntil([&] { return grid_->GetNumberRows() == kRows + 1; });
   ASSERT_EQ(grid_->GetNumberRows(), kRows + 1);
   std::vector<Shown> charts;
   for (const bool headings : {false, true}) {
     SCOPED_TRACE(headings ? "whole columns by their headings" : "the same cells selected");
-    child_->ShowDataWindow(TRUE);
-    Settle();
+    ShowSheet();
     if (headings) {
       ASSERT_NO_FATAL_FAILURE(ClickHeading(1, Qt::NoModifier));
       ASSERT_NO_FATAL_FAILURE(ClickHeading(4, Qt::ShiftModifier));
@@ -219,7 +224,7 @@ TEST_F(WholeColumnChartLive, AnImportedFileChartedByItsColumnHeadingsHasAPointFo
     } else {
       grid_->ClearSelection();
       grid_->SelectRange(1, 0, 4, kRows, FALSE);
-      Settle();
+      pwmessages::DispatchWaiting();
     }
     const std::vector<int16_t> before = ChartIds();
     ASSERT_EQ(MakeFromGallery(kLineType), kLineType);

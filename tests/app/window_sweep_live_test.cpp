@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -61,6 +62,7 @@ class WindowSweepLiveTest : public pwtest::StartedProgramMenus {
       const QString name = r.name;
       if (name == QLatin1String("PWContextMenu")) {
         auto* menu = static_cast<PWContextMenu*>(r.dialog);
+        ++contextMenus_;
         if (collectContext_) {
           std::function<void(QMenu*, QStringList)> walk = [&](QMenu* level, QStringList path) {
             for (QAction* a : level->actions()) {
@@ -183,8 +185,15 @@ class WindowSweepLiveTest : public pwtest::StartedProgramMenus {
       } else {
         QTest::mouseClick(button, Qt::LeftButton);
       }
-      // A window that Escape does not close is a window a person cannot leave by the keyboard.
-      steps_.Then([] { return true; }, [this, m = QPointer<QWidget>(m)] {
+      // A window that Escape does not close is a window a person cannot leave by the keyboard. The
+      // look waits for the window to go (its OK may take a while on a loaded machine), short of the
+      // steps' own deadline.
+      QElapsedTimer since;
+      since.start();
+      const auto gone = [m = QPointer<QWidget>(m), since] {
+        return !m || !m->isVisible() || m != ShownModal() || since.elapsed() > pwtest::WindowSteps::kDeadlineMs / 2;
+      };
+      steps_.Then(gone, [this, m = QPointer<QWidget>(m)] {
         if (m && m->isVisible() && m == ShownModal()) {
           findings_.push_back("still open after " + doing_);
           if (auto* d = qobject_cast<QDialog*>(m.data())) d->reject();
@@ -192,16 +201,26 @@ class WindowSweepLiveTest : public pwtest::StartedProgramMenus {
       });
     }, doing_);
     const int fileDialogsBefore = fileDialogs_;
+    // The windows shown since the case began, its menus left out.
+    const auto added = [&] {
+      std::vector<QPointer<QWidget>> out;
+      for (QWidget* w : ShownWindows())
+        if (!before.count(w) && !qobject_cast<QMenu*>(w)) out.push_back(w);
+      return out;
+    };
     const bool ran = open();
+    // Every item opens something: a window with a loop of its own (met by the steps), a file
+    // dialog (answered by the hook) or a window without one; one opened later than the click is
+    // waited for, so that it does not show after the case has given it up.
+    if (ran) pwtest::PumpUntil([&] { return opened || fileDialogs_ != fileDialogsBefore || !added().empty(); });
+    // The steps after the window's close: the look at whether it went (a file dialog answered by
+    // the hook shows no window for them).
+    if (opened) pwtest::PumpUntil([&] { return steps_.Done(); });
     if (fileDialogs_ != fileDialogsBefore) opened = true;
-    for (int i = 0; i < 10 && !steps_.Done() && opened; ++i) Pump();
     if (!opened) {
       steps_.Clear();
       // A window without a loop of its own: Escape, then its close box.
-      std::vector<QPointer<QWidget>> added;
-      for (QWidget* w : ShownWindows())
-        if (!before.count(w) && !qobject_cast<QMenu*>(w)) added.push_back(w);
-      for (const QPointer<QWidget>& w : added) {
+      for (const QPointer<QWidget>& w : added()) {
         if (!w || !w->isVisible()) continue;
         opened = true;
         ++windows_;
@@ -210,10 +229,12 @@ class WindowSweepLiveTest : public pwtest::StartedProgramMenus {
         QTest::keyClick(w, Qt::Key_Escape);
         Pump();
         if (w && w->isVisible()) w->close();
-        Pump();
+        pwtest::PumpUntil([&] { return !w || !w->isVisible(); });
       }
     }
     steps_.Clear();
+    // The window is gone (waited for above); a few turns let what its close posted run before the
+    // look that nothing is left.
     Pump();
     if (closing_ && closing_->isVisible() && closing_ == ShownModal()) {
       findings_.push_back("a window left open after " + doing_ + ": " + closing_->windowTitle().toStdString());
@@ -253,7 +274,6 @@ class WindowSweepLiveTest : public pwtest::StartedProgramMenus {
     collectContext_ = true;
     contextItems_.clear();
     rightClick();
-    Pump();
     collectContext_ = false;
     const std::vector<Item> items = contextItems_;
     EXPECT_FALSE(items.empty()) << name;
@@ -291,24 +311,28 @@ class WindowSweepLiveTest : public pwtest::StartedProgramMenus {
   bool ActivateData() {
     if (!child_) return false;
     child_->ShowDataWindow(TRUE);
-    Pump();
-    DataWind* data = child_->GetDataWindow();
-    PWGridCtl* grid = data ? data->GetGridCtl() : nullptr;
-    if (!grid || !grid->m_CUGGrid || !grid->m_CUGGrid->GetWidget()) return false;
-    gridArea_ = grid->m_CUGGrid->GetWidget();
+    const auto grid = [this]() -> PWGridCtl* {
+      DataWind* data = child_->GetDataWindow();
+      PWGridCtl* g = data ? data->GetGridCtl() : nullptr;
+      return g && g->m_CUGGrid && g->m_CUGGrid->GetWidget() && g->m_CUGGrid->GetWidget()->isVisible() ? g : nullptr;
+    };
+    pwtest::PumpUntil([&] { return grid() != nullptr; });
+    if (!grid()) return false;
+    gridArea_ = grid()->m_CUGGrid->GetWidget();
     RECT cell{};
-    grid->GetCellRect(1, 1, &cell);
+    grid()->GetCellRect(1, 1, &cell);
     QTest::mouseClick(gridArea_, Qt::LeftButton, {}, QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
-    Pump();
-    return true;
+    // The sheet is the active window once the click's activation has come through.
+    return pwtest::PumpUntil([this] { return gridArea_->window()->isActiveWindow(); });
   }
   QWidget* gridArea_ = nullptr;
   void RightClickPage() {
     QWidget* w = Wnd()->GetWidget();
     const QPoint at(w->width() / 2, w->height() / 2);
+    const int before = contextMenus_;
     QTest::mouseMove(w, at);
     QTest::mouseClick(w, Qt::RightButton, {}, at);
-    Pump();
+    pwtest::PumpUntil([&] { return contextMenus_ != before; });
   }
   pwtest::WindowSteps steps_;
   QTimer watchdog_;
@@ -319,6 +343,7 @@ class WindowSweepLiveTest : public pwtest::StartedProgramMenus {
   int windows_ = 0, modeless_ = 0, missingWays_ = 0, fileDialogs_ = 0;
   bool collectContext_ = false;
   UINT contextAnswer_ = 0;
+  int contextMenus_ = 0;  // the page's right-click menus shown
   std::vector<Item> contextItems_;
 };
 
