@@ -151,7 +151,7 @@ TEST_F(TextEditingLiveTest, TheTextBarsSizeChangesTheEditedSelection) {
   ASSERT_GE(index, 0);
   // The size list chosen as a person chooses from it.
   sizes->setCurrentIndex(index);
-  emit sizes->activated(index);
+  Q_EMIT sizes->activated(index);
   Settle();
   ASSERT_TRUE(EditorShown());
   QTextCursor at = Editor()->textCursor();
@@ -216,7 +216,7 @@ class UrlRecorder : public QObject {
   Q_OBJECT
  public:
   QStringList opened;
- public slots:
+ public Q_SLOTS:
   void Open(const QUrl& url) { opened << url.toString(); }
 };
 
