@@ -22,6 +22,18 @@ function(pw_add_test_suite name)
   endif()
   add_executable(${name} ${files})
   target_link_libraries(${name} PRIVATE pw_test_support pw7core pwml_internal GTest::gtest GTest::gmock Qt6::Test)
+  # The suites share one precompiled header, made by a program of no definitions of its own: a
+  # suite's own definitions would keep the header from the others.
+  if(PW_PRECOMPILED_HEADERS)
+    if(NOT TARGET pw_test_pch)
+      add_executable(pw_test_pch ${PROJECT_SOURCE_DIR}/cmake/pch/tests.cpp)
+      target_link_libraries(pw_test_pch PRIVATE pw_test_support pw7core pwml_internal GTest::gtest
+                            GTest::gmock Qt6::Test)
+      target_precompile_headers(pw_test_pch PRIVATE
+                                "$<$<COMPILE_LANGUAGE:CXX>:${PROJECT_SOURCE_DIR}/cmake/pch/tests.h>")
+    endif()
+    target_precompile_headers(${name} REUSE_FROM pw_test_pch)
+  endif()
   # The project's fonts, whoever runs ctest (tests/CMakeLists.txt makes the file).
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

@@ -120,7 +120,7 @@ class ColourEditorLiveTest : public pwcolortest::ColourTest {
     QAction* action = pwmfc::CommandAction(kColorPaletteCommand);
     ASSERT_NE(action, nullptr);
     for (QObject* o : action->associatedObjects())
-      if (auto* menu = qobject_cast<QMenu*>(o)) emit menu->aboutToShow();
+      if (auto* menu = qobject_cast<QMenu*>(o)) Q_EMIT menu->aboutToShow();
     ASSERT_TRUE(action->isEnabled());
     action->trigger();
     Settle();

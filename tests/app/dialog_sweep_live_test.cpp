@@ -537,7 +537,7 @@ TEST_F(DialogSweepLive, MenuItemsAreJapanese) {
 // an item that the menu bar holds, enabled or not.
 TEST_F(DialogSweepLive, TheGuidesMenuStepsNameItemsOfTheMenus) {
   ASSERT_TRUE(StartWithSample());
-  QFile guide(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../resources/gen/user_guide.md"));
+  QFile guide(QStringLiteral(PW_TEST_FIXTURES_DIR "/../../resources/gen/user_guide.md"));
   ASSERT_TRUE(guide.open(QIODevice::ReadOnly));
   const QString text = QString::fromUtf8(guide.readAll());
   // The items of the menu bar by path, as a person reads them: no mnemonic, keys or dots.

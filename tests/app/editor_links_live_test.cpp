@@ -38,7 +38,7 @@ class UrlCatcher : public QObject {
   QStringList opened;
  private:
   QString scheme_;
- public slots:
+ public Q_SLOTS:
   void Open(const QUrl& url) { opened << url.toString(); }
 };
 

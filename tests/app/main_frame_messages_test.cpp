@@ -238,7 +238,7 @@ TEST_F(FontLoading, AnEmptyMapWaitsForTheWorker) {
         if (pwmfc::CommandId(item) == ID_FILE_OPEN) file = popup, open = item;
   ASSERT_NE(open, nullptr);
   frame->GetStatusBar()->SetPaneText(0, QString());
-  emit file->hovered(open);
+  Q_EMIT file->hovered(open);
   EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), Text(948));
 
   EXPECT_EQ(Send(PWM_FONTMAPREADY, 0, 0), 1);
@@ -249,7 +249,7 @@ TEST_F(FontLoading, AnEmptyMapWaitsForTheWorker) {
   for (UINT id : {UINT(1), UINT(256)}) EXPECT_EQ(frame->GetMessageString(id), Text(57345)) << id;
   EXPECT_NE(frame->GetMessageString(257), Text(57345));
   // Once loaded, an item's prompt is the first line of its string.
-  emit file->hovered(open);
+  Q_EMIT file->hovered(open);
   EXPECT_EQ(frame->GetStatusBar()->GetPaneText(0), Text(ID_FILE_OPEN).section(u'\n', 0, 0));
   EXPECT_FALSE(frame->GetStatusBar()->GetPaneText(0).isEmpty());
 }

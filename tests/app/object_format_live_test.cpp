@@ -180,7 +180,7 @@ class ObjectFormatLiveTest : public pwtest::NewDocumentLive {
     QAction* action = pwmfc::CommandAction(command);
     if (!action) return nullptr;
     for (QObject* o : action->associatedObjects())
-      if (auto* menu = qobject_cast<QMenu*>(o)) emit menu->aboutToShow();
+      if (auto* menu = qobject_cast<QMenu*>(o)) Q_EMIT menu->aboutToShow();
     return action;
   }
   const ObjectRecord* Rectangle() { return ObjectRecordAt(List(), pwtest::TopSelectedObject(List())); }

@@ -168,7 +168,7 @@ TEST(RecentFiles, MenuIsRebuiltAsTheFileMenuShows) {
   app.LoadStdProfileSettings(5);
   FileMenu menu;
   pwmfc::ConnectMenuUpdates(menu.file, &main);
-  emit menu.file->aboutToShow();
+  Q_EMIT menu.file->aboutToShow();
   EXPECT_EQ(menu.RecentItems(), (QStringList{"&1 /docs/chart1.pw7", "&2 /docs/chart2.pw7",
                                              "&3 /docs/chart3.pw7"}));
   EXPECT_TRUE(pwmfc::CommandAction(ID_FILE_MRU_FILE1 + 2)->isEnabled());
@@ -177,7 +177,7 @@ TEST(RecentFiles, MenuIsRebuiltAsTheFileMenuShows) {
   // Opening a recent file that is gone removes its entry.
   pwmfc::CommandAction(ID_FILE_MRU_FILE1 + 1)->trigger();
   EXPECT_EQ(app.tried, std::vector<QString>{"/docs/chart2.pw7"});
-  emit menu.file->aboutToShow();
+  Q_EMIT menu.file->aboutToShow();
   EXPECT_EQ(menu.RecentItems(), (QStringList{"&1 /docs/chart1.pw7", "&2 /docs/chart3.pw7"}));
 
   // The list goes back to the profile.
@@ -207,7 +207,7 @@ TEST(RecentFiles, LoweringAndRaisingTheCount) {
   FileMenu menu;
   app.SetMainMenuBar(&menu.bar);
   pwmfc::ConnectMenuUpdates(menu.file, &main);
-  emit menu.file->aboutToShow();
+  Q_EMIT menu.file->aboutToShow();
   ASSERT_EQ(menu.RecentItems().size(), 5);
 
   // Lowered: the items go at once, the separator stays.
@@ -220,7 +220,7 @@ TEST(RecentFiles, LoweringAndRaisingTheCount) {
   // Raised again: the two names stay and no empty items appear.
   app.SetRecentFileCount(5);
   EXPECT_EQ(app.m_pRecentFileList->GetSize(), 5);
-  emit menu.file->aboutToShow();
+  Q_EMIT menu.file->aboutToShow();
   EXPECT_EQ(menu.RecentItems(), (QStringList{"&1 /docs/chart1.pw7", "&2 /docs/chart2.pw7"}));
 
   // None: the list goes and only the separator is left before Exit.

@@ -202,7 +202,7 @@ class StartedPageLiveTest : public ::testing::Test {
   QAction* MenuAction(UINT command) {
     QAction* action = pwmfc::CommandAction(command);
     for (QObject* o : action->associatedObjects())
-      if (auto* menu = qobject_cast<QMenu*>(o)) emit menu->aboutToShow();
+      if (auto* menu = qobject_cast<QMenu*>(o)) Q_EMIT menu->aboutToShow();
     return action;
   }
   bool MenuEnabled(UINT command) { return MenuAction(command)->isEnabled(); }

@@ -175,7 +175,7 @@ TEST_F(TextEditingLiveTest, TheTextBarsSizeChangesTheEditedSelection) {
   ASSERT_GE(index, 0);
   // The size list chosen as a person chooses from it.
   sizes->setCurrentIndex(index);
-  emit sizes->activated(index);
+  Q_EMIT sizes->activated(index);
   Until([&] {
     QTextCursor c = Editor()->textCursor();
     c.setPosition(1);
@@ -251,7 +251,7 @@ class UrlRecorder : public QObject {
   Q_OBJECT
  public:
   QStringList opened;
- public slots:
+ public Q_SLOTS:
   void Open(const QUrl& url) { opened << url.toString(); }
 };
 

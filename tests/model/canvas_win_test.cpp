@@ -524,7 +524,7 @@ class UrlRecorder : public QObject {
   Q_OBJECT
  public:
   std::vector<QUrl> opened;
- public slots:
+ public Q_SLOTS:
   void open(const QUrl& url) { opened.push_back(url); }
 };
 

@@ -170,7 +170,7 @@ TEST(CommandRouting, MenuUpdatesDisableUnhandledAndApplyHandlers) {
     ui->SetText("変更後");
   };
   pwmfc::ConnectMenuUpdates(&menu, &r.main);
-  emit menu.aboutToShow();
+  Q_EMIT menu.aboutToShow();
 
   EXPECT_FALSE(pwmfc::CommandAction(kUnhandled)->isEnabled());
   EXPECT_TRUE(pwmfc::CommandAction(11)->isEnabled());
@@ -181,13 +181,13 @@ TEST(CommandRouting, MenuUpdatesDisableUnhandledAndApplyHandlers) {
 
   // The view's own handler ends the routing when it does not pass it on.
   r.view.updater = [](CCmdUI* ui) { ui->Enable(TRUE); ui->SetCheck(0); };
-  emit menu.aboutToShow();
+  Q_EMIT menu.aboutToShow();
   EXPECT_TRUE(updated->isEnabled());
   EXPECT_FALSE(updated->isChecked());
 
   // Check state 2 is the indeterminate one.
   r.view.updater = [](CCmdUI* ui) { ui->SetCheck(2); };
-  emit menu.aboutToShow();
+  Q_EMIT menu.aboutToShow();
   EXPECT_FALSE(updated->isChecked());
   EXPECT_TRUE(updated->property("pwIndeterminate").toBool());
 }

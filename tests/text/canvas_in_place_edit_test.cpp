@@ -26,7 +26,7 @@ class UrlCatcher : public QObject {
   Q_OBJECT
  public:
   QStringList opened;
- public slots:
+ public Q_SLOTS:
   void Open(const QUrl& url) { opened << url.toString(); }
 };
 

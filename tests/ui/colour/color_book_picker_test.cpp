@@ -119,7 +119,7 @@ TEST_F(ColorBookPickerTest, AnotherBookShrinksTheListAndClearsTheChoice) {
     QTest::keyClick(books, Qt::Key_Down);  // an editable drop-down steps its choice with the arrows
     if (books->currentIndex() != 1) {
       books->setCurrentIndex(1);
-      emit books->activated(1);
+      Q_EMIT books->activated(1);
     }
     rowsAfter = List(p)->count();
     selectedAfter = List(p)->currentRow();

@@ -411,7 +411,7 @@ TEST_F(EditLayoutBarTest, AListChoicePostsTheLayoutToEdit) {
   list->addItem(QStringLiteral("Title"), 7);
   list->addItem(QStringLiteral("Two charts"), 9);
   EXPECT_FALSE(list->itemIcon(1).isNull()) << "each layout shows the list's image";
-  emit list->activated(1);
+  Q_EMIT list->activated(1);
   const auto posted = Posted(layout_.m_hWnd, PWM_EDITLAYOUT);
   ASSERT_EQ(posted.size(), 1u);
   EXPECT_EQ(posted[0].lParam, 9);

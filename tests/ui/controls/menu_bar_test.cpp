@@ -87,7 +87,7 @@ TEST_F(MenuBarTest, TheWindowPopupListsTheOpenWindows) {
   bar_.LoadMenu(second_.m_hMenu, window->m_hMenu);
   QMenu* popup = window->GetQMenu();
   for (int round = 0; round < 2; ++round) {
-    emit popup->aboutToShow();
+    Q_EMIT popup->aboutToShow();
     QStringList texts;
     for (QAction* action : popup->actions()) texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     // Listed afresh each time, after the window commands.

@@ -279,13 +279,13 @@ TEST_F(TextBarTest, AChosenFaceOrSizeGoesToTheTextTargetAlone) {
   bar.SetFormatTargetLookup([this] { return target_; });
   EXPECT_FALSE(bar.ApplyFontSize(10));
 
-  emit bar.GetFontSizeList()->activated(8);  // 30 points
+  Q_EMIT bar.GetFontSizeList()->activated(8);  // 30 points
   ASSERT_EQ(chars_.size(), 1u);
   EXPECT_EQ(chars_[0].dwMask, CFM_SIZE);
   EXPECT_EQ(chars_[0].yHeight, 600);
   EXPECT_EQ(bar.GetCharFormat().dwMask, mask);
 
-  emit bar.GetFontNameList()->activated(1);  // Beta
+  Q_EMIT bar.GetFontNameList()->activated(1);  // Beta
   ASSERT_EQ(chars_.size(), 2u);
   EXPECT_EQ(chars_[1].dwMask, 0x28000000u);
   EXPECT_EQ(QString::fromUtf16(chars_[1].szFaceName), "Beta");
