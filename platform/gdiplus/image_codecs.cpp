@@ -1,14 +1,10 @@
 #include "platform/gdiplus/image_codecs.h"
 
 #include <gif_lib.h>
-#include <png.h>
-#include <csetjmp>
 
 #include <QBuffer>
-#include <QColorSpace>
 #include <QHash>
 #include <QImageWriter>
-#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -30,7 +26,7 @@ const GUID EncoderQuality{0x1D5BE4B5, 0xFA4A, 0x452D, {0x9C, 0xDD, 0x5D, 0xB3, 0
 
 namespace {
 
-enum class Writer { kQt, kGif, kPng };
+enum class Writer { kQt, kGif };
 
 struct EncoderSpec {
   const CLSID* clsid;
@@ -68,7 +64,7 @@ const EncoderSpec kEncoders[] = {
      Writer::kQt, "tiff"},
     {&kPngEncoderClsid,
      {0xB96B3CAF, 0x0728, 0x11D3, {0x9D, 0x7B, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}},
-     u"Built-in PNG Codec", u"PNG", u"*.PNG", u"image/png", 1, 8, "\x89PNG\r\n\x1A\n", Writer::kPng,
+     u"Built-in PNG Codec", u"PNG", u"*.PNG", u"image/png", 1, 8, "\x89PNG\r\n\x1A\n", Writer::kQt,
      "png"},
 };
 constexpr UINT kEncoderCount = UINT(std::size(kEncoders));
@@ -216,61 +212,6 @@ Status GetImageEncoders(UINT numEncoders, UINT size, ImageCodecInfo* encoders) {
   return Ok;
 }
 
-namespace {
-
-void AppendPngBytes(png_structp png, png_bytep data, png_size_t size) {
-  static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(size));
-}
-void FlushPngBytes(png_structp) {}
-
-// A picture of 32 bits with its alpha as Qt's PNG writer writes it (8-bit RGBA rows, interlaced
-// never, its resolution in a pHYs chunk), each row filtered against the row above alone: Qt's
-// writer tries all five filters on every row, which costs twice the time for a file of the size
-// within a few bytes on a page of charts. False when libpng fails.
-bool EncodeArgbPng(const QImage& image, QByteArray* out) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  std::vector<png_byte> row(size_t(image.width()) * 4);
-  QByteArray bytes;
-  // Everything the jump back skips lives above: libpng reports a failure by jumping here.
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, info ? &info : nullptr);
-    return false;
-  }
-  png_set_write_fn(png, &bytes, AppendPngBytes, FlushPngBytes);
-  png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  if (image.dotsPerMeterX() > 0 || image.dotsPerMeterY() > 0)
-    png_set_pHYs(png, info, png_uint_32(std::max(0, image.dotsPerMeterX())),
-                 png_uint_32(std::max(0, image.dotsPerMeterY())), PNG_RESOLUTION_METER);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-  png_write_info(png, info);
-  for (int y = 0; y < image.height(); ++y) {
-    const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    png_byte* to = row.data();
-    for (int x = 0; x < image.width(); ++x) {
-      *to++ = png_byte(qRed(from[x]));
-      *to++ = png_byte(qGreen(from[x]));
-      *to++ = png_byte(qBlue(from[x]));
-      *to++ = png_byte(qAlpha(from[x]));
-    }
-    png_write_row(png, row.data());
-  }
-  png_write_end(png, info);
-  png_destroy_write_struct(&png, &info);
-  *out = bytes;
-  return true;
-}
-
-// What the rows above write as Qt's writer would: no text, colour space or offset to carry.
-bool TakesArgbPng(const QImage& image) {
-  return image.format() == QImage::Format_ARGB32 && !image.isNull() && image.textKeys().isEmpty() &&
-         !image.colorSpace().isValid() && image.offset().isNull();
-}
-
-}  // namespace
-
 Status EncodeImage(const QImage& image, const CLSID& encoder, const EncoderParameters* params,
                    QByteArray* out) {
   if (image.isNull() || !out) return InvalidParameter;
@@ -281,8 +222,6 @@ Status EncodeImage(const QImage& image, const CLSID& encoder, const EncoderParam
   QByteArray bytes;
   if (spec->writer == Writer::kGif) {
     if (!EncodeGif(image, &bytes)) return Win32Error;
-  } else if (spec->writer == Writer::kPng && TakesArgbPng(image)) {
-    if (!EncodeArgbPng(image, &bytes)) return Win32Error;
   } else {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

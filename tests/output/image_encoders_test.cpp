@@ -7,8 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
-#include <QImageWriter>
-#include <QPainter>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -157,57 +155,6 @@ TEST(ImageEncoders, EachWritesAThreeByTwoImageThatReadsBack) {
     ASSERT_EQ(back.size(), image.size()) << i;
     const int difference = rows[i].grey ? MaxGreyDifference(back, image) : MaxDifference(back, image);
     EXPECT_LE(difference, rows[i].tolerance) << i;
-  }
-}
-
-// A 32-bit picture's PNG holds its pixels exactly, alpha included, and its resolution, as Qt's
-// writer's file does, within a few bytes of its size: a page of lines and flat white, a ramp of
-// see-through colours, a picture of one pixel; the other formats and a picture with text keep Qt's
-// writer and read back the same.
-TEST(ImageEncoders, APngHoldsThePicturesPixelsAndResolution) {
-  struct Case {
-    const char* name;
-    QImage image;
-  };
-  QImage page(612, 300, QImage::Format_ARGB32);
-  page.fill(Qt::white);
-  {
-    QPainter p(&page);
-    p.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < 200; ++i) p.drawLine(QPointF(i * 3.1, 10 + (i * 37) % 250), QPointF(i * 3.1 + 2, 290 - (i * 53) % 250));
-  }
-  page.setDotsPerMeterX(2835);
-  page.setDotsPerMeterY(5906);
-  QImage ramp(40, 30, QImage::Format_ARGB32);
-  for (int y = 0; y < 30; ++y)
-    for (int x = 0; x < 40; ++x) ramp.setPixel(x, y, qRgba(x * 6, y * 8, (x * y) & 0xFF, (x + y) * 3));
-  QImage one(1, 1, QImage::Format_ARGB32);
-  one.setPixel(0, 0, qRgba(10, 20, 30, 40));
-  QImage opaque = ramp.convertToFormat(QImage::Format_RGB32);
-  QImage texted = ramp;
-  texted.setText(QStringLiteral("Title"), QStringLiteral("kept"));
-  const Case cases[] = {{"a page", page}, {"a ramp", ramp}, {"one pixel", one}, {"opaque pixels", opaque},
-                        {"with text", texted}};
-  for (const Case& c : cases) {
-    QByteArray ours;
-    ASSERT_EQ(EncodeImage(c.image, kPngEncoderClsid, nullptr, &ours), Ok) << c.name;
-    QByteArray qts;
-    {
-      QBuffer buffer(&qts);
-      buffer.open(QIODevice::WriteOnly);
-      ASSERT_TRUE(QImageWriter(&buffer, "png").write(c.image)) << c.name;
-    }
-    QImage back, theirs;
-    ASSERT_TRUE(back.loadFromData(ours, "PNG")) << c.name;
-    ASSERT_TRUE(theirs.loadFromData(qts, "PNG")) << c.name;
-    EXPECT_EQ(back.format(), theirs.format()) << c.name;
-    EXPECT_TRUE(back == theirs) << c.name;
-    EXPECT_TRUE(back.convertToFormat(QImage::Format_ARGB32) == c.image.convertToFormat(QImage::Format_ARGB32))
-        << c.name;
-    EXPECT_EQ(back.dotsPerMeterX(), theirs.dotsPerMeterX()) << c.name;
-    EXPECT_EQ(back.dotsPerMeterY(), theirs.dotsPerMeterY()) << c.name;
-    EXPECT_EQ(back.text(QStringLiteral("Title")), c.image.text(QStringLiteral("Title"))) << c.name;
-    EXPECT_LE(ours.size(), qts.size() * 11 / 10 + 64) << c.name;
   }
 }
 
