@@ -16,6 +16,7 @@
 #include "app/update_checker.h"
 #include "chart/series_fill.h"
 #include "core/core_startup.h"
+#include "objects/core_init.h"
 #include "core/pwmessages.h"
 #include "document/doc_windows.h"
 #include "output/progress_window_maker.h"

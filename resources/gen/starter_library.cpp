@@ -19,6 +19,7 @@
 #include "chart/chart_generation.h"
 #include "chart/series_fill.h"
 #include "core/core_startup.h"
+#include "objects/core_init.h"
 #include "core/core_vars.h"
 #include "core/current_records.h"
 #include "core/preferences.h"

@@ -23,6 +23,7 @@
 #include "core/alerts.h"
 #include "core/bridges.h"
 #include "core/core_startup.h"
+#include "objects/core_init.h"
 #include "core/font_services.h"
 #include "core/intl.h"
 #include "core/object_services_seam.h"

@@ -33,6 +33,7 @@
 #include "app/pw_app.h"
 #include "app/single_instance.h"
 #include "core/core_startup.h"
+#include "objects/core_init.h"
 #include "core/core_vars.h"
 #include "core/current_records.h"
 #include "core/font_services.h"

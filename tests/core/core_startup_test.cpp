@@ -1,4 +1,5 @@
 #include "core/core_startup.h"
+#include "objects/core_init.h"
 
 #include <gtest/gtest.h>
 
