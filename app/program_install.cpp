@@ -45,7 +45,7 @@
 #include "exchange/dx_text_filter.h"
 #include "exchange/dx_xl2text_filter.h"
 #include "grid/pw_mem.h"
-#include "model/canvas_win_services.h"
+#include "objects/canvas_win_services.h"
 #include "objects/mouse_editing_seam.h"
 #include "objects/canvas_window_seam.h"
 #include "chart/current_element.h"

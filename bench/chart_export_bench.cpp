@@ -36,7 +36,7 @@
 #include "core/utilities.h"
 #include "core/window_records.h"
 #include "data/cell_table.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "model/doc_record.h"
 #include "model/document_bridge.h"
 #include "model/window_record.h"

@@ -10,7 +10,7 @@
 #include "core/core_startup.h"
 #include "core/core_vars.h"
 #include "core/window_records.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
 #include "objects/object_attributes.h"

@@ -17,7 +17,7 @@
 #include "model/shared_routines.h"
 #include "core/utilities.h"
 #include "draw/page_coords.h"
-#include "model/canvas_engine_services.h"
+#include "objects/canvas_engine_services.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
 #include "objects/canvas_window_seam.h"

@@ -24,7 +24,7 @@
 #include "model/current_graphics.h"
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
-#include "model/canvas_engine_services.h"
+#include "objects/canvas_engine_services.h"
 #include "objects/object_undo.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"

@@ -27,7 +27,7 @@
 #include "core/utilities.h"
 #include "data/changed_ranges.h"
 #include "draw/page_coords.h"
-#include "model/canvas_engine_services.h"
+#include "objects/canvas_engine_services.h"
 #include "model/doc_record.h"
 #include "model/document_bridge.h"
 #include "model/document_services.h"

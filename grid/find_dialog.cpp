@@ -10,7 +10,7 @@
 #include "grid/grid_ctl.h"
 #include "grid/win_cell.h"
 #include "model/canvas.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"
 #include "objects/selection.h"

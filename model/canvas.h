@@ -511,6 +511,7 @@ PictographApplier SetPictographApplier(PictographApplier applier);
 CPWCanvas* SetCurrentCanvas(CPWCanvas* canvas);  // returns the canvas replaced
 // The canvas whose selection is shown and which gets palette and menu requests; nil when none.
 CPWCanvas* GetLastActiveCanvas();
+void SetLastActiveCanvas(CPWCanvas* canvas);
 
 // False for nil, for a canvas without a window, and when the canvas's port is not the port of
 // its window.

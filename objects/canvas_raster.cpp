@@ -7,7 +7,7 @@
 #include "draw/page_coords.h"
 #include "draw/screen_dpi.h"
 #include "model/canvas.h"
-#include "model/canvas_win_services.h"
+#include "objects/canvas_win_services.h"
 #include "model/current_graphics.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"

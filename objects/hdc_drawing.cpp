@@ -14,7 +14,7 @@
 #include "draw/pen_colour.h"
 #include "draw/picture_helpers.h"
 #include "draw/screen_dpi.h"
-#include "model/canvas_services.h"
+#include "objects/canvas_services.h"
 #include "model/canvas_services_seam.h"
 #include "model/window_record.h"
 #include "objects/draw_overrides.h"

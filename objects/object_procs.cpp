@@ -13,7 +13,7 @@
 #include "draw/gdiplus_paths.h"
 #include "draw/lock_image.h"
 #include "draw/page_coords.h"
-#include "model/canvas_win_services.h"
+#include "objects/canvas_win_services.h"
 #include "model/window_record.h"
 #include "objects/hit_test.h"
 #include "objects/kinds/arc_shape.h"

@@ -13,7 +13,7 @@
 #include "draw/page_coords.h"
 #include "draw/screen_dpi.h"
 #include "model/canvas.h"
-#include "model/canvas_engine_services.h"
+#include "objects/canvas_engine_services.h"
 #include "model/window_record.h"
 #include "objects/canvas_window.h"
 #include "objects/object_attributes.h"

@@ -33,7 +33,7 @@
 #include "document/pw_doc.h"
 #include "draw/page_coords.h"
 #include "model/canvas.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "model/current_graphics.h"
 #include "model/document_bridge.h"
 #include "model/selection_drawing.h"

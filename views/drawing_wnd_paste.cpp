@@ -5,7 +5,7 @@
 #include "document/pw_doc.h"
 #include "draw/clipboard_formats.h"
 #include "model/canvas.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "objects/object_list.h"
 #include "objects/selection.h"
 #include "platform/clipboard/clipboard.h"

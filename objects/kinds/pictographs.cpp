@@ -17,7 +17,7 @@
 #include "draw/output_flags.h"
 #include "draw/page_coords.h"
 #include "model/canvas.h"
-#include "model/canvas_win_services.h"
+#include "objects/canvas_win_services.h"
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"

@@ -34,7 +34,7 @@
 #include "grid/pw_mem.h"
 #include "grid/win_cell.h"
 #include "text/styled/styled_text.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
 #include "objects/object_attributes.h"

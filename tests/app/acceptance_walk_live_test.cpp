@@ -80,7 +80,7 @@
 #include "ui/format/obj_edit_sheet.h"
 #include "ui/colour/color_palette.h"
 #include "views/drawing_wnd_input.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "platform/richedit/rich_edit_control.h"
 #include "text/editor/win_core_rich_edit.h"
 #include "draw/page_coords.h"

@@ -18,7 +18,7 @@
 #include "chart/chart_settings_store.h"
 #include "core/commands.h"
 #include "model/canvas.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "model/chart_request_services.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"

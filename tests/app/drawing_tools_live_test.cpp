@@ -22,7 +22,7 @@
 #include "document/pw_doc.h"
 #include "draw/page_coords.h"
 #include "model/canvas.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "model/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/kinds/bezier_shape.h"

@@ -43,7 +43,7 @@
 #include "ui/dialogs/error_bars_dlg.h"
 #include "ui/format/palette_bar.h"
 #include "views/drawing_wnd_input.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "model/window_record.h"
 #include "output/export_dialog.h"
 #include "output/win_export.h"

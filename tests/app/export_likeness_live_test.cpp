@@ -24,7 +24,7 @@
 #include "app/main_frame.h"
 #include "chart/series_fill.h"
 #include "draw/page_coords.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "model/doc_record.h"
 #include "model/document_bridge.h"
 #include "model/window_record.h"

@@ -27,7 +27,7 @@
 #include "grid/kit_widgets.h"
 #include "grid/win_cell.h"
 #include "draw/page_coords.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"

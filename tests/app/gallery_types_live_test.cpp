@@ -17,7 +17,7 @@
 #include "bench/support/page_bench.h"
 #include "core/commands.h"
 #include "grid/grid_ctl.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "model/data_link.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "platform/messages/dispatch.h"
 #include "platform/richedit/rich_edit_control.h"
 #include "tests/app/live_page_fixture.h"

@@ -8,7 +8,7 @@
 #include "app/program_install.h"
 #include "core/core_vars.h"
 #include "model/canvas.h"
-#include "model/canvas_engine_services.h"
+#include "objects/canvas_engine_services.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
 #include "objects/old_document.h"

@@ -23,7 +23,7 @@
 #include "document/restore_list_procs.h"
 #include "document/stream_object_seam.h"
 #include "model/canvas.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
 #include "objects/canvas_window.h"

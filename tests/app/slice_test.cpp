@@ -36,7 +36,7 @@
 #include "objects/canvas_window.h"
 #include "document/file_command.h"
 #include "model/canvas.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
 #include "output/win_export.h"

@@ -20,7 +20,7 @@
 #include "core/utilities.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "model/window_record.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"

@@ -12,7 +12,7 @@
 #include "core/utilities.h"
 #include "document/doc_storage.h"
 #include "document/pw_doc.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "model/window_record.h"
 #include "platform/mfc/file_exceptions.h"
 #include "platform/storage/compound_file.h"

@@ -10,7 +10,7 @@
 #include "core/pwmessages.h"
 #include "draw/screen_dpi.h"
 #include "model/canvas.h"
-#include "model/canvas_text_services.h"
+#include "objects/canvas_text_services.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/kinds/picture.h"
 #include "objects/object_list.h"

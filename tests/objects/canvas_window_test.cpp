@@ -10,7 +10,7 @@
 #include "core/port_links.h"
 #include "core/pwmessages.h"
 #include "core/window_records.h"
-#include "model/canvas_engine_services.h"
+#include "objects/canvas_engine_services.h"
 #include "objects/object_undo.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"

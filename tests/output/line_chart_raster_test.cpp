@@ -22,7 +22,7 @@
 #include "core/core_startup.h"
 #include "core/core_vars.h"
 #include "core/font_services.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "model/doc_record.h"
 #include "model/document_bridge.h"
 #include "model/window_record.h"

@@ -25,7 +25,7 @@
 #include "data/data_mgr.h"
 #include "grid/win_cell.h"
 #include "tests/support/doc_grid_window.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"
 #include "objects/object_attributes.h"

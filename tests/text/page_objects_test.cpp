@@ -20,7 +20,7 @@
 #include "draw/page_coords.h"
 #include "model/current_graphics.h"
 #include "platform/gdiplus/gdiplus.h"
-#include "model/canvas_engine_services.h"
+#include "objects/canvas_engine_services.h"
 #include "model/doc_record.h"
 #include "model/document_bridge.h"
 #include "model/window_record.h"

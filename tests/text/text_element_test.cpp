@@ -36,7 +36,7 @@
 #include "text/styled/styled_edit.h"
 #include "platform/input/input.h"
 #include "core/utilities.h"
-#include "model/canvas_text_services.h"
+#include "objects/canvas_text_services.h"
 #include "text/rtf/rich_text_object.h"
 
 namespace {

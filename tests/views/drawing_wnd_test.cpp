@@ -16,7 +16,7 @@
 #include "core/pwmessages.h"
 #include "core/window_records.h"
 #include "model/canvas.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "model/doc_record.h"
 #include "model/selection_drawing.h"
 #include "model/window_record.h"

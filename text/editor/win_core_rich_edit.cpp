@@ -25,7 +25,7 @@
 #include "platform/messages/window.h"
 #include "platform/resources/menu_resource.h"
 #include "platform/richedit/rich_edit_control.h"
-#include "model/canvas_services.h"
+#include "objects/canvas_services.h"
 #include "platform/codepage/codepage.h"
 #include "platform/win32/keys.h"
 #include "core/intl_data_mgr.h"

@@ -20,7 +20,7 @@
 #include "draw/output_flags.h"
 #include "draw/page_coords.h"
 #include "draw/screen_dpi.h"
-#include "model/canvas_engine_services.h"
+#include "objects/canvas_engine_services.h"
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
 #include "model/document_bridge.h"

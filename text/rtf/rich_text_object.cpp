@@ -14,7 +14,7 @@
 #include "draw/output_flags.h"
 #include "platform/gdi/gdi.h"
 #include "draw/page_coords.h"
-#include "model/canvas_text_services.h"
+#include "objects/canvas_text_services.h"
 #include "model/current_graphics.h"
 #include "model/window_record.h"
 #include "objects/object_list.h"

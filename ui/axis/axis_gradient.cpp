@@ -16,7 +16,7 @@
 #include "draw/window_palette.h"
 #include "draw/gdiplus_objects.h"
 #include "model/canvas.h"
-#include "model/canvas_services.h"
+#include "objects/canvas_services.h"
 #include "model/current_graphics.h"
 #include "model/window_record.h"
 #include "objects/kinds/region_fill.h"

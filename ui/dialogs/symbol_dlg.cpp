@@ -21,7 +21,7 @@
 #include "core/image_list_loading.h"
 #include "core/pwmessages.h"
 #include "model/canvas.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "model/overlay_settings.h"
 #include "model/window_record.h"
 #include "platform/bytes.h"

@@ -24,7 +24,7 @@
 #include "draw/page_coords.h"
 #include "draw/screen_dpi.h"
 #include "model/canvas.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
 #include "model/document_bridge.h"

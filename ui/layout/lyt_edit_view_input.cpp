@@ -11,7 +11,7 @@
 #include "core/pwmessages.h"
 #include "draw/clipboard_formats.h"
 #include "model/canvas.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"

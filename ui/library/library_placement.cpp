@@ -26,7 +26,7 @@
 #include "data/chart_store_services.h"
 #include "data/range_commands.h"
 #include "model/canvas.h"
-#include "model/canvas_win_services.h"
+#include "objects/canvas_win_services.h"
 #include "model/data_link.h"
 #include "model/doc_record.h"
 #include "model/window_record.h"

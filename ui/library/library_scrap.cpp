@@ -11,7 +11,7 @@
 #include "data/range_commands.h"
 #include "draw/offscreen.h"
 #include "draw/screen_dpi.h"
-#include "model/canvas_win_services.h"
+#include "objects/canvas_win_services.h"
 #include "objects/doc_chart_list.h"
 #include "objects/object_blocks.h"
 #include "objects/object_list.h"

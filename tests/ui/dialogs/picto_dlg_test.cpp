@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "core/port_links.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "model/window_record.h"
 #include "platform/bytes.h"
 #include "objects/object_list.h"

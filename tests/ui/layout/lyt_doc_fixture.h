@@ -18,7 +18,7 @@
 #include "document/doc_windows.h"
 #include "document/pw_doc.h"
 #include "model/canvas.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "model/doc_record.h"
 #include "objects/win_doc_bridge.h"
 #include "model/window_record.h"

@@ -15,7 +15,7 @@
 #include "draw/page_coords.h"
 #include "draw/screen_dpi.h"
 #include "model/canvas.h"
-#include "model/canvas_text_services.h"
+#include "objects/canvas_text_services.h"
 #include "model/window_record.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/hit_test.h"

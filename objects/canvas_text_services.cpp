@@ -1,4 +1,4 @@
-#include "model/canvas_text_services.h"
+#include "objects/canvas_text_services.h"
 
 #include <algorithm>
 

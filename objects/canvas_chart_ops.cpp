@@ -11,7 +11,7 @@
 #include "core/utilities.h"
 #include "core/window_records.h"
 #include "core/keyed_store.h"
-#include "model/canvas_engine_services.h"
+#include "objects/canvas_engine_services.h"
 #include "model/chart_attribute_request.h"
 #include "model/canvas.h"
 #include "objects/chart_utilities.h"

@@ -1,4 +1,4 @@
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 
 #include <cstring>
 #include <exception>
@@ -15,8 +15,8 @@
 #include "core/window_records.h"
 #include "draw/clipboard_formats.h"
 #include "draw/page_coords.h"
-#include "model/canvas_engine_services.h"
-#include "model/canvas_win_services.h"
+#include "objects/canvas_engine_services.h"
+#include "objects/canvas_win_services.h"
 #include "model/data_link.h"
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
