@@ -15,7 +15,7 @@
 #include "draw/page_coords.h"
 #include "draw/screen_dpi.h"
 #include "model/window_record.h"
-#include "objects/object_attributes.h"
+#include "core/attribute_blocks.h"
 #include "platform/bytes.h"
 #include "platform/fonts/fonts.h"
 

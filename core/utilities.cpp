@@ -14,7 +14,7 @@
 #include "core/memory_reserves.h"
 #include "core/resource_handles.h"
 #include "model/window_record.h"
-#include "objects/object_attributes.h"
+#include "core/attribute_blocks.h"
 #include "objects/object_list.h"
 #include "objects/track_data.h"
 #include "platform/bytes.h"

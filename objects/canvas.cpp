@@ -27,7 +27,7 @@
 #include "model/document_services.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
-#include "objects/point_edit_mode.h"
+#include "model/point_edit_mode.h"
 #include "platform/bytes.h"
 #include "platform/messages/window.h"
 #include "platform/win32/muldiv.h"

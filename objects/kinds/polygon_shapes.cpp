@@ -25,7 +25,7 @@
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
 #include "objects/picto_fill.h"
-#include "objects/point_edit_mode.h"
+#include "model/point_edit_mode.h"
 #include "objects/point_list.h"
 #include "objects/polygon_build.h"
 #include "objects/track_data.h"

@@ -45,6 +45,7 @@
 #include "draw/window_palette.h"
 #include "objects/canvas_win_services.h"
 #include "model/curve_fit_services.h"
+#include "model/document_services.h"
 #include "model/front_sheet.h"
 #include "model/front_window_seam.h"
 #include "objects/canvas_window_seam.h"
@@ -278,6 +279,8 @@ const Installable kInstallables[] = {
 
     {"SetCurveFitEngineServices", CurveFitEngineServicesInstalled, Owner::kLanded,
      "chart: the series fits and the custom fit definitions of the curve-fit dialogs"},
+    {"SetDocumentObjectServices", DocumentObjectServicesInstalled, Owner::kLanded,
+     "objects: a document record's pages dispose their objects and open their windows"},
     {"SetFitFileStoreServices", FitFileStoreServicesInstalled, Owner::kLanded,
      "document: the old curve-fit definition files"},
     {"SetOldTextDataConverter", [] { return Replaced<OldTextDataConverter>(SetOldTextDataConverter) != nullptr; },

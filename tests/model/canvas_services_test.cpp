@@ -7,7 +7,7 @@
 
 #include "core/font_services.h"
 #include "model/document_bridge.h"
-#include "objects/point_edit_mode.h"
+#include "model/point_edit_mode.h"
 #include "platform/win32/types.h"
 #include "tests/fakes/model/recording_canvas.h"
 #include "tests/model/canvas_fixture.h"
