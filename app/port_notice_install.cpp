@@ -9,7 +9,7 @@
 #include "model/canvas.h"
 #include "model/document_bridge.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/selection_status.h"
 #include "objects/tracker_feedback.h"
 #include "platform/bytes.h"

@@ -39,7 +39,7 @@
 #include "objects/canvas_win.h"
 #include "model/doc_record.h"
 #include "model/document_bridge.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/canvas_window.h"
 #include "objects/kinds/point_pool.h"
 #include "objects/object_attributes.h"

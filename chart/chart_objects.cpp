@@ -27,7 +27,7 @@
 #include "objects/canvas_engine_services.h"
 #include "objects/object_undo.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/hit_test.h"
 #include "objects/kinds/pictographs.h"
 #include "objects/kinds/point_pool.h"

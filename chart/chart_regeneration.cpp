@@ -32,7 +32,7 @@
 #include "model/document_bridge.h"
 #include "model/document_services.h"
 #include "model/front_sheet.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/chart_text_record.h"
 #include "objects/kinds/point_pool.h"

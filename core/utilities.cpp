@@ -13,7 +13,7 @@
 #include "core/number_conversion.h"
 #include "core/memory_reserves.h"
 #include "core/resource_handles.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "core/attribute_blocks.h"
 #include "objects/object_list.h"
 #include "objects/track_data.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/port_links.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/win32/types.h"
 #include "toolbox/pwml.h"
 

@@ -9,7 +9,7 @@
 #include "draw/pen_colour.h"
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/blend_record.h"
 #include "objects/dashed_outline.h"
 #include "objects/draw_overrides.h"

@@ -12,7 +12,7 @@
 #include "draw/page_coords.h"
 #include "draw/patterns.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 #include "toolbox/palettes.h"

@@ -11,7 +11,7 @@
 #include "grid/win_cell.h"
 #include "model/canvas.h"
 #include "objects/canvas_win.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "objects/selection.h"
 #include "platform/bytes.h"

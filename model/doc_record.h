@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "toolbox/pwml.h"
 
 class PWDocumentBridge;

@@ -12,7 +12,7 @@
 #include "objects/canvas_engine_services.h"
 #include "objects/canvas_win_services.h"
 #include "model/current_graphics.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/canvas_window.h"
 #include "objects/object_blocks.h"
 #include "objects/object_attributes.h"

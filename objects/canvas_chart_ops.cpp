@@ -23,7 +23,7 @@
 #include "objects/trackers.h"
 #include "draw/page_coords.h"
 #include "model/chart_request_services.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"

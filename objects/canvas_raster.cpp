@@ -5,11 +5,11 @@
 #include "core/core_vars.h"
 #include "core/pwmessages.h"
 #include "draw/page_coords.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "model/canvas.h"
 #include "objects/canvas_win_services.h"
 #include "model/current_graphics.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "platform/gdiplus/gdiplus.h"
 

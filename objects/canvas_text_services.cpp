@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/window_records.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 
 namespace {
 

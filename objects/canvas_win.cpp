@@ -20,7 +20,7 @@
 #include "model/data_link.h"
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/text_object.h"
 #include "objects/canvas_window.h"
 #include "objects/object_attributes.h"

@@ -7,7 +7,7 @@
 #include "core/core_vars.h"
 #include "core/keyed_store.h"
 #include "model/document_bridge.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/chart_text_record.h"
 #include "objects/kinds/point_pool.h"
 #include "objects/object_attributes.h"

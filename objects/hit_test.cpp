@@ -11,7 +11,7 @@
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/draw_overrides.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"

@@ -9,7 +9,7 @@
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 

@@ -14,7 +14,7 @@
 #include "draw/lock_image.h"
 #include "draw/page_coords.h"
 #include "objects/canvas_win_services.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/hit_test.h"
 #include "objects/kinds/arc_shape.h"
 #include "objects/kinds/bezier_shape.h"

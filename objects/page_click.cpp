@@ -9,7 +9,7 @@
 #include "draw/page_coords.h"
 #include "objects/canvas_engine_services.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/hit_test.h"
 #include "objects/mouse_editing.h"
 #include "objects/chart_elements.h"

@@ -11,7 +11,7 @@
 #include "draw/gdiplus_objects.h"
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"

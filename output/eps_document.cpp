@@ -22,7 +22,7 @@
 #include "core/pwmessages.h"
 #include "model/doc_record.h"
 #include "model/document_bridge.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "output/ps_colour.h"

@@ -13,7 +13,7 @@
 #include "draw/patterns.h"
 #include "model/doc_record.h"
 #include "model/document_bridge.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/dashed_outline.h"
 #include "objects/object_attributes.h"
 #include "objects/picto_fill.h"

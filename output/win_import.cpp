@@ -22,7 +22,7 @@
 #include "objects/metafile_objects.h"
 #include "draw/offscreen.h"
 #include "draw/page_coords.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "model/canvas.h"
 #include "model/document_bridge.h"
 #include "objects/kinds/epsf.h"

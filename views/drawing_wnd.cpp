@@ -37,7 +37,7 @@
 #include "model/current_graphics.h"
 #include "model/document_bridge.h"
 #include "model/selection_drawing.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/selection.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"

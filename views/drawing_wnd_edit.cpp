@@ -20,7 +20,7 @@
 #include "chart/chart_objects.h"
 #include "document/pw_doc.h"
 #include "model/canvas.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "core/core_vars.h"
 #include "core/port_links.h"
 #include "draw/page_coords.h"

@@ -30,7 +30,7 @@
 #include "grid/data_wind.h"
 #include "model/canvas.h"
 #include "model/document_bridge.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "model/dirty_units.h"
 #include "core/utilities.h"
 #include "core/window_records.h"

@@ -19,7 +19,7 @@
 #include "app/pw_app.h"
 #include "core/commands.h"
 #include "document/pw_doc.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
 #include "model/document_bridge.h"

@@ -5,7 +5,7 @@
 
 #include "core/port_links.h"
 #include "objects/canvas_win.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_attributes.h"
 #include "output/win_export.h"
 #include "platform/bytes.h"

@@ -12,7 +12,7 @@
 #include "draw/gdiplus_paths.h"
 #include "draw/page_coords.h"
 #include "model/current_graphics.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/hit_test.h"
 #include "objects/kinds/page_device.h"
 #include "objects/kinds/box_shapes.h"

@@ -11,7 +11,7 @@
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
 #include "model/current_graphics.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/dashed_outline.h"
 #include "objects/draw_overrides.h"
 #include "objects/hit_test.h"

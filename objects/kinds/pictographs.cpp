@@ -20,7 +20,7 @@
 #include "objects/canvas_win_services.h"
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/chart_elements.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/kinds/symbol_series.h"

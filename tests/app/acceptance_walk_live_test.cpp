@@ -104,7 +104,7 @@
 #include "ui/dialogs/chart_attr_request.h"
 #include "views/drawing_wnd_chart_menu.h"
 #include "model/canvas.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"

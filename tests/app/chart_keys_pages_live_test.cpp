@@ -20,7 +20,7 @@
 #include "model/canvas.h"
 #include "objects/canvas_win.h"
 #include "model/chart_request_services.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "output/win_export.h"
 #include "platform/bytes.h"

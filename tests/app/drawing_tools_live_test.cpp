@@ -23,7 +23,7 @@
 #include "draw/page_coords.h"
 #include "model/canvas.h"
 #include "objects/canvas_win.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/kinds/bezier_shape.h"
 #include "objects/kinds/polygon_shapes.h"

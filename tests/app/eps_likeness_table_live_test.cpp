@@ -44,7 +44,7 @@
 #include "ui/format/palette_bar.h"
 #include "views/drawing_wnd_input.h"
 #include "objects/canvas_win.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "output/export_dialog.h"
 #include "output/win_export.h"
 #include "platform/messages/dispatch.h"

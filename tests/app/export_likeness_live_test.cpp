@@ -27,7 +27,7 @@
 #include "objects/canvas_win.h"
 #include "model/doc_record.h"
 #include "model/document_bridge.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "output/export_dialog.h"

@@ -28,7 +28,7 @@
 #include "grid/win_cell.h"
 #include "draw/page_coords.h"
 #include "objects/canvas_win.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/richedit/rich_edit_control.h"

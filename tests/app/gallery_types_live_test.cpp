@@ -19,7 +19,7 @@
 #include "grid/grid_ctl.h"
 #include "objects/canvas_win.h"
 #include "model/data_link.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "output/win_export.h"
 #include "platform/bytes.h"

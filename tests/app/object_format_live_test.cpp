@@ -42,7 +42,7 @@
 #include "document/pw_doc_template.h"
 #include "draw/page_coords.h"
 #include "model/canvas.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/chart_elements.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"

@@ -10,7 +10,7 @@
 #include "model/canvas.h"
 #include "objects/canvas_engine_services.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/old_document.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"

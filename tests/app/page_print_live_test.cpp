@@ -20,7 +20,7 @@
 #include "model/canvas.h"
 #include "model/doc_record.h"
 #include "model/document_bridge.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/messages/queue.h"
 #include "platform/mfc/cdc.h"
 #include "platform/mfc/print_dialog.h"

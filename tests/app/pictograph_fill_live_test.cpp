@@ -29,7 +29,7 @@
 #include "model/canvas.h"
 #include "model/doc_record.h"
 #include "model/document_bridge.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/kinds/pictographs.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"

@@ -25,7 +25,7 @@
 #include "model/canvas.h"
 #include "objects/canvas_win.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/canvas_window.h"
 #include "platform/bytes.h"
 #include "platform/messages/queue.h"

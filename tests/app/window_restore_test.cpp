@@ -21,7 +21,7 @@
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
 #include "objects/canvas_win.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/doc_template.h"

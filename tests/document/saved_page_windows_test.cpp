@@ -13,7 +13,7 @@
 #include "document/doc_storage.h"
 #include "document/pw_doc.h"
 #include "objects/canvas_win.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/mfc/file_exceptions.h"
 #include "platform/storage/compound_file.h"
 #include "platform/uisink/uisink.h"

@@ -13,7 +13,7 @@
 #include "draw/gdi_draw_cache.h"
 #include "draw/page_coords.h"
 #include "draw/patterns.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/draw_overrides.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"

@@ -14,7 +14,7 @@
 #include "objects/canvas_engine_services.h"
 #include "objects/object_undo.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"

@@ -8,7 +8,7 @@
 
 #include "app/canvas_text_routines.h"
 #include "core/pwmessages.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "model/canvas.h"
 #include "objects/canvas_text_services.h"
 #include "objects/canvas_window_seam.h"

@@ -31,7 +31,7 @@
 #include "objects/selection.h"
 #include "objects/track_data.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"

@@ -13,7 +13,7 @@
 #include "objects/canvas_engine_services.h"
 #include "objects/object_undo.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/canvas_window.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/object_attributes.h"

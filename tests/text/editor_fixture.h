@@ -21,7 +21,7 @@
 #include "objects/canvas_win.h"
 #include "objects/canvas_win_services.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"

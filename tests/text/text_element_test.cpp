@@ -26,7 +26,7 @@
 #include "model/current_graphics.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "objects/hit_test.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "tests/fakes/core/fake_ports.h"
 #include "tests/fakes/model/recording_canvas.h"
 #include "tests/text/bullet_fixture.h"

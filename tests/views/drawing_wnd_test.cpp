@@ -19,7 +19,7 @@
 #include "objects/canvas_win.h"
 #include "model/doc_record.h"
 #include "model/selection_drawing.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/canvas_window.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"

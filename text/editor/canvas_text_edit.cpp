@@ -10,7 +10,7 @@
 #include "model/canvas_editor_services.h"
 #include "objects/canvas_text_services.h"
 #include "objects/canvas_win.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/messages/window.h"

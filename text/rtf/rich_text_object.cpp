@@ -16,7 +16,7 @@
 #include "draw/page_coords.h"
 #include "objects/canvas_text_services.h"
 #include "model/current_graphics.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "objects/selection.h"
 #include "objects/track_data.h"

@@ -18,7 +18,7 @@
 #include "model/canvas.h"
 #include "objects/canvas_services.h"
 #include "model/current_graphics.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/kinds/region_fill.h"
 #include "objects/object_attributes.h"
 #include "platform/bytes.h"

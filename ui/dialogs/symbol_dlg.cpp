@@ -23,7 +23,7 @@
 #include "model/canvas.h"
 #include "objects/canvas_win.h"
 #include "model/overlay_settings.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/bytes.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gdi/gdi.h"

@@ -15,7 +15,7 @@
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/input/input.h"
 #include "platform/messages/window.h"

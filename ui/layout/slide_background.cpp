@@ -6,7 +6,7 @@
 #include "draw/page_coords.h"
 #include "model/doc_record.h"
 #include "model/document_bridge.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/canvas_window.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/object_drawing.h"

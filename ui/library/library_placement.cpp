@@ -29,7 +29,7 @@
 #include "objects/canvas_win_services.h"
 #include "model/data_link.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/doc_chart_list.h"
 #include "objects/object_attributes.h"

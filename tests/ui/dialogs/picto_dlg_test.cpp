@@ -16,7 +16,7 @@
 
 #include "core/port_links.h"
 #include "objects/canvas_win.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/bytes.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
