@@ -17,7 +17,7 @@
 #include "chart/chart_text_object.h"
 #include "chart/text_box_geometry.h"
 #include "chart/document_chart_services.h"
-#include "objects/document_object_services.h"
+#include "objects/object_engine_install.h"
 #include "chart/new_chart_prefs.h"
 #include "chart/types/element_overrides.h"
 #include "app/canvas_text_routines.h"
@@ -226,7 +226,7 @@ void InstallProgramProcedures() {
   InstallRotatedFrameServices();
   InstallDocumentDataServices();
   InstallDocumentChartServices();
-  InstallDocumentObjectServices();  // a document record's pages dispose their objects and open their windows
+  InstallObjectEngineSteps();  // object lists, undo records and page windows of the core's and model's records
   // The navigator's trees reach a view's data sheets through its frame's data window.
   InstallNavigatorGridLookup();
   InstallNewChartPrefs();

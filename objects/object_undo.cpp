@@ -994,18 +994,13 @@ int16_t RunUndoStep(Handle record, bool undo) {
 
 }  // namespace
 
-bool IsObjectUndoRecord(Handle record) { return IsUndoRecord(record); }
+void InstallObjectUndoRecordTest() { SetObjectUndoRecordTest(IsUndoRecord); }
 
 void SetUndoPrepareWatcher(UndoPrepareWatcher watcher) { gWatcher = watcher; }
 
 Handle GetPendingUndo(GrafPtr port) {
   const WindowRecord* w = WindowOf(port);
   return w ? FromSlot<char*>(w->toolTracking) : nullptr;
-}
-
-void ReleaseUntakenUndoRecord(Handle record) {
-  if (!IsUndoRecord(record) || Header(record).taken) return;
-  DisposeToolTracking(record);
 }
 
 int16_t PrepareObjectUndo(GrafPtr port, int16_t action) {

@@ -64,6 +64,7 @@
 #include "objects/typed_blocks.h"
 #include "ui/layout/dn_tree_base.h"
 #include "ui/layout/slide_background.h"
+#include "core/undo_record.h"
 #include "core/window_records.h"
 #include "objects/text_box_corners.h"
 #include "output/export_dialog.h"
@@ -281,6 +282,10 @@ const Installable kInstallables[] = {
      "chart: the series fits and the custom fit definitions of the curve-fit dialogs"},
     {"SetDocumentObjectServices", DocumentObjectServicesInstalled, Owner::kLanded,
      "objects: a document record's pages dispose their objects and open their windows"},
+    {"SetObjectListDisposer", ObjectListDisposerInstalled, Owner::kLanded,
+     "objects: a window record's object list goes with its objects"},
+    {"SetObjectUndoRecordTest", ObjectUndoRecordTestInstalled, Owner::kLanded,
+     "objects: the core's tool tracking knows the engine's undo records"},
     {"SetFitFileStoreServices", FitFileStoreServicesInstalled, Owner::kLanded,
      "document: the old curve-fit definition files"},
     {"SetOldTextDataConverter", [] { return Replaced<OldTextDataConverter>(SetOldTextDataConverter) != nullptr; },

@@ -36,6 +36,7 @@
 #include "text/styled/styled_edit.h"
 #include "platform/input/input.h"
 #include "core/utilities.h"
+#include "objects/element_text_rect.h"
 #include "objects/canvas_text_services.h"
 #include "text/rtf/rich_text_object.h"
 

@@ -10,6 +10,7 @@
 #include "core/port_links.h"
 #include "core/pwmessages.h"
 #include "core/utilities.h"
+#include "objects/element_text_rect.h"
 #include "draw/device_helpers.h"
 #include "draw/output_flags.h"
 #include "platform/gdi/gdi.h"

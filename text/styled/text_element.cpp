@@ -7,6 +7,7 @@
 #include "core/pwmessages.h"
 #include "model/dirty_units.h"
 #include "core/utilities.h"
+#include "objects/element_text_rect.h"
 #include "core/window_records.h"
 #include "draw/output_flags.h"
 #include "draw/page_coords.h"
