@@ -7,7 +7,7 @@
 #include "core/port_links.h"
 #include "core/port_notice.h"
 #include "model/canvas.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "model/doc_record.h"
 #include "core/window_record.h"
 #include "objects/selection_status.h"

@@ -31,7 +31,7 @@
 #include "core/intl_data_mgr.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "platform/input/input.h"
 #include "platform/locale/locale.h"
 #include "platform/mfc/command_actions.h"

@@ -38,7 +38,7 @@
 #include "data/cell_table.h"
 #include "objects/canvas_win.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "core/window_record.h"
 #include "objects/canvas_window.h"
 #include "objects/kinds/point_pool.h"

@@ -29,7 +29,7 @@
 #include "draw/page_coords.h"
 #include "objects/canvas_engine_services.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "model/document_services.h"
 #include "model/front_sheet.h"
 #include "core/window_record.h"

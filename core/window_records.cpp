@@ -10,7 +10,7 @@
 #include "core/pwmessages.h"
 #include "core/undo_record.h"
 #include "core/utilities.h"
-#include "model/doc_record.h"
+#include "core/doc_record_layout.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/lowmem/lowmem.h"

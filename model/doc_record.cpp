@@ -19,7 +19,7 @@
 #include "core/port_links.h"
 #include "core/utilities.h"
 #include "model/data_link.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "model/document_services.h"
 #include "platform/bytes.h"
 #include "platform/codepage/codepage.h"
@@ -172,13 +172,6 @@ void DisposeSheetHandles(SheetEntry* s) {
 }
 
 }  // namespace
-
-PWDocumentBridge* GetDocRecordBridge(Handle doc) {
-  if (!UsableDoc(doc)) return nullptr;
-  const uint32_t id =
-      WithLockedDoc(doc, [](const char* p) { return pwbytes::GetU32LE(p + kDocBridge); });
-  return pwregistry::LookupAs<PWDocumentBridge>(id, pwregistry::Kind::Object);
-}
 
 void SetDocRecordBridge(Handle doc, PWDocumentBridge* bridge) {
   if (UsableDoc(doc)) pwbytes::PutU32LE(*doc + kDocBridge, bridge ? bridge->ObjectId() : 0);

@@ -23,7 +23,7 @@
 #include "model/canvas_gworld.h"
 #include "objects/canvas_services.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "model/document_services.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"

@@ -6,7 +6,7 @@
 #include "core/bridges.h"
 #include "core/core_vars.h"
 #include "core/keyed_store.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "core/window_record.h"
 #include "objects/chart_text_record.h"
 #include "objects/kinds/point_pool.h"

@@ -21,7 +21,7 @@
 #include "draw/page_coords.h"
 #include "core/pwmessages.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "core/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"

@@ -19,7 +19,7 @@
 #include "draw/patterns.h"
 #include "core/screen_dpi.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "core/window_record.h"
 #include "objects/color_override.h"
 #include "objects/dashed_outline.h"

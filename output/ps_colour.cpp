@@ -12,7 +12,7 @@
 #include "draw/offscreen.h"
 #include "draw/patterns.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "core/window_record.h"
 #include "objects/dashed_outline.h"
 #include "objects/object_attributes.h"

@@ -17,7 +17,7 @@
 #include "core/screen_dpi.h"
 #include "model/canvas.h"
 #include "objects/canvas_raster.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "core/window_record.h"
 #include "objects/object_list.h"
 #include "objects/selection.h"

@@ -24,7 +24,7 @@
 #include "draw/page_coords.h"
 #include "core/screen_dpi.h"
 #include "model/canvas.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "objects/kinds/epsf.h"
 #include "objects/kinds/metafile_object.h"
 #include "objects/kinds/picture.h"

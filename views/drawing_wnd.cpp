@@ -35,7 +35,7 @@
 #include "model/canvas.h"
 #include "objects/canvas_win.h"
 #include "model/current_graphics.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "model/selection_drawing.h"
 #include "core/window_record.h"
 #include "objects/selection.h"

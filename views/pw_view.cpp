@@ -29,7 +29,7 @@
 #include "document/pw_doc.h"
 #include "grid/data_wind.h"
 #include "model/canvas.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "core/window_record.h"
 #include "model/dirty_units.h"
 #include "core/utilities.h"

@@ -22,7 +22,7 @@
 #include "core/screen_dpi.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/messages/window.h"

@@ -34,7 +34,7 @@
 #include "core/commands.h"
 #include "draw/page_coords.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"

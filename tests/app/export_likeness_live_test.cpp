@@ -26,7 +26,7 @@
 #include "draw/page_coords.h"
 #include "objects/canvas_win.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "core/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"

@@ -49,7 +49,7 @@
 #include "output/export_dialog.h"
 #include "output/win_export.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "platform/messages/window.h"
 #include "platform/bytes.h"
 #include "platform/messages/dispatch.h"

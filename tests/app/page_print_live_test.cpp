@@ -19,7 +19,7 @@
 #include "core/commands.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "core/window_record.h"
 #include "platform/messages/queue.h"
 #include "platform/mfc/cdc.h"

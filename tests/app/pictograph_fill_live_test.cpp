@@ -28,7 +28,7 @@
 #include "draw/page_coords.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "core/window_record.h"
 #include "objects/kinds/pictographs.h"
 #include "objects/object_attributes.h"

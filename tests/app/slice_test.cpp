@@ -31,7 +31,7 @@
 #include "core/preferences.h"
 #include "core/symbol_table.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "core/window_records.h"
 #include "objects/canvas_window.h"
 #include "document/file_command.h"

@@ -41,7 +41,7 @@
 #include "core/pwmessages.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "document/doc_windows.h"
 #include "exchange/app_progress_window.h"
 #include "output/progress_window_maker.h"

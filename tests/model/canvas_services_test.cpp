@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/font_services.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "model/point_edit_mode.h"
 #include "platform/win32/types.h"
 #include "tests/fakes/model/recording_canvas.h"

@@ -22,7 +22,7 @@
 #include "platform/gdiplus/gdiplus.h"
 #include "objects/canvas_engine_services.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "core/window_record.h"
 #include "objects/canvas_window.h"
 #include "objects/hit_test.h"

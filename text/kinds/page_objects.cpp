@@ -23,7 +23,7 @@
 #include "objects/canvas_engine_services.h"
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "core/window_record.h"
 #include "objects/hit_test.h"
 #include "objects/mouse_editing_seam.h"

@@ -14,7 +14,7 @@
 #include "draw/device_helpers.h"
 #include "core/screen_dpi.h"
 #include "draw/pen_colour.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "core/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/hit_test.h"

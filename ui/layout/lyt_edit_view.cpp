@@ -27,7 +27,7 @@
 #include "objects/canvas_win.h"
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "objects/win_doc_bridge.h"
 #include "core/window_record.h"
 #include "objects/selection.h"

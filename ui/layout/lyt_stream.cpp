@@ -13,7 +13,7 @@
 #include "document/stored_record_check.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "core/window_record.h"
 #include "objects/object_blocks.h"
 #include "objects/object_list.h"

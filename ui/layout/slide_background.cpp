@@ -5,7 +5,7 @@
 #include "draw/output_flags.h"
 #include "draw/page_coords.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "core/window_record.h"
 #include "objects/canvas_window.h"
 #include "objects/canvas_window_seam.h"

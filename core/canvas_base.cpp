@@ -1,7 +1,7 @@
-#include "model/canvas.h"
+#include "core/canvas_base.h"
 
 #include "core/port_links.h"
-#include "model/doc_record.h"
+#include "core/doc_record_layout.h"
 #include "core/window_record.h"
 #include "platform/bytes.h"
 #include "platform/messages/window.h"
