@@ -7,7 +7,7 @@
 #include "core/bridges.h"
 #include "core/core_vars.h"
 #include "core/current_records.h"
-#include "draw/gdiplus_objects.h"
+#include "draw/doc_color_table.h"
 #include "draw/output_flags.h"
 #include "draw/page_coords.h"
 #include "draw/patterns.h"

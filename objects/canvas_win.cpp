@@ -13,7 +13,7 @@
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "core/window_records.h"
-#include "draw/clipboard_formats.h"
+#include "objects/clipboard_formats.h"
 #include "draw/page_coords.h"
 #include "objects/canvas_engine_services.h"
 #include "objects/canvas_win_services.h"

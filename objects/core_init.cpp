@@ -12,7 +12,7 @@
 #include "core/ps_image_buffer.h"
 #include "core/symbol_table.h"
 #include "core/utilities.h"
-#include "draw/clipboard_formats.h"
+#include "objects/clipboard_formats.h"
 #include "draw/gdi_draw_cache.h"
 #include "model/canvas.h"
 #include "model/canvas_gworld.h"

@@ -17,7 +17,7 @@
 #include "objects/canvas_services.h"
 #include "model/canvas_services_seam.h"
 #include "core/window_record.h"
-#include "objects/draw_overrides.h"
+#include "draw/draw_overrides.h"
 #include "platform/gdi/scoped_selection.h"
 #include "platform/bytes.h"
 #include "platform/codepage/codepage.h"

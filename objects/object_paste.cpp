@@ -6,7 +6,7 @@
 #include "core/port_links.h"
 #include "core/utilities.h"
 #include "core/window_records.h"
-#include "draw/clipboard_formats.h"
+#include "objects/clipboard_formats.h"
 #include "draw/page_coords.h"
 #include "core/window_record.h"
 #include "objects/canvas_window_seam.h"

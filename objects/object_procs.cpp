@@ -9,7 +9,7 @@
 #include "core/font_list.h"
 #include "core/pwmessages.h"
 #include "core/utilities.h"
-#include "draw/gdiplus_objects.h"
+#include "objects/gdiplus_objects.h"
 #include "draw/gdiplus_paths.h"
 #include "draw/lock_image.h"
 #include "draw/page_coords.h"

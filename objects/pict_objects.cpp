@@ -9,7 +9,7 @@
 #include "core/font_services.h"
 #include "objects/converted_objects.h"
 #include "draw/page_coords.h"
-#include "draw/gdiplus_objects.h"
+#include "objects/gdiplus_objects.h"
 #include "draw/patterns.h"
 #include "draw/pen_colour.h"
 #include "draw/pict_reader.h"

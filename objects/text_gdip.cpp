@@ -14,7 +14,7 @@
 #include "core/port_links.h"
 #include "core/render_flags.h"
 #include "core/text_run_list.h"
-#include "draw/gdiplus_objects.h"
+#include "objects/gdiplus_objects.h"
 #include "draw/page_coords.h"
 #include "core/screen_dpi.h"
 #include "model/current_graphics.h"

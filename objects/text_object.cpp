@@ -8,7 +8,7 @@
 #include "core/font_services.h"
 #include "core/port_links.h"
 #include "core/text_run_list.h"
-#include "draw/gdiplus_objects.h"
+#include "objects/gdiplus_objects.h"
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
 #include "core/window_record.h"

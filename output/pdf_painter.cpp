@@ -15,7 +15,7 @@
 
 #include "core/core_vars.h"
 #include "draw/gdiplus_attributes.h"
-#include "draw/gdiplus_objects.h"
+#include "objects/gdiplus_objects.h"
 #include "draw/patterns.h"
 #include "core/screen_dpi.h"
 #include "model/doc_record.h"

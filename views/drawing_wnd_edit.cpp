@@ -24,7 +24,7 @@
 #include "core/core_vars.h"
 #include "core/port_links.h"
 #include "draw/page_coords.h"
-#include "draw/clipboard_formats.h"
+#include "objects/clipboard_formats.h"
 #include "platform/bytes.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/resources/string_table.h"

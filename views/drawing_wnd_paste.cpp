@@ -3,7 +3,7 @@
 
 #include "document/pw_cntr_item.h"
 #include "document/pw_doc.h"
-#include "draw/clipboard_formats.h"
+#include "objects/clipboard_formats.h"
 #include "model/canvas.h"
 #include "objects/canvas_win.h"
 #include "objects/object_list.h"

@@ -8,7 +8,7 @@
 #include "core/numeric_helpers.h"
 #include "core/pwmessages.h"
 #include "core/utilities.h"
-#include "draw/gdiplus_objects.h"
+#include "objects/gdiplus_objects.h"
 #include "draw/gdiplus_paths.h"
 #include "draw/page_coords.h"
 #include "model/current_graphics.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/pwmessages.h"
-#include "draw/gdiplus_objects.h"
+#include "objects/gdiplus_objects.h"
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
 #include "core/screen_dpi.h"

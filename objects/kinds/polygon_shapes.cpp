@@ -7,7 +7,7 @@
 
 #include "core/pwmessages.h"
 #include "core/utilities.h"
-#include "draw/gdiplus_objects.h"
+#include "objects/gdiplus_objects.h"
 #include "draw/gdiplus_paths.h"
 #include "draw/lock_image.h"
 #include "draw/page_coords.h"

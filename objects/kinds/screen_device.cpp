@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-#include "draw/gdiplus_objects.h"
+#include "objects/gdiplus_objects.h"
 #include "draw/gdiplus_paths.h"
 #include "core/font_services.h"
 #include "core/utilities.h"

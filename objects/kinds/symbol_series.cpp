@@ -12,7 +12,7 @@
 #include "core/port_links.h"
 #include "core/pwmessages.h"
 #include "core/utilities.h"
-#include "draw/gdiplus_objects.h"
+#include "objects/gdiplus_objects.h"
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
 #include "core/screen_dpi.h"

@@ -9,6 +9,7 @@
 #include "core/port_links.h"
 #include "core/pwmessages.h"
 #include "draw/offscreen.h"
+#include "objects/canvas_thumbnail.h"
 #include "draw/page_coords.h"
 #include "core/screen_dpi.h"
 #include "model/current_graphics.h"

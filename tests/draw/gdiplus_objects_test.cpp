@@ -1,4 +1,4 @@
-#include "draw/gdiplus_objects.h"
+#include "objects/gdiplus_objects.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "core/window_record.h"
 #include "objects/blend_record.h"
 #include "objects/dashed_outline.h"
-#include "objects/draw_overrides.h"
+#include "draw/draw_overrides.h"
 #include "objects/object_list.h"
 #include "objects/picto_fill.h"
 #include "platform/bytes.h"

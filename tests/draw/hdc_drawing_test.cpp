@@ -14,7 +14,7 @@
 #include "draw/page_coords.h"
 #include "draw/patterns.h"
 #include "core/window_record.h"
-#include "objects/draw_overrides.h"
+#include "draw/draw_overrides.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/registry/registry.h"

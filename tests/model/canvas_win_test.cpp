@@ -19,7 +19,7 @@
 #include "core/pwmessages.h"
 #include "core/render_flags.h"
 #include "core/window_records.h"
-#include "draw/clipboard_formats.h"
+#include "objects/clipboard_formats.h"
 #include "draw/page_coords.h"
 #include "objects/canvas_win.h"
 #include "objects/canvas_win_services.h"

@@ -16,7 +16,7 @@
 #include "model/shared_routines.h"
 #include "core/utilities.h"
 #include "draw/device_helpers.h"
-#include "draw/gdiplus_objects.h"
+#include "objects/gdiplus_objects.h"
 #include "draw/output_flags.h"
 #include "draw/page_coords.h"
 #include "core/screen_dpi.h"

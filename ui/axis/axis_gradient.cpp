@@ -14,7 +14,7 @@
 #include "core/pwmessages.h"
 #include "model/shared_routines.h"
 #include "draw/window_palette.h"
-#include "draw/gdiplus_objects.h"
+#include "objects/gdiplus_objects.h"
 #include "model/canvas.h"
 #include "objects/canvas_services.h"
 #include "model/current_graphics.h"

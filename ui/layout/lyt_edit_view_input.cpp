@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "core/pwmessages.h"
-#include "draw/clipboard_formats.h"
+#include "objects/clipboard_formats.h"
 #include "model/canvas.h"
 #include "objects/canvas_win.h"
 #include "objects/object_attributes.h"

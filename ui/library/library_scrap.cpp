@@ -10,6 +10,7 @@
 #include "core/utilities.h"
 #include "data/range_commands.h"
 #include "draw/offscreen.h"
+#include "objects/canvas_thumbnail.h"
 #include "core/screen_dpi.h"
 #include "objects/canvas_win_services.h"
 #include "objects/doc_chart_list.h"

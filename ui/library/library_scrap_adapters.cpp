@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "model/shared_routines.h"
-#include "draw/clipboard_formats.h"
+#include "objects/clipboard_formats.h"
 #include "objects/canvas_win_services.h"
 #include "objects/mouse_editing_seam.h"
 #include "objects/object_blocks.h"

@@ -1,3 +1,5 @@
+#include "objects/canvas_thumbnail.h"
+
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
