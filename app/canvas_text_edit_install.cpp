@@ -1,7 +1,7 @@
 #include "app/canvas_text_edit_install.h"
 
 #include "core/bridges.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "text/editor/canvas_text_edit.h"
 #include "text/styled/styled_edit.h"
 #include "views/view_text_edit_steps.h"

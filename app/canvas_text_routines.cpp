@@ -6,7 +6,7 @@
 #include "draw/styled_line_height.h"
 #include "core/utilities.h"
 #include "draw/page_coords.h"
-#include "model/canvas_text_services.h"
+#include "objects/canvas_text_services.h"
 #include "platform/bytes.h"
 #include "text/editor/editor_units.h"
 #include "text/styled/bullet_text.h"

@@ -1,3 +1,3 @@
 #pragma once
-// The styled-text side of the canvas's paragraph and bullet slots (model/canvas_text_services.h).
+// The styled-text side of the canvas's paragraph and bullet slots (objects/canvas_text_services.h).
 void InstallCanvasTextRoutines();

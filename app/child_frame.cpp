@@ -29,7 +29,7 @@
 #include "core/image_list_loading.h"
 #include "core/pwmessages.h"
 #include "document/pw_doc.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "platform/mfc/doc_template.h"

@@ -10,7 +10,7 @@
 #include <QWidget>
 
 #include "app/pw_app.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "platform/bytes.h"
 #include "platform/file/data_folder.h"
 #include "platform/messages/queue.h"

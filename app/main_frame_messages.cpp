@@ -18,7 +18,7 @@
 #include "model/canvas.h"
 #include "model/doc_record.h"
 #include "objects/win_doc_bridge.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/bytes.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"

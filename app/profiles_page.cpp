@@ -5,7 +5,7 @@
 #include <QHelpEvent>
 #include <QToolTip>
 
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/dialog_template.h"
 #include "platform/mfc/exceptions.h"

@@ -17,6 +17,7 @@
 #include "chart/chart_text_object.h"
 #include "chart/text_box_geometry.h"
 #include "chart/document_chart_services.h"
+#include "objects/object_engine_install.h"
 #include "chart/new_chart_prefs.h"
 #include "chart/types/element_overrides.h"
 #include "app/canvas_text_routines.h"
@@ -45,7 +46,7 @@
 #include "exchange/dx_text_filter.h"
 #include "exchange/dx_xl2text_filter.h"
 #include "grid/pw_mem.h"
-#include "model/canvas_win_services.h"
+#include "objects/canvas_win_services.h"
 #include "objects/mouse_editing_seam.h"
 #include "objects/canvas_window_seam.h"
 #include "chart/current_element.h"
@@ -255,6 +256,7 @@ void InstallProgramProcedures() {
   InstallRotatedFrameServices();
   InstallDocumentDataServices();
   InstallDocumentChartServices();
+  InstallObjectEngineSteps();  // object lists, undo records and page windows of the core's and model's records
   // The navigator's trees reach a view's data sheets through its frame's data window.
   InstallNavigatorGridLookup();
   InstallNewChartPrefs();

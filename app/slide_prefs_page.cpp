@@ -4,7 +4,7 @@
 
 #include "core/core_vars.h"
 #include "model/canvas.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "platform/mfc/dialog_template.h"
 #include "platform/win32/dialogs.h"
 #include "toolbox/memory.h"

@@ -11,7 +11,7 @@
 #include "app/update_checker.h"
 #include "core/core_vars.h"
 #include "core/preferences.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "platform/clock/clock.h"
 #include "platform/mfc/dialog_template.h"
 #include "platform/profile/profile.h"

@@ -10,7 +10,7 @@
 #include <QString>
 
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/file/memfile.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "draw/page_coords.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "toolbox/pwml.h"
 
 namespace {

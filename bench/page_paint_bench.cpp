@@ -31,7 +31,7 @@
 #include "core/window_records.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/canvas_window.h"
 #include "objects/kinds/point_pool.h"
 #include "objects/object_attributes.h"

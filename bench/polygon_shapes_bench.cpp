@@ -16,7 +16,7 @@
 #include "draw/page_coords.h"
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/kinds/chart_shapes.h"
 #include "objects/kinds/point_pool.h"
 #include "objects/object_attributes.h"

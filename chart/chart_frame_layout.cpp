@@ -28,7 +28,7 @@
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "draw/page_coords.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"

@@ -7,7 +7,7 @@
 #include "chart/chart_font_owner_seam.h"
 #include "chart/chart_settings_store.h"
 #include "core/keyed_store.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "objects/doc_chart_list.h"
 #include "objects/object_attributes.h"
 #include "platform/bytes.h"

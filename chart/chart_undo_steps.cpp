@@ -12,7 +12,7 @@
 #include "core/utilities.h"
 #include "data/chart_store_services.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/chart_object_copy.h"
 #include "objects/doc_chart_list.h"
 #include "objects/object_list.h"

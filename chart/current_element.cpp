@@ -4,7 +4,7 @@
 #include "chart/chart_window_seam.h"
 #include "core/port_links.h"
 #include "core/pwmessages.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"

@@ -21,7 +21,7 @@
 #include "core/preferences.h"
 #include "core/symbol_table.h"
 #include "core/utilities.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/bytes.h"
 #include "platform/fonts/fonts.h"
 #include "platform/locale/locale.h"

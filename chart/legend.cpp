@@ -21,7 +21,7 @@
 #include "data/value_text.h"
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "objects/dashed_outline.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"

@@ -1,28 +1,9 @@
 #include "core/core_startup.h"
 
 #include <atomic>
-#include <new>
-#include <string>
 
-#include "core/core_vars.h"
 #include "core/font_services.h"
-#include "core/intl.h"
-#include "core/keyword_tables.h"
 #include "core/number_conversion.h"
-#include "core/preferences.h"
-#include "core/ps_image_buffer.h"
-#include "core/symbol_table.h"
-#include "core/utilities.h"
-#include "draw/clipboard_formats.h"
-#include "draw/gdi_draw_cache.h"
-#include "model/canvas.h"
-#include "model/canvas_gworld.h"
-#include "objects/canvas_window.h"
-#include "objects/chart_elements.h"
-#include "objects/hit_port.h"
-#include "objects/kinds/pictographs.h"
-#include "objects/object_drawing.h"
-#include "objects/picto_defaults.h"
 #include "platform/bytes.h"
 #include "platform/mfc/exceptions.h"
 
@@ -36,7 +17,6 @@ namespace {
 // The main thread and the font worker thread both take and give back references.
 std::atomic<int32_t> gToolboxCount{0};
 pwcore::ToolboxStarter gStarter;
-pwcore::CoreInitStepHook gStepHook;
 pwcore::DebugLogSink gLogSink;
 bool gLogInitialised = false;
 
@@ -48,21 +28,6 @@ int16_t StartEmulation() {
   // The emulation is never stopped inside the process, so a later start finds it running.
   if (pwml_IsHeapValid()) return noErr;
   return pwml_Initialize(1);
-}
-
-void SetUpQDProcPtrs() {}
-
-void Step(const char* name) {
-  if (gStepHook) gStepHook(name);
-}
-
-void LogStep(const char* name) {
-  const std::string line = std::string("CPWQTML::PWCoreInit() : ") + name + "() succeeded.\n";
-  DebugLog(line.c_str());
-}
-
-void DisposeTable(Handle* h) {
-  if (*h) DisposeHandleChecked(*h);
 }
 
 constexpr ResType kCollType = 0x434F4C4C;  // 'COLL'
@@ -86,84 +51,6 @@ int32_t ToolboxShutdown() {
     ToolboxShutdown();
   }
   return before;
-}
-
-PWStatus CPWQTML::PWCoreInit() {
-  try {
-    Step("PWVInit");
-    PWVInit();
-    LogStep("PWVInit");
-    Step("SetUpQDProcPtrs");
-    SetUpQDProcPtrs();
-    LogStep("SetUpQDProcPtrs");
-    if (IntlStructuresEmpty()) {
-      Step("SetupIntlStructures");
-      SetupIntlStructures(IntlHandleAddress(kIntlNumberRecord),
-                          IntlHandleAddress(kIntlNamesRecord), IntlHandleAddress(kIntlTokensRecord));
-      LogStep("SetupIntlStructures");
-    }
-    Step("SKeyInit");
-    if (SKeyInit() != kStatusOK) {
-      DebugLog("CPWQTML::PWCoreInit() : SKeyInit() failed.\n");
-      return kStatusCoreInitSKey;
-    }
-    LogStep("SKeyInit");
-    Step("InitSymbolTable");
-    if (!GetSymbolTableHandle()) InitSymbolTable();
-    LogStep("InitSymbolTable");
-    Step("InitPictoDefaults");
-    InitPictoDefaults();
-    LogStep("InitPictoDefaults");
-    Step("OpenPrefs");
-    Preferences::OpenPrefs();
-    LogStep("OpenPrefs");
-    Step("CreateHitPort");
-    CreateHitPort();
-    LogStep("CreateHitPort");
-    InstallCanvasWindowProcs();
-    ResetObjectDrawingState();
-    ResetChartElementState(false);
-    Step("SetupWindowsClipboardFormats");
-    SetupWindowsClipboardFormats();
-    LogStep("SetupWindowsClipboardFormats");
-  } catch (const CMemoryException&) {
-    DebugLog("CPWQTML::PWCoreInit() : failed, memory exception.\n");
-    return kStatusCoreInitMemory;
-  } catch (const std::bad_alloc&) {
-    DebugLog("CPWQTML::PWCoreInit() : failed, memory exception.\n");
-    return kStatusCoreInitMemory;
-  } catch (const CUserException&) {
-    DebugLog("CPWQTML::PWCoreInit() : failed, no QuickTime.\n");
-    return kStatusCoreInitUserException;
-  } catch (...) {
-    DebugLog("CPWQTML::PWCoreInit() : failed, for unknown reason.\n");
-    return kStatusCoreInitUnknown;
-  }
-  return kStatusOK;
-}
-
-void PWCoreExit() {
-  Handle prefs = GetPrefsHandle();
-  if (prefs && *prefs) SaveWinPrefs(prefs);
-  DisposeCanvasGWorld();
-  ResetCanvasState();
-  DisposeTable(&gPatternTable);
-  DisposeTable(&gSettingsTable293);
-  DisposeTable(&gSettingsTable294);
-  DisposeSymbolTable();
-  DisposeTable(&gDashTable);
-  ReleasePictoDefaults();
-  ResetPictographs();
-  DisposeIntlStructures();
-  gPatternTable = gSettingsTable293 = gSettingsTable294 = gDashTable = nullptr;
-  DisposeHitPort();
-  ResetCanvasWindowState(true);
-  ResetObjectDrawingState();
-  ResetChartElementState(true);
-  ReleaseDrawGdiCache();
-  FreePSImageBuffer();
-  SKeyDispose();
-  PWVDispose();
 }
 
 void DebugLog(const char* text) {
@@ -208,8 +95,6 @@ namespace pwcore {
 int32_t ToolboxStartCount() { return gToolboxCount.load(); }
 void SetToolboxStartCount(int32_t count) { gToolboxCount.store(count); }
 void SetToolboxStarter(ToolboxStarter starter) { gStarter = std::move(starter); }
-void SetCoreInitStepHook(CoreInitStepHook hook) { gStepHook = std::move(hook); }
-bool CoreInitStepHookInstalled() { return bool(gStepHook); }
 void SetDebugLogSink(DebugLogSink sink) { gLogSink = std::move(sink); }
 bool DebugLogSinkInstalled() { return bool(gLogSink); }
 bool DebugLogInitialised() { return gLogInitialised; }

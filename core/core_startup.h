@@ -1,34 +1,22 @@
 #pragma once
-// Bringing the core up on the Toolbox emulation and taking it down: the counted start-up and
-// shutdown of the emulation, the fixed sequence of core initialisation steps with its statuses,
-// the core teardown, and the debug log that start-up reports to.
+// The core under the Toolbox emulation: the counted start-up and shutdown of the emulation, the
+// core's table handles, and the debug log that start-up reports to.
 #include <cstdint>
 #include <functional>
 
-#include "core/status.h"
 #include "toolbox/pwml.h"
 
-// Statuses of CPWQTML::PWCoreInit.
-inline constexpr PWStatus kStatusCoreInitUnknown = 22000;
-inline constexpr PWStatus kStatusCoreInitMemory = 22001;
-inline constexpr PWStatus kStatusCoreInitUserException = 22002;
-inline constexpr PWStatus kStatusCoreInitSKey = 22003;
-
-class CPWQTML {
- public:
-  // Takes one reference on the Toolbox emulation; the first starts it (throwing the user
-  // exception when that fails). Returns the count as it was before.
-  static int32_t Initialize();
-  // 0, or 22000 to 22003.
-  static PWStatus PWCoreInit();
-};
+// The Toolbox reference count behind the core; the core's start-up sequence itself is the object
+// engine's (objects/core_init.h), which adds its steps to this namespace.
+namespace CPWQTML {
+// Takes one reference on the Toolbox emulation; the first starts it (throwing the user
+// exception when that fails). Returns the count as it was before.
+int32_t Initialize();
+}  // namespace CPWQTML
 
 // Gives one reference back; the one that brings the count from 1 stops the font manager and
 // leaves the count at -1. Returns the count as it was before.
 int32_t ToolboxShutdown();
-
-// Saves the preferences and disposes of what the core start-up made.
-void PWCoreExit();
 
 // The core's debug log: the text carries its own line end. Logging is switched off in this
 // system, so nothing is written; a sink set by a test sees every text.
@@ -58,11 +46,6 @@ void SetToolboxStartCount(int32_t count);
 // is skipped while the emulation already runs (it is never stopped inside the process).
 using ToolboxStarter = std::function<int16_t()>;
 void SetToolboxStarter(ToolboxStarter starter);
-
-// Called before each start-up step with the step's log name; it may throw to fail the step.
-using CoreInitStepHook = std::function<void(const char* step)>;
-void SetCoreInitStepHook(CoreInitStepHook hook);
-bool CoreInitStepHookInstalled();  // false while the least form stands
 
 using DebugLogSink = std::function<void(const char* text)>;
 void SetDebugLogSink(DebugLogSink sink);

@@ -7,7 +7,7 @@
 #include "core/core_startup.h"
 #include "core/preferences.h"
 #include "core/utilities.h"
-#include "model/canvas.h"
+#include "core/canvas_base.h"
 
 int16_t gDefaultFontNum = 1;
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/fill_handle.h"
-#include "objects/object_attributes.h"
+#include "core/attribute_blocks.h"
 
 namespace {
 constexpr int32_t kUsedFontBlock = 400;

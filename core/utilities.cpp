@@ -8,15 +8,13 @@
 
 #include "core/core_vars.h"
 #include "core/current_records.h"
-#include "objects/object_undo.h"
+#include "core/undo_record.h"
 #include "core/font_services.h"
 #include "core/number_conversion.h"
 #include "core/memory_reserves.h"
 #include "core/resource_handles.h"
-#include "model/window_record.h"
-#include "objects/object_attributes.h"
-#include "objects/object_list.h"
-#include "objects/track_data.h"
+#include "core/window_record.h"
+#include "core/attribute_blocks.h"
 #include "platform/bytes.h"
 #include "platform/codepage/codepage.h"
 #include "platform/gdi/gdi.h"
@@ -424,23 +422,6 @@ int32_t SnapPointToGrid(GrafPtr port, LPoint* point) {
   return point->v;
 }
 
-// --- Tracking records ---
-
-void InitTrackData(TrackData* data) {
-  if (!data) return;
-  std::memset(data, 0, sizeof(TrackData));
-  auto* a = reinterpret_cast<ObjectAttributes*>(data->element.attributes);
-  a->fillPattern = 1;
-  a->linePattern = 7;
-  a->fillColor = 1;
-  a->lineColor = 1;
-  a->fillBackColor = 0;
-  a->lineBackColor = 0;
-  a->lineWidth = 64;
-  a->fillMode = 0;
-  a->lineStyle = 0;
-}
-
 // --- Drawing helpers ---
 
 void CycleForeColor() {
@@ -464,63 +445,6 @@ void PicCommentText(const char* text) {
 
 Size CompactMemoryNow() { return pwml_CompactMem(kGrowZoneBytes); }
 
-namespace {
-
-// Flattened styled text: the version byte, the block sizes, then the blocks from offset 136;
-// versions 3 and above carry the extra block, where a turned frame keeps its record.
-constexpr int32_t kFlatVersion = 0;
-constexpr int32_t kFlatFormatsSize = 8;
-constexpr int32_t kFlatRunsSize = 12;
-constexpr int32_t kFlatLinesSize = 16;
-constexpr int32_t kFlatExtraSize = 20;
-constexpr int32_t kFlatBlocks = 136;
-constexpr uint8_t kFlatFirstWithExtra = 3;
-constexpr int32_t kRotatedFrameSize = 120;
-
-// The unrotated frame kept in the element's flattened text; false when there is none.
-bool StoredTextFrame(const ObjectRecord* element, LRect* frame) {
-  Handle data = pwbytes::FromSlot<char*>(element->data);
-  if (!IsValidHandle(data)) return false;
-  const int32_t size = pwml_GetHandleSize(data);
-  if (size < kFlatBlocks) return false;
-  const uint8_t* flat = reinterpret_cast<const uint8_t*>(*data);
-  if (flat[kFlatVersion] < kFlatFirstWithExtra) return false;
-  const int64_t f = pwbytes::GetI32LE(flat + kFlatFormatsSize);
-  const int64_t r = pwbytes::GetI32LE(flat + kFlatRunsSize);
-  const int64_t l = pwbytes::GetI32LE(flat + kFlatLinesSize);
-  const int64_t e = pwbytes::GetI32LE(flat + kFlatExtraSize);
-  if (f < 0 || r < 0 || l < 0 || e < kRotatedFrameSize) return false;
-  const int64_t at = kFlatBlocks + f + r + l;
-  if (at + kRotatedFrameSize > size) return false;
-  frame->top = pwbytes::GetI32LE(flat + at);
-  frame->left = pwbytes::GetI32LE(flat + at + 4);
-  frame->bottom = pwbytes::GetI32LE(flat + at + 8);
-  frame->right = pwbytes::GetI32LE(flat + at + 12);
-  return true;
-}
-
-}  // namespace
-
-void GetElementTextRect(const ObjectRecord* element, LRect* rect) {
-  if (!element || !rect) return;
-  const uint32_t flags = element->flags;
-  const uint32_t turn = flags & kElementRotationMask;
-  if (turn == kElementTurn90 || turn == kElementTurn270) {
-    const int32_t halfWidth = (rect->right - rect->left) / 2;
-    const int32_t halfHeight = (rect->bottom - rect->top) / 2;
-    const int32_t centreH = rect->left + halfWidth;
-    const int32_t centreV = rect->top + halfHeight;
-    rect->top = centreV - halfWidth;
-    rect->bottom = centreV + halfWidth;
-    rect->left = centreH - halfHeight;
-    rect->right = centreH + halfHeight;
-    return;
-  }
-  if ((flags & (kElementRotatedFrame | kElementRotatedFrameOff)) == kElementRotatedFrame) {
-    LRect frame;
-    if (StoredTextFrame(element, &frame)) *rect = frame;
-  }
-}
 
 namespace {
 bool gCoreFontBusy = false;

@@ -125,11 +125,6 @@ inline constexpr uint8_t kRulerSnapVertical = 0x10;
 // coordinate, or 0 when vertical snapping is off.
 int32_t SnapPointToGrid(GrafPtr port, LPoint* point);
 
-// --- Tracking records ---
-struct TrackData;
-// Clears the record and gives its element the default graphic attributes.
-void InitTrackData(TrackData* data);
-
 // --- Drawing helpers ---
 // Raises the red of the foreground colour by 10000 (from above 55535 back to 10000), sets it and
 // flushes the drawing batch.
@@ -153,9 +148,7 @@ inline constexpr uint32_t kElementTurn90 = 0x40000;
 inline constexpr uint32_t kElementTurn270 = 0x80000;
 inline constexpr uint32_t kElementRotatedFrame = 0x40;
 inline constexpr uint32_t kElementRotatedFrameOff = 0x02;
-// The rectangle in which the element's text lies: a quarter turn exchanges the width and the
-// height about the centre; a text in a frame turned by any angle gives its unrotated frame.
-void GetElementTextRect(const ObjectRecord* element, LRect* rect);
+// (GetElementTextRect: objects/element_text_rect.h)
 
 // --- Text widths in the current port's font ---
 // The sum over the bytes of each one's width in the current port's font (its font, size and face,

@@ -8,10 +8,9 @@
 #include "core/current_records.h"
 #include "core/number_conversion.h"
 #include "core/pwmessages.h"
+#include "core/undo_record.h"
 #include "core/utilities.h"
-#include "model/doc_record.h"
-#include "objects/object_list.h"
-#include "objects/object_undo.h"
+#include "core/doc_record_layout.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/lowmem/lowmem.h"
@@ -22,7 +21,7 @@
 namespace {
 
 StandardWindowProcs gStandardProcs;
-ObjectListDisposer gObjectListDisposer = DisposeObjectList;
+ObjectListDisposer gObjectListDisposer = nullptr;
 
 Handle gPortRegistry = nullptr;
 int16_t gPortRegistryCount = 0;
@@ -120,9 +119,13 @@ void InstallStdCProcs(GrafPtr port) {
   reinterpret_cast<CGrafPort*>(port)->grafProcs = pwbytes::ToSlot(shared);
 }
 
-void SetObjectListDisposer(ObjectListDisposer disposer) {
-  gObjectListDisposer = disposer ? disposer : DisposeObjectList;
+ObjectListDisposer SetObjectListDisposer(ObjectListDisposer disposer) {
+  const ObjectListDisposer old = gObjectListDisposer;
+  gObjectListDisposer = disposer;
+  return old;
 }
+
+bool ObjectListDisposerInstalled() { return gObjectListDisposer != nullptr; }
 
 namespace {
 

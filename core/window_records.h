@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/port_links.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/win32/types.h"
 #include "toolbox/pwml.h"
 
@@ -46,10 +46,11 @@ const StandardWindowProcs& GetStandardWindowProcs();
 // 0 drawing, 1 background, 2 layout template, 3 library; other kinds store nil.
 void SetWindowProcType(Handle record, int16_t kind);
 
-// How a window record's object list is disposed: the object engine's disposal unless a test
-// installs another; null puts it back.
+// How a window record's object list is disposed: the object engine installs its disposal at
+// start-up; without one the list goes as one block. Returns the one replaced.
 using ObjectListDisposer = void (*)(Handle list, GrafPtr port);
-void SetObjectListDisposer(ObjectListDisposer disposer);
+ObjectListDisposer SetObjectListDisposer(ObjectListDisposer disposer);
+bool ObjectListDisposerInstalled();  // false while the least form stands
 
 // Fills the shared colour drawing-procedure record with the standard procedures and makes it the
 // port's drawing procedures.

@@ -7,7 +7,7 @@
 #include "core/utilities.h"
 #include "core/window_records.h"
 #include "document/pw_doc.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
 #include "objects/object_undo.h"

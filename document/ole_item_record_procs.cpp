@@ -5,7 +5,7 @@
 #include "core/core_vars.h"
 #include "core/port_links.h"
 #include "document/pw_doc.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/ole_item_record_procs.h"
 #include "platform/globalmem/globalmem.h"
 #include "toolbox/memory.h"

@@ -6,7 +6,7 @@
 
 #include "core/core_vars.h"
 #include "core/port_links.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "document/pw_doc.h"
 #include "platform/bytes.h"
 #include "platform/clipboard/clipboard.h"

@@ -11,7 +11,7 @@
 #include "core/pwmessages.h"
 #include "document/undo_mgr.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "model/document_services.h"
 #include "model/front_sheet.h"
 #include "model/front_window_seam.h"

@@ -5,7 +5,7 @@
 
 #include "document/pw_doc.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "objects/win_doc_bridge.h"
 #include "platform/bytes.h"
 #include "platform/codepage/codepage.h"

@@ -11,7 +11,7 @@
 #include "document/extended_numbers.h"
 #include "document/stream_object_seam.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "toolbox/memory.h"

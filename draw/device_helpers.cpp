@@ -13,10 +13,6 @@ int16_t gMaskMode = 0;
 
 namespace {
 
-GrafPtr gHeldDCPort = nullptr;
-HDC gHeldDC = 0;
-int16_t gHeldDCCount = 0;
-
 int16_t gPrinterClipCount = 0;
 int16_t gPrinterClipReserved = 0;
 int16_t gPrinterPathState = 0;
@@ -94,54 +90,6 @@ bool BlitWorld(HDC dc, const Rect* src, const Rect* dst, GWorldPtr world, DWORD 
 
 }  // namespace
 
-// --- Held device context ---
-
-HDC AcquirePortDC(GrafPtr port) {
-  ++gHeldDCCount;
-  if (!gHeldDC) {
-    gHeldDC = pwmessages::GetDC(GetPortNativeWindow(port));
-    gHeldDCPort = gHeldDC ? port : nullptr;
-  }
-  return gHeldDC;
-}
-
-void ReleasePortDC(GrafPtr) {
-  if (--gHeldDCCount > 0) return;
-  if (gHeldDC) pwmessages::ReleaseDC(GetPortNativeWindow(gHeldDCPort), gHeldDC);
-  gHeldDC = 0;
-  gHeldDCPort = nullptr;
-  gHeldDCCount = 0;
-}
-
-OSErr SetHeldDC(GrafPtr port, HDC dc) {
-  if (!dc) return paramErr;
-  gHeldDC = dc;
-  gHeldDCPort = port;
-  return noErr;
-}
-
-HDC GetHeldDC() { return gHeldDC; }
-
-OSErr ClearHeldDC() {
-  if (!gHeldDC) return memAdrErr;
-  gHeldDC = 0;
-  gHeldDCPort = nullptr;
-  return noErr;
-}
-
-int16_t GetHeldDCCount() { return gHeldDCCount; }
-
-int SaveAndClipHeldDC(int32_t, const Rect* rect) {
-  if (!gHeldDC || !rect) return 0;
-  const int level = SaveDC(gHeldDC);
-  IntersectClipRect(gHeldDC, rect->left, rect->top, rect->right, rect->bottom);
-  return level;
-}
-
-void RestoreHeldDC() {
-  if (gHeldDC) RestoreDC(gHeldDC, -1);
-}
-
 // --- Printer clip paths ---
 
 PrinterEscapeProc SetPrinterEscapeProc(PrinterEscapeProc proc) {
@@ -198,12 +146,12 @@ void ResetPrinterClipState() {
 }
 
 int16_t ClipHeldDCToRegion(RgnHandle rgn) {
-  if (!gHeldDC || !rgn || !*rgn) return 0;
+  if (!GetHeldDC() || !rgn || !*rgn) return 0;
   const HRGN shape = HRGN((*rgn)->gdiRegion);
   if (!shape) return 0;
-  if (!BeginPrinterClipPath(gHeldDC)) return 0;
-  PaintRgn(gHeldDC, shape);
-  EndPrinterClipPath(gHeldDC);
+  if (!BeginPrinterClipPath(GetHeldDC())) return 0;
+  PaintRgn(GetHeldDC(), shape);
+  EndPrinterClipPath(GetHeldDC());
   return 1;
 }
 

@@ -4,20 +4,14 @@
 // offscreen blits with raster operations, DIB pattern brushes, mask bitmaps and arc wedges.
 #include <cstdint>
 
+#include "core/held_dc.h"
 #include "core/port_links.h"
 #include "platform/gdi/gdi_types.h"
 #include "toolbox/palettes.h"
 #include "toolbox/pwml.h"
 
 // --- The held device context (main thread) ---
-HDC AcquirePortDC(GrafPtr port);
-void ReleasePortDC(GrafPtr port);
-OSErr SetHeldDC(GrafPtr port, HDC dc);  // -50 for a nil context
-HDC GetHeldDC();
-OSErr ClearHeldDC();  // -110 when none is held
-int16_t GetHeldDCCount();
-int SaveAndClipHeldDC(int32_t unused, const Rect* rect);
-void RestoreHeldDC();
+// (the held device context: core/held_dc.h)
 
 // --- Printer clip paths ---
 // Our device contexts answer no printer escapes; a printer layer that has them installs this.

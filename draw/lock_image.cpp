@@ -6,7 +6,7 @@
 
 #include "draw/output_flags.h"
 #include "draw/page_coords.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/gdi/gdi.h"
 #include "platform/mfc/image_list.h"
 

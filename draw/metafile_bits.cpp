@@ -4,7 +4,7 @@
 
 #include "core/port_links.h"
 #include "core/utilities.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/metafile/metafile.h"

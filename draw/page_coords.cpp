@@ -5,9 +5,9 @@
 #include <limits>
 
 #include "core/bridges.h"
+#include "core/page_scale.h"
 #include "draw/pen_colour.h"
-#include "draw/screen_dpi.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 #include "toolbox/pwml.h"
@@ -50,6 +50,10 @@ void ResetDrawingGlobals() {
   gExportOriginFlag = 0;
 }
 
+using pwpage::LUnitsOf;
+using pwpage::PixelsOf;
+using pwpage::PixelsOfD;
+
 namespace {
 
 // Conversions never move memory, so the record is read through its master pointer unlocked.
@@ -75,44 +79,6 @@ inline int64_t TruncToInt64(double d) {
   return int64_t(d);
 }
 
-inline int32_t ResolutionOf(const WindowRecord* w) { return w->resolution ? w->resolution : 72; }
-
-inline int32_t ScreenDpi() {
-  const int32_t dpi = GetScreenDpiX();
-  return dpi > 0 ? dpi : 72;
-}
-
-inline bool IsUnitZoom(const WindowRecord* w) {
-  const int16_t n = w->zoomNumerator, d = w->zoomDenominator;
-  return (n == 1 && d == 1) || (n == 100 && d == 100);
-}
-
-// LToPix on a 64-bit distance: scale, zoom, shift, then clamp, in that order.
-int32_t PixelsOf(const WindowRecord* w, int64_t l) {
-  if (!w) return Saturate16(l >> 8);
-  int64_t x = TruncToInt64(double(l) * (double(ScreenDpi()) / ResolutionOf(w)));
-  if (!IsUnitZoom(w) && w->zoomDenominator != 0) x = x * w->zoomNumerator / w->zoomDenominator;
-  x >>= 8;
-  return Saturate16(x);
-}
-
-int32_t LUnitsOf(const WindowRecord* w, int64_t pixels) {
-  int64_t x = pixels * 256;
-  if (!w) return Saturate32(x);
-  const int16_t n = w->zoomNumerator, d = w->zoomDenominator;
-  if (!(n == 1 && d == 1) && n != 0) x = x * d / n;
-  x = TruncToInt64(double(x) * (double(ResolutionOf(w)) / ScreenDpi()));
-  return Saturate32(x);
-}
-
-double PixelsOfD(const WindowRecord* w, int64_t l) {
-  if (!w) return double(l) / 256.0;
-  double x = double(l) * (double(ScreenDpi()) / ResolutionOf(w));
-  if (!IsUnitZoom(w) && w->zoomDenominator != 0)
-    x *= float(w->zoomNumerator) / float(w->zoomDenominator);
-  return x / 256.0;
-}
-
 inline int32_t MapAxis(int32_t value, int32_t srcLow, int32_t srcHigh, int32_t dstLow,
                        int32_t dstHigh) {
   const double srcSpan = double(srcHigh) - double(srcLow);
@@ -130,12 +96,6 @@ inline bool IsUnset(int32_t c) { return c < kUnsetLCoord; }
 }  // namespace
 
 // --- Conversions ---
-
-int32_t LToPix(GrafPtr port, int32_t l) { return PixelsOf(RecordOf(port), l); }
-
-int32_t PixToL(GrafPtr port, int32_t pixels) { return LUnitsOf(RecordOf(port), pixels); }
-
-double LToPixD(GrafPtr port, int32_t l) { return PixelsOfD(RecordOf(port), l); }
 
 // A port without a window record scales by plain shifts and has no scroll, palette or ruler.
 void LPtToPt(GrafPtr port, LPoint lpt, Point* out, Point offset) {

@@ -5,6 +5,7 @@
 // drawing-layer globals that callers switch around a pass.
 #include <cstdint>
 
+#include "core/page_scale.h"
 #include "core/port_links.h"
 #include "core/page_point_rect.h"
 #include "toolbox/mactypes.h"
@@ -38,9 +39,7 @@ void ResetDrawingGlobals();
 
 // --- Conversions: a nil port converts by plain shifts and adds no offset; a port without a
 // window record scales by plain shifts but still takes the offsets and the drawing globals ---
-int32_t LToPix(GrafPtr port, int32_t l);
-int32_t PixToL(GrafPtr port, int32_t pixels);
-double LToPixD(GrafPtr port, int32_t l);
+// (LToPix, PixToL and LToPixD: core/page_scale.h)
 void LPtToPt(GrafPtr port, LPoint lpt, Point* out, Point offset);
 void PtToLPt(GrafPtr port, Point pt, LPoint* out);
 void LPtToPtF(GrafPtr port, LPoint lpt, double* x, double* y, Point offset);

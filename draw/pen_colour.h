@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "core/port_links.h"
-#include "objects/draw_overrides.h"
+#include "draw/draw_overrides.h"
 #include "toolbox/pwml.h"
 
 // An object's line as the pen helpers take it.

@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "core/attribute_blocks.h"
 #include "core/current_records.h"
 #include "core/default_sheet_font.h"
 #include "model/dirty_units.h"
@@ -18,11 +19,8 @@
 #include "core/port_links.h"
 #include "core/utilities.h"
 #include "model/data_link.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "model/document_services.h"
-#include "objects/canvas_window.h"
-#include "objects/object_attributes.h"
-#include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/codepage/codepage.h"
 #include "platform/registry/registry.h"
@@ -175,13 +173,6 @@ void DisposeSheetHandles(SheetEntry* s) {
 
 }  // namespace
 
-PWDocumentBridge* GetDocRecordBridge(Handle doc) {
-  if (!UsableDoc(doc)) return nullptr;
-  const uint32_t id =
-      WithLockedDoc(doc, [](const char* p) { return pwbytes::GetU32LE(p + kDocBridge); });
-  return pwregistry::LookupAs<PWDocumentBridge>(id, pwregistry::Kind::Object);
-}
-
 void SetDocRecordBridge(Handle doc, PWDocumentBridge* bridge) {
   if (UsableDoc(doc)) pwbytes::PutU32LE(*doc + kDocBridge, bridge ? bridge->ObjectId() : 0);
 }
@@ -233,7 +224,7 @@ int16_t DisposeDocRecord(Handle doc, int16_t disposeAll, uint32_t keepMask) {
       if (w && (w->flags & keepMask) == keepMask && keepMask != 0) continue;
     }
     const int16_t id = page.pageId;
-    if (Handle list = H(page.objectList)) DisposeObjectList(list, P(page.port));
+    if (Handle list = H(page.objectList)) DisposePageObjectList(list, P(page.port));
     // The disposal may have moved the page list.
     pages = PagesOf(H(d->pageList));
     if (!pages) break;
@@ -888,7 +879,7 @@ int16_t ClosePage(GrafPtr port, int16_t id) {
     if (id >= 0 && id < kIdTableSize) d->pageIdTable[id] = kNoIdEntry;
     if (bits) ClearPageLinks(id);  // pages that showed this one as a layer forget it
     FindPage(doc, id, &page);
-    if (Handle list = H(page->objectList)) DisposeObjectList(list, P(page->port));
+    if (Handle list = H(page->objectList)) DisposePageObjectList(list, P(page->port));
     // The disposal may have moved the page list: the entry is found again.
     if (FindPage(doc, id, &page)) {
       page->objectList = 0;
@@ -979,7 +970,7 @@ void SetPortWindow(GrafPtr port, int32_t idAndKind) {
       if (page.pageFlags & kPageOpenWindowFirst) {
         // The opener works on the current document.
         Handle savedDoc = SetCurrentDocRecord(doc);
-        const int16_t opened = OpenPageWindow(&page);
+        const int16_t opened = OpenDocPageWindow(&page);
         SetCurrentDocRecord(savedDoc);
         if (!opened || !GetPageById(doc, id, &page)) return;
       }

@@ -1,4 +1,4 @@
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 
 #include <cmath>
 #include <cstring>
@@ -17,8 +17,8 @@
 #include "model/doc_record.h"
 #include "model/document_services.h"
 #include "model/front_sheet.h"
-#include "objects/object_attributes.h"
-#include "objects/point_edit_mode.h"
+#include "core/attribute_blocks.h"
+#include "model/point_edit_mode.h"
 #include "platform/bytes.h"
 #include "platform/codepage/codepage.h"
 #include "platform/file/safe_file.h"

@@ -4,12 +4,13 @@
 
 #include "core/keyed_store.h"
 #include "core/utilities.h"
-#include "objects/doc_chart_list.h"
+#include "model/chart_entry.h"
 #include "platform/bytes.h"
 #include "toolbox/memory.h"
 
 namespace {
 DocumentServices gServices;
+DocumentObjectServices gObjectServices;
 
 // The stores an entry names are the document's; the engine's view of them is not reached here.
 void FreeChartListHandles(Handle list) {
@@ -65,4 +66,23 @@ bool RegenerateDocCharts(bool regenerate, bool refreshTitles) {
 
 bool RegenerateDocSelectedChart(GrafPtr port) {
   return gServices.regenerateSelectedChart && gServices.regenerateSelectedChart(port);
+}
+
+DocumentObjectServices SetDocumentObjectServices(const DocumentObjectServices& services) {
+  const DocumentObjectServices old = gObjectServices;
+  gObjectServices = services;
+  return old;
+}
+
+bool DocumentObjectServicesInstalled() {
+  return gObjectServices.disposeObjectList && gObjectServices.openPageWindow;
+}
+
+void DisposePageObjectList(Handle list, GrafPtr port) {
+  if (gObjectServices.disposeObjectList) gObjectServices.disposeObjectList(list, port);
+  else if (IsValidHandle(list)) pwml_DisposeHandle(list);
+}
+
+int16_t OpenDocPageWindow(PageEntry* entry) {
+  return gObjectServices.openPageWindow ? gObjectServices.openPageWindow(entry) : int16_t(0);
 }

@@ -9,6 +9,8 @@
 #include "core/status.h"
 #include "toolbox/pwml.h"
 
+struct PageEntry;
+
 struct DocumentServices {
   // An initialised empty cell table of one row and one column; nil when it cannot be made.
   Handle (*newCellTable)() = nullptr;
@@ -36,3 +38,18 @@ int16_t NotifyDocChangedColumns(int16_t sheetId, int16_t firstColumn, int16_t la
 void DisposeDocChartList(Handle list);       // the entries' stores, then the list
 bool RegenerateDocCharts(bool regenerate, bool refreshTitles);  // false
 bool RegenerateDocSelectedChart(GrafPtr port);                  // false
+
+// What a document record asks of the object engine: the disposal of a page's object list with
+// its objects, and the records of a page whose window opens first. The engine installs them at
+// start-up; without them an object list is freed as one block and no page window opens (0).
+struct DocumentObjectServices {
+  void (*disposeObjectList)(Handle list, GrafPtr port) = nullptr;
+  int16_t (*openPageWindow)(PageEntry* entry) = nullptr;
+};
+
+// Returns the steps replaced.
+DocumentObjectServices SetDocumentObjectServices(const DocumentObjectServices& services);
+bool DocumentObjectServicesInstalled();  // false while the least form stands
+
+void DisposePageObjectList(Handle list, GrafPtr port);
+int16_t OpenDocPageWindow(PageEntry* entry);

@@ -18,7 +18,7 @@
 
 #include "core/utilities.h"
 #include "core/window_records.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"

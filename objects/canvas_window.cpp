@@ -13,7 +13,7 @@
 #include "core/utilities.h"
 #include "draw/page_coords.h"
 #include "model/canvas.h"
-#include "model/canvas_engine_services.h"
+#include "objects/canvas_engine_services.h"
 #include "objects/object_undo.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/object_attributes.h"

@@ -8,7 +8,7 @@
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "draw/page_coords.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/hit_test.h"
 #include "objects/mouse_editing.h"
 #include "objects/object_attributes.h"

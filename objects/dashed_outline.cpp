@@ -8,7 +8,7 @@
 #include "core/port_links.h"
 #include "draw/page_coords.h"
 #include "draw/port_paint.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/kinds/arc_shape.h"
 #include "objects/kinds/bezier_shape.h"
 #include "objects/object_attributes.h"

@@ -5,7 +5,7 @@
 #include "core/port_links.h"
 #include "core/utilities.h"
 #include "core/window_records.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 
 namespace {
 constexpr size_t kHitPortCopiedBytes = 108;  // the colour port part of the world's port

@@ -14,7 +14,7 @@
 #include "core/window_records.h"
 #include "draw/offscreen.h"
 #include "draw/page_coords.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/hit_test.h"
 #include "objects/kinds/bezier_shape.h"

@@ -13,7 +13,7 @@
 #include "core/pwmessages.h"
 #include "core/status.h"
 #include "core/utilities.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/chart_object_copy.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"

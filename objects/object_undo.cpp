@@ -13,9 +13,9 @@
 #include "core/pwmessages.h"
 #include "core/window_records.h"
 #include "draw/page_coords.h"
-#include "model/canvas_engine_services.h"
+#include "objects/canvas_engine_services.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
@@ -994,18 +994,13 @@ int16_t RunUndoStep(Handle record, bool undo) {
 
 }  // namespace
 
-bool IsObjectUndoRecord(Handle record) { return IsUndoRecord(record); }
+void InstallObjectUndoRecordTest() { SetObjectUndoRecordTest(IsUndoRecord); }
 
 void SetUndoPrepareWatcher(UndoPrepareWatcher watcher) { gWatcher = watcher; }
 
 Handle GetPendingUndo(GrafPtr port) {
   const WindowRecord* w = WindowOf(port);
   return w ? FromSlot<char*>(w->toolTracking) : nullptr;
-}
-
-void ReleaseUntakenUndoRecord(Handle record) {
-  if (!IsUndoRecord(record) || Header(record).taken) return;
-  DisposeToolTracking(record);
 }
 
 int16_t PrepareObjectUndo(GrafPtr port, int16_t action) {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/undo_record.h"
 #include "core/utilities.h"
 #include "core/page_point_rect.h"
 #include "toolbox/pwml.h"
@@ -23,47 +24,17 @@ struct UndoEntry {
   uint32_t savedHeads;     // 42: an arrow's head bits beside its attributes (its ends are object flags)
 };
 
-struct UndoRecord {
-  uint32_t port;            // 0
-  int16_t action;           // 4
-  uint32_t disposeRoutine;  // 6: procedure id, void (Handle record)
-  uint32_t savedHandle;     // 10
-  uint32_t undoRoutine;     // 14: procedure id, int16_t (Handle record)
-  uint32_t redoRoutine;     // 18
-  int16_t savedHead;        // 22: the current chart element for chart actions
-  int16_t savedTail;        // 24
-  int16_t savedFree;        // 26
-  int16_t cutResult;        // 28
-  int32_t entryCount;       // 30
-  uint32_t savedList;       // 34
-  LRect savedRect;          // 38
-  uint8_t taken;            // 54: the window kept it
-  uint8_t reserved55;       // 55
-};
 #pragma pack(pop)
 static_assert(sizeof(UndoEntry) == 46 && offsetof(UndoEntry, savedBlock) == 10);
-static_assert(sizeof(UndoRecord) == 56);
-static_assert(offsetof(UndoRecord, action) == kToolTrackingState &&
-              offsetof(UndoRecord, disposeRoutine) == kToolTrackingProc &&
-              offsetof(UndoRecord, savedHandle) == kToolTrackingCompanion &&
-              offsetof(UndoRecord, undoRoutine) == kToolTrackingData && offsetof(UndoRecord, savedHead) == 22 &&
-              offsetof(UndoRecord, entryCount) == 30 && offsetof(UndoRecord, savedList) == 34 &&
-              offsetof(UndoRecord, savedRect) == 38);
 
 inline constexpr uint16_t kUndoEntryFlattened = 0x8000;
-inline constexpr int32_t kUndoRoutineAt = offsetof(UndoRecord, undoRoutine);
-inline constexpr int32_t kRedoRoutineAt = offsetof(UndoRecord, redoRoutine);
-inline constexpr int32_t kUndoRoutinesEnd = offsetof(UndoRecord, savedHead);
 // Bit 0 of the record's flags byte: an action holds the record.
 inline constexpr uint8_t kUndoRecordHeld = 0x1;
 
-// Whether the handle is an object-edit undo record (its routines are the object engine's).
-bool IsObjectUndoRecord(Handle record);
+// Installs the engine's test of its undo records into the core (see core/undo_record.h).
+void InstallObjectUndoRecordTest();
 
 // Valid until memory moves.
-inline UndoRecord* UndoRecordOf(Handle record) {
-  return record && *record ? reinterpret_cast<UndoRecord*>(*record) : nullptr;
-}
 inline UndoEntry* UndoEntriesOf(Handle record) {
   return record && *record ? reinterpret_cast<UndoEntry*>(*record + sizeof(UndoRecord)) : nullptr;
 }
@@ -74,9 +45,6 @@ inline UndoEntry* UndoEntriesOf(Handle record) {
 int16_t PrepareObjectUndo(GrafPtr port, int16_t action);
 // The port's pending record, nil when none.
 Handle GetPendingUndo(GrafPtr port);
-// Frees a record the window never took; one it took stays the window's. Nothing for other
-// tool-tracking records.
-void ReleaseUntakenUndoRecord(Handle record);
 
 // The two routines of every record: 1 done (and for a nil record), 0 nothing to do.
 int16_t UndoObjectAction(Handle record);

@@ -6,7 +6,7 @@
 
 #include "core/numeric_helpers.h"
 #include "core/status.h"
-#include "draw/gdiplus_objects.h"
+#include "objects/gdiplus_objects.h"
 #include "draw/page_coords.h"
 #include "objects/hit_test.h"
 #include "objects/kinds/point_pool.h"

@@ -5,7 +5,7 @@
 #include "core/port_links.h"
 #include "core/window_records.h"
 #include "draw/page_coords.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "toolbox/drawing.h"
 #include "toolbox/ports.h"
 

@@ -11,7 +11,7 @@
 #include "draw/page_coords.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/hit_test.h"
 #include "objects/object_attributes.h"

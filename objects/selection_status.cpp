@@ -5,7 +5,7 @@
 
 #include "model/dirty_units.h"
 #include "core/port_links.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/selection.h"

@@ -46,3 +46,6 @@ static_assert(offsetof(TrackData, option) == 8 && offsetof(TrackData, element) =
               offsetof(TrackData, trackedRect) == 308 && offsetof(TrackData, dataAtStart) == 324 &&
               offsetof(TrackData, afterStep) == 332 && offsetof(TrackData, drawAtStart) == 344 &&
               offsetof(TrackData, startPoint) == 348 && offsetof(TrackData, feedback) == 356);
+
+// Clears the record and gives its element the default graphic attributes.
+void InitTrackData(TrackData* data);

@@ -7,7 +7,7 @@
 #include "objects/canvas_window_seam.h"
 #include "objects/object_procs.h"
 #include "objects/track_step.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/gdi/window_dc.h"
 #include "platform/messages/window_dc.h"
 #include "platform/registry/registry.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "platform/win32/types.h"
 
 class CPWDoc;

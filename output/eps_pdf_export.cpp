@@ -9,7 +9,7 @@
 #include "core/font_services.h"
 #include "core/render_flags.h"
 #include "draw/page_coords.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "objects/selection.h"
 #include "output/eps_document.h"

@@ -17,7 +17,7 @@
 
 #include "draw/page_coords.h"
 #include "model/canvas.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "objects/selection.h"
 #include "output/eps_pdf_export.h"

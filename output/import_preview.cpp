@@ -14,7 +14,7 @@
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "draw/offscreen.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "objects/kinds/epsf.h"
 #include "output/export_dialog.h"
 #include "output/picture_conversion.h"

@@ -18,7 +18,7 @@
 #include "core/port_links.h"
 #include "core/window_records.h"
 #include "draw/page_coords.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/kinds/placed_pdf.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"

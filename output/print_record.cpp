@@ -1,7 +1,7 @@
 #include "output/print_record.h"
 
 #include "core/preferences.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "platform/bytes.h"
 #include "platform/win32/muldiv.h"
 

@@ -16,7 +16,7 @@
 #include "core/utilities.h"
 #include "draw/glyph_outline_font.h"
 #include "draw/page_coords.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "objects/chart_text_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"

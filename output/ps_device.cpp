@@ -10,7 +10,7 @@
 
 #include "core/pwmessages.h"
 #include "draw/page_coords.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/picture.h"
 #include "objects/kinds/picture_services.h"

@@ -13,7 +13,7 @@
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/kinds/write_status.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"

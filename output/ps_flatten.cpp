@@ -9,7 +9,7 @@
 #include "core/pwmessages.h"
 #include "core/render_flags.h"
 #include "draw/page_coords.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "objects/canvas_raster.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"

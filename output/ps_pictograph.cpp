@@ -7,7 +7,7 @@
 #include "chart/types/chart_pictures.h"
 #include "core/port_links.h"
 #include "objects/doc_chart_list.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/kinds/pictographs.h"
 #include "platform/bytes.h"
 #include "toolbox/memory.h"

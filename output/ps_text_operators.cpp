@@ -10,7 +10,7 @@
 #include "chart/current_chart.h"
 #include "core/font_services.h"
 #include "draw/patterns.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "objects/object_attributes.h"
 #include "objects/picto_fill.h"
 #include "output/ps_colour.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/pwmessages.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "draw/glyph_outline_font.h"
 #include "draw/pen_colour.h"
 #include "objects/object_attributes.h"

@@ -16,7 +16,7 @@
 #include "chart/chart_object_seam.h"
 #include "core/pwmessages.h"
 #include "chart/engine/engine_geometry.h"
-#include "model/canvas_win_services.h"
+#include "objects/canvas_win_services.h"
 #include "core/font_services.h"
 #include "output/pdf_device.h"
 #include "output/pdf_fonts.h"

@@ -4,7 +4,7 @@
 #include "model/canvas.h"
 #include "platform/win32/dialogs.h"
 #include "core/port_links.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"

@@ -1,7 +1,7 @@
 // Message 39254: the core asks the drawing window to open the edit dialog of a chart element.
 #include "core/pwmessages.h"
 #include "model/canvas.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "objects/object_list.h"
 #include "platform/messages/queue.h"
 #include "platform/win32/dialogs.h"

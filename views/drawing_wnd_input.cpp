@@ -13,7 +13,7 @@
 #include "core/pwmessages.h"
 #include "document/pw_doc.h"
 #include "model/canvas.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/input/input.h"
 #include "platform/messages/window.h"

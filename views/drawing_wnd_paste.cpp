@@ -3,9 +3,9 @@
 
 #include "document/pw_cntr_item.h"
 #include "document/pw_doc.h"
-#include "draw/clipboard_formats.h"
+#include "objects/clipboard_formats.h"
 #include "model/canvas.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "objects/object_list.h"
 #include "objects/selection.h"
 #include "platform/clipboard/clipboard.h"

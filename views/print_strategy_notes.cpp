@@ -8,7 +8,7 @@
 #include "model/canvas.h"
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "objects/selection.h"
 #include "platform/bytes.h"

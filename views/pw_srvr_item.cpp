@@ -4,7 +4,7 @@
 #include <QWidget>
 
 #include "document/pw_doc.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "model/canvas.h"
 #include "output/picture_conversion.h"
 #include "platform/fonts/fonts.h"

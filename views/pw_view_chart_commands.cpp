@@ -13,7 +13,7 @@
 #include "grid/data_wind.h"
 #include "core/port_links.h"
 #include "model/canvas.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "objects/object_attributes.h"
 #include "objects/selection.h"

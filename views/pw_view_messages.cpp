@@ -22,7 +22,7 @@
 #include "grid/win_data_bridge.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "draw/page_coords.h"
 #include "platform/bytes.h"
 #include "platform/messages/window.h"

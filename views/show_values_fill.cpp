@@ -6,7 +6,7 @@
 #include "chart/chart_text_object.h"
 #include "core/pwmessages.h"
 #include "draw/page_coords.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/chart_text_record.h"
 #include "objects/hit_test.h"
 #include "objects/object_list.h"

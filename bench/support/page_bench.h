@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "core/port_links.h"
-#include "model/canvas_win.h"
-#include "model/window_record.h"
+#include "objects/canvas_win.h"
+#include "core/window_record.h"
 #include "objects/object_attributes.h"
 #include "output/win_export.h"
 #include "platform/bytes.h"

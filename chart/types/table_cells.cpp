@@ -11,7 +11,7 @@
 #include "chart/types/table_chart.h"
 #include "core/cell_record.h"
 #include "data/value_text.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "objects/kinds/symbol_series.h"
 #include "objects/kinds/table_record_cache.h"
 #include "objects/object_attributes.h"

@@ -11,7 +11,7 @@
 #include "chart/types/table_chart.h"
 #include "core/core_vars.h"
 #include "core/port_links.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/kinds/line_shapes.h"
 #include "objects/object_list.h"
 #include "objects/object_moves.h"

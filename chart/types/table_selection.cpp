@@ -13,7 +13,7 @@
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "draw/page_coords.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/chart_elements.h"
 #include "objects/hit_test.h"
 #include "objects/kinds/table_record_cache.h"

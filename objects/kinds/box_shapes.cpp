@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "core/pwmessages.h"
-#include "draw/gdiplus_objects.h"
+#include "objects/gdiplus_objects.h"
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "model/current_graphics.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/hit_test.h"
 #include "objects/kinds/output_record_seam.h"
 #include "objects/kinds/page_device.h"

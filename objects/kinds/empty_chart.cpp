@@ -7,7 +7,7 @@
 #include "draw/page_coords.h"
 #include "model/canvas.h"
 #include "model/current_graphics.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"

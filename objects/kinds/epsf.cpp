@@ -14,7 +14,7 @@
 #include "model/shared_routines.h"
 #include "core/utilities.h"
 #include "draw/page_coords.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "objects/hit_test.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/page_device.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "draw/gdiplus_objects.h"
+#include "objects/gdiplus_objects.h"
 #include "draw/pen_colour.h"
 #include "objects/object_attributes.h"
 #include "platform/bytes.h"

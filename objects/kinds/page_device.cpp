@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "draw/page_coords.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "platform/gdiplus/gdiplus.h"
 
 namespace pwkinds {

@@ -1,6 +1,6 @@
 #include "objects/kinds/region_fill.h"
 
-#include "draw/gdiplus_objects.h"
+#include "objects/gdiplus_objects.h"
 #include "objects/kinds/gradient_fill.h"
 #include "platform/bytes.h"
 

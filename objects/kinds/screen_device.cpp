@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-#include "draw/gdiplus_objects.h"
+#include "objects/gdiplus_objects.h"
 #include "draw/gdiplus_paths.h"
 #include "core/font_services.h"
 #include "core/utilities.h"
@@ -13,8 +13,8 @@
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
 #include "model/current_graphics.h"
-#include "draw/screen_dpi.h"
-#include "model/window_record.h"
+#include "core/screen_dpi.h"
+#include "core/window_record.h"
 #include "objects/kinds/arc_shape.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/output_record_seam.h"

@@ -7,7 +7,7 @@
 #include "draw/output_flags.h"
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/dashed_outline.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/gradient_fill.h"

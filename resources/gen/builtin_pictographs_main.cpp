@@ -8,6 +8,7 @@
 
 #include "app/program_install.h"
 #include "core/core_startup.h"
+#include "objects/core_init.h"
 #include "platform/mfc/exceptions.h"
 #include "resources/gen/builtin_pictographs.h"
 #include "toolbox/pwml.h"

@@ -17,6 +17,7 @@
 #include "chart/new_chart_prefs.h"
 #include "chart/types/element_overrides.h"
 #include "core/core_startup.h"
+#include "objects/core_init.h"
 #include "core/core_vars.h"
 #include "data/data_bridge_ops.h"
 #include "data/document_data_services.h"

@@ -27,7 +27,7 @@
 #include "document/pw_doc_template.h"
 #include "grid/grid_ctl.h"
 #include "model/canvas.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/chart_text_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"

@@ -21,7 +21,7 @@
 #include "model/canvas.h"
 #include "model/doc_record.h"
 #include "objects/win_doc_bridge.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/messages/dispatch.h"

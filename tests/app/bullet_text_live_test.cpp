@@ -9,7 +9,7 @@
 
 #include "core/font_list.h"
 #include "draw/page_coords.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
 #include "tests/app/live_page_fixture.h"

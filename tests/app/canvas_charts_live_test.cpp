@@ -8,8 +8,8 @@
 
 #include "app/program_install.h"
 #include "core/status.h"
-#include "model/canvas_win.h"
-#include "model/canvas_win_services.h"
+#include "objects/canvas_win.h"
+#include "objects/canvas_win_services.h"
 #include "objects/object_list.h"
 #include "platform/gdi/gdi.h"
 #include "tests/app/live_page_fixture.h"

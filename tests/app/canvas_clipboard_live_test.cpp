@@ -7,7 +7,7 @@
 
 #include "core/core_vars.h"
 #include "core/preferences.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "objects/selection.h"
 #include "platform/bytes.h"
 #include "platform/clipboard/clipboard.h"

@@ -12,7 +12,7 @@
 #include "core/current_records.h"
 #include "core/user_guide.h"
 #include "model/canvas.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "core/port_links.h"
 #include "tests/app/started_program_menus.h"
 #include "ui/dialogs/canvas_multiples.h"

@@ -15,7 +15,7 @@
 #include "draw/page_coords.h"
 #include "grid/grid_ctl.h"
 #include "model/canvas.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"

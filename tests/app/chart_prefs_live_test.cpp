@@ -16,7 +16,7 @@
 #include "app/slide_prefs_page.h"
 #include "chart/series_fill.h"
 #include "core/core_vars.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "toolbox/memory.h"
 #include "platform/mfc/stacked_tabs.h"
 #include "platform/profile/profile.h"

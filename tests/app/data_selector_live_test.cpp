@@ -21,7 +21,7 @@
 #include "grid/grid_ctl.h"
 #include "grid/kit_widgets.h"
 #include "model/canvas.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/messages/dispatch.h"

@@ -20,7 +20,7 @@
 #include "core/port_links.h"
 #include "model/canvas.h"
 #include "model/data_link.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "model/doc_record.h"
 #include "model/front_sheet.h"
 #include "objects/object_list.h"

@@ -21,7 +21,7 @@
 #include "model/canvas.h"
 #include "model/chart_attribute_request.h"
 #include "model/chart_request_services.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/profile/profile.h"

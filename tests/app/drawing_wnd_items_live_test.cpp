@@ -21,7 +21,7 @@
 #include "platform/globalmem/globalmem.h"
 #include "platform/storage/compound_file.h"
 #include "tests/app/live_page_fixture.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "objects/object_list.h"
 #include "objects/selection.h"
 #include "platform/uisink/uisink.h"

@@ -21,7 +21,7 @@
 #include "grid/win_data_bridge.h"
 #include "model/canvas.h"
 #include "model/chart_request_services.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "model/doc_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"

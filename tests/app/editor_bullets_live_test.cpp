@@ -12,8 +12,8 @@
 #include <QWidget>
 #include <cstring>
 
-#include "model/canvas_text_services.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_text_services.h"
+#include "objects/canvas_win.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
 #include "platform/richedit/rich_edit_control.h"

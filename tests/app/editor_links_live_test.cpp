@@ -12,7 +12,7 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
 #include "platform/richedit/rich_edit_control.h"

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "draw/page_coords.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "output/export_dialog.h"

@@ -18,7 +18,7 @@
 #include <QTimer>
 
 #include "app/main_frame.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "objects/object_list.h"
 #include "output/export_dialog.h"
 #include "output/win_export.h"

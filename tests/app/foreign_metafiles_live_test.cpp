@@ -24,7 +24,7 @@
 #include "document/pw_doc_template.h"
 #include "draw/page_coords.h"
 #include "model/canvas.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/kinds/metafile_object.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"

@@ -10,7 +10,7 @@
 
 #include "core/window_records.h"
 #include "model/canvas.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
 #include "objects/selection.h"

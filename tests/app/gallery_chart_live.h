@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 
 #include "core/commands.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/bytes.h"
 #include "platform/messages/dispatch.h"
 #include "platform/messages/window.h"

@@ -15,7 +15,7 @@
 
 #include "app/general_prefs_page.h"
 #include "app/pref_sheet.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "platform/bytes.h"
 #include "platform/mfc/file_dialog.h"
 #include "platform/mfc/stacked_tabs.h"

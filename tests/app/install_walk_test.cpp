@@ -22,6 +22,7 @@
 #include "core/alerts.h"
 #include "core/bridges.h"
 #include "core/core_startup.h"
+#include "objects/core_init.h"
 #include "core/font_services.h"
 #include "core/intl.h"
 #include "core/object_services_seam.h"
@@ -38,11 +39,12 @@
 #include "exchange/dx_base_filter.h"
 #include "exchange/filter_makers.h"
 #include "grid/kit_grid_info.h"
-#include "model/canvas_engine_services.h"
-#include "model/canvas_text_services.h"
+#include "objects/canvas_engine_services.h"
+#include "objects/canvas_text_services.h"
 #include "draw/window_palette.h"
-#include "model/canvas_win_services.h"
+#include "objects/canvas_win_services.h"
 #include "model/curve_fit_services.h"
+#include "model/document_services.h"
 #include "model/front_sheet.h"
 #include "model/front_window_seam.h"
 #include "objects/canvas_window_seam.h"
@@ -61,6 +63,7 @@
 #include "objects/typed_blocks.h"
 #include "ui/layout/dn_tree_base.h"
 #include "ui/layout/slide_background.h"
+#include "core/undo_record.h"
 #include "core/window_records.h"
 #include "objects/text_box_corners.h"
 #include "output/export_dialog.h"
@@ -280,6 +283,12 @@ const Installable kInstallables[] = {
 
     {"SetCurveFitEngineServices", CurveFitEngineServicesInstalled, Owner::kLanded,
      "chart: the series fits and the custom fit definitions of the curve-fit dialogs"},
+    {"SetDocumentObjectServices", DocumentObjectServicesInstalled, Owner::kLanded,
+     "objects: a document record's pages dispose their objects and open their windows"},
+    {"SetObjectListDisposer", ObjectListDisposerInstalled, Owner::kLanded,
+     "objects: a window record's object list goes with its objects"},
+    {"SetObjectUndoRecordTest", ObjectUndoRecordTestInstalled, Owner::kLanded,
+     "objects: the core's tool tracking knows the engine's undo records"},
     {"SetFitFileStoreServices", FitFileStoreServicesInstalled, Owner::kLanded,
      "document: the old curve-fit definition files"},
     {"SetOldTextDataConverter", [] { return Replaced<OldTextDataConverter>(SetOldTextDataConverter) != nullptr; },

@@ -25,7 +25,7 @@
 #include "document/stream_object_seam.h"
 #include "draw/page_coords.h"
 #include "model/canvas.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/canvas_window.h"
 #include "platform/bytes.h"
 #include "platform/messages/dispatch.h"

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "objects/object_list.h"
 #include "platform/messages/dispatch.h"
 #include "platform/messages/window.h"

@@ -24,7 +24,7 @@
 #include "model/canvas.h"
 #include "objects/win_doc_bridge.h"
 #include "platform/gdi/gdi.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
 #include "platform/bytes.h"

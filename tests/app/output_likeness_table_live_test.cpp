@@ -44,7 +44,7 @@
 
 #include "core/commands.h"
 #include "draw/page_coords.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "output/export_dialog.h"

@@ -20,7 +20,7 @@
 #include "document/pw_doc.h"
 #include "draw/page_coords.h"
 #include "model/canvas.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/canvas_window.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"

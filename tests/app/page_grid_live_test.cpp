@@ -11,7 +11,7 @@
 
 #include "draw/page_coords.h"
 #include "model/canvas.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "core/port_links.h"
 #include "platform/messages/window.h"
 #include "platform/mfc/cmd_target.h"

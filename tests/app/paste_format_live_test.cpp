@@ -10,7 +10,7 @@
 #include <QToolBar>
 
 #include "core/commands.h"
-#include "draw/clipboard_formats.h"
+#include "objects/clipboard_formats.h"
 #include "draw/page_coords.h"
 #include "model/canvas.h"
 #include "objects/object_list.h"

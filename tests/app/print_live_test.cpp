@@ -37,7 +37,7 @@
 #include "draw/page_coords.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"

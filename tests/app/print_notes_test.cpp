@@ -8,7 +8,7 @@
 
 #include "core/core_vars.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "objects/object_list.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"

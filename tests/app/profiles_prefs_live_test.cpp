@@ -15,7 +15,7 @@
 
 #include "app/pref_sheet.h"
 #include "app/profiles_page.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "platform/icm/icm.h"
 #include "platform/mfc/stacked_tabs.h"
 #include "platform/profile/profile.h"

@@ -14,7 +14,7 @@
 #include "core/commands.h"
 #include "core/status.h"
 #include "model/canvas.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/messages/dispatch.h"

@@ -19,7 +19,7 @@
 #include "draw/page_coords.h"
 #include "grid/grid_ctl.h"
 #include "model/canvas.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/messages/dispatch.h"

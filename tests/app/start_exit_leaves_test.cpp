@@ -19,7 +19,7 @@
 #include "core/window_records.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "objects/canvas_window.h"
 #include "output/win_export.h"
 #include "platform/clock/clock.h"

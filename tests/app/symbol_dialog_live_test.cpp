@@ -24,7 +24,7 @@
 #include "model/canvas.h"
 #include "model/chart_request_services.h"
 #include "model/series_symbol.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "tests/app/started_program_menus.h"

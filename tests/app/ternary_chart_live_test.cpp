@@ -20,7 +20,7 @@
 #include "views/drawing_wnd_chart_menu.h"
 #include "grid/grid_ctl.h"
 #include "model/canvas.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/messages/window.h"

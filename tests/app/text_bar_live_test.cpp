@@ -12,7 +12,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "objects/object_list.h"
 #include "platform/mfc/command_actions.h"
 #include "platform/mfc/status_bar.h"

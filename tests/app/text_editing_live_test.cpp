@@ -15,7 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "platform/mfc/command_actions.h"
 #include "objects/object_list.h"
 #include "platform/richedit/rich_edit_control.h"

@@ -12,7 +12,7 @@
 
 #include "draw/page_coords.h"
 #include "model/canvas.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
 #include "platform/messages/window.h"

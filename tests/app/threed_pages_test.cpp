@@ -23,7 +23,7 @@
 #include "core/font_services.h"
 #include "core/preferences.h"
 #include "core/symbol_table.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "objects/canvas_window.h"
 #include "objects/object_list.h"
 #include "output/win_export.h"

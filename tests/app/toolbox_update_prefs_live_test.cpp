@@ -20,7 +20,7 @@
 #include "app/toolbox_update_prefs_pages.h"
 #include "app/update_checker.h"
 #include "core/core_vars.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "platform/clock/clock.h"
 #include "platform/mfc/stacked_tabs.h"
 #include "platform/profile/profile.h"

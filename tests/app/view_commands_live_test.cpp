@@ -18,7 +18,7 @@
 
 #include "model/canvas.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "core/port_links.h"
 #include "platform/bytes.h"

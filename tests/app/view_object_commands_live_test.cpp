@@ -18,7 +18,7 @@
 #include "core/pwmessages.h"
 #include "grid/data_wind.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "objects/selection.h"
 #include "platform/mfc/cmd_target.h"
 #include "platform/mfc/file_dialog.h"

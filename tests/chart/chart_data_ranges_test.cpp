@@ -21,7 +21,7 @@
 #include "core/utilities.h"
 #include "grid/grid_ctl.h"
 #include "grid/win_cell.h"
-#include "model/canvas_engine_services.h"
+#include "objects/canvas_engine_services.h"
 #include "model/data_link.h"
 #include "model/doc_record.h"
 #include "objects/doc_chart_list.h"

@@ -12,7 +12,7 @@
 #include "core/core_vars.h"
 #include "core/keyed_store.h"
 #include "core/utilities.h"
-#include "model/canvas_engine_services.h"
+#include "objects/canvas_engine_services.h"
 #include "model/doc_record.h"
 #include "objects/object_undo.h"
 #include "platform/uisink/uisink.h"

@@ -10,7 +10,7 @@
 #include "chart/current_chart.h"
 #include "core/keyed_store.h"
 #include "data/changed_ranges.h"
-#include "model/canvas_engine_services.h"
+#include "objects/canvas_engine_services.h"
 #include "model/doc_record.h"
 #include "tests/chart/chart_objects_fixture.h"
 

@@ -17,7 +17,7 @@
 #include "core/keyed_store.h"
 #include "core/utilities.h"
 #include "model/doc_record.h"
-#include "model/canvas_engine_services.h"
+#include "objects/canvas_engine_services.h"
 #include "model/document_services.h"
 #include "model/front_sheet.h"
 #include "objects/object_list.h"

@@ -12,7 +12,7 @@
 #include "chart/current_chart.h"
 #include "core/core_vars.h"
 #include "core/keyed_store.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "objects/object_attributes.h"
 #include "platform/bytes.h"
 #include "tests/fakes/chart/chart_harness.h"

@@ -13,7 +13,7 @@
 #include "core/core_vars.h"
 #include "core/keyed_store.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/chart_utilities.h"
 #include "objects/doc_chart_list.h"
 #include "objects/object_attributes.h"

@@ -16,7 +16,7 @@
 #include "core/preferences.h"
 #include "core/symbol_table.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"

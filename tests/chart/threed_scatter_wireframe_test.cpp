@@ -21,7 +21,7 @@
 #include "draw/page_coords.h"
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdiplus/gdiplus.h"
 

@@ -9,7 +9,7 @@
 #include "core/pwmessages.h"
 #include "core/window_records.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/bytes.h"
 #include "platform/clock/clock.h"
 #include "platform/file/tempfile.h"

@@ -1,4 +1,5 @@
 #include "core/core_startup.h"
+#include "objects/core_init.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@
 #include "core/number_conversion.h"
 #include "core/preferences.h"
 #include "core/symbol_table.h"
-#include "draw/clipboard_formats.h"
+#include "objects/clipboard_formats.h"
 #include "objects/hit_port.h"
 #include "platform/bytes.h"
 #include "platform/mfc/exceptions.h"

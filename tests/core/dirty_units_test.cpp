@@ -4,7 +4,7 @@
 
 #include "core/current_records.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/bytes.h"
 #include "tests/fakes/core/fake_ports.h"
 #include "tests/fakes/model/recording_canvas.h"

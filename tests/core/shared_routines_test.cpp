@@ -7,7 +7,7 @@
 #include "core/date_fields.h"
 #include "core/decimal.h"
 #include "core/window_records.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/bytes.h"
 #include "platform/clock/clock.h"
 #include "platform/resources/resources.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/core_vars.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/track_data.h"
 #include "platform/bytes.h"
 #include "platform/clock/clock.h"

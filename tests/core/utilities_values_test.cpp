@@ -1,4 +1,5 @@
 #include "core/utilities.h"
+#include "objects/element_text_rect.h"
 
 #include <gtest/gtest.h>
 

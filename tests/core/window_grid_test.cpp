@@ -5,7 +5,7 @@
 
 #include "core/port_links.h"
 #include "core/window_records.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "tests/toolbox/drawing_fixture.h"
 
 namespace {

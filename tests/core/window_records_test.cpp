@@ -273,7 +273,7 @@ TEST_F(WindowRecordsTest, ControlsFollowTheWindowsActivationAndAreFoundByTheirRe
 TEST_F(WindowRecordsTest, DisposingAnObjectListClearsOnlyItsOwnReference) {
   static std::vector<Handle> disposed;
   disposed.clear();
-  SetObjectListDisposer([](Handle list, GrafPtr) {
+  const ObjectListDisposer installed = SetObjectListDisposer([](Handle list, GrafPtr) {
     disposed.push_back(list);
     pwml_DisposeHandle(list);
   });
@@ -286,7 +286,7 @@ TEST_F(WindowRecordsTest, DisposingAnObjectListClearsOnlyItsOwnReference) {
   EXPECT_EQ(WindowMessage(kWindowMsgDisposeObjectList, port, shown), 1);
   EXPECT_EQ(Record(port)->objectList, 0u);
   EXPECT_EQ(disposed, (std::vector<Handle>{other, shown}));
-  SetObjectListDisposer(nullptr);
+  SetObjectListDisposer(installed);
 }
 
 TEST_F(WindowRecordsTest, DisposeWindowRecord) {

@@ -11,7 +11,7 @@
 #include "document/serial_mem_file.h"
 #include "document/undo_mgr.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "objects/win_doc_bridge.h"
 #include "platform/bytes.h"
 #include "platform/file/memfile.h"

@@ -8,7 +8,7 @@
 #include "core/pwmessages.h"
 #include "document/undo_mgr.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "objects/win_doc_bridge.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"

@@ -1,4 +1,4 @@
-#include "draw/clipboard_formats.h"
+#include "objects/clipboard_formats.h"
 
 #include <gtest/gtest.h>
 

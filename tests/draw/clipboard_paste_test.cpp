@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "draw/clipboard_formats.h"
+#include "objects/clipboard_formats.h"
 #include "output/picture_conversion.h"
 #include "platform/bytes.h"
 #include "platform/clipboard/clipboard.h"

@@ -1,4 +1,4 @@
-#include "draw/gdiplus_objects.h"
+#include "objects/gdiplus_objects.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +9,13 @@
 #include "core/core_vars.h"
 #include "core/port_links.h"
 #include "draw/page_coords.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/blend_record.h"
 #include "objects/dashed_outline.h"
-#include "objects/draw_overrides.h"
+#include "draw/draw_overrides.h"
 #include "objects/object_list.h"
 #include "objects/picto_fill.h"
 #include "platform/bytes.h"

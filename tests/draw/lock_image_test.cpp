@@ -8,7 +8,7 @@
 
 #include "draw/output_flags.h"
 #include "draw/page_coords.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/gdi/gdi.h"
 #include "tests/toolbox/quickdraw_fixture.h"
 

@@ -13,7 +13,7 @@
 
 #include "draw/patterns.h"
 #include "draw/progress_reports.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "objects/kinds/arc_shape.h"
 #include "objects/kinds/point_pool.h"
 #include "objects/text_object.h"

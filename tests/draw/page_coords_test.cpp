@@ -5,8 +5,8 @@
 #include <climits>
 #include <cstring>
 
-#include "draw/screen_dpi.h"
-#include "model/window_record.h"
+#include "core/screen_dpi.h"
+#include "core/window_record.h"
 #include "toolbox/pwml.h"
 
 namespace {

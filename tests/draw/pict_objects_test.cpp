@@ -18,7 +18,7 @@
 #include "core/alerts.h"
 #include "core/core_vars.h"
 #include "draw/patterns.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "objects/kinds/arc_shape.h"
 #include "objects/kinds/picture.h"
 #include "objects/text_object.h"

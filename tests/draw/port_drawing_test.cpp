@@ -3,8 +3,8 @@
 #include <QRegion>
 
 #include "draw/page_coords.h"
-#include "draw/screen_dpi.h"
-#include "model/window_record.h"
+#include "core/screen_dpi.h"
+#include "core/window_record.h"
 #include "platform/messages/window.h"
 #include "tests/toolbox/quickdraw_fixture.h"
 #include "toolbox/pwml.h"

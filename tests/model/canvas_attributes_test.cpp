@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/font_services.h"
-#include "model/canvas_win_services.h"
+#include "objects/canvas_win_services.h"
 #include "model/current_graphics.h"
 #include "objects/object_blocks.h"
 #include "tests/model/canvas_fixture.h"

@@ -8,9 +8,9 @@
 
 #include "app/canvas_text_routines.h"
 #include "core/pwmessages.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "model/canvas.h"
-#include "model/canvas_text_services.h"
+#include "objects/canvas_text_services.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/kinds/picture.h"
 #include "objects/object_list.h"

@@ -1,4 +1,4 @@
-#include "model/canvas_services.h"
+#include "objects/canvas_services.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/font_services.h"
-#include "model/document_bridge.h"
-#include "objects/point_edit_mode.h"
+#include "core/document_bridge.h"
+#include "model/point_edit_mode.h"
 #include "platform/win32/types.h"
 #include "tests/fakes/model/recording_canvas.h"
 #include "tests/model/canvas_fixture.h"

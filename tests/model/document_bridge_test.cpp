@@ -1,4 +1,4 @@
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 
 #include <cstring>
 #include <string_view>

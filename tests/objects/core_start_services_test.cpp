@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/port_links.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/hit_port.h"
 #include "objects/picto_defaults.h"
 

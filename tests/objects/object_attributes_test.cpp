@@ -8,7 +8,7 @@
 #include "core/font_list.h"
 #include "core/port_links.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/locale/locale.h"

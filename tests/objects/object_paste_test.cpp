@@ -11,7 +11,7 @@
 #include "document/file_command.h"
 #include "draw/clipboard_paste_procs.h"
 #include "model/doc_record.h"
-#include "draw/clipboard_formats.h"
+#include "objects/clipboard_formats.h"
 #include "objects/chart_object_copy.h"
 #include "objects/object_blocks.h"
 #include "objects/object_moves.h"

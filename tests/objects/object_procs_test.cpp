@@ -8,7 +8,7 @@
 #include "app/program_install.h"
 #include "core/port_links.h"
 #include "core/pwmessages.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/kinds/bezier_shape.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"

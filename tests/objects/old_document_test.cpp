@@ -12,7 +12,7 @@
 #include "core/core_vars.h"
 #include "core/window_records.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/canvas_window.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/object_attributes.h"

@@ -8,7 +8,7 @@
 
 #include "core/core_vars.h"
 #include "core/utilities.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/chart_elements.h"
 #include "platform/bytes.h"
 #include "tests/fakes/model/recording_canvas.h"

@@ -10,7 +10,7 @@
 #include "platform/input/input.h"
 #include "core/window_records.h"
 #include "draw/page_coords.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/hit_test.h"
 #include "objects/object_attributes.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/pwmessages.h"
-#include "model/canvas_engine_services.h"
+#include "objects/canvas_engine_services.h"
 #include "objects/object_undo.h"
 #include "objects/freehand.h"
 #include "platform/clock/clock.h"

@@ -11,7 +11,7 @@
 #include "core/window_records.h"
 #include "draw/page_coords.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"

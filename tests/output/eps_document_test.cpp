@@ -19,7 +19,7 @@
 #include "core/utilities.h"
 #include "document/file_command.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "objects/kinds/box_shapes.h"
 #include "output/eps_document.h"
 #include "output/ps_font_names.h"

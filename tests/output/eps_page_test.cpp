@@ -19,7 +19,7 @@
 #include "core/font_services.h"
 #include "core/utilities.h"
 #include "draw/patterns.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/line_shapes.h"
 #include "objects/kinds/polygon_shapes.h"

@@ -9,7 +9,7 @@
 
 #include "core/core_vars.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "objects/kinds/pictographs.h"
 #include "objects/object_procs.h"
 #include "output/eps_document.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "draw/page_coords.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"

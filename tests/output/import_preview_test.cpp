@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "output/win_import.h"
 #include "platform/gdi/gdi.h"
 #include "platform/metafile/metafile.h"

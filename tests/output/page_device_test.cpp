@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/pwmessages.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "objects/kinds/chart_shapes.h"
 #include "objects/kinds/line_shapes.h"
 #include "objects/kinds/page_device.h"

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "draw/page_coords.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "objects/kinds/arc_shape.h"
 #include "objects/kinds/bezier_shape.h"
 #include "objects/kinds/box_shapes.h"

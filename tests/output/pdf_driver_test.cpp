@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"

@@ -25,7 +25,7 @@
 #include "document/file_command.h"
 #include "draw/patterns.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "output/pdf_driver.h"
 #include "output/pdf_fonts.h"
 #include "output/pdf_painter.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "objects/color_override.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"

@@ -2,7 +2,7 @@
 // copies stand where the screen shows them, inside the rectangle's clip.
 #include <gtest/gtest.h>
 
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "objects/kinds/box_shapes.h"
 #include "objects/kinds/pictographs.h"
 #include "objects/object_procs.h"

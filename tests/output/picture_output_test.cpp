@@ -14,7 +14,7 @@
 
 #include "core/window_records.h"
 #include "draw/page_coords.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "objects/kinds/epsf.h"
 #include "model/current_graphics.h"
 #include "objects/kinds/picture.h"

@@ -8,7 +8,7 @@
 #include "core/port_links.h"
 #include "objects/hdc_drawing.h"
 #include "draw/page_coords.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/window_dc.h"
 #include "tests/fakes/model/recording_canvas.h"

@@ -6,7 +6,7 @@
 #include "core/preferences.h"
 #include "core/core_vars.h"
 #include "core/window_records.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "output/print_record.h"
 #include "platform/bytes.h"
 #include "platform/screen/screen.h"

@@ -20,7 +20,7 @@
 #include "core/plain_label_measure.h"
 #include "core/text_run_list.h"
 #include "draw/glyph_outline_font.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "objects/chart_text_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"

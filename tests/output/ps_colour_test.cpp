@@ -7,7 +7,7 @@
 #include "core/core_vars.h"
 #include "draw/patterns.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "objects/object_attributes.h"
 #include "objects/picto_fill.h"
 #include "output/ps_colour.h"

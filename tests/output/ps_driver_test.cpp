@@ -11,7 +11,7 @@
 #include "core/pwmessages.h"
 #include "core/status.h"
 #include "core/core_vars.h"
-#include "model/canvas_win_services.h"
+#include "objects/canvas_win_services.h"
 #include "platform/registry/registry.h"
 #include "objects/kinds/write_status.h"
 #include "output/ps_driver.h"

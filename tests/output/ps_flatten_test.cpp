@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "output/ps_flatten.h"
 #include "tests/support/test_support.h"
 

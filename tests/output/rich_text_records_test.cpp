@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string>
 
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "objects/object_attributes.h"
 #include "output/export_flags.h"
 #include "output/ps_font_names.h"

@@ -9,7 +9,7 @@
 #include <QUrl>
 
 #include "model/canvas_editor_services.h"
-#include "model/canvas_text_services.h"
+#include "objects/canvas_text_services.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
 #include "platform/clipboard/clipboard.h"

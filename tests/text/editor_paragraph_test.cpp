@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QTextDocument>
 
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "model/canvas_editor_services.h"
 #include "platform/gdi/gdi.h"
 #include "tests/text/editor_fixture.h"

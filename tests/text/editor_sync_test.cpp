@@ -9,7 +9,7 @@
 #include <QUrl>
 
 #include "core/font_services.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "platform/codepage/codepage.h"
 #include "platform/locale/locale.h"
 #include "platform/richedit/rich_formats.h"

@@ -11,7 +11,7 @@
 #include "core/font_list.h"
 #include "core/font_services.h"
 #include "core/port_links.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "tests/support/test_support.h"
 #include "text/fonts/font_manager.h"
 #include "text/fonts/font_map.h"

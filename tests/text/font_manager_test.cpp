@@ -7,7 +7,7 @@
 
 #include "core/render_flags.h"
 #include "core/utilities.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "objects/object_attributes.h"
 #include "platform/bytes.h"
 #include "platform/fonts/fonts.h"

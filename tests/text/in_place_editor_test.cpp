@@ -13,7 +13,7 @@
 #include <QWindow>
 
 #include "core/font_services.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "platform/richedit/rich_formats.h"
 #include "platform/richedit/rtf_reader.h"
 #include "tests/text/editor_fixture.h"

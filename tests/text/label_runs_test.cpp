@@ -8,7 +8,7 @@
 
 #include "core/core_vars.h"
 #include "core/font_services.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "objects/object_attributes.h"
 #include "platform/bytes.h"
 #include "tests/text/font_fixture.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/utilities.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "tests/text/font_fixture.h"
 #include "text/styled/line_breaking.h"
 #include "text/styled/styled_layout.h"

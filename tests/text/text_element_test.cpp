@@ -26,7 +26,7 @@
 #include "model/current_graphics.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "objects/hit_test.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "tests/fakes/core/fake_ports.h"
 #include "tests/fakes/model/recording_canvas.h"
 #include "tests/text/bullet_fixture.h"
@@ -36,7 +36,8 @@
 #include "text/styled/styled_edit.h"
 #include "platform/input/input.h"
 #include "core/utilities.h"
-#include "model/canvas_text_services.h"
+#include "objects/element_text_rect.h"
+#include "objects/canvas_text_services.h"
 #include "text/rtf/rich_text_object.h"
 
 namespace {

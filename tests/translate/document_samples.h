@@ -14,7 +14,7 @@
 #include "chart/current_chart.h"
 #include "core/keyed_store.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/doc_chart_list.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"

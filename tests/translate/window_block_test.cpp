@@ -7,7 +7,7 @@
 
 #include "core/status.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/bytes.h"
 #include "platform/file/memfile.h"
 #include "tests/translate/drawing_samples.h"

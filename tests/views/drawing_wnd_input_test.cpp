@@ -22,7 +22,7 @@
 #include "draw/page_coords.h"
 #include "model/canvas.h"
 #include "model/chart_request_services.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/canvas_window.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"

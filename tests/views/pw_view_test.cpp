@@ -16,7 +16,7 @@
 #include "platform/mfc/frame_wnd.h"
 #include "core/port_links.h"
 #include "core/pwmessages.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "model/canvas.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/widget_window.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/port_links.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "model/canvas.h"
 #include "platform/bytes.h"
 #include "platform/messages/window.h"

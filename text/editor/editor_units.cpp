@@ -7,7 +7,7 @@
 #include "core/font_services.h"
 #include "core/port_links.h"
 #include "draw/pen_colour.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/gdi/gdi.h"
 #include "platform/locale/locale.h"
 

@@ -10,7 +10,7 @@
 #include "core/utilities.h"
 #include "draw/page_coords.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "objects/kinds/symbol_series.h"
 #include "objects/object_blocks.h"
 #include "objects/object_list.h"

@@ -6,6 +6,7 @@
 
 #include "core/numeric_helpers.h"
 #include "core/utilities.h"
+#include "objects/element_text_rect.h"
 #include "draw/page_coords.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"

@@ -6,6 +6,7 @@
 #include "core/pwmessages.h"
 #include "draw/styled_line_height.h"
 #include "core/utilities.h"
+#include "objects/element_text_rect.h"
 #include "core/window_records.h"
 #include "draw/page_coords.h"
 #include "objects/kinds/box_shapes.h"

@@ -6,7 +6,7 @@
 
 #include "core/status.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/bytes.h"
 #include "platform/codepage/codepage.h"
 #include "translate/records/document_blocks.h"

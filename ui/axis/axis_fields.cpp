@@ -10,7 +10,7 @@
 #include "core/number_conversion.h"
 #include "core/port_links.h"
 #include "model/canvas.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "ui/axis/axis_sheet.h"
 #include "ui/axis/axis_units.h"
 #include "document/chart_windows.h"

@@ -5,7 +5,7 @@
 
 #include "core/port_links.h"
 #include "draw/window_palette.h"
-#include "draw/gdiplus_objects.h"
+#include "objects/gdiplus_objects.h"
 #include "platform/gdi/gdi.h"
 #include "toolbox/ports.h"
 

@@ -20,7 +20,7 @@
 #include "ui/controls/bar_notices.h"
 #include "ui/controls/bar_tips.h"
 #include "ui/controls/menu_button.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "platform/messages/queue.h"
 #include "ui/controls/pw_context_menu.h"
 #include "ui/controls/zoom_edit.h"

@@ -17,7 +17,7 @@
 
 #include "core/intl_data_mgr.h"
 #include "core/pwmessages.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "platform/input/input.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/timers.h"

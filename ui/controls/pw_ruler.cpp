@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "draw/page_coords.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "model/canvas.h"
 #include "platform/fonts/fonts.h"
 #include "platform/gdi/gdi.h"

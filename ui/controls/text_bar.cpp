@@ -27,7 +27,7 @@
 #include "data/cell_info.h"
 #include "model/canvas.h"
 #include "model/canvas_offscreen_seam.h"
-#include "model/canvas_services.h"
+#include "objects/canvas_services.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/fonts/fonts.h"

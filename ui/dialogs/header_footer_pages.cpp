@@ -8,7 +8,7 @@
 #include "core/font_services.h"
 #include "core/image_list_loading.h"
 #include "core/pwmessages.h"
-#include "model/canvas_services.h"
+#include "objects/canvas_services.h"
 #include "platform/fonts/fonts.h"
 #include "platform/gdi/gdi.h"
 #include "platform/messages/window.h"

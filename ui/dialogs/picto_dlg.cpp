@@ -11,7 +11,7 @@
 #include "core/port_links.h"
 #include "model/canvas.h"
 #include "model/canvas_gworld.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "objects/kinds/pictograph_sample.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/core_vars.h"
-#include "draw/gdiplus_objects.h"
+#include "objects/gdiplus_objects.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"

@@ -12,7 +12,7 @@
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
 #include "model/current_graphics.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/kinds/line_shapes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"

@@ -13,7 +13,7 @@
 #include "core/port_links.h"
 #include "core/pwmessages.h"
 #include "draw/window_palette.h"
-#include "draw/gdiplus_objects.h"
+#include "objects/gdiplus_objects.h"
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
 #include "objects/object_list.h"

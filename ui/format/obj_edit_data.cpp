@@ -7,7 +7,7 @@
 
 #include "core/port_links.h"
 #include "core/pwmessages.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_procs.h"
 #include "platform/bytes.h"
 #include "platform/clock/clock.h"

@@ -11,7 +11,7 @@
 
 #include "core/port_links.h"
 #include "core/pwmessages.h"
-#include "draw/gdiplus_objects.h"
+#include "objects/gdiplus_objects.h"
 #include "model/current_graphics.h"
 #include "platform/gdiplus/gdiplus.h"
 #include "platform/messages/window.h"

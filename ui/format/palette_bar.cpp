@@ -19,7 +19,7 @@
 #include "core/pwmessages.h"
 #include "grid/data_wind.h"
 #include "platform/win32/richedit.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "objects/object_list.h"
 #include "platform/input/input.h"
 #include "platform/messages/queue.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "draw/gdiplus_objects.h"
+#include "objects/gdiplus_objects.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/messages/window.h"

@@ -10,7 +10,7 @@
 #include "core/pwmessages.h"
 #include "draw/pen_colour.h"
 #include "model/canvas.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/messages/window.h"

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "platform/win32/types.h"
 #include "toolbox/quickdraw.h"
 #include "ui/format/palette_button.h"

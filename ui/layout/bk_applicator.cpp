@@ -14,7 +14,7 @@
 #include "core/pwmessages.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/bytes.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"

@@ -16,7 +16,7 @@
 #include "document/pw_doc.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/canvas_window.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"

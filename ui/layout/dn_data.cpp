@@ -6,7 +6,7 @@
 #include <QPixmap>
 
 #include "core/pwmessages.h"
-#include "draw/clipboard_formats.h"
+#include "objects/clipboard_formats.h"
 #include "platform/input/input.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/messages/window.h"

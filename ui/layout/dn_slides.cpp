@@ -10,7 +10,7 @@
 #include "document/pw_doc.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/bytes.h"
 #include "platform/messages/window.h"
 #include "platform/resources/string_table.h"

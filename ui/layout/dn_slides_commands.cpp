@@ -14,7 +14,7 @@
 #include "model/canvas.h"
 #include "model/doc_record.h"
 #include "objects/win_doc_bridge.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "objects/object_paste.h"
 #include "objects/selection.h"

@@ -17,7 +17,7 @@
 #include <QToolTip>
 
 #include "core/image_list_loading.h"
-#include "draw/clipboard_formats.h"
+#include "objects/clipboard_formats.h"
 #include "platform/clipboard/clipboard.h"
 #include "core/pwmessages.h"
 #include "platform/messages/control_window.h"

@@ -5,7 +5,7 @@
 #include "draw/window_palette.h"
 #include "model/canvas.h"
 #include "model/canvas_offscreen_seam.h"
-#include "model/canvas_win_services.h"
+#include "objects/canvas_win_services.h"
 #include "platform/gdi/gdi.h"
 #include "ui/layout/lyt_doc.h"
 

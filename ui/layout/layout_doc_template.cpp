@@ -6,7 +6,7 @@
 
 #include <QCoreApplication>
 
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "platform/mfc/wait_cursor.h"
 #include "platform/profile/classes_root.h"
 #include "platform/profile/profile.h"

@@ -13,7 +13,7 @@
 #include <QWindow>
 
 #include "app/pw_app.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "objects/win_doc_bridge.h"
 #include "document/pw_doc.h"
 #include "platform/mfc/cmd_target.h"

@@ -18,7 +18,7 @@
 #include "core/utilities.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "output/progress_window_maker.h"

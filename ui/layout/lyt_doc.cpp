@@ -16,7 +16,7 @@
 #include "draw/page_coords.h"
 #include "model/canvas.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "objects/win_doc_bridge.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"

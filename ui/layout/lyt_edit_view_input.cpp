@@ -9,13 +9,13 @@
 #include <QWidget>
 
 #include "core/pwmessages.h"
-#include "draw/clipboard_formats.h"
+#include "objects/clipboard_formats.h"
 #include "model/canvas.h"
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/input/input.h"
 #include "platform/messages/window.h"

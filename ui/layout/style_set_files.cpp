@@ -7,7 +7,7 @@
 #include "core/core_vars.h"
 #include "document/stream_base.h"
 #include "model/canvas.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "platform/bytes.h"
 #include "platform/file/memfile.h"
 #include "platform/file/safe_file.h"

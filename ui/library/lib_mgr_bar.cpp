@@ -18,7 +18,7 @@
 #include "core/core_vars.h"
 #include "core/intl_data_mgr.h"
 #include "core/port_links.h"
-#include "draw/clipboard_formats.h"
+#include "objects/clipboard_formats.h"
 #include "platform/clipboard/clipboard.h"
 #include "model/canvas.h"
 #include "draw/page_coords.h"

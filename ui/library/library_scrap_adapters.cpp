@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "model/shared_routines.h"
-#include "draw/clipboard_formats.h"
-#include "model/canvas_win_services.h"
+#include "objects/clipboard_formats.h"
+#include "objects/canvas_win_services.h"
 #include "objects/mouse_editing_seam.h"
 #include "objects/object_blocks.h"
 #include "objects/object_list.h"

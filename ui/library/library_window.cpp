@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/window_records.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/bytes.h"
 #include "toolbox/events.h"
 #include "ui/library/library_format.h"

@@ -18,7 +18,7 @@
 #include "chart/gathered_data.h"
 #include "core/core_vars.h"
 #include "core/port_links.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/kinds/table_record_cache.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"

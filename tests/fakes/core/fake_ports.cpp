@@ -2,7 +2,7 @@
 
 #include "core/pwmessages.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/bytes.h"
 #include "platform/messages/window.h"
 

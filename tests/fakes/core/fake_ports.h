@@ -6,7 +6,7 @@
 
 #include "core/port_links.h"
 #include "model/canvas.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "platform/win32/types.h"
 #include "toolbox/pwml.h"
 

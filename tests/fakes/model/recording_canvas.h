@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "tests/fakes/model/windowless_canvas.h"
 
 namespace pwfake {

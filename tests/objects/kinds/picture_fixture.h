@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "objects/kinds/picture.h"
 #include "objects/kinds/picture_services.h"
 #include "objects/kinds/placed_pdf.h"

@@ -14,7 +14,7 @@
 #include "document/byte_order.h"
 #include "draw/pen_colour.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "output/port_color_table.h"

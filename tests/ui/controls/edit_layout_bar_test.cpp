@@ -19,7 +19,7 @@
 
 #include "core/pwmessages.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/bytes.h"
 #include "toolbox/pwml.h"
 #include "platform/input/input.h"

@@ -17,7 +17,7 @@
 #include "model/canvas.h"
 #include "model/chart_request_services.h"
 #include "model/overlay_settings.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "tests/app/chart_clicks_live.h"

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "core/port_links.h"
-#include "model/canvas_win.h"
-#include "model/window_record.h"
+#include "objects/canvas_win.h"
+#include "core/window_record.h"
 #include "platform/bytes.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"

@@ -7,7 +7,7 @@
 #include "core/core_vars.h"
 #include "core/port_links.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/bytes.h"
 #include "platform/resources/resources.h"
 #include "tests/fakes/core/fake_ports.h"

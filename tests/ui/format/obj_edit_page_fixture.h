@@ -25,7 +25,7 @@
 #include "core/port_links.h"
 #include "draw/patterns.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/bytes.h"
 #include "platform/profile/profile.h"
 #include "platform/uisink/uisink.h"

@@ -10,7 +10,7 @@
 #include "draw/patterns.h"
 #include "model/doc_record.h"
 #include "core/port_links.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/bytes.h"
 #include "tests/fakes/core/fake_ports.h"
 #include "tests/ui/format/palette_fixture.h"

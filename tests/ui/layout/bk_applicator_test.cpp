@@ -23,7 +23,7 @@
 #include "model/doc_record.h"
 #include "objects/win_doc_bridge.h"
 #include "objects/object_list.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/bytes.h"
 #include "platform/messages/dispatch.h"
 #include "platform/messages/queue.h"

@@ -19,7 +19,7 @@
 #include <QWidget>
 
 #include "app/pw_app.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "model/canvas.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"

@@ -9,7 +9,7 @@
 #include "model/shared_routines.h"
 #include "draw/output_flags.h"
 #include "draw/page_coords.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/object_procs.h"
 #include "tests/ui/layout/lyt_doc_fixture.h"

@@ -7,8 +7,8 @@
 
 #include "chart/chart_object_info.h"
 #include "core/keyed_store.h"
-#include "draw/clipboard_formats.h"
-#include "model/canvas_win_services.h"
+#include "objects/clipboard_formats.h"
+#include "objects/canvas_win_services.h"
 #include "model/doc_record.h"
 #include "objects/doc_chart_list.h"
 #include "objects/mouse_editing_seam.h"

@@ -13,7 +13,7 @@
 #include "chart/chart_settings_store.h"
 #include "data/cell_table.h"
 #include "model/canvas.h"
-#include "model/canvas_win_services.h"
+#include "objects/canvas_win_services.h"
 #include "model/doc_record.h"
 #include "objects/doc_chart_list.h"
 #include "objects/kinds/pictographs.h"

@@ -1,3 +1,5 @@
+#include "objects/canvas_thumbnail.h"
+
 #include <QFile>
 #include <QImage>
 #include <QImageWriter>
@@ -13,9 +15,9 @@
 #include "draw/offscreen.h"
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 #include "model/current_graphics.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
 #include "objects/selection.h"

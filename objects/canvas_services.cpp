@@ -1,4 +1,4 @@
-#include "model/canvas_services.h"
+#include "objects/canvas_services.h"
 
 #include <algorithm>
 

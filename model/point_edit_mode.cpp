@@ -1,4 +1,4 @@
-#include "objects/point_edit_mode.h"
+#include "model/point_edit_mode.h"
 
 namespace {
 int16_t gPointEditMode = kPointEditNone;

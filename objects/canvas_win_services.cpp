@@ -1,4 +1,4 @@
-#include "model/canvas_win_services.h"
+#include "objects/canvas_win_services.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "draw/screen_dpi.h"
+#include "core/screen_dpi.h"
 
 #include "core/window_records.h"
 

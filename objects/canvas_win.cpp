@@ -1,4 +1,4 @@
-#include "model/canvas_win.h"
+#include "objects/canvas_win.h"
 
 #include <cstring>
 #include <exception>
@@ -13,14 +13,14 @@
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "core/window_records.h"
-#include "draw/clipboard_formats.h"
+#include "objects/clipboard_formats.h"
 #include "draw/page_coords.h"
-#include "model/canvas_engine_services.h"
-#include "model/canvas_win_services.h"
+#include "objects/canvas_engine_services.h"
+#include "objects/canvas_win_services.h"
 #include "model/data_link.h"
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/text_object.h"
 #include "objects/canvas_window.h"
 #include "objects/object_attributes.h"

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "draw/doc_color_table.h"
 #include "draw/gdiplus_attributes.h"
 #include "draw/gdiplus_paths.h"
 #include "core/page_point_rect.h"
@@ -35,9 +36,6 @@ class DocColorContext {
   GdipColorContext ctx_;
 };
 
-// The document colour table of the port's window, else of the current document; nil when
-// neither has one.
-CTabHandle GetDocColorTableForPort(GrafPtr port);
 // The window's zoom (numerator / denominator); 1 without a window record or a usable zoom.
 float GetPortZoom(GrafPtr port);
 

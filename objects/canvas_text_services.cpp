@@ -1,9 +1,9 @@
-#include "model/canvas_text_services.h"
+#include "objects/canvas_text_services.h"
 
 #include <algorithm>
 
 #include "core/window_records.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/utilities.h"
 #include "core/window_records.h"
 #include "draw/page_coords.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/mouse_editing_seam.h"
 #include "objects/object_attributes.h"

@@ -1,4 +1,4 @@
-#include "model/canvas_engine_services.h"
+#include "objects/canvas_engine_services.h"
 
 #include <vector>
 

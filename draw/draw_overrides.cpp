@@ -1,4 +1,4 @@
-#include "objects/draw_overrides.h"
+#include "draw/draw_overrides.h"
 
 #include <algorithm>
 

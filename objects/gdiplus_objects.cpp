@@ -1,4 +1,4 @@
-#include "draw/gdiplus_objects.h"
+#include "objects/gdiplus_objects.h"
 
 #include <algorithm>
 #include <memory>
@@ -9,10 +9,10 @@
 #include "draw/pen_colour.h"
 #include "model/current_graphics.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/blend_record.h"
 #include "objects/dashed_outline.h"
-#include "objects/draw_overrides.h"
+#include "draw/draw_overrides.h"
 #include "objects/object_list.h"
 #include "objects/picto_fill.h"
 #include "platform/bytes.h"
@@ -103,12 +103,6 @@ DocColorContext::DocColorContext(CTabHandle table) {
   }
   ctx_.colorIndexOverride = gColorIndexOverride;
   ctx_.blend = &gBlendRecord;
-}
-
-CTabHandle GetDocColorTableForPort(GrafPtr port) {
-  if (const WindowRecord* w = PortWindow(port))
-    if (CTabHandle t = TableOfDoc(pwbytes::FromSlot<char*>(w->docRecord))) return t;
-  return TableOfDoc(GetCurrentDocRecord());
 }
 
 float GetPortZoom(GrafPtr port) {

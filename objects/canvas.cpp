@@ -13,7 +13,7 @@
 #include "core/window_records.h"
 #include "draw/page_coords.h"
 #include "draw/pen_colour.h"
-#include "model/canvas_engine_services.h"
+#include "objects/canvas_engine_services.h"
 #include "objects/chart_elements.h"
 #include "objects/kinds/bezier_shape.h"
 #include "objects/kinds/polygon_shapes.h"
@@ -21,21 +21,19 @@
 #include "objects/object_undo.h"
 #include "objects/page_click.h"
 #include "model/canvas_gworld.h"
-#include "model/canvas_services.h"
+#include "objects/canvas_services.h"
 #include "model/doc_record.h"
-#include "model/document_bridge.h"
+#include "core/document_bridge.h"
 #include "model/document_services.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
-#include "objects/point_edit_mode.h"
+#include "model/point_edit_mode.h"
 #include "platform/bytes.h"
 #include "platform/messages/window.h"
 #include "platform/win32/muldiv.h"
 
 namespace {
 
-CPWCanvas* gCurrentCanvas = nullptr;
-CPWCanvas* gLastActiveCanvas = nullptr;
 ObjectAttributes gDefaultAttributes{};
 TextStyle gDefaultTextStyle{};
 bool gDefaultsFilled = false;
@@ -161,85 +159,6 @@ int16_t ZoomPercentOf(double factor) { return int16_t(std::clamp(std::trunc(fact
 
 }  // namespace
 
-// ---- CPWGraphic ----
-
-CPWGraphic::CPWGraphic(CPWGraphic* after, CPWGraphic* before) {
-  if (after) {
-    after->InsertAfter(this);
-  } else if (before) {
-    before->InsertBefore(this);
-  }
-}
-
-CPWGraphic::~CPWGraphic() { Unlink(); }
-
-CPWGraphic& CPWGraphic::operator=(const CPWGraphic& other) {
-  prev = other.prev;
-  next = other.next;
-  return *this;
-}
-
-void CPWGraphic::InsertAfter(CPWGraphic* node) {
-  if (!node || node == this) return;
-  node->prev = this;
-  node->next = next;
-  if (next) next->prev = node;
-  next = node;
-}
-
-void CPWGraphic::InsertBefore(CPWGraphic* node) {
-  if (!node || node == this) return;
-  node->next = this;
-  node->prev = prev;
-  if (prev) prev->next = node;
-  prev = node;
-}
-
-void CPWGraphic::Unlink() {
-  // A member-by-member copy holds its original's links without being in the chain: it must not
-  // touch the neighbours.
-  if (prev && prev->next == this) prev->next = next;
-  if (next && next->prev == this) next->prev = prev;
-  prev = next = nullptr;
-}
-
-CPWGraphic* CPWGraphic::SetNext(CPWGraphic* node) {
-  CPWGraphic* old = next;
-  next = node;
-  return old;
-}
-
-CPWGraphic* CPWGraphic::SetPrev(CPWGraphic* node) {
-  CPWGraphic* old = prev;
-  prev = node;
-  return old;
-}
-
-CPWGraphic* CPWGraphic::IsAlone() { return !prev && !next ? this : nullptr; }
-CPWGraphic* CPWGraphic::IsFirst() { return !prev ? this : nullptr; }
-CPWGraphic* CPWGraphic::IsLast() { return !next ? this : nullptr; }
-CPWGraphic* CPWGraphic::IsPrevOf(const CPWGraphic* node) { return next && next == node ? this : nullptr; }
-CPWGraphic* CPWGraphic::IsNextOf(const CPWGraphic* node) { return prev && prev == node ? this : nullptr; }
-
-void CPWGraphic::DeleteAllBefore() {
-  while (prev) {
-    CPWGraphic* farthest = prev;
-    while (farthest->prev) farthest = farthest->prev;
-    delete farthest;
-  }
-}
-
-void CPWGraphic::DeleteAllAfter() {
-  while (next) {
-    CPWGraphic* farthest = next;
-    while (farthest->next) farthest = farthest->next;
-    delete farthest;
-  }
-}
-
-void CPWGraphic::DeletePrev() { delete prev; }
-void CPWGraphic::DeleteNext() { delete next; }
-
 // ---- construction ----
 
 CPWCanvas::CPWCanvas() {
@@ -252,9 +171,9 @@ CPWCanvas::CPWCanvas() {
 
 CPWCanvas::~CPWCanvas() {
   if (GetCanvasGWorld()) DisposeCanvasGWorld();
-  if (gLastActiveCanvas == this) gLastActiveCanvas = nullptr;
+  if (GetLastActiveCanvas() == this) SetLastActiveCanvas(nullptr);
   // A canvas destroyed without taking its port down first must not stay current.
-  if (gCurrentCanvas == this) gCurrentCanvas = nullptr;
+  if (GetCurrentCanvas() == this) SetCurrentCanvas(nullptr);
   ToolboxShutdown();
 }
 
@@ -269,37 +188,6 @@ void CPWCanvas::RefreshSelection() {
 
 // ---- free functions ----
 
-CPWCanvas* GetCurrentCanvas() { return gCurrentCanvas; }
-
-CPWCanvas* SetCurrentCanvas(CPWCanvas* canvas) {
-  CPWCanvas* old = gCurrentCanvas;
-  gCurrentCanvas = canvas;
-  return old;
-}
-
-CPWCanvas* GetLastActiveCanvas() { return gLastActiveCanvas; }
-
-bool IsCanvasPortLive(CPWCanvas* canvas) {
-  if (!canvas) return false;
-  const HWND window = canvas->GetWindowHandle();
-  if (!window) return false;
-  const GrafPtr port = canvas->GetPort();
-  return port && GetNativeWindowPort(window) == port;
-}
-
-bool IsCanvasValid(CPWCanvas* canvas) {
-  return canvas && pwmessages::IsWindow(canvas->GetWindowHandle()) && IsCanvasPortLive(canvas);
-}
-
-Handle GetCanvasDocRecord(CPWCanvas* canvas) {
-  const WindowRecord* w = canvas ? RecordOf(canvas->GetPort()) : nullptr;
-  return w ? H(w->docRecord) : nullptr;
-}
-
-PWDocumentBridge* GetCanvasDocBridge(CPWCanvas* canvas) { return GetDocRecordBridge(GetCanvasDocRecord(canvas)); }
-
-void* GetSpecSource(CPWCanvas* canvas) { return canvas ? canvas->specSource : nullptr; }
-
 int32_t SetDocReadFlag(int32_t flag) { return std::exchange(gDocReadFlag, flag); }
 int32_t GetDocReadFlag() { return gDocReadFlag; }
 int32_t SetCanvasReadFlag(int32_t flag) { return std::exchange(gCanvasReadFlag, flag); }
@@ -313,8 +201,8 @@ bool GetRegenerateAfterReadRequest() { return gRegenerateAfterRead; }
 void OnPrinterSettingsChanged() { ClearCachedPrinterValues(); }
 
 void ResetCanvasState() {
-  gCurrentCanvas = nullptr;
-  gLastActiveCanvas = nullptr;
+  SetCurrentCanvas(nullptr);
+  SetLastActiveCanvas(nullptr);
   gDefaultAttributes = ObjectAttributes{};
   gDefaultTextStyle = TextStyle{};
   gDefaultsFilled = false;
@@ -331,10 +219,10 @@ void ResetCanvasState() {
 
 CPWCanvas* CPWCanvas::MakeCurrent(int16_t becomeActive) {
   if (!port) return nullptr;
-  CPWCanvas* previous = gCurrentCanvas;
+  CPWCanvas* previous = GetCurrentCanvas();
   PortScope scope(nullptr);
   if (becomeActive) {
-    CPWCanvas* last = gLastActiveCanvas;
+    CPWCanvas* last = GetLastActiveCanvas();
     if (last && last != this && IsCanvasPortLive(last) && HasSelectionRecord(last->GetPort())) {
       GrafPtr lastPort = last->GetPort();
       pwml_MacSetPort(lastPort);
@@ -342,11 +230,11 @@ CPWCanvas* CPWCanvas::MakeCurrent(int16_t becomeActive) {
       const Rect whole = lastPort->portRect;
       last->InvalidateCanvasRect(&whole);
     }
-    gLastActiveCanvas = this;
+    SetLastActiveCanvas(this);
   }
   if (previous == this && GetCurrentCanvasPort() == port) return this;
   pwml_MacSetPort(port);
-  gCurrentCanvas = this;
+  SetCurrentCanvas(this);
   SetCurrentCanvasPort(port);
   Handle doc = GetCanvasDocRecord(this);
   if (doc && *doc && !gCanvasReadFlag && !DocRecordOf(doc)->chartInfoStore) {
@@ -355,7 +243,7 @@ CPWCanvas* CPWCanvas::MakeCurrent(int16_t becomeActive) {
     RebuildChartInfos(doc);
     pwml_HSetState(doc, state);
   }
-  if (gLastActiveCanvas == this) RefreshSelection();
+  if (GetLastActiveCanvas() == this) RefreshSelection();
   return previous;
 }
 
@@ -550,7 +438,7 @@ int32_t CPWCanvas::PaintBackground(HDC dc, const Rect* rect) {
   if (gCanvasReadFlag) return 0;
   if (!port) return paramErr;
   if (!HasSelectionRecord(port)) return nilHandleErr;
-  if (gCurrentCanvas != this) MakeCurrent(0);
+  if (GetCurrentCanvas() != this) MakeCurrent(0);
   if (WindowRecord* w = RecordOf(port)) w->currentDC = dc;
   Rect subView{};
   GetSubViewRect(port, &subView, false);
@@ -745,7 +633,7 @@ int32_t CPWCanvas::SetCurrentElementPictureFill(Handle picture, int16_t flags) {
 
 int32_t CPWCanvas::HandleMouseDown(Point point, int16_t tool, int16_t noSelect) {
   if (!port) return 0;
-  if (gCurrentCanvas != this) MakeCurrent(1);
+  if (GetCurrentCanvas() != this) MakeCurrent(1);
   UpdateEventModifiers();
   gLastClickPoint = point;
   PortScope scope(port);

@@ -1,4 +1,4 @@
-#include "draw/clipboard_formats.h"
+#include "objects/clipboard_formats.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "model/shared_routines.h"
 #include "core/utilities.h"
 #include "model/canvas.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "core/port_links.h"
 #include "objects/canvas_window.h"
 #include "objects/object_list.h"
