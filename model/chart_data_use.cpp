@@ -9,7 +9,7 @@
 #include "core/status.h"
 #include "model/data_link.h"
 #include "model/doc_record.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "platform/bytes.h"
 
 namespace {

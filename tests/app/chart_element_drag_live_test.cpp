@@ -25,7 +25,7 @@
 #include "document/pw_doc_template.h"
 #include "draw/page_coords.h"
 #include "model/canvas.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/messages/dispatch.h"
