@@ -34,12 +34,9 @@ class LiveTextPageTest : public LivePageTest {
     frame->GetPaletteBar()->SetCurrentTool(tool);
     Settle();
   }
+  // A press and, while the canvas tracks it, the release at the same point.
   void Click(QPoint at) {
-    QWidget* widget = Wnd()->GetWidget();
-    QTest::mouseMove(widget, at);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
-    QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
-    pwmessages::DispatchWaiting();
+    pwtest::ClickWhileTracked(Wnd()->GetWidget(), at);
     Settle();
   }
   CPWCanvasWin* Canvas() { return dynamic_cast<CPWCanvasWin*>(Wnd()->GetCanvas()); }
