@@ -32,38 +32,6 @@ const QString kAxes = QStringLiteral("軸");
 
 class ChartMenuLive : public pwtest::StartedProgramMenus {
  protected:
-  Handle List() {
-    GrafPtr port = Wnd()->GetCanvas()->GetPort();
-    WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
-    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
-  }
-  // Clicks the first chart object of the type a little below its top middle (its title or
-  // plot, never a neighbour's); its chart id, 0 when there is none.
-  int16_t ClickChartOfType(int type) {
-    CPWCanvas* canvas = Wnd()->GetCanvas();
-    const ObjectListHeader* h = ObjectListHeaderOf(List());
-    const int16_t capacity = h ? h->capacity : 0;
-    for (int16_t i = 0; i < capacity; ++i) {
-      // The record is copied out: the chart type's lookup may move the list.
-      const ObjectRecord* at = ObjectRecordAt(List(), i);
-      if (!at) continue;
-      const ObjectRecord r = *at;
-      if (r.kind == kKindFreeSlot || r.chartId <= 0 || canvas->GetChartTypeOfChart(r.chartId) != type) continue;
-      const int16_t id = r.chartId;
-      const LPoint middle{r.bounds.top + (r.bounds.bottom - r.bounds.top) / 4, (r.bounds.left + r.bounds.right) / 2};
-      Point p{}, empty{};
-      LPtToPt(canvas->GetPort(), middle, &p, Point{0, 0});
-      // A click on empty page first, below every chart, takes the saved selection away.
-      LPtToPt(canvas->GetPort(), LPoint{700 * 256, 300 * 256}, &empty, Point{0, 0});
-      QWidget* widget = Wnd()->GetWidget();
-      QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(empty.h, empty.v));
-      Pump();
-      QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(p.h, p.v));
-      Pump();
-      return id;
-    }
-    return 0;
-  }
   // Sets or clears the chart's overlay flag in its main record, as the overlay dialog leaves it.
   void SetOverlayFlag(int16_t chartId, bool on) {
     CPWCanvas* canvas = Wnd()->GetCanvas();

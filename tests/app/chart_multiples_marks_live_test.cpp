@@ -53,11 +53,6 @@ class ChartMultiplesMarks : public pwtest::GalleryChartLive {
       for (int16_t e : Indices(CellElements(c))) n += (ObjectRecordAt(CellElements(c), e)->flags & kObjSelected) != 0;
     return n;
   }
-  QPoint At(LPoint l) {
-    Point p{};
-    LPtToPt(Port(), l, &p, Point{0, 0});
-    return QPoint(p.h, p.v);
-  }
   QImage Shown() { return pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->copy(); }
   QImage Repainted() {
     pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);

@@ -96,11 +96,6 @@ class ChartResizeLive : public pwtest::GalleryChartLive {
       Pump();
     }
   }
-  QPoint At(LPoint l) {
-    Point p{};
-    LPtToPt(Port(), l, &p, Point{0, 0});
-    return QPoint(p.h, p.v);
-  }
   LRect Bounds(int16_t index) { return ObjectRecordAt(List(), index)->bounds; }
   // The bounds grown by dh at the right and dv at the bottom, as the layout resizes an object.
   static LRect Grown(LRect b, int32_t dv, int32_t dh) { return LRect{b.top, b.left, b.bottom + dv, b.right + dh}; }
