@@ -188,6 +188,20 @@ inline QPoint PagePoint(CDrawingWnd* wnd, LPoint l) {
   return QPoint(p.h, p.v);
 }
 
+// DragWhileTracked, returning once the release was sent (the program's tracking loop, when it
+// runs one, has then taken every step) and the loop is idle; false when the release never came.
+inline bool DragUntilReleased(QWidget* widget, QPoint from, std::vector<QPoint> path,
+                              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  auto released = std::make_shared<bool>(false);
+  const size_t release = path.size();
+  DragWhileTracked(widget, from, std::move(path), modifiers, [released, release](size_t step) {
+    if (step == release) *released = true;
+  });
+  const bool done = PumpUntil([released] { return *released; });
+  PumpUntilIdle();
+  return done;
+}
+
 // A press at the point and, once the canvas's own tracking loop has polled the mouse (or the
 // window took the press by its messages), the release there; true when the release was sent.
 inline bool ClickWhileTracked(QWidget* widget, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -480,10 +494,7 @@ class LiveProgram {
   bool ClickPage(QPoint at) { return ClickWhileTracked(Wnd()->GetWidget(), at); }
   // A press at from; the moves half way and to to and the release there arrive while the canvas
   // tracks the drag.
-  void DragPage(QPoint from, QPoint to) {
-    DragWhileTracked(Wnd()->GetWidget(), from, {(from + to) / 2, to});
-    PumpUntilIdle();
-  }
+  bool DragPage(QPoint from, QPoint to) { return DragUntilReleased(Wnd()->GetWidget(), from, {(from + to) / 2, to}); }
   // A click on empty page below every chart (taking the selection away), then on the first chart
   // of the type a little below its top middle, waited for until that chart is the canvas's
   // current or selected one; its chart id, 0 when there is none.
