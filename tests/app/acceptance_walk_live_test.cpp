@@ -166,17 +166,20 @@ class AcceptanceWalk : public pwtest::LiveProgramTest {
     QWidget* area = grid_->m_CUGGrid->GetWidget();
     QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, CellCentre(col, row));
     Settle(3);
+    pwtest::PumpUntil([&] { return (grid_->GetCurrentCol()) == (col) && (grid_->GetCurrentRow()) == (row); });
     ASSERT_EQ(grid_->GetCurrentCol(), col);
     ASSERT_EQ(grid_->GetCurrentRow(), row);
     for (const QString& text : texts) {
       QTest::keyClick(area, text.at(0).toLatin1());
       Settle(3);
+      pwtest::PumpUntil([&] { return (grid_->m_editInProgress); });
       ASSERT_TRUE(grid_->m_editInProgress) << text.toStdString();
       QLineEdit* line = grid_->m_CUGEdit->GetLineEdit();
       ASSERT_NE(line, nullptr);
       if (text.size() > 1) QTest::keyClicks(line, text.mid(1));
       QTest::keyClick(line, Qt::Key_Return);
       Settle(3);
+      pwtest::PumpUntil([&] { return !(grid_->m_editInProgress); });
       ASSERT_FALSE(grid_->m_editInProgress) << text.toStdString();
     }
   }
@@ -406,7 +409,6 @@ class AcceptanceWalk : public pwtest::LiveProgramTest {
   TextStyle titleStyle_{};  // the value axis title's style step 4 gave it
   DataWind* data_ = nullptr;
   PWGridCtl* grid_ = nullptr;
-;
 };
 
 // 1. An empty HOME; 新規作成 from the menu, then with Ctrl+N: a document window with its page and
@@ -466,12 +468,14 @@ void AcceptanceWalk::TypeTheTable() {
     ran = true;
     EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog->GetSafeWidget()));
     Settle(5);
+    pwtest::PumpUntil([&] { return (dialog->GetTargetColumn()) == (4); });
     EXPECT_EQ(dialog->GetTargetColumn(), 4);
     CFormulaRichEdit* box = dialog->GetFormulaBox();
     box->setFocus();
     QTest::keyClicks(box, QStringLiteral("B+C"));
     QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK)), Qt::LeftButton);
     Settle(5);
+    pwtest::PumpUntil([&] { return (!dialog->GetSafeWidget() || !dialog->GetSafeWidget()->isVisible()); });
     EXPECT_TRUE(!dialog->GetSafeWidget() || !dialog->GetSafeWidget()->isVisible()) << "OK closed it";
     return IDOK;
   };
@@ -526,7 +530,9 @@ void AcceptanceWalk::MakeTheCharts() {
       return IDCANCEL;
     }
     if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
-    QTest::qWait(10);
+    // The gallery shown and the work its showing posted run.
+    QTest::qWaitForWindowExposed(static_cast<CChartGallery*>(r.dialog)->GetSafeWidget());
+    pwtest::PumpUntilIdle();
     auto* g = static_cast<CChartGallery*>(r.dialog);
     CChartListCtrl* list = g->List();
     // The second entry of the built-in types is the column chart.
@@ -545,6 +551,7 @@ void AcceptanceWalk::MakeTheCharts() {
   ASSERT_TRUE(Choose(QStringLiteral("グラフ"), ID_PW_CHART_GALLERY));
   modal_ = nullptr;
   Settle();
+  pwtest::PumpUntil([&] { return (chosen) == (2); });
   ASSERT_EQ(chosen, 2) << "the column chart";
   const std::vector<int16_t> charts = ChartIds();
   ASSERT_EQ(charts.size(), 1u);
@@ -684,6 +691,7 @@ void AcceptanceWalk::ChangeTheColumnChart() {
   ASSERT_TRUE(ChooseIn(QStringLiteral("グラフ"), QStringLiteral("軸"), kCmdValueAxis));
   modal_ = nullptr;
   Settle();
+  pwtest::PumpUntil([&] { return (ran) && (ValueScale(column_)) == (wanted); });
   ASSERT_TRUE(ran) << "the axis sheet did not open";
   EXPECT_EQ(ValueScale(column_), wanted);
   EXPECT_NE(PageImage(), before) << "the page shows the new scale";
@@ -737,6 +745,7 @@ void AcceptanceWalk::ChangeTheTitleText() {
   ASSERT_TRUE(ChooseIn(QStringLiteral("グラフ"), QStringLiteral("軸"), kCmdValueAxis));
   modal_ = nullptr;
   Settle();
+  pwtest::PumpUntil([&] { return (ran) && (shown) == (QString::fromLatin1(kYTitle)); });
   ASSERT_TRUE(ran) << "the axis sheet did not open";
   EXPECT_EQ(shown, QString::fromLatin1(kYTitle)) << "the page shows the title";
   const std::optional<Element> after = ColumnTitle(1);
@@ -815,6 +824,7 @@ void AcceptanceWalk::ChangeTheTitle() {
   ASSERT_TRUE(Choose(QStringLiteral("書式"), kCmdFormatText)) << "書式 › テキスト";
   modal_ = nullptr;
   Settle();
+  pwtest::PumpUntil([&] { return (ran); });
   ASSERT_TRUE(ran) << "the format sheet did not open";
   const std::optional<Element> after = ColumnTitle(1);
   ASSERT_TRUE(after) << "the title is gone";
@@ -917,6 +927,7 @@ void AcceptanceWalk::ChangeASeriesColour() {
   poll.stop();
   ASSERT_TRUE(chose) << "the colour palette did not open";
   Settle();
+  pwtest::PumpUntil([&] { return (control->ForeIndex()) == (kCell); });
   EXPECT_EQ(control->ForeIndex(), kCell);
 
   const std::vector<Element> after = ColumnElementList();
@@ -1085,6 +1096,7 @@ void AcceptanceWalk::PrintAndExport() {
   ASSERT_TRUE(Choose(kFileMenu, ID_FILE_PRINT));
   modal_ = nullptr;
   Settle();
+  pwtest::PumpUntil([&] { return (printDialogs) == (1) && (QFileInfo::exists(printed)); });
   EXPECT_EQ(printDialogs, 1);
   ASSERT_TRUE(QFileInfo::exists(printed)) << ::testing::PrintToString(boxes_);
 
@@ -1256,6 +1268,7 @@ void AcceptanceWalk::WrongInputs() {
     ran = true;
     EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog->GetSafeWidget()));
     Settle(5);
+    pwtest::PumpUntil([&] { return (dialog->GetTargetColumn()) == (4); });
     EXPECT_EQ(dialog->GetTargetColumn(), 4);
     CFormulaRichEdit* box = dialog->GetFormulaBox();
     EXPECT_EQ(box->toPlainText(), QStringLiteral("B+C"));
@@ -1264,6 +1277,7 @@ void AcceptanceWalk::WrongInputs() {
     QTest::keyClicks(box, QStringLiteral("B+*C"));
     QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK)), Qt::LeftButton);
     Settle(5);
+    pwtest::PumpUntil([&] { return (dialog->GetSafeWidget() && dialog->GetSafeWidget()->isVisible()) && (box->toPlainText()) == (QStringLiteral("B+*C")); });
     EXPECT_TRUE(dialog->GetSafeWidget() && dialog->GetSafeWidget()->isVisible()) << "the dialog stays";
     EXPECT_EQ(box->toPlainText(), QStringLiteral("B+*C"));
     EXPECT_EQ(boxes_, std::vector<std::string>{"構文エラー\n\n[2822]"});

@@ -151,7 +151,9 @@ class AxisTitlesLive : public pwtest::GalleryChartLive {
         return IDCANCEL;
       }
       if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
-      QTest::qWait(10);
+      // The gallery shown and the work its showing posted run.
+      QTest::qWaitForWindowExposed(static_cast<CChartGallery*>(r.dialog)->GetSafeWidget());
+      pwtest::PumpUntilIdle();
       auto* g = static_cast<CChartGallery*>(r.dialog);
       CChartListCtrl* list = g->List();
       if (list->count() > galleryItem)

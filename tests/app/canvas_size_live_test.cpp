@@ -287,10 +287,12 @@ TEST_F(CanvasSizeLive, AWiderCanvasIsSavedAndReadBack) {
     Click(d, IDOK);
   }));
   Pump();
+  pwtest::PumpUntil([&] { return (Wnd()->GetPagesAcrossDown().cx) == (2) && (doc_->IsModified()); });
   ASSERT_EQ(Wnd()->GetPagesAcrossDown().cx, 2);
   ASSERT_TRUE(doc_->IsModified());
   ASSERT_TRUE(Choose(QStringLiteral("ファイル"), ID_FILE_SAVE));
   Pump();
+  pwtest::PumpUntil([&] { return !(doc_->IsModified()); });
   EXPECT_FALSE(doc_->IsModified());
   const QString path = dir_.filePath(QStringLiteral("sample.pw7"));
   pwtest::ExitProgram(app_);

@@ -57,7 +57,9 @@ class ChartGalleryChart : public pwtest::GalleryChartLive {
   bool RunGallery(bool ok, int32_t* chosen, int targetEntry = -1) {
     modal_ = [=](const pwui::ModalRequest& r) -> std::optional<int> {
       if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
-      QTest::qWait(10);
+      // The gallery shown and the work its showing posted run.
+      QTest::qWaitForWindowExposed(static_cast<CChartGallery*>(r.dialog)->GetSafeWidget());
+      pwtest::PumpUntilIdle();
       auto* g = static_cast<CChartGallery*>(r.dialog);
       if (targetEntry >= 0) {
         // Down the target box from its first entry with the keyboard.

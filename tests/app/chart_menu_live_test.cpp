@@ -105,7 +105,8 @@ TEST_F(ChartMenuLive, TheSelectedChartDecidesTheChartCommandsAndTheAxisSubmenu) 
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
     Pump();
     QMenu* sub = OpenSubmenu(OpenMenu(kChart), kAxes);
-    for (int i = 0; i < 30; ++i) QTest::qWait(10);
+    // Time for the screen to be drawn for a person to look at; nothing reads state after it.
+    QTest::qWait(300);
     if (sub) QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
     CloseMenus();
   }

@@ -367,6 +367,7 @@ TEST_F(ChartWizardLive, AReleaseOverTheGridOutsideTheWizardTakesTheSelectedColum
   QTest::mouseMove(cells, to);
   QTest::mouseRelease(cells, Qt::LeftButton, {}, to);
   Pump();
+  pwtest::PumpUntil([&] { return (finish->GetRoles().empty()) && (wizard->panel.GetCurrentSlot()) == (-1); });
   EXPECT_TRUE(finish->GetRoles().empty());
   EXPECT_EQ(wizard->panel.GetCurrentSlot(), -1);
 
@@ -398,6 +399,7 @@ TEST_F(ChartWizardLive, AReleaseOverTheGridOutsideTheWizardTakesTheSelectedColum
   QTest::mousePress(cells, Qt::LeftButton, {}, from);
   QTest::mouseRelease(cells, Qt::LeftButton, {}, from);
   Pump();
+  pwtest::PumpUntil([&] { return (finish->GetRoles().size()) == (roles) && (wizard->panel.GetCurrentSlot()) == (slot); });
   EXPECT_EQ(finish->GetRoles().size(), roles);
   EXPECT_EQ(wizard->panel.GetCurrentSlot(), slot);
   wizard.reset();
@@ -679,6 +681,7 @@ TEST_F(ChartWizardLive, TheTypedTitleIsDrawnCentredAboveThePlotFrameAndSaved) {
   Pump();
   ASSERT_TRUE(RegenerateChartNow(canvas->GetPort(), chart, false));
   Pump();
+  pwtest::PumpUntil([&] { return (ChartTitle(canvas, chart)) == (QStringLiteral("Sales 2024")) && (ChartTitleObject(canvas, chart)) && (ChartTitleObject(canvas, chart)->text) == (QStringLiteral("Sales 2024")); });
   EXPECT_EQ(ChartTitle(canvas, chart), QStringLiteral("Sales 2024")) << "the name holds through a data change";
   ASSERT_TRUE(ChartTitleObject(canvas, chart));
   EXPECT_EQ(ChartTitleObject(canvas, chart)->text, QStringLiteral("Sales 2024"));
@@ -699,6 +702,7 @@ TEST_F(ChartWizardLive, TheTypedTitleIsDrawnCentredAboveThePlotFrameAndSaved) {
   ASSERT_TRUE(view && view->GetCurrentCanvasWnd(FALSE));
   pwmessages::SendMessage(view->m_hWnd, PWM_SELECTCANVAS, WPARAM(canvasIndex), 0);
   Pump();
+  pwtest::PumpUntil([&] { return (view->GetCurrentCanvasIndex()) == (canvasIndex); });
   ASSERT_EQ(view->GetCurrentCanvasIndex(), canvasIndex);
   const std::optional<DrawnTitle> kept = ChartTitleObject(view->GetCurrentCanvasWnd(FALSE)->GetCanvas(), chart);
   ASSERT_TRUE(kept) << "the saved chart has its title";

@@ -80,7 +80,8 @@ class CurveFitMenuLive : public pwtest::StartedProgramMenus {
   static void Shot(QWidget* window, const char* variable) {
     const QString path = qEnvironmentVariable(variable);
     if (path.isEmpty() || !window) return;
-    for (int i = 0; i < 20; ++i) QTest::qWait(10);
+    // Time for the screen to be drawn for a person to look at; nothing reads state after it.
+    QTest::qWait(200);
     QGuiApplication::primaryScreen()->grabWindow(0).save(path);
   }
 };

@@ -106,6 +106,7 @@ class DataSelectorLive : public pwtest::GalleryChartLive {
       ASSERT_TRUE(Choose(kChart, ID_PW_CHART_GALLERY));
     modal_ = nullptr;
     Pump();
+    pwtest::PumpUntil([&] { return (ran); });
     ASSERT_TRUE(ran);
   }
   QWidget* Cells() { return grid_->m_CUGGrid->GetWidget(); }

@@ -71,6 +71,7 @@ class DataSheetChartsLive : public StartedProgramMenus {
     QTest::mouseClick(grid_->m_CUGTopHdg->GetWidget(), Qt::LeftButton, Qt::NoModifier,
                       QPoint((r.left + r.right) / 2, grid_->m_GI->m_topHdgHeight / 2));
     Settle();
+    pwtest::PumpUntil([&] { return (grid_->IsWholeColumnSelected(col)); });
     ASSERT_TRUE(grid_->IsWholeColumnSelected(col)) << col;
   }
   // The texts of the sheet's first rows and columns, row by row.
@@ -183,10 +184,12 @@ TEST_F(DataSheetChartsLive, TheDataChangedStepRebuildsTheChartsOverTheUsedExtent
   ASSERT_TRUE(GetFrontSheet(&sheet));
   SetFrontSheetFlags(uint16_t(sheet.flags | kSheetChangedFlag));
   Settle();
+  pwtest::PumpUntil([&] { return (dump() == before); });
   EXPECT_TRUE(dump() == before) << "nothing noted the change yet";
 
   ASSERT_EQ(doc_->GetDataBridge()->DataChanged(0), kStatusOK);
   Settle();
+  pwtest::PumpUntil([&] { return (dump() != before) && (GetFrontSheet(&sheet)) && (sheet.flags & kSheetChangedFlag) == (0); });
   EXPECT_TRUE(dump() != before) << "the chart is drawn from the rewritten cells";
   ASSERT_TRUE(GetFrontSheet(&sheet));
   EXPECT_EQ(sheet.flags & kSheetChangedFlag, 0);

@@ -498,6 +498,7 @@ TEST_F(DialogSweepLive, DataMenuOfTheDataWindow) {
   Settle();
   QTest::mouseRelease(cells, Qt::LeftButton, Qt::NoModifier, cell(5, 4));
   Settle();
+  pwtest::PumpUntil([&] { return (grid->IsSelected(3, 1)) && (grid->IsSelected(5, 4)); });
   ASSERT_TRUE(grid->IsSelected(3, 1));
   ASSERT_TRUE(grid->IsSelected(5, 4));
   SweepMenus({QStringLiteral("データ")});

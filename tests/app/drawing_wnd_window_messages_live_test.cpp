@@ -134,11 +134,13 @@ TEST_F(DrawingWndWindowLive, TheTextEditBarShowsWhileATextIsTyped) {
   ASSERT_TRUE(editor && editor->isVisible());
   EXPECT_TRUE(TextEditBarShown());
   Pump();
+  pwtest::PumpUntil([&] { return (editor->hasFocus() || QApplication::focusWidget() == editor); });
   EXPECT_TRUE(editor->hasFocus() || QApplication::focusWidget() == editor) << "the typing keeps the keyboard";
   if (const QString shot = qEnvironmentVariable("PW_TEXT_BAR_SHOT"); !shot.isEmpty()) {
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
     QTest::keyClick(editor, Qt::Key_A);
-    for (int i = 0; i < 30; ++i) QTest::qWait(10);
+    // Time for the screen to be drawn for a person to look at; nothing reads state after it.
+    QTest::qWait(300);
     QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
   }
   // A resize of the editor leaves the bar as it is.

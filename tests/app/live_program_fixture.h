@@ -15,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -73,23 +72,6 @@ namespace pwtest {
 inline void TurnProgramLoop() {
   pwmessages::DispatchWaiting();
   PumpProgramLoop();
-}
-
-// Turns the loop until a few turns in a row found nothing to do: no posted window message, no Qt
-// event or paint waiting. What a step set going has then run, but not what waits on a timer; a
-// check waits for its own condition. False when the loop was still busy at the deadline.
-inline bool PumpUntilIdle(int ms = 5000) {
-  const QDeadlineTimer deadline(ms);
-  int quiet = 0;
-  while (quiet < 3) {
-    pwmessages::DispatchWaiting();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    const bool ran = dispatcher && dispatcher->processEvents(QEventLoop::AllEvents);
-    quiet = ran || pwmessages::PendingMessageCount() ? 0 : quiet + 1;
-    if (deadline.hasExpired()) return false;
-  }
-  return true;
 }
 
 // The turns the older tests gave the loop after a step (each a 10 ms wait, then the messages),

@@ -5,12 +5,14 @@
 // never for a fixed time.
 #include <utility>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QTest>
 
 #include "platform/messages/dispatch.h"
+#include "platform/messages/queue.h"
 
 namespace pwtest {
 
@@ -36,6 +38,23 @@ bool PumpUntil(Done&& done, int ms = kLiveDeadlineMs) {
     if (deadline.hasExpired()) return false;
     QTest::qWait(2);
   }
+}
+
+// Turns the loop until a few turns in a row found nothing to do: no posted window message, no Qt
+// event or paint waiting. What a step set going has then run, but not what waits on a timer or on
+// the window system; a check waits for its own condition. False when still busy at the deadline.
+inline bool PumpUntilIdle(int ms = 5000) {
+  const QDeadlineTimer deadline(ms);
+  int quiet = 0;
+  while (quiet < 3) {
+    pwmessages::DispatchWaiting();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    const bool ran = dispatcher && dispatcher->processEvents(QEventLoop::AllEvents);
+    quiet = ran || pwmessages::PendingMessageCount() ? 0 : quiet + 1;
+    if (deadline.hasExpired()) return false;
+  }
+  return true;
 }
 
 }  // namespace pwtest
