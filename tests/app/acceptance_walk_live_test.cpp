@@ -1039,6 +1039,7 @@ void AcceptanceWalk::SaveCloseAndReopen() {
   for (int16_t i = 0; const ObjectRecord* r = ObjectRecordAt(List(), i); ++i)
     ASSERT_FALSE(r->kind != kKindFreeSlot && (r->flags & kObjSelected)) << "object " << i << " is still selected";
   ASSERT_TRUE(ChooseWithFile(ID_FILE_SAVE_AS, first));
+  pwtest::PumpUntil([&] { return (QFileInfo::exists(first)) && !(doc_->IsModified()); });
   ASSERT_TRUE(QFileInfo::exists(first));
   EXPECT_FALSE(doc_->IsModified());
   const int open = DocumentCount();
@@ -1327,6 +1328,7 @@ void AcceptanceWalk::WrongInputs() {
   boxes_.clear();
   const QString elsewhere = dir_.filePath(QStringLiteral("after the error.pw7"));
   ASSERT_TRUE(ChooseWithFile(ID_FILE_SAVE_AS, elsewhere));
+  pwtest::PumpUntil([&] { return (QFileInfo::exists(elsewhere)) && (boxes_.empty()); });
   EXPECT_TRUE(QFileInfo::exists(elsewhere));
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   Shoot("9-after-errors");

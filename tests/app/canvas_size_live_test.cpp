@@ -147,7 +147,8 @@ TEST_F(CanvasSizeLive, SpinArrowsStopAtOneAndTenAndTheTextsPassTheFocusOn) {
     high = d->GetBlock();
     EXPECT_EQ(Text(d, kCanvasSizeWidthText), QStringLiteral("215.89"));
     d->GetDlgItem(kCanvasSizeWidthText)->setFocus();
-    QTest::qWait(5);
+    // The focus the text's check moves on to OK, once its events ran.
+    pwtest::WaitUntil([d] { return QApplication::focusWidget() == d->GetDlgItem(IDOK); });
     focusOnOk = QApplication::focusWidget() == d->GetDlgItem(IDOK);
     Click(d, kCanvasSizeHelp);
     Click(d, IDCANCEL);

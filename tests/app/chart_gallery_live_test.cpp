@@ -144,7 +144,7 @@ TEST_F(ChartGalleryLive, AStarterDesignChosenInTheGalleryBecomesAChartOnThePage)
   if (const QString shot = qEnvironmentVariable("PW_GALLERY_DESIGN_SHOT"); !shot.isEmpty()) {
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
     // Time for the screen to be drawn for a person to look at; nothing reads state after it.
-    QTest::qWait(300);
+    QTest::qWait(300);  // for a person to look at the screen; nothing reads state after it
     QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
   }
 }

@@ -141,6 +141,7 @@ TEST_F(ChartMenuLive, AClickedChartIsTheCanvasCurrentChartForItsDataLegendAndSym
   const int16_t line = ClickChartOfType(3);
   Regeneration().lastChartId = -1;
   ASSERT_TRUE(Choose(kChart, 32838));
+  pwtest::PumpUntil([&] { return (Regeneration().lastChartId) == (line); });
   EXPECT_EQ(Regeneration().lastChartId, line);
   // A click on empty page leaves no current chart and the commands greyed.
   Point empty{};
@@ -195,6 +196,7 @@ TEST_F(ChartMenuLive, OKAtTheResetQuestionGivesTheChartItsTypesDefaultsAndKeepsI
   boxAnswer_ = IDOK;
   Regeneration().lastChartId = -1;
   ASSERT_TRUE(Choose(kChart, 32989));
+  pwtest::PumpUntil([&] { return (Regeneration().lastChartId) == (column) && (boxes_.size()) == (1u); });
   EXPECT_EQ(Regeneration().lastChartId, column) << "rebuilt at once";
   ASSERT_EQ(boxes_.size(), 1u);
   uint8_t after[80] = {};
@@ -215,6 +217,7 @@ TEST_F(ChartMenuLive, CancellingTheResetQuestionLeavesTheChart) {
   const std::vector<char> before(*list, *list + pwml_GetHandleSize(list));
   boxAnswer_ = IDCANCEL;
   ASSERT_TRUE(Choose(kChart, 32989));
+  pwtest::PumpUntil([&] { return (boxes_.size()) == (1u); });
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(QString::fromStdString(boxes_[0]), pwresources::LoadStringResource(4413).value_or(QString()));
   EXPECT_EQ(std::vector<char>(*List(), *List() + pwml_GetHandleSize(List())), before);

@@ -60,13 +60,7 @@ class ChartMultiplesMarks : public pwtest::GalleryChartLive {
     Settle();
     return Shown();
   }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
-  }
+  void Settle() { pwtest::SettleTurns(20, 10); }
   void Click(QPoint p) {
     QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, p);
     Settle();

@@ -200,7 +200,7 @@ TEST_F(ChartWizardLive, TheFramesCommandOpensOneWizardOnItsCategoryPage) {
   EXPECT_EQ(style->GetPictureID(), kCategoryPicture);
   // Under a display, PW_WIZARD_SHOT names a file for a picture of the whole screen.
   if (const QString shot = qEnvironmentVariable("PW_WIZARD_SHOT"); !shot.isEmpty()) {
-    QTest::qWait(300);
+    QTest::qWait(300);  // for a person to look at the screen; nothing reads state after it
     QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
   }
   // A double click on a category goes on to its types.
@@ -498,7 +498,7 @@ TEST_F(ChartWizardLive, FinishSelectsTheRolesAndBuildsOneTitledChartOnTheCurrent
   // Under a display, PW_TITLES_SHOT and PW_CHART_SHOT name files for pictures of the screen.
   auto shoot = [](const char* variable) {
     if (const QString shot = qEnvironmentVariable(variable); !shot.isEmpty()) {
-      QTest::qWait(300);
+      QTest::qWait(300);  // for a person to look at the screen; nothing reads state after it
       QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
     }
   };
@@ -657,7 +657,7 @@ TEST_F(ChartWizardLive, TheTypedTitleIsDrawnCentredAboveThePlotFrameAndSaved) {
   EXPECT_NEAR(middle / 256.0, plotMiddle / 256.0, 2.0) << "centred over it";
   if (!qEnvironmentVariable("PW_CHART_SHOT").isEmpty()) {
     frame_->ShowWindow(SW_SHOWMAXIMIZED);
-    QTest::qWait(300);
+    QTest::qWait(300);  // for a person to look at the screen; nothing reads state after it
     QGuiApplication::primaryScreen()->grabWindow(0).save(qEnvironmentVariable("PW_CHART_SHOT"));
   }
 

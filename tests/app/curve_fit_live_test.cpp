@@ -106,6 +106,7 @@ TEST_F(CurveFitMenuLive, TheChartMenuOpensTheCurveFitOnTheSelectedLineChart) {
     return IDCANCEL;
   };
   ASSERT_TRUE(Choose(kChart, kCmdCurveFitMenu));
+  pwtest::PumpUntil([&] { return (title) == (QStringLiteral("曲線のあてはめ")) && (rows) == (2); });
   EXPECT_EQ(title, QStringLiteral("曲線のあてはめ"));
   EXPECT_EQ(rows, 2) << "the sample's two series";
   EXPECT_TRUE(equation.contains(u'=')) << equation.toStdString();
@@ -150,6 +151,7 @@ TEST_F(CurveFitMenuLive, DefineRunsTheCustomEstimateAndCancelTakesItBack) {
     return IDCANCEL;
   };
   ASSERT_TRUE(Choose(kChart, kCmdCurveFitMenu));
+  pwtest::PumpUntil([&] { return !(resetEnabledBefore); });
   EXPECT_FALSE(resetEnabledBefore);
   // The estimate's statistics end their lines in carriage returns: shown as pairs.
   ASSERT_FALSE(statistics.isEmpty());
@@ -197,6 +199,7 @@ TEST_F(CurveFitMenuLive, WeightingPositionThreeStoresItsFlagAndColumnTwo) {
     return IDCANCEL;
   };
   ASSERT_TRUE(Choose(kChart, kCmdCurveFitMenu));
+  pwtest::PumpUntil([&] { return (seen.entries) >= (4) && (seen.weighted.size()) >= (8u) && (seen.weighted[0] & 0x02) == (0x02) && (Bytes(seen.weighted.begin() + 4, seen.weighted.begin() + 8)) == ((Bytes{0x02, 0x00, 0x00, 0x00})) && (seen.plain.size()) >= (8u) && (seen.plain[0] & 0x02) == (0) && (Bytes(seen.plain.begin() + 4, seen.plain.begin() + 8)) == ((Bytes{0, 0, 0, 0})); });
   EXPECT_GE(seen.entries, 4) << "なし and one entry for each used column";
   ASSERT_GE(seen.weighted.size(), 8u);
   EXPECT_EQ(seen.weighted[0] & 0x02, 0x02);

@@ -144,7 +144,7 @@ class DataPrintLiveTest : public pwtest::NewDocumentDataLive {
   static QString ShotDir() { return qEnvironmentVariable("PW_DATA_PRINT_SHOTS"); }
   static void Shot(const QString& name) {
     if (ShotDir().isEmpty()) return;
-    QTest::qWait(300);
+    QTest::qWait(300);  // for a person to look at the screen; nothing reads state after it
     QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(ShotDir()).filePath(name));
   }
   static void ChooseOptionsTab(CPrintDialog* dialog) {

@@ -121,11 +121,13 @@ TEST_F(DataSheetChartsLive, TheQuestionsSayWhenAChartDrawsFromTheCells) {
       SetCurrentDocRecord(nullptr);
     }
     ASSERT_TRUE(Choose(kData, kDeleteColumns, QStringLiteral("削除")));
+    pwtest::PumpUntil([&] { return (boxes_.size()) == (1u) && (QString::fromStdString(boxes_[0]).contains(charted)) == (c.warns); });
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(QString::fromStdString(boxes_[0]).contains(charted), c.warns) << boxes_[0];
   }
   boxes_.clear();
   ASSERT_TRUE(Choose(kData, ID_PW_DATA_TRANSPOSE));
+  pwtest::PumpUntil([&] { return (boxes_.size()) == (1u) && (QString::fromStdString(boxes_[0])) == (Text(985)) && (Cells()) == (before); });
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(QString::fromStdString(boxes_[0]), Text(985));
   EXPECT_EQ(Cells(), before);
@@ -145,8 +147,10 @@ TEST_F(DataSheetChartsLive, UndoAndRedoOfATranspositionSwapTheSheetBack) {
   ASSERT_TRUE(Choose(kEdit, ID_EDIT_UNDO)) << "the transposition is offered for undo";
   EXPECT_EQ(Cells(), before);
   ASSERT_TRUE(Choose(kEdit, ID_EDIT_REDO));
+  pwtest::PumpUntil([&] { return (Cells()) == (transposed); });
   EXPECT_EQ(Cells(), transposed);
   ASSERT_TRUE(Choose(kEdit, ID_EDIT_UNDO));
+  pwtest::PumpUntil([&] { return (Cells()) == (before); });
   EXPECT_EQ(Cells(), before);
 }
 

@@ -80,13 +80,7 @@ class DataWindowPartsLiveTest : public pwtest::StartedProgramMenus {
     gChartUpdates = nullptr;
     StartedProgramMenus::TearDown();
   }
-  void Settle() {
-    for (int i = 0; i < 10; ++i) {
-      QTest::qWait(5);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
-  }
+  void Settle() { pwtest::SettleTurns(10, 5); }
   ProbeUI Update(UINT id) {
     ProbeUI ui;
     ui.m_nID = id;

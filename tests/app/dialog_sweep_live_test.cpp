@@ -266,7 +266,8 @@ class DialogSweepLive : public StartedProgramMenus {
         if (tabs) {
           QTabBar* bar = tabs->tabBar();
           QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-          QTest::qWait(5);
+          pwtest::WaitUntil([tabs, i] { return tabs->currentIndex() == i; });
+          pwtest::PumpUntilIdle();
         }
         DialogChecker page(sweep_, name + QStringLiteral(" › ") + (tabs ? tabs->tabText(i) : QString()));
         page.Walk(root, root);

@@ -140,7 +140,7 @@ TEST_F(DrawingWndWindowLive, TheTextEditBarShowsWhileATextIsTyped) {
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
     QTest::keyClick(editor, Qt::Key_A);
     // Time for the screen to be drawn for a person to look at; nothing reads state after it.
-    QTest::qWait(300);
+    QTest::qWait(300);  // for a person to look at the screen; nothing reads state after it
     QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
   }
   // A resize of the editor leaves the bar as it is.

@@ -363,6 +363,10 @@ class LiveProgram {
     QWidget* button = ShownToolBarButton(window, id);
     if (!button && Main()) button = ShownToolBarButton(Main()->Window(), id);
     if (!button) return false;
+    // A person's click comes after the program's idle time brought the bars up to date; a press
+    // on a button still grey from before is eaten.
+    app_->RunIdle();
+    WaitFor([button] { return button->isEnabled(); });
     QTest::mouseClick(button, Qt::LeftButton);
     Pump();
     return true;
