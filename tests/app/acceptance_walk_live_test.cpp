@@ -421,6 +421,7 @@ void AcceptanceWalk::StartAndMakeNewDocuments() {
   ASSERT_EQ(DocumentCount(), 0) << "the start-up dialog was cancelled";
 
   ASSERT_TRUE(Choose(kFileMenu, ID_FILE_NEW));
+  pwtest::PumpUntil([&] { return DocumentCount() == 1 && TakeNewestDocument() && data_->IsWindowVisible(); });
   ASSERT_EQ(DocumentCount(), 1);
   ASSERT_TRUE(TakeNewestDocument());
   EXPECT_TRUE(view_->GetCurrentCanvasWnd()->GetWidget()->isVisible()) << "the page";
@@ -428,6 +429,7 @@ void AcceptanceWalk::StartAndMakeNewDocuments() {
 
   QTest::keyClick(Main()->Window(), Qt::Key_N, Qt::ControlModifier);
   Settle();
+  pwtest::PumpUntil([&] { return DocumentCount() == 2 && TakeNewestDocument() && data_->IsWindowVisible(); });
   ASSERT_EQ(DocumentCount(), 2);
   ASSERT_TRUE(TakeNewestDocument());
   EXPECT_TRUE(view_->GetCurrentCanvasWnd()->GetWidget()->isVisible()) << "the page";
@@ -1045,6 +1047,7 @@ void AcceptanceWalk::SaveCloseAndReopen() {
   const int open = DocumentCount();
   ASSERT_TRUE(Choose(kFileMenu, ID_FILE_CLOSE));
   Settle();
+  pwtest::PumpUntil([&] { return DocumentCount() == open - 1; });
   ASSERT_EQ(DocumentCount(), open - 1);
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 

@@ -77,6 +77,7 @@ TEST_F(CanvasSelectionLiveTest, ADoubleClickOnATextSelectsItForEditing) {
   EXPECT_TRUE(gTextMessages.empty()) << "a click alone does not open the text";
   QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, AtPoints(108, 106));
   Settle();
+  pwtest::PumpUntil([&] { return gTextMessages == std::vector<int16_t>{kObjMsgOpenForEditing}; });
   EXPECT_EQ(gTextMessages, std::vector<int16_t>{kObjMsgOpenForEditing});
   EXPECT_TRUE(ObjectRecordAt(List(), text)->flags & kObjSelected);
   const auto* s = reinterpret_cast<const SelectionRecord*>(*pwbytes::FromSlot<char*>(Record()->selectionRecord));

@@ -148,6 +148,7 @@ TEST_F(ChartMenuLive, AClickedChartIsTheCanvasCurrentChartForItsDataLegendAndSym
   LPtToPt(canvas->GetPort(), LPoint{700 * 256, 300 * 256}, &empty, Point{0, 0});
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, QPoint(empty.h, empty.v));
   Pump();
+  pwtest::PumpUntil([&] { return canvas->GetCurrentChartId() == -1; });
   EXPECT_EQ(canvas->GetCurrentChartId(), -1);
   EXPECT_FALSE(StateOf(kChart, 32838).enabled);
   EXPECT_FALSE(StateOf(kChart, 32992).enabled);

@@ -261,6 +261,7 @@ TEST_F(ChartResizeLive, DraggingAMultiplePiesFrameCornerSizesThePies) {
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
                     At(LPoint{(b.top + b.bottom) / 2, (b.left + b.right) / 2}));
   Settle();
+  pwtest::PumpUntil([&] { return (ObjectRecordAt(List(), index)->flags & kObjSelected) != 0; });
   ASSERT_TRUE(ObjectRecordAt(List(), index)->flags & kObjSelected);
   ASSERT_TRUE(Member(index, int16_t(-kPieFrameRecordId), 1, 1, &pie));
 

@@ -99,6 +99,11 @@ TEST_F(DataSheetPartsLiveTest, DraggingOverRowHeadingsSelectsRowsAndAColumnDoubl
   EXPECT_EQ(heading.GetBorder(), kHeadingPressedBorder) << "the row under the pointer looks pressed";
   QTest::mouseRelease(side, Qt::LeftButton, Qt::NoModifier, RowPoint(2));
   Settle();
+  pwtest::PumpUntil([&] {
+    for (int32_t r = 2; r <= 6; ++r)
+      if (!grid_->IsSelected(3, r)) return false;
+    return true;
+  });
   for (int32_t r = 2; r <= 6; ++r) EXPECT_TRUE(grid_->IsSelected(3, r)) << r;
   EXPECT_FALSE(grid_->IsSelected(3, 7));
 

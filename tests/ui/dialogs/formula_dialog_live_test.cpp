@@ -209,6 +209,7 @@ TEST_F(FormulaDialogLiveTest, ListsAndButtonsInsertInTheirStyles) {
     QTest::keyClick(sheets->view(), Qt::Key_Down);
     QTest::keyClick(sheets->view(), Qt::Key_Return);
     Settle();
+    pwtest::PumpUntil([&] { return d.GetSourceSheet() == 1 && d.GetColumnList()->count() > 2; });
     EXPECT_EQ(d.GetSourceSheet(), 1);
     EXPECT_EQ(d.GetColumnList()->item(2)->text(), QStringLiteral("\tB"));
     DoubleClickRow(d.GetColumnList(), 2);
@@ -249,6 +250,7 @@ TEST_F(FormulaDialogLiveTest, MovingStoresTheTextAndSelectsTheNewColumn) {
     EXPECT_TRUE(d.IsDlgItemEnabled(kIdFormulaCalculate));
     QTest::mouseClick(Button(d, kIdFormulaNext), Qt::LeftButton);
     Settle();
+    pwtest::PumpUntil([&] { return FormulaCell(2) && QString::fromUtf16(FormulaCell(2)->GetText()) == QStringLiteral("A+5"); });
     EXPECT_EQ(QString::fromUtf16(FormulaCell(2)->GetText()), QStringLiteral("A+5"));
     EXPECT_EQ(d.GetTargetColumn(), 3);
     EXPECT_EQ(grid_->GetCurrentCol(), 3);
