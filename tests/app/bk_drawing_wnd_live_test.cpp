@@ -109,17 +109,9 @@ class BackgroundEditing : public pwtest::StartedProgramMenus {
   bool SaveCloseAndOpen() {
     const QString path = dir_.filePath(QStringLiteral("backgrounds.pw7"));
     const auto chooseWithFile = [&](const QString& top, UINT id) {
-      bool asked = false;
-      modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
-        if (r.name != QLatin1String("CFileDialog")) return IDCANCEL;
-        asked = true;
-        static_cast<CFileDialog*>(r.dialog)->m_fileName = path;
-        return IDOK;
-      };
-      const bool chosen = Choose(top, id);
-      modal_ = nullptr;
+      const bool chosen = ChooseWithFile(top, id, path);
       Pump();
-      return chosen && asked;
+      return chosen;
     };
     const QString file = QStringLiteral("ファイル");
     if (!chooseWithFile(file, ID_FILE_SAVE_AS) || !WaitFor([&] { return QFileInfo::exists(path); }))
@@ -642,17 +634,9 @@ TEST_F(BackgroundEditing, ARectangleOnTheCommonBackgroundIsSavedAndOpensAgainBeh
 
   const QString path = dir_.filePath(QStringLiteral("backgrounds.pw7"));
   const auto chooseWithFile = [&](const QString& top, UINT id) {
-    bool asked = false;
-    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
-      if (r.name != QLatin1String("CFileDialog")) return IDCANCEL;
-      asked = true;
-      static_cast<CFileDialog*>(r.dialog)->m_fileName = path;
-      return IDOK;
-    };
-    const bool chosen = Choose(top, id);
-    modal_ = nullptr;
+    const bool chosen = ChooseWithFile(top, id, path);
     Pump();
-    return chosen && asked;
+    return chosen;
   };
   const QString file = QStringLiteral("ファイル");
   ASSERT_TRUE(chooseWithFile(file, ID_FILE_SAVE_AS));
