@@ -63,22 +63,21 @@ TEST_F(AboutBoxLive, TheHelpMenuShowsThePictureWithTheReleaseLineAndAClickCloses
   modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
     if (r.name != QLatin1String("CAboutDlg")) return IDCANCEL;
     auto* box = static_cast<CAboutDlg*>(r.dialog);
-    QTest::qWait(10);
+    QTest::qWaitForWindowExposed(box->GetSafeWidget());
+    pwtest::WaitUntil([box] { return !box->GetPicture().isNull(); });
     pictured = !box->GetPicture().isNull();
     release = box->GetDlgItemText(kAboutReleaseText);
     QWidget* face = box->GetSafeWidget()->findChild<QWidget*>(QStringLiteral("aboutFace"));
     size = box->GetSafeWidget()->size();
     if (face) {
       QTest::mouseClick(face, Qt::LeftButton, {}, QPoint(40, 300));
-      for (int i = 0; i < 5; ++i) {
-        pwmessages::DispatchWaiting();
-        QTest::qWait(5);
-      }
+      pwtest::PumpUntil([box] { return !box->GetSafeWidget() || !box->GetSafeWidget()->isVisible(); });
       closedByClick = !box->GetSafeWidget() || !box->GetSafeWidget()->isVisible();
     }
     return IDOK;
   };
   ASSERT_TRUE(Choose(QStringLiteral("ヘルプ"), ID_APP_ABOUT));
+  pwtest::PumpUntil([&] { return (dialogs_.size()) == (1u) && (dialogs_[0]) == ("CAboutDlg") && (pictured); });
   ASSERT_EQ(dialogs_.size(), 1u);
   EXPECT_EQ(dialogs_[0], "CAboutDlg");
   EXPECT_TRUE(pictured) << "the program's picture resource loads";

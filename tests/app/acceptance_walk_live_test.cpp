@@ -67,6 +67,7 @@
 #include "output/win_export.h"
 #include "tests/app/picture_compare.h"
 #include "tests/app/program_start_scope.h"
+#include "tests/app/live_program_fixture.h"
 #include "tests/app/started_program.h"
 #include "tests/app/started_program_state.h"
 #include "tests/app/slice_images.h"
@@ -120,87 +121,27 @@ constexpr const char* kYTitle = "Sales";
 constexpr const char* kYTitleChanged = "Revenue";  // the value axis title after step 4
 constexpr int8_t kTitleSize = 18;
 constexpr UINT kCmdFormatText = 32955;
-constexpr UINT kCmdExportImage = 33004;
 
-class AcceptanceWalk : public ::testing::Test {
+class AcceptanceWalk : public pwtest::LiveProgramTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
     ASSERT_TRUE(home_.isValid());
     oldHome_ = qgetenv("HOME");
     qputenv("HOME", home_.path().toLocal8Bit());
-    kept_.Keep();
-    oldBoxHook_ = pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
-      boxes_.push_back(r.text.toStdString());
-      return pwui::DefaultMessageBoxAnswer(r.type);
-    });
-    oldModalHook_ = pwui::SetModalHook([this](const pwui::ModalRequest& r) -> std::optional<int> {
-      dialogs_.push_back(r.name.toStdString());
-      if (modal_) return modal_(r);
-      return IDCANCEL;
-    });
+    LiveProgramTest::SetUp();
   }
   void TearDown() override {
-    pwtest::ExitProgram(app_);
-    pwui::SetModalHook(oldModalHook_);
-    pwui::SetMessageBoxHook(oldBoxHook_);
-    kept_.Restore();
+    LiveProgramTest::TearDown();
     qputenv("HOME", oldHome_);
   }
 
-  void Settle(int turns = 20) {
-    for (int i = 0; i < turns; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
-  }
-  // Under PW_ACCEPT_OUT, the screen after a step.
+  // Under PW_ACCEPT_OUT, the screen after a step, for a person to look at.
   void Shoot(const char* step) {
     const QString out = qEnvironmentVariable("PW_ACCEPT_OUT");
     if (out.isEmpty()) return;
     QDir().mkpath(out);
     Settle(5);
     QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(out).filePath(QStringLiteral("%1.png").arg(step)));
-  }
-
-  CMainFrame* Main() const { return app_ ? app_->GetMainFrame() : nullptr; }
-  int DocumentCount() const {
-    int n = 0;
-    while (app_->m_pMainDocTemplate->GetDocument(n)) ++n;
-    return n;
-  }
-
-  // The top-level menu whose title starts with the text, opened with a click on the menu bar.
-  QMenu* OpenMenu(const QString& title) {
-    QMenuBar* bar = app_->GetMainMenuBar();
-    if (!bar || !bar->isVisible()) return nullptr;
-    for (QAction* top : bar->actions()) {
-      if (!top->menu() || !top->text().startsWith(title)) continue;
-      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
-      return top->menu()->isVisible() ? top->menu() : nullptr;
-    }
-    return nullptr;
-  }
-  void CloseMenus() {
-    for (int i = 0; i < 3; ++i)
-      if (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
-    Settle(3);
-  }
-  // Opens the menu and clicks the command's item; false when it is missing or grey.
-  bool Choose(const QString& top, UINT id) {
-    QMenu* menu = OpenMenu(top);
-    QAction* item = nullptr;
-    if (menu)
-      for (QAction* a : menu->actions())
-        if (pwmfc::CommandId(a) == id) item = a;
-    if (!item || !item->isEnabled()) {
-      CloseMenus();
-      return false;
-    }
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    Settle();
-    return true;
   }
 
   // The newest document's frame, view, data window and grid.
@@ -225,17 +166,20 @@ class AcceptanceWalk : public ::testing::Test {
     QWidget* area = grid_->m_CUGGrid->GetWidget();
     QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, CellCentre(col, row));
     Settle(3);
+    pwtest::PumpUntil([&] { return (grid_->GetCurrentCol()) == (col) && (grid_->GetCurrentRow()) == (row); });
     ASSERT_EQ(grid_->GetCurrentCol(), col);
     ASSERT_EQ(grid_->GetCurrentRow(), row);
     for (const QString& text : texts) {
       QTest::keyClick(area, text.at(0).toLatin1());
       Settle(3);
+      pwtest::PumpUntil([&] { return (grid_->m_editInProgress); });
       ASSERT_TRUE(grid_->m_editInProgress) << text.toStdString();
       QLineEdit* line = grid_->m_CUGEdit->GetLineEdit();
       ASSERT_NE(line, nullptr);
       if (text.size() > 1) QTest::keyClicks(line, text.mid(1));
       QTest::keyClick(line, Qt::Key_Return);
       Settle(3);
+      pwtest::PumpUntil([&] { return !(grid_->m_editInProgress); });
       ASSERT_FALSE(grid_->m_editInProgress) << text.toStdString();
     }
   }
@@ -263,92 +207,19 @@ class AcceptanceWalk : public ::testing::Test {
   void CompareTheRenders();
   void WrongInputs();
 
-  // The submenu of menu whose title starts with the text, opened with the mouse.
-  static QMenu* OpenSubmenu(QMenu* menu, const QString& title) {
-    if (!menu) return nullptr;
-    for (QAction* item : menu->actions()) {
-      if (!item->menu() || !item->text().startsWith(title)) continue;
-      if (!item->isEnabled()) return nullptr;  // a greyed submenu never opens
-      const QPoint at = menu->actionGeometry(item).center();
-      QTest::mouseMove(menu, at);
-      for (int i = 0; i < 30 && !item->menu()->isVisible(); ++i) QTest::qWait(10);
-      if (!item->menu()->isVisible()) QTest::mouseClick(menu, Qt::LeftButton, {}, at);
-      pwtest::WaitUntil([item] { return item->menu()->isVisible(); });
-      return item->menu()->isVisible() ? item->menu() : nullptr;
-    }
-    return nullptr;
-  }
-  bool ChooseIn(const QString& top, const QString& sub, UINT id) {
-    QMenu* menu = OpenSubmenu(OpenMenu(top), sub);
-    QAction* item = nullptr;
-    if (menu)
-      for (QAction* a : menu->actions())
-        if (pwmfc::CommandId(a) == id) item = a;
-    if (!item || !item->isEnabled()) {
-      CloseMenus();
-      return false;
-    }
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    Settle();
-    return true;
-  }
+  bool ChooseIn(const QString& top, const QString& sub, UINT id) { return Choose(top, id, sub); }
   // File > Export > Image with the export dialog worked by keys and the mouse: the type, the
-  // name typed, Save.
+  // whole canvas, the name typed, Save.
   bool ExportThroughTheMenu(int filterIndex, const QString& path) {
-    modal_ = [](const pwui::ModalRequest& r) -> std::optional<int> {
-      if (r.name == QLatin1String("CExportDlg")) return std::nullopt;  // the real dialog runs
-      return IDCANCEL;
-    };
-    bool worked = false;
-    QTimer poll;
-    poll.setInterval(30);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (!dialog || worked) return;
-      worked = true;
-      poll.stop();
-      auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      if (!types || !name) {
-        dialog->reject();
-        return;
-      }
-      while (types->currentIndex() + 1 < filterIndex) QTest::keyClick(types, Qt::Key_Down);
-      while (types->currentIndex() + 1 > filterIndex) QTest::keyClick(types, Qt::Key_Up);
-      // The whole canvas, not only what is selected or drawn.
-      if (auto* canvas = dialog->findChild<QRadioButton*>(QStringLiteral("pwExport%1").arg(kExportCanvasRadio)))
-        QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(6, canvas->height() / 2));
-      else
-        ADD_FAILURE() << "no canvas choice in the export dialog";
-      name->setFocus();
-      name->selectAll();
-      QTest::keyClicks(name, path);
-      auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-      QPushButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
-      if (save) QTest::mouseClick(save, Qt::LeftButton);
-      else QTest::keyClick(name, Qt::Key_Return);
-    });
-    poll.start();
-    const bool chosen = ChooseIn(kFileMenu, QStringLiteral("エクスポート"), kCmdExportImage);
-    pwtest::PumpUntil([&] { return worked; });
-    poll.stop();
-    modal_ = nullptr;
-    return chosen && worked;
+    ExportChoices choices;
+    choices.wholeCanvas = true;
+    return LiveProgramTest::ExportThroughTheMenu(filterIndex, path, choices);
   }
-
   // The menu's command with the file dialog answered with the path.
   bool ChooseWithFile(UINT id, const QString& path) {
-    bool asked = false;
-    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
-      if (r.name != QLatin1String("CFileDialog")) return IDCANCEL;
-      asked = true;
-      static_cast<CFileDialog*>(r.dialog)->m_fileName = path;
-      return IDOK;
-    };
-    const bool chosen = Choose(kFileMenu, id);
-    modal_ = nullptr;
+    const bool chosen = LiveProgramTest::ChooseWithFile(kFileMenu, id, path);
     Settle();
-    return chosen && asked;
+    return chosen;
   }
   // What the page and the sheet hold, as the walk checks them after a reopening.
   struct Contents {
@@ -458,52 +329,24 @@ class AcceptanceWalk : public ::testing::Test {
   // After the reopening: the column chart as step 4 left it.
   void ExpectTheColumnChartsChanges();
 
-  CDrawingWnd* Wnd() { return view_->GetCurrentCanvasWnd(); }
   QWidget* Page() { return Wnd()->GetWidget(); }
-  // The window point of a page point, in points.
-  void ActivateWindowOf(QWidget* widget) {
-    widget->window()->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(widget->window()));
-    Settle(3);
-  }
+  void ActivateWindowOf(QWidget* widget) { EXPECT_TRUE(pwtest::ActivateWindowOf(widget)); }
   // A point of the page in view that nothing covers.
   QPoint Empty() { return AtPoints(290, 12); }
-  QPoint AtPoints(int32_t v, int32_t h) {
-    Point p{};
-    LPtToPt(Wnd()->GetCanvas()->GetPort(), LPoint{v * 256, h * 256}, &p, Point{0, 0});
-    return QPoint(p.h, p.v);
-  }
   // A press and, while the canvas tracks it, the release at the same point.
   void ClickPage(QPoint at) {
-    QWidget* widget = Page();
-    QTest::mouseMove(widget, at);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
-    QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
-    pwmessages::DispatchWaiting();
+    EXPECT_TRUE(LiveProgramTest::ClickPage(at));
     Settle();
   }
   // A press at from; the moves and the release at to arrive while the canvas tracks the drag.
   void DragPage(QPoint from, QPoint to) {
-    QWidget* widget = Page();
-    pwtest::DragWhileTracked(widget, from, {(from + to) / 2, to});
-    pwmessages::DispatchWaiting();
+    LiveProgramTest::DragPage(from, to);
     Settle();
   }
-  // The tool's button on the tool palette, clicked.
+  // The tool's button on the tool palette, clicked; the tool is then the palette's.
   void ChooseTool(int tool) {
-    CPaletteBar* bar = Main()->GetPaletteBar();
-    ASSERT_NE(bar, nullptr);
-    QToolBar* widget = qobject_cast<QToolBar*>(bar->GetWidget());
-    ASSERT_NE(widget, nullptr);
-    QWidget* button = nullptr;
-    for (QAction* a : widget->actions())
-      if (pwmfc::CommandId(a) == CPaletteBar::ToolToCommand(tool)) button = widget->widgetForAction(a);
-    ASSERT_NE(button, nullptr) << tool;
-    app_->RunIdle();  // the bars' update, as the program's idle time runs it
-    ASSERT_TRUE(button->isEnabled()) << tool;
-    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(LiveProgramTest::ChooseTool(tool)) << tool;
     Settle();
-    ASSERT_EQ(bar->GetCurrentTool(), tool);
   }
   // The objects of the page of a kind, by index.
   std::vector<int16_t> ObjectsOfKind(uint16_t kind) {
@@ -533,11 +376,6 @@ class AcceptanceWalk : public ::testing::Test {
   }
   pwrichedit::RichEditControl* Editor() { return pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd()); }
 
-  Handle List() {
-    GrafPtr port = view_->GetCurrentCanvasWnd()->GetCanvas()->GetPort();
-    WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
-    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
-  }
   std::vector<int16_t> ChartIds() {
     std::vector<int16_t> ids;
     const ObjectListHeader* h = ObjectListHeaderOf(List());
@@ -564,25 +402,13 @@ class AcceptanceWalk : public ::testing::Test {
     Settle(3);
   }
 
-  QTemporaryDir dir_;
   QTemporaryDir home_;
   QByteArray oldHome_;
-  pwtest::ProgramStartScope scope_;
-  pwtest::KeptProcessState kept_;
-  std::unique_ptr<CPWApp> app_;
-  CPWDoc* doc_ = nullptr;
   int16_t column_ = 0, line_ = 0, rect_ = -1, text_ = -1;
   int seriesColour_ = -1;  // the East series' fill colour step 4 gave it
   TextStyle titleStyle_{};  // the value axis title's style step 4 gave it
-  CChildFrame* child_ = nullptr;
-  CPWView* view_ = nullptr;
   DataWind* data_ = nullptr;
   PWGridCtl* grid_ = nullptr;
-  std::vector<std::string> boxes_;
-  std::vector<std::string> dialogs_;
-  std::function<std::optional<int>(const pwui::ModalRequest&)> modal_;
-  pwui::MessageBoxHook oldBoxHook_;
-  pwui::ModalHook oldModalHook_;
 };
 
 // 1. An empty HOME; 新規作成 from the menu, then with Ctrl+N: a document window with its page and
@@ -595,6 +421,7 @@ void AcceptanceWalk::StartAndMakeNewDocuments() {
   ASSERT_EQ(DocumentCount(), 0) << "the start-up dialog was cancelled";
 
   ASSERT_TRUE(Choose(kFileMenu, ID_FILE_NEW));
+  pwtest::PumpUntil([&] { return DocumentCount() == 1 && TakeNewestDocument() && data_->IsWindowVisible(); });
   ASSERT_EQ(DocumentCount(), 1);
   ASSERT_TRUE(TakeNewestDocument());
   EXPECT_TRUE(view_->GetCurrentCanvasWnd()->GetWidget()->isVisible()) << "the page";
@@ -602,6 +429,7 @@ void AcceptanceWalk::StartAndMakeNewDocuments() {
 
   QTest::keyClick(Main()->Window(), Qt::Key_N, Qt::ControlModifier);
   Settle();
+  pwtest::PumpUntil([&] { return DocumentCount() == 2 && TakeNewestDocument() && data_->IsWindowVisible(); });
   ASSERT_EQ(DocumentCount(), 2);
   ASSERT_TRUE(TakeNewestDocument());
   EXPECT_TRUE(view_->GetCurrentCanvasWnd()->GetWidget()->isVisible()) << "the page";
@@ -642,12 +470,14 @@ void AcceptanceWalk::TypeTheTable() {
     ran = true;
     EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog->GetSafeWidget()));
     Settle(5);
+    pwtest::PumpUntil([&] { return (dialog->GetTargetColumn()) == (4); });
     EXPECT_EQ(dialog->GetTargetColumn(), 4);
     CFormulaRichEdit* box = dialog->GetFormulaBox();
     box->setFocus();
     QTest::keyClicks(box, QStringLiteral("B+C"));
     QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK)), Qt::LeftButton);
     Settle(5);
+    pwtest::PumpUntil([&] { return (!dialog->GetSafeWidget() || !dialog->GetSafeWidget()->isVisible()); });
     EXPECT_TRUE(!dialog->GetSafeWidget() || !dialog->GetSafeWidget()->isVisible()) << "OK closed it";
     return IDOK;
   };
@@ -702,7 +532,9 @@ void AcceptanceWalk::MakeTheCharts() {
       return IDCANCEL;
     }
     if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
-    QTest::qWait(10);
+    // The gallery shown and the work its showing posted run.
+    QTest::qWaitForWindowExposed(static_cast<CChartGallery*>(r.dialog)->GetSafeWidget());
+    pwtest::PumpUntilIdle();
     auto* g = static_cast<CChartGallery*>(r.dialog);
     CChartListCtrl* list = g->List();
     // The second entry of the built-in types is the column chart.
@@ -721,6 +553,7 @@ void AcceptanceWalk::MakeTheCharts() {
   ASSERT_TRUE(Choose(QStringLiteral("グラフ"), ID_PW_CHART_GALLERY));
   modal_ = nullptr;
   Settle();
+  pwtest::PumpUntil([&] { return (chosen) == (2); });
   ASSERT_EQ(chosen, 2) << "the column chart";
   const std::vector<int16_t> charts = ChartIds();
   ASSERT_EQ(charts.size(), 1u);
@@ -860,6 +693,7 @@ void AcceptanceWalk::ChangeTheColumnChart() {
   ASSERT_TRUE(ChooseIn(QStringLiteral("グラフ"), QStringLiteral("軸"), kCmdValueAxis));
   modal_ = nullptr;
   Settle();
+  pwtest::PumpUntil([&] { return (ran) && (ValueScale(column_)) == (wanted); });
   ASSERT_TRUE(ran) << "the axis sheet did not open";
   EXPECT_EQ(ValueScale(column_), wanted);
   EXPECT_NE(PageImage(), before) << "the page shows the new scale";
@@ -913,6 +747,7 @@ void AcceptanceWalk::ChangeTheTitleText() {
   ASSERT_TRUE(ChooseIn(QStringLiteral("グラフ"), QStringLiteral("軸"), kCmdValueAxis));
   modal_ = nullptr;
   Settle();
+  pwtest::PumpUntil([&] { return (ran) && (shown) == (QString::fromLatin1(kYTitle)); });
   ASSERT_TRUE(ran) << "the axis sheet did not open";
   EXPECT_EQ(shown, QString::fromLatin1(kYTitle)) << "the page shows the title";
   const std::optional<Element> after = ColumnTitle(1);
@@ -991,6 +826,7 @@ void AcceptanceWalk::ChangeTheTitle() {
   ASSERT_TRUE(Choose(QStringLiteral("書式"), kCmdFormatText)) << "書式 › テキスト";
   modal_ = nullptr;
   Settle();
+  pwtest::PumpUntil([&] { return (ran); });
   ASSERT_TRUE(ran) << "the format sheet did not open";
   const std::optional<Element> after = ColumnTitle(1);
   ASSERT_TRUE(after) << "the title is gone";
@@ -1093,6 +929,7 @@ void AcceptanceWalk::ChangeASeriesColour() {
   poll.stop();
   ASSERT_TRUE(chose) << "the colour palette did not open";
   Settle();
+  pwtest::PumpUntil([&] { return (control->ForeIndex()) == (kCell); });
   EXPECT_EQ(control->ForeIndex(), kCell);
 
   const std::vector<Element> after = ColumnElementList();
@@ -1204,11 +1041,13 @@ void AcceptanceWalk::SaveCloseAndReopen() {
   for (int16_t i = 0; const ObjectRecord* r = ObjectRecordAt(List(), i); ++i)
     ASSERT_FALSE(r->kind != kKindFreeSlot && (r->flags & kObjSelected)) << "object " << i << " is still selected";
   ASSERT_TRUE(ChooseWithFile(ID_FILE_SAVE_AS, first));
+  pwtest::PumpUntil([&] { return (QFileInfo::exists(first)) && !(doc_->IsModified()); });
   ASSERT_TRUE(QFileInfo::exists(first));
   EXPECT_FALSE(doc_->IsModified());
   const int open = DocumentCount();
   ASSERT_TRUE(Choose(kFileMenu, ID_FILE_CLOSE));
   Settle();
+  pwtest::PumpUntil([&] { return DocumentCount() == open - 1; });
   ASSERT_EQ(DocumentCount(), open - 1);
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 
@@ -1261,6 +1100,7 @@ void AcceptanceWalk::PrintAndExport() {
   ASSERT_TRUE(Choose(kFileMenu, ID_FILE_PRINT));
   modal_ = nullptr;
   Settle();
+  pwtest::PumpUntil([&] { return (printDialogs) == (1) && (QFileInfo::exists(printed)); });
   EXPECT_EQ(printDialogs, 1);
   ASSERT_TRUE(QFileInfo::exists(printed)) << ::testing::PrintToString(boxes_);
 
@@ -1432,6 +1272,7 @@ void AcceptanceWalk::WrongInputs() {
     ran = true;
     EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog->GetSafeWidget()));
     Settle(5);
+    pwtest::PumpUntil([&] { return (dialog->GetTargetColumn()) == (4); });
     EXPECT_EQ(dialog->GetTargetColumn(), 4);
     CFormulaRichEdit* box = dialog->GetFormulaBox();
     EXPECT_EQ(box->toPlainText(), QStringLiteral("B+C"));
@@ -1440,6 +1281,7 @@ void AcceptanceWalk::WrongInputs() {
     QTest::keyClicks(box, QStringLiteral("B+*C"));
     QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK)), Qt::LeftButton);
     Settle(5);
+    pwtest::PumpUntil([&] { return (dialog->GetSafeWidget() && dialog->GetSafeWidget()->isVisible()) && (box->toPlainText()) == (QStringLiteral("B+*C")); });
     EXPECT_TRUE(dialog->GetSafeWidget() && dialog->GetSafeWidget()->isVisible()) << "the dialog stays";
     EXPECT_EQ(box->toPlainText(), QStringLiteral("B+*C"));
     EXPECT_EQ(boxes_, std::vector<std::string>{"構文エラー\n\n[2822]"});
@@ -1489,6 +1331,7 @@ void AcceptanceWalk::WrongInputs() {
   boxes_.clear();
   const QString elsewhere = dir_.filePath(QStringLiteral("after the error.pw7"));
   ASSERT_TRUE(ChooseWithFile(ID_FILE_SAVE_AS, elsewhere));
+  pwtest::PumpUntil([&] { return (QFileInfo::exists(elsewhere)) && (boxes_.empty()); });
   EXPECT_TRUE(QFileInfo::exists(elsewhere));
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   Shoot("9-after-errors");

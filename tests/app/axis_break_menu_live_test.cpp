@@ -35,34 +35,6 @@ double DoubleAt(const uint8_t* record, int offset) {
 
 class AxisBreakMenuLive : public pwtest::StartedProgramMenus {
  protected:
-  Handle List() {
-    GrafPtr port = Wnd()->GetCanvas()->GetPort();
-    WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
-    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
-  }
-  // Clicks the first chart of the type a little below its top middle; its id, 0 when none.
-  int16_t ClickChartOfType(int type) {
-    CPWCanvas* canvas = Wnd()->GetCanvas();
-    const ObjectListHeader* h = ObjectListHeaderOf(List());
-    const int16_t capacity = h ? h->capacity : 0;
-    for (int16_t i = 0; i < capacity; ++i) {
-      const ObjectRecord* at = ObjectRecordAt(List(), i);
-      if (!at) continue;
-      const ObjectRecord r = *at;  // the chart type's lookup may move the list
-      if (r.kind == kKindFreeSlot || r.chartId <= 0 || canvas->GetChartTypeOfChart(r.chartId) != type) continue;
-      const LPoint middle{r.bounds.top + (r.bounds.bottom - r.bounds.top) / 4, (r.bounds.left + r.bounds.right) / 2};
-      Point p{}, empty{};
-      LPtToPt(canvas->GetPort(), middle, &p, Point{0, 0});
-      LPtToPt(canvas->GetPort(), LPoint{700 * 256, 300 * 256}, &empty, Point{0, 0});
-      QWidget* widget = Wnd()->GetWidget();
-      QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(empty.h, empty.v));
-      Pump();
-      QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(p.h, p.v));
-      Pump();
-      return r.chartId;
-    }
-    return 0;
-  }
   void Record(int16_t chartId, int16_t id, int16_t sub, uint8_t* out, int32_t length) {
     CPWCanvas* canvas = Wnd()->GetCanvas();
     canvas->MakeCurrent(0);

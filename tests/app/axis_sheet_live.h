@@ -25,26 +25,12 @@ namespace pwtest {
 
 class AxisSheetLive : public StartedProgramMenus {
  protected:
-  Handle List() {
-    GrafPtr port = Wnd()->GetCanvas()->GetPort();
-    WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
-    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
-  }
-  QPoint At(LPoint l) {
-    Point p{};
-    LPtToPt(Wnd()->GetCanvas()->GetPort(), l, &p, Point{0, 0});
-    return QPoint(p.h, p.v);
-  }
   // A click on the empty page, then on the first chart: the chart the axis commands edit.
   int16_t SelectFirstChart() {
     const ObjectRecord* chart = ObjectRecordAt(List(), 0);
     if (!chart) return 0;
     const LRect b = chart->bounds;
-    QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, At(LPoint{700 * 256, 300 * 256}));
-    Pump();
-    QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {},
-                      At(LPoint{b.top + (b.bottom - b.top) / 3, (b.left + b.right) / 2}));
-    Pump();
+    ClickChartAt(chart->chartId, LPoint{b.top + (b.bottom - b.top) / 3, (b.left + b.right) / 2});
     return Wnd()->GetCanvas()->GetSelectedChartId();
   }
   ChartAttrRequest Read(int16_t chartId, int16_t axis, uint64_t mask) {
@@ -74,6 +60,7 @@ class AxisSheetLive : public StartedProgramMenus {
       if (index < 0) return IDCANCEL;
       if (tabs->currentIndex() != index) {
         QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
+        WaitFor([tabs, index] { return tabs->currentIndex() == index; });
         Pump();
       }
       ran = true;
@@ -96,6 +83,7 @@ class AxisSheetLive : public StartedProgramMenus {
   void Shot(CAxisDialogPropSheet* sheet, const char* name) {
     if (!qEnvironmentVariableIsSet("PW_SHOT_DIR")) return;
     sheet->GetSafeWidget()->grab().save(qEnvironmentVariable("PW_SHOT_DIR") + "/" + name + ".png");
+    // Time for a person to look at the screen; nothing reads state after it.
     if (const int wait = qEnvironmentVariableIntValue("PW_SHOT_WAIT_MS"); wait > 0) QTest::qWait(wait);
   }
 };

@@ -151,7 +151,9 @@ class AxisTitlesLive : public pwtest::GalleryChartLive {
         return IDCANCEL;
       }
       if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
-      QTest::qWait(10);
+      // The gallery shown and the work its showing posted run.
+      QTest::qWaitForWindowExposed(static_cast<CChartGallery*>(r.dialog)->GetSafeWidget());
+      pwtest::PumpUntilIdle();
       auto* g = static_cast<CChartGallery*>(r.dialog);
       CChartListCtrl* list = g->List();
       if (list->count() > galleryItem)
@@ -168,17 +170,9 @@ class AxisTitlesLive : public pwtest::GalleryChartLive {
     for (int i = 0; i < 10; ++i) Pump();
   }
   bool ChooseWithFile(UINT id, const QString& path) {
-    bool asked = false;
-    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
-      if (r.name != QLatin1String("CFileDialog")) return IDCANCEL;
-      asked = true;
-      static_cast<CFileDialog*>(r.dialog)->m_fileName = path;
-      return IDOK;
-    };
-    const bool chosen = Choose(QStringLiteral("ファイル"), id);
-    modal_ = nullptr;
+    const bool chosen = StartedProgramMenus::ChooseWithFile(QStringLiteral("ファイル"), id, path);
     for (int i = 0; i < 10; ++i) Pump();
-    return chosen && asked;
+    return chosen;
   }
   int DocumentCount() const {
     int n = 0;

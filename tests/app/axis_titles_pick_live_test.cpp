@@ -37,13 +37,15 @@ class AxisTitlesPickLive : public pwtest::StartedProgramMenus {
     const char16_t* text = value.GetText();
     return text ? QString::fromUtf16(text) : QString();
   }
-  // A press and release on the grid cell, as a person clicks it.
-  void ClickCell(int32_t column, int32_t row) {
+  // A press and release on the grid cell, as a person clicks it, then until the dialog's field
+  // the pick fills has changed.
+  void ClickCell(int32_t column, int32_t row, CSetAxisTitles& d, int field) {
     QWidget* area = Grid()->m_CUGGrid->GetWidget();
     RECT r{};
     ASSERT_EQ(Grid()->GetCellRect(int(column), row, &r), UG_SUCCESS);
+    const QString before = Text(d, field);
     QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-    QTest::qWait(30);
+    pwtest::WaitUntil([&] { return Text(d, field) != before; });
   }
   // The pick over the data window with work done inside it; the pick's own result.
   LRESULT Pick(CSetAxisTitles& d, const std::function<void()>& work) {
@@ -96,13 +98,13 @@ TEST_F(AxisTitlesPickLive, AClickOnACellFillsTheFocusedRowAndOkEndsWithOne) {
   QString title, reference, afterDialogClick;
   const LRESULT started = Pick(d, [&] {
     Focus(d, kAxisTitleYEdit);
-    ClickCell(1, 1);
+    ClickCell(1, 1, d, kAxisTitleYEdit);
     title = Text(d, kAxisTitleYEdit);
     reference = Text(d, kAxisTitleYCell);
     // A click inside the dialog takes no cell, even with the data window's current cell set.
     d.SetDlgItemText(kAxisTitleYEdit, QStringLiteral("手入力"));
     QTest::mouseClick(d.GetSafeWidget(), Qt::LeftButton, {}, QPoint(6, 6));
-    QTest::qWait(30);
+    QTest::qWait(30);  // a negative check: the click is given the turns a pick would take
     afterDialogClick = Text(d, kAxisTitleYEdit);
     d.SetDlgItemText(kAxisTitleYEdit, title);
     Shot(d, "axis_titles_pick");
@@ -129,7 +131,7 @@ TEST_F(AxisTitlesPickLive, EscapeAndClosingTheDialogEndWithZero) {
     QString picked;
     const LRESULT started = Pick(d, [&] {
       Focus(d, kAxisTitleXEdit);
-      ClickCell(0, 0);
+      ClickCell(0, 0, d, kAxisTitleXEdit);
       picked = Text(d, kAxisTitleXEdit);
       if (c.escape) QTest::keyClick(d.GetDlgItem(kAxisTitleXEdit), Qt::Key_Escape);
       else d.GetSafeWidget()->close();
@@ -183,6 +185,11 @@ TEST_F(AxisTitlesPickLive, TheCanvasRequestForAxisTitlesRunsTheDialogAndHandsThe
   CPWCanvas* canvas = Wnd()->GetCanvas();
   for (bool confirm : {false, true}) {
     SCOPED_TRACE(confirm ? "Return" : "Escape");
+    // The last block handed over is kept for the process, past the test that handed it over: a
+    // block of no window stands before each case, so what stands after is this dialog's doing.
+    AxisTitleBlock known{};
+    BuildAxisTitleBlock({QString(), QStringLiteral("known")}, pwtest::kSampleBarType, &known);
+    SetPendingAxisTitles(nullptr, &known);
     bool ran = false;
     modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
       if (r.name != QLatin1String("CSetAxisTitles")) return IDCANCEL;
@@ -209,7 +216,9 @@ TEST_F(AxisTitlesPickLive, TheCanvasRequestForAxisTitlesRunsTheDialogAndHandsThe
       EXPECT_EQ(to, Wnd()) << "for the page's window";
       EXPECT_EQ(QString::fromUtf16(block->entries[0].text), QStringLiteral("Month"));
     } else {
-      EXPECT_EQ(block, nullptr) << "nothing handed over";
+      ASSERT_NE(block, nullptr);
+      EXPECT_EQ(to, nullptr) << "nothing handed over";
+      EXPECT_EQ(QString::fromUtf16(block->entries[0].text), QStringLiteral("known")) << "nothing handed over";
     }
   }
 }

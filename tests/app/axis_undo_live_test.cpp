@@ -32,16 +32,6 @@ namespace {
 
 class AxisUndoLive : public pwtest::StartedProgramMenus {
  protected:
-  Handle List() {
-    GrafPtr port = Wnd()->GetCanvas()->GetPort();
-    WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
-    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
-  }
-  QPoint At(LPoint l) {
-    Point p{};
-    LPtToPt(Wnd()->GetCanvas()->GetPort(), l, &p, Point{0, 0});
-    return QPoint(p.h, p.v);
-  }
   // The chart's value axis record as the axis sheet reads it, without the page scale and offset
   // that each generation derives from the plot's size.
   std::vector<uint8_t> ValueAxis(int16_t chartId) {

@@ -49,9 +49,10 @@ class BackgroundEditing : public pwtest::StartedProgramMenus {
     while (view_->GetCanvasCount() < 3) {
       const int before = view_->GetCanvasCount();
       if (!Choose(QStringLiteral("挿入"), kCmdNewCanvas)) return ADD_FAILURE() << "no new canvas command", false;
-      if (view_->GetCanvasCount() == before) return ADD_FAILURE() << "no new canvas", false;
+      if (!WaitFor([&] { return view_->GetCanvasCount() > before; })) return ADD_FAILURE() << "no new canvas", false;
     }
     pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, 0, 0);
+    WaitFor([&] { return view_->GetCurrentCanvasWnd() == Slide(0) && view_->GetBackgroundWnd(); });
     Pump();
     bk_ = view_->GetBackgroundWnd();
     EXPECT_TRUE(bk_ && bk_->GetCanvas()) << "no background window";
@@ -83,12 +84,15 @@ class BackgroundEditing : public pwtest::StartedProgramMenus {
     bk_->SetSnapToGrid(FALSE, FALSE);
     Main()->GetPaletteBar()->SetCurrentTool(kToolRectangle);
     QWidget* widget = bk_->GetWidget();
-    pwtest::DragWhileTracked(widget, from, {(from + to) / 2, to});
-    return pwtest::PumpUntil([&] { return ObjectCount(drawing) != before; }) && ObjectCount(drawing) == before + 1;
+    // The drag's end waited for too: a command chosen while the canvas still tracks the mouse
+    // would run inside its loop.
+    return pwtest::DragUntilReleased(widget, from, {(from + to) / 2, to}) &&
+           WaitFor([&] { return ObjectCount(drawing) != before; }) && ObjectCount(drawing) == before + 1;
   }
   // Whether the slide shows something other than paper at the point or a pixel either side.
   bool SlideShowsEdgeAt(int i, QPoint edge) {
     pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, WPARAM(i), 0);
+    WaitFor([&] { return view_->GetCurrentCanvasWnd() == Slide(i) && Slide(i)->GetWidget() && Slide(i)->GetWidget()->isVisible(); });
     Pump();
     QWidget* slide = Slide(i)->GetWidget();
     if (!slide || !slide->isVisible()) return ADD_FAILURE() << "slide " << i << " not shown", false;
@@ -105,31 +109,23 @@ class BackgroundEditing : public pwtest::StartedProgramMenus {
   bool SaveCloseAndOpen() {
     const QString path = dir_.filePath(QStringLiteral("backgrounds.pw7"));
     const auto chooseWithFile = [&](const QString& top, UINT id) {
-      bool asked = false;
-      modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
-        if (r.name != QLatin1String("CFileDialog")) return IDCANCEL;
-        asked = true;
-        static_cast<CFileDialog*>(r.dialog)->m_fileName = path;
-        return IDOK;
-      };
-      const bool chosen = Choose(top, id);
-      modal_ = nullptr;
+      const bool chosen = ChooseWithFile(top, id, path);
       Pump();
-      return chosen && asked;
+      return chosen;
     };
     const QString file = QStringLiteral("ファイル");
-    if (!chooseWithFile(file, ID_FILE_SAVE_AS) || !QFileInfo::exists(path)) return ADD_FAILURE() << "not saved", false;
+    if (!chooseWithFile(file, ID_FILE_SAVE_AS) || !WaitFor([&] { return QFileInfo::exists(path); }))
+      return ADD_FAILURE() << "not saved", false;
     CDocTemplate* docs = app_->m_pMainDocTemplate;
     const int open = docs->GetDocumentCount();
     if (!Choose(file, ID_FILE_CLOSE)) return ADD_FAILURE() << "not closed", false;
-    Pump();
-    if (docs->GetDocumentCount() != open - 1) return ADD_FAILURE() << "still open", false;
+    if (!WaitFor([&] { return docs->GetDocumentCount() == open - 1; })) return ADD_FAILURE() << "still open", false;
     bk_ = nullptr;
-    if (!chooseWithFile(file, ID_FILE_OPEN) || docs->GetDocumentCount() != open) return ADD_FAILURE() << "not opened", false;
-    doc_ = dynamic_cast<CPWDoc*>(docs->GetDocument(open - 1));
-    child_ = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
-    view_ = child_ ? dynamic_cast<CPWView*>(child_->CFrameWnd::GetActiveView()) : nullptr;
-    if (!view_) return ADD_FAILURE() << "no view", false;
+    if (!chooseWithFile(file, ID_FILE_OPEN) || !WaitFor([&] { return docs->GetDocumentCount() == open; }))
+      return ADD_FAILURE() << "not opened", false;
+    // The opened document's page shown and its background window made.
+    if (!WaitFor([&] { return TakeDocument(open - 1) && Wnd()->GetWidget()->isVisible() && view_->GetBackgroundWnd(); }))
+      return ADD_FAILURE() << "no view", false;
     Pump();
     bk_ = view_->GetBackgroundWnd();
     return bk_ && bk_->GetCanvas();
@@ -173,6 +169,8 @@ class BackgroundEditing : public pwtest::StartedProgramMenus {
     bool operator==(const Mode&) const = default;
   };
  protected:
+  // Until the mode is the one given (a chosen command's switch done).
+  void WaitForMode(const Mode& mode, int slide = 0) { WaitFor([&] { return Now(slide) == mode; }); }
   // With the slide at that index the one shown when no background is edited.
   Mode Now(int slide = 0) {
     CChartToolBar* bgBar = child_->GetBackgroundsToolBarIfAny();
@@ -205,6 +203,7 @@ TEST_F(BackgroundEditing, EditingSwitchingAndEndingSwapTheFrameBothWays) {
   const QString title = FrameTitle();
   ASSERT_EQ(Now(), kNotEditing);
   ASSERT_TRUE(Choose(kChart, kCmdCommon, kBackground));
+  WaitForMode(kEditing);
   EXPECT_EQ(Now(), kEditing);
   EXPECT_EQ(bk_->GetEditedBackgroundId(), Common());
   EXPECT_TRUE(FrameTitle().endsWith(QStringLiteral("  (背景 : 共通の背景)"))) << FrameTitle().toStdString();
@@ -219,11 +218,13 @@ TEST_F(BackgroundEditing, EditingSwitchingAndEndingSwapTheFrameBothWays) {
   EXPECT_EQ(QString::fromUtf16(name), QStringLiteral("Second"));
   // Switched from the editing menu's list of backgrounds, which leaves the common one out.
   ASSERT_TRUE(Choose(kBackground, 34085, QString()));
+  WaitForMode(kEditing);
   EXPECT_EQ(Now(), kEditing) << "switching keeps the mode";
   EXPECT_EQ(bk_->GetEditedBackgroundId(), b);
   EXPECT_TRUE(FrameTitle().endsWith(QStringLiteral("  (背景 : Second)"))) << FrameTitle().toStdString();
   // Ended from the editing menu.
   ASSERT_TRUE(Choose(kBackground, kCmdEnd));
+  WaitForMode(kNotEditing);
   EXPECT_EQ(Now(), kNotEditing);
   EXPECT_EQ(FrameTitle(), title);
   EXPECT_EQ(view_->GetCurrentCanvasWnd(), Slide(0));
@@ -231,8 +232,10 @@ TEST_F(BackgroundEditing, EditingSwitchingAndEndingSwapTheFrameBothWays) {
   EXPECT_EQ(GetPortWindowRecord(bk_->GetCanvas()->GetPort()), DrawingOf(Common())) << "the window's own drawing back";
   // And a second time round, the menu loaded again.
   ASSERT_TRUE(Choose(kChart, kCmdCommon, kBackground));
+  WaitForMode(kEditing);
   EXPECT_EQ(Now(), kEditing);
   ASSERT_TRUE(Choose(kBackground, kCmdEnd));
+  WaitForMode(kNotEditing);
   EXPECT_EQ(Now(), kNotEditing);
 }
 
@@ -426,6 +429,7 @@ TEST_F(BackgroundEditing, ARectangleDrawnOnTheCommonBackgroundShowsBehindEverySl
   for (int i = 0; i < 3; ++i) EXPECT_EQ(LinkedDrawing(LinkOfSlide(i)), pwbytes::ToSlot(common)) << i;
   const int before = ObjectCount(common);
   ASSERT_TRUE(Choose(kChart, kCmdCommon, kBackground));
+  WaitForMode(kEditing);
   ASSERT_EQ(Now(), kEditing);
   CPaletteBar* palette = Main()->GetPaletteBar();
   ASSERT_NE(palette, nullptr);
@@ -433,24 +437,26 @@ TEST_F(BackgroundEditing, ARectangleDrawnOnTheCommonBackgroundShowsBehindEverySl
   palette->SetCurrentTool(kToolRectangle);
   QWidget* widget = bk_->GetWidget();
   const QPoint from(120, 120), to(320, 260);
-  pwtest::DragWhileTracked(widget, from, {(from + to) / 2, to});
+  ASSERT_TRUE(pwtest::DragUntilReleased(widget, from, {(from + to) / 2, to}));
   pwtest::PumpUntil([&] { return ObjectCount(common) != before; });
   ASSERT_EQ(ObjectCount(common), before + 1);
-  Pump();
   widget->window()->show();
+  QTest::qWaitForWindowExposed(widget->window());
   Pump();
   const QString shots = qEnvironmentVariable("PW_SCREENSHOT_DIR");
   if (!shots.isEmpty()) {
-    QTest::qWait(300);
+    QTest::qWait(300);  // for a person to look at the screen; nothing reads state after it
     QScreen* screen = QGuiApplication::primaryScreen();
     (screen ? screen->grabWindow(0) : widget->window()->grab()).save(shots + QStringLiteral("/background_editing.png"));
   }
   ASSERT_TRUE(Choose(kBackground, kCmdEnd));
+  WaitForMode(kNotEditing);
   ASSERT_EQ(Now(), kNotEditing);
   // Every slide shows the rectangle where it was drawn.
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, WPARAM(i), 0);
+    WaitFor([&] { return view_->GetCurrentCanvasWnd() == Slide(i) && Slide(i)->GetWidget() && Slide(i)->GetWidget()->isVisible(); });
     Pump();
     QWidget* slide = Slide(i)->GetWidget();
     ASSERT_TRUE(slide && slide->isVisible());
@@ -467,9 +473,10 @@ TEST_F(BackgroundEditing, ARectangleDrawnOnTheCommonBackgroundShowsBehindEverySl
   }
   // Undo after the edit ended brings the background back in its editor, without the rectangle.
   pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, 0, 0);
+  WaitFor([&] { return view_->GetCurrentCanvasWnd() == Slide(0); });
   Pump();
   ASSERT_TRUE(Choose(QStringLiteral("編集"), kCmdUndo));
-  Pump();
+  WaitFor([&] { return bk_->IsEditing() && ObjectCount(common) == before; });
   EXPECT_TRUE(bk_->IsEditing());
   EXPECT_EQ(bk_->GetEditedBackgroundId(), Common());
   EXPECT_EQ(ObjectCount(common), before);
@@ -482,6 +489,7 @@ TEST_F(BackgroundEditing, ASlidesOwnBackgroundIsReadBackListedDrawnBehindItAndEd
   ASSERT_TRUE(Start());
   const int listed = bk_->GetBackgroundCount(kBackgroundListExclusion);
   pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, 1, 0);
+  WaitFor([&] { return view_->GetCurrentCanvasWnd() == Slide(1); });
   Pump();
   // The slide uses the common background: the question whether to leave it is answered yes.
   boxAnswer_ = IDYES;
@@ -497,6 +505,7 @@ TEST_F(BackgroundEditing, ASlidesOwnBackgroundIsReadBackListedDrawnBehindItAndEd
   const QPoint from(140, 520), to(360, 640);
   ASSERT_TRUE(DrawRectangle(DrawingOf(own), from, to));
   ASSERT_TRUE(Choose(kBackground, kCmdEnd));
+  WaitForMode(kNotEditing, 1);
   ASSERT_EQ(Now(1), kNotEditing);
   const QPoint edge(to.x(), (from.y() + to.y()) / 2);
   EXPECT_TRUE(SlideShowsEdgeAt(1, edge));
@@ -516,13 +525,16 @@ TEST_F(BackgroundEditing, ASlidesOwnBackgroundIsReadBackListedDrawnBehindItAndEd
   EXPECT_FALSE(SlideShowsEdgeAt(2, edge)) << "not behind the others";
   // Its slide's background command opens it; it can be drawn on again.
   pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, 1, 0);
+  WaitFor([&] { return view_->GetCurrentCanvasWnd() == Slide(1); });
   Pump();
   ASSERT_TRUE(Choose(kChart, kCmdCanvasBackground, kBackground));
+  WaitForMode(kEditing, 1);
   EXPECT_EQ(Now(1), kEditing);
   EXPECT_EQ(bk_->GetEditedBackgroundId(), own);
   EXPECT_EQ(GetPortWindowRecord(bk_->GetCanvas()->GetPort()), drawing);
   EXPECT_TRUE(DrawRectangle(drawing, QPoint(140, 760), QPoint(300, 820)));
   ASSERT_TRUE(Choose(kBackground, kCmdEnd));
+  WaitForMode(kNotEditing, 1);
   EXPECT_EQ(Now(1), kNotEditing);
 }
 
@@ -533,6 +545,7 @@ TEST_F(BackgroundEditing, TheNewBackgroundCommandMakesAndOpensABackground) {
   ASSERT_TRUE(Start());
   const int listed = bk_->GetBackgroundCount(kBackgroundListExclusion);
   ASSERT_TRUE(Choose(kChart, kCmdNewBackground, kBackground));
+  WaitForMode(kEditing);
   ASSERT_EQ(Now(), kEditing);
   const int16_t first = bk_->GetEditedBackgroundId();
   EXPECT_NE(first, Common());
@@ -545,12 +558,14 @@ TEST_F(BackgroundEditing, TheNewBackgroundCommandMakesAndOpensABackground) {
   EXPECT_EQ(GetPortWindowRecord(bk_->GetCanvas()->GetPort()), DrawingOf(first));
   EXPECT_FALSE(Choose(kBackground, kCmdNewBackground));
   const LRESULT index = pwmessages::SendMessage(view_->m_hWnd, PWM_VIEWADDCANVAS, 0, 0);
+  WaitForMode(kEditing);
   EXPECT_EQ(Now(), kEditing);
   const int16_t second = bk_->GetEditedBackgroundId();
   EXPECT_NE(second, first);
   EXPECT_EQ(index, PositionOf(second));
   EXPECT_EQ(LayoutPageName(Doc(), second), QStringLiteral("無題の背景(2)"));
   ASSERT_TRUE(Choose(kBackground, kCmdEnd));
+  WaitForMode(kNotEditing);
   EXPECT_EQ(Now(), kNotEditing);
 }
 
@@ -604,41 +619,37 @@ TEST_F(BackgroundEditing, ARectangleOnTheCommonBackgroundIsSavedAndOpensAgainBeh
   ASSERT_NE(CLytDoc::FromPointer(doc_->GetDocLayoutDoc()), nullptr) << "the program's layout document";
   const int before = ObjectCount(DrawingOf(Common()));
   ASSERT_TRUE(Choose(kChart, kCmdCommon, kBackground));
+  WaitForMode(kEditing);
   ASSERT_EQ(Now(), kEditing);
   bk_->SetSnapToGrid(FALSE, FALSE);
   Main()->GetPaletteBar()->SetCurrentTool(kToolRectangle);
   QWidget* widget = bk_->GetWidget();
   const QPoint from(120, 120), to(320, 260);
-  pwtest::DragWhileTracked(widget, from, {(from + to) / 2, to});
+  ASSERT_TRUE(pwtest::DragUntilReleased(widget, from, {(from + to) / 2, to}));
   pwtest::PumpUntil([&] { return ObjectCount(DrawingOf(Common())) != before; });
   ASSERT_EQ(ObjectCount(DrawingOf(Common())), before + 1);
   ASSERT_TRUE(Choose(kBackground, kCmdEnd));
+  WaitForMode(kNotEditing);
   ASSERT_EQ(Now(), kNotEditing);
 
   const QString path = dir_.filePath(QStringLiteral("backgrounds.pw7"));
   const auto chooseWithFile = [&](const QString& top, UINT id) {
-    bool asked = false;
-    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
-      if (r.name != QLatin1String("CFileDialog")) return IDCANCEL;
-      asked = true;
-      static_cast<CFileDialog*>(r.dialog)->m_fileName = path;
-      return IDOK;
-    };
-    const bool chosen = Choose(top, id);
-    modal_ = nullptr;
+    const bool chosen = ChooseWithFile(top, id, path);
     Pump();
-    return chosen && asked;
+    return chosen;
   };
   const QString file = QStringLiteral("ファイル");
   ASSERT_TRUE(chooseWithFile(file, ID_FILE_SAVE_AS));
+  WaitFor([&] { return QFileInfo::exists(path); });
   ASSERT_TRUE(QFileInfo::exists(path));
   CDocTemplate* docs = app_->m_pMainDocTemplate;
   const int open = docs->GetDocumentCount();
   ASSERT_TRUE(Choose(file, ID_FILE_CLOSE));
-  Pump();
+  WaitFor([&] { return docs->GetDocumentCount() == open - 1; });
   ASSERT_EQ(docs->GetDocumentCount(), open - 1);
   bk_ = nullptr;
   ASSERT_TRUE(chooseWithFile(file, ID_FILE_OPEN));
+  WaitFor([&] { return docs->GetDocumentCount() == open && TakeDocument(open - 1) && view_->GetBackgroundWnd(); });
   ASSERT_EQ(docs->GetDocumentCount(), open);
   doc_ = dynamic_cast<CPWDoc*>(docs->GetDocument(open - 1));
   ASSERT_NE(doc_, nullptr);
@@ -657,6 +668,7 @@ TEST_F(BackgroundEditing, ARectangleOnTheCommonBackgroundIsSavedAndOpensAgainBeh
   for (int i = 0; i < 3; ++i) EXPECT_EQ(LinkedDrawing(LinkOfSlide(i)), pwbytes::ToSlot(common)) << i;
   // And it can be edited again.
   ASSERT_TRUE(Choose(kChart, kCmdCommon, kBackground));
+  WaitForMode(kEditing);
   EXPECT_EQ(Now(), kEditing);
   EXPECT_EQ(bk_->GetEditedBackgroundId(), Common());
   Pump();
@@ -664,8 +676,8 @@ TEST_F(BackgroundEditing, ARectangleOnTheCommonBackgroundIsSavedAndOpensAgainBeh
   if (!shots.isEmpty()) {
     widget = bk_->GetWidget();
     widget->window()->show();
-    Pump();
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(widget->window()));
+    QTest::qWait(300);  // for a person to look at the screen; nothing reads state after it
     QScreen* screen = QGuiApplication::primaryScreen();
     (screen ? screen->grabWindow(0) : widget->window()->grab()).save(shots + QStringLiteral("/background_reopened.png"));
   }

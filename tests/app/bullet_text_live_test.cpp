@@ -107,6 +107,7 @@ TEST_F(BulletTextLiveTest, EachParagraphShowsItsLevelsBulletAtItsIndent) {
   QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, on); });
   pwmessages::DispatchWaiting();
   Settle();
+  pwtest::PumpUntil([&] { return (ObjectRecordAt(List(), index)->flags & kObjSelected); });
   EXPECT_TRUE(ObjectRecordAt(List(), index)->flags & kObjSelected);
   SaveShot("bullets-selected.png");
 }

@@ -65,16 +65,19 @@ TEST_F(CanvasSelectionLiveTest, ADoubleClickOnATextSelectsItForEditing) {
   // Beside the text nothing is chosen.
   QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, AtPoints(300, 300));
   Settle();
+  pwtest::PumpUntil([&] { return (gTextMessages.empty()) && !(ObjectRecordAt(List(), text)->flags & kObjSelected); });
   EXPECT_TRUE(gTextMessages.empty());
   EXPECT_FALSE(ObjectRecordAt(List(), text)->flags & kObjSelected);
 
   // A person's double-click: its first click selects the text, the second opens it.
   QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, AtPoints(108, 106));
   Settle();
+  pwtest::PumpUntil([&] { return (ObjectRecordAt(List(), text)->flags & kObjSelected) && (gTextMessages.empty()); });
   ASSERT_TRUE(ObjectRecordAt(List(), text)->flags & kObjSelected);
   EXPECT_TRUE(gTextMessages.empty()) << "a click alone does not open the text";
   QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, AtPoints(108, 106));
   Settle();
+  pwtest::PumpUntil([&] { return gTextMessages == std::vector<int16_t>{kObjMsgOpenForEditing}; });
   EXPECT_EQ(gTextMessages, std::vector<int16_t>{kObjMsgOpenForEditing});
   EXPECT_TRUE(ObjectRecordAt(List(), text)->flags & kObjSelected);
   const auto* s = reinterpret_cast<const SelectionRecord*>(*pwbytes::FromSlot<char*>(Record()->selectionRecord));

@@ -147,7 +147,8 @@ TEST_F(CanvasSizeLive, SpinArrowsStopAtOneAndTenAndTheTextsPassTheFocusOn) {
     high = d->GetBlock();
     EXPECT_EQ(Text(d, kCanvasSizeWidthText), QStringLiteral("215.89"));
     d->GetDlgItem(kCanvasSizeWidthText)->setFocus();
-    QTest::qWait(5);
+    // The focus the text's check moves on to OK, once its events ran.
+    pwtest::WaitUntil([d] { return QApplication::focusWidget() == d->GetDlgItem(IDOK); });
     focusOnOk = QApplication::focusWidget() == d->GetDlgItem(IDOK);
     Click(d, kCanvasSizeHelp);
     Click(d, IDCANCEL);
@@ -287,10 +288,12 @@ TEST_F(CanvasSizeLive, AWiderCanvasIsSavedAndReadBack) {
     Click(d, IDOK);
   }));
   Pump();
+  pwtest::PumpUntil([&] { return (Wnd()->GetPagesAcrossDown().cx) == (2) && (doc_->IsModified()); });
   ASSERT_EQ(Wnd()->GetPagesAcrossDown().cx, 2);
   ASSERT_TRUE(doc_->IsModified());
   ASSERT_TRUE(Choose(QStringLiteral("ファイル"), ID_FILE_SAVE));
   Pump();
+  pwtest::PumpUntil([&] { return !(doc_->IsModified()); });
   EXPECT_FALSE(doc_->IsModified());
   const QString path = dir_.filePath(QStringLiteral("sample.pw7"));
   pwtest::ExitProgram(app_);

@@ -81,6 +81,7 @@ TEST_F(CellFormatDialogLiveTest, TheCellsChangeWhenThePersonApplies) {
   QTest::mouseMove(Cells(), CellPoint(1, 3));
   QTest::mouseRelease(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(1, 3));
   Settle();
+  pwtest::PumpUntil([&] { return (grid_->IsSelected(1, 3)); });
   ASSERT_TRUE(grid_->IsSelected(1, 3));
   const QString before = Shown(1, 2);
   ASSERT_FALSE(before.isEmpty());

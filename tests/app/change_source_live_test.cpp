@@ -45,9 +45,10 @@ TEST_F(ChangeSourceLive, ItemRowTypedNameAsksAndNoKeepsTheLink) {
       item->setFocus();
       item->selectAll();
       QTest::keyClicks(item, QStringLiteral("!Sheet2!R1C1:R9C2"));
-      QTest::qWait(100);
-      if (const QByteArray shot = qgetenv("PW_SHOT"); !shot.isEmpty())
+      if (const QByteArray shot = qgetenv("PW_SHOT"); !shot.isEmpty()) {
+        QTest::qWait(100);  // for a person to look at the screen; nothing reads state after it
         fd->screen()->grabWindow(0).save(QString::fromLocal8Bit(shot));
+      }
       name->setFocus();
       name->selectAll();
       QTest::keyClicks(name, QStringLiteral("other.xls"));

@@ -78,6 +78,7 @@ TEST_F(ChartBarLive, TheMenuButtonNamesSwitchesAndRenamesTheCanvas) {
   // A canvas added with the bar's button appears in the page menu, and choosing it shows it.
   const int count = view_->GetCanvasCount();
   ASSERT_TRUE(ClickChartBarButton(32870));
+  pwtest::PumpUntil([&] { return (view_->GetCanvasCount()) == (count + 1); });
   ASSERT_EQ(view_->GetCanvasCount(), count + 1);
   view_->SetCurrentCanvas(0);
   Pump();

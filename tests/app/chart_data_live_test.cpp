@@ -72,6 +72,7 @@ class ChartDataLive : public pwframetest::LivePageTest {
     Settle();
     QTest::keyClick(area, text[0]);
     Settle();
+    pwtest::PumpUntil([&] { return (grid->m_editInProgress); });
     ASSERT_TRUE(grid->m_editInProgress);
     QLineEdit* line = grid->m_CUGEdit->GetLineEdit();
     for (const char* c = text + 1; *c; ++c) QTest::keyClick(line, *c);

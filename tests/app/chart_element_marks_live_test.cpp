@@ -24,6 +24,7 @@
 #include "platform/bytes.h"
 #include "platform/messages/dispatch.h"
 #include "platform/messages/window.h"
+#include "tests/app/live_program_fixture.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
 #include "tests/support/sample_document.h"
@@ -87,13 +88,7 @@ class ChartElementMarks : public ::testing::Test {
     Settle();
     return Shown();
   }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
-  }
+  void Settle() { pwtest::SettleTurns(20, 10); }
   void Click(QPoint p) {
     QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, p);
     Settle();

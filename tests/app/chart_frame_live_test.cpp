@@ -45,6 +45,7 @@ TEST_F(ChartFrameLive, DraggingTheFramesCornerHandleReshapesThePlotFrame) {
   const QPoint inside = At(LPoint{(frame.top + frame.bottom) / 2, (frame.left + frame.right) / 2});
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, inside);
   Settle();
+  pwtest::PumpUntil([&] { return (ObjectRecordAt(List(), index)->flags & kObjSelected); });
   ASSERT_TRUE(ObjectRecordAt(List(), index)->flags & kObjSelected);
 
   const QPoint corner = At(LPoint{frame.bottom, frame.right});

@@ -57,7 +57,9 @@ class ChartGalleryChart : public pwtest::GalleryChartLive {
   bool RunGallery(bool ok, int32_t* chosen, int targetEntry = -1) {
     modal_ = [=](const pwui::ModalRequest& r) -> std::optional<int> {
       if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
-      QTest::qWait(10);
+      // The gallery shown and the work its showing posted run.
+      QTest::qWaitForWindowExposed(static_cast<CChartGallery*>(r.dialog)->GetSafeWidget());
+      pwtest::PumpUntilIdle();
       auto* g = static_cast<CChartGallery*>(r.dialog);
       if (targetEntry >= 0) {
         // Down the target box from its first entry with the keyboard.
@@ -183,6 +185,7 @@ TEST_F(GalleryAnswers, SampleDataFillsTheSheetAndAskForTitlesUnlessTheDesignBrin
   own.ownData = true;
   Answer(own);
   ASSERT_TRUE(Choose(kChart, ID_PW_CHART_GALLERY));
+  pwtest::PumpUntil([&] { return (Cell(grid, 1, 1)) == (QStringLiteral("1")) && (CSetAxisTitles::MadeCount()) == (titlesBefore) && (ChartIds().size()) == (charts); });
   EXPECT_EQ(Cell(grid, 1, 1), QStringLiteral("1"));
   EXPECT_EQ(CSetAxisTitles::MadeCount(), titlesBefore);
   EXPECT_EQ(ChartIds().size(), charts);
@@ -191,6 +194,7 @@ TEST_F(GalleryAnswers, SampleDataFillsTheSheetAndAskForTitlesUnlessTheDesignBrin
   // A plain type with sample data: the sheet gets the type's sample, the titles dialog runs.
   Answer(sample);
   ASSERT_TRUE(Choose(kChart, ID_PW_CHART_GALLERY));
+  pwtest::PumpUntil([&] { return (Cell(grid, 1, 0)) == (QStringLiteral("シリーズ1")) && (CSetAxisTitles::MadeCount()) == (titlesBefore + 1) && (CDataSelector::MadeCount()) == (pickersBefore) && (ChartIds().size()) == (charts + 1) && (boxes_.empty()) && !(IsMakingGalleryChart()); });
   EXPECT_EQ(Cell(grid, 1, 0), QStringLiteral("シリーズ1"));
   EXPECT_EQ(CSetAxisTitles::MadeCount(), titlesBefore + 1);
   EXPECT_EQ(CDataSelector::MadeCount(), pickersBefore) << "sample data needs no picking";
@@ -214,6 +218,7 @@ TEST_F(GalleryAnswers, DataTooSmallForTheTypeGoesToThePickerWhichCancels) {
   const int pickers = CDataSelector::MadeCount();
   const size_t charts = ChartIds().size();
   ASSERT_TRUE(Choose(kChart, ID_PW_CHART_GALLERY));
+  pwtest::PumpUntil([&] { return (CDataSelector::MadeCount()) == (pickers + 1) && (ChartIds().size()) == (charts) && (boxes_.empty()); });
   EXPECT_EQ(CDataSelector::MadeCount(), pickers + 1);
   EXPECT_EQ(ChartIds().size(), charts);
   EXPECT_TRUE(boxes_.empty());

@@ -42,7 +42,9 @@ class ChartGalleryLive : public pwtest::GalleryChartLive {
   bool RunGallery(const std::function<void(CChartGallery*)>& work) {
     modal_ = [work](const pwui::ModalRequest& r) -> std::optional<int> {
       if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
-      QTest::qWait(10);
+      // The gallery shown and the work its showing posted run.
+      QTest::qWaitForWindowExposed(static_cast<CChartGallery*>(r.dialog)->GetSafeWidget());
+      pwtest::PumpUntilIdle();
       work(static_cast<CChartGallery*>(r.dialog));
       return IDCANCEL;
     };
@@ -106,6 +108,7 @@ TEST_F(ChartGalleryLive, UseAllDataStaysOnOverASheetWithValuesAndGoesOffOverAnEm
   ASSERT_NE(grid, nullptr);
   grid->NewSheet();
   Pump();
+  pwtest::PumpUntil([&] { return !(opened()); });
   EXPECT_FALSE(opened()) << "a new sheet holds none";
 }
 
@@ -158,7 +161,8 @@ TEST_F(ChartGalleryLive, AStarterDesignChosenInTheGalleryBecomesAChartOnThePage)
   modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
     if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
     auto* g = static_cast<CChartGallery*>(r.dialog);
-    QTest::qWait(10);
+    QTest::qWaitForWindowExposed(g->GetSafeWidget());
+    pwtest::PumpUntilIdle();
     QWidget* basic = g->GetDlgItem(kGalleryBasic);
     QTest::mouseClick(basic, Qt::LeftButton, {}, QPoint(6, basic->height() / 2));
     CChartListCtrl* list = g->List();
@@ -186,7 +190,8 @@ TEST_F(ChartGalleryLive, AStarterDesignChosenInTheGalleryBecomesAChartOnThePage)
   EXPECT_EQ(gDrops[0].status, 0);
   if (const QString shot = qEnvironmentVariable("PW_GALLERY_DESIGN_SHOT"); !shot.isEmpty()) {
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
-    for (int i = 0; i < 30; ++i) QTest::qWait(10);
+    // Time for the screen to be drawn for a person to look at; nothing reads state after it.
+    QTest::qWait(300);  // for a person to look at the screen; nothing reads state after it
     QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
   }
 }
@@ -208,14 +213,15 @@ TEST_F(ChartGalleryLive, CtrlGTypedWhileTheViewReadsTheCtrlKeyOpensAGalleryWhose
     const auto seen = [g] {
       return Seen{g->Tree()->isVisible(), g->List()->isVisible(), g->GetDlgItem(kGalleryCheckBar)->isVisible()};
     };
-    const auto click = [](QWidget* radio) {
+    // The radio clicked, then until the view it posts for is shown.
+    const auto click = [](QWidget* radio, const std::function<bool()>& shown) {
       QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
-      for (int i = 0; i < 10; ++i) QTest::qWait(5);
+      pwtest::WaitUntil(shown);
     };
-    click(g->GetDlgItem(kGalleryViewGrouped));
+    click(g->GetDlgItem(kGalleryViewGrouped), [g] { return g->Tree()->isVisible(); });
     grouped = seen();
     groups = g->Tree()->topLevelItemCount();
-    click(g->GetDlgItem(kGalleryViewThumbnails));
+    click(g->GetDlgItem(kGalleryViewThumbnails), [g] { return g->List()->isVisible(); });
     back = seen();
   };
   // The gallery runs its own modal loop, as it does for a person.

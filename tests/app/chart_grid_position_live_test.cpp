@@ -30,11 +30,6 @@ constexpr int16_t kValueGridRecord = -3;
 
 class ChartGridPositionLive : public pwtest::StartedProgramMenus {
  protected:
-  Handle List() {
-    GrafPtr port = Wnd()->GetCanvas()->GetPort();
-    WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
-    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
-  }
   // The page's column chart: its id and its object's bounds.
   int16_t ColumnChart(LRect* bounds) {
     CPWCanvas* canvas = Wnd()->GetCanvas();

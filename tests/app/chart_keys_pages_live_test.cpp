@@ -46,11 +46,6 @@ class ChartKeysPages : public pwtest::StartedProgramMenus {
     SetChartGalleryRunner_seam(nullptr);
     StartedProgramMenus::TearDown();
   }
-  Handle List() {
-    GrafPtr port = Wnd()->GetCanvas()->GetPort();
-    WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
-    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
-  }
   void MakeFromGallery(int32_t type) {
     ChartGalleryResult given;
     given.chartType = type;

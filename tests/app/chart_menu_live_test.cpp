@@ -32,38 +32,6 @@ const QString kAxes = QStringLiteral("軸");
 
 class ChartMenuLive : public pwtest::StartedProgramMenus {
  protected:
-  Handle List() {
-    GrafPtr port = Wnd()->GetCanvas()->GetPort();
-    WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
-    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
-  }
-  // Clicks the first chart object of the type a little below its top middle (its title or
-  // plot, never a neighbour's); its chart id, 0 when there is none.
-  int16_t ClickChartOfType(int type) {
-    CPWCanvas* canvas = Wnd()->GetCanvas();
-    const ObjectListHeader* h = ObjectListHeaderOf(List());
-    const int16_t capacity = h ? h->capacity : 0;
-    for (int16_t i = 0; i < capacity; ++i) {
-      // The record is copied out: the chart type's lookup may move the list.
-      const ObjectRecord* at = ObjectRecordAt(List(), i);
-      if (!at) continue;
-      const ObjectRecord r = *at;
-      if (r.kind == kKindFreeSlot || r.chartId <= 0 || canvas->GetChartTypeOfChart(r.chartId) != type) continue;
-      const int16_t id = r.chartId;
-      const LPoint middle{r.bounds.top + (r.bounds.bottom - r.bounds.top) / 4, (r.bounds.left + r.bounds.right) / 2};
-      Point p{}, empty{};
-      LPtToPt(canvas->GetPort(), middle, &p, Point{0, 0});
-      // A click on empty page first, below every chart, takes the saved selection away.
-      LPtToPt(canvas->GetPort(), LPoint{700 * 256, 300 * 256}, &empty, Point{0, 0});
-      QWidget* widget = Wnd()->GetWidget();
-      QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(empty.h, empty.v));
-      Pump();
-      QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(p.h, p.v));
-      Pump();
-      return id;
-    }
-    return 0;
-  }
   // Sets or clears the chart's overlay flag in its main record, as the overlay dialog leaves it.
   void SetOverlayFlag(int16_t chartId, bool on) {
     CPWCanvas* canvas = Wnd()->GetCanvas();
@@ -137,7 +105,8 @@ TEST_F(ChartMenuLive, TheSelectedChartDecidesTheChartCommandsAndTheAxisSubmenu) 
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
     Pump();
     QMenu* sub = OpenSubmenu(OpenMenu(kChart), kAxes);
-    for (int i = 0; i < 30; ++i) QTest::qWait(10);
+    // Time for the screen to be drawn for a person to look at; nothing reads state after it.
+    QTest::qWait(300);
     if (sub) QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
     CloseMenus();
   }
@@ -172,12 +141,14 @@ TEST_F(ChartMenuLive, AClickedChartIsTheCanvasCurrentChartForItsDataLegendAndSym
   const int16_t line = ClickChartOfType(3);
   Regeneration().lastChartId = -1;
   ASSERT_TRUE(Choose(kChart, 32838));
+  pwtest::PumpUntil([&] { return (Regeneration().lastChartId) == (line); });
   EXPECT_EQ(Regeneration().lastChartId, line);
   // A click on empty page leaves no current chart and the commands greyed.
   Point empty{};
   LPtToPt(canvas->GetPort(), LPoint{700 * 256, 300 * 256}, &empty, Point{0, 0});
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, QPoint(empty.h, empty.v));
   Pump();
+  pwtest::PumpUntil([&] { return canvas->GetCurrentChartId() == -1; });
   EXPECT_EQ(canvas->GetCurrentChartId(), -1);
   EXPECT_FALSE(StateOf(kChart, 32838).enabled);
   EXPECT_FALSE(StateOf(kChart, 32992).enabled);
@@ -226,6 +197,7 @@ TEST_F(ChartMenuLive, OKAtTheResetQuestionGivesTheChartItsTypesDefaultsAndKeepsI
   boxAnswer_ = IDOK;
   Regeneration().lastChartId = -1;
   ASSERT_TRUE(Choose(kChart, 32989));
+  pwtest::PumpUntil([&] { return (Regeneration().lastChartId) == (column) && (boxes_.size()) == (1u); });
   EXPECT_EQ(Regeneration().lastChartId, column) << "rebuilt at once";
   ASSERT_EQ(boxes_.size(), 1u);
   uint8_t after[80] = {};
@@ -246,6 +218,7 @@ TEST_F(ChartMenuLive, CancellingTheResetQuestionLeavesTheChart) {
   const std::vector<char> before(*list, *list + pwml_GetHandleSize(list));
   boxAnswer_ = IDCANCEL;
   ASSERT_TRUE(Choose(kChart, 32989));
+  pwtest::PumpUntil([&] { return (boxes_.size()) == (1u); });
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(QString::fromStdString(boxes_[0]), pwresources::LoadStringResource(4413).value_or(QString()));
   EXPECT_EQ(std::vector<char>(*List(), *List() + pwml_GetHandleSize(List())), before);

@@ -53,11 +53,6 @@ class ChartMultiplesMarks : public pwtest::GalleryChartLive {
       for (int16_t e : Indices(CellElements(c))) n += (ObjectRecordAt(CellElements(c), e)->flags & kObjSelected) != 0;
     return n;
   }
-  QPoint At(LPoint l) {
-    Point p{};
-    LPtToPt(Port(), l, &p, Point{0, 0});
-    return QPoint(p.h, p.v);
-  }
   QImage Shown() { return pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->copy(); }
   QImage Repainted() {
     pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
@@ -65,13 +60,7 @@ class ChartMultiplesMarks : public pwtest::GalleryChartLive {
     Settle();
     return Shown();
   }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
-  }
+  void Settle() { pwtest::SettleTurns(20, 10); }
   void Click(QPoint p) {
     QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, p);
     Settle();

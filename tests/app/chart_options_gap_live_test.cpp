@@ -88,6 +88,7 @@ TEST_F(ChartOptionsGapLive, ACategoryGapTypedTurnsApplyOnAndSpacesTheBars) {
   ASSERT_TRUE(Choose(QStringLiteral("グラフ"), kCmdChartOptions));
   modal_ = nullptr;
   Pump();
+  pwtest::PumpUntil([&] { return (ran) && !(applyBefore) && (applyAfterTyping) && !(applyAfterApply) && (applied.size()) == (before.size()); });
   ASSERT_TRUE(ran);
   EXPECT_FALSE(applyBefore);
   EXPECT_TRUE(applyAfterTyping) << "a change turns Apply on";

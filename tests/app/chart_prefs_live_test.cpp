@@ -175,6 +175,7 @@ TEST_F(ChartPrefsLive, WithoutADocumentTheSymbolsButtonIsDisabled) {
   child_ = nullptr;
   view_ = nullptr;
   Pump();
+  pwtest::PumpUntil([&] { return (GetCurrentCanvas()) == (nullptr); });
   ASSERT_EQ(GetCurrentCanvas(), nullptr);
   std::vector<std::string> asked;
   other_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {

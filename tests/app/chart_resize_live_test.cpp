@@ -71,11 +71,14 @@ class ChartResizeLive : public pwtest::GalleryChartLive {
     int32_t chosen = -1;
     modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
       if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
-      QTest::qWait(10);
+      // The gallery shown and the work its showing posted run.
+      QTest::qWaitForWindowExposed(static_cast<CChartGallery*>(r.dialog)->GetSafeWidget());
+      pwtest::PumpUntilIdle();
       auto* g = static_cast<CChartGallery*>(r.dialog);
       auto* threeD = qobject_cast<QAbstractButton*>(g->GetDlgItem(kGallery3D));
       if (threeD) QTest::mouseClick(threeD, Qt::LeftButton, {}, QPoint(6, threeD->height() / 2));
-      QTest::qWait(10);
+      if (threeD) pwtest::WaitUntil([threeD] { return threeD->isChecked(); });
+      pwtest::PumpUntilIdle();  // the list's refill
       CChartListCtrl* list = g->List();
       for (int i = 0; i < list->count() && chosen != wanted; ++i) {
         list->scrollToItem(list->item(i));
@@ -95,11 +98,6 @@ class ChartResizeLive : public pwtest::GalleryChartLive {
       pwmessages::DispatchWaiting();
       Pump();
     }
-  }
-  QPoint At(LPoint l) {
-    Point p{};
-    LPtToPt(Port(), l, &p, Point{0, 0});
-    return QPoint(p.h, p.v);
   }
   LRect Bounds(int16_t index) { return ObjectRecordAt(List(), index)->bounds; }
   // The bounds grown by dh at the right and dv at the bottom, as the layout resizes an object.
@@ -251,6 +249,7 @@ TEST_F(ChartResizeLive, DraggingAMultiplePiesFrameCornerSizesThePies) {
   ASSERT_GE(index, 0);
   Wnd()->SetSnapToGrid(FALSE, FALSE);
   Settle();
+  pwtest::PumpUntil([&] { return (PieOptions(chartId).flags & kMultiPieResetSize); });
   ASSERT_TRUE(PieOptions(chartId).flags & kMultiPieResetSize);
   LRect pie{};
   ASSERT_TRUE(Member(index, int16_t(-kPieFrameRecordId), 1, 1, &pie));
@@ -262,6 +261,7 @@ TEST_F(ChartResizeLive, DraggingAMultiplePiesFrameCornerSizesThePies) {
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier,
                     At(LPoint{(b.top + b.bottom) / 2, (b.left + b.right) / 2}));
   Settle();
+  pwtest::PumpUntil([&] { return (ObjectRecordAt(List(), index)->flags & kObjSelected) != 0; });
   ASSERT_TRUE(ObjectRecordAt(List(), index)->flags & kObjSelected);
   ASSERT_TRUE(Member(index, int16_t(-kPieFrameRecordId), 1, 1, &pie));
 

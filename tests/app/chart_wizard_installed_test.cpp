@@ -180,7 +180,7 @@ class InstalledChartWizard : public ::testing::Test {
   }
   void Shoot(const char* variable) {
     if (const QString shot = qEnvironmentVariable(variable); !shot.isEmpty()) {
-      QTest::qWait(300);
+      QTest::qWait(300);  // for a person to look at the screen; nothing reads state after it
       QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
     }
   }

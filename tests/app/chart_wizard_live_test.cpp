@@ -200,7 +200,7 @@ TEST_F(ChartWizardLive, TheFramesCommandOpensOneWizardOnItsCategoryPage) {
   EXPECT_EQ(style->GetPictureID(), kCategoryPicture);
   // Under a display, PW_WIZARD_SHOT names a file for a picture of the whole screen.
   if (const QString shot = qEnvironmentVariable("PW_WIZARD_SHOT"); !shot.isEmpty()) {
-    QTest::qWait(300);
+    QTest::qWait(300);  // for a person to look at the screen; nothing reads state after it
     QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
   }
   // A double click on a category goes on to its types.
@@ -367,6 +367,7 @@ TEST_F(ChartWizardLive, AReleaseOverTheGridOutsideTheWizardTakesTheSelectedColum
   QTest::mouseMove(cells, to);
   QTest::mouseRelease(cells, Qt::LeftButton, {}, to);
   Pump();
+  pwtest::PumpUntil([&] { return (finish->GetRoles().empty()) && (wizard->panel.GetCurrentSlot()) == (-1); });
   EXPECT_TRUE(finish->GetRoles().empty());
   EXPECT_EQ(wizard->panel.GetCurrentSlot(), -1);
 
@@ -398,6 +399,7 @@ TEST_F(ChartWizardLive, AReleaseOverTheGridOutsideTheWizardTakesTheSelectedColum
   QTest::mousePress(cells, Qt::LeftButton, {}, from);
   QTest::mouseRelease(cells, Qt::LeftButton, {}, from);
   Pump();
+  pwtest::PumpUntil([&] { return (finish->GetRoles().size()) == (roles) && (wizard->panel.GetCurrentSlot()) == (slot); });
   EXPECT_EQ(finish->GetRoles().size(), roles);
   EXPECT_EQ(wizard->panel.GetCurrentSlot(), slot);
   wizard.reset();
@@ -496,7 +498,7 @@ TEST_F(ChartWizardLive, FinishSelectsTheRolesAndBuildsOneTitledChartOnTheCurrent
   // Under a display, PW_TITLES_SHOT and PW_CHART_SHOT name files for pictures of the screen.
   auto shoot = [](const char* variable) {
     if (const QString shot = qEnvironmentVariable(variable); !shot.isEmpty()) {
-      QTest::qWait(300);
+      QTest::qWait(300);  // for a person to look at the screen; nothing reads state after it
       QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
     }
   };
@@ -655,7 +657,7 @@ TEST_F(ChartWizardLive, TheTypedTitleIsDrawnCentredAboveThePlotFrameAndSaved) {
   EXPECT_NEAR(middle / 256.0, plotMiddle / 256.0, 2.0) << "centred over it";
   if (!qEnvironmentVariable("PW_CHART_SHOT").isEmpty()) {
     frame_->ShowWindow(SW_SHOWMAXIMIZED);
-    QTest::qWait(300);
+    QTest::qWait(300);  // for a person to look at the screen; nothing reads state after it
     QGuiApplication::primaryScreen()->grabWindow(0).save(qEnvironmentVariable("PW_CHART_SHOT"));
   }
 
@@ -679,6 +681,7 @@ TEST_F(ChartWizardLive, TheTypedTitleIsDrawnCentredAboveThePlotFrameAndSaved) {
   Pump();
   ASSERT_TRUE(RegenerateChartNow(canvas->GetPort(), chart, false));
   Pump();
+  pwtest::PumpUntil([&] { return (ChartTitle(canvas, chart)) == (QStringLiteral("Sales 2024")) && (ChartTitleObject(canvas, chart)) && (ChartTitleObject(canvas, chart)->text) == (QStringLiteral("Sales 2024")); });
   EXPECT_EQ(ChartTitle(canvas, chart), QStringLiteral("Sales 2024")) << "the name holds through a data change";
   ASSERT_TRUE(ChartTitleObject(canvas, chart));
   EXPECT_EQ(ChartTitleObject(canvas, chart)->text, QStringLiteral("Sales 2024"));
@@ -699,6 +702,7 @@ TEST_F(ChartWizardLive, TheTypedTitleIsDrawnCentredAboveThePlotFrameAndSaved) {
   ASSERT_TRUE(view && view->GetCurrentCanvasWnd(FALSE));
   pwmessages::SendMessage(view->m_hWnd, PWM_SELECTCANVAS, WPARAM(canvasIndex), 0);
   Pump();
+  pwtest::PumpUntil([&] { return (view->GetCurrentCanvasIndex()) == (canvasIndex); });
   ASSERT_EQ(view->GetCurrentCanvasIndex(), canvasIndex);
   const std::optional<DrawnTitle> kept = ChartTitleObject(view->GetCurrentCanvasWnd(FALSE)->GetCanvas(), chart);
   ASSERT_TRUE(kept) << "the saved chart has its title";

@@ -21,39 +21,30 @@
 #include "platform/messages/dispatch.h"
 #include "platform/mfc/command_actions.h"
 #include "tests/app/program_start_scope.h"
+#include "tests/app/live_program_fixture.h"
 #include "tests/app/started_program.h"
 #include "tests/ui/colour/color_palette_fixture.h"
 #include "ui/colour/color_button.h"
 
 namespace {
 
-class ColourButtonLiveTest : public pwcolortest::ColorPaletteTest {
+// The palette's own fixture, with the program started as pw7 starts (the palette's tests answer
+// no dialog of the program's: no hooks around it).
+class ColourButtonLiveTest : public pwcolortest::ColorPaletteTest, public pwtest::LiveProgram {
  protected:
+  using ColorPaletteTest::Pump;
   void TearDown() override {
     button_.reset();
     owner_.reset();
-    pwtest::ExitProgram(app_);
+    EndAround();
     ColorPaletteTest::TearDown();
   }
   bool StartWithNewDocument() {
-    const auto settle = [this] { Settle(); };
-    if (!pwtest::StartProgram(app_, dir_.filePath(QStringLiteral("instance")), {}, settle)) return false;
-    frame_ = pwtest::ProgramMainFrame(*app_);
-    if (!pwtest::ClickNewButton(*app_, settle)) return false;
+    if (!StartProgramWith({}, [this] { Settle(); }) || !NewDocumentWithButton()) return false;
     return app_->m_pMainDocTemplate->GetDocumentCount() == 1;
   }
-  void Settle() {
-    for (int i = 0; i < 10; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
-  }
+  void Settle() { LiveProgram::Settle(10); }
 
-  pwtest::ProgramStartScope start_;
-  QTemporaryDir dir_;
-  std::unique_ptr<CPWApp> app_;
-  CMainFrame* frame_ = nullptr;
   std::unique_ptr<pwtest::PaletteOwner> owner_;
   std::unique_ptr<CColorButton> button_;
 };

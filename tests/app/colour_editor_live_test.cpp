@@ -47,6 +47,7 @@
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
 #include "tests/app/program_start_scope.h"
+#include "tests/app/live_program_fixture.h"
 #include "tests/app/started_program.h"
 #include "tests/ui/colour/colour_books_fixture.h"
 #include "tests/ui/colour/colour_fixture.h"
@@ -59,7 +60,9 @@ namespace {
 
 constexpr UINT kColorPaletteCommand = 32898;
 
-class ColourEditorLiveTest : public pwcolortest::ColourTest {
+// The colour tests' own fixture, with the program started as pw7 starts and its dialogs answered
+// here.
+class ColourEditorLiveTest : public pwcolortest::ColourTest, public pwtest::LiveProgram {
  protected:
   void SetUp() override {
     ColourTest::SetUp();
@@ -93,28 +96,14 @@ class ColourEditorLiveTest : public pwcolortest::ColourTest {
     });
   }
   void TearDown() override {
-    pwtest::ExitProgram(app_);
+    EndAround();
     pwui::SetMessageBoxHook(previousBox_);
     pwui::SetModalHook(previousModal_);
     pwprofile::DeleteProfileSection(QString::fromLatin1(kColorEditorSection));
     ColourTest::TearDown();
   }
-  bool StartWithNewDocument() {
-    const auto settle = [this] { Settle(); };
-    if (!pwtest::StartProgram(app_, dir_.filePath(QStringLiteral("instance")), {}, settle)) return false;
-    frame_ = pwtest::ProgramMainFrame(*app_);
-    if (!pwtest::ClickNewButton(*app_, settle)) return false;
-    doc_ = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
-    view_ = pwtest::DocumentView(doc_);
-    return doc_ && view_;
-  }
-  void Settle() {
-    for (int i = 0; i < 10; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
-  }
+  bool StartWithNewDocument() { return StartProgramWith({}, [this] { Settle(); }) && NewDocumentWithButton(); }
+  void Settle() { LiveProgram::Settle(10); }
   // The colour palette menu item, its update handlers run as when its menu opens.
   void ChooseColorPalette() {
     QAction* action = pwmfc::CommandAction(kColorPaletteCommand);
@@ -187,12 +176,6 @@ class ColourEditorLiveTest : public pwcolortest::ColourTest {
       screen->grabWindow(0).save(folder + QStringLiteral("screen_") + QString::fromLatin1(name));
   }
 
-  pwtest::ProgramStartScope start_;
-  QTemporaryDir dir_;
-  std::unique_ptr<CPWApp> app_;
-  CMainFrame* frame_ = nullptr;
-  CPWDoc* doc_ = nullptr;
-  CPWView* view_ = nullptr;
   int editorsShown_ = 0;
   std::function<int(CColorEditDlg&)> editorWork_;
   std::function<int(CPantoneColorPicker&)> pickerWork_;

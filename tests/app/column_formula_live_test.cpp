@@ -62,11 +62,13 @@ class ColumnFormulaLiveTest : public pwtest::NewDocumentDataLive {
   void TypeDownColumn(int col, int32_t row, const std::vector<QString>& texts) {
     QTest::mouseClick(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(col, row));
     Settle(3);
+    pwtest::PumpUntil([&] { return (grid_->GetCurrentCol()) == (col) && (grid_->GetCurrentRow()) == (row); });
     ASSERT_EQ(grid_->GetCurrentCol(), col);
     ASSERT_EQ(grid_->GetCurrentRow(), row);
     for (const QString& text : texts) {
       QTest::keyClick(Cells(), text.at(0).toLatin1());
       Settle(3);
+      pwtest::PumpUntil([&] { return (grid_->m_editInProgress); });
       ASSERT_TRUE(grid_->m_editInProgress) << text.toStdString();
       QLineEdit* line = grid_->m_CUGEdit->GetLineEdit();
       ASSERT_NE(line, nullptr);

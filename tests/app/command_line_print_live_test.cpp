@@ -18,6 +18,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "tests/app/program_start_scope.h"
+#include "tests/app/live_program_fixture.h"
 #include "tests/app/started_program.h"
 #include "tests/support/sample_document.h"
 
@@ -47,17 +48,14 @@ int InkOfFirstPage(const QString& pdf, const QString& stem) {
   return ink;
 }
 
-class CommandLinePrintTest : public ::testing::Test {
+class CommandLinePrintTest : public pwtest::LiveProgramTest {
  protected:
+  CommandLinePrintTest() : LiveProgramTest(kNoteBoxes) {}
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
+    LiveProgramTest::SetUp();
     standIn_.printers = {QStringLiteral("Office"), QStringLiteral("Lab")};
     standIn_.folder = dir_.path();
     pwprint::SetPrinterStandIn(&standIn_);
-    oldBoxHook_ = pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
-      boxes_.push_back(r.text.toStdString());
-      return pwui::DefaultMessageBoxAnswer(r.type);
-    });
     path_ = dir_.filePath(QStringLiteral("sample.pw7"));
     pwtest::SampleOptions options;
     options.lineChart = false;
@@ -68,23 +66,15 @@ class CommandLinePrintTest : public ::testing::Test {
     SetCurrentDocRecord(nullptr);
   }
   void TearDown() override {
-    pwtest::ExitProgram(app_);
-    pwui::SetMessageBoxHook(oldBoxHook_);
+    LiveProgramTest::TearDown();
     pwprint::SetPrinterStandIn(nullptr);
   }
-  // The start with these arguments; its InitInstance answer.
-  bool Start(const QStringList& arguments) {
-    return pwtest::StartProgram(app_, dir_.filePath(QStringLiteral("instance")), arguments, {});
-  }
+  // The start with these arguments, no turns after; its InitInstance answer.
+  bool Start(const QStringList& arguments) { return pwtest::StartProgram(app_, InstanceName(), arguments, {}); }
   QString Printed(const char* printer) { return pwprint::StandInOutputFile(QString::fromLatin1(printer)); }
 
-  pwtest::ProgramStartScope start_;
-  QTemporaryDir dir_;
   QString path_;
   pwprint::PrinterStandIn standIn_;
-  std::unique_ptr<CPWApp> app_;
-  std::vector<std::string> boxes_;
-  pwui::MessageBoxHook oldBoxHook_;
 };
 
 TEST_F(CommandLinePrintTest, PrintGoesToTheDefaultPrinterAndEndsTheStart) {

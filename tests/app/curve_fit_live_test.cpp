@@ -33,34 +33,6 @@ using Bytes = std::vector<uint8_t>;
 
 class CurveFitMenuLive : public pwtest::StartedProgramMenus {
  protected:
-  Handle List() {
-    GrafPtr port = Wnd()->GetCanvas()->GetPort();
-    WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
-    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
-  }
-  // Clicks the first chart of the type a little below its top middle; its chart id, or 0.
-  int16_t ClickChartOfType(int type) {
-    CPWCanvas* canvas = Wnd()->GetCanvas();
-    const ObjectListHeader* h = ObjectListHeaderOf(List());
-    const int16_t capacity = h ? h->capacity : 0;
-    for (int16_t i = 0; i < capacity; ++i) {
-      const ObjectRecord* at = ObjectRecordAt(List(), i);
-      if (!at) continue;
-      const ObjectRecord r = *at;
-      if (r.kind == kKindFreeSlot || r.chartId <= 0 || canvas->GetChartTypeOfChart(r.chartId) != type) continue;
-      const LPoint middle{r.bounds.top + (r.bounds.bottom - r.bounds.top) / 4, (r.bounds.left + r.bounds.right) / 2};
-      Point p{}, empty{};
-      LPtToPt(canvas->GetPort(), middle, &p, Point{0, 0});
-      LPtToPt(canvas->GetPort(), LPoint{700 * 256, 300 * 256}, &empty, Point{0, 0});
-      QWidget* widget = Wnd()->GetWidget();
-      QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(empty.h, empty.v));
-      Pump();
-      QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(p.h, p.v));
-      Pump();
-      return r.chartId;
-    }
-    return 0;
-  }
   CurveInfo Fit(int16_t chartId, int16_t series) {
     CPWCanvas* canvas = Wnd()->GetCanvas();
     CurveInfo fit{};
@@ -108,7 +80,8 @@ class CurveFitMenuLive : public pwtest::StartedProgramMenus {
   static void Shot(QWidget* window, const char* variable) {
     const QString path = qEnvironmentVariable(variable);
     if (path.isEmpty() || !window) return;
-    for (int i = 0; i < 20; ++i) QTest::qWait(10);
+    // Time for the screen to be drawn for a person to look at; nothing reads state after it.
+    QTest::qWait(200);
     QGuiApplication::primaryScreen()->grabWindow(0).save(path);
   }
 };
@@ -133,6 +106,7 @@ TEST_F(CurveFitMenuLive, TheChartMenuOpensTheCurveFitOnTheSelectedLineChart) {
     return IDCANCEL;
   };
   ASSERT_TRUE(Choose(kChart, kCmdCurveFitMenu));
+  pwtest::PumpUntil([&] { return (title) == (QStringLiteral("曲線のあてはめ")) && (rows) == (2); });
   EXPECT_EQ(title, QStringLiteral("曲線のあてはめ"));
   EXPECT_EQ(rows, 2) << "the sample's two series";
   EXPECT_TRUE(equation.contains(u'=')) << equation.toStdString();
@@ -177,6 +151,7 @@ TEST_F(CurveFitMenuLive, DefineRunsTheCustomEstimateAndCancelTakesItBack) {
     return IDCANCEL;
   };
   ASSERT_TRUE(Choose(kChart, kCmdCurveFitMenu));
+  pwtest::PumpUntil([&] { return !(resetEnabledBefore); });
   EXPECT_FALSE(resetEnabledBefore);
   // The estimate's statistics end their lines in carriage returns: shown as pairs.
   ASSERT_FALSE(statistics.isEmpty());
@@ -224,6 +199,7 @@ TEST_F(CurveFitMenuLive, WeightingPositionThreeStoresItsFlagAndColumnTwo) {
     return IDCANCEL;
   };
   ASSERT_TRUE(Choose(kChart, kCmdCurveFitMenu));
+  pwtest::PumpUntil([&] { return (seen.entries) >= (4) && (seen.weighted.size()) >= (8u) && (seen.weighted[0] & 0x02) == (0x02) && (Bytes(seen.weighted.begin() + 4, seen.weighted.begin() + 8)) == ((Bytes{0x02, 0x00, 0x00, 0x00})) && (seen.plain.size()) >= (8u) && (seen.plain[0] & 0x02) == (0) && (Bytes(seen.plain.begin() + 4, seen.plain.begin() + 8)) == ((Bytes{0, 0, 0, 0})); });
   EXPECT_GE(seen.entries, 4) << "なし and one entry for each used column";
   ASSERT_GE(seen.weighted.size(), 8u);
   EXPECT_EQ(seen.weighted[0] & 0x02, 0x02);

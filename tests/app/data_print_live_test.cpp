@@ -144,7 +144,7 @@ class DataPrintLiveTest : public pwtest::NewDocumentDataLive {
   static QString ShotDir() { return qEnvironmentVariable("PW_DATA_PRINT_SHOTS"); }
   static void Shot(const QString& name) {
     if (ShotDir().isEmpty()) return;
-    QTest::qWait(300);
+    QTest::qWait(300);  // for a person to look at the screen; nothing reads state after it
     QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(ShotDir()).filePath(name));
   }
   static void ChooseOptionsTab(CPrintDialog* dialog) {
@@ -166,6 +166,7 @@ class DataPrintLiveTest : public pwtest::NewDocumentDataLive {
     ASSERT_EQ(grid_->GetCellRect(col, row, &r), UG_SUCCESS) << col << "," << row;
     QTest::mouseClick(area, Qt::LeftButton, {}, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
     Settle();
+    pwtest::PumpUntil([&] { return (grid_->GetCurrentCol()) == (col) && (grid_->GetCurrentRow()) == (row); });
     ASSERT_EQ(grid_->GetCurrentCol(), col);
     ASSERT_EQ(grid_->GetCurrentRow(), row);
     TypeHere(keys);
@@ -174,6 +175,7 @@ class DataPrintLiveTest : public pwtest::NewDocumentDataLive {
     QWidget* area = grid_->m_CUGGrid->GetWidget();
     QTest::keyClick(area, keys[0]);
     Settle();
+    pwtest::PumpUntil([&] { return (grid_->m_editInProgress); });
     ASSERT_TRUE(grid_->m_editInProgress);
     QLineEdit* line = grid_->m_CUGEdit->GetLineEdit();
     ASSERT_NE(line, nullptr);
@@ -194,6 +196,7 @@ class DataPrintLiveTest : public pwtest::NewDocumentDataLive {
     ASSERT_EQ(tab->GetTabRect(sheet, &r), 1);
     QTest::mouseClick(tab->GetWidget(), Qt::LeftButton, {}, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
     Settle();
+    pwtest::PumpUntil([&] { return (grid_->GetCurrentSheetIndex()) == (sheet); });
     ASSERT_EQ(grid_->GetCurrentSheetIndex(), sheet);
   }
   // The item of a command on the menu bar, opened with clicks: its top menu, then the submenu
@@ -273,6 +276,7 @@ TEST_F(DataPrintLiveTest, TwoTypedSheetsPrintToAPdfFileAllOfThemOrTheCurrentOne)
   radio_ = kPrintAllRadio;
   ASSERT_TRUE(ChooseMenuItem(QStringLiteral("ファイル"), ID_FILE_PRINT));
   Settle();
+  pwtest::PumpUntil([&] { return (dialogs_) == (1) && (templateShown_) == (kPrintDataTemplate) && (radioText_) == ("すべて(&A)"); });
   EXPECT_EQ(dialogs_, 1);
   EXPECT_EQ(templateShown_, kPrintDataTemplate) << "the data print dialog";
   EXPECT_EQ(radioText_, "すべて(&A)");
@@ -329,6 +333,7 @@ TEST_F(DataPrintLiveTest, TwoTypedSheetsPrintToAPdfFileAllOfThemOrTheCurrentOne)
   radio_ = kPrintSelectionRadio;
   ASSERT_TRUE(ChooseMenuItem(QStringLiteral("ファイル"), ID_FILE_PRINT));
   Settle();
+  pwtest::PumpUntil([&] { return (dialogs_) == (2) && (radioText_) == ("現在のシート(&U)"); });
   EXPECT_EQ(dialogs_, 2);
   EXPECT_EQ(radioText_, "現在のシート(&U)");
   EXPECT_EQ(boxes_, std::vector<std::string>{});

@@ -95,7 +95,8 @@ class DataSelectorLive : public pwtest::GalleryChartLive {
       });
       dog.start(15000);
       QTimer::singleShot(0, [selector, &steps] {
-        QTest::qWait(50);
+        QTest::qWaitForWindowExposed(selector->GetSafeWidget());
+        pwtest::PumpUntilIdle();
         steps(selector);
       });
       return std::nullopt;
@@ -106,6 +107,7 @@ class DataSelectorLive : public pwtest::GalleryChartLive {
       ASSERT_TRUE(Choose(kChart, ID_PW_CHART_GALLERY));
     modal_ = nullptr;
     Pump();
+    pwtest::PumpUntil([&] { return (ran); });
     ASSERT_TRUE(ran);
   }
   QWidget* Cells() { return grid_->m_CUGGrid->GetWidget(); }
@@ -132,7 +134,7 @@ TEST_F(DataSelectorLive, PlotComesOnOnceTheDraggedCellsAreEnoughAndMakesTheChart
     // Over the one selected cell: still not enough.
     QTest::mouseMove(Cells(), CellPoint(1, 1) + QPoint(2, 2));
     QTest::mouseMove(Cells(), CellPoint(1, 1));
-    QTest::qWait(30);
+    QTest::qWait(30);  // a negative check: the move is given the turns an enabling would take
     plotAfterMove = Button(s, kSelectorPlot)->isEnabled();
     // A drag over two columns of four rows.
     QTest::mousePress(Cells(), Qt::LeftButton, {}, CellPoint(1, 1));

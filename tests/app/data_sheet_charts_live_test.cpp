@@ -71,6 +71,7 @@ class DataSheetChartsLive : public StartedProgramMenus {
     QTest::mouseClick(grid_->m_CUGTopHdg->GetWidget(), Qt::LeftButton, Qt::NoModifier,
                       QPoint((r.left + r.right) / 2, grid_->m_GI->m_topHdgHeight / 2));
     Settle();
+    pwtest::PumpUntil([&] { return (grid_->IsWholeColumnSelected(col)); });
     ASSERT_TRUE(grid_->IsWholeColumnSelected(col)) << col;
   }
   // The texts of the sheet's first rows and columns, row by row.
@@ -120,11 +121,13 @@ TEST_F(DataSheetChartsLive, TheQuestionsSayWhenAChartDrawsFromTheCells) {
       SetCurrentDocRecord(nullptr);
     }
     ASSERT_TRUE(Choose(kData, kDeleteColumns, QStringLiteral("削除")));
+    pwtest::PumpUntil([&] { return (boxes_.size()) == (1u) && (QString::fromStdString(boxes_[0]).contains(charted)) == (c.warns); });
     ASSERT_EQ(boxes_.size(), 1u);
     EXPECT_EQ(QString::fromStdString(boxes_[0]).contains(charted), c.warns) << boxes_[0];
   }
   boxes_.clear();
   ASSERT_TRUE(Choose(kData, ID_PW_DATA_TRANSPOSE));
+  pwtest::PumpUntil([&] { return (boxes_.size()) == (1u) && (QString::fromStdString(boxes_[0])) == (Text(985)) && (Cells()) == (before); });
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(QString::fromStdString(boxes_[0]), Text(985));
   EXPECT_EQ(Cells(), before);
@@ -144,8 +147,10 @@ TEST_F(DataSheetChartsLive, UndoAndRedoOfATranspositionSwapTheSheetBack) {
   ASSERT_TRUE(Choose(kEdit, ID_EDIT_UNDO)) << "the transposition is offered for undo";
   EXPECT_EQ(Cells(), before);
   ASSERT_TRUE(Choose(kEdit, ID_EDIT_REDO));
+  pwtest::PumpUntil([&] { return (Cells()) == (transposed); });
   EXPECT_EQ(Cells(), transposed);
   ASSERT_TRUE(Choose(kEdit, ID_EDIT_UNDO));
+  pwtest::PumpUntil([&] { return (Cells()) == (before); });
   EXPECT_EQ(Cells(), before);
 }
 
@@ -183,10 +188,12 @@ TEST_F(DataSheetChartsLive, TheDataChangedStepRebuildsTheChartsOverTheUsedExtent
   ASSERT_TRUE(GetFrontSheet(&sheet));
   SetFrontSheetFlags(uint16_t(sheet.flags | kSheetChangedFlag));
   Settle();
+  pwtest::PumpUntil([&] { return (dump() == before); });
   EXPECT_TRUE(dump() == before) << "nothing noted the change yet";
 
   ASSERT_EQ(doc_->GetDataBridge()->DataChanged(0), kStatusOK);
   Settle();
+  pwtest::PumpUntil([&] { return (dump() != before) && (GetFrontSheet(&sheet)) && (sheet.flags & kSheetChangedFlag) == (0); });
   EXPECT_TRUE(dump() != before) << "the chart is drawn from the rewritten cells";
   ASSERT_TRUE(GetFrontSheet(&sheet));
   EXPECT_EQ(sheet.flags & kSheetChangedFlag, 0);

@@ -77,6 +77,7 @@ TEST_F(DataSheetEditingLiveTest, TheSampleBlockIsDraggedOverCopiedAndPastedWithT
   Settle();
   QTest::keyClick(Cells(), Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier);
   Settle();
+  pwtest::PumpUntil([&] { return (TextAt(3, 1)) == (u"6") && (TextAt(5, 10)) == (u"30"); });
   EXPECT_EQ(TextAt(3, 1), u"6");
   EXPECT_EQ(TextAt(5, 10), u"30");
 
@@ -86,6 +87,7 @@ TEST_F(DataSheetEditingLiveTest, TheSampleBlockIsDraggedOverCopiedAndPastedWithT
   // A press on the selection would wait to drag the cells: A2 is let go of first.
   grid_->ClearSelection();
   Settle();
+  pwtest::PumpUntil([&] { return !(grid_->IsSelected(1, 2)); });
   ASSERT_FALSE(grid_->IsSelected(1, 2));
   QTest::mousePress(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(1, 2));
   Settle();
@@ -95,6 +97,7 @@ TEST_F(DataSheetEditingLiveTest, TheSampleBlockIsDraggedOverCopiedAndPastedWithT
   Settle();
   QTest::mouseRelease(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(2, 5));
   Settle();
+  pwtest::PumpUntil([&] { return (grid_->GetSelectedBlockCount()) == (1) && (grid_->IsSelected(1, 2)) && (grid_->IsSelected(2, 5)) && !(grid_->IsSelected(3, 5)); });
   EXPECT_EQ(grid_->GetSelectedBlockCount(), 1);
   EXPECT_TRUE(grid_->IsSelected(1, 2));
   EXPECT_TRUE(grid_->IsSelected(2, 5));
@@ -109,6 +112,7 @@ TEST_F(DataSheetEditingLiveTest, TheSampleBlockIsDraggedOverCopiedAndPastedWithT
   WindowKey(Qt::Key_C, Qt::ControlModifier);
   QTest::mouseClick(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(2, 7));
   Settle();
+  pwtest::PumpUntil([&] { return (grid_->m_GI->m_currentRow) == (7); });
   ASSERT_EQ(grid_->m_GI->m_currentRow, 7);
   WindowKey(Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(TextAt(2, 7), u"4");
@@ -143,6 +147,7 @@ TEST_F(DataSheetEditingLiveTest, TheRightButtonMenuHasTheRowAndColumnItems) {
   Settle();
   QTest::mouseClick(Cells(), Qt::RightButton, Qt::NoModifier, CellPoint(2, 3));
   Settle();
+  pwtest::PumpUntil([&] { return (items.size()) == (8u) && (items[0]) == (QStringLiteral("切り取り\tCtrl+X")) && (items[4]) == (QStringLiteral("挿入(&I)")) && (items[5]) == (QStringLiteral("削除(&D)")); });
   ASSERT_EQ(items.size(), 8u);
   EXPECT_EQ(items[0], QStringLiteral("切り取り\tCtrl+X"));
   EXPECT_EQ(items[4], QStringLiteral("挿入(&I)"));
@@ -210,6 +215,7 @@ TEST_F(DataSheetEditingLiveTest, CtrlHomeBringsTheSheetsStartBackIntoView) {
 
   QTest::keyClick(Cells(), Qt::Key_Home);
   Settle();
+  pwtest::PumpUntil([&] { return (grid_->m_GI->m_currentCol) == (0) && (grid_->m_GI->m_leftCol) == (lockCols) && (grid_->m_GI->m_topRow) > (3); });
   EXPECT_EQ(grid_->m_GI->m_currentCol, 0);
   EXPECT_EQ(grid_->m_GI->m_leftCol, lockCols);
   EXPECT_GT(grid_->m_GI->m_topRow, 3) << "Home alone keeps the rows";
@@ -218,6 +224,7 @@ TEST_F(DataSheetEditingLiveTest, CtrlHomeBringsTheSheetsStartBackIntoView) {
   QTest::keyClick(Cells(), Qt::Key_Right);
   QTest::keyClick(Cells(), Qt::Key_Home, Qt::ControlModifier);
   Settle();
+  pwtest::PumpUntil([&] { return (grid_->m_GI->m_currentRow) == (0) && (grid_->m_GI->m_topRow) == (lockRows); });
   EXPECT_EQ(grid_->m_GI->m_currentRow, 0);
   EXPECT_EQ(grid_->m_GI->m_topRow, lockRows);
   // Rows 1 to 3 of the sheet are drawn where they belong, under the locked rows.

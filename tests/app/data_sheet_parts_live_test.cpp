@@ -64,6 +64,7 @@ TEST_F(DataSheetPartsLiveTest, ASheetAddedFromTheTabMenuIsRenamedInPlace) {
   });
   QTest::mouseClick(strip, Qt::RightButton, Qt::NoModifier, TabPoint(0));
   Settle();
+  pwtest::PumpUntil([&] { return (grid_->GetSheetCount()) == (2); });
   ASSERT_EQ(grid_->GetSheetCount(), 2);
   std::u16string label;
   tabs->GetTabLabel(1, &label);
@@ -71,6 +72,7 @@ TEST_F(DataSheetPartsLiveTest, ASheetAddedFromTheTabMenuIsRenamedInPlace) {
   EXPECT_EQ(grid_->GetCurrentTab(), 1) << "the new sheet is current";
   QTest::mouseDClick(strip, Qt::LeftButton, Qt::NoModifier, TabPoint(1));
   Settle();
+  pwtest::PumpUntil([&] { return (tabs->IsRenaming()); });
   ASSERT_TRUE(tabs->IsRenaming());
   CPWTabEdit* edit = tabs->GetRenameEdit();
   ASSERT_NE(edit, nullptr);
@@ -78,6 +80,7 @@ TEST_F(DataSheetPartsLiveTest, ASheetAddedFromTheTabMenuIsRenamedInPlace) {
   QTest::keyClicks(edit, "Sales");
   QTest::keyClick(edit, Qt::Key_Return);
   Settle();
+  pwtest::PumpUntil([&] { return !(tabs->IsRenaming()); });
   EXPECT_FALSE(tabs->IsRenaming());
   std::u16string name;
   EXPECT_EQ(grid_->GetSheetName(1, &name), 0);
@@ -96,6 +99,11 @@ TEST_F(DataSheetPartsLiveTest, DraggingOverRowHeadingsSelectsRowsAndAColumnDoubl
   EXPECT_EQ(heading.GetBorder(), kHeadingPressedBorder) << "the row under the pointer looks pressed";
   QTest::mouseRelease(side, Qt::LeftButton, Qt::NoModifier, RowPoint(2));
   Settle();
+  pwtest::PumpUntil([&] {
+    for (int32_t r = 2; r <= 6; ++r)
+      if (!grid_->IsSelected(3, r)) return false;
+    return true;
+  });
   for (int32_t r = 2; r <= 6; ++r) EXPECT_TRUE(grid_->IsSelected(3, r)) << r;
   EXPECT_FALSE(grid_->IsSelected(3, 7));
 

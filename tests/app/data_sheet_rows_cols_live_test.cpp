@@ -85,6 +85,7 @@ TEST_F(DataSheetRowsColsLiveTest, ColumnsGoInBeforeADraggedRunAndOneIsDeletedAft
   Settle();
   QTest::mouseRelease(top, Qt::LeftButton, Qt::NoModifier, ColPoint(3));
   Settle();
+  pwtest::PumpUntil([&] { return (grid_->IsWholeColumnSelected(2)) && (grid_->IsWholeColumnSelected(3)) && (grid_->AllSelectedColumnsWhole()); });
   ASSERT_TRUE(grid_->IsWholeColumnSelected(2));
   ASSERT_TRUE(grid_->IsWholeColumnSelected(3));
   EXPECT_TRUE(grid_->AllSelectedColumnsWhole());
@@ -100,11 +101,13 @@ TEST_F(DataSheetRowsColsLiveTest, ColumnsGoInBeforeADraggedRunAndOneIsDeletedAft
   QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 100);
   QTest::mouseClick(top, Qt::LeftButton, Qt::NoModifier, ColPoint(2));
   Settle();
+  pwtest::PumpUntil([&] { return (grid_->IsWholeColumnSelected(2)) && (grid_->m_GI->m_currentCol) == (2); });
   ASSERT_TRUE(grid_->IsWholeColumnSelected(2));
   EXPECT_EQ(grid_->m_GI->m_currentCol, 2);
   Choose(kGridCmdDeleteColumn);
   QTest::mouseClick(grid_->m_CUGGrid->GetWidget(), Qt::RightButton, Qt::NoModifier, CellPoint(2, 3));
   Settle();
+  pwtest::PumpUntil([&] { return (asked_.size()) == (1u) && (asked_[0].text) == (QStringLiteral("列 B を削除しますか?")) && (asked_[0].caption) == (QStringLiteral("確認")) && (TextAt(2, 2)) == (u"") && (TextAt(3, 2)) == (u"B") && (grid_->m_GI->m_numberCols) == (255); });
   ASSERT_EQ(asked_.size(), 1u);
   EXPECT_EQ(asked_[0].text, QStringLiteral("列 B を削除しますか?"));
   EXPECT_EQ(asked_[0].caption, QStringLiteral("確認"));

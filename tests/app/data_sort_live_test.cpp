@@ -98,6 +98,7 @@ class DataSortLive : public StartedProgramMenus {
     Settle();
     QTest::mouseRelease(CellsWidget(), Qt::LeftButton, Qt::NoModifier, CellPoint(kLastCol, kLastRow));
     Settle();
+    pwtest::PumpUntil([&] { return (grid_->IsSelected(kFirstCol, firstRow)) && (grid_->IsSelected(kLastCol, kLastRow)); });
     ASSERT_TRUE(grid_->IsSelected(kFirstCol, firstRow));
     ASSERT_TRUE(grid_->IsSelected(kLastCol, kLastRow));
   }
@@ -182,6 +183,7 @@ TEST_F(DataSortLive, APersonSortsTheSelectedRowsByTheChosenColumnOnce) {
   // One sort is one step back: a second sort by OK would leave the sorted rows after Undo.
   ASSERT_TRUE(Choose(kEdit, ID_EDIT_UNDO)) << "the sort is offered for undo";
   Settle();
+  pwtest::PumpUntil([&] { return (Block()) == (before); });
   EXPECT_EQ(Block(), before);
 }
 

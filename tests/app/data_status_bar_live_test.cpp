@@ -50,6 +50,7 @@ TEST_F(DataStatusBarLive, AClickActivatesTheOwnerFrame) {
     ASSERT_NE(main, nullptr);
     main->GetMainWindow()->showMinimized();
     Pump();
+    pwtest::PumpUntil([&] { return (main->GetMainWindow()->isMinimized()); });
     ASSERT_TRUE(main->GetMainWindow()->isMinimized());
     ClickBar();
     EXPECT_FALSE(main->GetMainWindow()->isMinimized());
@@ -61,6 +62,7 @@ TEST_F(DataStatusBarLive, AClickActivatesTheOwnerFrame) {
     QStatusBar* bar = data_->GetStatusBar().GetStatusBar();
     QTest::mouseClick(bar, Qt::RightButton, {}, QPoint(4, 4));
     Pump();
+    pwtest::PumpUntil([&] { return (main->GetMainWindow()->isMinimized()); });
     EXPECT_TRUE(main->GetMainWindow()->isMinimized());
     main->GetMainWindow()->showNormal();
   }

@@ -57,16 +57,19 @@ TEST_F(DataWindowLiveTest, TheSheetShowsHeadingsGridLinesAndATypedNumber) {
   QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier,
                     QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
   Settle();
+  pwtest::PumpUntil([&] { return (grid_->GetCurrentCol()) == (2) && (grid_->GetCurrentRow()) == (3); });
   EXPECT_EQ(grid_->GetCurrentCol(), 2);
   EXPECT_EQ(grid_->GetCurrentRow(), 3);
   QTest::keyClick(area, '4');
   Settle();
+  pwtest::PumpUntil([&] { return (grid_->m_editInProgress); });
   ASSERT_TRUE(grid_->m_editInProgress);
   QLineEdit* line = grid_->m_CUGEdit->GetLineEdit();
   ASSERT_NE(line, nullptr);
   QTest::keyClick(line, '2');
   QTest::keyClick(line, Qt::Key_Return);
   Settle();
+  pwtest::PumpUntil([&] { return !(grid_->m_editInProgress) && (grid_->IsCellStored(grid_->GetCurrentSheetIndex(), 2, 3)) && (grid_->GetGridCell(2, 3)->GetNumber()) == (42.0) && (grid_->GetCurrentRow()) == (4); });
   EXPECT_FALSE(grid_->m_editInProgress);
   ASSERT_TRUE(grid_->IsCellStored(grid_->GetCurrentSheetIndex(), 2, 3));
   EXPECT_EQ(grid_->GetGridCell(2, 3)->GetNumber(), 42.0);
@@ -121,6 +124,7 @@ TEST_F(DataWindowLiveTest, TheToolBarKeepsItsButtonsThroughMaximiseAndRestore) {
   // As wide as a large screen, so that the entry field grows well past the restored bar.
   window->resize(QSize(2000, 1000));
   Settle();
+  pwtest::PumpUntil([&] { return (window->width()) > (normal.width()) && (ButtonsShown(bar)) >= (shown) && (entry->width()) < (bar->width()) && (entry->width()) > (normal.width()); });
   ASSERT_GT(window->width(), normal.width());
   EXPECT_GE(ButtonsShown(bar), shown);
   EXPECT_LT(entry->width(), bar->width());
@@ -128,6 +132,7 @@ TEST_F(DataWindowLiveTest, TheToolBarKeepsItsButtonsThroughMaximiseAndRestore) {
 
   window->resize(normal);
   Settle();
+  pwtest::PumpUntil([&] { return (window->size()) == (normal) && (ButtonsShown(bar)) == (shown) && (entry->width()) < (bar->width()) && (entry->isVisible()); });
   ASSERT_EQ(window->size(), normal);
   EXPECT_EQ(ButtonsShown(bar), shown);
   EXPECT_LT(entry->width(), bar->width());

@@ -80,13 +80,7 @@ class DataWindowPartsLiveTest : public pwtest::StartedProgramMenus {
     gChartUpdates = nullptr;
     StartedProgramMenus::TearDown();
   }
-  void Settle() {
-    for (int i = 0; i < 10; ++i) {
-      QTest::qWait(5);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
-  }
+  void Settle() { pwtest::SettleTurns(10, 5); }
   ProbeUI Update(UINT id) {
     ProbeUI ui;
     ui.m_nID = id;
@@ -325,6 +319,7 @@ TEST_F(DataWindowPartsLiveTest, EditCommandsActOnTheFocusedEntryFieldElseOnTheCe
   ASSERT_TRUE(QTest::qWaitForWindowActive(data_->GetWidget()));
   QTest::mouseClick(entry, Qt::LeftButton);
   Settle();
+  pwtest::PumpUntil([&] { return (QApplication::focusWidget()) == (entry); });
   ASSERT_EQ(QApplication::focusWidget(), entry) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
   entry->setText(QStringLiteral("typed"));
   entry->selectAll();
@@ -355,6 +350,7 @@ TEST_F(DataWindowPartsLiveTest, AlwaysOpenTurnedOffWhileTheFrameIsInactiveHidesT
   // Another document's frame becomes the active one.
   pwmessages::SendMessage(Main()->m_hWnd, WM_COMMAND, ID_FILE_NEW, 0);
   Settle();
+  pwtest::PumpUntil([&] { return (Main()->GetActiveFrame()) != (child_); });
   ASSERT_NE(Main()->GetActiveFrame(), child_);
   data_->ShowWindow(SW_SHOWNA);
   Command(ID_PW_DATA_ALWAYS_OPEN);
@@ -367,20 +363,24 @@ TEST_F(DataWindowPartsLiveTest, TheCloseBoxHidesTheWindowAndTheCloseMessageDestr
   ASSERT_TRUE(child_->IsDataShown());
   data_->GetWidget()->close();
   Settle();
+  pwtest::PumpUntil([&] { return (data_->IsWindow()) && !(data_->IsWindowVisible()) && !(child_->IsDataShown()); });
   EXPECT_TRUE(data_->IsWindow());
   EXPECT_FALSE(data_->IsWindowVisible());
   EXPECT_FALSE(child_->IsDataShown());
   child_->OnToggleDataWindow();
   Settle();
+  pwtest::PumpUntil([&] { return (data_->IsWindowVisible()); });
   ASSERT_TRUE(data_->IsWindowVisible());
   pwmessages::SendMessage(data_->m_hWnd, WM_CLOSE, 0, 0);
   Settle();
+  pwtest::PumpUntil([&] { return !(data_->IsWindow()) && (data_->GetGrid()) == (nullptr) && !(child_->IsDataShown()); });
   EXPECT_FALSE(data_->IsWindow());
   EXPECT_EQ(data_->GetGrid(), nullptr);
   EXPECT_FALSE(child_->IsDataShown());
   // The frame makes a new one when its data is shown again.
   child_->OnToggleDataWindow();
   Settle();
+  pwtest::PumpUntil([&] { return (data_->IsWindow()) && (data_->IsWindowVisible()); });
   EXPECT_TRUE(data_->IsWindow());
   EXPECT_TRUE(data_->IsWindowVisible());
 }
@@ -421,6 +421,7 @@ TEST_F(DataWindowPartsLiveTest, LinkedRanges) {
   EXPECT_EQ(pwmessages::SendMessage(data_->m_hWnd, PWM_LINKAREA, WPARAM(&range), LPARAM(&place)), 1);
   ASSERT_EQ(boxes_.size(), 1u);
   Settle();
+  pwtest::PumpUntil([&] { return (data_->FindItemById(3)) == (nullptr) && (data_->FindItemById(2)) == (old); });
   EXPECT_EQ(data_->FindItemById(3), nullptr);
   EXPECT_EQ(data_->FindItemById(2), old);
 
@@ -431,6 +432,7 @@ TEST_F(DataWindowPartsLiveTest, LinkedRanges) {
   place = LinkAreaRequest{0, SheetId(), nullptr, fresh};
   pwmessages::SendMessage(data_->m_hWnd, PWM_LINKAREA, WPARAM(&range), LPARAM(&place));
   Settle();
+  pwtest::PumpUntil([&] { return (data_->FindItemById(2)) == (nullptr) && (data_->FindItemById(3)) == (fresh) && (doc_->CanUndo()) && (data_->NextFreeLinkId()) == (2); });
   EXPECT_EQ(data_->FindItemById(2), nullptr);
   EXPECT_EQ(data_->FindItemById(3), fresh);
   EXPECT_TRUE(doc_->CanUndo()) << "breaking the link is an undoable action";
@@ -462,16 +464,19 @@ TEST_F(DataWindowPartsLiveTest, ABreakOfALinkRedoneTakesTheMarksOffItsCellsAgain
   ASSERT_EQ(marked(), 6);
   pwmessages::SendMessage(view_->m_hWnd, WM_COMMAND, WPARAM(kBreakLinkCommandBase + id), 0);
   Settle();
+  pwtest::PumpUntil([&] { return (data_->FindItemById(id)) == (nullptr) && (marked()) == (0) && (doc_->CanUndo()); });
   EXPECT_EQ(data_->FindItemById(id), nullptr) << "the link is broken";
   EXPECT_EQ(marked(), 0);
   ASSERT_TRUE(doc_->CanUndo());
   pwmessages::SendMessage(view_->m_hWnd, WM_COMMAND, WPARAM(ID_EDIT_UNDO), 0);
   Settle();
+  pwtest::PumpUntil([&] { return (data_->FindItemById(id)) == (item); });
   ASSERT_EQ(data_->FindItemById(id), item) << "undone, the link is back";
   grid_->MarkLinkedCells(range, sheet, FALSE);
   ASSERT_EQ(marked(), 6);
   pwmessages::SendMessage(view_->m_hWnd, WM_COMMAND, WPARAM(ID_EDIT_REDO), 0);
   Settle();
+  pwtest::PumpUntil([&] { return (marked()) == (0); });
   EXPECT_EQ(marked(), 0) << "redone, the cells show no link";
 }
 
@@ -479,6 +484,7 @@ TEST_F(DataWindowPartsLiveTest, TheTextTargetFollowsTheWindowsActivation) {
   // Activating the data window makes it the text target, with the drawing tools off.
   data_->GetWidget()->activateWindow();
   Settle();
+  pwtest::PumpUntil([&] { return (Main()->IsTextTargetDataWindow()) && !(AreToolsEnabled()); });
   EXPECT_TRUE(Main()->IsTextTargetDataWindow());
   EXPECT_FALSE(AreToolsEnabled());
 
@@ -495,6 +501,7 @@ TEST_F(DataWindowPartsLiveTest, TheTextTargetFollowsTheWindowsActivation) {
   QCursor::setPos(QPoint(2000, 2000));
   Main()->Window()->activateWindow();
   Settle();
+  pwtest::PumpUntil([&] { return !(Main()->IsTextTargetDataWindow()) && (Main()->GetTextTarget()) == (child_) && (AreToolsEnabled()); });
   EXPECT_FALSE(Main()->IsTextTargetDataWindow());
   EXPECT_EQ(Main()->GetTextTarget(), child_);
   EXPECT_TRUE(AreToolsEnabled());
@@ -564,6 +571,7 @@ TEST_F(DataWindowPartsLiveTest, AFullSheetOfIsoDatesAndLongFractionsArrivesWhole
   QCursor::setPos(app_->GetMainMenuBar()->mapToGlobal(QPoint(5, 5)));
   ASSERT_TRUE(Choose(QStringLiteral("データ"), ID_PW_DATA_IMPORT));
   Settle();
+  pwtest::PumpUntil([&] { return (boxes_.empty()) && (grid_->GetNumberRows()) == (kRows + 1); });
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   EXPECT_EQ(grid_->GetNumberRows(), kRows + 1) << "the label row and 32,000 data rows";
   const double days[2] = {(45366.0 - 1462) * 86400, (36525.0 - 1462) * 86400};
@@ -623,6 +631,7 @@ TEST_F(DataWindowPartsLiveTest, RandomBytesAreRefusedAndUnicodeTextArrivesThroug
   QCursor::setPos(app_->GetMainMenuBar()->mapToGlobal(QPoint(5, 5)));
   ASSERT_TRUE(Choose(QStringLiteral("データ"), ID_PW_DATA_IMPORT));
   Settle();
+  pwtest::PumpUntil([&] { return (boxes_.size()) == (1u); });
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(QString::fromStdString(boxes_[0]),
             QStringLiteral("このファイルはテキスト形式ではないため、インポートできません。"));
@@ -635,6 +644,7 @@ TEST_F(DataWindowPartsLiveTest, RandomBytesAreRefusedAndUnicodeTextArrivesThroug
   chosen = unicode;
   ASSERT_TRUE(Choose(QStringLiteral("データ"), ID_PW_DATA_IMPORT));
   Settle();
+  pwtest::PumpUntil([&] { return (boxes_.empty()) && (ranges.size()) == (1u); });
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   EXPECT_EQ(ranges.size(), 1u);
   std::u16string heading;
@@ -668,6 +678,7 @@ TEST_F(DataWindowPartsLiveTest, AWorkbookIsImportedThroughTheDataMenuByTheJavaCo
   QCursor::setPos(app_->GetMainMenuBar()->mapToGlobal(QPoint(5, 5)));
   ASSERT_TRUE(Choose(QStringLiteral("データ"), ID_PW_DATA_IMPORT));
   Settle();
+  pwtest::PumpUntil([&] { return (ranges.size()) == (1u); });
   EXPECT_EQ(ranges.size(), 1u) << "the range dialog, offering the workbook's sheets";
   // The first sheet's first row gives the labels, the others the cells from the first data row.
   ASSERT_TRUE(grid_->IsCellStored(grid_->GetCurrentSheetIndex(), 2, 1));

@@ -266,7 +266,8 @@ class DialogSweepLive : public StartedProgramMenus {
         if (tabs) {
           QTabBar* bar = tabs->tabBar();
           QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-          QTest::qWait(5);
+          pwtest::WaitUntil([tabs, i] { return tabs->currentIndex() == i; });
+          pwtest::PumpUntilIdle();
         }
         DialogChecker page(sweep_, name + QStringLiteral(" › ") + (tabs ? tabs->tabText(i) : QString()));
         page.Walk(root, root);
@@ -498,6 +499,7 @@ TEST_F(DialogSweepLive, DataMenuOfTheDataWindow) {
   Settle();
   QTest::mouseRelease(cells, Qt::LeftButton, Qt::NoModifier, cell(5, 4));
   Settle();
+  pwtest::PumpUntil([&] { return (grid->IsSelected(3, 1)) && (grid->IsSelected(5, 4)); });
   ASSERT_TRUE(grid->IsSelected(3, 1));
   ASSERT_TRUE(grid->IsSelected(5, 4));
   SweepMenus({QStringLiteral("データ")});

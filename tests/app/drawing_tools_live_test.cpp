@@ -172,6 +172,7 @@ TEST_F(DrawingToolsLiveTest, APolygonIsBuiltCornerByCornerUntilAnotherToolIsChos
 
   frame->GetPaletteBar()->SetCurrentTool(kToolSelection);
   Settle();
+  pwtest::PumpUntil([&] { return (GetPolygonToolState()) == (0); });
   EXPECT_EQ(GetPolygonToolState(), 0);
   frame->GetPaletteBar()->SetCurrentTool(kToolPolygon);
   Click(AtPoints(600, 100));
@@ -206,6 +207,7 @@ TEST_F(DrawingToolsLiveTest, ABezierCurveIsBuiltAnchorByAnchorWithMirroredHandle
   // Another tool ends the curve: a press with the arrow adds no anchor.
   frame->GetPaletteBar()->SetCurrentTool(kToolSelection);
   Settle();
+  pwtest::PumpUntil([&] { return (GetBezierToolObject()) == (-1); });
   EXPECT_EQ(GetBezierToolObject(), -1);
   Click(AtPoints(600, 400));
   EXPECT_EQ(PointsOf(ObjectRecordAt(List(), index)).size(), 6u);

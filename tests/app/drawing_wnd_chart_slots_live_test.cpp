@@ -39,30 +39,6 @@ const QString kAxes = QStringLiteral("軸");
 
 class DrawingWndChartSlotsLive : public pwtest::GalleryChartLive {
  protected:
-  // Clicks the first chart object of the type a little below its top middle, after a click on
-  // empty page; its chart id, 0 when there is none.
-  int16_t ClickChartOfType(int type) {
-    CPWCanvas* canvas = Wnd()->GetCanvas();
-    const ObjectListHeader* h = ObjectListHeaderOf(List());
-    const int16_t capacity = h ? h->capacity : 0;
-    for (int16_t i = 0; i < capacity; ++i) {
-      const ObjectRecord* at = ObjectRecordAt(List(), i);
-      if (!at) continue;
-      const ObjectRecord r = *at;
-      if (r.kind == kKindFreeSlot || r.chartId <= 0 || canvas->GetChartTypeOfChart(r.chartId) != type) continue;
-      const LPoint middle{r.bounds.top + (r.bounds.bottom - r.bounds.top) / 4, (r.bounds.left + r.bounds.right) / 2};
-      Point p{}, empty{};
-      LPtToPt(canvas->GetPort(), middle, &p, Point{0, 0});
-      LPtToPt(canvas->GetPort(), LPoint{700 * 256, 300 * 256}, &empty, Point{0, 0});
-      QWidget* widget = Wnd()->GetWidget();
-      QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(empty.h, empty.v));
-      Pump();
-      QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(p.h, p.v));
-      Pump();
-      return r.chartId;
-    }
-    return 0;
-  }
   // Four columns of numbers under their headers, selected: one vector per row.
   void SelectVectorData() {
     PWGridCtl* grid = child_->GetDataGrid();
@@ -120,7 +96,8 @@ TEST_F(DrawingWndChartSlotsLive, TheVectorChartsMagnitudeAxisItemIsOnlyOfferedIn
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
     Pump();
     QMenu* sub = OpenSubmenu(OpenMenu(kChart), kAxes);
-    for (int i = 0; i < 30; ++i) QTest::qWait(10);
+    // Time for the screen to be drawn for a person to look at; nothing reads state after it.
+    QTest::qWait(300);
     if (sub) QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
     CloseMenus();
   }

@@ -41,11 +41,6 @@ const QString kChart = QStringLiteral("グラフ");
 
 class DrawingWndWindowLive : public pwtest::StartedProgramMenus {
  protected:
-  Handle List() {
-    GrafPtr port = Wnd()->GetCanvas()->GetPort();
-    WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
-    return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
-  }
   QPoint AtPoints(int32_t v, int32_t h) {
     Point p{};
     LPtToPt(Wnd()->GetCanvas()->GetPort(), LPoint{v * 256, h * 256}, &p, Point{0, 0});
@@ -139,11 +134,13 @@ TEST_F(DrawingWndWindowLive, TheTextEditBarShowsWhileATextIsTyped) {
   ASSERT_TRUE(editor && editor->isVisible());
   EXPECT_TRUE(TextEditBarShown());
   Pump();
+  pwtest::PumpUntil([&] { return (editor->hasFocus() || QApplication::focusWidget() == editor); });
   EXPECT_TRUE(editor->hasFocus() || QApplication::focusWidget() == editor) << "the typing keeps the keyboard";
   if (const QString shot = qEnvironmentVariable("PW_TEXT_BAR_SHOT"); !shot.isEmpty()) {
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
     QTest::keyClick(editor, Qt::Key_A);
-    for (int i = 0; i < 30; ++i) QTest::qWait(10);
+    // Time for the screen to be drawn for a person to look at; nothing reads state after it.
+    QTest::qWait(300);  // for a person to look at the screen; nothing reads state after it
     QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
   }
   // A resize of the editor leaves the bar as it is.

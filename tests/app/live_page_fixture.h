@@ -1,7 +1,9 @@
 #pragma once
 // A document's page window in a test frame, taking real Qt input: the sample opened from a file or
-// a new document through the chart template, the loop's turns, page points and window pixels.
+// a new document through the chart template, the loop's turns, page points and window pixels. No
+// program is started here (the frame is a test's); the steps are the started program's fixture's.
 #include <optional>
+#include <utility>
 
 #include <QImage>
 #include <QPoint>
@@ -22,6 +24,7 @@
 #include "platform/messages/dispatch.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
+#include "tests/app/live_program_fixture.h"
 #include "tests/app/main_frame_fixture.h"
 #include "tests/app/read_procs_fixture.h"
 #include "tests/support/sample_document.h"
@@ -74,29 +77,24 @@ class LivePageTest : public MainFrameTest {
   CDrawingWnd* Wnd() { return view_->GetCurrentCanvasWnd(); }
   GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
   WindowRecord* Record() { return WindowRecordOf(GetPortWindowRecord(Port())); }
-  Handle List() { return pwbytes::FromSlot<char*>(Record()->objectList); }
+  Handle List() { return pwtest::PageObjectList(Wnd()); }
   // The window point of a page point (1/256 point).
-  QPoint At(LPoint l) {
-    Point p{};
-    LPtToPt(Port(), l, &p, Point{0, 0});
-    return QPoint(p.h, p.v);
-  }
+  QPoint At(LPoint l) { return pwtest::PagePoint(Wnd(), l); }
   QPoint AtPoints(int32_t v, int32_t h) { return At(LPoint{v * 256, h * 256}); }
   QRgb Pixel(QPoint p) { return pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->pixel(p) & 0xFFFFFF; }
-  // Lets the posted messages and the paints they cause run.
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      Pump();
-    }
+  // A step's end: the posted messages and the paints they cause run, until the loop is idle (see
+  // pwtest::SettleTurns); a check of what a timer brings waits for it with WaitFor.
+  void Settle() { pwtest::SettleTurns(20); }
+  template <class Done>
+  bool WaitFor(Done&& done, int ms = pwtest::kLiveDeadlineMs) {
+    return pwtest::PumpUntil(std::forward<Done>(done), ms);
   }
   // A press at from; the moves half way and to to and the release there arrive while the canvas
   // tracks the drag.
   void StartDrag(QPoint from, QPoint to) {
     QWidget* widget = Wnd()->GetWidget();
     pwtest::DragWhileTracked(widget, from, {(from + to) / 2, to});
-    pwmessages::DispatchWaiting();
+    pwtest::PumpUntilIdle();
   }
 
   QTemporaryDir dir_;

@@ -39,19 +39,10 @@ class LiveTextPageTest : public LivePageTest {
     frame->GetPaletteBar()->SetCurrentTool(tool);
     pwtest::PumpUntil([&] { return frame->GetPaletteBar()->GetCurrentTool() == tool; });
   }
-  // A press at, its release a moment later, then the loop turned until done holds (a caller that
-  // names no condition gets the loop's turns).
+  // A press and, while the canvas tracks it, the release at the same point; then the loop turned
+  // until done holds (a caller that names no condition gets the loop's turns).
   void Click(QPoint at, const std::function<bool()>& done = {}) {
-    QWidget* widget = Wnd()->GetWidget();
-    QTest::mouseMove(widget, at);
-    bool released = false;
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
-    QTimer::singleShot(20, widget, [=, &released] {
-      QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at);
-      released = true;
-    });
-    pwmessages::DispatchWaiting();
-    EXPECT_TRUE(pwtest::PumpUntil([&] { return released; })) << "the click's release came";
+    pwtest::ClickWhileTracked(Wnd()->GetWidget(), at);
     if (done)
       EXPECT_TRUE(pwtest::PumpUntil(done));
     else

@@ -33,6 +33,7 @@
 #include "platform/mfc/command_actions.h"
 #include "platform/uisink/uisink.h"
 #include "tests/app/program_start_scope.h"
+#include "tests/app/live_program_fixture.h"
 #include "tests/app/started_program.h"
 #include "ui/format/obj_edit_sheet.h"
 #include "ui/format/palette_window.h"
@@ -42,51 +43,26 @@
 
 namespace pwtest {
 
-class NewDocumentLive : public ::testing::Test {
+class NewDocumentLive : public LiveProgramTest {
  protected:
+  NewDocumentLive() : LiveProgramTest(kAnswerDialogs) {}
   // Every other dialog is cancelled; the sheet is cancelled after the test saw it.
   virtual void SheetShown(CObjEditSheet& sheet) = 0;
 
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    oldModalHook_ = pwui::SetModalHook([this](const pwui::ModalRequest& r) -> std::optional<int> {
+    LiveProgramTest::SetUp();
+    modal_ = [this](const pwui::ModalRequest& r) -> std::optional<int> {
       if (r.name != QLatin1String("CObjEditSheet")) return IDCANCEL;
       SheetShown(*static_cast<CObjEditSheet*>(r.dialog));
       return IDCANCEL;
-    });
+    };
   }
   void TearDown() override {
     ResetDrawingWndInputState();
-    pwtest::ExitProgram(app_);
-    pwui::SetModalHook(oldModalHook_);
+    LiveProgramTest::TearDown();
   }
-  bool Start() {
-    if (!pwtest::StartProgram(app_, dir_.filePath(QStringLiteral("instance")), {}, [this] { Settle(); })) return false;
-    frame_ = pwtest::ProgramMainFrame(*app_);
-    return frame_ && frame_->Window() && frame_->Window()->isVisible();
-  }
-  QWidget* FrameButton(UINT command) { return pwtest::FrameToolBarButton(frame_, command); }
-  bool NewDocument() {
-    if (!pwtest::ClickNewButton(*app_, [this] { Settle(); })) return false;
-    doc_ = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
-    view_ = pwtest::DocumentView(doc_);
-    return view_ && Wnd() && Wnd()->GetWidget();
-  }
-  CDrawingWnd* Wnd() { return view_->GetCurrentCanvasWnd(); }
-  GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
-  Handle List() { return pwbytes::FromSlot<char*>(WindowRecordOf(GetPortWindowRecord(Port()))->objectList); }
-  QPoint AtPoints(int32_t v, int32_t h) {
-    Point p{};
-    LPtToPt(Port(), LPoint{v * 256, h * 256}, &p, Point{0, 0});
-    return QPoint(p.h, p.v);
-  }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
-  }
+  bool Start() { return StartProgramWith(); }
+  bool NewDocument() { return NewDocumentWithButton(); }
   // Presses the picker's face (at its middle unless told), which opens its pop-up, releases, then
   // clicks the cell the pop-up gives; a pop-up left open is cancelled.
   void ChooseInPopup(QWidget* face, std::function<bool()> tracking,
@@ -95,17 +71,19 @@ class NewDocumentLive : public ::testing::Test {
     const QPoint middle = press.value_or(QPoint(face->width() / 2, face->height() / 2));
     QTimer poll;
     poll.setInterval(5);
-    bool clicked = false;
+    bool clicked = false, cellClicked = false;
     QObject::connect(&poll, &QTimer::timeout, [&] {
       if (clicked || !tracking()) return;
       clicked = true;
       QTest::mouseRelease(face, Qt::LeftButton, {}, middle);
-      QTimer::singleShot(50, [&] {
+      // Tied to the poll: it never runs after this step returned.
+      QTimer::singleShot(50, &poll, [&] {
         const auto [window, r] = cell();
         const pwpalette::FrameInsets in = window->Insets();
         const QPoint at((r.left + r.right) / 2 + in.left, (r.top + r.bottom) / 2 + in.top);
         QTest::mousePress(window->Frame()->windowHandle(), Qt::LeftButton, {}, at);
         QTest::mouseRelease(window->Frame()->windowHandle(), Qt::LeftButton, {}, at);
+        cellClicked = true;
       });
     });
     QTimer guard;
@@ -114,18 +92,11 @@ class NewDocumentLive : public ::testing::Test {
     guard.start(5000);
     poll.start();
     QTest::mousePress(face, Qt::LeftButton, {}, middle);
-    Settle();
+    PumpUntil([&] { return clicked && cellClicked && !tracking(); });
+    PumpUntilIdle();
     EXPECT_TRUE(clicked);
     EXPECT_FALSE(tracking());
   }
-
-  pwtest::ProgramStartScope start_;
-  QTemporaryDir dir_;
-  std::unique_ptr<CPWApp> app_;
-  CMainFrame* frame_ = nullptr;
-  CPWDoc* doc_ = nullptr;
-  CPWView* view_ = nullptr;
-  pwui::ModalHook oldModalHook_;
 };
 
 }  // namespace pwtest

@@ -15,61 +15,43 @@
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
 #include "grid/grid_ctl.h"
+#include "grid/kit_widgets.h"
 #include "platform/messages/dispatch.h"
 #include "platform/uisink/uisink.h"
 #include "tests/app/program_start_scope.h"
+#include "tests/app/live_program_fixture.h"
 #include "tests/app/started_program.h"
 #include "grid/data_wind.h"
 
 namespace pwtest {
 
-// The new document's child frame with its data window shown, or nil; settle lets the posted
-// messages run.
-inline CChildFrame* StartWithNewDocumentData(std::unique_ptr<CPWApp>* app, const QString& instance,
-                                             const std::function<void()>& settle) {
-  if (!StartProgram(*app, instance, {}, settle) || !ClickNewButton(**app, settle)) return nullptr;
-  CChildFrame* child = DocumentChildFrame(dynamic_cast<CPWDoc*>((*app)->m_pMainDocTemplate->GetDocument(0)));
-  if (!child) return nullptr;
-  child->ShowDataWindow(TRUE);
-  settle();
-  return child;
-}
-
 // The data sheet's live test: its start, with the message boxes answered as their default
-// buttons do (a test may put its own hook in after SetUp; TearDown puts back the one before).
-class NewDocumentDataLive : public ::testing::Test {
+// buttons do (a test may put its own hook in after SetUp; TearDown puts back the one before) and
+// noted in boxes_; the dialogs are left to the test.
+class NewDocumentDataLive : public LiveProgramTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
-    oldBoxHook_ = pwui::SetMessageBoxHook(
-        [](const pwui::MessageBoxRequest& r) { return pwui::DefaultMessageBoxAnswer(r.type); });
-  }
-  void TearDown() override {
-    ExitProgram(app_);
-    pwui::SetMessageBoxHook(oldBoxHook_);
-  }
-  // The loop's turns, the posted messages run in each; a test may take other turns.
-  virtual void Settle() { Settle(20); }
-  void Settle(int turns) {
-    for (int i = 0; i < turns; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      PumpProgramLoop();
-    }
-  }
-  // The start and the new document's data window; false when either is missing.
-  bool StartNewDocumentData() {
-    child_ = StartWithNewDocumentData(&app_, dir_.filePath(QStringLiteral("instance")), [this] { Settle(); });
-    data_ = child_ ? child_->GetDataWindow() : nullptr;
-    grid_ = data_ ? data_->GetGridCtl() : nullptr;
-    return grid_ != nullptr;
-  }
+  NewDocumentDataLive() : LiveProgramTest(kNoteBoxes) {}
 
-  QTemporaryDir dir_;
-  ProgramStartScope scope_;
-  std::unique_ptr<CPWApp> app_;
-  pwui::MessageBoxHook oldBoxHook_;
-  CChildFrame* child_ = nullptr;
+  // A step's end: the loop's turns, the posted messages run in each, then until it is idle; a
+  // test may take other turns.
+  virtual void Settle() { Settle(20); }
+  void Settle(int turns) { LiveProgramTest::Settle(turns); }
+  // The start and the new document's data window, each waited for until shown; false when either
+  // is missing.
+  bool StartNewDocumentData() {
+    if (!StartProgramWith({}, [this] { Settle(); }) || !NewDocumentWithButton() || !child_) return false;
+    child_->ShowDataWindow(TRUE);
+    data_ = child_->GetDataWindow();
+    grid_ = data_ ? data_->GetGridCtl() : nullptr;
+    if (!grid_) return false;
+    WaitFor([this] { return GridArea() && GridArea()->isVisible(); });
+    Settle();
+    return true;
+  }
+  // The grid's cell area, the widget a person clicks and types into; nil before it is made.
+  QWidget* GridArea() const { return grid_ && grid_->m_CUGGrid ? grid_->m_CUGGrid->GetWidget() : nullptr; }
+
+  ProgramStartScope& scope_ = start_;
   DataWind* data_ = nullptr;
   PWGridCtl* grid_ = nullptr;
 };

@@ -5,6 +5,7 @@
 // never for a fixed time.
 #include <utility>
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include "platform/messages/dispatch.h"
+#include "platform/messages/queue.h"
 
 namespace pwtest {
 
@@ -47,6 +49,32 @@ inline bool RunPosted(int ms = kLiveDeadlineMs) {
   bool turned = false;
   QTimer::singleShot(0, &guard, [&] { turned = true; });
   return PumpUntil([&] { return turned; }, ms);
+}
+
+// Turns the loop until a few turns in a row found nothing to do (no posted window message, no Qt
+// event or paint waiting), then lets run what a loop runs when it is about to wait (the program's
+// idle time, which brings its bars up to date) and what that posted. What a step set going has
+// then run, but not what waits on a timer or on the window system: a check waits for its own
+// condition. False when still busy at the deadline.
+inline bool PumpUntilIdle(int ms = 5000) {
+  const QDeadlineTimer deadline(ms);
+  QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+  bool idleRan = false;
+  int quiet = 0;
+  for (;;) {
+    pwmessages::DispatchWaiting();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const bool ran = dispatcher && dispatcher->processEvents(QEventLoop::AllEvents);
+    quiet = ran || pwmessages::PendingMessageCount() ? 0 : quiet + 1;
+    if (quiet >= 3) {
+      if (idleRan || !dispatcher) return true;
+      // As the loop does before it blocks; the turns after take what the idle time posted.
+      Q_EMIT dispatcher->aboutToBlock();
+      idleRan = true;
+      quiet = 0;
+    }
+    if (deadline.hasExpired()) return false;
+  }
 }
 
 }  // namespace pwtest

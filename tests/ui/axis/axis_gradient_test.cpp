@@ -11,6 +11,7 @@
 
 #include "platform/bytes.h"
 #include "tests/ui/axis/axis_page_modal_fixture.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -71,7 +72,8 @@ class AxisGradientTest : public pwaxistest::AxisPageModalTest<LookupPage> {
     page_->GetSafeWidget()->window()->activateWindow();
     QTest::qWaitForWindowActive(page_->GetSafeWidget()->window());
     QTest::keyClick(page_->GetSafeWidget()->window(), letter, Qt::AltModifier);
-    if (!opened) QTest::qWait(200);
+    // Until the palette opened, or the guard gave up on it.
+    pwtest::WaitUntil([&] { return opened || !guard.isActive(); });
     guard.stop();
     poll.stop();
     for (int i = 0; i < 5; ++i) QApplication::processEvents();

@@ -26,6 +26,7 @@
 #include "platform/uisink/uisink.h"
 #include "tests/ui/controls/bars_fixture.h"
 #include "ui/colour/color_palette.h"
+#include "tests/support/wait_until.h"
 
 namespace pwtest {
 namespace {
@@ -370,7 +371,7 @@ TEST_F(TextBarTest, ADisabledButtonIgnoresClicksAndItsReleaseActivatesTheTarget)
   SetToolsEnabled(FALSE);
   QTest::mouseClick(Button(bar, 32899), Qt::LeftButton);
   EXPECT_TRUE(AreToolsEnabled()) << "the release reached the bar";
-  for (int i = 0; i < 50 && !editor.hasFocus(); ++i) QTest::qWait(10);
+  pwtest::WaitUntil([&] { return editor.hasFocus(); });
   pwmessages::DestroyWindow(editorWindow);
   EXPECT_TRUE(chars_.empty());
   EXPECT_FALSE(bold->isChecked());

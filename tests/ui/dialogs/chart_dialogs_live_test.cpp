@@ -452,6 +452,7 @@ TEST_F(CancelAwareSheetLive, ADialogUndoesItsButtonAndMenuStepsOnItsOwnCancel) {
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
   pwui::SetModalHook(nullptr);
   Settle();
+  pwtest::PumpUntil([&] { return (Spacing()) == (opening) && (HistoryCount()) == (history); });
   EXPECT_EQ(Spacing(), opening);
   EXPECT_EQ(HistoryCount(), history);
 }

@@ -183,7 +183,7 @@ class ChartViewDialogsLive : public pwtest::ChartClicksLive {
   static void Shot(CDialog& d, const QString& name) {
     if (!qEnvironmentVariableIsSet("PW_SHOT_DIR")) return;
     d.GetSafeWidget()->grab().save(qEnvironmentVariable("PW_SHOT_DIR") + "/" + name);
-    QTest::qWait(1500);
+    QTest::qWait(1500);  // the dialog stays up for a look at the screen; nothing reads state after it
   }
 
   int16_t chartId_ = 0;

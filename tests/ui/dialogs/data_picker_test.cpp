@@ -21,6 +21,7 @@
 #include "platform/win32/dialogs.h"
 #include "platform/win32/messages.h"
 #include "ui/dialogs/data_picker.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ class DataPickerTest : public ::testing::Test {
     // The dialog covers the data window's right part.
     dialog_ = std::make_unique<PickDialog>();
     dialog_->Show(QPoint(380, 150));
-    QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog_->GetSafeWidget()));
   }
   void TearDown() override {
     dialog_.reset();
@@ -108,6 +109,8 @@ class DataPickerTest : public ::testing::Test {
     QTest::mouseMove(w, at + QPoint(3, 3));
     QTest::mouseMove(w, at);
   }
+  // Before a negative check ("the pick goes on"): the event that must not end it is given a few
+  // turns. A positive check waits for its condition instead.
   static void Settle() { QTest::qWait(20); }
 
   pwmessages::NativeWindowWidget* data_ = nullptr;
@@ -125,7 +128,7 @@ TEST_F(DataPickerTest, TheAcceptButtonEndsThePickOnceTheDialogEnabledIt) {
     Settle();
     stillAfterDisabled = DataPicker::IsPicking();
     MoveOver(data_, OverData());
-    Settle();
+    pwtest::WaitUntil([ok] { return ok->isEnabled(); });
     ASSERT_TRUE(ok->isEnabled());
     QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
   });
@@ -171,7 +174,7 @@ TEST_F(DataPickerTest, OnlyTheUncoveredDataWindowIsTold) {
     heardCovered = dialog_->heard;
     MoveOver(data_, OverData());
     QTest::mouseClick(data_, Qt::LeftButton, {}, OverData());
-    Settle();
+    pwtest::WaitUntil([&] { return !dialog_->heard.empty() && dialog_->heard.back() == UINT(WM_LBUTTONUP); });
     QTest::keyClick(data_, Qt::Key_Escape);
   });
   EXPECT_TRUE(heardCovered.empty());
@@ -207,8 +210,8 @@ TEST_F(DataPickerTest, ANestedPickReturnsToTheOuterOne) {
           DataPicker picker;
           thirdResult = picker.Pick(target_, third.m_hWnd);
           MoveOver(data_, OverData());
-          Settle();
           QAbstractButton* ok = inner.Button(kPickAcceptId);
+          pwtest::WaitUntil([ok] { return ok->isEnabled(); });
           QTest::mouseClick(ok, Qt::LeftButton, {}, ok->rect().center());
         },
         &inner);
@@ -244,7 +247,7 @@ TEST(DataPickerArrange, TheDialogAndTheFrameStandSideBySideOverTheDocument) {
   area->setActiveSubWindow(doc);
   PickDialog dialog;
   dialog.Show(QPoint(0, 0));
-  QTest::qWait(10);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.GetSafeWidget()));
   const QSize boxSize = dialog.GetSafeWidget()->frameGeometry().size();
   const QSize frameSize = frame->size();
   const QRect docRect(doc->mapToGlobal(QPoint(0, 0)), doc->size());

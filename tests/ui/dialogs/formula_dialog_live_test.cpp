@@ -55,6 +55,7 @@ class FormulaDialogLiveTest : public pwtest::NewDocumentDataLive {
     ASSERT_EQ(grid_->SetSheetData(0, int16_t(grid_->GetSheetId(0)), u"S1", FALSE), 0);
     ASSERT_EQ(grid_->NewSheet(), 1);
     Settle();
+    pwtest::PumpUntil([&] { return (grid_->GetSheetCount()) == (2); });
     ASSERT_EQ(grid_->GetSheetCount(), 2);
     ASSERT_EQ(grid_->SetSheetData(1, int16_t(grid_->GetSheetId(1)), u"S2", FALSE), 0);
     grid_->SelectSheet(0, TRUE);
@@ -70,13 +71,8 @@ class FormulaDialogLiveTest : public pwtest::NewDocumentDataLive {
     NewDocumentDataLive::TearDown();
     pwui::SetModalHook(nullptr);
   }
-  void Settle() override {
-    for (int i = 0; i < 10; ++i) {
-      QTest::qWait(5);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
-  }
+  // A step's end (turns, then until the loop is idle); the checks wait for their conditions.
+  void Settle() override { pwtest::SettleTurns(10, 5); }
   bool StartWithNewDocument() { return StartNewDocumentData() && grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget(); }
 
   // Opens the dialog on column col of the shown sheet by a double click on its heading; work
@@ -213,6 +209,7 @@ TEST_F(FormulaDialogLiveTest, ListsAndButtonsInsertInTheirStyles) {
     QTest::keyClick(sheets->view(), Qt::Key_Down);
     QTest::keyClick(sheets->view(), Qt::Key_Return);
     Settle();
+    pwtest::PumpUntil([&] { return d.GetSourceSheet() == 1 && d.GetColumnList()->count() > 2; });
     EXPECT_EQ(d.GetSourceSheet(), 1);
     EXPECT_EQ(d.GetColumnList()->item(2)->text(), QStringLiteral("\tB"));
     DoubleClickRow(d.GetColumnList(), 2);
@@ -253,6 +250,7 @@ TEST_F(FormulaDialogLiveTest, MovingStoresTheTextAndSelectsTheNewColumn) {
     EXPECT_TRUE(d.IsDlgItemEnabled(kIdFormulaCalculate));
     QTest::mouseClick(Button(d, kIdFormulaNext), Qt::LeftButton);
     Settle();
+    pwtest::PumpUntil([&] { return FormulaCell(2) && QString::fromUtf16(FormulaCell(2)->GetText()) == QStringLiteral("A+5"); });
     EXPECT_EQ(QString::fromUtf16(FormulaCell(2)->GetText()), QStringLiteral("A+5"));
     EXPECT_EQ(d.GetTargetColumn(), 3);
     EXPECT_EQ(grid_->GetCurrentCol(), 3);
@@ -265,6 +263,7 @@ TEST_F(FormulaDialogLiveTest, MovingStoresTheTextAndSelectsTheNewColumn) {
     EXPECT_FALSE(d.IsDlgItemEnabled(kIdFormulaCalculate));
     QTest::mouseClick(Button(d, kIdFormulaPrevious), Qt::LeftButton);
     Settle();
+    pwtest::PumpUntil([&] { return (box->toPlainText()) == (QStringLiteral("A+5")) && (LabelText(d, kIdFormulaTarget)) == (QStringLiteral("現在の挿入先 : B")); });
     EXPECT_EQ(box->toPlainText(), QStringLiteral("A+5"));
     EXPECT_EQ(LabelText(d, kIdFormulaTarget), QStringLiteral("現在の挿入先 : B"));
   });
@@ -279,6 +278,7 @@ TEST_F(FormulaDialogLiveTest, CalculateFillsTheColumnAndOkCalculatesFirst) {
     QTest::keyClicks(d.GetFormulaBox(), QStringLiteral("A*2"));
     QTest::mouseClick(Button(d, kIdFormulaCalculate), Qt::LeftButton);
     Settle();
+    pwtest::PumpUntil([&] { return !(d.IsDlgItemEnabled(kIdFormulaCalculate)) && (d.IsWindowMade()); });
     EXPECT_FALSE(d.IsDlgItemEnabled(kIdFormulaCalculate));
     EXPECT_TRUE(d.IsWindowMade());
   });
@@ -302,6 +302,7 @@ TEST_F(FormulaDialogLiveTest, CalculateFillsTheColumnAndOkCalculatesFirst) {
     QTest::keyClicks(d.GetFormulaBox(), QStringLiteral("A*"));
     QTest::mouseClick(Button(d, IDOK), Qt::LeftButton);
     Settle();
+    pwtest::PumpUntil([&] { return (d.GetSafeWidget()) != (nullptr) && (d.GetSafeWidget()->isVisible()) && (d.GetFormulaBox()->toPlainText()) == (QStringLiteral("A*")); });
     ASSERT_NE(d.GetSafeWidget(), nullptr);
     EXPECT_TRUE(d.GetSafeWidget()->isVisible());
     EXPECT_EQ(d.GetFormulaBox()->toPlainText(), QStringLiteral("A*"));

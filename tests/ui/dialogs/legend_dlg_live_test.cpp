@@ -113,6 +113,7 @@ TEST_F(LegendDlgLive, AppliesWriteTheLegendRecordAndCancelUndoesBothSteps) {
   s.baseWidth = 200;
   ASSERT_EQ(Wnd()->SetChartStyle(&s), 0);
   Pump();
+  pwtest::PumpUntil([&] { return (LegendWord(56)) == (200u * 256); });
   ASSERT_EQ(LegendWord(56), 200u * 256);
   const int32_t history = HistoryCount();
   OpenLegend([&](CLegendDlg& d) {
@@ -134,6 +135,7 @@ TEST_F(LegendDlgLive, AppliesWriteTheLegendRecordAndCancelUndoesBothSteps) {
     Click(d, CLegendDlg::kIdCancel);
   });
   Pump();
+  pwtest::PumpUntil([&] { return (HistoryCount()) == (history) && (LegendWord(56)) == (200u * 256); });
   EXPECT_EQ(HistoryCount(), history);
   EXPECT_EQ(LegendWord(56), 200u * 256);
 }

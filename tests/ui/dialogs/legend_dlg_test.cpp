@@ -17,6 +17,7 @@
 #include "platform/uisink/uisink.h"
 #include "ui/dialogs/legend_dlg.h"
 #include "views/drawing_wnd.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -268,13 +269,13 @@ TEST_F(LegendDlgTest, AnEntryOutsideItsRangeIsRefusedWithTheRange) {
     Choose(d, 2);
     Type(d, L::kIdFirstWidth, "0");
     Item(d, L::kIdFirstHeight)->setFocus();
-    QTest::qWait(1);
+    pwtest::WaitUntil([&] { return Item(d, L::kIdFirstHeight)->hasFocus(); });
     Type(d, L::kIdFirstSpacing, "-41");
     Item(d, L::kIdFirstHeight)->setFocus();
-    QTest::qWait(1);
+    pwtest::WaitUntil([&] { return Item(d, L::kIdFirstHeight)->hasFocus(); });
     Type(d, L::kIdSecondHeight, "50");
     Item(d, L::kIdFirstHeight)->setFocus();
-    QTest::qWait(1);
+    pwtest::WaitUntil([&] { return Item(d, L::kIdFirstHeight)->hasFocus(); });
     Click(d, L::kIdApply);
   });
   EXPECT_EQ(boxes_, (std::vector<QString>{"凡例のサイズ 0 が無効です。.\n\n1 ～ 127 の値を使ってください。",
@@ -299,7 +300,7 @@ TEST_F(LegendDlgTest, AScaleSecondChartsGroupsExchangeTheirParts) {
     Type(d, L::kIdSecondWidth, "25");
     Type(d, L::kIdFirstSpacing, "5");
     Item(d, L::kIdSecondHeight)->setFocus();
-    QTest::qWait(1);
+    pwtest::WaitUntil([&] { return Item(d, L::kIdSecondHeight)->hasFocus(); });
     Click(d, L::kIdSecondReverse);
     Click(d, L::kIdApply);
   });

@@ -37,7 +37,7 @@ class StartupDialogTest : public ::testing::Test {
       QWidget* w = dialog_->GetSafeWidget();
       w->activateWindow();
       QApplication::setActiveWindow(w);
-      QTest::qWait(5);
+      EXPECT_TRUE(QTest::qWaitForWindowActive(w));
       if (work_) work_();
       dialog_ = nullptr;
       return IDCANCEL;  // stands only when the work did not end the dialog

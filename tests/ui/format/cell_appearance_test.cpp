@@ -203,6 +203,7 @@ TEST_F(AppearancePanelTest, CentreAndMiddleWriteTheAlignmentIntoTheSample) {
   EXPECT_EQ(sample.GetCellFormat(), &owner_.value);
   if (const QByteArray shots = qgetenv("PW_FORMAT_SHEET_SHOTS"); !shots.isEmpty()) {
     ChooseStyle(2);
+    // A picture for a person to look at; nothing reads state after it.
     QTest::qWait(200);
     owner_.Widget()->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/cell-appearance.png"));
   }

@@ -90,6 +90,7 @@ TEST_F(DataPageTest, ListsHoldTheCodesInTheirOrder) {
     const int timeCodes[] = {96, 80, 16, 32, 48, 64};
     for (int row = 0; row < 6; ++row) EXPECT_EQ(kTimeFormats[time->itemData(row).toInt()].code, timeCodes[row]);
     if (const QByteArray shots = qgetenv("PW_FORMAT_SHEET_SHOTS"); !shots.isEmpty()) {
+      // A picture for a person to look at; nothing reads state after it.
       QTest::qWait(200);
       s.GetDialogWidget()->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/format-data-page.png"));
     }

@@ -55,6 +55,7 @@ TEST_F(FontsPageTest, OpensOnTheStylesFaceWithItsImagesStylesAndSizes) {
     EXPECT_EQ(sizes->currentText(), QStringLiteral("10"));
     EXPECT_TRUE(p.IsDlgButtonChecked(F::kIdAlignLeft)) << "no alignment bit shows left";
     if (const QByteArray shots = qgetenv("PW_FORMAT_SHEET_SHOTS"); !shots.isEmpty()) {
+      // A picture for a person to look at; nothing reads state after it.
       QTest::qWait(300);
       s.GetDialogWidget()->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/format-fonts.png"));
     }

@@ -9,6 +9,7 @@
 
 #include "platform/messages/window.h"
 #include "platform/screen/screen.h"
+#include "tests/support/wait_until.h"
 
 namespace pwtest {
 namespace {
@@ -213,7 +214,9 @@ TEST_F(FormatPagesTest, AltFAndAltBOpenTheColourPalettesOfEnabledButtons) {
       radio->setFocus(Qt::OtherFocusReason);
       QTest::keyClick(radio, c.key, Qt::AltModifier);
       Pump();
-      QTest::qWait(20);
+      pwtest::WaitUntil([&] { return (foreOpened || !c.fore) && (backOpened || !c.back); });
+      // A palette that must not open is given the time it would take (a negative check).
+      if (!c.fore || !c.back) QTest::qWait(20);
       poll.stop();
       EXPECT_EQ(foreOpened, c.fore) << int(c.style) << " " << c.key;
       EXPECT_EQ(backOpened, c.back) << int(c.style) << " " << c.key;

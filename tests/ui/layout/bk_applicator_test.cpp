@@ -65,6 +65,8 @@ class BkApplicatorTest : public pwtest::StartedProgramMenus {
       const QRect onScreen(viewWidget->mapToGlobal(QPoint(0, 0)), viewWidget->size());
       shownAt_ = dialog->GetSafeWidget()->pos();
       dialog->GetSafeWidget()->move(onScreen.right() + 40, onScreen.top());
+      // One turn of Qt's events, which the notices the tests count rely on; no check reads the
+      // move.
       QTest::qWait(1);
       work_(dialog);
       return IDCANCEL;
@@ -380,10 +382,10 @@ TEST_F(BkApplicatorTest, FromTheMenuAThumbnailDraggedOntoTheViewGivesTheSlideIts
     if (!shots.isEmpty()) {
       const QPoint aside = d->GetSafeWidget()->pos();
       d->GetSafeWidget()->move(shownAt_);
-      QTest::qWait(300);
+      QTest::qWait(300);  // for a person to look at the screen; nothing reads state after it
       QGuiApplication::primaryScreen()->grabWindow(0).save(shots + QStringLiteral("/background_applicator.png"));
       d->GetSafeWidget()->move(aside);
-      QTest::qWait(50);
+      pwtest::WaitUntil([d, aside] { return d->GetSafeWidget()->pos() == aside; });
     }
     ClickRow(d, row);
     QWidget* viewWidget = pwmessages::WindowWidget(view_->m_hWnd);
@@ -406,7 +408,7 @@ TEST_F(BkApplicatorTest, FromTheMenuAThumbnailDraggedOntoTheViewGivesTheSlideIts
   EXPECT_TRUE(edgeShown()) << "the slide shows its new background";
   // The slide shows the background's rectangle behind its own objects.
   if (const QString shots = qEnvironmentVariable("PW_SCREENSHOT_DIR"); !shots.isEmpty()) {
-    QTest::qWait(300);
+    QTest::qWait(300);  // for a person to look at the screen; nothing reads state after it
     QGuiApplication::primaryScreen()->grabWindow(0).save(shots + QStringLiteral("/background_applied.png"));
   }
 

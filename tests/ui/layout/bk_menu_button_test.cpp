@@ -16,6 +16,7 @@
 #include "platform/resources/string_table.h"
 #include "ui/controls/pw_context_menu.h"
 #include "ui/layout/bk_menu_button.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -64,9 +65,20 @@ class BkMenuButtonTest : public ::testing::Test {
   }
   // A click on the button opens the menu; then pick runs while it is shown.
   void OpenAnd(std::function<void()> pick) {
-    QTimer::singleShot(50, [pick] { pick(); });
+    bool picked = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (picked || !menu_->isVisible()) return;
+      picked = true;
+      poll.stop();
+      pick();
+    });
+    poll.start();
     QTest::mouseClick(button_, Qt::LeftButton);
-    for (int i = 0; i < 20; ++i) QTest::qWait(10);
+    // The choice, or zero, reaches the owner once the menu is gone.
+    pwtest::WaitUntil([&] { return picked && !menu_->isVisible() && !Commands().empty(); });
+    poll.stop();
   }
 
   std::vector<Heard> heard_;

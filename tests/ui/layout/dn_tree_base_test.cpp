@@ -36,6 +36,7 @@
 #include "ui/layout/my_ole_data_source.h"
 #include "ui/layout/navigator_items.h"
 #include "views/pw_view.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -262,7 +263,9 @@ TEST_F(DNTreeBaseTest, ADragOpensACollapsedItemAndScrollsAtBothEnds) {
   ASSERT_GT(down, 0);
   QTreeWidgetItem* first = tree_.GetTree()->itemAt(QPoint(1, 1));
   ASSERT_NE(first, nullptr);
-  for (int step = 0; step < 200 && bar->value() >= down - 2; ++step) {
+  // The mouse kept moving at a person's pace until the tree scrolled, or the deadline.
+  int step = 0;
+  for (QDeadlineTimer until(pwtest::kLiveDeadlineMs); !until.hasExpired() && bar->value() >= down - 2; ++step) {
     QTest::mouseMove(Viewport(), QPoint(20, 2 + step % 2));
     QTest::qWait(60);
   }
@@ -271,7 +274,7 @@ TEST_F(DNTreeBaseTest, ADragOpensACollapsedItemAndScrollsAtBothEnds) {
   tree_.GetTree()->scrollToItem(tree_.GetRoot(), QAbstractItemView::PositionAtTop);
   ASSERT_EQ(bar->value(), 0);
   const int bottom = Viewport()->height() - tree_.GetTree()->horizontalScrollBar()->sizeHint().height() - 4;
-  for (int step = 0; step < 200 && bar->value() == 0; ++step) {
+  for (QDeadlineTimer until(pwtest::kLiveDeadlineMs); !until.hasExpired() && bar->value() == 0; ++step) {
     QTest::mouseMove(Viewport(), QPoint(20, bottom - step % 2));
     QTest::qWait(60);
   }
@@ -280,6 +283,7 @@ TEST_F(DNTreeBaseTest, ADragOpensACollapsedItemAndScrollsAtBothEnds) {
   EXPECT_FALSE(tree_.IsDragging());
   // After the release the timers change nothing.
   const int kept = bar->value();
+  // A negative check after the release (the sync point): two of the timers' turns change nothing.
   QTest::qWait(120);
   EXPECT_EQ(bar->value(), kept);
 }

@@ -219,7 +219,7 @@ TEST(LayoutWindow, TheKeysFollowTheView) {
   window.ShowWithBar(SW_SHOW);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.Widget()));
   window.Widget()->activateWindow();
-  QTest::qWait(20);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.Widget()->window()));
   // Ctrl+T, the editing view's text placeholder tool, does nothing while the list is shown.
   QTest::keyClick(window.Widget(), Qt::Key_T, Qt::ControlModifier);
   EXPECT_EQ(c.EditView()->GetPlaceholderTool(), 0);

@@ -325,6 +325,8 @@ TEST_F(WizardTest, ShowingTheSheetAgainStartsItsPassesUnlessTheProgramRunsInPlac
   EXPECT_FALSE(wizard->governed.IsWindowMade());
   wizard->Dialog()->hide();
   EXPECT_FALSE(wizard->IsLoopRunning());
+  // A negative check: hidden, the passes stop; only time shows that none came. The loop's end
+  // above is the sync point.
   QTest::qWait(3 * WzdBaseWizardSheet::kPassIntervalMs);
   const int passes = wizard->GetPassCount();
   QTest::qWait(4 * WzdBaseWizardSheet::kPassIntervalMs);
@@ -401,6 +403,7 @@ TEST_F(WizardTest, TheFinishTipShowsOverFinishAndIsEmptyWhileFinishIsDisabled) {
   QTest::mouseMove(dialog, between);
   EXPECT_FALSE(pwmessages::IsWindowVisible(tip.m_hWnd));
   QTest::mouseMove(dialog, over);
+  // A negative check: no tip comes however long the mouse rests, past the tip's own delay.
   QTest::qWait(1500);
   EXPECT_FALSE(pwmessages::IsWindowVisible(tip.m_hWnd));
 }
@@ -508,6 +511,7 @@ TEST_F(WizardTest, FinishRunsTheWizardsStepAndClosesOnlyWhenItSucceeds) {
   wizard->finishAnswer = FALSE;
   Click(wizard->Button(ID_WIZFINISH));
   EXPECT_EQ(wizard->finishes, 1);
+  // A negative check after the finish ran: the sheet stays.
   QTest::qWait(50);
   EXPECT_EQ(slot_, wizard);
   wizard->finishAnswer = TRUE;

@@ -1,0 +1,549 @@
+#pragma once
+// The one fixture of the live tests that start the program as pw7 starts: the start (inside a
+// ProgramStartScope, in a temporary folder of its own), the exit at the end, the hooks that answer
+// the program's message boxes and dialogs, and the steps the tests share: the loop's turns and
+// the waits for a condition, the menu bar and the tool bars worked with the mouse, the page's
+// points, objects and charts clicked. The steps that need no started program are free functions,
+// for the fixtures that show a page in a test frame.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEvent>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QWidget>
+
+#include "app/child_frame.h"
+#include "app/main_frame.h"
+#include "app/pw_app.h"
+#include "core/port_links.h"
+#include "document/pw_doc.h"
+#include "document/pw_doc_template.h"
+#include "draw/page_coords.h"
+#include "model/canvas.h"
+#include "model/window_record.h"
+#include "objects/object_list.h"
+#include "output/export_dialog.h"
+#include "platform/bytes.h"
+#include "platform/messages/dispatch.h"
+#include "platform/messages/queue.h"
+#include "platform/messages/window.h"
+#include "platform/mfc/command_actions.h"
+#include "platform/mfc/file_dialog.h"
+#include "platform/uisink/uisink.h"
+#include "tests/app/program_start_scope.h"
+#include "tests/app/started_program.h"
+#include "tests/app/started_program_state.h"
+#include "tests/support/mouse_drag.h"
+#include "tests/support/wait_until.h"
+#include "ui/format/palette_bar.h"
+#include "views/drawing_wnd.h"
+#include "views/pw_view.h"
+
+namespace pwtest {
+
+// One turn of the program's loop that waits for nothing: Qt's events, the thread's posted window
+// messages, the deferred deletions.
+inline void TurnProgramLoop() {
+  pwmessages::DispatchWaiting();
+  PumpProgramLoop();
+}
+
+// The turns the older tests gave the loop after a step (each a 10 ms wait, then the messages),
+// then until the loop is idle. A step's own end; never the wait before a check of a state that a
+// timer or another window brings: that waits for its condition with PumpUntil.
+inline void SettleTurns(int turns, int waitMs = 10) {
+  for (int i = 0; i < turns; ++i) {
+    QTest::qWait(waitMs);
+    TurnProgramLoop();
+  }
+  PumpUntilIdle();
+}
+
+// ---- The steps that need only widgets.
+
+// The first shown tool bar button of the command among the tool bars inside top, or nil.
+inline QWidget* ShownToolBarButton(QWidget* top, UINT command) {
+  if (!top) return nullptr;
+  for (QToolBar* bar : top->findChildren<QToolBar*>())
+    for (QAction* action : bar->actions())
+      if (pwmfc::CommandId(action) == command)
+        if (QWidget* button = bar->widgetForAction(action); button && button->isVisible()) return button;
+  return nullptr;
+}
+
+// The menu's item of the command, or nil.
+inline QAction* MenuItemOf(QMenu* menu, UINT id) {
+  if (menu)
+    for (QAction* item : menu->actions())
+      if (pwmfc::CommandId(item) == id) return item;
+  return nullptr;
+}
+
+// The top-level menu of the bar whose title starts with the text, opened with a click on the bar;
+// nil when there is none or it did not open.
+inline QMenu* OpenMenuOfBar(QMenuBar* bar, const QString& title) {
+  if (!bar || !bar->isVisible()) return nullptr;
+  for (QAction* top : bar->actions()) {
+    if (!top->menu() || !top->text().startsWith(title)) continue;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+    QMenu* menu = top->menu();
+    return WaitUntil([menu] { return menu->isVisible(); }) ? menu : nullptr;
+  }
+  return nullptr;
+}
+
+// How long a hover is given to open a submenu before the item is clicked instead.
+inline constexpr int kSubmenuHoverMs = 1000;
+
+// The submenu of menu whose title starts with the text, opened as the mouse opens it: a hover,
+// and a click when the hover did not open it; nil when it is grey or did not open.
+inline QMenu* OpenSubmenuOf(QMenu* menu, const QString& title) {
+  if (!menu) return nullptr;
+  for (QAction* item : menu->actions()) {
+    if (!item->menu() || !item->text().startsWith(title)) continue;
+    if (!item->isEnabled()) return nullptr;  // a greyed submenu never opens
+    QMenu* sub = item->menu();
+    const QPoint at = menu->actionGeometry(item).center();
+    QTest::mouseMove(menu, at);
+    if (!WaitUntil([sub] { return sub->isVisible(); }, kSubmenuHoverMs))
+      QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+    return WaitUntil([sub] { return sub->isVisible(); }) ? sub : nullptr;
+  }
+  return nullptr;
+}
+
+// Every open pop-up menu closed with Escape, waited for until none is left.
+inline void CloseOpenMenus() {
+  for (int i = 0; i < 3; ++i)
+    if (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
+  PumpUntil([] { return QApplication::activePopupWidget() == nullptr; });
+  PumpUntilIdle();
+}
+
+// The widget window's own activation, waited for; then its messages run.
+inline bool ActivateWindowOf(QWidget* widget) {
+  widget->window()->activateWindow();
+  const bool active = QTest::qWaitForWindowActive(widget->window());
+  PumpUntilIdle();
+  return active;
+}
+
+// ---- The steps on a page window.
+
+// The page's object list, or nil.
+inline Handle PageObjectList(CDrawingWnd* wnd) {
+  GrafPtr port = wnd && wnd->GetCanvas() ? wnd->GetCanvas()->GetPort() : nullptr;
+  WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+  return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
+}
+
+// The window point of a page point (1/256 point).
+inline QPoint PagePoint(CDrawingWnd* wnd, LPoint l) {
+  Point p{};
+  LPtToPt(wnd->GetCanvas()->GetPort(), l, &p, Point{0, 0});
+  return QPoint(p.h, p.v);
+}
+
+// DragWhileTracked, returning once the release was sent (the program's tracking loop, when it
+// runs one, has then taken every step) and the loop is idle; false when the release never came.
+inline bool DragUntilReleased(QWidget* widget, QPoint from, std::vector<QPoint> path,
+                              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  auto released = std::make_shared<bool>(false);
+  const size_t release = path.size();
+  DragWhileTracked(widget, from, std::move(path), modifiers, [released, release](size_t step) {
+    if (step == release) *released = true;
+  });
+  const bool done = PumpUntil([released] { return *released; });
+  PumpUntilIdle();
+  return done;
+}
+
+// A press at the point and, once the canvas's own tracking loop has polled the mouse (or the
+// window took the press by its messages), the release there; true when the release was sent.
+inline bool ClickWhileTracked(QWidget* widget, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  auto released = std::make_shared<bool>(false);
+  DragWhileTracked(widget, at, {}, modifiers, [released](size_t) { *released = true; });
+  const bool done = PumpUntil([released] { return *released; });
+  PumpUntilIdle();
+  return done;
+}
+
+// The palette's tool chosen with a click on its tool bar button, the bars brought up to date as
+// the program's idle time does; false when the button is missing or grey, or the tool did not
+// become the palette's.
+inline bool ChoosePaletteTool(CWinApp& app, CPaletteBar* bar, int tool) {
+  QToolBar* widget = bar ? qobject_cast<QToolBar*>(bar->GetWidget()) : nullptr;
+  if (!widget) return false;
+  QWidget* button = nullptr;
+  for (QAction* a : widget->actions())
+    if (pwmfc::CommandId(a) == CPaletteBar::ToolToCommand(tool)) button = widget->widgetForAction(a);
+  if (!button) return false;
+  app.RunIdle();  // the bars' update, as the program's idle time runs it
+  if (!button->isEnabled()) return false;
+  QTest::mouseClick(button, Qt::LeftButton);
+  return PumpUntil([bar, tool] { return bar->GetCurrentTool() == tool; });
+}
+
+// ---- The started program.
+
+// The started program and the steps on it, for a fixture of any base: LiveProgramTest below, or
+// a fixture of a window's own tests that also starts the program (it calls BeginAround and
+// EndAround itself).
+class LiveProgram {
+ public:
+  // What is put around each test: message boxes noted in boxes_ and answered with boxAnswer_ or
+  // their default button; dialogs noted in dialogs_ and answered by modal_, or cancelled; and the
+  // process state a start changes put back after.
+  enum AroundEachTest : unsigned {
+    kNoteBoxes = 1,
+    kAnswerDialogs = 2,
+    kKeepProcessState = 4,
+    kEverything = kNoteBoxes | kAnswerDialogs | kKeepProcessState,
+  };
+  LiveProgram() = default;
+  LiveProgram(const LiveProgram&) = delete;
+  LiveProgram& operator=(const LiveProgram&) = delete;
+
+  void BeginAround(unsigned around) {
+    around_ = around;
+    if (around_ & kKeepProcessState) kept_.Keep();
+    if (around_ & kNoteBoxes)
+      oldBoxHook_ = pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
+        boxes_.push_back(r.text.toStdString());
+        return boxAnswer_ ? *boxAnswer_ : pwui::DefaultMessageBoxAnswer(r.type);
+      });
+    if (around_ & kAnswerDialogs)
+      oldModalHook_ = pwui::SetModalHook([this](const pwui::ModalRequest& r) -> std::optional<int> {
+        dialogs_.push_back(r.name.toStdString());
+        if (modal_) return modal_(r);
+        return IDCANCEL;
+      });
+  }
+  // The program's exit (when it was started), then what BeginAround set put back.
+  void EndAround() {
+    ExitProgram(app_);
+    if (around_ & kAnswerDialogs) pwui::SetModalHook(oldModalHook_);
+    if (around_ & kNoteBoxes) pwui::SetMessageBoxHook(oldBoxHook_);
+    if (around_ & kKeepProcessState) kept_.Restore();
+    around_ = 0;
+  }
+
+  // ---- The start.
+
+  QString InstanceName() const { return dir_.filePath(QStringLiteral("instance")); }
+  // The start with these arguments, its first turns given by settle (the fixture's own unless
+  // told); the main frame then in frame_. False when the start failed or showed no main frame.
+  bool StartProgramWith(const QStringList& arguments = {}, std::function<void()> settle = {}) {
+    if (!settle) settle = [this] { SettleTurns(20); };
+    if (!StartProgram(app_, InstanceName(), arguments, settle)) return false;
+    frame_ = ProgramMainFrame(*app_);
+    return frame_ && frame_->Window() && frame_->Window()->isVisible();
+  }
+  // The start with the sample another run saved, its first chart of the type given; its
+  // document, frame and view taken. False when any is missing.
+  bool StartWithSampleFile(int16_t firstChartType = kSampleBarType) {
+    const QString path = dir_.filePath(QStringLiteral("sample.pw7"));
+    SaveSampleAsAnotherRun(path, {}, firstChartType);
+    if (!StartProgramWithFile(app_, InstanceName(), path)) return false;
+    frame_ = ProgramMainFrame(*app_);
+    PumpUntil([this] { return TakeDocument(0) && Wnd()->GetWidget()->isVisible(); });
+    PumpUntilIdle();
+    boxes_.clear();
+    dialogs_.clear();
+    return TakeDocument(0);
+  }
+  // A new document made with the frame's New button, waited for until its page is shown; taken.
+  bool NewDocumentWithButton() {
+    const int before = DocumentCount();
+    QWidget* button = FrameToolBarButton(ProgramMainFrame(*app_), ID_FILE_NEW);
+    if (!button) return false;
+    QTest::mouseClick(button, Qt::LeftButton);
+    const bool made = PumpUntil([this, before] {
+      return DocumentCount() > before && TakeDocument(DocumentCount() - 1) && Wnd()->GetWidget()->isVisible();
+    });
+    PumpUntilIdle();
+    return made;
+  }
+  int DocumentCount() const {
+    int n = 0;
+    while (app_ && app_->m_pMainDocTemplate->GetDocument(n)) ++n;
+    return n;
+  }
+  // The document at the index, its child frame and view as doc_, child_ and view_; false when it
+  // has no page window.
+  bool TakeDocument(int index) {
+    doc_ = app_ ? dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(index)) : nullptr;
+    child_ = DocumentChildFrame(doc_);
+    view_ = DocumentView(doc_);
+    return view_ && view_->GetCurrentCanvasWnd() && view_->GetCurrentCanvasWnd()->GetWidget();
+  }
+
+  CMainFrame* Main() const { return app_ ? app_->GetMainFrame() : nullptr; }
+  CDrawingWnd* Wnd() const { return view_->GetCurrentCanvasWnd(); }
+
+  // ---- The loop.
+
+  // One turn, waiting for nothing.
+  void Turn() { TurnProgramLoop(); }
+  // Until done holds, the loop turning; false at the deadline.
+  template <class Done>
+  bool WaitFor(Done&& done, int ms = kLiveDeadlineMs) {
+    return PumpUntil(std::forward<Done>(done), ms);
+  }
+  // A step's end: the older turns, then until the loop is idle (see SettleTurns).
+  void Settle(int turns = 20) { SettleTurns(turns); }
+  void Pump() { SettleTurns(5, 5); }
+
+  // ---- The menus and bars.
+
+  QMenu* OpenMenu(const QString& title) { return OpenMenuOfBar(app_->GetMainMenuBar(), title); }
+  static QAction* ItemOf(QMenu* menu, UINT id) { return MenuItemOf(menu, id); }
+  static QMenu* OpenSubmenu(QMenu* menu, const QString& title) { return OpenSubmenuOf(menu, title); }
+  void CloseMenus() { CloseOpenMenus(); }
+  // The item of the command under the menu titled top (and its submenu sub), as the menu shows it
+  // when opened: whether it is there and enabled, and whether it is ticked. The menus are closed.
+  struct ItemState {
+    bool present = false;
+    bool enabled = false;
+    bool checked = false;
+  };
+  ItemState StateOf(const QString& top, UINT id, const QString& sub = QString()) {
+    QMenu* menu = OpenMenu(top);
+    if (!sub.isEmpty()) menu = OpenSubmenu(menu, sub);
+    QAction* item = ItemOf(menu, id);
+    ItemState state;
+    if (item) state = {true, item->isEnabled(), item->isChecked()};
+    CloseMenus();
+    return state;
+  }
+  // Opens the menus and clicks the item; false when it is missing or grey (the menus are closed).
+  // The command's own results are for the test to wait for.
+  bool Choose(const QString& top, UINT id, const QString& sub = QString()) {
+    QMenu* menu = OpenMenu(top);
+    if (!sub.isEmpty()) menu = OpenSubmenu(menu, sub);
+    QAction* item = ItemOf(menu, id);
+    if (!item || !item->isEnabled()) {
+      CloseMenus();
+      return false;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    Pump();
+    return true;
+  }
+  // The shown tool bar button of the command (the document window's bars first, then the main
+  // frame's), clicked; false when no shown button has it.
+  bool ClickToolBarButton(UINT id) {
+    QWidget* window = child_ ? pwmessages::WindowWidget(child_->m_hWnd) : nullptr;
+    QWidget* button = ShownToolBarButton(window, id);
+    if (!button && Main()) button = ShownToolBarButton(Main()->Window(), id);
+    if (!button) return false;
+    // A person's click comes after the program's idle time brought the bars up to date; a press
+    // on a button still grey from before is eaten.
+    app_->RunIdle();
+    WaitFor([button] { return button->isEnabled(); });
+    QTest::mouseClick(button, Qt::LeftButton);
+    Pump();
+    return true;
+  }
+  bool ClickChartBarButton(UINT id) { return ClickToolBarButton(id); }
+  // The main frame's tool bar button of the command, or nil.
+  QWidget* FrameButton(UINT command) { return FrameToolBarButton(Main(), command); }
+  // The palette's tool chosen with its button (see ChoosePaletteTool).
+  bool ChooseTool(int tool) { return Main() && ChoosePaletteTool(*app_, Main()->GetPaletteBar(), tool); }
+
+  // ---- The program's file dialogs.
+
+  // While open runs (it shows the dialog), work runs once on the file dialog that is then the
+  // active modal window; the program's own dialog named dialogName runs for real, any other is
+  // cancelled. False when open failed or no file dialog came.
+  bool WorkFileDialog(const char* dialogName, const std::function<void(QFileDialog&)>& work,
+                      const std::function<bool()>& open) {
+    const QString name = QString::fromLatin1(dialogName);
+    modal_ = [name](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name == name) return std::nullopt;  // the real dialog runs
+      return IDCANCEL;
+    };
+    bool worked = false;
+    QTimer poll;
+    poll.setInterval(30);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog || worked) return;
+      worked = true;
+      poll.stop();
+      work(*dialog);
+    });
+    poll.start();
+    const bool opened = open();
+    PumpUntil([&] { return worked; });
+    poll.stop();
+    modal_ = nullptr;
+    return opened && worked;
+  }
+  // How the export dialog is worked: the type by its place in the list, or by a word of its
+  // entry (the raster types' places follow the encoders'); the whole canvas chosen, or what the
+  // dialog offers first; seen shown the dialog before the name is typed.
+  struct ExportChoices {
+    QString typeWord;
+    bool wholeCanvas = false;
+    std::function<void(QFileDialog&)> seen;
+  };
+  static constexpr UINT kExportImageCommand = 33004;
+  // ファイル › エクスポート › イメージ with the export dialog worked by keys and the mouse: the
+  // type, the name typed, Save.
+  bool ExportThroughTheMenu(int filterIndex, const QString& path, const ExportChoices& choices) {
+    const auto work = [&](QFileDialog& dialog) {
+      auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (!types || !name) {
+        dialog.reject();
+        return;
+      }
+      int place = filterIndex;
+      if (!choices.typeWord.isEmpty())
+        for (int i = 0; i < types->count(); ++i)
+          if (types->itemText(i).contains(choices.typeWord, Qt::CaseInsensitive)) {
+            place = i + 1;
+            break;
+          }
+      while (types->currentIndex() + 1 < place) QTest::keyClick(types, Qt::Key_Down);
+      while (types->currentIndex() + 1 > place) QTest::keyClick(types, Qt::Key_Up);
+      if (choices.wholeCanvas) {
+        if (auto* canvas = dialog.findChild<QRadioButton*>(QStringLiteral("pwExport%1").arg(kExportCanvasRadio)))
+          QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(6, canvas->height() / 2));
+        else
+          ADD_FAILURE() << "no canvas choice in the export dialog";
+      }
+      if (choices.seen) choices.seen(dialog);
+      name->setFocus();
+      name->selectAll();
+      QTest::keyClicks(name, path);
+      // The name's completer may hold the first Enter: the Save button is clicked.
+      auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+      QPushButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+      if (save) QTest::mouseClick(save, Qt::LeftButton);
+      else QTest::keyClick(name, Qt::Key_Return);
+    };
+    return WorkFileDialog("CExportDlg", work, [this] {
+      return Choose(QStringLiteral("ファイル"), kExportImageCommand, QStringLiteral("エクスポート"));
+    });
+  }
+  // The command chosen from the menu with the program's file dialog answered with the path (the
+  // dialog is not shown); false when the item was missing or grey or no file dialog was asked.
+  bool ChooseWithFile(const QString& top, UINT id, const QString& path) {
+    bool asked = false;
+    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name != QLatin1String("CFileDialog")) return IDCANCEL;
+      asked = true;
+      static_cast<CFileDialog*>(r.dialog)->m_fileName = path;
+      return IDOK;
+    };
+    const bool chosen = Choose(top, id);
+    modal_ = nullptr;
+    return chosen && asked;
+  }
+
+  // ---- The page.
+
+  CPWCanvas* Canvas() { return Wnd()->GetCanvas(); }
+  GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
+  Handle List() { return PageObjectList(Wnd()); }
+  QPoint At(LPoint l) { return PagePoint(Wnd(), l); }
+  QPoint AtPoints(int32_t v, int32_t h) { return At(LPoint{v * 256, h * 256}); }
+  // A click on the page while its canvas tracks the mouse.
+  bool ClickPage(QPoint at) { return ClickWhileTracked(Wnd()->GetWidget(), at); }
+  // A press at from; the moves half way and to to and the release there arrive while the canvas
+  // tracks the drag.
+  bool DragPage(QPoint from, QPoint to) { return DragUntilReleased(Wnd()->GetWidget(), from, {(from + to) / 2, to}); }
+  // A click on empty page below every chart (taking the selection away), then on the first chart
+  // of the type a little below its top middle, waited for until that chart is the canvas's
+  // current or selected one; its chart id, 0 when there is none.
+  int16_t ClickChartOfType(int type) {
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    const int16_t capacity = h ? h->capacity : 0;
+    for (int16_t i = 0; i < capacity; ++i) {
+      const ObjectRecord* at = ObjectRecordAt(List(), i);
+      if (!at) continue;
+      const ObjectRecord r = *at;
+      if (r.kind == kKindFreeSlot || r.chartId <= 0 || Canvas()->GetChartTypeOfChart(r.chartId) != type) continue;
+      ClickChartAt(r.chartId, LPoint{r.bounds.top + (r.bounds.bottom - r.bounds.top) / 4,
+                                     (r.bounds.left + r.bounds.right) / 2});
+      return r.chartId;
+    }
+    return 0;
+  }
+  // The clicks of ClickChartOfType at a page point of the chart; true when it then is current or
+  // selected.
+  bool ClickChartAt(int16_t chartId, LPoint inside) {
+    QWidget* widget = Wnd()->GetWidget();
+    QTest::mouseClick(widget, Qt::LeftButton, {}, At(LPoint{700 * 256, 300 * 256}));
+    PumpUntilIdle();
+    QTest::mouseClick(widget, Qt::LeftButton, {}, At(inside));
+    const bool current = WaitFor([this, chartId] {
+      return Canvas()->GetCurrentChartId() == chartId || Canvas()->GetSelectedChartId() == chartId;
+    });
+    PumpUntilIdle();
+    return current;
+  }
+
+  ProgramStartScope start_;
+  QTemporaryDir dir_;
+  std::unique_ptr<CPWApp> app_;
+  CMainFrame* frame_ = nullptr;
+  CPWDoc* doc_ = nullptr;
+  CChildFrame* child_ = nullptr;
+  CPWView* view_ = nullptr;
+  std::vector<std::string> boxes_;
+  std::vector<std::string> dialogs_;
+  std::optional<int> boxAnswer_;
+  std::function<std::optional<int>(const pwui::ModalRequest&)> modal_;
+  KeptProcessState kept_;
+  pwui::MessageBoxHook oldBoxHook_;
+  pwui::ModalHook oldModalHook_;
+
+ private:
+  unsigned around_ = 0;
+};
+
+// The fixture of the live tests: the program's hooks and state around each test (all unless the
+// derived fixture tells), its start left to the test, its exit in TearDown.
+class LiveProgramTest : public ::testing::Test, public LiveProgram {
+ protected:
+  explicit LiveProgramTest(unsigned around = kEverything) : aroundEachTest_(around) {}
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    BeginAround(aroundEachTest_);
+  }
+  void TearDown() override { EndAround(); }
+
+ private:
+  unsigned aroundEachTest_;
+};
+
+}  // namespace pwtest
