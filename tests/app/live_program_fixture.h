@@ -46,7 +46,7 @@
 #include "document/pw_doc_template.h"
 #include "draw/page_coords.h"
 #include "model/canvas.h"
-#include "model/window_record.h"
+#include "core/window_record.h"
 #include "objects/object_list.h"
 #include "output/export_dialog.h"
 #include "platform/bytes.h"
