@@ -5,17 +5,8 @@
 
 namespace {
 
-// Runs f on the locked record and puts the lock state back.
-template <class F>
-auto WithLockedDoc(Handle doc, F f) {
-  const SignedByte state = pwml_HGetState(doc);
-  pwml_HLock(doc);
-  auto result = f(*doc);
-  pwml_HSetState(doc, state);
-  return result;
-}
-
-bool UsableDoc(Handle doc) { return doc && *doc && pwml_GetHandleSize(doc) >= kDocRecordHeaderSize; }
+using pwdocrecord::UsableDoc;
+using pwdocrecord::WithLockedDoc;
 
 }  // namespace
 

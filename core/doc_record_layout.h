@@ -23,6 +23,22 @@ inline constexpr int32_t kDocCurrentSheetId = 1938;  // i16
 inline constexpr int32_t kDocPageList = 1960;      // handle of PageEntry records
 inline constexpr int32_t kDocSheets = 2008;        // first SheetEntry
 
+namespace pwdocrecord {
+// Runs f on the locked record and puts the lock state back.
+template <class F>
+auto WithLockedDoc(Handle doc, F f) {
+  const SignedByte state = pwml_HGetState(doc);
+  pwml_HLock(doc);
+  auto result = f(*doc);
+  pwml_HSetState(doc, state);
+  return result;
+}
+// A record at least as long as its header.
+inline bool UsableDoc(Handle doc) {
+  return doc && *doc && pwml_GetHandleSize(doc) >= kDocRecordHeaderSize;
+}
+}  // namespace pwdocrecord
+
 inline constexpr uint32_t kDocDirtyFlag = 0x1;
 inline constexpr uint32_t kDocBridgeTookRecord = 0x10000000;
 

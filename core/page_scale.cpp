@@ -9,28 +9,10 @@
 
 namespace {
 
-// Conversions never move memory, so the record is read through its master pointer unlocked.
-inline const WindowRecord* RecordOf(GrafPtr port) {
-  if (!port) return nullptr;
-  Handle h = GetPortWindowRecord(port);
-  return h && *h ? reinterpret_cast<const WindowRecord*>(*h) : nullptr;
-}
-
-inline int32_t Saturate32(int64_t x) {
-  return int32_t(std::clamp<int64_t>(x, std::numeric_limits<int32_t>::min(),
-                                     std::numeric_limits<int32_t>::max()));
-}
-
-inline int16_t Saturate16(int64_t x) { return int16_t(std::clamp<int64_t>(x, -32768, 32767)); }
-
-// Truncation toward zero that saturates instead of overflowing.
-inline int64_t TruncToInt64(double d) {
-  constexpr double kLimit = 9.0e18;
-  if (!(d == d)) return 0;
-  if (d >= kLimit) return int64_t(kLimit);
-  if (d <= -kLimit) return -int64_t(kLimit);
-  return int64_t(d);
-}
+using pwpage::RecordOf;
+using pwpage::Saturate16;
+using pwpage::Saturate32;
+using pwpage::TruncToInt64;
 
 inline int32_t ResolutionOf(const WindowRecord* w) { return w->resolution ? w->resolution : 72; }
 

@@ -36,11 +36,6 @@ GrafPtr CurrentPort() {
   return port;
 }
 
-CTabHandle TableOfDoc(Handle doc) {
-  if (!doc || !*doc || pwml_GetHandleSize(doc) < kDocRecordHeaderSize) return nullptr;
-  return reinterpret_cast<CTabHandle>(pwbytes::FromSlot<char*>(DocRecordOf(doc)->paletteTable));
-}
-
 const WindowRecord* PortWindow(GrafPtr port) {
   Handle h = port ? GetPortWindowRecord(port) : nullptr;
   if (!h || !*h || pwml_GetHandleSize(h) < Size(sizeof(WindowRecord))) return nullptr;
