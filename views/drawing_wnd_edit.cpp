@@ -84,15 +84,20 @@ void ShowTextEditBarKeepingFocus(CMainFrame* frame, bool show) {
   CControlBar* bar = frame->GetTextEditBar();
   QWidget* barWidget = bar ? bar->GetWidget() : nullptr;
   const QPointer<QWidget> typing = QApplication::focusWidget();
+  // A bar already up takes nothing as it is shown again.
+  const bool appearing = barWidget && !barWidget->isVisible();
   if (barWidget) barWidget->setAttribute(Qt::WA_ShowWithoutActivating);
   frame->ShowTextEditBar(show);
-  if (!show || !typing || !barWidget) return;
+  if (!show || !typing || !appearing) return;
   auto* guard = new QObject(typing);
   const QPointer<QWidget> barWindow = barWidget->window();
   QObject::connect(qApp, &QApplication::focusChanged, guard, [typing, barWindow, guard](QWidget*, QWidget* now) {
     guard->deleteLater();
     if (!typing || !typing->isVisible() || now == typing) return;
-    if (now && (!barWindow || now->window() != barWindow)) return;
+    // The keyboard lost to nobody is the bar's only when its window took the activation: a text
+    // torn down with its window loses it so too, and given back there it would be left to a
+    // destroyed widget.
+    if (!barWindow || (now ? now->window() : QApplication::activeWindow()) != barWindow) return;
     typing->activateWindow();
     typing->setFocus(Qt::OtherFocusReason);
   });

@@ -19,6 +19,7 @@
 #include "platform/richedit/rich_edit_control.h"
 #include "tests/app/live_page_fixture.h"
 #include "tests/app/live_text_page_fixture.h"
+#include "tests/support/wait_until.h"
 #include "text/editor/editor_units.h"
 #include "text/editor/win_core_rich_edit.h"
 #include "text/styled/bullet_text.h"
@@ -55,7 +56,7 @@ class EditorBulletsLiveTest : public LiveTextPageTest {
     r->data = pwbytes::ToSlot(flat);
     pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
     pwmessages::UpdateWindow(Wnd()->m_hWnd);
-    Settle();
+    EXPECT_TRUE(pwtest::PumpUntil([&] { return Painted(); }));
     return index;
   }
   // A click, then a double click on the text opens it in the editor.
@@ -63,9 +64,9 @@ class EditorBulletsLiveTest : public LiveTextPageTest {
     const QPoint inside = At(LPoint{box.top + 8 * 256, box.left + 20 * 256});
     QWidget* widget = Wnd()->GetWidget();
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, inside);
-    Settle();
+    if (!pwtest::PumpUntil([&] { return SelectedCount() == 1; })) return false;
     QTest::mouseDClick(widget, Qt::LeftButton, Qt::NoModifier, inside);
-    Settle();
+    pwtest::PumpUntil([&] { return EditorShown(); });
     return EditorShown();
   }
   static int16_t LevelOf(Handle record, int32_t paragraph) {
@@ -91,13 +92,15 @@ TEST_F(EditorBulletsLiveTest, BulletsOnThenReturnAndTabMoveAParagraphALevel) {
   ASSERT_GE(index, 0);
   ASSERT_TRUE(OpenForEditing(box));
   Editor()->moveCursor(QTextCursor::End);
-  Settle();
+  pwtest::PumpUntil([&] { return Editor()->textCursor().atEnd() && WinCoreRichEdit::Editor().textRecord; });
   Handle record = WinCoreRichEdit::Editor().textRecord;
   ASSERT_NE(record, nullptr);
   ASSERT_FALSE(RecordOf(record)->flags & kStyledRichText) << "a stored styled text is edited as styled text";
 
   Canvas()->SetSelectionBullets(List(), 1, 1);
-  Settle();
+  pwtest::PumpUntil([&] {
+    return ObjectRecordAt(List(), index)->kind == kKindBulletText && (RecordOf(record)->flags & kStyledLevelMode);
+  });
   EXPECT_EQ(ObjectRecordAt(List(), index)->kind, kKindBulletText);
   ASSERT_TRUE(RecordOf(record)->flags & kStyledLevelMode);
   EXPECT_EQ(LevelOf(record, 0), 0);
@@ -105,7 +108,9 @@ TEST_F(EditorBulletsLiveTest, BulletsOnThenReturnAndTabMoveAParagraphALevel) {
   QTest::keyClick(Editor(), Qt::Key_Return);
   QTest::keyClick(Editor(), Qt::Key_Tab);
   QTest::keyClicks(Editor(), "Second point");
-  Settle();
+  pwtest::PumpUntil([&] {
+    return Editor()->toPlainText().endsWith(QStringLiteral("\nSecond point")) && LevelOf(record, 1) == 1;
+  });
   const QStringList paragraphs = Editor()->toPlainText().split(QChar('\n'));
   ASSERT_EQ(paragraphs.size(), 2);
   EXPECT_EQ(paragraphs[1], QStringLiteral("Second point"));
@@ -115,11 +120,15 @@ TEST_F(EditorBulletsLiveTest, BulletsOnThenReturnAndTabMoveAParagraphALevel) {
 
   // The line spacing command widens the edited lines, a point at a time.
   Editor()->moveCursor(QTextCursor::Start);
-  Settle();
+  pwtest::PumpUntil([&] { return Editor()->textCursor().atStart(); });
   const qreal before = SecondParagraphTop();
   const int32_t spacing = reinterpret_cast<const TextFormatHeader*>(*SlotHandle(RecordOf(record)->formats))->defaultLineHeight;
   for (int i = 0; i < 12; ++i) ASSERT_EQ(Canvas()->ApplyParagraphCommand(10), 1);
-  Settle();
+  pwtest::PumpUntil([&] {
+    return reinterpret_cast<const TextFormatHeader*>(*SlotHandle(RecordOf(record)->formats))->defaultLineHeight ==
+               spacing + 12 * 256 &&
+           SecondParagraphTop() > before + 4;
+  });
   EXPECT_EQ(reinterpret_cast<const TextFormatHeader*>(*SlotHandle(RecordOf(record)->formats))->defaultLineHeight,
             spacing + 12 * 256);
   EXPECT_GT(SecondParagraphTop(), before + 4);
