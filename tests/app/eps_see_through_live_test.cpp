@@ -62,12 +62,6 @@ class EpsSeeThroughPage : public pwtest::StartedProgramMenus {
     StartedProgramMenus::TearDown();
   }
   QWidget* PageWidget() { return Wnd()->GetWidget(); }
-  GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
-  QPoint AtPoints(int32_t v, int32_t h) {
-    Point p{};
-    LPtToPt(Port(), LPoint{v * 256, h * 256}, &p, Point{0, 0});
-    return QPoint(p.h, p.v);
-  }
   // The page window has nothing left to paint.
   bool Painted() { return !pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr); }
   void WaitPainted() { EXPECT_TRUE(pwtest::PumpUntil([&] { return Painted(); })) << "the page was painted"; }
@@ -140,19 +134,7 @@ class EpsSeeThroughPage : public pwtest::StartedProgramMenus {
     Shape(kToolLine, AtPoints(130, 40), AtPoints(130, 340), kAttrLineColor | kAttrLineWidth | kAttrByte15, a);
     ClearAndDeselect(false);
   }
-  QImage Window() {
-    pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, true);
-    pwmessages::UpdateWindow(Wnd()->m_hWnd);
-    if (!pwtest::PumpUntil([&] { return Painted(); })) return QImage();
-    QImage* back = pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
-    if (!back || back->width() < pwtest::kPageAreaPx.width() || back->height() < pwtest::kPageAreaPx.height())
-      return QImage();
-    QImage window = back->copy(QRect(QPoint(0, 0), pwtest::kPageAreaPx)).convertToFormat(QImage::Format_RGB32);
-    QPainter p(&window);
-    p.setPen(Qt::white);
-    p.drawRect(QRect(0, 0, window.width() - 1, window.height() - 1));
-    return window;
-  }
+  QImage Window() { return PageAreaImage(); }
   // The whole page written as EPS through the export command, at the window's resolution.
   bool ExportEps(const QString& path) {
     modal_ = [=](const pwui::ModalRequest& r) -> std::optional<int> {

@@ -29,6 +29,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,7 @@
 #include "model/canvas.h"
 #include "core/window_record.h"
 #include "objects/object_list.h"
+#include "tests/app/slice_images.h"
 #include "output/export_dialog.h"
 #include "platform/bytes.h"
 #include "platform/messages/dispatch.h"
@@ -476,6 +478,22 @@ class LiveProgram {
   Handle List() { return PageObjectList(Wnd()); }
   QPoint At(LPoint l) { return PagePoint(Wnd(), l); }
   QPoint AtPoints(int32_t v, int32_t h) { return At(LPoint{v * 256, h * 256}); }
+  // The page window has nothing left to paint.
+  bool PagePainted() { return !pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr); }
+  // The page area as the window shows it, drawn afresh, its one-pixel frame (the window's edge,
+  // which no output draws) painted white; null when the paint did not end or the area is smaller.
+  QImage PageAreaImage() {
+    pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, true);
+    pwmessages::UpdateWindow(Wnd()->m_hWnd);
+    if (!PumpUntil([&] { return PagePainted(); })) return QImage();
+    QImage* back = pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
+    if (!back || back->width() < kPageAreaPx.width() || back->height() < kPageAreaPx.height()) return QImage();
+    QImage window = back->copy(QRect(QPoint(0, 0), kPageAreaPx)).convertToFormat(QImage::Format_RGB32);
+    QPainter p(&window);
+    p.setPen(Qt::white);
+    p.drawRect(QRect(0, 0, window.width() - 1, window.height() - 1));
+    return window;
+  }
   // A click on the page while its canvas tracks the mouse.
   bool ClickPage(QPoint at) { return ClickWhileTracked(Wnd()->GetWidget(), at); }
   // A press at from; the moves half way and to to and the release there arrive while the canvas

@@ -491,19 +491,7 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
     Deselect();
   }
 
-  QImage Window() {
-    pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, true);
-    pwmessages::UpdateWindow(Wnd()->m_hWnd);
-    if (!pwtest::PumpUntil([&] { return Painted(); })) return QImage();
-    QImage* back = pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
-    if (!back || back->width() < pwtest::kPageAreaPx.width() || back->height() < pwtest::kPageAreaPx.height())
-      return QImage();
-    QImage window = back->copy(QRect(QPoint(0, 0), pwtest::kPageAreaPx)).convertToFormat(QImage::Format_RGB32);
-    QPainter p(&window);
-    p.setPen(Qt::white);
-    p.drawRect(QRect(0, 0, window.width() - 1, window.height() - 1));
-    return window;
-  }
+  QImage Window() { return PageAreaImage(); }
   bool Export(const QString& path, int32_t filterIndex) {
     modal_ = [=](const pwui::ModalRequest& r) -> std::optional<int> {
       if (r.name != QLatin1String("CExportDlg")) return IDOK;
