@@ -122,8 +122,11 @@ TEST_F(ChartElementAnswers, AnElementDialogsEndLeavesNoElementPending) {
   Regeneration().pendingResize = 4;
   Regeneration().pendingResizeRect = LRect{1, 2, 3, 4};
   ClearPendingElement();
-  EXPECT_EQ(Regeneration().pendingResize, -1);
-  EXPECT_EQ(Regeneration().pendingResizeRect.bottom, 0);
+  // The state is packed: its fields are read by value.
+  const int16_t pending = Regeneration().pendingResize;
+  const int32_t bottom = Regeneration().pendingResizeRect.bottom;
+  EXPECT_EQ(pending, -1);
+  EXPECT_EQ(bottom, 0);
   EXPECT_FALSE(PartOverrideFlag()) << "no step of the program sets it";
 }
 
