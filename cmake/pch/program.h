@@ -1,6 +1,8 @@
 // The standard and Qt headers that most of the program's files include: compiled once for each
 // target instead of once for each file. Only headers from outside the tree belong here, so that
-// a file still compiles, and the layer check still reads its own includes, without this one.
+// a file still compiles, and the layer check still reads its own includes, without this one. The
+// header brings QApplication's qApp, a cast to the widgets' application: code that may run under
+// a plainer application names QCoreApplication::instance() instead.
 #pragma once
 #include <algorithm>
 #include <array>

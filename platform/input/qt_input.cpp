@@ -94,13 +94,13 @@ int VirtualKeyFromQt(const QKeyEvent& e) {
 QtInputSource::QtInputSource() = default;
 
 QtInputSource::~QtInputSource() {
-  if (filtering_ && QCoreApplication::instance()) qApp->removeEventFilter(this);
+  if (filtering_ && QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
 }
 
 void QtInputSource::Attach() {
   if (filtering_ || !QCoreApplication::instance()) return;
   if (QThread::currentThread() != QCoreApplication::instance()->thread()) return;
-  qApp->installEventFilter(this);
+  QCoreApplication::instance()->installEventFilter(this);
   filtering_ = true;
 }
 

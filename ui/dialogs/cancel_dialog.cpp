@@ -158,7 +158,7 @@ namespace {
 class ActivationRelay : public QObject {
  public:
   ActivationRelay(QWidget* sheet, HWND window) : QObject(sheet), window_(window) {
-    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    QObject::connect(static_cast<QGuiApplication*>(QCoreApplication::instance()), &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
       pwmessages::SendMessage(window_, WM_ACTIVATEAPP, state == Qt::ApplicationActive ? 1 : 0, 0);
     });
   }
