@@ -278,6 +278,10 @@ RichEditControl::RichEditControl(QWidget* parent) : QTextEdit(parent) {
   viewport()->setMouseTracking(true);
   SetBackground(background_);
   connect(document(), &QTextDocument::contentsChanged, this, [this] { DetectUrls(); });
+  // A bottomless control tells its parent whenever its content's height changes, not only when
+  // asked: a line typed past the bottom grows the control instead of scrolling the text away.
+  connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+          [this](const QSizeF&) { RequestResize(this); });
   // A switch of the input language reaches the window as the system's message.
   if (QInputMethod* im = QGuiApplication::inputMethod())
     connect(im, &QInputMethod::localeChanged, this, [this] {

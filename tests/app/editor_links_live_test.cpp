@@ -17,6 +17,7 @@
 #include "objects/object_procs.h"
 #include "platform/richedit/rich_edit_control.h"
 #include "platform/richedit/rtf_render.h"
+#include "tests/app/editor_background.h"
 #include "tests/app/live_page_fixture.h"
 #include "tests/app/live_text_page_fixture.h"
 #include "tests/support/wait_until.h"
@@ -104,6 +105,12 @@ TEST_F(EditorLinksLiveTest, JapaneseTypedIntoAPageTextIsKeptAfterTheEditEnds) {
   pwtest::PumpUntil([&] { return Editor()->toPlainText() == QStringLiteral("Memo 漢字 ok"); });
   EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("Memo 漢字 ok"));
   SaveShot("editor-japanese-editing.png");
+  // Right of what was typed the editor shows the page under the text box, not a block of its own.
+  const auto onlyWhite = [](const std::map<QRgb, int>& shown) {
+    return !shown.empty() && std::all_of(shown.begin(), shown.end(), [](auto c) { return c.first == 0xFFFFFF; });
+  };
+  EXPECT_TRUE(onlyWhite(pwtest::ColoursRightOfText(Editor())))
+      << "while typing: " << pwtest::DescribeColours(pwtest::ColoursRightOfText(Editor()));
   CloseEdit();
   ASSERT_FALSE(EditorShown());
   Redraw();
@@ -120,6 +127,8 @@ TEST_F(EditorLinksLiveTest, JapaneseTypedIntoAPageTextIsKeptAfterTheEditEnds) {
   pwtest::PumpUntil([&] { return EditorShown(); });
   ASSERT_TRUE(EditorShown());
   EXPECT_TRUE(Editor()->toPlainText().contains(QStringLiteral("Memo 漢字 ok"))) << Editor()->toPlainText().toStdString();
+  EXPECT_TRUE(onlyWhite(pwtest::ColoursRightOfText(Editor())))
+      << "opened again: " << pwtest::DescribeColours(pwtest::ColoursRightOfText(Editor()));
   CloseEdit();
 }
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <cmath>
 #include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +27,7 @@
 #include "platform/mfc/command_actions.h"
 #include "platform/richedit/rich_edit_control.h"
 #include "tests/app/started_program_menus.h"
+#include "tests/support/wait_until.h"
 #include "text/editor/win_core_rich_edit.h"
 #include "ui/format/palette_bar.h"
 #include "views/drawing_wnd.h"
@@ -181,6 +185,28 @@ TEST_F(TextToolLive, TheCursorTurnsIntoTheHandOverALinkOfAText) {
     EXPECT_EQ(Wnd()->overHandle_ != FALSE, s.hand) << s.at.x() << "," << s.at.y();
     EXPECT_EQ(widget->cursor().shape() == Qt::BitmapCursor, s.hand) << "the handle cursor at " << s.at.y();
   }
+}
+
+// A text made with a click holds one line; each line typed past its bottom grows the editor, so
+// every line typed stays in sight and the first is not scrolled away.
+TEST_F(TextToolLive, TheEditorGrowsWithTheLinesTypedIntoAClickedText) {
+  ASSERT_TRUE(StartWithSample());
+  Wnd()->SetSnapToGrid(FALSE, FALSE);
+  ASSERT_NO_FATAL_FAILURE(ChooseTool(kToolText));
+  ClickPage(AtPoints(40, 60));
+  ASSERT_TRUE(pwtest::PumpUntil([&] { return Editor() && Editor()->isVisible(); })) << "the text editor opened";
+  const int oneLine = Editor()->height();
+  const QStringList lines{QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third")};
+  for (int i = 0; i < lines.size(); ++i) {
+    if (i) QTest::keyClick(Editor(), Qt::Key_Return);
+    QTest::keyClicks(Editor(), lines[i]);
+  }
+  const auto holdsAll = [&] {
+    return Editor()->height() >= int(std::ceil(Editor()->document()->size().height()));
+  };
+  ASSERT_TRUE(pwtest::PumpUntil(holdsAll)) << Editor()->height() << " for " << Editor()->document()->size().height();
+  EXPECT_GT(Editor()->height(), oneLine) << "three lines are taller than the one the click made room for";
+  EXPECT_EQ(Editor()->verticalScrollBar()->value(), 0) << "the first line stays at the top";
 }
 
 }  // namespace

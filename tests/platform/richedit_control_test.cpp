@@ -172,11 +172,19 @@ TEST_F(RichEditControlTest, EventMaskBackgroundResizeAndRedraw) {
   EXPECT_TRUE(resizes.empty());  // not asked for
   EXPECT_EQ(Send(EM_SETEVENTMASK, 0, LPARAM(ENM_CHANGE | ENM_REQUESTRESIZE)), LRESULT(ENM_CHANGE));
   Send(WM_SETTEXT, 0, LPARAM(u"one\ntwo\nthree"));
-  Send(EM_REQUESTRESIZE);
+  // The content's new height is told unasked, and again when asked.
   ASSERT_EQ(resizes.size(), 1u);
-  EXPECT_EQ(resizes[0].left, 10);
-  EXPECT_EQ(resizes[0].top, 20);
-  EXPECT_GT(resizes[0].bottom - resizes[0].top, QFontMetrics(Control()->font()).height() * 2);
+  Send(EM_REQUESTRESIZE);
+  ASSERT_EQ(resizes.size(), 2u);
+  for (const RECT& r : resizes) {
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.top, 20);
+    EXPECT_GT(r.bottom - r.top, QFontMetrics(Control()->font()).height() * 2);
+  }
+  // Without the mask's bit a change of the content tells nothing.
+  Send(EM_SETEVENTMASK, 0, LPARAM(ENM_CHANGE));
+  Send(WM_SETTEXT, 0, LPARAM(u"one"));
+  EXPECT_EQ(resizes.size(), 2u);
 
   EXPECT_EQ(Send(EM_SETBKGNDCOLOR, 0, LPARAM(0x025C5C5C)), LRESULT(0x00FFFFFF));
   EXPECT_EQ(Control()->palette().color(QPalette::Base), QColor(0x5C, 0x5C, 0x5C));

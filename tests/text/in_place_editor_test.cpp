@@ -187,12 +187,17 @@ TEST_F(EditorTest, TheBackgroundComesFromTheObjectOrContrastsWithTheText) {
     int16_t textColor;
     uint8_t mode, byte10, byte25;
     COLORREF background;
+    // A page text frame's own fill: pattern, first and second colour of its graphic attributes.
+    uint8_t fillPattern = 0, fillColor = 0, fillBackColor = 0;
   };
   const Case cases[] = {
-      {1, 0, 0, 0, 0x025C5C5C},  // white text on grey
-      {0, 0, 0, 0, 0x02FFFFFF},  // black text on white
-      {1, 2, 0, 2, 0x02FF0000},  // mode 2: the colour of byte 25
-      {1, 3, 3, 0, 0x02303030},  // mode 3: the colour of byte 10
+      {1, 0, 0, 0, 0x025C5C5C},           // white text on grey
+      {0, 0, 0, 0, 0x02FFFFFF},           // black text on white
+      {1, 2, 0, 2, 0x02FF0000},           // mode 2: the colour of byte 25
+      {1, 3, 3, 0, 0x02303030},           // mode 3: the colour of byte 10
+      {0, 0, 0, 0, 0x02303030, 3, 3, 0},  // the frame filled solid in its first colour
+      {0, 0, 0, 0, 0x02FF0000, 2, 0, 2},  // and in its second
+      {1, 0, 0, 0, 0x025C5C5C, 4, 3, 2},  // a patterned fill: the text's contrast
   };
   for (const Case& c : cases) {
     Handle h = TextObject("abc", LRect{0, 0, 2560, 12800}, c.textColor);
@@ -201,6 +206,12 @@ TEST_F(EditorTest, TheBackgroundComesFromTheObjectOrContrastsWithTheText) {
     style->styleByte11 = c.mode;
     style->styleByte10 = c.byte10;
     style->styleByte25 = c.byte25;
+    if (c.fillPattern) {
+      auto* frame = reinterpret_cast<ObjectAttributes*>(r->attributes);
+      frame->fillPattern = c.fillPattern;
+      frame->fillColor = c.fillColor;
+      frame->fillBackColor = c.fillBackColor;
+    }
     Start(h);
     EXPECT_EQ(WinCoreRichEdit::Editor().backgroundColour, c.background) << c.textColor << " " << int(c.mode);
     EXPECT_EQ(Control()->Background(), c.background);

@@ -38,6 +38,14 @@
 namespace {
 
 constexpr uint16_t kZoom100 = 100;
+// The fill patterns that paint solid: in the second fill colour, and in the first.
+constexpr uint8_t kSolidBackPattern = 2, kSolidForePattern = 3;
+
+// The text frames of a page (the text tool's, bulleted ones, the layouts' placeholders) keep a
+// shape's graphic attributes; a chart's texts keep a text style in the same bytes.
+bool IsPageTextFrame(uint16_t kind) {
+  return kind == kKindText || kind == kKindBulletText || (kind >= kKindCommonFirst && kind < kKindLayoutFirst);
+}
 constexpr int32_t kLevelsAt = int32_t(sizeof(TextFormatHeader));
 constexpr int32_t kLevelRecords = 8, kLevelRecordBytes = 64, kLevelCount = 5;
 constexpr int32_t kLevelBulletIndent = 40, kLevelTextIndent = 48;
@@ -1001,8 +1009,15 @@ void WinCoreRichEdit::LoadTextObject(ObjectRecord* objectRecord, Handle record, 
   const auto colorOf = [&](int32_t i) { return i >= 0 && i < int32_t(colors.size()) ? colors[size_t(i)] : COLORREF(0); };
   Handle runs = SlotHandle(Rec(record).runs);
   const StyleRun* firstRun = runs && *runs && Rec(record).runCount > 0 ? reinterpret_cast<const StyleRun*>(*runs) : nullptr;
-  if (style && style->styleByte11 == 2) background = colorOf(style->styleByte25);
-  else if (style && style->styleByte11 == 3) background = colorOf(style->styleByte10);
+  // A page's text frame keeps its fill as a shape does, in its graphic attributes: the editor shows
+  // that fill over the frame, as a chart text's own fill is shown from its style.
+  const auto* frame = objectRecord && IsPageTextFrame(objectRecord->kind)
+                          ? reinterpret_cast<const ObjectAttributes*>(objectRecord->attributes)
+                          : nullptr;
+  if (frame && frame->fillPattern == kSolidBackPattern) background = colorOf(frame->fillBackColor);
+  else if (frame && frame->fillPattern == kSolidForePattern) background = colorOf(frame->fillColor);
+  else if (style && style->styleByte11 == kSolidBackPattern) background = colorOf(style->styleByte25);
+  else if (style && style->styleByte11 == kSolidForePattern) background = colorOf(style->styleByte10);
   else if (firstRun && firstRun->colorIndex >= 0 && firstRun->colorIndex < int32_t(colors.size()))
     background = ContrastingBackground(colors[size_t(firstRun->colorIndex)]);
   SetEditorBackground(background);

@@ -862,6 +862,23 @@ int16_t TextContentClick(GrafPtr port, const TextClickBlock* click) {
   return TrackTextClick(open, click->point, (click->modifiers & kModifierShift) != 0) ? 1 : 0;
 }
 
+// The preferences' default text style as the run a new text starts with. Without a preferences
+// record the run is the one the in-place editor then types in, not a cleared style (font 0, size 0,
+// colour 0 is white): the editor takes its background from this run, so the two must agree.
+StyleRun DefaultTextRun(TextStyle* style) {
+  TextStyle read{};
+  StyleRun run = DefaultStyleRun();
+  const bool found = GetDefaultTextStylePrefs(&read) != 0;
+  if (style) *style = read;
+  if (!found) return run;
+  run.font = read.font;
+  run.size = read.size;
+  run.face = read.face;
+  run.colorIndex = read.color;
+  run.charset = int16_t(read.styleKey);
+  return run;
+}
+
 constexpr int32_t kClickBoxHeight = 3840, kClickBoxWidth = 64000;
 constexpr int32_t kNarrowBox = 2560, kWideBox = 76800;
 constexpr int16_t kKindFreeText = 34;
@@ -869,15 +886,14 @@ constexpr int16_t kKindFreeText = 34;
 // The height of one line of the default text style in pixels: ascent, descent, leading and 2,
 // at least 18.
 int32_t DefaultLineHeight(GrafPtr port) {
-  TextStyle style{};
-  GetDefaultTextStylePrefs(&style);
+  const StyleRun run = DefaultTextRun(nullptr);
   int32_t height = 0;
   if (port) {
     GrafPtr previous = nullptr;
     pwml_GetPort(&previous);
     if (previous != port) pwml_MacSetPort(port);
-    pwml_TextFont(style.font);
-    pwml_TextSize(style.size);
+    pwml_TextFont(run.font);
+    pwml_TextSize(run.size);
     FontInfo info{};
     pwml_GetFontInfo(&info);
     height = info.ascent + info.descent + info.leading + 2;
@@ -1201,13 +1217,7 @@ void InstallTextElementProc() { SetTextElementHandler(TextElementMessage); }
 
 Handle NewObjectTextData(GrafPtr port, const LRect& box, const char* text) {
   TextStyle style{};
-  GetDefaultTextStylePrefs(&style);
-  StyleRun run = DefaultStyleRun();
-  run.font = style.font;
-  run.size = style.size;
-  run.face = style.face;
-  run.colorIndex = style.color;
-  run.charset = int16_t(style.styleKey);
+  const StyleRun run = DefaultTextRun(&style);
   LRect rect{0, 1024, box.bottom - box.top, box.right - box.left - 1024};
   const LRect rects[2] = {rect, rect};
   Handle record = NewStyledText(port, rects, &run, nullptr);
