@@ -57,15 +57,6 @@ ChartOptionsRequest gChartOptions{};
 Handle H(uint32_t slot) { return pwbytes::FromSlot<char*>(slot); }
 WindowRecord* RecordOf(GrafPtr port) { return port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr; }
 
-// A copy: the selection record's handle may move under the calls that follow.
-bool ReadSelection(GrafPtr port, SelectionRecord* out) {
-  const WindowRecord* w = RecordOf(port);
-  Handle h = w ? H(w->selectionRecord) : nullptr;
-  if (!h || !*h || pwml_GetHandleSize(h) < Size(sizeof(SelectionRecord))) return false;
-  std::memcpy(out, *h, sizeof(SelectionRecord));
-  return true;
-}
-
 // The chart object the selection names: its part, id and flags.
 struct ChartObjectFields {
   int16_t chartPart = 0;
@@ -259,7 +250,7 @@ int16_t CPWCanvasWin::ShowChartData(int16_t chartId, int16_t flag, int16_t sheet
   PrepareUndo(kUndoShowData);
   if (chartId == 0) {
     SelectionRecord selection{};
-    if (!ReadSelection(port, &selection)) return 0;
+    if (!ReadPortSelection(port, &selection)) return 0;
     return CanvasSelectChartDataInSheet(selection.chartId, port, 0, flag, 0) != 0 ? 1 : 0;
   }
   const int16_t shown = CanvasSelectChartDataInSheet(chartId, port, 0, flag, 0);
@@ -290,7 +281,7 @@ int32_t CPWCanvasWin::SendDialogRequest(WPARAM code, CDRS& request) {
 
 int32_t CPWCanvasWin::OpenAxisDialog(int16_t axis, int16_t page) {
   SelectionRecord s{};
-  if (!WindowAlive() || !ReadSelection(port, &s)) return 0;
+  if (!WindowAlive() || !ReadPortSelection(port, &s)) return 0;
   CDRS r{};
   r.objectList = H(s.chartList);
   r.objectIndex = s.chartIndex;
@@ -303,7 +294,7 @@ int32_t CPWCanvasWin::OpenAxisDialog(int16_t axis, int16_t page) {
 
 int32_t CPWCanvasWin::OpenSymbolDialog(int32_t series, int32_t value) {
   SelectionRecord s{};
-  if (!WindowAlive() || !ReadSelection(port, &s)) return 0;
+  if (!WindowAlive() || !ReadPortSelection(port, &s)) return 0;
   CDRS r{};
   r.objectList = H(s.chartList);
   r.objectIndex = s.chartIndex;
@@ -316,7 +307,7 @@ int32_t CPWCanvasWin::OpenSymbolDialog(int32_t series, int32_t value) {
 
 int32_t CPWCanvasWin::OpenLegendDialog() {
   SelectionRecord s{};
-  if (!WindowAlive() || !ReadSelection(port, &s)) return 0;
+  if (!WindowAlive() || !ReadPortSelection(port, &s)) return 0;
   CDRS r{};
   r.objectList = H(s.chartList);
   r.objectIndex = s.chartIndex;
@@ -329,7 +320,7 @@ int32_t CPWCanvasWin::OpenLegendDialog() {
 
 int32_t CPWCanvasWin::OpenErrorBarsDialog(int16_t series) {
   SelectionRecord s{};
-  if (!WindowAlive() || !ReadSelection(port, &s)) return 0;
+  if (!WindowAlive() || !ReadPortSelection(port, &s)) return 0;
   CDRS r{};
   r.objectList = H(s.chartList);
   r.objectIndex = s.chartIndex;
@@ -343,7 +334,7 @@ int32_t CPWCanvasWin::OpenDataSelector(int32_t first, int32_t second) {
   if (!WindowAlive() || !port) return 0;
   UpdateSelectionInfo(port);
   SelectionRecord s{};
-  if (!ReadSelection(port, &s)) return 0;
+  if (!ReadPortSelection(port, &s)) return 0;
   CDRS r{};
   r.objectList = s.chartList ? H(s.chartList) : GetPortObjectList(port);
   r.objectIndex = s.chartIndex;
@@ -355,7 +346,7 @@ int32_t CPWCanvasWin::OpenDataSelector(int32_t first, int32_t second) {
 
 int32_t CPWCanvasWin::OpenFormatSheet(int32_t elementKind, int32_t flags) {
   SelectionRecord s{};
-  if (!WindowAlive() || !ReadSelection(port, &s)) return 0;
+  if (!WindowAlive() || !ReadPortSelection(port, &s)) return 0;
   CDRS r{};
   r.objectList = H(s.chartList);
   r.objectIndex = s.chartIndex;
@@ -371,7 +362,7 @@ int32_t CPWCanvasWin::OpenFormatSheet(int32_t elementKind, int32_t flags) {
 
 int32_t CPWCanvasWin::OpenChartGallery() {
   SelectionRecord s{};
-  if (!WindowAlive() || !ReadSelection(port, &s)) return 0;
+  if (!WindowAlive() || !ReadPortSelection(port, &s)) return 0;
   CDRS r{};
   r.objectList = GetPortObjectList(port);
   r.objectIndex = s.singleIndex;
@@ -385,7 +376,7 @@ int32_t CPWCanvasWin::OpenChartGallery() {
 
 int32_t CPWCanvasWin::OpenPictographDialog(GrafPtr first, int16_t second, Handle third, void* fourth) {
   SelectionRecord s{};
-  if (!WindowAlive() || !ReadSelection(port, &s)) return 0;
+  if (!WindowAlive() || !ReadPortSelection(port, &s)) return 0;
   CDRS r{};
   r.objectIndex = s.singleIndex;
   if (s.chartId != -1) {
@@ -404,7 +395,7 @@ int32_t CPWCanvasWin::OpenPictographDialog(GrafPtr first, int16_t second, Handle
 
 int32_t CPWCanvasWin::OpenAxisTitlesDialog(int32_t axis, int32_t value) {
   SelectionRecord s{};
-  if (!WindowAlive() || !ReadSelection(port, &s)) return 0;
+  if (!WindowAlive() || !ReadPortSelection(port, &s)) return 0;
   CDRS r{};
   r.chartPart = int16_t(axis);
   r.thirdValue = int16_t(value);
@@ -575,7 +566,7 @@ int32_t CPWCanvasWin::ShowRulerPosition(const Point* values, const int32_t* pair
 // block, so the block is made here from the port's selection record, which is what it holds.
 int32_t CPWCanvasWin::NotifyFormatPalette(int16_t) {
   SelectionRecord s{};
-  if (!IsCanvasValid(this) || !WindowAlive() || !ReadSelection(port, &s)) return 0;
+  if (!IsCanvasValid(this) || !WindowAlive() || !ReadPortSelection(port, &s)) return 0;
   ObjectRecord block{};
   std::memcpy(block.attributes, &s.selAttributes, sizeof block.attributes);
   return int32_t(Send(PWM_APPLYTEXTSTYLE, reinterpret_cast<WPARAM>(&block), LPARAM(s.severalSelected)));
@@ -583,7 +574,7 @@ int32_t CPWCanvasWin::NotifyFormatPalette(int16_t) {
 
 int32_t CPWCanvasWin::NotifyDataWindow(int16_t) {
   SelectionRecord s{};
-  if (!IsCanvasValid(this) || !WindowAlive() || !ReadSelection(port, &s)) return 0;
+  if (!IsCanvasValid(this) || !WindowAlive() || !ReadPortSelection(port, &s)) return 0;
   ObjectRecord block{};
   std::memcpy(block.attributes, &s.selTextStyle, sizeof block.attributes);
   return int32_t(Send(PWM_APPLYTEXTSTYLE, reinterpret_cast<WPARAM>(&block), LPARAM(s.severalSelected) + 0x10000));
