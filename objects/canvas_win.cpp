@@ -57,6 +57,7 @@ ChartOptionsRequest gChartOptions{};
 Handle H(uint32_t slot) { return pwbytes::FromSlot<char*>(slot); }
 WindowRecord* RecordOf(GrafPtr port) { return port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr; }
 
+
 // The chart object the selection names: its part, id and flags.
 struct ChartObjectFields {
   int16_t chartPart = 0;
@@ -73,7 +74,35 @@ ChartObjectFields ObjectFields(Handle list, int16_t index) {
   return f;
 }
 
+// The selection's chart as a dialog request names it: the chart's list, the object's index and
+// part, the selection's chart id; object gets the chart object's own fields. False without a
+// selection.
+bool SelectedChartRequest(GrafPtr port, CDRS* r, ChartObjectFields* object) {
+  SelectionRecord s{};
+  if (!ReadPortSelection(port, &s)) return false;
+  *r = CDRS{};
+  r->objectList = H(s.chartList);
+  r->objectIndex = s.chartIndex;
+  *object = ObjectFields(r->objectList, s.chartIndex);
+  r->chartPart = object->chartPart;
+  r->chartId = s.chartId;
+  return true;
+}
+
 bool InRange(double x, double low, double high) { return x >= low && x <= high; }
+
+// Sets or clears the mask's bits of the window's ruler flags and keeps the canvas's own copy of
+// the setting; answers the bits that stood before.
+int32_t SetRulerFlags(GrafPtr port, uint8_t mask, int32_t value, int16_t dirty, int32_t* kept) {
+  WindowRecord* w = RecordOf(port);
+  if (!w) return 0;
+  uint8_t& bits = reinterpret_cast<uint8_t*>(w)[kRulerFlagsOffset];
+  const int32_t old = bits & mask;
+  *kept = value != 0;
+  bits = value ? uint8_t(bits | mask) : uint8_t(bits & ~mask);
+  if (dirty && value != old) SetDocDirty(1);
+  return old;
+}
 
 // Whether a group's sub-list holds a chart object, at any depth.
 bool GroupHoldsChart(Handle list, int depth = 0) {
@@ -280,52 +309,35 @@ int32_t CPWCanvasWin::SendDialogRequest(WPARAM code, CDRS& request) {
 }
 
 int32_t CPWCanvasWin::OpenAxisDialog(int16_t axis, int16_t page) {
-  SelectionRecord s{};
-  if (!WindowAlive() || !ReadPortSelection(port, &s)) return 0;
   CDRS r{};
-  r.objectList = H(s.chartList);
-  r.objectIndex = s.chartIndex;
-  r.chartPart = ObjectFields(r.objectList, s.chartIndex).chartPart;
-  r.chartId = s.chartId;
+  ChartObjectFields chart;
+  if (!WindowAlive() || !SelectedChartRequest(port, &r, &chart)) return 0;
   r.firstValue = axis;
   r.elementKind = page;
   return SendDialogRequest(kDialogAxis, r);
 }
 
 int32_t CPWCanvasWin::OpenSymbolDialog(int32_t series, int32_t value) {
-  SelectionRecord s{};
-  if (!WindowAlive() || !ReadPortSelection(port, &s)) return 0;
   CDRS r{};
-  r.objectList = H(s.chartList);
-  r.objectIndex = s.chartIndex;
-  r.chartPart = ObjectFields(r.objectList, s.chartIndex).chartPart;
-  r.chartId = s.chartId;
+  ChartObjectFields chart;
+  if (!WindowAlive() || !SelectedChartRequest(port, &r, &chart)) return 0;
   r.firstValue = int16_t(series);
   r.secondValue = int16_t(value);
   return SendDialogRequest(kDialogSymbol, r);
 }
 
 int32_t CPWCanvasWin::OpenLegendDialog() {
-  SelectionRecord s{};
-  if (!WindowAlive() || !ReadPortSelection(port, &s)) return 0;
   CDRS r{};
-  r.objectList = H(s.chartList);
-  r.objectIndex = s.chartIndex;
-  const ChartObjectFields chart = ObjectFields(r.objectList, s.chartIndex);
-  r.chartPart = chart.chartPart;
-  r.chartId = s.chartId;
+  ChartObjectFields chart;
+  if (!WindowAlive() || !SelectedChartRequest(port, &r, &chart)) return 0;
   r.firstValue = chart.chartId;
   return SendDialogRequest(kDialogLegend, r);
 }
 
 int32_t CPWCanvasWin::OpenErrorBarsDialog(int16_t series) {
-  SelectionRecord s{};
-  if (!WindowAlive() || !ReadPortSelection(port, &s)) return 0;
   CDRS r{};
-  r.objectList = H(s.chartList);
-  r.objectIndex = s.chartIndex;
-  r.chartPart = ObjectFields(r.objectList, s.chartIndex).chartPart;
-  r.chartId = s.chartId;
+  ChartObjectFields chart;
+  if (!WindowAlive() || !SelectedChartRequest(port, &r, &chart)) return 0;
   r.firstValue = series;
   return SendDialogRequest(kDialogErrorBars, r);
 }
@@ -519,25 +531,11 @@ bool CPWCanvasWin::SetGridSpacing(double spacing, int16_t dirty) {
 }
 
 int32_t CPWCanvasWin::ShowGrid(int32_t value, int16_t dirty) {
-  WindowRecord* w = RecordOf(port);
-  if (!w) return 0;
-  uint8_t& bits = reinterpret_cast<uint8_t*>(w)[kRulerFlagsOffset];
-  const int32_t old = bits & kGridShownBits;
-  gridShown = value != 0;
-  bits = value ? uint8_t(bits | kGridShownBits) : uint8_t(bits & ~kGridShownBits);
-  if (dirty && value != old) SetDocDirty(1);
-  return old;
+  return SetRulerFlags(port, kGridShownBits, value, dirty, &gridShown);
 }
 
 int32_t CPWCanvasWin::SetSnapToGrid(int32_t value, int16_t dirty) {
-  WindowRecord* w = RecordOf(port);
-  if (!w) return 0;
-  uint8_t& bits = reinterpret_cast<uint8_t*>(w)[kRulerFlagsOffset];
-  const int32_t old = bits & kSnapBits;
-  snapToGrid = value != 0;
-  bits = value ? uint8_t(bits | kSnapBits) : uint8_t(bits & ~kSnapBits);
-  if (dirty && value != old) SetDocDirty(1);
-  return old;
+  return SetRulerFlags(port, kSnapBits, value, dirty, &snapToGrid);
 }
 
 // ---- cursor, ruler, palettes ----
