@@ -57,8 +57,7 @@ const WindowRecord* WindowOf(GrafPtr port) {
 
 // The selection record of the port's window, read at once; nil when either is missing.
 const SelectionRecord* SelectionOf(GrafPtr port) {
-  const WindowRecord* w = WindowOf(port);
-  Handle h = w ? FromSlot<char*>(w->selectionRecord) : nullptr;
+  Handle h = GetPortSelectionRecord(port);
   return h && *h ? reinterpret_cast<const SelectionRecord*>(*h) : nullptr;
 }
 
