@@ -21,7 +21,6 @@ bool IsEmptyChart(uint16_t kind) {
   return kind == kKindEmptyChart || kind == kKindEmptyChart3D || kind == kKindEmptyChartMultiples;
 }
 
-
 }  // namespace
 
 int16_t SetChartCurrentElement(GrafPtr port, Handle list, int16_t index) {

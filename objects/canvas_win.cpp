@@ -57,7 +57,6 @@ ChartOptionsRequest gChartOptions{};
 Handle H(uint32_t slot) { return pwbytes::FromSlot<char*>(slot); }
 WindowRecord* RecordOf(GrafPtr port) { return port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr; }
 
-
 // The chart object the selection names: its part, id and flags.
 struct ChartObjectFields {
   int16_t chartPart = 0;

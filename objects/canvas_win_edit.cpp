@@ -78,7 +78,6 @@ void ChangeTextFlags(Handle text, uint16_t set, uint16_t clear) {
 WindowRecord* RecordOf(GrafPtr port) { return port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr; }
 Handle H(uint32_t slot) { return pwbytes::FromSlot<char*>(slot); }
 
-
 RECT Grown(const RECT& r, int by) { return RECT{r.left - by, r.top - by, r.right + by, r.bottom + by}; }
 bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 RECT Union(const RECT& a, const RECT& b) {

@@ -37,7 +37,6 @@ constexpr uint32_t kTextFrameMode = 0x40;
 
 WindowRecord* WindowOf(GrafPtr port) { return port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr; }
 
-
 bool IsLayoutTemplateWindow(GrafPtr port) {
   const WindowRecord* w = WindowOf(port);
   return w && w->windowProc != 0 && w->windowProc == WindowProcId(LayoutTemplateWindowProc);

@@ -45,7 +45,6 @@ constexpr int16_t kFileCommandOpen = 31, kFileCommandClose = 32, kFileCommandRea
 
 WindowRecord* WindowOf(GrafPtr port) { return port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr; }
 
-
 Handle DocOf(GrafPtr port) {
   const WindowRecord* w = WindowOf(port);
   return w ? FromSlot<char*>(w->docRecord) : nullptr;

@@ -18,7 +18,6 @@ constexpr int16_t kSeveral = 255;
 
 int32_t Pack(int16_t high, int16_t low) { return int32_t((uint32_t(uint16_t(high)) << 16) | uint16_t(low)); }
 
-
 bool IsNamedChartKind(uint16_t kind) {
   return kind == kKindChart || kind == kKindChart3D || kind == kKindChartMultiples;
 }

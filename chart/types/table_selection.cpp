@@ -45,7 +45,6 @@ constexpr COLORREF kBandGrey = 0x808080;
 constexpr int16_t kElementTableBackground = -81, kElementTableFrame = -11, kElementTableCorner = -73;
 constexpr int16_t kElementRowRule = -78, kElementColumnRule = -79;
 
-
 TableSelection* Sel(Handle h) {
   return h && *h && pwml_GetHandleSize(h) >= kFixedSize ? reinterpret_cast<TableSelection*>(*h) : nullptr;
 }
