@@ -21,24 +21,18 @@ bool IsEmptyChart(uint16_t kind) {
   return kind == kKindEmptyChart || kind == kKindEmptyChart3D || kind == kKindEmptyChartMultiples;
 }
 
-SelectionRecord* SelectionOfPort(GrafPtr port) {
-  Handle h = port ? GetPortSelectionRecord(port) : nullptr;
-  return h && *h && pwml_GetHandleSize(h) >= Size(sizeof(SelectionRecord)) ? reinterpret_cast<SelectionRecord*>(*h)
-                                                                          : nullptr;
-}
-
 }  // namespace
 
 int16_t SetChartCurrentElement(GrafPtr port, Handle list, int16_t index) {
   const ObjectRecord* o = ObjectRecordAt(list, index);
-  if (!o || !SelectionOfPort(port)) return 0;
+  if (!o || !PortSelectionOf(port)) return 0;
   const int16_t chartId = o->chartId;
   int16_t chartType = o->chartPart;
   const uint16_t kind = o->kind;
   const uint32_t proc = o->proc;
   // The picked elements go first: their disposal may move the selection record.
   ForgetPickedElements(true);
-  SelectionRecord* s = SelectionOfPort(port);
+  SelectionRecord* s = PortSelectionOf(port);
   s->chartId = chartId;
   s->chartIndex = index;
   s->chartList = pwbytes::ToSlot(list);
@@ -47,7 +41,7 @@ int16_t SetChartCurrentElement(GrafPtr port, Handle list, int16_t index) {
   Handle cells = pwbytes::FromSlot<char*>(s->tableCells);
   s->tableCells = 0;
   if (cells) pwml_DisposeHandle(cells);
-  s = SelectionOfPort(port);
+  s = PortSelectionOf(port);
   int16_t reportedIndex = index;
   if (IsTableChart(chartType) && kind != kKindEmptyChart) {
     s->editIndex = index;
@@ -66,7 +60,7 @@ int16_t SetChartCurrentElement(GrafPtr port, Handle list, int16_t index) {
 
 void SelectTableElement(GrafPtr port, Handle list, int16_t index) {
   const ObjectRecord* o = ObjectRecordAt(list, index);
-  if (!o || !SelectionOfPort(port)) return;
+  if (!o || !PortSelectionOf(port)) return;
   const int16_t chartId = o->chartId;
   const int16_t chartType = o->chartPart;
   const uint16_t kind = o->kind;
@@ -74,7 +68,7 @@ void SelectTableElement(GrafPtr port, Handle list, int16_t index) {
   // A cell selection only forgotten would be lost memory: it is disposed, as when a chart is made
   // current, and the table's message 85 builds the new one.
   const auto dropCells = [port] {
-    SelectionRecord* s = SelectionOfPort(port);
+    SelectionRecord* s = PortSelectionOf(port);
     Handle cells = pwbytes::FromSlot<char*>(s->tableCells);
     s->tableCells = 0;
     if (cells) pwml_DisposeHandle(cells);
@@ -84,13 +78,13 @@ void SelectTableElement(GrafPtr port, Handle list, int16_t index) {
     return;
   }
   ForgetPickedElements(true);
-  SelectionRecord* s = SelectionOfPort(port);
+  SelectionRecord* s = PortSelectionOf(port);
   s->chartId = chartId;
   s->chartIndex = index;
   s->elementIndex = -1;
   dropCells();
   if (!IsTableChart(chartType)) return;
-  s = SelectionOfPort(port);
+  s = PortSelectionOf(port);
   s->editIndex = index;
   s->editList = pwbytes::ToSlot(list);
   CallProcIfValid(proc, kObjMsgTableSelection, port, nullptr);

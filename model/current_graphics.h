@@ -12,3 +12,17 @@ void PushCurrentGraphics(pwgdiplus::Graphics* graphics);
 pwgdiplus::Graphics* PopCurrentGraphics();
 // Forgets the current graphics and the stack, for a fresh core.
 void ResetCurrentGraphics();
+
+// A drawing pass's graphics over a device context: current while the scope lives; at its end it
+// is deleted and the kept one is current again.
+class CurrentGraphicsScope {
+ public:
+  explicit CurrentGraphicsScope(HDC dc) { PushCurrentGraphics(pwgdiplus::Graphics::FromHDC(dc)); }
+  ~CurrentGraphicsScope() {
+    delete gCurrentGraphics;
+    gCurrentGraphics = nullptr;
+    PopCurrentGraphics();
+  }
+  CurrentGraphicsScope(const CurrentGraphicsScope&) = delete;
+  CurrentGraphicsScope& operator=(const CurrentGraphicsScope&) = delete;
+};

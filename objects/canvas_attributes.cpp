@@ -33,8 +33,7 @@ constexpr size_t kTextSpacingFirst = 16;
 constexpr size_t kTextSpacingSecond = 20;
 
 Handle SelectionHandle(GrafPtr port) {
-  const WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
-  Handle h = w ? pwbytes::FromSlot<char*>(w->selectionRecord) : nullptr;
+  Handle h = GetPortSelectionRecord(port);
   return h && *h ? h : nullptr;
 }
 

@@ -45,20 +45,6 @@ int32_t Trunc32(double x) {
   return int32_t(std::clamp(std::trunc(x), -2147483648.0, 2147483647.0));
 }
 
-// The drawing-surface bracket: the current GDI+ surface is kept and a new one over the context
-// becomes current; the end deletes it and puts the kept one back.
-class SurfaceBracket {
- public:
-  explicit SurfaceBracket(HDC dc) { PushCurrentGraphics(pwgdiplus::Graphics::FromHDC(dc)); }
-  ~SurfaceBracket() {
-    delete gCurrentGraphics;
-    gCurrentGraphics = nullptr;
-    PopCurrentGraphics();
-  }
-  SurfaceBracket(const SurfaceBracket&) = delete;
-  SurfaceBracket& operator=(const SurfaceBracket&) = delete;
-};
-
 // The record's device context of the drawing in progress, set for one span.
 class CurrentDCScope {
  public:
@@ -254,7 +240,7 @@ void* CPWCanvasWin::RenderToMetafile(HDC reference, const Rect* rect, int32_t a,
     DeleteObject(background);
     CurrentDCScope current(port, mdc);
     {
-      SurfaceBracket surface(mdc);
+      CurrentGraphicsScope surface(mdc);
       CanvasSendToObjects(port, &area, GetPortObjectList(port), kObjMsgDraw, int16_t(a), int16_t(b));
     }
     EndPortDrawing();

@@ -57,8 +57,7 @@ const WindowRecord* WindowOf(GrafPtr port) {
 
 // The selection record of the port's window, read at once; nil when either is missing.
 const SelectionRecord* SelectionOf(GrafPtr port) {
-  const WindowRecord* w = WindowOf(port);
-  Handle h = w ? FromSlot<char*>(w->selectionRecord) : nullptr;
+  Handle h = GetPortSelectionRecord(port);
   return h && *h ? reinterpret_cast<const SelectionRecord*>(*h) : nullptr;
 }
 
@@ -124,6 +123,25 @@ void SetHeads(GrafPtr port, ObjectRecord* r, uint32_t heads, bool onlyAdd) {
   r->flags = onlyAdd ? (r->flags | (heads & kHeads)) : ((r->flags & ~kHeads) | (heads & kHeads));
   const LRect bounds = r->bounds;
   InvalLRectMargin(port, &bounds);
+}
+
+// The paragraph format goes to the text object's procedure as its rich text message; the list is
+// locked while the message carries the object's record.
+void SendParagraphFormat(GrafPtr port, Handle list, int16_t index, const PARAFORMAT2& format) {
+  const ObjectRecord* r = ObjectRecordAt(list, index);
+  if (!r) return;
+  ParagraphFormatMessage message{};
+  message.element.port = port;
+  message.element.list = list;
+  message.element.index = index;
+  message.format = format;
+  const uint32_t proc = r->proc;
+  message.element.proc = ObjectProcById(proc);
+  const SInt8 state = pwml_HGetState(list);
+  pwml_HLock(list);
+  message.element.record = ObjectRecordAt(list, index);
+  CallProcIfValid(proc, kObjMsgRichText, port, &message);
+  pwml_HSetState(list, state);
 }
 
 // The reshape messages go to the record's procedure; the list is locked for the end message.
@@ -494,23 +512,12 @@ bool CPWCanvas::SetSelectionLineSpacing(int32_t spacing, int32_t rule) {
   }
   const int32_t twips = PageUnitsToTwips(port, spacing, GetScreenDpiY());
   for (int16_t index : texts) {
-    ParagraphFormatMessage message{};
-    message.element.port = port;
-    message.element.list = list;
-    message.element.index = index;
-    message.format.cbSize = sizeof(PARAFORMAT2);
-    message.format.dwMask = kParaLineSpacing;
-    message.format.dyLineSpacing = twips;
-    message.format.bLineSpacingRule = kRuleInTwips;
-    if (const ObjectRecord* r = ObjectRecordAt(list, index)) {
-      const uint32_t proc = r->proc;
-      message.element.proc = ObjectProcById(proc);
-      const SInt8 state = pwml_HGetState(list);
-      pwml_HLock(list);
-      message.element.record = ObjectRecordAt(list, index);
-      CallProcIfValid(proc, kObjMsgRichText, port, &message);
-      pwml_HSetState(list, state);
-    }
+    PARAFORMAT2 format{};
+    format.cbSize = sizeof(PARAFORMAT2);
+    format.dwMask = kParaLineSpacing;
+    format.dyLineSpacing = twips;
+    format.bLineSpacingRule = kRuleInTwips;
+    SendParagraphFormat(port, list, index, format);
     RefitObject(index);
   }
   return true;
@@ -565,22 +572,13 @@ bool CPWCanvas::SetTextSpacing(int32_t line, int32_t paragraph) {
     if (!r || !WriteParagraphValues(FromSlot<char*>(r->data), line, paragraph)) continue;
     // A rich text draws from its own paragraph format: it takes both spacings too, or a page
     // that set the paragraph spacing would leave it as it was.
-    ParagraphFormatMessage message{};
-    message.element.port = port;
-    message.element.list = list;
-    message.element.index = index;
-    message.format.cbSize = sizeof(PARAFORMAT2);
-    message.format.dwMask = kParaLineSpacing | PFM_SPACEAFTER;
-    message.format.dyLineSpacing = PageUnitsToTwips(port, line, dpi);
-    message.format.bLineSpacingRule = kRuleExact;
-    message.format.dySpaceAfter = PageUnitsToTwips(port, paragraph, dpi);
-    const uint32_t proc = ObjectRecordAt(list, index)->proc;
-    message.element.proc = ObjectProcById(proc);
-    const SInt8 state = pwml_HGetState(list);
-    pwml_HLock(list);
-    message.element.record = ObjectRecordAt(list, index);
-    CallProcIfValid(proc, kObjMsgRichText, port, &message);
-    pwml_HSetState(list, state);
+    PARAFORMAT2 format{};
+    format.cbSize = sizeof(PARAFORMAT2);
+    format.dwMask = kParaLineSpacing | PFM_SPACEAFTER;
+    format.dyLineSpacing = PageUnitsToTwips(port, line, dpi);
+    format.bLineSpacingRule = kRuleExact;
+    format.dySpaceAfter = PageUnitsToTwips(port, paragraph, dpi);
+    SendParagraphFormat(port, list, index, format);
     RefitObject(index);
   }
   SetDocDirty(1);

@@ -57,15 +57,6 @@ ChartOptionsRequest gChartOptions{};
 Handle H(uint32_t slot) { return pwbytes::FromSlot<char*>(slot); }
 WindowRecord* RecordOf(GrafPtr port) { return port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr; }
 
-// A copy: the selection record's handle may move under the calls that follow.
-bool ReadSelection(GrafPtr port, SelectionRecord* out) {
-  const WindowRecord* w = RecordOf(port);
-  Handle h = w ? H(w->selectionRecord) : nullptr;
-  if (!h || !*h || pwml_GetHandleSize(h) < Size(sizeof(SelectionRecord))) return false;
-  std::memcpy(out, *h, sizeof(SelectionRecord));
-  return true;
-}
-
 // The chart object the selection names: its part, id and flags.
 struct ChartObjectFields {
   int16_t chartPart = 0;
@@ -82,7 +73,35 @@ ChartObjectFields ObjectFields(Handle list, int16_t index) {
   return f;
 }
 
+// The selection's chart as a dialog request names it: the chart's list, the object's index and
+// part, the selection's chart id; object gets the chart object's own fields. False without a
+// selection.
+bool SelectedChartRequest(GrafPtr port, CDRS* r, ChartObjectFields* object) {
+  SelectionRecord s{};
+  if (!ReadPortSelection(port, &s)) return false;
+  *r = CDRS{};
+  r->objectList = H(s.chartList);
+  r->objectIndex = s.chartIndex;
+  *object = ObjectFields(r->objectList, s.chartIndex);
+  r->chartPart = object->chartPart;
+  r->chartId = s.chartId;
+  return true;
+}
+
 bool InRange(double x, double low, double high) { return x >= low && x <= high; }
+
+// Sets or clears the mask's bits of the window's ruler flags and keeps the canvas's own copy of
+// the setting; answers the bits that stood before.
+int32_t SetRulerFlags(GrafPtr port, uint8_t mask, int32_t value, int16_t dirty, int32_t* kept) {
+  WindowRecord* w = RecordOf(port);
+  if (!w) return 0;
+  uint8_t& bits = reinterpret_cast<uint8_t*>(w)[kRulerFlagsOffset];
+  const int32_t old = bits & mask;
+  *kept = value != 0;
+  bits = value ? uint8_t(bits | mask) : uint8_t(bits & ~mask);
+  if (dirty && value != old) SetDocDirty(1);
+  return old;
+}
 
 // Whether a group's sub-list holds a chart object, at any depth.
 bool GroupHoldsChart(Handle list, int depth = 0) {
@@ -259,7 +278,7 @@ int16_t CPWCanvasWin::ShowChartData(int16_t chartId, int16_t flag, int16_t sheet
   PrepareUndo(kUndoShowData);
   if (chartId == 0) {
     SelectionRecord selection{};
-    if (!ReadSelection(port, &selection)) return 0;
+    if (!ReadPortSelection(port, &selection)) return 0;
     return CanvasSelectChartDataInSheet(selection.chartId, port, 0, flag, 0) != 0 ? 1 : 0;
   }
   const int16_t shown = CanvasSelectChartDataInSheet(chartId, port, 0, flag, 0);
@@ -289,52 +308,35 @@ int32_t CPWCanvasWin::SendDialogRequest(WPARAM code, CDRS& request) {
 }
 
 int32_t CPWCanvasWin::OpenAxisDialog(int16_t axis, int16_t page) {
-  SelectionRecord s{};
-  if (!WindowAlive() || !ReadSelection(port, &s)) return 0;
   CDRS r{};
-  r.objectList = H(s.chartList);
-  r.objectIndex = s.chartIndex;
-  r.chartPart = ObjectFields(r.objectList, s.chartIndex).chartPart;
-  r.chartId = s.chartId;
+  ChartObjectFields chart;
+  if (!WindowAlive() || !SelectedChartRequest(port, &r, &chart)) return 0;
   r.firstValue = axis;
   r.elementKind = page;
   return SendDialogRequest(kDialogAxis, r);
 }
 
 int32_t CPWCanvasWin::OpenSymbolDialog(int32_t series, int32_t value) {
-  SelectionRecord s{};
-  if (!WindowAlive() || !ReadSelection(port, &s)) return 0;
   CDRS r{};
-  r.objectList = H(s.chartList);
-  r.objectIndex = s.chartIndex;
-  r.chartPart = ObjectFields(r.objectList, s.chartIndex).chartPart;
-  r.chartId = s.chartId;
+  ChartObjectFields chart;
+  if (!WindowAlive() || !SelectedChartRequest(port, &r, &chart)) return 0;
   r.firstValue = int16_t(series);
   r.secondValue = int16_t(value);
   return SendDialogRequest(kDialogSymbol, r);
 }
 
 int32_t CPWCanvasWin::OpenLegendDialog() {
-  SelectionRecord s{};
-  if (!WindowAlive() || !ReadSelection(port, &s)) return 0;
   CDRS r{};
-  r.objectList = H(s.chartList);
-  r.objectIndex = s.chartIndex;
-  const ChartObjectFields chart = ObjectFields(r.objectList, s.chartIndex);
-  r.chartPart = chart.chartPart;
-  r.chartId = s.chartId;
+  ChartObjectFields chart;
+  if (!WindowAlive() || !SelectedChartRequest(port, &r, &chart)) return 0;
   r.firstValue = chart.chartId;
   return SendDialogRequest(kDialogLegend, r);
 }
 
 int32_t CPWCanvasWin::OpenErrorBarsDialog(int16_t series) {
-  SelectionRecord s{};
-  if (!WindowAlive() || !ReadSelection(port, &s)) return 0;
   CDRS r{};
-  r.objectList = H(s.chartList);
-  r.objectIndex = s.chartIndex;
-  r.chartPart = ObjectFields(r.objectList, s.chartIndex).chartPart;
-  r.chartId = s.chartId;
+  ChartObjectFields chart;
+  if (!WindowAlive() || !SelectedChartRequest(port, &r, &chart)) return 0;
   r.firstValue = series;
   return SendDialogRequest(kDialogErrorBars, r);
 }
@@ -343,7 +345,7 @@ int32_t CPWCanvasWin::OpenDataSelector(int32_t first, int32_t second) {
   if (!WindowAlive() || !port) return 0;
   UpdateSelectionInfo(port);
   SelectionRecord s{};
-  if (!ReadSelection(port, &s)) return 0;
+  if (!ReadPortSelection(port, &s)) return 0;
   CDRS r{};
   r.objectList = s.chartList ? H(s.chartList) : GetPortObjectList(port);
   r.objectIndex = s.chartIndex;
@@ -355,7 +357,7 @@ int32_t CPWCanvasWin::OpenDataSelector(int32_t first, int32_t second) {
 
 int32_t CPWCanvasWin::OpenFormatSheet(int32_t elementKind, int32_t flags) {
   SelectionRecord s{};
-  if (!WindowAlive() || !ReadSelection(port, &s)) return 0;
+  if (!WindowAlive() || !ReadPortSelection(port, &s)) return 0;
   CDRS r{};
   r.objectList = H(s.chartList);
   r.objectIndex = s.chartIndex;
@@ -371,7 +373,7 @@ int32_t CPWCanvasWin::OpenFormatSheet(int32_t elementKind, int32_t flags) {
 
 int32_t CPWCanvasWin::OpenChartGallery() {
   SelectionRecord s{};
-  if (!WindowAlive() || !ReadSelection(port, &s)) return 0;
+  if (!WindowAlive() || !ReadPortSelection(port, &s)) return 0;
   CDRS r{};
   r.objectList = GetPortObjectList(port);
   r.objectIndex = s.singleIndex;
@@ -385,7 +387,7 @@ int32_t CPWCanvasWin::OpenChartGallery() {
 
 int32_t CPWCanvasWin::OpenPictographDialog(GrafPtr first, int16_t second, Handle third, void* fourth) {
   SelectionRecord s{};
-  if (!WindowAlive() || !ReadSelection(port, &s)) return 0;
+  if (!WindowAlive() || !ReadPortSelection(port, &s)) return 0;
   CDRS r{};
   r.objectIndex = s.singleIndex;
   if (s.chartId != -1) {
@@ -404,7 +406,7 @@ int32_t CPWCanvasWin::OpenPictographDialog(GrafPtr first, int16_t second, Handle
 
 int32_t CPWCanvasWin::OpenAxisTitlesDialog(int32_t axis, int32_t value) {
   SelectionRecord s{};
-  if (!WindowAlive() || !ReadSelection(port, &s)) return 0;
+  if (!WindowAlive() || !ReadPortSelection(port, &s)) return 0;
   CDRS r{};
   r.chartPart = int16_t(axis);
   r.thirdValue = int16_t(value);
@@ -528,25 +530,11 @@ bool CPWCanvasWin::SetGridSpacing(double spacing, int16_t dirty) {
 }
 
 int32_t CPWCanvasWin::ShowGrid(int32_t value, int16_t dirty) {
-  WindowRecord* w = RecordOf(port);
-  if (!w) return 0;
-  uint8_t& bits = reinterpret_cast<uint8_t*>(w)[kRulerFlagsOffset];
-  const int32_t old = bits & kGridShownBits;
-  gridShown = value != 0;
-  bits = value ? uint8_t(bits | kGridShownBits) : uint8_t(bits & ~kGridShownBits);
-  if (dirty && value != old) SetDocDirty(1);
-  return old;
+  return SetRulerFlags(port, kGridShownBits, value, dirty, &gridShown);
 }
 
 int32_t CPWCanvasWin::SetSnapToGrid(int32_t value, int16_t dirty) {
-  WindowRecord* w = RecordOf(port);
-  if (!w) return 0;
-  uint8_t& bits = reinterpret_cast<uint8_t*>(w)[kRulerFlagsOffset];
-  const int32_t old = bits & kSnapBits;
-  snapToGrid = value != 0;
-  bits = value ? uint8_t(bits | kSnapBits) : uint8_t(bits & ~kSnapBits);
-  if (dirty && value != old) SetDocDirty(1);
-  return old;
+  return SetRulerFlags(port, kSnapBits, value, dirty, &snapToGrid);
 }
 
 // ---- cursor, ruler, palettes ----
@@ -575,7 +563,7 @@ int32_t CPWCanvasWin::ShowRulerPosition(const Point* values, const int32_t* pair
 // block, so the block is made here from the port's selection record, which is what it holds.
 int32_t CPWCanvasWin::NotifyFormatPalette(int16_t) {
   SelectionRecord s{};
-  if (!IsCanvasValid(this) || !WindowAlive() || !ReadSelection(port, &s)) return 0;
+  if (!IsCanvasValid(this) || !WindowAlive() || !ReadPortSelection(port, &s)) return 0;
   ObjectRecord block{};
   std::memcpy(block.attributes, &s.selAttributes, sizeof block.attributes);
   return int32_t(Send(PWM_APPLYTEXTSTYLE, reinterpret_cast<WPARAM>(&block), LPARAM(s.severalSelected)));
@@ -583,7 +571,7 @@ int32_t CPWCanvasWin::NotifyFormatPalette(int16_t) {
 
 int32_t CPWCanvasWin::NotifyDataWindow(int16_t) {
   SelectionRecord s{};
-  if (!IsCanvasValid(this) || !WindowAlive() || !ReadSelection(port, &s)) return 0;
+  if (!IsCanvasValid(this) || !WindowAlive() || !ReadPortSelection(port, &s)) return 0;
   ObjectRecord block{};
   std::memcpy(block.attributes, &s.selTextStyle, sizeof block.attributes);
   return int32_t(Send(PWM_APPLYTEXTSTYLE, reinterpret_cast<WPARAM>(&block), LPARAM(s.severalSelected) + 0x10000));

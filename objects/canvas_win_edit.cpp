@@ -78,14 +78,6 @@ void ChangeTextFlags(Handle text, uint16_t set, uint16_t clear) {
 WindowRecord* RecordOf(GrafPtr port) { return port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr; }
 Handle H(uint32_t slot) { return pwbytes::FromSlot<char*>(slot); }
 
-bool ReadSelection(GrafPtr port, SelectionRecord* out) {
-  const WindowRecord* w = RecordOf(port);
-  Handle h = w ? H(w->selectionRecord) : nullptr;
-  if (!h || !*h || pwml_GetHandleSize(h) < Size(sizeof(SelectionRecord))) return false;
-  std::memcpy(out, *h, sizeof(SelectionRecord));
-  return true;
-}
-
 RECT Grown(const RECT& r, int by) { return RECT{r.left - by, r.top - by, r.right + by, r.bottom + by}; }
 bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 RECT Union(const RECT& a, const RECT& b) {
@@ -223,7 +215,7 @@ int32_t CPWCanvasWin::EditTextInPlace(Handle text, int16_t begin) {
   if (begin) {
     // 3.
     SelectionRecord s{};
-    editObjectIndex = ReadSelection(port, &s) ? s.editIndex : -1;
+    editObjectIndex = ReadPortSelection(port, &s) ? s.editIndex : -1;
     Handle list = H(s.editList);
     if (editObjectIndex >= 0 && list && *list) {
       const int16_t index = int16_t(editObjectIndex);
@@ -310,7 +302,7 @@ int32_t CPWCanvasWin::EditTextInPlace(Handle text, int16_t begin) {
 void CPWCanvasWin::EndEmptyTextEdit() {
   if (!IsTextEditorShown()) return;
   SelectionRecord s{};
-  if (!ReadSelection(port, &s) || !s.editList || s.editIndex < 0) {
+  if (!ReadPortSelection(port, &s) || !s.editList || s.editIndex < 0) {
     CloseEmptyTextEdit(port);
     return;
   }
@@ -396,7 +388,7 @@ int32_t CPWCanvasWin::SuspendTextEdit() {
   const int32_t index = editObjectIndex;
   if (!IsTextEditorShown()) return -1;
   SelectionRecord s{};
-  Handle list = ReadSelection(port, &s) && s.editList ? H(s.editList) : GetPortObjectList(port);
+  Handle list = ReadPortSelection(port, &s) && s.editList ? H(s.editList) : GetPortObjectList(port);
   ObjectRecord* r = list ? ObjectRecordAt(list, int16_t(index)) : nullptr;
   if (!r) return -1;
   GrafPtr saved = nullptr;

@@ -59,6 +59,19 @@ Handle GetPortSelectionRecord(GrafPtr port) {
   return w ? SlotHandle(w->selectionRecord) : nullptr;
 }
 
+SelectionRecord* PortSelectionOf(GrafPtr port) {
+  Handle h = GetPortSelectionRecord(port);
+  return h && *h && pwml_GetHandleSize(h) >= Size(sizeof(SelectionRecord)) ? reinterpret_cast<SelectionRecord*>(*h)
+                                                                           : nullptr;
+}
+
+bool ReadPortSelection(GrafPtr port, SelectionRecord* out) {
+  const SelectionRecord* s = PortSelectionOf(port);
+  if (!s) return false;
+  std::memcpy(out, s, sizeof(SelectionRecord));
+  return true;
+}
+
 int16_t NewObjectList(Handle* out) {
   if (!out) return 0;
   *out = nullptr;
@@ -144,10 +157,7 @@ void InitObjectRecord(GrafPtr port, ObjectRecord* record, bool text) {
   record->geometry = LRect{};
   record->elementId = record->chartId = record->chartPart = 0;
   record->data = record->data2 = 0;
-  Handle sel = port ? GetPortSelectionRecord(port) : nullptr;
-  const SelectionRecord* s = sel && *sel && pwml_GetHandleSize(sel) >= Size(sizeof(SelectionRecord))
-                                 ? reinterpret_cast<const SelectionRecord*>(*sel)
-                                 : nullptr;
+  const SelectionRecord* s = PortSelectionOf(port);
   if (s) {
     std::memcpy(record->attributes, text ? static_cast<const void*>(&s->currentTextStyle)
                                          : static_cast<const void*>(&s->currentAttributes), 32);

@@ -10,6 +10,8 @@
 #include "objects/object_procs.h"
 #include "toolbox/pwml.h"
 
+struct SelectionRecord;
+
 // ---- flags of ObjectRecord::flags ----
 inline constexpr uint32_t kObjSelected = 0x1;
 inline constexpr uint32_t kObjHasSubList = 0x10;
@@ -164,6 +166,10 @@ ObjectRecord* ObjectRecordAt(Handle list, int16_t index);
 // The port's list and selection record, from its WindowRecord; nil when it has none.
 Handle GetPortObjectList(GrafPtr port);
 Handle GetPortSelectionRecord(GrafPtr port);
+// The port's selection record in its block, nil without a whole one (valid until memory moves),
+// and a copy of it (false, out untouched, without one).
+SelectionRecord* PortSelectionOf(GrafPtr port);
+bool ReadPortSelection(GrafPtr port, SelectionRecord* out);
 
 int16_t NewObjectList(Handle* out);
 int16_t GrowObjectList(Handle list, int16_t n);

@@ -37,12 +37,6 @@ constexpr uint32_t kTextFrameMode = 0x40;
 
 WindowRecord* WindowOf(GrafPtr port) { return port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr; }
 
-SelectionRecord* SelectionOf(GrafPtr port) {
-  Handle h = port ? GetPortSelectionRecord(port) : nullptr;
-  return h && *h && pwml_GetHandleSize(h) >= Size(sizeof(SelectionRecord)) ? reinterpret_cast<SelectionRecord*>(*h)
-                                                                             : nullptr;
-}
-
 bool IsLayoutTemplateWindow(GrafPtr port) {
   const WindowRecord* w = WindowOf(port);
   return w && w->windowProc != 0 && w->windowProc == WindowProcId(LayoutTemplateWindowProc);
@@ -175,7 +169,7 @@ void KeepSelectionOnPage(GrafPtr port) {
 
 void AlignSelectedObjects(GrafPtr port, int16_t flags) {
   Handle list = port ? GetPortObjectList(port) : nullptr;
-  const SelectionRecord* s = SelectionOf(port);
+  const SelectionRecord* s = PortSelectionOf(port);
   if (!list) return;
   const bool single = s && s->oneSelected && !(flags & kAlignToGrid);
   if (flags & kAlignToGrid) {
@@ -363,7 +357,7 @@ void UngroupSelection(GrafPtr port) {
     if (!r || r->kind != kKindGroup) continue;
     if (!UngroupObject(port, i)) break;
   }
-  if (SelectionRecord* s = SelectionOf(port)) {
+  if (SelectionRecord* s = PortSelectionOf(port)) {
     s->oneSelected = 0;
     s->severalSelected = 1;
   }

@@ -45,12 +45,6 @@ constexpr int16_t kFileCommandOpen = 31, kFileCommandClose = 32, kFileCommandRea
 
 WindowRecord* WindowOf(GrafPtr port) { return port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr; }
 
-SelectionRecord* SelectionOf(GrafPtr port) {
-  Handle h = port ? GetPortSelectionRecord(port) : nullptr;
-  return h && *h && pwml_GetHandleSize(h) >= Size(sizeof(SelectionRecord)) ? reinterpret_cast<SelectionRecord*>(*h)
-                                                                             : nullptr;
-}
-
 Handle DocOf(GrafPtr port) {
   const WindowRecord* w = WindowOf(port);
   return w ? FromSlot<char*>(w->docRecord) : nullptr;
@@ -134,7 +128,7 @@ void PutSelectionOnClipboard(GrafPtr port) {
 }
 
 int16_t CutOrClearSelection(GrafPtr port, int16_t cut) {
-  if (const SelectionRecord* s = SelectionOf(port); s && s->chartId != -1) ClearCurrentElement(port);
+  if (const SelectionRecord* s = PortSelectionOf(port); s && s->chartId != -1) ClearCurrentElement(port);
   PrepareObjectUndo(port, cut ? kUndoCut : kUndoClear);
   SetPendingUndoCutResult(port, CutSelectionForUndo(port, port ? GetPortObjectList(port) : nullptr));
   return 1;
@@ -213,7 +207,7 @@ int16_t InsertObjectsAtViewCentre(GrafPtr port, Handle list) {
 }
 
 int16_t StaggerPasteRect(GrafPtr port, LRect* r, int16_t keepOrigin) {
-  SelectionRecord* sel = SelectionOf(port);
+  SelectionRecord* sel = PortSelectionOf(port);
   if (!sel || !r) return 0;
   LRect c = *r;
   LRect window{};
@@ -227,7 +221,7 @@ int16_t StaggerPasteRect(GrafPtr port, LRect* r, int16_t keepOrigin) {
       OffsetLRect(&c, origin.h, origin.v);
     }
   }
-  sel = SelectionOf(port);
+  sel = PortSelectionOf(port);
   if (!sel) return 0;
   const int32_t step = int32_t(sel->pasteCount) * kPasteStep;
   OffsetLRect(&c, step, step);

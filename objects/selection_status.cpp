@@ -18,13 +18,6 @@ constexpr int16_t kSeveral = 255;
 
 int32_t Pack(int16_t high, int16_t low) { return int32_t((uint32_t(uint16_t(high)) << 16) | uint16_t(low)); }
 
-bool ReadSelection(GrafPtr port, SelectionRecord* out) {
-  Handle h = GetPortSelectionRecord(port);
-  if (!h || !*h || pwml_GetHandleSize(h) < Size(sizeof(SelectionRecord))) return false;
-  *out = *reinterpret_cast<const SelectionRecord*>(*h);
-  return true;
-}
-
 bool IsNamedChartKind(uint16_t kind) {
   return kind == kKindChart || kind == kKindChart3D || kind == kKindChartMultiples;
 }
@@ -89,7 +82,7 @@ int32_t PackedSizeInUnits(GrafPtr port, int32_t width, int32_t height) {
 
 int32_t SelectionNotifyValue(GrafPtr port, int16_t kind, int32_t flags) {
   SelectionRecord s{};
-  if (!port || !ReadSelection(port, &s)) return kind == kNotifySelectionName ? Pack(kNothing, kNothing) : 0;
+  if (!port || !ReadPortSelection(port, &s)) return kind == kNotifySelectionName ? Pack(kNothing, kNothing) : 0;
   switch (kind) {
     case kNotifySelectionName: return NameValue(port, s);
     case kNotifySelectionSize: return SizeValue(port, s, flags);

@@ -21,20 +21,5 @@ PWStatus CommitCornerDrag(const ObjectRecord* element, const LRect* rect, int16_
     return SetPieSizeFromRect(r);
   }
   if (part != kSizeKeySamplePart || element->chartId != subId) return kStatusNotFound;
-  if (element->kind == kKindLine) {
-    // The line keeps its direction and its start; only its length follows the mouse.
-    const LRect g = element->geometry;
-    if (g.top == g.bottom) {
-      r.top = r.bottom = g.top;
-      r.left = g.left;
-      if (r.right < r.left) r.right = r.left;
-    } else {
-      r.left = r.right = g.left;
-      r.top = g.top;
-      if (r.bottom < r.top) r.bottom = r.top;
-    }
-    return SetSizeKeyLine(r);
-  }
-  NormalizeLRect(&r);
-  return SetSizeKeyLengthFromBox(r);
+  return SetSizeKeyFromDrag(element->kind == kKindLine, element->geometry, r);
 }

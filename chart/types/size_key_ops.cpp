@@ -12,6 +12,7 @@
 #include "chart/engine/engine_geometry.h"
 #include "chart/engine/engine_helpers.h"
 #include "chart/size_key.h"
+#include "draw/page_coords.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
 #include "platform/bytes.h"
@@ -108,6 +109,23 @@ PWStatus SetSizeKeyLengthFromBox(const LRect& rect) {
       line.top = SaturateToInt32(int64_t(line.bottom) - k->size);
     k->line = line;
   });
+}
+
+PWStatus SetSizeKeyFromDrag(bool line, LRect was, LRect r) {
+  if (!line) {
+    NormalizeLRect(&r);
+    return SetSizeKeyLengthFromBox(r);
+  }
+  if (was.top == was.bottom) {
+    r.top = r.bottom = was.top;
+    r.left = was.left;
+    if (r.right < r.left) r.right = r.left;
+  } else {
+    r.left = r.right = was.left;
+    r.top = was.top;
+    if (r.bottom < r.top) r.bottom = r.top;
+  }
+  return SetSizeKeyLine(r);
 }
 
 int16_t GetSizeKeyWord() {

@@ -52,6 +52,10 @@ PWStatus SampleCircleLayout(SizeKeyWork* work, SizeKeyState* state);
 PWStatus FitSizeKeyToRect(const LRect& rect);
 PWStatus SetSizeKeyLine(const LRect& line);
 PWStatus SetSizeKeyLengthFromBox(const LRect& rect);
+// The user's drag of the key's handle stored: for the size axis line (line true, was its
+// geometry) the line keeps its direction and its start and only its length follows the dragged
+// rectangle, never shorter than nothing; for a sample the dragged box, normalised, gives the size.
+PWStatus SetSizeKeyFromDrag(bool line, LRect was, LRect dragged);
 // 0 with the key off (flag 0x10), the word at 6 when flag 0x2 says it applies, else -1.
 int16_t GetSizeKeyWord();
 

@@ -50,24 +50,6 @@ void TrackKeyBox(GrafPtr port, Handle objectList, int16_t index, LPoint where) {
   td.trackedRect = td.previousRect = g;
   if (!TrackShape(port, &td)) return;
 
-  LRect r = td.trackedRect;
   if (SetCurrentChart(chartId) != kStatusOK) return;
-  PWStatus s = kStatusOK;
-  if (line) {
-    // The line keeps its direction and its start; only its length follows the mouse.
-    if (g.top == g.bottom) {
-      r.top = r.bottom = g.top;
-      r.left = g.left;
-      if (r.right < r.left) r.right = r.left;
-    } else {
-      r.left = r.right = g.left;
-      r.top = g.top;
-      if (r.bottom < r.top) r.bottom = r.top;
-    }
-    s = SetSizeKeyLine(r);
-  } else {
-    NormalizeLRect(&r);
-    s = SetSizeKeyLengthFromBox(r);
-  }
-  if (s == kStatusOK) RegenerateChartNow(port, chartId, false);
+  if (SetSizeKeyFromDrag(line, g, td.trackedRect) == kStatusOK) RegenerateChartNow(port, chartId, false);
 }

@@ -45,12 +45,6 @@ constexpr COLORREF kBandGrey = 0x808080;
 constexpr int16_t kElementTableBackground = -81, kElementTableFrame = -11, kElementTableCorner = -73;
 constexpr int16_t kElementRowRule = -78, kElementColumnRule = -79;
 
-SelectionRecord* SelectionOfPort(GrafPtr port) {
-  Handle h = port ? GetPortSelectionRecord(port) : nullptr;
-  return h && *h && pwml_GetHandleSize(h) >= Size(sizeof(SelectionRecord)) ? reinterpret_cast<SelectionRecord*>(*h)
-                                                                          : nullptr;
-}
-
 TableSelection* Sel(Handle h) {
   return h && *h && pwml_GetHandleSize(h) >= kFixedSize ? reinterpret_cast<TableSelection*>(*h) : nullptr;
 }
@@ -78,7 +72,7 @@ TableCellRange WholeTable(Handle h) {
 }
 
 int16_t ChartIdOf(GrafPtr port) {
-  const SelectionRecord* s = SelectionOfPort(port);
+  const SelectionRecord* s = PortSelectionOf(port);
   return s ? s->chartId : int16_t(-1);
 }
 
@@ -337,7 +331,7 @@ int16_t DragTick(GrafPtr port, Handle h, const LRect& frame, Point p, bool rows,
 }  // namespace
 
 Handle GetTableSelection(GrafPtr port) {
-  const SelectionRecord* s = SelectionOfPort(port);
+  const SelectionRecord* s = PortSelectionOf(port);
   return s ? FromSlot<char*>(s->tableCells) : nullptr;
 }
 
@@ -434,13 +428,13 @@ int16_t BuildTableSelection(GrafPtr port, Handle h, int16_t creating) {
 }
 
 int16_t UpdateTableSelection(GrafPtr port, int16_t redraw) {
-  SelectionRecord* rec = SelectionOfPort(port);
+  SelectionRecord* rec = PortSelectionOf(port);
   if (!rec) return 0;
   Handle h = FromSlot<char*>(rec->tableCells);
   if (!h) {
     h = pwml_NewHandleClear(kFixedSize);
     if (!h) return 0;
-    rec = SelectionOfPort(port);
+    rec = PortSelectionOf(port);
     rec->tableCells = ToSlot(h);
     BuildTableSelection(port, h, 1);
     if (TableSelection* s = Sel(h)) {
@@ -642,7 +636,7 @@ int16_t SelectTableCellsInRect(GrafPtr port, ObjectRecord* chart, AttributeChang
   }
   // 4.
   if (block) {
-    if (SelectionRecord* rec = SelectionOfPort(port)) rec->elementIndex = mode == kTableSelectAll ? -1 : 0;
+    if (SelectionRecord* rec = PortSelectionOf(port)) rec->elementIndex = mode == kTableSelectAll ? -1 : 0;
     ApplyFormatToChartElements(port, block, kindSwitch);
   }
   return 1;

@@ -19,6 +19,7 @@
 #include "objects/object_procs.h"
 #include "platform/input/input.h"
 #include "tests/chart/chart_objects_fixture.h"
+#include "tests/chart/legend_page_fixture.h"
 #include "tests/fakes/chart/chart_harness.h"
 #include "tests/support/object_dump.h"
 
@@ -31,44 +32,21 @@ using pwtest::RectText;
 
 std::vector<int32_t> gAlerts;
 
-class FrameLayout : public pwtest::ChartPage {
+class FrameLayout : public pwtest::LegendPage {
  protected:
   void SetUp() override {
-    ChartPage::SetUp();
+    LegendPage::SetUp();
     gAlerts.clear();
     SetErrorMessageSink([](int16_t, int32_t message) { gAlerts.push_back(message); });
   }
   void TearDown() override {
     SetErrorMessageSink(nullptr);
     pwinput::InstallSource(nullptr);
-    ChartPage::TearDown();
+    LegendPage::TearDown();
   }
   int16_t MakeChart(int16_t chartId, int16_t type, LRect frame) {
     engine_->AddChart(chartId, type, 0, frame);
     return Place(chartId);
-  }
-  // A legend record of the chart: bounds, flags and its entry range, offsets from the frame.
-  void PutLegend(int16_t chartId, LRect bounds, uint32_t flags, int16_t first = 1, int16_t last = 1,
-                 int16_t id = kLegendRecordId) {
-    ASSERT_EQ(SetCurrentChart(chartId), kStatusOK);
-    const LRect f = Frame(chartId);
-    LegendRecord l{};
-    l.offsetV = bounds.top - f.top;
-    l.offsetH = bounds.left - f.left;
-    l.height = bounds.bottom - bounds.top;
-    l.width = bounds.right - bounds.left;
-    l.bounds = bounds;
-    l.flags = flags;
-    l.firstEntry = first;
-    l.lastEntry = last;
-    ASSERT_LE(SetChartRecord(id, 0, 0, &l, sizeof l), 0);
-  }
-  LegendRecord Legend(int16_t chartId, int16_t id = kLegendRecordId) {
-    SetCurrentChartId(-1);
-    EXPECT_EQ(SetCurrentChart(chartId), kStatusOK);
-    LegendRecord l{};
-    EXPECT_EQ(GetChartRecord(id, 0, 0, &l, sizeof l), kStatusOK);
-    return l;
   }
   int16_t Resize(int16_t index, LRect bounds) { return int16_t(ResizeChartObject(port_, list_, index, &bounds)); }
   // Objects of element id in the chart object's own list.

@@ -20,6 +20,7 @@
 #include "platform/bytes.h"
 #include "platform/input/input.h"
 #include "tests/chart/chart_objects_fixture.h"
+#include "tests/chart/legend_page_fixture.h"
 #include "tests/fakes/chart/chart_harness.h"
 #include "tests/support/object_dump.h"
 
@@ -284,11 +285,11 @@ namespace {
 
 // The chart elements' drags on a page: an axis line dragged off the frame through the elements'
 // entry, the box of a legend resized by its outline and its objects shifted with it.
-class ElementDrag : public pwtest::ChartPage {
+class ElementDrag : public pwtest::LegendPage {
  protected:
   void TearDown() override {
     pwinput::InstallSource(nullptr);
-    ChartPage::TearDown();
+    LegendPage::TearDown();
   }
   static LRect Px(int top, int left, int bottom, int right) {
     return LRect{top * 192, left * 192, bottom * 192, right * 192};
@@ -304,27 +305,6 @@ class ElementDrag : public pwtest::ChartPage {
     r->chartId = sub;
     r->chartPart = subsub;
     return i;
-  }
-  void PutLegend(int16_t chartId, LRect bounds, uint32_t flags, int16_t first, int16_t last) {
-    ASSERT_EQ(SetCurrentChart(chartId), kStatusOK);
-    const LRect f = Frame(chartId);
-    LegendRecord l{};
-    l.offsetV = bounds.top - f.top;
-    l.offsetH = bounds.left - f.left;
-    l.height = bounds.bottom - bounds.top;
-    l.width = bounds.right - bounds.left;
-    l.bounds = bounds;
-    l.flags = flags;
-    l.firstEntry = first;
-    l.lastEntry = last;
-    ASSERT_LE(SetChartRecord(kLegendRecordId, 0, 0, &l, sizeof l), 0);
-  }
-  LegendRecord Legend(int16_t chartId) {
-    SetCurrentChartId(-1);
-    EXPECT_EQ(SetCurrentChart(chartId), kStatusOK);
-    LegendRecord l{};
-    EXPECT_EQ(GetChartRecord(kLegendRecordId, 0, 0, &l, sizeof l), kStatusOK);
-    return l;
   }
 };
 

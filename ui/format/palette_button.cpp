@@ -35,18 +35,6 @@ RECT Deflated(RECT r, int l, int t, int rr, int b) { return RECT{r.left + l, r.t
 
 POINT PointOf(LPARAM l) { return POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}; }
 
-class SurfaceScope {
- public:
-  explicit SurfaceScope(HDC dc) { PushCurrentGraphics(pwgdiplus::Graphics::FromHDC(dc)); }
-  ~SurfaceScope() {
-    delete gCurrentGraphics;
-    gCurrentGraphics = nullptr;
-    PopCurrentGraphics();
-  }
-  SurfaceScope(const SurfaceScope&) = delete;
-  SurfaceScope& operator=(const SurfaceScope&) = delete;
-};
-
 CImageList* gArrows = nullptr;  // made by the first button, kept for the run
 
 void MakeArrowImages() {
@@ -247,7 +235,7 @@ void CPaletteButton::OnPaint() {
     // 5.
     if (IsWindowEnabled()) {
       {
-        SurfaceScope surface(dc);
+        CurrentGraphicsScope surface(dc);
         DrawFace(dc, FaceRect());
       }
       DrawListImage(dc, ArrowImages(), dropped_, ArrowPoint());

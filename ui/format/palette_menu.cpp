@@ -46,20 +46,6 @@ RECT Deflated(RECT r, int d) { return RECT{r.left + d, r.top + d, r.right - d, r
 
 POINT PointOf(LPARAM l) { return POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}; }
 
-// The GDI+ surface of a drawing pass: a new one over the context becomes current, the kept one
-// comes back at the end.
-class SurfaceScope {
- public:
-  explicit SurfaceScope(HDC dc) { PushCurrentGraphics(pwgdiplus::Graphics::FromHDC(dc)); }
-  ~SurfaceScope() {
-    delete gCurrentGraphics;
-    gCurrentGraphics = nullptr;
-    PopCurrentGraphics();
-  }
-  SurfaceScope(const SurfaceScope&) = delete;
-  SurfaceScope& operator=(const SurfaceScope&) = delete;
-};
-
 }  // namespace
 
 CPaletteMenu::CPaletteMenu() {
@@ -174,7 +160,7 @@ void CPaletteMenu::DrawOnClient(int previous, int index, int frameMode) {
   HDC dc = pwmessages::GetDC(m_hWnd);
   if (!dc) return;
   {
-    SurfaceScope surface(dc);
+    CurrentGraphicsScope surface(dc);
     DrawItem(dc, previous, index, frameMode);
   }
   pwmessages::ReleaseDC(m_hWnd, dc);
@@ -555,7 +541,7 @@ void CPaletteMenu::OnPaint() {
   HDC dc = pwmessages::BeginPaint(m_hWnd, &ps);
   if (dc) {
     {
-      SurfaceScope surface(dc);
+      CurrentGraphicsScope surface(dc);
       for (int i = 0; i < itemCount_; ++i) DrawItem(dc, -1, i, i == selected_ ? 1 : 0);
     }
     for (UINT boundary : groups_) {

@@ -586,18 +586,8 @@ int16_t PlaceLibraryItem(LibraryItemData* item, GrafPtr port, int32_t h, int32_t
   return finish(1);
 }
 
-namespace {
-
-const SelectionRecord* PortSelection(GrafPtr port) {
-  Handle h = port ? GetPortSelectionRecord(port) : nullptr;
-  return h && *h && pwml_GetHandleSize(h) >= Size(sizeof(SelectionRecord)) ? reinterpret_cast<const SelectionRecord*>(*h)
-                                                                          : nullptr;
-}
-
-}  // namespace
-
 int16_t PictographModeOfSelection(GrafPtr port, uint8_t* options, int16_t* mode) {
-  const SelectionRecord* s = PortSelection(port);
+  const SelectionRecord* s = PortSelectionOf(port);
   if (!s || s->chartIndex < 0) return 0;
   Handle chartList = Slot(s->chartList);
   if (!chartList) chartList = GetPortObjectList(port);
@@ -642,7 +632,7 @@ int16_t UseItemAsPictograph(LibraryItemData* item, GrafPtr port) {
   int16_t optionFlags = 0, direct = 0;
   if (!GetPictographTarget(port, &options, &optionFlags, &direct)) return 0;
   // 2.
-  const SelectionRecord* s = PortSelection(port);
+  const SelectionRecord* s = PortSelectionOf(port);
   if (!s) return 0;
   const int16_t chart = s->chartId;
   const int16_t elementField = s->elementIndex;
