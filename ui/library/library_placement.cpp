@@ -252,7 +252,6 @@ constexpr uint8_t kPictographModeDefault = 179;
 constexpr int32_t kPictographModeByte = 8;
 constexpr int16_t kPictographModeSymbol = 2;
 constexpr int16_t kPictographChartPlain = 1, kPictographChartFrames = 3;
-constexpr uint16_t kChartDataRangesFixed = 0x10;
 constexpr uint16_t kUsedCellMask = 248;
 constexpr int16_t kPairedChartType = 31;
 constexpr int16_t kSkipTableOffset = 10000;
@@ -336,12 +335,15 @@ void RemapChartIds(Handle list, const std::vector<ChartPair>& pairs, int16_t* la
   EndObjectLoop(&loop);
 }
 
+// The whole-sheet bit of the range flags, where the chart layer writes and reads it; a record
+// too short to hold the word is not fixed.
 bool RangesFixed(Handle links, int16_t chartId) {
   if (!links) return false;
   const int32_t block = KeyedStoreFind(links, 0, int16_t(-chartId));
-  uint8_t head[4] = {};
-  if (!block || KeyedStoreGet(links, block, 1, head, sizeof head) != kStatusOK) return false;
-  return (GetU16LE(head + kLinkFlags) & kChartDataRangesFixed) != 0;
+  if (!block || KeyedStoreSize(links, block, 1) < kChartDataRangeFlags + 2) return false;
+  uint8_t head[kChartDataRangeFlags + 2] = {};
+  if (KeyedStoreGet(links, block, 1, head, sizeof head) != kStatusOK) return false;
+  return (GetU16LE(head + kChartDataRangeFlags) & kChartDataWholeSheet) != 0;
 }
 
 // Puts one chart's cell table into a data sheet of the document; false when refused.
