@@ -69,10 +69,10 @@ void Put16(std::vector<uint8_t>& r, int32_t at, uint16_t v) {
 
 }  // namespace
 
-bool CellTableUsedRect(Handle table, CellRangeRect* out) {
+bool CellTableUsedRect(Handle table, CellRect* out) {
   int32_t lastRow = -1, lastColumn = -1;
   GetCellTableSize(table, &lastRow, &lastColumn);
-  CellRangeRect u{kNoCellRangeLow, kNoCellRangeLow, -1, -1};
+  CellRect u{kNoCellRangeLow, kNoCellRangeLow, -1, -1};
   bool markInColumn0 = false, markInRow0 = false;
   const bool single = lastRow == 0 || lastColumn == 0;
   CellRecord cell;
@@ -359,7 +359,8 @@ bool PlaceChartData(const LibraryItemData& item, GrafPtr port, Handle doc, Chart
     if (table) pwml_DisposeHandle(table);
     return false;
   }
-  CellRangeRect used{};
+  // Ranges, the used rectangle and the all-data rectangles share the data link's form.
+  CellRect used{};
   const bool anyUsed = CellTableUsedRect(table, &used);
   Handle ranges = nullptr;
   if (RangesFixed(item.dataLinks, pair->oldId) && item.rangesValid && anyUsed) {
@@ -370,11 +371,11 @@ bool PlaceChartData(const LibraryItemData& item, GrafPtr port, Handle doc, Chart
   }
   const int32_t count = ranges ? int32_t(pwml_GetHandleSize(ranges) / 16) : 0;
   auto rangeAt = [&](int32_t i) {
-    CellRangeRect r{};
+    CellRect r{};
     std::memcpy(&r, *ranges + 16 * i, 16);
     return r;
   };
-  CellRangeRect all{};
+  CellRect all{};
   const bool allValid = item.rangesValid && item.allRanges &&
                         pwml_GetHandleSize(item.allRanges) >= Size(16 * (n + 1));
   CellRect source{};
@@ -391,7 +392,7 @@ bool PlaceChartData(const LibraryItemData& item, GrafPtr port, Handle doc, Chart
     GetUsedCellRange(table, kUsedCellMask, &source);
     int32_t minLeft = INT32_MAX, minTop = INT32_MAX, maxBottom = -1, maxRight = -1;
     for (int32_t i = 0; i < count; ++i) {
-      const CellRangeRect r = rangeAt(i);
+      const CellRect r = rangeAt(i);
       minLeft = std::min(minLeft, r.left);
       minTop = std::min(minTop, r.top);
       maxBottom = std::max(maxBottom, r.bottom);
@@ -402,7 +403,7 @@ bool PlaceChartData(const LibraryItemData& item, GrafPtr port, Handle doc, Chart
     bool down = anyUsed && destRow < used.top && source.bottom < maxBottom;
     bool right = anyUsed && destColumn < used.left && source.right < maxRight;
     for (int32_t i = 0; (down || right) && i < count; ++i) {
-      CellRangeRect r = rangeAt(i);
+      CellRect r = rangeAt(i);
       if (down) ++r.top, ++r.bottom;
       if (right) ++r.left, ++r.right;
       std::memcpy(*ranges + 16 * i, &r, 16);

@@ -131,7 +131,7 @@ TEST_F(LibraryPlacement, ChartsGoOnlyIntoPlainDrawingWindowsAndAtMostFifteen) {
 TEST(LibraryPlacementTable, UsedRectangleOfACellTable) {
   Handle table = NewCellTable();
   ASSERT_NE(table, nullptr);
-  CellRangeRect u{};
+  CellRect u{};
   EXPECT_FALSE(CellTableUsedRect(table, &u));
   CellRecord cell;
   cell.SetNumber(1.5);
@@ -374,10 +374,10 @@ TEST_F(LibraryItemPlacement, DataGoesIntoAnEmptySheetWithTheLinksUnderTheNewId) 
     SCOPED_TRACE(c.name);
     pwfake::FakeSheet sheet(1);
     SheetEntriesOf(engine_->doc)[0].dataLink = pwbytes::ToSlot(sheet.link());
-    // Chart 1 carries a 2 x 2 table; chart 2's table is skipped by its marker.
+    // Chart 1 carries a table of 3 rows and 2 columns; chart 2's table is skipped by its marker.
     Handle table = NewCellTable();
     CellRecord cell;
-    for (int32_t r = 0; r < 2; ++r)
+    for (int32_t r = 0; r < 3; ++r)
       for (int32_t col = 0; col < 2; ++col) {
         cell.SetNumber(10 * r + col + 1);
         ASSERT_EQ(SetCellGrowing(table, &cell, r, col), kStatusOK);
@@ -409,17 +409,20 @@ TEST_F(LibraryItemPlacement, DataGoesIntoAnEmptySheetWithTheLinksUnderTheNewId) 
     EXPECT_EQ(At(gNotices[0].index)->kind, kKindRect);
     if (c.fixed) {
       // The used rectangle moves one row and column in (no heading marks): the cells land at
-      // 1, 1, and that rectangle is the one range the sheet is given.
+      // 1, 1, and that rectangle, rows 1 to 3 of columns 1 and 2, is the one range the sheet is
+      // given, in the order its link reads.
       EXPECT_FALSE(sheet.Has(0, 0));
       ASSERT_TRUE(sheet.Has(1, 1));
       EXPECT_EQ(sheet.NumberAt(1, 1), 1);
-      EXPECT_EQ(sheet.NumberAt(2, 2), 12);
-      EXPECT_EQ(sheet.rangesSelected.size(), 1u);
+      EXPECT_EQ(sheet.NumberAt(3, 2), 22);
+      ASSERT_EQ(sheet.rangesSelected.size(), 1u);
+      const CellRect r = sheet.rangesSelected[0];
+      EXPECT_EQ((std::vector<int32_t>{r.top, r.left, r.bottom, r.right}), (std::vector<int32_t>{1, 1, 3, 2}));
     } else {
       // Without fixed ranges and without ranges of its own the table lands at the origin.
       ASSERT_TRUE(sheet.Has(0, 0));
       EXPECT_EQ(sheet.NumberAt(0, 0), 1);
-      EXPECT_EQ(sheet.NumberAt(1, 1), 12);
+      EXPECT_EQ(sheet.NumberAt(2, 1), 22);
       EXPECT_TRUE(sheet.rangesSelected.empty());
     }
     Handle doc = GetDocSettingsStore();
