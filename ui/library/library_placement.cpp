@@ -15,6 +15,7 @@
 #include "core/keyed_store.h"
 #include "model/shared_routines.h"
 #include "chart/chart_build.h"
+#include "chart/chart_data_ranges.h"
 #include "chart/chart_engine_services.h"
 #include "chart/chart_generation.h"
 #include "chart/chart_list.h"
@@ -254,6 +255,7 @@ constexpr int16_t kPictographModeSymbol = 2;
 constexpr int16_t kPictographChartPlain = 1, kPictographChartFrames = 3;
 constexpr uint16_t kUsedCellMask = 248;
 constexpr int16_t kPairedChartType = 31;
+constexpr int16_t kTableChartType = 37;  // with 31, the types that read no data sheet
 constexpr int16_t kSkipTableOffset = 10000;
 constexpr int16_t kKeepPlacementOffset = 20000;
 constexpr int16_t kChartRecordKeepsCache = 124;
@@ -536,6 +538,11 @@ int16_t PlaceLibraryItem(LibraryItemData* item, GrafPtr port, int32_t h, int32_t
     ChartInfoDocPlace().windowKind = place[1];
     const int16_t type = GetChartTypeOfSettings(settings);
     if (!firstType) firstType = type;
+    // Without the item's own data the chart reads the front sheet's selection, which the
+    // connection to the document's data then takes over; a selection it cannot use leaves the
+    // chart without data.
+    if (!placeData && type != kPairedChartType && type != kTableChartType)
+      (void)BuildChartDataFromSelection(doc, newId, type, 0);
     ChartPair pair;
     pair.oldId = key;
     pair.newId = newId;
@@ -557,7 +564,12 @@ int16_t PlaceLibraryItem(LibraryItemData* item, GrafPtr port, int32_t h, int32_t
   }
 
   if (!MemoryIsLow() && (pairs.empty() || !placeData)) {
-    if (!pairs.empty()) FillChartPlaceholder(port, pairs.front().newId);
+    if (!pairs.empty()) {
+      FillChartPlaceholder(port, pairs.front().newId);
+      // The charts' data blocks came from the front sheet: their objects can be found now, so
+      // that connecting them to the document's data rebuilds them.
+      RefreshChartInfos(changed);
+    }
   } else if (!MemoryIsLow()) {
     if (item->cellTables) {
       for (size_t n = 0; n < pairs.size(); ++n) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/keyed_store.h"
 #include "chart/chart_generation.h"
 #include "core/window_records.h"
+#include "chart/chart_object_info.h"
 #include "chart/chart_settings_store.h"
 #include "data/cell_table.h"
 #include "model/canvas.h"
@@ -478,6 +480,43 @@ TEST_F(LibraryItemPlacement, AOneChartItemIsThePlacedChartAndMeetsTheDocumentsDa
   EXPECT_EQ(gSelection.a, 1);
   EXPECT_EQ(gSelection.flag, 0);
   EXPECT_EQ(gSelection.b, 1);
+}
+
+// A chart placed without the item's own data takes its data block from the front sheet's
+// selection (types 31 and 37 read none), and its object can be found by its new id, so that
+// connecting it to the document's data rebuilds it; with the item's own data the sheet's
+// selection is not read.
+TEST_F(LibraryItemPlacement, AChartWithoutItsOwnDataReadsTheFrontSheetsSelection) {
+  struct Case {
+    int16_t type;
+    bool placeData;
+    bool readsSelection;
+  } const cases[] = {{5, false, true}, {31, false, false}, {37, false, false}, {5, true, false}};
+  int16_t oldId = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << (c.placeData ? ", own data" : ""));
+    DeselectAllObjects(port_, list_);
+    AddChartObject(++oldId, c.type);
+    DisposeSelectionScrap(&scrap_);
+    ASSERT_EQ(BuildSelectionScrap(port_, &scrap_, 1, nullptr, 13), 1);
+    LibraryItemData item;
+    item.charts = scrap_.charts;
+    item.elements = scrap_.elements;
+    engine_->dataBuilds.clear();
+    int16_t placed = -1, first = 0;
+    ASSERT_EQ(PlaceLibraryItem(&item, port_, -1, -1, &placed, &first, c.placeData, false), 1);
+    ASSERT_GT(first, 0);
+    const bool asked = std::find_if(engine_->dataBuilds.begin(), engine_->dataBuilds.end(), [&](const auto& b) {
+                         return b.first == first && b.second == 0;
+                       }) != engine_->dataBuilds.end();
+    EXPECT_EQ(asked, c.readsSelection);
+    if (c.readsSelection) {
+      EXPECT_NE(KeyedStoreFind(GetDocSettingsStore(), 0, int16_t(-first)), 0) << "the chart has a data block";
+      ChartObjectInfo info{};
+      EXPECT_NE(GetChartObjectInfo(first, &info), 0) << "its object is found by the new id";
+      EXPECT_EQ(info.index, placed);
+    }
+  }
 }
 
 TEST_F(LibraryItemPlacement, RefusedItemsLeaveThePageAlone) {
