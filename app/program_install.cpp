@@ -137,6 +137,10 @@ const CanvasWinServices kCanvasWinServices = [] {
                                 int16_t relinkNow) {
     return SelectChartDataInSheet(chartId, port, relink != 0, showSheet != 0, relinkNow != 0);
   };
+  // The chart's ranges in the form the sheet's data link selects them in.
+  s.getChartDataRanges = [](Handle store, int16_t chartId, int16_t sheetId) {
+    return GetChartDataRanges(GetCurrentCanvasPort(), store, chartId, sheetId);
+  };
   // The canvas's thumbnail goes through a graphics export made for it, as its export command does.
   s.exportToBitmap = [](CPWCanvas* canvas, HBITMAP bitmap, const Rect* rect) -> int32_t {
     PWWinExport exporter;

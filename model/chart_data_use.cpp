@@ -37,16 +37,17 @@ Handle SheetLink(GrafPtr port, int16_t sheetId) {
   return doc ? GetSheetDataLink(doc, sheetId) : nullptr;
 }
 
+// The rectangles as the data link's ranges: a cell rectangle's own order.
 Handle RangesHandle(const std::vector<CellRect>& rects) {
   if (rects.empty()) return nullptr;
   Handle h = pwml_NewHandle(Size(rects.size()) * kRangeBytes);
   if (!h) return nullptr;
   for (size_t i = 0; i < rects.size(); ++i) {
     char* out = *h + i * kRangeBytes;
-    pwbytes::PutU32LE(out, uint32_t(rects[i].left));
-    pwbytes::PutU32LE(out + 4, uint32_t(rects[i].top));
-    pwbytes::PutU32LE(out + 8, uint32_t(rects[i].right));
-    pwbytes::PutU32LE(out + 12, uint32_t(rects[i].bottom));
+    pwbytes::PutU32LE(out, uint32_t(rects[i].top));
+    pwbytes::PutU32LE(out + 4, uint32_t(rects[i].left));
+    pwbytes::PutU32LE(out + 8, uint32_t(rects[i].bottom));
+    pwbytes::PutU32LE(out + 12, uint32_t(rects[i].right));
   }
   return h;
 }
@@ -86,11 +87,7 @@ int16_t SheetMeetsChartRanges(GrafPtr port, int16_t sheetId, Handle ranges) {
   if (!ranges || !*ranges) return 0;
   const int32_t n = pwml_GetHandleSize(ranges) / kRangeBytes;
   std::vector<CellRect> rects;
-  for (int32_t i = 0; i < n; ++i) {
-    const char* at = *ranges + i * kRangeBytes;
-    rects.push_back(CellRect{pwbytes::GetI32LE(at + 4), pwbytes::GetI32LE(at), pwbytes::GetI32LE(at + 12),
-                             pwbytes::GetI32LE(at + 8)});
-  }
+  for (int32_t i = 0; i < n; ++i) rects.push_back(ReadRect(reinterpret_cast<const uint8_t*>(*ranges + i * kRangeBytes)));
   Handle link = SheetLink(port, sheetId);
   if (!link) return 0;
   for (CellRect r : rects) {

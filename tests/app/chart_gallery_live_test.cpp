@@ -16,9 +16,16 @@
 #include "core/bridges.h"
 #include "core/commands.h"
 #include "data/data_mgr.h"
+#include "app/child_frame.h"
+#include "chart/chart_object_info.h"
+#include "core/cell_record.h"
 #include "document/pw_doc.h"
+#include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
+#include "grid/kit_widgets.h"
 #include "model/canvas.h"
+#include "model/chart_data_use.h"
+#include "model/doc_record.h"
 #include "objects/object_list.h"
 #include "platform/messages/dispatch.h"
 #include "platform/messages/window.h"
@@ -28,6 +35,8 @@
 #include "ui/gallery/chart_gallery.h"
 #include "ui/gallery/chart_list_ctrl.h"
 #include "ui/library/lib_mgr_bar.h"
+#include "ui/library/library_scrap.h"
+#include "tests/support/object_dump.h"
 #include "tests/support/wait_until.h"
 
 namespace {
@@ -192,6 +201,127 @@ TEST_F(ChartGalleryLive, AStarterDesignChosenInTheGalleryBecomesAChartOnThePage)
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
     // Time for the screen to be drawn for a person to look at; nothing reads state after it.
     QTest::qWait(300);  // for a person to look at the screen; nothing reads state after it
+    QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
+  }
+}
+
+// A person selects cells of the data sheet with the mouse, opens グラフ › ギャラリー and chooses a
+// starter design: the design is placed and draws from those cells, four rows of two columns, as
+// a chart made from a built-in type would.
+TEST_F(ChartGalleryLive, AStarterDesignChosenAfterSelectingCellsDrawsThoseCells) {
+  ASSERT_TRUE(StartWithSample());
+  child_->ShowDataWindow(TRUE);
+  DataWind* data = child_->GetDataWindow();
+  PWGridCtl* grid = data ? data->GetGridCtl() : nullptr;
+  ASSERT_NE(grid, nullptr);
+  auto cells = [&]() -> QWidget* { return grid->m_CUGGrid ? grid->m_CUGGrid->GetWidget() : nullptr; };
+  ASSERT_TRUE(pwtest::WaitUntil([&] { return cells() && cells()->isVisible(); })) << "the data window shows";
+  Pump();
+  // Values of their own in columns 1 and 2, rows 1 to 4: taller than wide, so rows and columns
+  // taken the wrong way round would show.
+  for (int32_t row = 1; row <= 4; ++row) {
+    grid->SetCellText(1, row, reinterpret_cast<const char16_t*>(QString::number(row * 10).utf16()), 0);
+    grid->SetCellText(2, row, reinterpret_cast<const char16_t*>(QString::number(row * 3 + 1).utf16()), 0);
+  }
+  grid->ClearSelection();
+  Pump();
+  auto cellPoint = [&](int col, int32_t row) {
+    RECT r{};
+    EXPECT_EQ(grid->GetCellRect(col, row, &r), UG_SUCCESS);
+    return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  };
+  QTest::mousePress(cells(), Qt::LeftButton, Qt::NoModifier, cellPoint(1, 1));
+  Pump();
+  QTest::mouseMove(cells(), cellPoint(2, 3));
+  Pump();
+  QTest::mouseMove(cells(), cellPoint(2, 4));
+  Pump();
+  QTest::mouseRelease(cells(), Qt::LeftButton, Qt::NoModifier, cellPoint(2, 4));
+  ASSERT_TRUE(pwtest::PumpUntil([&] {
+    return grid->GetSelectedBlockCount() == 1 && grid->IsSelected(1, 1) && grid->IsSelected(2, 4) &&
+           !grid->IsSelected(3, 4) && !grid->IsSelected(1, 5);
+  })) << "the drag selects one block";
+  const int16_t sheetId = int16_t(grid->GetSheetId(grid->GetCurrentSheetIndex()));
+
+  CPWCanvas* canvas = Wnd()->GetCanvas();
+  auto chartIds = [&] {
+    std::set<int16_t> ids;
+    Handle list = GetPortObjectList(canvas->GetPort());
+    const ObjectListHeader* h = ObjectListHeaderOf(list);
+    for (int16_t i = 0; h && i < h->capacity; ++i)
+      if (const ObjectRecord* r = ObjectRecordAt(list, i); r && IsChartObjectKind(int16_t(r->kind))) ids.insert(r->chartId);
+    return ids;
+  };
+  const std::set<int16_t> before = chartIds();
+  bool library = false;
+  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
+    auto* g = static_cast<CChartGallery*>(r.dialog);
+    QTest::qWaitForWindowExposed(g->GetSafeWidget());
+    pwtest::PumpUntilIdle();
+    // The starter designs alone: 基本グラフ off, then the first design.
+    QWidget* basic = g->GetDlgItem(kGalleryBasic);
+    QTest::mouseClick(basic, Qt::LeftButton, {}, QPoint(6, basic->height() / 2));
+    CChartListCtrl* list = g->List();
+    if (list->count() < 1) return IDCANCEL;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    library = g->IsLibraryItemSelected();
+    QTest::mouseClick(qobject_cast<QPushButton*>(g->GetDlgItem(IDOK)), Qt::LeftButton);
+    return IDOK;
+  };
+  ASSERT_TRUE(Choose(kChart, ID_PW_CHART_GALLERY));
+  modal_ = nullptr;
+  ASSERT_TRUE(library) << "a starter design was chosen";
+  EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? std::string() : boxes_[0]);
+  std::set<int16_t> added;
+  for (int16_t id : chartIds())
+    if (!before.count(id)) added.insert(id);
+  ASSERT_EQ(added.size(), 1u) << "one design placed";
+  const int16_t made = *added.begin();
+
+  // The chart's data are the selected cells of the sheet: its ranges, as the sheet's link selects
+  // them, lie in rows 1 to 4 of columns 1 and 2 and reach the block's last row and column.
+  const DocRecord* d = DocRecordOf(GetCanvasDocRecord(canvas));
+  ASSERT_NE(d, nullptr);
+  Handle ranges = GetChartDataRanges(canvas->GetPort(), pwbytes::FromSlot<char*>(d->settingsStore), made, sheetId);
+  ASSERT_NE(ranges, nullptr) << "the placed design reads the sheet";
+  CellRect u{};
+  UnionOfCellRanges(ranges, &u);
+  pwml_DisposeHandle(ranges);
+  EXPECT_GE(u.top, 1);
+  EXPECT_GE(u.left, 1);
+  EXPECT_EQ(u.bottom, 4);
+  EXPECT_EQ(u.right, 2);
+  // The design is rebuilt from them: a chart, no longer an empty one, whose parts are the first
+  // starter's columns, one a cell: four categories of two series.
+  const ObjectRecord* chart = nullptr;
+  Handle page = GetPortObjectList(canvas->GetPort());
+  const ObjectListHeader* h = ObjectListHeaderOf(page);
+  for (int16_t i = 0; h && i < h->capacity && !chart; ++i)
+    if (const ObjectRecord* r = ObjectRecordAt(page, i); r && IsChartObjectKind(int16_t(r->kind)) && r->chartId == made)
+      chart = r;
+  ASSERT_NE(chart, nullptr);
+  EXPECT_EQ(chart->kind, kKindChart);
+  Handle parts = pwbytes::FromSlot<char*>(chart->data);
+  ASSERT_NE(parts, nullptr);
+  const std::string dump = pwtest::DumpObjectList(parts);
+  int columns = 0;
+  for (int point = 1; point <= 4; ++point)
+    for (int series = 1; series <= 2; ++series)
+      if (dump.find("key=(-11," + std::to_string(point) + "," + std::to_string(series) + ")") != std::string::npos)
+        ++columns;
+  EXPECT_EQ(columns, 8) << dump;
+  // Showing the chart's data selects the block again, and no cell beside or below it.
+  grid->ClearSelection();
+  Pump();
+  EXPECT_EQ(canvas->ShowChartData(made, 0, sheetId), 1);
+  ASSERT_TRUE(pwtest::PumpUntil([&] { return grid->IsSelected(2, 4); })) << "the chart's cells are selected again";
+  EXPECT_FALSE(grid->IsSelected(3, 4)) << "no column past the block";
+  EXPECT_FALSE(grid->IsSelected(1, 5)) << "no row past the block";
+  EXPECT_FALSE(grid->IsSelected(4, 2)) << "rows and columns not exchanged";
+  if (const QString shot = qEnvironmentVariable("PW_GALLERY_DESIGN_DATA_SHOT"); !shot.isEmpty()) {
+    Main()->ShowWindow(SW_SHOWMAXIMIZED);
+    for (int i = 0; i < 20; ++i) Pump();
     QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
   }
 }

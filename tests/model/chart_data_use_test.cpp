@@ -13,7 +13,7 @@
 
 namespace {
 
-using Range = std::array<int32_t, 4>;  // left, top, right, bottom
+using Range = std::array<int32_t, 4>;  // top, left, bottom, right
 
 class ChartDataUseTest : public ::testing::Test {
  protected:
@@ -63,10 +63,10 @@ class ChartDataUseTest : public ::testing::Test {
     return out;
   }
 
-  static Handle NewRanges(const std::vector<Range>& ltrb) {
-    Handle h = pwml_NewHandle(int32_t(ltrb.size()) * 16);
-    for (size_t i = 0; i < ltrb.size(); ++i)
-      for (int k = 0; k < 4; ++k) pwbytes::PutU32LE(*h + 16 * i + 4 * k, uint32_t(ltrb[i][size_t(k)]));
+  static Handle NewRanges(const std::vector<Range>& tlbr) {
+    Handle h = pwml_NewHandle(int32_t(tlbr.size()) * 16);
+    for (size_t i = 0; i < tlbr.size(); ++i)
+      for (int k = 0; k < 4; ++k) pwbytes::PutU32LE(*h + 16 * i + 4 * k, uint32_t(tlbr[i][size_t(k)]));
     return h;
   }
 
@@ -77,10 +77,12 @@ class ChartDataUseTest : public ::testing::Test {
   int16_t sheetId_ = 0;
 };
 
-TEST_F(ChartDataUseTest, TheRangesOfRecordOneComeOutLeftTopRightBottom) {
+// The ranges are cell ranges as the sheet's data link selects them: record 1's rectangles as
+// they stand, none turned round (rows 1 to 10 of columns 2 to 4 stay so).
+TEST_F(ChartDataUseTest, TheRangesOfRecordOneComeOutAsTheDataLinkTakesThem) {
   PutRecord1(3, 0, 3, {{1, 2, 10, 4}, {0, 6, 12, 6}, {20, 0, 22, 1}});
   Handle ranges = GetChartDataRanges(nullptr, store_, 3, sheetId_);
-  EXPECT_EQ(RangesOf(ranges), (std::vector<Range>{{2, 1, 4, 10}, {6, 0, 6, 12}, {0, 20, 1, 22}}));
+  EXPECT_EQ(RangesOf(ranges), (std::vector<Range>{{1, 2, 10, 4}, {0, 6, 12, 6}, {20, 0, 22, 1}}));
   pwml_DisposeHandle(ranges);
 }
 
@@ -89,7 +91,7 @@ TEST_F(ChartDataUseTest, AWholeSheetChartGetsTheSheetsCellsInUse) {
   sheet_.PutNumber(7, 3, 6);
   PutRecord1(4, 0x10, 1, {{2, 2, 3, 3}});
   Handle ranges = GetChartDataRanges(nullptr, store_, 4, sheetId_);
-  EXPECT_EQ(RangesOf(ranges), (std::vector<Range>{{0, 0, 3, 7}}));
+  EXPECT_EQ(RangesOf(ranges), (std::vector<Range>{{0, 0, 7, 3}})) << "rows 0 to 7, columns 0 to 3";
   pwml_DisposeHandle(ranges);
   // An empty sheet gives no range at all.
   sheet_.cells.clear();
@@ -118,15 +120,16 @@ TEST_F(ChartDataUseTest, MissingOrShortRecordsGiveNoRanges) {
 TEST_F(ChartDataUseTest, TheSheetMeetsRangesThatHoldOneOfItsCells) {
   sheet_.PutNumber(5, 2, 1);  // row 5, column 2
   struct Case {
-    std::vector<Range> ranges;  // left, top, right, bottom
+    std::vector<Range> ranges;  // top, left, bottom, right
     int16_t meets;
   };
   const Case cases[] = {
-      {{{2, 5, 2, 5}}, 1},
-      {{{0, 0, 1, 9}, {2, 0, 4, 5}}, 1},  // the second one holds it
-      {{{0, 0, 1, 9}}, 0},                // beside it
-      {{{2, 6, 2, 9}}, 0},                // below it
-      {{{4, 9, 2, 5}}, 0},                // turned round: no cells
+      {{{5, 2, 5, 2}}, 1},
+      {{{0, 0, 9, 1}, {0, 2, 5, 4}}, 1},  // the second one holds it
+      {{{0, 0, 9, 1}}, 0},                // beside it
+      {{{6, 2, 9, 2}}, 0},                // below it
+      {{{2, 5, 2, 5}}, 0},                // row 2, column 5: the cell turned round
+      {{{9, 4, 5, 2}}, 0},                // turned round: no cells
       {{}, 0},
   };
   for (const Case& c : cases) {
@@ -134,7 +137,7 @@ TEST_F(ChartDataUseTest, TheSheetMeetsRangesThatHoldOneOfItsCells) {
     EXPECT_EQ(SheetMeetsChartRanges(nullptr, sheetId_, ranges), c.meets) << c.ranges.size();
     pwml_DisposeHandle(ranges);
   }
-  Handle one = NewRanges({{2, 5, 2, 5}});
+  Handle one = NewRanges({{5, 2, 5, 2}});
   EXPECT_EQ(SheetMeetsChartRanges(nullptr, int16_t(sheetId_ + 40), one), 0) << "no such sheet";
   EXPECT_EQ(SheetMeetsChartRanges(nullptr, sheetId_, nullptr), 0);
   pwml_DisposeHandle(one);

@@ -15,6 +15,7 @@
 #include "core/keyed_store.h"
 #include "model/shared_routines.h"
 #include "chart/chart_build.h"
+#include "chart/chart_data_ranges.h"
 #include "chart/chart_engine_services.h"
 #include "chart/chart_generation.h"
 #include "chart/chart_list.h"
@@ -69,10 +70,10 @@ void Put16(std::vector<uint8_t>& r, int32_t at, uint16_t v) {
 
 }  // namespace
 
-bool CellTableUsedRect(Handle table, CellRangeRect* out) {
+bool CellTableUsedRect(Handle table, CellRect* out) {
   int32_t lastRow = -1, lastColumn = -1;
   GetCellTableSize(table, &lastRow, &lastColumn);
-  CellRangeRect u{kNoCellRangeLow, kNoCellRangeLow, -1, -1};
+  CellRect u{kNoCellRangeLow, kNoCellRangeLow, -1, -1};
   bool markInColumn0 = false, markInRow0 = false;
   const bool single = lastRow == 0 || lastColumn == 0;
   CellRecord cell;
@@ -252,9 +253,9 @@ constexpr uint8_t kPictographModeDefault = 179;
 constexpr int32_t kPictographModeByte = 8;
 constexpr int16_t kPictographModeSymbol = 2;
 constexpr int16_t kPictographChartPlain = 1, kPictographChartFrames = 3;
-constexpr uint16_t kChartDataRangesFixed = 0x10;
 constexpr uint16_t kUsedCellMask = 248;
 constexpr int16_t kPairedChartType = 31;
+constexpr int16_t kTableChartType = 37;  // with 31, the types that read no data sheet
 constexpr int16_t kSkipTableOffset = 10000;
 constexpr int16_t kKeepPlacementOffset = 20000;
 constexpr int16_t kChartRecordKeepsCache = 124;
@@ -336,12 +337,15 @@ void RemapChartIds(Handle list, const std::vector<ChartPair>& pairs, int16_t* la
   EndObjectLoop(&loop);
 }
 
+// The whole-sheet bit of the range flags, where the chart layer writes and reads it; a record
+// too short to hold the word is not fixed.
 bool RangesFixed(Handle links, int16_t chartId) {
   if (!links) return false;
   const int32_t block = KeyedStoreFind(links, 0, int16_t(-chartId));
-  uint8_t head[4] = {};
-  if (!block || KeyedStoreGet(links, block, 1, head, sizeof head) != kStatusOK) return false;
-  return (GetU16LE(head + kLinkFlags) & kChartDataRangesFixed) != 0;
+  if (!block || KeyedStoreSize(links, block, 1) < kChartDataRangeFlags + 2) return false;
+  uint8_t head[kChartDataRangeFlags + 2] = {};
+  if (KeyedStoreGet(links, block, 1, head, sizeof head) != kStatusOK) return false;
+  return (GetU16LE(head + kChartDataRangeFlags) & kChartDataWholeSheet) != 0;
 }
 
 // Puts one chart's cell table into a data sheet of the document; false when refused.
@@ -357,7 +361,8 @@ bool PlaceChartData(const LibraryItemData& item, GrafPtr port, Handle doc, Chart
     if (table) pwml_DisposeHandle(table);
     return false;
   }
-  CellRangeRect used{};
+  // Ranges, the used rectangle and the all-data rectangles share the data link's form.
+  CellRect used{};
   const bool anyUsed = CellTableUsedRect(table, &used);
   Handle ranges = nullptr;
   if (RangesFixed(item.dataLinks, pair->oldId) && item.rangesValid && anyUsed) {
@@ -368,11 +373,11 @@ bool PlaceChartData(const LibraryItemData& item, GrafPtr port, Handle doc, Chart
   }
   const int32_t count = ranges ? int32_t(pwml_GetHandleSize(ranges) / 16) : 0;
   auto rangeAt = [&](int32_t i) {
-    CellRangeRect r{};
+    CellRect r{};
     std::memcpy(&r, *ranges + 16 * i, 16);
     return r;
   };
-  CellRangeRect all{};
+  CellRect all{};
   const bool allValid = item.rangesValid && item.allRanges &&
                         pwml_GetHandleSize(item.allRanges) >= Size(16 * (n + 1));
   CellRect source{};
@@ -389,7 +394,7 @@ bool PlaceChartData(const LibraryItemData& item, GrafPtr port, Handle doc, Chart
     GetUsedCellRange(table, kUsedCellMask, &source);
     int32_t minLeft = INT32_MAX, minTop = INT32_MAX, maxBottom = -1, maxRight = -1;
     for (int32_t i = 0; i < count; ++i) {
-      const CellRangeRect r = rangeAt(i);
+      const CellRect r = rangeAt(i);
       minLeft = std::min(minLeft, r.left);
       minTop = std::min(minTop, r.top);
       maxBottom = std::max(maxBottom, r.bottom);
@@ -400,7 +405,7 @@ bool PlaceChartData(const LibraryItemData& item, GrafPtr port, Handle doc, Chart
     bool down = anyUsed && destRow < used.top && source.bottom < maxBottom;
     bool right = anyUsed && destColumn < used.left && source.right < maxRight;
     for (int32_t i = 0; (down || right) && i < count; ++i) {
-      CellRangeRect r = rangeAt(i);
+      CellRect r = rangeAt(i);
       if (down) ++r.top, ++r.bottom;
       if (right) ++r.left, ++r.right;
       std::memcpy(*ranges + 16 * i, &r, 16);
@@ -533,6 +538,11 @@ int16_t PlaceLibraryItem(LibraryItemData* item, GrafPtr port, int32_t h, int32_t
     ChartInfoDocPlace().windowKind = place[1];
     const int16_t type = GetChartTypeOfSettings(settings);
     if (!firstType) firstType = type;
+    // Without the item's own data the chart reads the front sheet's selection, which the
+    // connection to the document's data then takes over; a selection it cannot use leaves the
+    // chart without data.
+    if (!placeData && type != kPairedChartType && type != kTableChartType)
+      (void)BuildChartDataFromSelection(doc, newId, type, 0);
     ChartPair pair;
     pair.oldId = key;
     pair.newId = newId;
@@ -554,7 +564,12 @@ int16_t PlaceLibraryItem(LibraryItemData* item, GrafPtr port, int32_t h, int32_t
   }
 
   if (!MemoryIsLow() && (pairs.empty() || !placeData)) {
-    if (!pairs.empty()) FillChartPlaceholder(port, pairs.front().newId);
+    if (!pairs.empty()) {
+      FillChartPlaceholder(port, pairs.front().newId);
+      // The charts' data blocks came from the front sheet: their objects can be found now, so
+      // that connecting them to the document's data rebuilds them.
+      RefreshChartInfos(changed);
+    }
   } else if (!MemoryIsLow()) {
     if (item->cellTables) {
       for (size_t n = 0; n < pairs.size(); ++n) {

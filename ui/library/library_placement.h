@@ -14,7 +14,7 @@ inline constexpr uint16_t kDataLinkPaired = 0x8000;
 
 // The smallest rectangle of the cells in use; without a heading mark in column 0 (row 0) a
 // rectangle starting there moves one column right (one row down). False for an empty table.
-bool CellTableUsedRect(Handle table, CellRangeRect* out);
+bool CellTableUsedRect(Handle table, CellRect* out);
 
 // Writes the records of the old chart's block of the item's data links into the document's
 // settings store under the new chart id, pointed at the sheet; fields past a record's end are

@@ -114,7 +114,7 @@ int16_t Mixes(GrafPtr port, Handle list, int16_t a, int16_t b, bool c1, int dept
 }
 
 // The ranges the chart draws from: the canvas's answer, else the rectangles of the chart's data
-// record (stored top, left, bottom, right) in range order.
+// record as they stand, in range order.
 Handle ChartRanges(Handle docSettings, int16_t chartId, int16_t sheetId, int32_t block) {
   if (Handle ranges = CanvasGetChartDataRanges(docSettings, chartId, sheetId)) return ranges;
   const int32_t size = KeyedStoreSize(docSettings, block, 1);
@@ -129,11 +129,7 @@ Handle ChartRanges(Handle docSettings, int16_t chartId, int16_t sheetId, int32_t
     ranges = pwml_NewHandle(Size(n) * kRangeBytes);
     for (int32_t i = 0; ranges && i < n; ++i) {
       const char* at = *record + (i == 0 ? kChartDataFirstRect : kChartDataMoreRects + (i - 1) * kRangeBytes);
-      char* out = *ranges + i * kRangeBytes;
-      PutU32LE(out, uint32_t(GetI32LE(at + 4)));
-      PutU32LE(out + 4, uint32_t(GetI32LE(at)));
-      PutU32LE(out + 8, uint32_t(GetI32LE(at + 12)));
-      PutU32LE(out + 12, uint32_t(GetI32LE(at + 8)));
+      std::memcpy(*ranges + i * kRangeBytes, at, kRangeBytes);
     }
   }
   pwml_DisposeHandle(record);
@@ -151,11 +147,11 @@ Handle ChartCellTable(int16_t chartId) {
   const int16_t sheetId = GetI16LE(record1 + kChartDataSheetId);
   if (sheetId < 1) return nullptr;
   Handle ranges = ChartRanges(settings, chartId, sheetId, block);
-  CellRangeRect u{};
+  CellRect u{};
   UnionOfCellRanges(ranges, &u);
   if (ranges) pwml_DisposeHandle(ranges);
   if (u.right < u.left || u.bottom < u.top) return nullptr;
-  return ExtractCellRange(CellRect{u.top, u.left, u.bottom, u.right}, sheetId, 0);
+  return ExtractCellRange(u, sheetId, 0);
 }
 
 void DisposeIf(Handle* h) {
@@ -165,15 +161,15 @@ void DisposeIf(Handle* h) {
 
 }  // namespace
 
-void UnionOfCellRanges(Handle ranges, CellRangeRect* out) {
-  CellRangeRect u{kNoCellRangeLow, kNoCellRangeLow, 0, 0};
+void UnionOfCellRanges(Handle ranges, CellRect* out) {
+  CellRect u{kNoCellRangeLow, kNoCellRangeLow, 0, 0};
   const int32_t n = ranges && *ranges ? int32_t(pwml_GetHandleSize(ranges) / kRangeBytes) : 0;
   for (int32_t i = 0; i < n; ++i) {
     const char* r = *ranges + i * kRangeBytes;
-    u.left = std::min(u.left, GetI32LE(r));
-    u.top = std::min(u.top, GetI32LE(r + 4));
-    u.right = std::max(u.right, GetI32LE(r + 8));
-    u.bottom = std::max(u.bottom, GetI32LE(r + 12));
+    u.top = std::min(u.top, GetI32LE(r));
+    u.left = std::min(u.left, GetI32LE(r + 4));
+    u.bottom = std::max(u.bottom, GetI32LE(r + 8));
+    u.right = std::max(u.right, GetI32LE(r + 12));
   }
   if (out) *out = u;
 }

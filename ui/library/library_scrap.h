@@ -4,6 +4,7 @@
 // template that adds them to a library.
 #include <cstdint>
 
+#include "core/cell_record.h"
 #include "toolbox/pwml.h"
 #include "ui/library/library_stream.h"
 
@@ -43,12 +44,10 @@ struct ChartCollection {
   } pairs[kMaxScrapCharts] = {};
 };
 
-// The smallest rectangle (left column, top row, right column, bottom row) of the handle's 16-byte
-// ranges; (1000000, 1000000, 0, 0) for none.
-struct CellRangeRect {
-  int32_t left, top, right, bottom;
-};
-void UnionOfCellRanges(Handle ranges, CellRangeRect* out);
+// The smallest rectangle of the handle's 16-byte ranges (cell ranges as the data link takes them:
+// top row, left column, bottom row, right column); top and left 1000000, bottom and right 0 for
+// none.
+void UnionOfCellRanges(Handle ranges, CellRect* out);
 
 // The first 16-bit word of record 1, 0 without it.
 int16_t GetChartTypeOfSettings(Handle settings);

@@ -36,7 +36,7 @@ struct LibraryItemData {
   int16_t placedChart = -1;
   int16_t itemOptions[2] = {0, 0};
   int16_t rangesValid = 0;
-  Handle allRanges = nullptr;       // per chart: left column, top row, right column, bottom row
+  Handle allRanges = nullptr;       // per chart: top row, left column, bottom row, right column
   Handle selectedRanges = nullptr;  // same form
   int32_t formatCode = 0;
   // Handles that blocks read from a file refer to by slot (a movie's data in the drawing): a

@@ -181,4 +181,14 @@ PWStatus FakeSheet::SetColumnFormula(int16_t, int32_t column, Handle formula) {
   return kStatusOK;
 }
 
+PWStatus FakeSheet::SelectRanges(int16_t, Handle ranges) {
+  const int32_t n = ranges && *ranges ? int32_t(pwml_GetHandleSize(ranges) / 16) : 0;
+  for (int32_t i = 0; i < n; ++i) {
+    CellRect r{};
+    std::memcpy(&r, *ranges + 16 * i, sizeof r);
+    rangesSelected.push_back(r);
+  }
+  return kStatusOK;
+}
+
 }  // namespace pwfake

@@ -45,7 +45,8 @@ class FakeSheet : public PWDataBridge {
   int32_t GetFirstSelectedRange(CellRect*) override { return 0; }
   int32_t GetNextSelectedRange(CellRect*) override { return 0; }
   PWStatus SelectAllUsedCells(int16_t) override { return kStatusOK; }
-  PWStatus SelectRanges(int16_t, Handle) override { return kStatusOK; }
+  // Keeps each range handed to it, read as the grid's bridge reads a range list.
+  PWStatus SelectRanges(int16_t, Handle ranges) override;
   PWStatus SetCellRecord(int16_t index, int32_t row, int32_t column,
                          const CellRecord& cell) override;
   bool ClearCells(int16_t index, int32_t top, int32_t bottom, int32_t left, int32_t right,
@@ -60,6 +61,7 @@ class FakeSheet : public PWDataBridge {
   std::map<int32_t, Handle> attached;       // column formulas as the sheet holds them
   int32_t writes = 0;
   std::vector<CellRect> extentsSet;
+  std::vector<CellRect> rangesSelected;
   std::map<int32_t, std::string> formulas;  // the bytes of each column's formula
   std::u16string name = u"Data 1";
 

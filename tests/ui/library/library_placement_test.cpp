@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "core/keyed_store.h"
 #include "chart/chart_generation.h"
 #include "core/window_records.h"
+#include "chart/chart_object_info.h"
 #include "chart/chart_settings_store.h"
 #include "data/cell_table.h"
 #include "model/canvas.h"
@@ -131,7 +133,7 @@ TEST_F(LibraryPlacement, ChartsGoOnlyIntoPlainDrawingWindowsAndAtMostFifteen) {
 TEST(LibraryPlacementTable, UsedRectangleOfACellTable) {
   Handle table = NewCellTable();
   ASSERT_NE(table, nullptr);
-  CellRangeRect u{};
+  CellRect u{};
   EXPECT_FALSE(CellTableUsedRect(table, &u));
   CellRecord cell;
   cell.SetNumber(1.5);
@@ -346,64 +348,98 @@ TEST_F(LibraryItemPlacement, APointMovesTheNewObjectsTopLeftThere) {
   EXPECT_EQ(RectText(fresh[2].bounds), "290,380,300,400");
 }
 
+// Where the whole-sheet bit of a chart's data links stands decides whether the ranges are fixed:
+// the word at byte 8 of record 1, as the chart layer keeps it; the word at byte 2 holds other
+// flags. Fixed ranges of an item whose ranges are valid are the table's used rectangle.
+struct FixedRangesCase {
+  const char* name;
+  uint16_t wordAt2, wordAt8;
+  int16_t rangesValid;
+  bool fixed;
+};
+const FixedRangesCase kFixedRangesCases[] = {
+    {"the whole-sheet bit at byte 8", 0, 0x10, 1, true},
+    {"the bit at byte 8 among others", 0x1, 0x30, 1, true},
+    {"the same value at byte 2 only", 0x10, 0, 1, false},
+    {"the bit at byte 8, ranges not valid", 0, 0x10, 0, false},
+};
+
 TEST_F(LibraryItemPlacement, DataGoesIntoAnEmptySheetWithTheLinksUnderTheNewId) {
-  pwfake::FakeSheet sheet(1);
   pwml_SetHandleSize(engine_->doc, kDocSheets + Size(sizeof(SheetEntry)));
   ASSERT_EQ(pwml_MemError(), noErr);
   std::memset(*engine_->doc + kDocSheets, 0, sizeof(SheetEntry));
   DocRecordOf(engine_->doc)->sheetCount = 1;
   SheetEntriesOf(engine_->doc)[0].sheetId = 1;
-  SheetEntriesOf(engine_->doc)[0].dataLink = pwbytes::ToSlot(sheet.link());
-
+  // One item placed once a case, each time into a sheet of its own.
   LibraryItemData item = TwoChartItem();
-  // Chart 1 carries a 2 x 2 table and fixed ranges; chart 2's table is skipped by its marker.
-  Handle table = NewCellTable();
-  CellRecord cell;
-  for (int32_t r = 0; r < 2; ++r)
-    for (int32_t c = 0; c < 2; ++c) {
-      cell.SetNumber(10 * r + c + 1);
-      ASSERT_EQ(SetCellGrowing(table, &cell, r, c), kStatusOK);
-    }
-  Handle tables = NewKeyedStore(kKeyedStoreSparse);
-  KeyedStorePutHandle(tables, 0, 1, table);
-  const uint8_t marker = 1;
-  KeyedStorePut(tables, 0, 2 + 10000, &marker, 1);
-  pwml_DisposeHandle(table);
-  Handle links = NewKeyedStore(kKeyedStoreSparse);
-  KeyedStoreNewBlock(links, 0, kKeyedStoreSparse, -1);
-  uint8_t header[32] = {};
-  pwbytes::PutU16LE(header + 2, 0x10);
-  KeyedStorePut(links, KeyedStoreFind(links, 0, -1), 1, header, sizeof header);
-  item.cellTables = tables;
-  item.dataLinks = links;
-  item.rangesValid = 1;
+  for (const FixedRangesCase& c : kFixedRangesCases) {
+    SCOPED_TRACE(c.name);
+    pwfake::FakeSheet sheet(1);
+    SheetEntriesOf(engine_->doc)[0].dataLink = pwbytes::ToSlot(sheet.link());
+    // Chart 1 carries a table of 3 rows and 2 columns; chart 2's table is skipped by its marker.
+    Handle table = NewCellTable();
+    CellRecord cell;
+    for (int32_t r = 0; r < 3; ++r)
+      for (int32_t col = 0; col < 2; ++col) {
+        cell.SetNumber(10 * r + col + 1);
+        ASSERT_EQ(SetCellGrowing(table, &cell, r, col), kStatusOK);
+      }
+    Handle tables = NewKeyedStore(kKeyedStoreSparse);
+    KeyedStorePutHandle(tables, 0, 1, table);
+    const uint8_t marker = 1;
+    KeyedStorePut(tables, 0, 2 + 10000, &marker, 1);
+    pwml_DisposeHandle(table);
+    Handle links = NewKeyedStore(kKeyedStoreSparse);
+    KeyedStoreNewBlock(links, 0, kKeyedStoreSparse, -1);
+    uint8_t header[32] = {};
+    pwbytes::PutU16LE(header + 2, c.wordAt2);
+    pwbytes::PutU16LE(header + 8, c.wordAt8);
+    KeyedStorePut(links, KeyedStoreFind(links, 0, -1), 1, header, sizeof header);
+    item.cellTables = tables;
+    item.dataLinks = links;
+    item.rangesValid = c.rangesValid;
 
-  int16_t placed = 0, first = 0;
-  NoticeCanvas canvas;
-  ASSERT_EQ(PlaceLibraryItem(&item, port_, -1, -1, &placed, &first, true, true), 1);
-  canvas.Stop();
-  // Only the first chart's cells are placed: the sheet hears of its type once.
-  EXPECT_EQ(gSheetTypes, (std::vector<std::pair<int16_t, int16_t>>{{5, 1}}));
-  // Of the new objects only the rectangle is told: the charts arrive as empty charts.
-  ASSERT_EQ(gNotices.size(), 1u);
-  EXPECT_EQ(gNotices[0].notice, 0);
-  EXPECT_EQ(At(gNotices[0].index)->kind, kKindRect);
-  // The used rectangle moves one row and column in (no heading marks): the cells land at 1, 1.
-  EXPECT_FALSE(sheet.Has(0, 0));
-  ASSERT_TRUE(sheet.Has(1, 1));
-  EXPECT_EQ(sheet.NumberAt(1, 1), 1);
-  EXPECT_EQ(sheet.NumberAt(2, 2), 12);
-  Handle doc = GetDocSettingsStore();
-  const int32_t block = KeyedStoreFind(doc, 0, int16_t(-first));
-  ASSERT_NE(block, 0);
-  const Bytes h = RecordOf(doc, block, 1);
-  ASSERT_EQ(h.size(), 32u);
-  EXPECT_EQ(pwbytes::GetI16LE(&h[10]), 1);
-  EXPECT_EQ(pwbytes::GetU16LE(&h[2]) & 1, 1);
+    int16_t placed = 0, first = 0;
+    NoticeCanvas canvas;
+    ASSERT_EQ(PlaceLibraryItem(&item, port_, -1, -1, &placed, &first, true, true), 1);
+    canvas.Stop();
+    // Only the first chart's cells are placed: the sheet hears of its type once.
+    EXPECT_EQ(gSheetTypes, (std::vector<std::pair<int16_t, int16_t>>{{5, 1}}));
+    // Of the new objects only the rectangle is told: the charts arrive as empty charts.
+    ASSERT_EQ(gNotices.size(), 1u);
+    EXPECT_EQ(gNotices[0].notice, 0);
+    EXPECT_EQ(At(gNotices[0].index)->kind, kKindRect);
+    if (c.fixed) {
+      // The used rectangle moves one row and column in (no heading marks): the cells land at
+      // 1, 1, and that rectangle, rows 1 to 3 of columns 1 and 2, is the one range the sheet is
+      // given, in the order its link reads.
+      EXPECT_FALSE(sheet.Has(0, 0));
+      ASSERT_TRUE(sheet.Has(1, 1));
+      EXPECT_EQ(sheet.NumberAt(1, 1), 1);
+      EXPECT_EQ(sheet.NumberAt(3, 2), 22);
+      ASSERT_EQ(sheet.rangesSelected.size(), 1u);
+      const CellRect r = sheet.rangesSelected[0];
+      EXPECT_EQ((std::vector<int32_t>{r.top, r.left, r.bottom, r.right}), (std::vector<int32_t>{1, 1, 3, 2}));
+    } else {
+      // Without fixed ranges and without ranges of its own the table lands at the origin.
+      ASSERT_TRUE(sheet.Has(0, 0));
+      EXPECT_EQ(sheet.NumberAt(0, 0), 1);
+      EXPECT_EQ(sheet.NumberAt(2, 1), 22);
+      EXPECT_TRUE(sheet.rangesSelected.empty());
+    }
+    Handle doc = GetDocSettingsStore();
+    const int32_t block = KeyedStoreFind(doc, 0, int16_t(-first));
+    ASSERT_NE(block, 0);
+    const Bytes h = RecordOf(doc, block, 1);
+    ASSERT_EQ(h.size(), 32u);
+    EXPECT_EQ(pwbytes::GetI16LE(&h[10]), 1);
+    EXPECT_EQ(pwbytes::GetU16LE(&h[2]) & 1, 1);
+    EXPECT_EQ(pwbytes::GetU16LE(&h[8]), c.wordAt8) << "the range flags travel as they are";
+    pwml_DisposeHandle(tables);
+    pwml_DisposeHandle(links);
+  }
   SheetEntriesOf(engine_->doc)[0].dataLink = 0;
   DocRecordOf(engine_->doc)->sheetCount = 0;
-  pwml_DisposeHandle(tables);
-  pwml_DisposeHandle(links);
 }
 
 TEST_F(LibraryItemPlacement, ADropTrackedWithoutMovingAddsNothing) {
@@ -444,6 +480,43 @@ TEST_F(LibraryItemPlacement, AOneChartItemIsThePlacedChartAndMeetsTheDocumentsDa
   EXPECT_EQ(gSelection.a, 1);
   EXPECT_EQ(gSelection.flag, 0);
   EXPECT_EQ(gSelection.b, 1);
+}
+
+// A chart placed without the item's own data takes its data block from the front sheet's
+// selection (types 31 and 37 read none), and its object can be found by its new id, so that
+// connecting it to the document's data rebuilds it; with the item's own data the sheet's
+// selection is not read.
+TEST_F(LibraryItemPlacement, AChartWithoutItsOwnDataReadsTheFrontSheetsSelection) {
+  struct Case {
+    int16_t type;
+    bool placeData;
+    bool readsSelection;
+  } const cases[] = {{5, false, true}, {31, false, false}, {37, false, false}, {5, true, false}};
+  int16_t oldId = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << (c.placeData ? ", own data" : ""));
+    DeselectAllObjects(port_, list_);
+    AddChartObject(++oldId, c.type);
+    DisposeSelectionScrap(&scrap_);
+    ASSERT_EQ(BuildSelectionScrap(port_, &scrap_, 1, nullptr, 13), 1);
+    LibraryItemData item;
+    item.charts = scrap_.charts;
+    item.elements = scrap_.elements;
+    engine_->dataBuilds.clear();
+    int16_t placed = -1, first = 0;
+    ASSERT_EQ(PlaceLibraryItem(&item, port_, -1, -1, &placed, &first, c.placeData, false), 1);
+    ASSERT_GT(first, 0);
+    const bool asked = std::find_if(engine_->dataBuilds.begin(), engine_->dataBuilds.end(), [&](const auto& b) {
+                         return b.first == first && b.second == 0;
+                       }) != engine_->dataBuilds.end();
+    EXPECT_EQ(asked, c.readsSelection);
+    if (c.readsSelection) {
+      EXPECT_NE(KeyedStoreFind(GetDocSettingsStore(), 0, int16_t(-first)), 0) << "the chart has a data block";
+      ChartObjectInfo info{};
+      EXPECT_NE(GetChartObjectInfo(first, &info), 0) << "its object is found by the new id";
+      EXPECT_EQ(info.index, placed);
+    }
+  }
 }
 
 TEST_F(LibraryItemPlacement, RefusedItemsLeaveThePageAlone) {

@@ -51,20 +51,22 @@ TEST(LibraryScrapTables, FamilyTableRangesAndChartType) {
   EXPECT_EQ(kChartFamilyOfType[30], 17);
   EXPECT_EQ(kChartFamilyOfType[76], 4);
 
-  CellRangeRect u{};
+  CellRect u{};
   UnionOfCellRanges(nullptr, &u);
   EXPECT_EQ(u.left, 1000000);
   EXPECT_EQ(u.top, 1000000);
   EXPECT_EQ(u.right, 0);
   EXPECT_EQ(u.bottom, 0);
+  // Two ranges as the data link takes them (top, left, bottom, right): rows 3 to 5 of columns 10
+  // to 12, and rows 1 to 4 of columns 11 to 20.
   Handle ranges = pwml_NewHandle(32);
   const int32_t values[8] = {3, 10, 5, 12, 1, 11, 4, 20};
   for (int i = 0; i < 8; ++i) pwbytes::PutU32LE(*ranges + 4 * i, uint32_t(values[i]));
   UnionOfCellRanges(ranges, &u);
-  EXPECT_EQ(u.left, 1);
-  EXPECT_EQ(u.top, 10);
-  EXPECT_EQ(u.right, 5);
-  EXPECT_EQ(u.bottom, 20);
+  EXPECT_EQ(u.top, 1);
+  EXPECT_EQ(u.left, 10);
+  EXPECT_EQ(u.bottom, 5);
+  EXPECT_EQ(u.right, 20);
   pwml_DisposeHandle(ranges);
 
   Handle settings = NewKeyedStore(kKeyedStoreSparse);
