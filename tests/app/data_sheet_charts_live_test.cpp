@@ -54,13 +54,6 @@ class DataSheetChartsLive : public StartedProgramMenus {
     return grid_ && grid_->m_CUGTopHdg && grid_->m_CUGTopHdg->GetWidget() && grid_->m_CUGGrid &&
            grid_->m_CUGGrid->GetWidget();
   }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      Pump();
-    }
-  }
   // A click on the column's heading selects the whole column, as a person does.
   void SelectColumn(int col) {
     grid_->SetLeftCol(std::max(0, col - 1));

@@ -57,13 +57,6 @@ class DataSortLive : public StartedProgramMenus {
     }
     return grid_ && grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget();
   }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      Pump();
-    }
-  }
   QWidget* CellsWidget() { return grid_->m_CUGGrid->GetWidget(); }
   QPoint CellPoint(int col, int32_t row) {
     RECT r{};

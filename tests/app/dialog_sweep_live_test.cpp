@@ -345,7 +345,7 @@ class DialogSweepLive : public StartedProgramMenus {
       const size_t before = sweep_.dialogs.size(), boxesBefore = boxes_.size();
       const QWidgetList shown = ShownWindows();
       if (!Choose(item.top, item.id, item.sub)) sweep_.faults.push_back("grey when chosen: " + item.text.toStdString());
-      Pump();
+      Settle();
       if (sweep_.dialogs.size() == before) {
         // A dialog that runs beside the document, or a question asked first.
         for (QWidget* w : ShownWindows()) {
@@ -358,7 +358,7 @@ class DialogSweepLive : public StartedProgramMenus {
           check.Walk(w, w);
           Shot(name, w);
           w->close();
-          Pump();
+          Settle();
         }
         for (size_t i = boxesBefore; i < boxes_.size(); ++i) {
           sweep_.dialogs.push_back("message " + boxes_[i]);
@@ -403,18 +403,11 @@ class DialogSweepLive : public StartedProgramMenus {
     }
     modal_ = nullptr;
   }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      Pump();
-    }
-  }
   void RightClick(QPoint at) {
     QWidget* widget = Wnd()->GetWidget();
     QTest::mouseMove(widget, at);
     QTest::mouseClick(widget, Qt::RightButton, Qt::NoModifier, at);
-    Pump();
+    Settle();
   }
   // The window point of a page point in points.
   QPoint AtPoints(int32_t v, int32_t h) {

@@ -50,7 +50,7 @@ class FileDialogFolderLive : public pwtest::StartedProgramMenus {
       return IDCANCEL;
     };
     EXPECT_TRUE(Choose(QStringLiteral("ファイル"), id, sub)) << id;
-    Pump();
+    Settle();
     modal_ = nullptr;
     return folder;
   }
@@ -73,7 +73,7 @@ TEST_F(FileDialogFolderLive, OpenStartsInItsStoredFolderSaveAsWhereTheDocumentIs
   EXPECT_EQ(FolderOf(ID_FILE_SAVE_AS), QDir(dir_.path()).absolutePath());
   // A new document has no folder yet: the user's documents.
   ASSERT_TRUE(Choose(QStringLiteral("ファイル"), ID_FILE_NEW));
-  Pump();
+  Settle();
   EXPECT_EQ(FolderOf(ID_FILE_SAVE_AS), Documents());
 
   // No export yet: the export dialog opens in the user's documents, not the working folder.

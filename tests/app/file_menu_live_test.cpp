@@ -106,7 +106,8 @@ class FileMenu : public ::testing::Test {
     return started;
   }
   void Exit() { pwtest::ExitProgram(app_); }
-  void Pump() { pwtest::PumpProgramLoop(); }
+  // A step's end: what it set going (posted messages, deferred deletions) has run.
+  void Pump() { pwtest::PumpUntilIdle(); }
 
   CMainFrame* Main() const { return app_ ? app_->GetMainFrame() : nullptr; }
   bool MainFrameLives() const { return app_ && Main() && pwmessages::IsWindow(Main()->m_hWnd); }

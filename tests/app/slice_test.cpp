@@ -649,8 +649,8 @@ class SliceWindow : public ::testing::Test {
   }
   // The main frame closed as its close box closes it, then the exit.
   void Exit() { pwtest::ExitProgram(app_); }
-  // The loop's turns: the posted messages, the frames' deferred deletions.
-  void Pump() { pwtest::PumpProgramLoop(); }
+  // A step's end: what it set going (posted messages, deferred deletions) has run.
+  void Pump() { pwtest::PumpUntilIdle(); }
 
   ProgramFonts fonts_;
   pwtest::ProgramStartScope start_;
