@@ -283,6 +283,7 @@ TEST_F(LayoutListLive, LayoutsAreMadeRenamedInPlaceDeletedAndAppliedFromTheList)
   answer_ = IDYES;
   boxes_.clear();
   QTest::keyClick(list, Qt::Key_Delete);
+  ASSERT_TRUE(WaitFor([&] { return !boxes_.empty() && list->count() == before + 2; }));
   Settle();
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_TRUE(boxes_[0].startsWith(QStringLiteral("レイアウト 新規レイアウト")));

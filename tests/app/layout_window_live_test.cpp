@@ -57,8 +57,8 @@ TEST_F(LayoutWindowLive, TheChartDocumentsListThenTheBlankViewAfterTheLastClose)
   EXPECT_TRUE(pwprofile::GetClassesRootString(type + QStringLiteral("\\DefaultIcon")).endsWith(QStringLiteral("/Quillon.dll,0")));
 
   ASSERT_TRUE(Choose(kFile, kCmdFileClose));
+  ASSERT_TRUE(WaitFor([this] { return app_->CountDocuments() == 0; }));
   Settle();
-  ASSERT_EQ(app_->CountDocuments(), 0);
   EXPECT_EQ(GetLayoutWindow(), window) << "the window outlives the chart documents";
   ASSERT_NE(window->GetActiveView(), nullptr);
   EXPECT_TRUE(window->GetActiveView()->IsKindOf(RUNTIME_CLASS(CLytBlankView)));
@@ -86,8 +86,8 @@ TEST_F(LayoutWindowLive, TheChartDocumentsListThenTheBlankViewAfterTheLastClose)
 
   // The close box hides the window; "Visible" waits for the main window's close.
   window->Widget()->close();
+  EXPECT_TRUE(WaitFor([window] { return !window->Widget()->isVisible(); }));
   Settle();
-  EXPECT_FALSE(window->Widget()->isVisible());
   EXPECT_FALSE(StateOf(kView, kCmdLayoutWindow).checked);
 }
 

@@ -264,6 +264,7 @@ TEST_F(FrameCommandsLive, WithNoPdfViewerHelpSaysSoAndNamesTheGuide) {
   page->setFocus();
   ASSERT_TRUE(QTest::qWaitForWindowActive(page->window(), pwtest::kLiveDeadlineMs));
   QTest::keyClick(page, Qt::Key_F1);
+  ASSERT_TRUE(WaitFor([this] { return boxes_.size() >= 2; }));
   Settle();
   ASSERT_EQ(boxes_.size(), 2u);
   EXPECT_EQ(boxes_[1], expected);
@@ -352,8 +353,8 @@ TEST_F(FrameCommandsLive, DataWindowsGoBesideTiledChildrenAndStepInACascade) {
   for (int i = 0; i < 2; ++i) {
     // The document bar's data button.
     if (!FrameOf(i)->IsDataShown()) pwmessages::SendMessage(FrameOf(i)->m_hWnd, WM_COMMAND, kCommandToggleData, 0);
+    ASSERT_TRUE(WaitFor([&] { return FrameOf(i)->IsDataShown(); }));
     Settle();
-    ASSERT_TRUE(FrameOf(i)->IsDataShown());
   }
   QMdiArea* area = Main()->GetMdiArea();
   ASSERT_TRUE(Choose(kWindow, 57652));

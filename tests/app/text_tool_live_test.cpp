@@ -56,8 +56,8 @@ class TextToolLive : public pwtest::StartedProgramMenus {
     ASSERT_NE(button, nullptr) << tool;
     app_->RunIdle();
     QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return bar->GetCurrentTool() == tool; })) << tool;
     Settle();
-    ASSERT_EQ(bar->GetCurrentTool(), tool);
   }
   // A press and, while the canvas tracks it, the release at the same point.
   void ClickPage(QPoint at) {
@@ -177,6 +177,7 @@ TEST_F(TextToolLive, TheCursorTurnsIntoTheHandOverALinkOfAText) {
     // The cursor is asked before each move is tested, so a person's next small move shows it.
     QTest::mouseMove(widget, s.at);
     QTest::mouseMove(widget, s.at + QPoint(1, 0));
+    WaitFor([&] { return (Wnd()->overHandle_ != FALSE) == s.hand; });
     Settle();
     EXPECT_EQ(Wnd()->overHandle_ != FALSE, s.hand) << s.at.x() << "," << s.at.y();
     EXPECT_EQ(widget->cursor().shape() == Qt::BitmapCursor, s.hand) << "the handle cursor at " << s.at.y();

@@ -523,11 +523,9 @@ TEST_F(ViewCommandsLive, BarTogglesReachTheBarsAndScrolledRulersMoveBack) {
   ASSERT_TRUE(palette && palette->IsWindow());
   const BOOL shown = palette->IsWindowVisible();
   pwmessages::SendMessage(child_->m_hWnd, WM_COMMAND, 32930, 0);
-  Settle();
-  EXPECT_NE(palette->IsWindowVisible(), shown);
+  EXPECT_TRUE(WaitFor([&] { return palette->IsWindowVisible() != shown; }));
   pwmessages::SendMessage(child_->m_hWnd, WM_COMMAND, 32930, 0);
-  Settle();
-  EXPECT_EQ(palette->IsWindowVisible(), shown);
+  EXPECT_TRUE(WaitFor([&] { return palette->IsWindowVisible() == shown; }));
 
   QWidget* vert = view_->GetVertRuler()->GetWidget();
   QWidget* horz = view_->GetHorzRuler()->GetWidget();
