@@ -97,15 +97,14 @@ TEST_F(ChartBarLive, TheMenuButtonNamesSwitchesAndRenamesTheCanvas) {
   const QStringList title = WorkPopup([&] { QTest::mouseClick(button, Qt::RightButton, {}, QPoint(10, 8)); },
                                       [](QAction* a) { return PWContextMenu::CommandOf(a) == ID_PWMENUBUTTON_EDITTITLE; });
   EXPECT_EQ(title.size(), 1);
+  ASSERT_TRUE(WaitFor([button] { return button->GetTitleEdit() && button->GetTitleEdit()->isVisible(); }));
   Settle();
   CMenuEdit* edit = button->GetTitleEdit();
-  ASSERT_NE(edit, nullptr);
-  ASSERT_TRUE(edit->isVisible());
   EXPECT_EQ(edit->selectedText(), added);
   QTest::keyClicks(edit, QStringLiteral("Results"));
   QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_TRUE(WaitFor([edit] { return !edit->isVisible(); }));
   Settle();
-  EXPECT_FALSE(edit->isVisible());
   EXPECT_EQ(view_->GetCanvasBag(count)->name, QStringLiteral("Results"));
   EXPECT_EQ(button->text(), QStringLiteral("Results"));
   const QStringList renamed = WorkPopup([&] { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 8)); },

@@ -230,8 +230,8 @@ TEST_F(LytEditViewLive, CtrlEOnTheListEditsTheClickedLayout) {
       if (apply->GetItemDrawing(i) == Drawing(id)) row = i;
     ASSERT_GE(row, 0);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    ASSERT_TRUE(WaitFor([&] { return apply->GetCurrentId() == id; }));
     Settle();
-    ASSERT_EQ(apply->GetCurrentId(), id);
     // The layout bar's buttons follow the list's enabling at idle time.
     CToolBar* layoutBar = window_->GetBar(0);
     QAction* editButton = layoutBar->GetButtonAction(layoutBar->CommandToIndex(32778));
@@ -253,6 +253,7 @@ TEST_F(LytEditViewLive, CtrlEOnTheListEditsTheClickedLayout) {
         window_->Widget()->grab().save(dir + QStringLiteral("/lyt_edit_by_ctrl_e.png"));
     }
     QTest::keyClick(edit_->GetClientWidget(), Qt::Key_W, Qt::ControlModifier);
+    WaitFor([&] { return window_->GetActiveView() == apply && list->isVisible(); });
     Settle();
     EXPECT_EQ(window_->GetActiveView(), apply) << "Ctrl+W ends the editing";
     EXPECT_TRUE(list->isVisible());
@@ -263,6 +264,7 @@ TEST_F(LytEditViewLive, CtrlEOnTheListEditsTheClickedLayout) {
   ASSERT_NE(button, nullptr);
   const int before = list->count();
   QTest::mouseClick(bar->GetToolBar()->widgetForAction(button), Qt::LeftButton);
+  WaitFor([&] { return list->count() == before + 1 && window_->GetActiveView() == edit_; });
   Settle();
   EXPECT_EQ(list->count(), before + 1);
   EXPECT_EQ(window_->GetActiveView(), edit_);
@@ -283,17 +285,18 @@ TEST_F(LytEditViewLive, TheZoomButtonAndAClickZoomTheLayout) {
   ASSERT_NE(zoom, nullptr);
   QWidget* button = bar->GetToolBar()->widgetForAction(zoom);
   QTest::mouseClick(button, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([] { return CLytEditView::GetZoomMode() == 1; }));
   Settle();
-  ASSERT_EQ(CLytEditView::GetZoomMode(), 1);
   EXPECT_TRUE(zoom->isChecked()) << "the button shows the mode";
   QTest::mouseClick(edit_->GetClientWidget(), Qt::LeftButton, {}, QPoint(100, 100));
+  WaitFor([this] { return edit_->GetZoomFactor() == 1.5; });
   Settle();
   EXPECT_DOUBLE_EQ(edit_->GetZoomFactor(), 1.5);
   EXPECT_EQ(bar->GetZoomField()->text(), QStringLiteral("150%"));
   EXPECT_EQ(edit_->GetPlaceholderTool(), 0);
   QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_TRUE(WaitFor([] { return CLytEditView::GetZoomMode() == 0; }));
   Settle();
-  EXPECT_EQ(CLytEditView::GetZoomMode(), 0);
   EXPECT_FALSE(zoom->isChecked());
 }
 

@@ -188,6 +188,7 @@ TEST_F(NavigatorSlidesLive, TheMenuPastesTextAsANewDataSheetAndColourSetsByTheIt
       // ... but the key still pastes one, after its question.
       Tree()->setCurrentItem(c.item);
       QTest::keyClick(Tree(), Qt::Key_V, Qt::ControlModifier);
+      ASSERT_TRUE(WaitFor([this] { return !boxes_.empty(); }));
       Settle();
       ASSERT_EQ(boxes_.size(), 1u);
       EXPECT_EQ(QString::fromStdString(boxes_[0]), Res(c.question));
@@ -223,6 +224,7 @@ TEST_F(NavigatorSlidesLive, DeleteBeepsOnTheFixedItemsAndChangesNothing) {
     const size_t before = beeps.size();
     QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Centre(item));
     QTest::keyClick(Tree(), Qt::Key_Delete);
+    ASSERT_TRUE(WaitFor([&] { return beeps.size() > before; }));
     Settle();
     ASSERT_EQ(beeps.size(), before + 1);
     EXPECT_EQ(beeps.back(), UINT(MB_ICONERROR));
@@ -448,6 +450,7 @@ TEST_F(NavigatorSlidesLive, ShowingASlideChangesNothingAndTheTreeShowsTheShownOn
     // The first click selects; the double-click opens.
     QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(Tree()->viewport(), Qt::LeftButton, {}, at);
+    WaitFor([&] { return view_->GetCurrentCanvasIndex() == index; });
     Settle();
     EXPECT_EQ(view_->GetCurrentCanvasIndex(), index);
     EXPECT_EQ(Tree()->currentItem(), slides[size_t(index)]) << index;
@@ -486,8 +489,8 @@ TEST_F(NavigatorSlidesLive, AClickShowsTheSlideAndRenameRenamesTheCanvas) {
   ASSERT_GE(slides.size(), 2u);
   for (int index : {1, 0}) {
     QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Centre(slides[size_t(index)]));
+    EXPECT_TRUE(WaitFor([&] { return view_->GetCurrentCanvasIndex() == index; })) << "a click on canvas " << index + 1;
     Settle();
-    EXPECT_EQ(view_->GetCurrentCanvasIndex(), index) << "a click on canvas " << index + 1;
   }
   EXPECT_FALSE(doc_->IsModified());
   // Rename canvas 2 from the keyboard.
@@ -495,8 +498,8 @@ TEST_F(NavigatorSlidesLive, AClickShowsTheSlideAndRenameRenamesTheCanvas) {
   QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Centre(slides[1]));
   Settle();
   QTest::keyClick(Tree(), Qt::Key_F2);
+  ASSERT_TRUE(WaitFor([this] { return Tree()->IsEditingLabel(); }));
   Settle();
-  ASSERT_TRUE(Tree()->IsEditingLabel());
   QWidget* editor = Tree()->LabelEditor();
   ASSERT_NE(editor, nullptr);
   QTest::keySequence(editor, QKeySequence::SelectAll);
