@@ -259,6 +259,7 @@ TEST_F(AxisUndoLive, UndoGivesTheAxisBackWhenASeriesWasPicked) {
   bool found = false;
   for (int y = 4; y <= 5 && !found; ++y)
     for (int x = 2; x <= 14 && !found; ++x) {
+      // Each click must not make a double click with the last one: the time is what is waited for.
       QTest::qWait(QApplication::doubleClickInterval() + 50);
       QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {},
                         At(LPoint{b.top + (b.bottom - b.top) * y / 7, b.left + (b.right - b.left) * x / 16}));

@@ -43,6 +43,7 @@ class DataSortLive : public StartedProgramMenus {
   bool Start() {
     if (!StartWithSample()) return false;
     child_->ShowDataWindow(TRUE);
+    WaitFor([this] { return child_->GetDataWindow() && child_->GetDataWindow()->IsWindowVisible(); });
     Settle();
     DataWind* data = child_->GetDataWindow();
     grid_ = data ? data->GetGridCtl() : nullptr;

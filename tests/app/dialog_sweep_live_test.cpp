@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSlider>
@@ -357,7 +358,9 @@ class DialogSweepLive : public StartedProgramMenus {
           check.Text(QStringLiteral("caption"), QString(w->windowTitle()).remove(doc_->GetTitle()));
           check.Walk(w, w);
           Shot(name, w);
+          QPointer<QWidget> closing(w);
           w->close();
+          WaitFor([&] { return !closing || !closing->isVisible(); });
           Settle();
         }
         for (size_t i = boxesBefore; i < boxes_.size(); ++i) {
@@ -464,6 +467,7 @@ TEST_F(DialogSweepLive, RightClickOnTheChart) {
 TEST_F(DialogSweepLive, DataMenuOfTheDataWindow) {
   ASSERT_TRUE(StartWithSample());
   child_->ShowDataWindow(TRUE);
+  WaitFor([this] { return child_->GetDataWindow() && child_->GetDataWindow()->IsWindowVisible(); });
   Settle();
   DataWind* data = child_->GetDataWindow();
   ASSERT_NE(data, nullptr);
