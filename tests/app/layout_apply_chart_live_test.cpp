@@ -148,8 +148,8 @@ TEST_F(LayoutApplyChartLive, ATitleLayoutMovesThe3DChartWholeAndCtrlZBringsThePa
   const int before = list->count();
   ChooseFromMenu(list, std::max(0, list->count() - 1), QStringLiteral("新規作成(&N)"));
   ShowLayoutView(TRUE);
+  ASSERT_TRUE(WaitFor([&] { return list->count() == before + 1; }));
   Settle();
-  ASSERT_EQ(list->count(), before + 1);
   Handle drawing = view->GetItemDrawing(before);
   const int16_t layoutId = WindowRecordOf(drawing)->pageId;
   SetLayoutPageName(doc_->GetDocRecord(), layoutId, QStringLiteral("Title"));
@@ -232,6 +232,7 @@ TEST_F(LayoutApplyChartLive, ATitleLayoutMovesThe3DChartWholeAndCtrlZBringsThePa
   EXPECT_EQ(LinkLayoutIdOfSlide(), 0) << "the slide is again never laid out";
   // Ctrl+Y puts the layout back, the chart whole.
   QTest::keyClick(Wnd()->GetWidget(), Qt::Key_Y, Qt::ControlModifier);
+  WaitFor([&] { return PageState() == applied; });
   Settle();
   EXPECT_EQ(PageState(), applied);
   EXPECT_EQ(LinkLayoutIdOfSlide(), layoutId);

@@ -225,14 +225,15 @@ TEST_F(FrameCommandsLive, HelpOpensTheUsersGuideOfTheProgramFolder) {
   page->setFocus();
   ASSERT_TRUE(QTest::qWaitForWindowActive(page->window(), pwtest::kLiveDeadlineMs));
   QTest::keyClick(page, Qt::Key_F1);
+  WaitFor([&] { return launched_.size() >= 2; });
   Settle();
   EXPECT_EQ(launched_, (std::vector<QString>{guide, guide}));
   EXPECT_TRUE(boxes_.empty());
 
   // Shift+F1 asks for the next click's help; Escape leaves without any help opened.
   QTest::keyClick(page, Qt::Key_F1, Qt::ShiftModifier);
+  EXPECT_TRUE(WaitFor([] { return QWhatsThis::inWhatsThisMode(); }));
   Settle();
-  EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
   QWhatsThis::leaveWhatsThisMode();
   EXPECT_EQ(launched_.size(), 2u);
 }

@@ -804,8 +804,8 @@ TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {
   // The program ends as its close box ends it: the document and its frame closed, then the exit.
   const HWND main = app_->m_pMainWnd->m_hWnd;
   pwmessages::SendMessage(main, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(pwtest::PumpUntil([main] { return !pwmessages::IsWindow(main); }));
   Pump();
-  EXPECT_FALSE(pwmessages::IsWindow(main));
   EXPECT_EQ(app_->CountDocuments(), 0);
   EXPECT_EQ(app_->ExitInstance(), 0);
   EXPECT_EQ(GetPWVars(), nullptr);
