@@ -72,7 +72,9 @@ TEST_F(FileDialogFolderLive, OpenStartsInItsStoredFolderSaveAsWhereTheDocumentIs
   // Save As proposes the document's own name: it opens in the document's folder.
   EXPECT_EQ(FolderOf(ID_FILE_SAVE_AS), QDir(dir_.path()).absolutePath());
   // A new document has no folder yet: the user's documents.
+  const int documents = DocumentCount();
   ASSERT_TRUE(Choose(QStringLiteral("ファイル"), ID_FILE_NEW));
+  ASSERT_TRUE(WaitFor([&] { return DocumentCount() > documents; }));
   Settle();
   EXPECT_EQ(FolderOf(ID_FILE_SAVE_AS), Documents());
 

@@ -83,7 +83,8 @@ class InsertImageLive : public pwtest::StartedProgramMenus {
       if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
     });
     watchdog.start(25000);
-    const bool worked = WorkFileDialog("CImportDlg", work, [this] { return Choose(QStringLiteral("挿入"), kCmdInsertImage); });
+    const bool worked =
+        WorkFileDialog("CImportDlg", work, [this] { return Choose(QStringLiteral("挿入"), kCmdInsertImage); });
     Settle();
     return worked;
   }

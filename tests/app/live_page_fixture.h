@@ -1,7 +1,8 @@
 #pragma once
 // A document's page window in a test frame, taking real Qt input: the sample opened from a file or
-// a new document through the chart template, the loop's turns, page points and window pixels. No
-// program is started here (the frame is a test's); the steps are the started program's fixture's.
+// a new document through the chart template, the waits for the loop, page points and window
+// pixels. No program is started here (the frame is a test's); the steps are the started program's
+// fixture's.
 #include <optional>
 #include <utility>
 

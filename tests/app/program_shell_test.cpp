@@ -106,7 +106,7 @@ class StartedShell : public ::testing::Test {
   QMainWindow* Window() { return Frame()->Window(); }
   int Documents() { return app_->m_pMainDocTemplate ? app_->m_pMainDocTemplate->GetDocumentCount() : 0; }
 
-  // A key pressed on the main window's focus, and the loop's turns after it.
+  // A key pressed on the main window's focus, and the loop run until idle after it.
   void Press(const QKeySequence& key) {
     const QKeyCombination k = key[0];
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Window();

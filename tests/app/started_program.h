@@ -1,7 +1,7 @@
 #pragma once
 // The program run as main() runs it, for the tests that start it inside a ProgramStartScope: the
-// start (every live test's, with its arguments), the loop's turns, a new document through the
-// frame's New button, and the exit through the close box.
+// start (every live test's, with its arguments), the loop run until idle, a new document through
+// the frame's New button, and the exit through the close box.
 #include <functional>
 #include <memory>
 
