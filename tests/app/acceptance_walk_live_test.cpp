@@ -140,7 +140,7 @@ class AcceptanceWalk : public pwtest::LiveProgramTest {
     const QString out = qEnvironmentVariable("PW_ACCEPT_OUT");
     if (out.isEmpty()) return;
     QDir().mkpath(out);
-    Settle(5);
+    Settle();
     QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(out).filePath(QStringLiteral("%1.png").arg(step)));
   }
 
@@ -165,20 +165,20 @@ class AcceptanceWalk : public pwtest::LiveProgramTest {
   void TypeDownColumn(int col, int32_t row, const std::vector<QString>& texts) {
     QWidget* area = grid_->m_CUGGrid->GetWidget();
     QTest::mouseClick(area, Qt::LeftButton, Qt::NoModifier, CellCentre(col, row));
-    Settle(3);
+    Settle();
     pwtest::PumpUntil([&] { return (grid_->GetCurrentCol()) == (col) && (grid_->GetCurrentRow()) == (row); });
     ASSERT_EQ(grid_->GetCurrentCol(), col);
     ASSERT_EQ(grid_->GetCurrentRow(), row);
     for (const QString& text : texts) {
       QTest::keyClick(area, text.at(0).toLatin1());
-      Settle(3);
+      Settle();
       pwtest::PumpUntil([&] { return (grid_->m_editInProgress); });
       ASSERT_TRUE(grid_->m_editInProgress) << text.toStdString();
       QLineEdit* line = grid_->m_CUGEdit->GetLineEdit();
       ASSERT_NE(line, nullptr);
       if (text.size() > 1) QTest::keyClicks(line, text.mid(1));
       QTest::keyClick(line, Qt::Key_Return);
-      Settle(3);
+      Settle();
       pwtest::PumpUntil([&] { return !(grid_->m_editInProgress); });
       ASSERT_FALSE(grid_->m_editInProgress) << text.toStdString();
     }
@@ -393,13 +393,13 @@ class AcceptanceWalk : public pwtest::LiveProgramTest {
   void DragOverCells(int c0, int32_t r0, int c1, int32_t r1) {
     QWidget* area = grid_->m_CUGGrid->GetWidget();
     QTest::mousePress(area, Qt::LeftButton, Qt::NoModifier, CellCentre(c0, r0));
-    Settle(3);
+    Settle();
     QTest::mouseMove(area, (CellCentre(c0, r0) + CellCentre(c1, r1)) / 2);
-    Settle(3);
+    Settle();
     QTest::mouseMove(area, CellCentre(c1, r1));
-    Settle(3);
+    Settle();
     QTest::mouseRelease(area, Qt::LeftButton, Qt::NoModifier, CellCentre(c1, r1));
-    Settle(3);
+    Settle();
   }
 
   QTemporaryDir home_;
@@ -469,14 +469,14 @@ void AcceptanceWalk::TypeTheTable() {
     if (!dialog) return IDCANCEL;
     ran = true;
     EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog->GetSafeWidget()));
-    Settle(5);
+    Settle();
     pwtest::PumpUntil([&] { return (dialog->GetTargetColumn()) == (4); });
     EXPECT_EQ(dialog->GetTargetColumn(), 4);
     CFormulaRichEdit* box = dialog->GetFormulaBox();
     box->setFocus();
     QTest::keyClicks(box, QStringLiteral("B+C"));
     QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK)), Qt::LeftButton);
-    Settle(5);
+    Settle();
     pwtest::PumpUntil([&] { return (!dialog->GetSafeWidget() || !dialog->GetSafeWidget()->isVisible()); });
     EXPECT_TRUE(!dialog->GetSafeWidget() || !dialog->GetSafeWidget()->isVisible()) << "OK closed it";
     return IDOK;
@@ -500,7 +500,7 @@ void AcceptanceWalk::MakeTheCharts() {
   // Back to column A with the arrow key, which scrolls the columns back into view.
   for (int i = 0; i < 10 && grid_->GetCurrentCol() > 1; ++i) {
     QTest::keyClick(area, Qt::Key_Left);
-    Settle(2);
+    Settle();
   }
   ASSERT_LE(grid_->m_GI->m_leftCol, 1) << "column A is in view";
   ASSERT_NO_FATAL_FAILURE(DragOverCells(1, 0, 3, 4));
@@ -585,7 +585,7 @@ void AcceptanceWalk::MakeTheCharts() {
     QPushButton* b = wizard->GetButton(id);
     ASSERT_TRUE(b && b->isEnabled()) << id;
     QTest::mouseClick(b, Qt::LeftButton);
-    Settle(3);
+    Settle();
   };
   QListWidget* categories = wizard->GetStylePanel()->GetOptionList();
   ASSERT_EQ(categories->item(2)->text(), QStringLiteral("折れ線"));
@@ -616,7 +616,7 @@ void AcceptanceWalk::MakeTheCharts() {
   Shoot("3b-wizard-last-panel");
   ASSERT_NO_FATAL_FAILURE(next(ID_WIZFINISH));
   ASSERT_TRUE(QTest::qWaitFor([this] {
-    Settle(1);
+    Settle();
     return child_->GetChartWizard() == nullptr;
   }));
   // The window manager gives the activation back to the window that had it, the data window (the
@@ -657,7 +657,7 @@ void AcceptanceWalk::ChangeTheColumnChart() {
     if (!sheet) return IDCANCEL;
     ran = true;
     EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet->GetSafeWidget()));
-    Settle(3);
+    Settle();
     auto* page = dynamic_cast<CAxisValue*>(sheet->GetPageOf(AxisPageClass::kValue));
     if (!page) {
       ADD_FAILURE() << "no value page";
@@ -687,7 +687,7 @@ void AcceptanceWalk::ChangeTheColumnChart() {
     QPushButton* ok = sheet->GetButton(IDOK);
     if (ok) QTest::mouseClick(ok, Qt::LeftButton);
     else ADD_FAILURE() << "no OK";
-    Settle(3);
+    Settle();
     return IDOK;
   };
   ASSERT_TRUE(ChooseIn(QStringLiteral("グラフ"), QStringLiteral("軸"), kCmdValueAxis));
@@ -718,7 +718,7 @@ void AcceptanceWalk::ChangeTheTitleText() {
     if (!sheet) return IDCANCEL;
     ran = true;
     EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet->GetSafeWidget()));
-    Settle(3);
+    Settle();
     QTabBar* tabs = sheet->GetTabControl()->tabBar();
     int at = -1;
     for (int i = 0; i < tabs->count(); ++i)
@@ -729,7 +729,7 @@ void AcceptanceWalk::ChangeTheTitleText() {
       return IDCANCEL;
     }
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(at).center());
-    Settle(3);
+    Settle();
     QLineEdit* edit = page->TitleEdit();
     if (!edit || !edit->isEnabled()) {
       ADD_FAILURE() << "no title field to type into";
@@ -741,7 +741,7 @@ void AcceptanceWalk::ChangeTheTitleText() {
     QTest::keyClicks(edit, QString::fromLatin1(kYTitleChanged));
     Shoot("4d-title-page");
     QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
-    Settle(3);
+    Settle();
     return IDOK;
   };
   ASSERT_TRUE(ChooseIn(QStringLiteral("グラフ"), QStringLiteral("軸"), kCmdValueAxis));
@@ -790,7 +790,7 @@ void AcceptanceWalk::ChangeTheTitle() {
     ran = true;
     auto* sheet = static_cast<CObjEditSheet*>(r.dialog);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet->GetDialogWidget()));
-    Settle(3);
+    Settle();
     QTabBar* tabs = sheet->GetTabControl()->tabBar();
     int text = -1;
     for (int i = 0; i < tabs->count(); ++i)
@@ -800,7 +800,7 @@ void AcceptanceWalk::ChangeTheTitle() {
       return IDCANCEL;
     }
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(text).center());
-    Settle(3);
+    Settle();
     CObjEditFonts& fonts = sheet->m_fontsPage;
     // The style list walked down with the arrow key to 太字.
     auto* style = qobject_cast<QComboBox*>(fonts.GetDlgItem(CObjEditFonts::kIdStyle));
@@ -817,10 +817,10 @@ void AcceptanceWalk::ChangeTheTitle() {
     size->lineEdit()->selectAll();
     QTest::keyClicks(size->lineEdit(), QString::number(kTitleSize));
     QTest::keyClick(size->lineEdit(), Qt::Key_Tab);
-    Settle(3);
+    Settle();
     Shoot("4c-format-sheet");
     QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
-    Settle(3);
+    Settle();
     return IDOK;
   };
   ASSERT_TRUE(Choose(QStringLiteral("書式"), kCmdFormatText)) << "書式 › テキスト";
@@ -1247,7 +1247,7 @@ void AcceptanceWalk::WrongInputs() {
   QWidget* area = grid_->m_CUGGrid->GetWidget();
   for (int i = 0; i < 10 && grid_->GetCurrentCol() > 1; ++i) {
     QTest::keyClick(area, Qt::Key_Left);
-    Settle(2);
+    Settle();
   }
   Contents before = Read();
   const std::vector<int16_t> charts = ChartIds();
@@ -1271,7 +1271,7 @@ void AcceptanceWalk::WrongInputs() {
     if (!dialog) return IDCANCEL;
     ran = true;
     EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog->GetSafeWidget()));
-    Settle(5);
+    Settle();
     pwtest::PumpUntil([&] { return (dialog->GetTargetColumn()) == (4); });
     EXPECT_EQ(dialog->GetTargetColumn(), 4);
     CFormulaRichEdit* box = dialog->GetFormulaBox();
@@ -1280,19 +1280,19 @@ void AcceptanceWalk::WrongInputs() {
     box->selectAll();
     QTest::keyClicks(box, QStringLiteral("B+*C"));
     QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK)), Qt::LeftButton);
-    Settle(5);
+    Settle();
     pwtest::PumpUntil([&] { return (dialog->GetSafeWidget() && dialog->GetSafeWidget()->isVisible()) && (box->toPlainText()) == (QStringLiteral("B+*C")); });
     EXPECT_TRUE(dialog->GetSafeWidget() && dialog->GetSafeWidget()->isVisible()) << "the dialog stays";
     EXPECT_EQ(box->toPlainText(), QStringLiteral("B+*C"));
     EXPECT_EQ(boxes_, std::vector<std::string>{"構文エラー\n\n[2822]"});
     QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetDlgItem(IDCANCEL)), Qt::LeftButton);
-    Settle(5);
+    Settle();
     return IDCANCEL;
   };
   // Column D lies beyond the window's right edge: the arrow key takes the current cell there.
   for (int i = 0; i < 10 && grid_->GetCurrentCol() < 4; ++i) {
     QTest::keyClick(area, Qt::Key_Right);
-    Settle(2);
+    Settle();
   }
   ASSERT_EQ(grid_->GetCurrentCol(), 4);
   QWidget* heading = grid_->m_CUGTopHdg->GetWidget();

@@ -49,7 +49,7 @@ TEST_F(Axis3DLive, TheValueAxisSheetOfA3DColumnChartStoresItsLengthAndTicks) {
     Type(p, CAxisAppearance3D::kIdAxisLength, "4");
     Shot(sheet, "program_axis_3d");
     QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
-    Pump();
+    Settle();
   }));
   ChartAttrRequest stored;
   stored.chartId = chartId;

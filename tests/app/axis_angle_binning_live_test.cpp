@@ -51,7 +51,7 @@ TEST_F(AxisAngleBinningLive, ThePolarChartsAngleAxisSheetStoresATypedStartAngle)
     EXPECT_EQ(page->GetDlgItemText(CAxisAngleValue::kIdStart), QStringLiteral("-45"));
     Shot(sheet, "program_angle_axis");
     QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
-    Pump();
+    Settle();
   }));
   const ChartAttrRequest stored = Read(chartId, 1, 0x1);
   EXPECT_EQ(DoubleAt(stored.axisRec, 56), -45.0);
@@ -66,7 +66,7 @@ TEST_F(AxisAngleBinningLive, ThePolarChartsAngleAxisSheetStoresATypedStartAngle)
     EXPECT_NE(page->IsDlgButtonChecked(CAxisAngleAppearance::kIdMinorGrid), was);
     Shot(sheet, "program_angle_appearance");
     QTest::mouseClick(sheet->GetButton(IDCANCEL), Qt::LeftButton);
-    Pump();
+    Settle();
   }));
 }
 
@@ -87,7 +87,7 @@ TEST_F(AxisAngleBinningLive, TheHistogramsCategoryAxisSheetHasTheBinningPage) {
     Type(page, CAxisBinningDlg::kIdMinimum, "5");
     Shot(sheet, "program_binning");
     QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
-    Pump();
+    Settle();
   }));
   ChartAttrRequest header = Read(chartId, 0, 0x4000);
   ASSERT_EQ(pwbytes::GetI16LE(header.chartRec), 49);

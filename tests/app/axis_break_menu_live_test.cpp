@@ -71,7 +71,7 @@ TEST_F(AxisBreakMenuLive, TheBreakSetOnThePageOfTheAxisMenuStaysWithTheChart) {
       return IDCANCEL;
     }
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(at).center());
-    for (int i = 0; i < 5; ++i) Pump();
+    for (int i = 0; i < 5; ++i) Settle();
     EXPECT_EQ(sheet->GetActivePage(), page);
     QWidget* use = page->GetDlgItem(CAxisBreakPage::kIdUseBreak);
     QTest::mouseClick(use, Qt::LeftButton, {}, QPoint(4, use->height() / 2));
@@ -90,13 +90,13 @@ TEST_F(AxisBreakMenuLive, TheBreakSetOnThePageOfTheAxisMenuStaysWithTheChart) {
     if (const QString shot = qEnvironmentVariable("PW_AXIS_BREAK_SHOT"); !shot.isEmpty())
       sheet->GetSafeWidget()->window()->grab().save(shot);
     QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
-    for (int i = 0; i < 5; ++i) Pump();
+    for (int i = 0; i < 5; ++i) Settle();
     worked = true;
     return IDOK;
   };
   ASSERT_TRUE(Choose(kChart, kCmdValueAxis, kAxes));
   modal_ = nullptr;
-  for (int i = 0; i < 10; ++i) Pump();
+  for (int i = 0; i < 10; ++i) Settle();
   ASSERT_TRUE(worked);
   uint8_t axis[216] = {}, brk[120] = {};
   ASSERT_NO_FATAL_FAILURE(Record(column, -2, 1, axis, sizeof axis));

@@ -98,7 +98,7 @@ class AxisChartKindPagesLive : public pwtest::GalleryChartLive {
       }
       QTabBar* tabs = sheet->GetTabControl()->tabBar();
       QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(at).center());
-      for (int i = 0; i < 5; ++i) Pump();
+      for (int i = 0; i < 5; ++i) Settle();
       if (sheet->GetActivePage() != page) {
         ADD_FAILURE() << "the tab did not show the page";
         return IDCANCEL;
@@ -108,12 +108,12 @@ class AxisChartKindPagesLive : public pwtest::GalleryChartLive {
         sheet->GetSafeWidget()->grab().save(dir + QLatin1Char('/') + QLatin1String(shot) + QStringLiteral(".png"));
       axis = sheet->GetPrimaryRequest()->axis;
       QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
-      for (int i = 0; i < 5; ++i) Pump();
+      for (int i = 0; i < 5; ++i) Settle();
       return IDOK;
     };
     const bool chosen = Choose(QStringLiteral("グラフ"), command, QStringLiteral("軸"));
     modal_ = nullptr;
-    for (int i = 0; i < 10; ++i) Pump();
+    for (int i = 0; i < 10; ++i) Settle();
     EXPECT_TRUE(chosen) << command;
     return axis;
   }
@@ -285,10 +285,10 @@ TEST_F(AxisChartKindPagesLive, TheGradientPageStoresThePickedColourAndShowsBothP
                               poll.start();
                               QTest::keyClick(sheet.GetSafeWidget(), Qt::Key_X, Qt::AltModifier);
                               poll.stop();
-                              for (int i = 0; i < 5; ++i) Pump();
+                              for (int i = 0; i < 5; ++i) Settle();
                               picked = pwbytes::GetU16LE(sheet.GetPrimaryRequest()->rec232 + G::kAtHighest);
                               if (page.IsDlgButtonChecked(G::kIdSecond)) Click(page, G::kIdSecond);
-                              for (int i = 0; i < 10; ++i) Pump();
+                              for (int i = 0; i < 10; ++i) Settle();
                               {
                                 // The second gradient off: its preview stays blank.
                                 const QImage off = g.BackdropImage();
@@ -296,7 +296,7 @@ TEST_F(AxisChartKindPagesLive, TheGradientPageStoresThePickedColourAndShowsBothP
                                 EXPECT_EQ(off.pixel(r.left + 3, (r.top + r.bottom) / 2), off.pixel(2, 2));
                               }
                               Click(page, G::kIdSecond);
-                              for (int i = 0; i < 10; ++i) Pump();
+                              for (int i = 0; i < 10; ++i) Settle();
                               const QImage shown = g.BackdropImage();
                               for (int preview : {1, 2}) {
                                 const RECT r = g.PreviewRect(preview);
@@ -323,7 +323,7 @@ TEST_F(AxisChartKindPagesLive, TheTimeLinePageStoresTheLeadersLengthsInPoints) {
                               Type(page, P::kIdAxisSide, "10");
                               Type(page, P::kIdMiddle, "5");
                               Type(page, P::kIdLabelSide, "12");
-                              for (int i = 0; i < 5; ++i) Pump();
+                              for (int i = 0; i < 5; ++i) Settle();
                               auto& t = dynamic_cast<P&>(page);
                               const QImage shown = t.SampleImage();
                               const POINT from = t.Sample().middle[0], to = t.Sample().middle[1];

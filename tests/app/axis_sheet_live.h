@@ -52,7 +52,7 @@ class AxisSheetLive : public StartedProgramMenus {
                         : nullptr;
       if (!sheet) return IDCANCEL;
       EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet->GetSafeWidget()));
-      Pump();
+      Settle();
       QTabWidget* tabs = sheet->GetTabControl();
       int index = -1;
       for (int i = 0; tabs && i < tabs->count(); ++i)
@@ -61,7 +61,7 @@ class AxisSheetLive : public StartedProgramMenus {
       if (tabs->currentIndex() != index) {
         QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(index).center());
         WaitFor([tabs, index] { return tabs->currentIndex() == index; });
-        Pump();
+        Settle();
       }
       ran = true;
       work(sheet, sheet->GetActivePage());
@@ -69,7 +69,7 @@ class AxisSheetLive : public StartedProgramMenus {
     };
     const bool chosen = Choose(QStringLiteral("グラフ"), command, QStringLiteral("軸"));
     modal_ = nullptr;
-    Pump();
+    Settle();
     return chosen && ran;
   }
   void Type(CPropertyPage* page, int id, const char* text) {

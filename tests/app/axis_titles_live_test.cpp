@@ -167,11 +167,11 @@ class AxisTitlesLive : public pwtest::GalleryChartLive {
     };
     ASSERT_TRUE(Choose(QStringLiteral("グラフ"), ID_PW_CHART_GALLERY));
     modal_ = nullptr;
-    for (int i = 0; i < 10; ++i) Pump();
+    for (int i = 0; i < 10; ++i) Settle();
   }
   bool ChooseWithFile(UINT id, const QString& path) {
     const bool chosen = StartedProgramMenus::ChooseWithFile(QStringLiteral("ファイル"), id, path);
-    for (int i = 0; i < 10; ++i) Pump();
+    for (int i = 0; i < 10; ++i) Settle();
     return chosen;
   }
   int DocumentCount() const {
@@ -201,15 +201,15 @@ class AxisTitlesLive : public pwtest::GalleryChartLive {
       }
       titlePageFirst_ = tabs->currentIndex() == at;
       if (tabs->currentIndex() != at) QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(at).center());
-      for (int i = 0; i < 5; ++i) Pump();
+      for (int i = 0; i < 5; ++i) Settle();
       work(*sheet, *page);
       QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
-      for (int i = 0; i < 5; ++i) Pump();
+      for (int i = 0; i < 5; ++i) Settle();
       return IDOK;
     };
     const bool opened = open();
     modal_ = nullptr;
-    for (int i = 0; i < 10; ++i) Pump();
+    for (int i = 0; i < 10; ++i) Settle();
     return opened && ran;
   }
   QPoint AtPage(const LRect& b) {
@@ -278,7 +278,7 @@ TEST_F(AxisTitlesLive, TypedTitlesAndOkTitleTheNewChartAndComeBackWithTheDocumen
   ASSERT_TRUE(ChooseWithFile(ID_FILE_SAVE_AS, path));
   const int open = DocumentCount();
   ASSERT_TRUE(Choose(QStringLiteral("ファイル"), ID_FILE_CLOSE));
-  for (int i = 0; i < 10; ++i) Pump();
+  for (int i = 0; i < 10; ++i) Settle();
   ASSERT_EQ(DocumentCount(), open - 1);
   ASSERT_TRUE(ChooseWithFile(ID_FILE_OPEN, path));
   ASSERT_EQ(DocumentCount(), open);
@@ -445,7 +445,7 @@ TEST_F(AxisTitlesLive, TheAxisSheetsTitlePageRetitlesAnAxisThatComesBackWithTheD
   ASSERT_TRUE(ChooseWithFile(ID_FILE_SAVE_AS, path));
   const int open = DocumentCount();
   ASSERT_TRUE(Choose(QStringLiteral("ファイル"), ID_FILE_CLOSE));
-  for (int i = 0; i < 10; ++i) Pump();
+  for (int i = 0; i < 10; ++i) Settle();
   ASSERT_TRUE(ChooseWithFile(ID_FILE_OPEN, path));
   ASSERT_EQ(DocumentCount(), open);
   doc_ = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(open - 1));
@@ -464,7 +464,7 @@ TEST_F(AxisTitlesLive, TheAxisSheetsTitlePageRetitlesAnAxisThatComesBackWithTheD
   QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
   QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
   pwmessages::DispatchWaiting();
-  for (int i = 0; i < 10; ++i) Pump();
+  for (int i = 0; i < 10; ++i) Settle();
   ASSERT_GT(Wnd()->GetCanvas()->GetSelectedChartId(), 0) << "the chart picked";
   QString again;
   ASSERT_TRUE(OnTitlePage([&] { return Choose(QStringLiteral("グラフ"), kCmdValueAxis, QStringLiteral("軸")); },
@@ -544,7 +544,7 @@ TEST_F(AxisTitlesLive, AnAutomaticValueAxisTitleIsDrawnUprightBesideTheValueLabe
     const LRect chart = ChartBounds();
     auto drawn = [&] {
       InvalLRectMargin(port, &chart);
-      for (int i = 0; i < 5; ++i) Pump();
+      for (int i = 0; i < 5; ++i) Settle();
       Wnd()->GetWidget()->repaint();
       return *pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
     };

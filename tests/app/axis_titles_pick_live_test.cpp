@@ -104,7 +104,7 @@ TEST_F(AxisTitlesPickLive, AClickOnACellFillsTheFocusedRowAndOkEndsWithOne) {
     // A click inside the dialog takes no cell, even with the data window's current cell set.
     d.SetDlgItemText(kAxisTitleYEdit, QStringLiteral("手入力"));
     QTest::mouseClick(d.GetSafeWidget(), Qt::LeftButton, {}, QPoint(6, 6));
-    QTest::qWait(30);  // a negative check: the click is given the turns a pick would take
+    pwtest::PumpUntilIdle();  // a negative check: what the click set going has run
     afterDialogClick = Text(d, kAxisTitleYEdit);
     d.SetDlgItemText(kAxisTitleYEdit, title);
     Shot(d, "axis_titles_pick");
@@ -206,7 +206,7 @@ TEST_F(AxisTitlesPickLive, TheCanvasRequestForAxisTitlesRunsTheDialogAndHandsThe
     };
     const int32_t answer = canvas->OpenAxisTitlesDialog(2, 0);
     modal_ = nullptr;
-    Pump();
+    Settle();
     ASSERT_TRUE(ran);
     EXPECT_EQ(answer, confirm ? 1 : 0);
     const PWDrawingWindow* to = nullptr;

@@ -89,11 +89,11 @@ class AxisUndoLive : public pwtest::StartedProgramMenus {
                         : nullptr;
       if (!sheet) return IDCANCEL;
       EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet->GetSafeWidget()));
-      Pump();
+      Settle();
       // The sheet opens at the page used last; its value page is the first tab.
       if (QTabWidget* tabs = sheet->GetTabControl(); tabs && tabs->currentIndex() != 0) {
         QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(0).center());
-        Pump();
+        Settle();
       }
       auto* page = dynamic_cast<CAxisValue*>(sheet->GetPageOf(AxisPageClass::kValue));
       if (!page) return IDCANCEL;
@@ -103,7 +103,7 @@ class AxisUndoLive : public pwtest::StartedProgramMenus {
     };
     const bool chosen = Choose(QStringLiteral("グラフ"), kCmdValueAxis, QStringLiteral("軸"));
     modal_ = nullptr;
-    Pump();
+    Settle();
     return chosen && ran;
   }
   // A key on the page window, active again as the person's click after the sheet makes it.
@@ -113,7 +113,7 @@ class AxisUndoLive : public pwtest::StartedProgramMenus {
     (void)QTest::qWaitForWindowActive(page->window());
     page->setFocus();
     QTest::keyClick(page, key, Qt::ControlModifier);
-    Pump();
+    Settle();
   }
   QLineEdit* Edit(CAxisValue* page, int id) { return qobject_cast<QLineEdit*>(page->GetDlgItem(id)); }
 };
@@ -128,9 +128,9 @@ TEST_F(AxisUndoLive, CtrlZGivesTheValueAxisBackAsItWasBeforeTheSheet) {
   const LRect b = chart->bounds;
   // A click on the empty page below the charts first takes the stored selection away.
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, At(LPoint{700 * 256, 300 * 256}));
-  Pump();
+  Settle();
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, At(LPoint{b.top + (b.bottom - b.top) / 3, (b.left + b.right) / 2}));
-  Pump();
+  Settle();
   const int16_t chartId = Wnd()->GetCanvas()->GetSelectedChartId();
   ASSERT_GT(chartId, 0);
   const std::vector<uint8_t> axis = ValueAxis(chartId);
@@ -150,7 +150,7 @@ TEST_F(AxisUndoLive, CtrlZGivesTheValueAxisBackAsItWasBeforeTheSheet) {
     QTest::keyClicks(maximum, QStringLiteral("50"));
     QTest::keyClick(maximum, Qt::Key_Tab);
     QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
-    Pump();
+    Settle();
   }));
   const std::vector<uint8_t> changed = ValueAxis(chartId);
   ASSERT_EQ(At8(changed, 40), 50.0) << "the sheet set the maximum";
@@ -176,7 +176,7 @@ TEST_F(AxisUndoLive, CtrlZGivesTheValueAxisBackAsItWasBeforeTheSheet) {
     }
     EXPECT_EQ(Edit(value, CAxisValue::kIdMinimum)->text(), QStringLiteral("0"));
     QTest::mouseClick(sheet->GetButton(IDCANCEL), Qt::LeftButton);
-    Pump();
+    Settle();
   }));
 }
 
@@ -203,7 +203,7 @@ class AxisUndoOfSelections : public AxisUndoLive {
       QTest::keyClicks(maximum, QStringLiteral("50"));
       QTest::keyClick(maximum, Qt::Key_Tab);
       QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
-      Pump();
+      Settle();
     });
   }
   // The sample's charts in list order, with their bounds.
@@ -224,7 +224,7 @@ TEST_F(AxisUndoOfSelections, TheClickedChartOfASelectionIsTheOneChangedAndUndone
   if (charts.size() < 2) GTEST_SKIP() << "the sample has one chart";
   const LRect b = bounds[1];
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, At(LPoint{b.top + (b.bottom - b.top) / 3, (b.left + b.right) / 2}));
-  Pump();
+  Settle();
   const std::vector<uint8_t> first = ValueAxis(charts[0]), second = ValueAxis(charts[1]);
   ASSERT_FALSE(first.empty());
   ASSERT_FALSE(second.empty());
@@ -255,14 +255,15 @@ TEST_F(AxisUndoLive, UndoGivesTheAxisBackWhenASeriesWasPicked) {
   // The first click selects the chart, a later one on its bars picks a series: the bars stand on
   // the axis at the bottom of the plot, so clicks go along its lower part until one picks.
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, At(LPoint{700 * 256, 300 * 256}));
-  Pump();
+  Settle();
   bool found = false;
   for (int y = 4; y <= 5 && !found; ++y)
     for (int x = 2; x <= 14 && !found; ++x) {
+      // Each click must not make a double click with the last one: the time is what is waited for.
       QTest::qWait(QApplication::doubleClickInterval() + 50);
       QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {},
                         At(LPoint{b.top + (b.bottom - b.top) * y / 7, b.left + (b.right - b.left) * x / 16}));
-      Pump();
+      Settle();
       found = picked() >= 0 && Wnd()->GetCanvas()->GetSelectedChartId() > 0;
     }
   ASSERT_TRUE(found) << "a click picked a series";
@@ -282,7 +283,7 @@ TEST_F(AxisUndoLive, UndoGivesTheAxisBackWhenASeriesWasPicked) {
     QTest::keyClicks(maximum, QStringLiteral("50"));
     QTest::keyClick(maximum, Qt::Key_Tab);
     QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
-    Pump();
+    Settle();
   }));
   ASSERT_EQ(At8(ValueAxis(chartId), 40), 50.0) << "the sheet set the maximum";
   Key(Qt::Key_Z);

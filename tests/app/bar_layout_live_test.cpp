@@ -83,7 +83,7 @@ TEST_F(BarLayout, AMovedPaletteComesBackWhereItWasLeft) {
   ASSERT_NE(palette, nullptr);
   EXPECT_EQ(AreaOf(frame, kPalette), Qt::RightToolBarArea);
   frame->DockControlBar(palette, AFX_IDW_DOCKBAR_LEFT);
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   ASSERT_EQ(AreaOf(frame, kPalette), Qt::LeftToolBarArea);
   Exit();
 
@@ -119,7 +119,7 @@ TEST_F(BarLayout, APalettePutAwayForAWhileComesBackShown) {
     } else {
       pwmessages::SendMessage(frame->m_hWnd, WM_KEYDOWN, 1, 0);
     }
-    pwtest::PumpProgramLoop();
+    pwtest::PumpUntilIdle();
     ASSERT_FALSE(palette->IsWindowVisible());
     Exit();
 

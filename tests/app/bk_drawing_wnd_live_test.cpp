@@ -53,7 +53,7 @@ class BackgroundEditing : public pwtest::StartedProgramMenus {
     }
     pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, 0, 0);
     WaitFor([&] { return view_->GetCurrentCanvasWnd() == Slide(0) && view_->GetBackgroundWnd(); });
-    Pump();
+    Settle();
     bk_ = view_->GetBackgroundWnd();
     EXPECT_TRUE(bk_ && bk_->GetCanvas()) << "no background window";
     EXPECT_GE(Common(), 0) << "no common background";
@@ -93,7 +93,7 @@ class BackgroundEditing : public pwtest::StartedProgramMenus {
   bool SlideShowsEdgeAt(int i, QPoint edge) {
     pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, WPARAM(i), 0);
     WaitFor([&] { return view_->GetCurrentCanvasWnd() == Slide(i) && Slide(i)->GetWidget() && Slide(i)->GetWidget()->isVisible(); });
-    Pump();
+    Settle();
     QWidget* slide = Slide(i)->GetWidget();
     if (!slide || !slide->isVisible()) return ADD_FAILURE() << "slide " << i << " not shown", false;
     const QImage image = slide->grab().toImage();
@@ -110,7 +110,7 @@ class BackgroundEditing : public pwtest::StartedProgramMenus {
     const QString path = dir_.filePath(QStringLiteral("backgrounds.pw7"));
     const auto chooseWithFile = [&](const QString& top, UINT id) {
       const bool chosen = ChooseWithFile(top, id, path);
-      Pump();
+      Settle();
       return chosen;
     };
     const QString file = QStringLiteral("ファイル");
@@ -126,7 +126,7 @@ class BackgroundEditing : public pwtest::StartedProgramMenus {
     // The opened document's page shown and its background window made.
     if (!WaitFor([&] { return TakeDocument(open - 1) && Wnd()->GetWidget()->isVisible() && view_->GetBackgroundWnd(); }))
       return ADD_FAILURE() << "no view", false;
-    Pump();
+    Settle();
     bk_ = view_->GetBackgroundWnd();
     return bk_ && bk_->GetCanvas();
   }
@@ -442,7 +442,7 @@ TEST_F(BackgroundEditing, ARectangleDrawnOnTheCommonBackgroundShowsBehindEverySl
   ASSERT_EQ(ObjectCount(common), before + 1);
   widget->window()->show();
   QTest::qWaitForWindowExposed(widget->window());
-  Pump();
+  Settle();
   const QString shots = qEnvironmentVariable("PW_SCREENSHOT_DIR");
   if (!shots.isEmpty()) {
     QTest::qWait(300);  // for a person to look at the screen; nothing reads state after it
@@ -457,7 +457,7 @@ TEST_F(BackgroundEditing, ARectangleDrawnOnTheCommonBackgroundShowsBehindEverySl
     SCOPED_TRACE(i);
     pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, WPARAM(i), 0);
     WaitFor([&] { return view_->GetCurrentCanvasWnd() == Slide(i) && Slide(i)->GetWidget() && Slide(i)->GetWidget()->isVisible(); });
-    Pump();
+    Settle();
     QWidget* slide = Slide(i)->GetWidget();
     ASSERT_TRUE(slide && slide->isVisible());
     const QImage image = slide->grab().toImage();
@@ -474,7 +474,7 @@ TEST_F(BackgroundEditing, ARectangleDrawnOnTheCommonBackgroundShowsBehindEverySl
   // Undo after the edit ended brings the background back in its editor, without the rectangle.
   pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, 0, 0);
   WaitFor([&] { return view_->GetCurrentCanvasWnd() == Slide(0); });
-  Pump();
+  Settle();
   ASSERT_TRUE(Choose(QStringLiteral("編集"), kCmdUndo));
   WaitFor([&] { return bk_->IsEditing() && ObjectCount(common) == before; });
   EXPECT_TRUE(bk_->IsEditing());
@@ -490,7 +490,7 @@ TEST_F(BackgroundEditing, ASlidesOwnBackgroundIsReadBackListedDrawnBehindItAndEd
   const int listed = bk_->GetBackgroundCount(kBackgroundListExclusion);
   pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, 1, 0);
   WaitFor([&] { return view_->GetCurrentCanvasWnd() == Slide(1); });
-  Pump();
+  Settle();
   // The slide uses the common background: the question whether to leave it is answered yes.
   boxAnswer_ = IDYES;
   ASSERT_TRUE(Choose(kChart, kCmdCanvasBackground, kBackground));
@@ -526,7 +526,7 @@ TEST_F(BackgroundEditing, ASlidesOwnBackgroundIsReadBackListedDrawnBehindItAndEd
   // Its slide's background command opens it; it can be drawn on again.
   pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, 1, 0);
   WaitFor([&] { return view_->GetCurrentCanvasWnd() == Slide(1); });
-  Pump();
+  Settle();
   ASSERT_TRUE(Choose(kChart, kCmdCanvasBackground, kBackground));
   WaitForMode(kEditing, 1);
   EXPECT_EQ(Now(1), kEditing);
@@ -635,7 +635,7 @@ TEST_F(BackgroundEditing, ARectangleOnTheCommonBackgroundIsSavedAndOpensAgainBeh
   const QString path = dir_.filePath(QStringLiteral("backgrounds.pw7"));
   const auto chooseWithFile = [&](const QString& top, UINT id) {
     const bool chosen = ChooseWithFile(top, id, path);
-    Pump();
+    Settle();
     return chosen;
   };
   const QString file = QStringLiteral("ファイル");
@@ -657,7 +657,7 @@ TEST_F(BackgroundEditing, ARectangleOnTheCommonBackgroundIsSavedAndOpensAgainBeh
   ASSERT_NE(child_, nullptr);
   view_ = dynamic_cast<CPWView*>(child_->CFrameWnd::GetActiveView());
   ASSERT_NE(view_, nullptr);
-  Pump();
+  Settle();
   bk_ = view_->GetBackgroundWnd();
   ASSERT_TRUE(bk_ && bk_->GetCanvas());
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
@@ -671,7 +671,7 @@ TEST_F(BackgroundEditing, ARectangleOnTheCommonBackgroundIsSavedAndOpensAgainBeh
   WaitForMode(kEditing);
   EXPECT_EQ(Now(), kEditing);
   EXPECT_EQ(bk_->GetEditedBackgroundId(), Common());
-  Pump();
+  Settle();
   const QString shots = qEnvironmentVariable("PW_SCREENSHOT_DIR");
   if (!shots.isEmpty()) {
     widget = bk_->GetWidget();

@@ -55,7 +55,7 @@ class ChartBarLive : public StartedProgramMenus {
     });
     poll->start(10);
     press();
-    Pump();
+    Settle();
     delete poll;
     return texts;
   }
@@ -69,7 +69,7 @@ TEST_F(ChartBarLive, TheMenuButtonNamesSwitchesAndRenamesTheCanvas) {
   };
   ASSERT_TRUE(StartWithSample());
   view_->SetCurrentCanvas(0);
-  Pump();
+  Settle();
   CMenuButton* button = Button();
   ASSERT_NE(button, nullptr);
   ASSERT_TRUE(button->isVisible());
@@ -81,7 +81,7 @@ TEST_F(ChartBarLive, TheMenuButtonNamesSwitchesAndRenamesTheCanvas) {
   pwtest::PumpUntil([&] { return (view_->GetCanvasCount()) == (count + 1); });
   ASSERT_EQ(view_->GetCanvasCount(), count + 1);
   view_->SetCurrentCanvas(0);
-  Pump();
+  Settle();
   const QString added = QStringLiteral("キャンバス %1").arg(count + 1);
   const QStringList listed = WorkPopup([&] { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 8)); },
                                        [&](QAction* a) { return a->text() == added; },
@@ -97,15 +97,14 @@ TEST_F(ChartBarLive, TheMenuButtonNamesSwitchesAndRenamesTheCanvas) {
   const QStringList title = WorkPopup([&] { QTest::mouseClick(button, Qt::RightButton, {}, QPoint(10, 8)); },
                                       [](QAction* a) { return PWContextMenu::CommandOf(a) == ID_PWMENUBUTTON_EDITTITLE; });
   EXPECT_EQ(title.size(), 1);
-  Pump();
+  ASSERT_TRUE(WaitFor([button] { return button->GetTitleEdit() && button->GetTitleEdit()->isVisible(); }));
+  Settle();
   CMenuEdit* edit = button->GetTitleEdit();
-  ASSERT_NE(edit, nullptr);
-  ASSERT_TRUE(edit->isVisible());
   EXPECT_EQ(edit->selectedText(), added);
   QTest::keyClicks(edit, QStringLiteral("Results"));
   QTest::keyClick(edit, Qt::Key_Return);
-  Pump();
-  EXPECT_FALSE(edit->isVisible());
+  EXPECT_TRUE(WaitFor([edit] { return !edit->isVisible(); }));
+  Settle();
   EXPECT_EQ(view_->GetCanvasBag(count)->name, QStringLiteral("Results"));
   EXPECT_EQ(button->text(), QStringLiteral("Results"));
   const QStringList renamed = WorkPopup([&] { QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, 8)); },
@@ -122,7 +121,7 @@ TEST_F(ChartBarLive, AnOldDocumentsEnglishPageNameShowsAsTheCanvasName) {
   const QString path = dir_.filePath(QStringLiteral("old.pw6"));
   ASSERT_TRUE(QFile::copy(QStringLiteral(PW_TEST_FIXTURES_DIR "/document-seeds/v600.pwd"), path));
   ASSERT_TRUE(pwtest::StartProgramWithFile(app_, dir_.filePath(QStringLiteral("instance")), path));
-  Pump();
+  Settle();
   doc_ = pwtest::FirstProgramDocument(*app_);
   child_ = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
   ASSERT_NE(child_, nullptr);

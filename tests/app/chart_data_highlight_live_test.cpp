@@ -41,7 +41,7 @@ class ChartDataHighlightLive : public pwtest::ChartClicksLive {
 TEST_F(ChartDataHighlightLive, AClickOnTheChartSelectsItsDataInTheSheetWhenTheDocumentAsksForIt) {
   ASSERT_TRUE(StartWithSample());
   child_->ShowDataWindow(TRUE);
-  Pump();
+  Settle();
   PWGridCtl* grid = child_->GetDataGrid();
   ASSERT_NE(grid, nullptr);
   for (bool highlight : {false, true}) {
@@ -49,7 +49,7 @@ TEST_F(ChartDataHighlightLive, AClickOnTheChartSelectsItsDataInTheSheetWhenTheDo
     SetHighlight(highlight);
     grid->ClearSelection();
     grid->SelectRange(4, 9, 4, 9, FALSE);  // one cell away from the chart's data
-    Pump();
+    Settle();
     const std::vector<CellRect> before = Selected();
     ASSERT_EQ(before.size(), 1u);
     const int16_t chartId = ClickChartOfType(2);

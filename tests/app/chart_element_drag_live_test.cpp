@@ -56,9 +56,11 @@ class ChartElementDragLive : public ::testing::Test {
     pwtest::ExitProgram(app_);
   }
   bool Opened() {
-    Settle();
-    doc_ = pwtest::FirstProgramDocument(*app_);
-    view_ = pwtest::DocumentView(doc_);
+    pwtest::PumpUntil([this] {
+      doc_ = pwtest::FirstProgramDocument(*app_);
+      view_ = pwtest::DocumentView(doc_);
+      return view_ && Wnd() && Wnd()->GetWidget() && Wnd()->GetWidget()->isVisible();
+    });
     if (!view_ || !Wnd() || !Wnd()->GetWidget()) return false;
     Wnd()->SetSnapToGrid(FALSE, FALSE);
     Settle();
@@ -107,13 +109,8 @@ class ChartElementDragLive : public ::testing::Test {
         return (r->flags & kObjSelected) != 0;
     return false;
   }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
-  }
+  // A step's end: what it set going has run, the loop idle.
+  static void Settle() { pwtest::PumpUntilIdle(); }
   void Click(QPoint p) {
     QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, p);
     Settle();
@@ -122,7 +119,7 @@ class ChartElementDragLive : public ::testing::Test {
   void Pick(QPoint element) {
     const LRect chart = ObjectRecordAt(List(), 0)->bounds;
     Click(At(LPoint{chart.top + (chart.bottom - chart.top) / 3, chart.left + (chart.right - chart.left) / 2}));
-    ASSERT_TRUE(ObjectRecordAt(List(), 0)->flags & kObjSelected);
+    ASSERT_TRUE(pwtest::PumpUntil([this] { return ObjectRecordAt(List(), 0)->flags & kObjSelected; }));
     Click(element);
   }
   void Drag(QPoint from, QPoint to) {
@@ -266,37 +263,7 @@ namespace {
 // A multiple pie made from the gallery on the sample's data.
 class PieFrameDragLive : public pwtest::GalleryChartLive {
  protected:
-  int16_t MakeMultiplePie(int16_t* chartId) {
-    PWGridCtl* grid = child_->GetDataGrid();
-    EXPECT_NE(grid, nullptr);
-    if (!grid) return -1;
-    const char16_t* names[] = {u"A", u"B", u"C"};
-    for (int col = 1; col <= 3; ++col) {
-      grid->SetCellText(col, 1, names[col - 1], 0);
-      for (int32_t row = 2; row <= 4; ++row)
-        grid->SetCellText(col, row, reinterpret_cast<const char16_t*>(QString::number(row + col).utf16()), 0);
-    }
-    grid->ClearSelection();
-    grid->SelectRange(1, 1, 3, 4, FALSE);
-    if (MakeFromGallery(kType) != kType) return -1;
-    Settle();
-    const ObjectListHeader* h = ObjectListHeaderOf(List());
-    for (int16_t i = h ? h->head : -1, n = 0; i >= 0 && n < h->capacity; ++n) {
-      const ObjectRecord r = *ObjectRecordAt(List(), i);
-      if (IsChartObjectKind(int16_t(r.kind)) && r.chartPart == kType) {
-        *chartId = r.chartId;
-        return i;
-      }
-      i = r.next;
-    }
-    return -1;
-  }
-  void Settle() {
-    for (int i = 0; i < 10; ++i) {
-      pwmessages::DispatchWaiting();
-      Pump();
-    }
-  }
+  int16_t MakeMultiplePie(int16_t* chartId) { return MakeOnThreeColumns(kType, chartId); }
   QPoint At(LPoint l) {
     Point p{};
     LPtToPt(Port(), l, &p, Point{0, 0});

@@ -48,12 +48,17 @@ class ChartElementMarks : public ::testing::Test {
   // The sample's column chart, with its title and legend, opened as pw7 opens a file.
   bool OpenSample() {
     if (!pwtest::StartProgramWithColumnSample(app_, dir_.path())) return false;
+    const bool shown = pwtest::PumpUntil([this] {
+      doc_ = pwtest::FirstProgramDocument(*app_);
+      auto* child = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
+      view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
+      return view_ && Wnd() && Wnd()->GetWidget() && Wnd()->GetWidget()->isVisible();
+    });
     Settle();
-    doc_ = pwtest::FirstProgramDocument(*app_);
-    auto* child = doc_ ? dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame) : nullptr;
-    view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
-    return view_ && Wnd() && Wnd()->GetWidget();
+    return shown;
   }
+  // A step's end: what it set going has run, the loop idle.
+  static void Settle() { pwtest::PumpUntilIdle(); }
   CDrawingWnd* Wnd() { return view_->GetCurrentCanvasWnd(); }
   GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
   Handle List() { return pwbytes::FromSlot<char*>(WindowRecordOf(GetPortWindowRecord(Port()))->objectList); }
@@ -85,10 +90,10 @@ class ChartElementMarks : public ::testing::Test {
   QImage Repainted() {
     pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
     pwmessages::UpdateWindow(Wnd()->m_hWnd);
+    pwtest::PumpUntil([this] { return !pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr); });
     Settle();
     return Shown();
   }
-  void Settle() { pwtest::SettleTurns(20, 10); }
   void Click(QPoint p) {
     QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, p);
     Settle();

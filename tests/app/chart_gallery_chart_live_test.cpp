@@ -76,7 +76,7 @@ class ChartGalleryChart : public pwtest::GalleryChartLive {
     };
     const bool chosenOnMenu = Choose(kChart, ID_PW_CHART_GALLERY);
     modal_ = nullptr;
-    Pump();
+    Settle();
     return chosenOnMenu;
   }
 };
@@ -98,12 +98,12 @@ TEST_F(ChartGalleryChart, OkMakesTheChosenChartFromTheSelectedCellsOnThePage) {
   // Auto plot is on by default: nothing waits to be placed.
   EXPECT_EQ(Wnd()->GetCanvas()->GetSelectedChartId(), made);
   // The page shows it.
-  for (int i = 0; i < 10; ++i) Pump();
+  for (int i = 0; i < 10; ++i) Settle();
   Wnd()->GetWidget()->repaint();
   EXPECT_NE(*pwmessages::WindowBackBuffer(Wnd()->m_hWnd), shownBefore);
   if (const QString shot = qEnvironmentVariable("PW_GALLERY_SHOT"); !shot.isEmpty()) {
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
-    for (int i = 0; i < 20; ++i) Pump();
+    for (int i = 0; i < 20; ++i) Settle();
     QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
   }
 }

@@ -116,7 +116,7 @@ TEST_F(ChartGalleryLive, UseAllDataStaysOnOverASheetWithValuesAndGoesOffOverAnEm
   auto* grid = dynamic_cast<PWGridCtl*>(doc_->GetDataMgr()->GetGridCtl());
   ASSERT_NE(grid, nullptr);
   grid->NewSheet();
-  Pump();
+  Settle();
   pwtest::PumpUntil([&] { return !(opened()); });
   EXPECT_FALSE(opened()) << "a new sheet holds none";
 }

@@ -80,7 +80,7 @@ class ChartGridPositionLive : public pwtest::StartedProgramMenus {
   // colour most of that column shows: the grid's lines where they cross the bars.
   int CrossingsOverBars() {
     Wnd()->GetWidget()->repaint();
-    Pump();
+    Settle();
     const QImage* image = pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
     if (!image) return -1;
     int crossings = 0;
@@ -116,14 +116,14 @@ class ChartGridPositionLive : public pwtest::StartedProgramMenus {
     };
     EXPECT_TRUE(Choose(kChart, kCmdChartOptions));
     modal_ = nullptr;
-    Pump();
+    Settle();
     return shown;
   }
   void ClickChart(const LRect& bounds) {
     Point p{};
     LPtToPt(Wnd()->GetCanvas()->GetPort(), LPoint{bounds.top + 20 * 256, bounds.left + 20 * 256}, &p, Point{0, 0});
     QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, QPoint(p.h, p.v));
-    Pump();
+    Settle();
   }
 };
 

@@ -57,7 +57,7 @@ class ChartKeysPages : public pwtest::StartedProgramMenus {
       return intptr_t(IDOK);
     });
     ASSERT_TRUE(Choose(kChartMenu, ID_PW_CHART_GALLERY));
-    for (int i = 0; i < 10; ++i) Pump();
+    for (int i = 0; i < 10; ++i) Settle();
   }
   // The page's chart object (a copy), kind 0 when there is none.
   ObjectRecord Chart() {
@@ -97,7 +97,7 @@ class ChartKeysPages : public pwtest::StartedProgramMenus {
     fn(record.data());
     ASSERT_LE(SetChartRecord(id, 0, 0, record.data(), size), 0);
     ASSERT_TRUE(RegenerateChart(canvas->GetPort(), chartId, 0));
-    for (int i = 0; i < 5; ++i) Pump();
+    for (int i = 0; i < 5; ++i) Settle();
   }
   QImage ExportPage(const QString& name) {
     auto* canvas = dynamic_cast<CPWCanvasWin*>(Wnd()->GetCanvas());

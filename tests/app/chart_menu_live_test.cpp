@@ -103,7 +103,7 @@ TEST_F(ChartMenuLive, TheSelectedChartDecidesTheChartCommandsAndTheAxisSubmenu) 
                                 QStringLiteral("外観")}));
   if (const QString shot = qEnvironmentVariable("PW_AXIS_SHOT"); !shot.isEmpty()) {
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
-    Pump();
+    Settle();
     QMenu* sub = OpenSubmenu(OpenMenu(kChart), kAxes);
     // Time for the screen to be drawn for a person to look at; nothing reads state after it.
     QTest::qWait(300);
@@ -147,7 +147,7 @@ TEST_F(ChartMenuLive, AClickedChartIsTheCanvasCurrentChartForItsDataLegendAndSym
   Point empty{};
   LPtToPt(canvas->GetPort(), LPoint{700 * 256, 300 * 256}, &empty, Point{0, 0});
   QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, QPoint(empty.h, empty.v));
-  Pump();
+  Settle();
   pwtest::PumpUntil([&] { return canvas->GetCurrentChartId() == -1; });
   EXPECT_EQ(canvas->GetCurrentChartId(), -1);
   EXPECT_FALSE(StateOf(kChart, 32838).enabled);

@@ -57,10 +57,10 @@ class ChartMultiplesMarks : public pwtest::GalleryChartLive {
   QImage Repainted() {
     pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
     pwmessages::UpdateWindow(Wnd()->m_hWnd);
+    pwtest::PumpUntil([this] { return !pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr); });
     Settle();
     return Shown();
   }
-  void Settle() { pwtest::SettleTurns(20, 10); }
   void Click(QPoint p) {
     QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, p);
     Settle();

@@ -31,7 +31,7 @@ class ChartNotesLive : public pwtest::StartedProgramMenus {
     LPtToPt(Canvas()->GetPort(), at, &p, Point{0, 0});
     QWidget* widget = Wnd()->GetWidget();
     QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(p.h, p.v));
-    Pump();
+    Settle();
   }
   // The column chart's plot, clicked: the chart becomes the selected one.
   void ClickColumnChart() {

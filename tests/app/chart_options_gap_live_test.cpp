@@ -79,7 +79,7 @@ TEST_F(ChartOptionsGapLive, ACategoryGapTypedTurnsApplyOnAndSpacesTheBars) {
     if (qEnvironmentVariableIsSet("PW_SHOT_DIR"))
       sheet->GetSafeWidget()->grab().save(QDir(qEnvironmentVariable("PW_SHOT_DIR")).filePath(QStringLiteral("options-gap.png")));
     QTest::mouseClick(sheet->GetButton(kApply), Qt::LeftButton);
-    Pump();
+    Settle();
     applied = Bars();
     applyAfterApply = sheet->GetButton(kApply)->isEnabled();
     QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
@@ -87,7 +87,7 @@ TEST_F(ChartOptionsGapLive, ACategoryGapTypedTurnsApplyOnAndSpacesTheBars) {
   };
   ASSERT_TRUE(Choose(QStringLiteral("グラフ"), kCmdChartOptions));
   modal_ = nullptr;
-  Pump();
+  Settle();
   pwtest::PumpUntil([&] { return (ran) && !(applyBefore) && (applyAfterTyping) && !(applyAfterApply) && (applied.size()) == (before.size()); });
   ASSERT_TRUE(ran);
   EXPECT_FALSE(applyBefore);

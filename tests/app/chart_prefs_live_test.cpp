@@ -174,7 +174,7 @@ TEST_F(ChartPrefsLive, WithoutADocumentTheSymbolsButtonIsDisabled) {
   doc_ = nullptr;
   child_ = nullptr;
   view_ = nullptr;
-  Pump();
+  Settle();
   pwtest::PumpUntil([&] { return (GetCurrentCanvas()) == (nullptr); });
   ASSERT_EQ(GetCurrentCanvas(), nullptr);
   std::vector<std::string> asked;

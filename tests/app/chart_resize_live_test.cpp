@@ -35,36 +35,16 @@ constexpr int16_t k3DColumnType = 5;
 
 class ChartResizeLive : public pwtest::GalleryChartLive {
  protected:
-  // A header row of names over three columns of three rows of positive numbers, selected.
-  void SelectData() {
-    PWGridCtl* grid = child_->GetDataGrid();
-    ASSERT_NE(grid, nullptr);
-    const char16_t* names[] = {u"A", u"B", u"C"};
-    for (int col = 1; col <= 3; ++col) {
-      grid->SetCellText(col, 1, names[col - 1], 0);
-      for (int32_t row = 2; row <= 4; ++row)
-        grid->SetCellText(col, row, reinterpret_cast<const char16_t*>(QString::number(row + col).utf16()), 0);
-    }
-    grid->ClearSelection();
-    grid->SelectRange(1, 1, 3, 4, FALSE);
-  }
-  // The chart made from the gallery: its index on the page and its id.
+  // The chart made from the gallery on the three columns put in and selected, waited for until it
+  // is on the page: its index there and its id.
   int16_t Make(int16_t type, int16_t* chartId, bool threeD = false) {
-    SelectData();
-    const int32_t made = threeD ? MakeThreeD(type) : MakeFromGallery(type);
+    if (!threeD) return MakeOnThreeColumns(type, chartId);
+    EXPECT_TRUE(PutAndSelectThreeColumns());
+    const int32_t made = MakeThreeD(type);
     EXPECT_EQ(made, type) << "the gallery offers the type";
     if (made != type) return -1;
-    Settle();
-    const ObjectListHeader* h = ObjectListHeaderOf(List());
-    for (int16_t i = h ? h->head : -1, n = 0; i >= 0 && n < h->capacity; ++n) {
-      const ObjectRecord r = *ObjectRecordAt(List(), i);
-      if (IsChartObjectKind(int16_t(r.kind)) && r.chartPart == type) {
-        *chartId = r.chartId;
-        return i;
-      }
-      i = r.next;
-    }
-    return -1;
+    WaitFor([&] { return ChartObjectOfType(type, chartId) >= 0; });
+    return ChartObjectOfType(type, chartId);
   }
   // グラフ › ギャラリー with its 立体 choice clicked, the type clicked in its list, then OK.
   int32_t MakeThreeD(int32_t wanted) {
@@ -92,12 +72,6 @@ class ChartResizeLive : public pwtest::GalleryChartLive {
     modal_ = nullptr;
     Settle();
     return onMenu ? chosen : -1;
-  }
-  void Settle() {
-    for (int i = 0; i < 10; ++i) {
-      pwmessages::DispatchWaiting();
-      Pump();
-    }
   }
   LRect Bounds(int16_t index) { return ObjectRecordAt(List(), index)->bounds; }
   // The bounds grown by dh at the right and dv at the bottom, as the layout resizes an object.

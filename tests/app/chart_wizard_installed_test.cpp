@@ -77,7 +77,8 @@ class InstalledChartWizard : public ::testing::Test {
     pwui::SetMessageBoxHook(oldBoxHook_);
     kept_.Restore();
   }
-  void Pump() { pwtest::PumpProgramLoop(); }
+  // A step's end: what it set going (posted messages, deferred deletions) has run.
+  void Pump() { pwtest::PumpUntilIdle(); }
 
   // The data sheet shown, its first columns written as a person types them.
   PWGridCtl* Sheet(const std::vector<std::vector<QString>>& columns) {

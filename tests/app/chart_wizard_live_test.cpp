@@ -123,7 +123,8 @@ class ChartWizardLive : public ::testing::Test {
     pwui::SetMessageBoxHook(oldBoxHook_);
     kept_.Restore();
   }
-  void Pump() { pwtest::PumpProgramLoop(); }
+  // A step's end: what it set going (posted messages, deferred deletions) has run.
+  void Pump() { pwtest::PumpUntilIdle(); }
   QString CanvasName(int i) {
     char16_t name[256] = {};
     pwmessages::SendMessage(view_->m_hWnd, PWM_GETCANVASNAME, WPARAM(i), reinterpret_cast<LPARAM>(name));

@@ -40,10 +40,9 @@ class ColourButtonLiveTest : public pwcolortest::ColorPaletteTest, public pwtest
     ColorPaletteTest::TearDown();
   }
   bool StartWithNewDocument() {
-    if (!StartProgramWith({}, [this] { Settle(); }) || !NewDocumentWithButton()) return false;
+    if (!StartProgramWith() || !NewDocumentWithButton()) return false;
     return app_->m_pMainDocTemplate->GetDocumentCount() == 1;
   }
-  void Settle() { LiveProgram::Settle(10); }
 
   std::unique_ptr<pwtest::PaletteOwner> owner_;
   std::unique_ptr<CColorButton> button_;

@@ -102,8 +102,7 @@ class ColourEditorLiveTest : public pwcolortest::ColourTest, public pwtest::Live
     pwprofile::DeleteProfileSection(QString::fromLatin1(kColorEditorSection));
     ColourTest::TearDown();
   }
-  bool StartWithNewDocument() { return StartProgramWith({}, [this] { Settle(); }) && NewDocumentWithButton(); }
-  void Settle() { LiveProgram::Settle(10); }
+  bool StartWithNewDocument() { return StartProgramWith() && NewDocumentWithButton(); }
   // The colour palette menu item, its update handlers run as when its menu opens.
   void ChooseColorPalette() {
     QAction* action = pwmfc::CommandAction(kColorPaletteCommand);

@@ -61,20 +61,20 @@ class ColumnFormulaLiveTest : public pwtest::NewDocumentDataLive {
   // A click on the cell, then each text typed and Return, which moves down.
   void TypeDownColumn(int col, int32_t row, const std::vector<QString>& texts) {
     QTest::mouseClick(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(col, row));
-    Settle(3);
+    Settle();
     pwtest::PumpUntil([&] { return (grid_->GetCurrentCol()) == (col) && (grid_->GetCurrentRow()) == (row); });
     ASSERT_EQ(grid_->GetCurrentCol(), col);
     ASSERT_EQ(grid_->GetCurrentRow(), row);
     for (const QString& text : texts) {
       QTest::keyClick(Cells(), text.at(0).toLatin1());
-      Settle(3);
+      Settle();
       pwtest::PumpUntil([&] { return (grid_->m_editInProgress); });
       ASSERT_TRUE(grid_->m_editInProgress) << text.toStdString();
       QLineEdit* line = grid_->m_CUGEdit->GetLineEdit();
       ASSERT_NE(line, nullptr);
       if (text.size() > 1) QTest::keyClicks(line, text.mid(1));
       QTest::keyClick(line, Qt::Key_Return);
-      Settle(3);
+      Settle();
     }
   }
   std::optional<double> Number(int col, int32_t row) {
@@ -127,12 +127,12 @@ TEST_F(ColumnFormulaLiveTest, AColumnFormulaFillsOnlyRowsWithInputsAndRecalculat
     if (!dialog) return IDCANCEL;
     ran = true;
     EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog->GetSafeWidget()));
-    Settle(5);
+    Settle();
     CFormulaRichEdit* box = dialog->GetFormulaBox();
     box->setFocus();
     QTest::keyClicks(box, QStringLiteral("B+C"));
     QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK)), Qt::LeftButton);
-    Settle(5);
+    Settle();
     return IDOK;
   };
   QWidget* heading = grid_->m_CUGTopHdg->GetWidget();
@@ -151,7 +151,7 @@ TEST_F(ColumnFormulaLiveTest, AColumnFormulaFillsOnlyRowsWithInputsAndRecalculat
   // first takes the current cell back to column A, which scrolls column B into view.
   for (int i = 0; i < 10 && grid_->GetCurrentCol() > 1; ++i) {
     QTest::keyClick(Cells(), Qt::Key_Left);
-    Settle(2);
+    Settle();
   }
   ASSERT_LE(grid_->m_GI->m_leftCol, 2) << "column B is in view";
   ASSERT_NO_FATAL_FAILURE(TypeDownColumn(2, 2, {"40"}));

@@ -171,7 +171,7 @@ TEST_F(CurveFitMenuLive, WeightingPositionThreeStoresItsFlagAndColumnTwo) {
   ASSERT_TRUE(StartWithSample());
   // The weights are the data sheet's columns: its window shows the grid.
   if (!child_->IsDataShown()) child_->OnToggleDataWindow();
-  Pump();
+  Settle();
   const int16_t chartId = ClickChartOfType(kLineType);
   ASSERT_GT(chartId, 0);
   struct Seen {

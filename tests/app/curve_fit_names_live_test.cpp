@@ -25,7 +25,7 @@ class CurveFitNamesLive : public pwtest::GalleryChartLive {};
 TEST_F(CurveFitNamesLive, TheDialogNamesTheSeriesAsTheLegendDoes) {
   ASSERT_TRUE(StartWithSample());
   ASSERT_EQ(MakeFromGallery(kPairedXYLine, pwtest::GalleryView::List, true), kPairedXYLine);
-  for (int i = 0; i < 10; ++i) Pump();
+  for (int i = 0; i < 10; ++i) Settle();
   // The sample's first pair: X in column 1, Y in column 2; the legend names it by column 2.
   PWGridCtl* grid = child_->GetDataGrid();
   ASSERT_NE(grid, nullptr);
@@ -48,12 +48,12 @@ TEST_F(CurveFitNamesLive, TheDialogNamesTheSeriesAsTheLegendDoes) {
   };
   ASSERT_TRUE(Choose(QStringLiteral("グラフ"), kCmdCurveFitMenu));
   modal_ = nullptr;
-  for (int i = 0; i < 10; ++i) Pump();
+  for (int i = 0; i < 10; ++i) Settle();
   ASSERT_FALSE(rows.isEmpty());
   EXPECT_EQ(rows.first(), legendName);
   if (const QString shot = qEnvironmentVariable("PW_FIT_NAMES_SHOT"); !shot.isEmpty()) {
     if (QScrollBar* bar = view_->GetScrollBar(kScrollBarHorz)) bar->setValue(bar->value() + 150);
-    for (int i = 0; i < 10; ++i) Pump();
+    for (int i = 0; i < 10; ++i) Settle();
     Wnd()->GetWidget()->window()->grab().save(shot);
   }
 }

@@ -70,7 +70,7 @@ class DataPrintTest : public LivePageTest {
     auto* child = dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame);
     ASSERT_NE(child, nullptr);
     child->ShowDataWindow(TRUE);
-    Pump();
+    Settle();
     data_ = child->GetDataWindow();
     ASSERT_NE(data_, nullptr);
     grid_ = data_->GetGridCtl();

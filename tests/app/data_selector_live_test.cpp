@@ -48,7 +48,7 @@ class DataSelectorLive : public pwtest::GalleryChartLive {
     ASSERT_TRUE(StartWithSample());
     // The data window is open beside the page, as a person picks in it.
     child_->ShowDataWindow(TRUE);
-    Pump();
+    Settle();
     grid_ = child_->GetDataGrid();
     ASSERT_NE(grid_, nullptr);
     for (int32_t row = 1; row <= 4; ++row) {
@@ -106,7 +106,7 @@ class DataSelectorLive : public pwtest::GalleryChartLive {
     else
       ASSERT_TRUE(Choose(kChart, ID_PW_CHART_GALLERY));
     modal_ = nullptr;
-    Pump();
+    Settle();
     pwtest::PumpUntil([&] { return (ran); });
     ASSERT_TRUE(ran);
   }
@@ -134,7 +134,7 @@ TEST_F(DataSelectorLive, PlotComesOnOnceTheDraggedCellsAreEnoughAndMakesTheChart
     // Over the one selected cell: still not enough.
     QTest::mouseMove(Cells(), CellPoint(1, 1) + QPoint(2, 2));
     QTest::mouseMove(Cells(), CellPoint(1, 1));
-    QTest::qWait(30);  // a negative check: the move is given the turns an enabling would take
+    pwtest::PumpUntilIdle();  // a negative check: what the move set going has run
     plotAfterMove = Button(s, kSelectorPlot)->isEnabled();
     // A drag over two columns of four rows.
     QTest::mousePress(Cells(), Qt::LeftButton, {}, CellPoint(1, 1));
@@ -156,7 +156,7 @@ TEST_F(DataSelectorLive, PlotComesOnOnceTheDraggedCellsAreEnoughAndMakesTheChart
   EXPECT_FALSE(plotAfterMove);
   EXPECT_TRUE(plotAfterDrag);
   EXPECT_EQ(view_->GetDataPicker(), nullptr);
-  for (int i = 0; i < 10; ++i) Pump();
+  for (int i = 0; i < 10; ++i) Settle();
   EXPECT_EQ(ChartCount(), before + 1) << "Plot makes the chart";
   EXPECT_FALSE(DataPicker::IsPicking());
 }

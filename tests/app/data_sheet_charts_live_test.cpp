@@ -48,18 +48,12 @@ class DataSheetChartsLive : public StartedProgramMenus {
   bool Start() {
     if (!StartWithSample()) return false;
     child_->ShowDataWindow(TRUE);
+    WaitFor([this] { return child_->GetDataWindow() && child_->GetDataWindow()->IsWindowVisible(); });
     Settle();
     DataWind* data = child_->GetDataWindow();
     grid_ = data ? data->GetGridCtl() : nullptr;
     return grid_ && grid_->m_CUGTopHdg && grid_->m_CUGTopHdg->GetWidget() && grid_->m_CUGGrid &&
            grid_->m_CUGGrid->GetWidget();
-  }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      Pump();
-    }
   }
   // A click on the column's heading selects the whole column, as a person does.
   void SelectColumn(int col) {
@@ -67,12 +61,12 @@ class DataSheetChartsLive : public StartedProgramMenus {
     Settle();
     RECT r{};
     ASSERT_EQ(grid_->GetCellRect(col, 1, &r), UG_SUCCESS);
+    // The click must not make a double click with the last one: the time is what is waited for.
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
     QTest::mouseClick(grid_->m_CUGTopHdg->GetWidget(), Qt::LeftButton, Qt::NoModifier,
                       QPoint((r.left + r.right) / 2, grid_->m_GI->m_topHdgHeight / 2));
+    ASSERT_TRUE(WaitFor([&] { return grid_->IsWholeColumnSelected(col); })) << col;
     Settle();
-    pwtest::PumpUntil([&] { return (grid_->IsWholeColumnSelected(col)); });
-    ASSERT_TRUE(grid_->IsWholeColumnSelected(col)) << col;
   }
   // The texts of the sheet's first rows and columns, row by row.
   std::vector<std::u16string> Cells() {

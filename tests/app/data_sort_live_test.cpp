@@ -43,6 +43,7 @@ class DataSortLive : public StartedProgramMenus {
   bool Start() {
     if (!StartWithSample()) return false;
     child_->ShowDataWindow(TRUE);
+    WaitFor([this] { return child_->GetDataWindow() && child_->GetDataWindow()->IsWindowVisible(); });
     Settle();
     DataWind* data = child_->GetDataWindow();
     grid_ = data ? data->GetGridCtl() : nullptr;
@@ -56,13 +57,6 @@ class DataSortLive : public StartedProgramMenus {
       Settle();
     }
     return grid_ && grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget();
-  }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      Pump();
-    }
   }
   QWidget* CellsWidget() { return grid_->m_CUGGrid->GetWidget(); }
   QPoint CellPoint(int col, int32_t row) {

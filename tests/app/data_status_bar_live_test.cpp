@@ -22,7 +22,7 @@ class DataStatusBarLive : public pwtest::StartedProgramMenus {
     StartedProgramMenus::SetUp();
     ASSERT_TRUE(StartWithSample());
     if (!child_->IsDataShown()) child_->OnToggleDataWindow();
-    Pump();
+    Settle();
     data_ = child_->GetDataWindow();
     ASSERT_NE(data_, nullptr);
   }
@@ -30,7 +30,7 @@ class DataStatusBarLive : public pwtest::StartedProgramMenus {
     QStatusBar* bar = data_->GetStatusBar().GetStatusBar();
     ASSERT_NE(bar, nullptr);
     QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() / 2));
-    Pump();
+    Settle();
   }
   DataWind* data_ = nullptr;
 };
@@ -49,7 +49,7 @@ TEST_F(DataStatusBarLive, AClickActivatesTheOwnerFrame) {
     auto* main = dynamic_cast<CMainFrame*>(owner);
     ASSERT_NE(main, nullptr);
     main->GetMainWindow()->showMinimized();
-    Pump();
+    Settle();
     pwtest::PumpUntil([&] { return (main->GetMainWindow()->isMinimized()); });
     ASSERT_TRUE(main->GetMainWindow()->isMinimized());
     ClickBar();
@@ -58,10 +58,10 @@ TEST_F(DataStatusBarLive, AClickActivatesTheOwnerFrame) {
   // A right press leaves the frames alone.
   if (auto* main = dynamic_cast<CMainFrame*>(owner)) {
     main->GetMainWindow()->showMinimized();
-    Pump();
+    Settle();
     QStatusBar* bar = data_->GetStatusBar().GetStatusBar();
     QTest::mouseClick(bar, Qt::RightButton, {}, QPoint(4, 4));
-    Pump();
+    Settle();
     pwtest::PumpUntil([&] { return (main->GetMainWindow()->isMinimized()); });
     EXPECT_TRUE(main->GetMainWindow()->isMinimized());
     main->GetMainWindow()->showNormal();

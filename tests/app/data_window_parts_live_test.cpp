@@ -80,7 +80,6 @@ class DataWindowPartsLiveTest : public pwtest::StartedProgramMenus {
     gChartUpdates = nullptr;
     StartedProgramMenus::TearDown();
   }
-  void Settle() { pwtest::SettleTurns(10, 5); }
   ProbeUI Update(UINT id) {
     ProbeUI ui;
     ui.m_nID = id;

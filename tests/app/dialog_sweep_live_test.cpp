@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSlider>
@@ -345,7 +346,7 @@ class DialogSweepLive : public StartedProgramMenus {
       const size_t before = sweep_.dialogs.size(), boxesBefore = boxes_.size();
       const QWidgetList shown = ShownWindows();
       if (!Choose(item.top, item.id, item.sub)) sweep_.faults.push_back("grey when chosen: " + item.text.toStdString());
-      Pump();
+      Settle();
       if (sweep_.dialogs.size() == before) {
         // A dialog that runs beside the document, or a question asked first.
         for (QWidget* w : ShownWindows()) {
@@ -357,8 +358,10 @@ class DialogSweepLive : public StartedProgramMenus {
           check.Text(QStringLiteral("caption"), QString(w->windowTitle()).remove(doc_->GetTitle()));
           check.Walk(w, w);
           Shot(name, w);
+          QPointer<QWidget> closing(w);
           w->close();
-          Pump();
+          WaitFor([&] { return !closing || !closing->isVisible(); });
+          Settle();
         }
         for (size_t i = boxesBefore; i < boxes_.size(); ++i) {
           sweep_.dialogs.push_back("message " + boxes_[i]);
@@ -403,18 +406,11 @@ class DialogSweepLive : public StartedProgramMenus {
     }
     modal_ = nullptr;
   }
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      Pump();
-    }
-  }
   void RightClick(QPoint at) {
     QWidget* widget = Wnd()->GetWidget();
     QTest::mouseMove(widget, at);
     QTest::mouseClick(widget, Qt::RightButton, Qt::NoModifier, at);
-    Pump();
+    Settle();
   }
   // The window point of a page point in points.
   QPoint AtPoints(int32_t v, int32_t h) {
@@ -471,6 +467,7 @@ TEST_F(DialogSweepLive, RightClickOnTheChart) {
 TEST_F(DialogSweepLive, DataMenuOfTheDataWindow) {
   ASSERT_TRUE(StartWithSample());
   child_->ShowDataWindow(TRUE);
+  WaitFor([this] { return child_->GetDataWindow() && child_->GetDataWindow()->IsWindowVisible(); });
   Settle();
   DataWind* data = child_->GetDataWindow();
   ASSERT_NE(data, nullptr);

@@ -94,7 +94,7 @@ TEST_F(DrawingWndChartSlotsLive, TheVectorChartsMagnitudeAxisItemIsOnlyOfferedIn
   EXPECT_FALSE(startAndChange[2].enabled);
   if (const QString shot = qEnvironmentVariable("PW_VECTOR_AXIS_SHOT"); !shot.isEmpty()) {
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
-    Pump();
+    Settle();
     QMenu* sub = OpenSubmenu(OpenMenu(kChart), kAxes);
     // Time for the screen to be drawn for a person to look at; nothing reads state after it.
     QTest::qWait(300);

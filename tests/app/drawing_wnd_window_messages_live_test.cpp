@@ -51,7 +51,7 @@ class DrawingWndWindowLive : public pwtest::StartedProgramMenus {
     QTest::mouseMove(widget, at);
     QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
     QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
-    Pump();
+    Settle();
   }
   // Clicks empty page, then the first chart of the type a little below its top middle; its id.
   int16_t ClickChartOfType(int type) {
@@ -67,9 +67,9 @@ class DrawingWndWindowLive : public pwtest::StartedProgramMenus {
       Point p{};
       LPtToPt(canvas->GetPort(), middle, &p, Point{0, 0});
       QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, AtPoints(700, 300));
-      Pump();
+      Settle();
       QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, QPoint(p.h, p.v));
-      Pump();
+      Settle();
       return r.chartId;
     }
     return 0;
@@ -128,12 +128,12 @@ TEST_F(DrawingWndWindowLive, TheTextEditBarShowsWhileATextIsTyped) {
   ASSERT_NE(palette, nullptr);
   EXPECT_FALSE(TextEditBarShown());
   palette->SetCurrentTool(3);  // the text tool
-  Pump();
+  Settle();
   Click(AtPoints(600, 100));
   auto* editor = pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd());
   ASSERT_TRUE(editor && editor->isVisible());
   EXPECT_TRUE(TextEditBarShown());
-  Pump();
+  Settle();
   pwtest::PumpUntil([&] { return (editor->hasFocus() || QApplication::focusWidget() == editor); });
   EXPECT_TRUE(editor->hasFocus() || QApplication::focusWidget() == editor) << "the typing keeps the keyboard";
   if (const QString shot = qEnvironmentVariable("PW_TEXT_BAR_SHOT"); !shot.isEmpty()) {
@@ -147,7 +147,7 @@ TEST_F(DrawingWndWindowLive, TheTextEditBarShowsWhileATextIsTyped) {
   pwmessages::SendMessage(Wnd()->m_hWnd, PWM_VIEWRULERTEXTMODE, 2, 0);
   EXPECT_TRUE(TextEditBarShown());
   palette->SetCurrentTool(1);  // the selection tool
-  Pump();
+  Settle();
   Click(AtPoints(700, 500));
   EXPECT_FALSE(editor->isVisible());
   EXPECT_FALSE(TextEditBarShown());

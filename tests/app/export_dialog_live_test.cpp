@@ -35,7 +35,6 @@
 
 namespace {
 
-constexpr UINT kCmdExportImage = 33004;
 
 // A tool of the system's: its exit code and output; -1 when it is not installed.
 int RunTool(const QString& name, const QStringList& args, QString* out) {
@@ -56,7 +55,7 @@ class ExportDialogLive : public pwtest::StartedProgramMenus {
     QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
     QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
     pwmessages::DispatchWaiting();
-    Pump();
+    Settle();
   }
   QPoint AtPoints(int32_t v, int32_t h) {
     Point p{};
@@ -70,11 +69,11 @@ class ExportDialogLive : public pwtest::StartedProgramMenus {
     const QPoint at = AtPoints(620, 60);
     const LPoint point{at.y(), at.x()};
     canvas->CreateTextAtPoint(&point);
-    Pump();
+    Settle();
     pwrichedit::RichEditControl* editor = pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd());
     if (!editor || !editor->isVisible()) return false;
     QTest::keyClicks(editor, QString::fromLatin1(text));
-    Pump();
+    Settle();
     Main()->GetPaletteBar()->SetCurrentTool(kToolSelection);
     Click(AtPoints(740, 560));
     return !editor->isVisible();
@@ -85,54 +84,19 @@ class ExportDialogLive : public pwtest::StartedProgramMenus {
   // The same with the type named by a word of its entry in the list (the raster types' places
   // follow the encoders').
   bool ExportThroughTheMenu(int filterIndex, const QString& typeWord, const QString& path) {
-    modal_ = [](const pwui::ModalRequest& r) -> std::optional<int> {
-      if (r.name == QLatin1String("CExportDlg")) return std::nullopt;  // the real dialog runs
-      return IDCANCEL;
-    };
-    bool worked = false;
-    QTimer poll;
-    poll.setInterval(30);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (!dialog || worked) return;
-      worked = true;
-      poll.stop();
-      auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      if (!types || !name) {
-        dialog->reject();
-        return;
-      }
-      if (!typeWord.isEmpty())
-        for (int i = 0; i < types->count(); ++i)
-          if (types->itemText(i).contains(typeWord, Qt::CaseInsensitive)) {
-            filterIndex = i + 1;
-            break;
-          }
+    ExportChoices choices;
+    choices.typeWord = typeWord;
+    choices.seen = [this](QFileDialog& dialog) {
+      auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
       typesShown_.clear();
-      for (int i = 0; i < types->count(); ++i) typesShown_ << types->itemText(i);
-      while (types->currentIndex() + 1 < filterIndex) QTest::keyClick(types, Qt::Key_Down);
-      while (types->currentIndex() + 1 > filterIndex) QTest::keyClick(types, Qt::Key_Up);
-      if (auto* summary = dialog->findChild<QLabel*>(QStringLiteral("pwExport%1").arg(kExportSummaryText)))
+      for (int i = 0; types && i < types->count(); ++i) typesShown_ << types->itemText(i);
+      if (auto* summary = dialog.findChild<QLabel*>(QStringLiteral("pwExport%1").arg(kExportSummaryText)))
         summary_ = summary->text();
-      title_ = dialog->windowTitle();
+      title_ = dialog.windowTitle();
       const QByteArray shots = qgetenv("PW_LIVE_SHOTS");
-      if (!shots.isEmpty()) dialog->grab().save(QString::fromUtf8(shots + "/h145-export-dialog.png"));
-      name->setFocus();
-      name->selectAll();
-      QTest::keyClicks(name, path);
-      // The name's completer may hold the first Enter: the Save button is clicked.
-      auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-      QPushButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
-      if (save) QTest::mouseClick(save, Qt::LeftButton);
-      else QTest::keyClick(name, Qt::Key_Return);
-    });
-    poll.start();
-    const bool chosen = Choose(QStringLiteral("ファイル"), kCmdExportImage, QStringLiteral("エクスポート"));
-    pwtest::PumpUntil([&] { return worked; });
-    poll.stop();
-    modal_ = nullptr;
-    return chosen && worked;
+      if (!shots.isEmpty()) dialog.grab().save(QString::fromUtf8(shots + "/h145-export-dialog.png"));
+    };
+    return LiveProgram::ExportThroughTheMenu(filterIndex, path, choices);
   }
 
   QString summary_, title_;
@@ -214,7 +178,7 @@ TEST_F(ExportDialogLive, TheTypedNameAndTheWrittenTypeAgree) {
     SCOPED_TRACE(row.typed);
     pwprofile::WriteProfileString(QString::fromLatin1(kExportSection), "Export_Path", dir_.path() + u'/');
     ASSERT_TRUE(ExportThroughTheMenu(row.filterIndex, QString::fromLatin1(row.typeWord), QString::fromLatin1(row.typed)));
-    Pump();
+    Settle();
     const QString written = dir_.filePath(QString::fromLatin1(row.written));
     EXPECT_TRUE(Head(written).startsWith(QByteArray(row.magic))) << Head(written).toHex().toStdString() << " in "
                                                                  << typesShown_.join(u'|').toStdString();

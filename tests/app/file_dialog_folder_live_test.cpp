@@ -50,7 +50,7 @@ class FileDialogFolderLive : public pwtest::StartedProgramMenus {
       return IDCANCEL;
     };
     EXPECT_TRUE(Choose(QStringLiteral("ファイル"), id, sub)) << id;
-    Pump();
+    Settle();
     modal_ = nullptr;
     return folder;
   }
@@ -72,8 +72,10 @@ TEST_F(FileDialogFolderLive, OpenStartsInItsStoredFolderSaveAsWhereTheDocumentIs
   // Save As proposes the document's own name: it opens in the document's folder.
   EXPECT_EQ(FolderOf(ID_FILE_SAVE_AS), QDir(dir_.path()).absolutePath());
   // A new document has no folder yet: the user's documents.
+  const int documents = DocumentCount();
   ASSERT_TRUE(Choose(QStringLiteral("ファイル"), ID_FILE_NEW));
-  Pump();
+  ASSERT_TRUE(WaitFor([&] { return DocumentCount() > documents; }));
+  Settle();
   EXPECT_EQ(FolderOf(ID_FILE_SAVE_AS), Documents());
 
   // No export yet: the export dialog opens in the user's documents, not the working folder.

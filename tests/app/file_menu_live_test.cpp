@@ -106,7 +106,8 @@ class FileMenu : public ::testing::Test {
     return started;
   }
   void Exit() { pwtest::ExitProgram(app_); }
-  void Pump() { pwtest::PumpProgramLoop(); }
+  // A step's end: what it set going (posted messages, deferred deletions) has run.
+  void Pump() { pwtest::PumpUntilIdle(); }
 
   CMainFrame* Main() const { return app_ ? app_->GetMainFrame() : nullptr; }
   bool MainFrameLives() const { return app_ && Main() && pwmessages::IsWindow(Main()->m_hWnd); }
@@ -329,8 +330,8 @@ TEST_F(FileMenu, TheMainFrameTitleFollowsTheActiveDocument) {
   ASSERT_FALSE(sub->isMaximized());
   QTest::mouseMove(sub, QPoint(sub->width() / 2, 6));
   QTest::mouseDClick(sub, Qt::LeftButton, {}, QPoint(sub->width() / 2, 6));
+  ASSERT_TRUE(pwtest::PumpUntil([sub] { return sub->isMaximized(); }));
   Pump();
-  ASSERT_TRUE(sub->isMaximized());
   EXPECT_EQ(MainTitle(), "Plotwell 7");
   // A maximised sub window does not move, so its caption's double click does nothing: its
   // restore button then.
@@ -344,8 +345,8 @@ TEST_F(FileMenu, TheMainFrameTitleFollowsTheActiveDocument) {
       sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarNormalButton, sub).center();
   QTest::mouseMove(sub, restore);
   QTest::mouseClick(sub, Qt::LeftButton, {}, restore);
+  ASSERT_TRUE(pwtest::PumpUntil([sub] { return !sub->isMaximized(); }));
   Pump();
-  ASSERT_FALSE(sub->isMaximized());
   EXPECT_EQ(MainTitle(), "Plotwell 7 - " + title);
 }
 

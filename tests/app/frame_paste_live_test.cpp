@@ -49,7 +49,7 @@ class FramePasteLive : public pwtest::StartedProgramMenus {
   int32_t PasteCommand() {
     int16_t command = kCommandPaste;
     const int32_t answer = CallWindowProc(Port(), kWindowEditCommand, &command);
-    Pump();
+    Settle();
     return answer;
   }
 };

@@ -7,8 +7,11 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "app/child_frame.h"
 #include "core/commands.h"
 #include "core/window_record.h"
+#include "grid/grid_ctl.h"
+#include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/messages/dispatch.h"
 #include "platform/messages/window.h"
@@ -40,6 +43,43 @@ class GalleryChartLive : public StartedProgramMenus {
     WindowRecord* w = Port() ? WindowRecordOf(GetPortWindowRecord(Port())) : nullptr;
     return w ? pwbytes::FromSlot<char*>(w->objectList) : nullptr;
   }
+  // A header row of names over three columns of three rows of positive numbers put in the data
+  // sheet and selected, what a chart is made from; false when the sheet is missing.
+  bool PutAndSelectThreeColumns() {
+    PWGridCtl* grid = child_ ? child_->GetDataGrid() : nullptr;
+    if (!grid) return false;
+    const char16_t* names[] = {u"A", u"B", u"C"};
+    for (int col = 1; col <= 3; ++col) {
+      grid->SetCellText(col, 1, names[col - 1], 0);
+      for (int32_t row = 2; row <= 4; ++row)
+        grid->SetCellText(col, row, reinterpret_cast<const char16_t*>(QString::number(row + col).utf16()), 0);
+    }
+    grid->ClearSelection();
+    grid->SelectRange(1, 1, 3, 4, FALSE);
+    return true;
+  }
+  // The page's first chart object of the type: its index in the page's list, its chart id in
+  // chartId; -1 when there is none.
+  int16_t ChartObjectOfType(int16_t type, int16_t* chartId) {
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    for (int16_t i = h ? h->head : -1, n = 0; h && i >= 0 && n < h->capacity; ++n) {
+      const ObjectRecord r = *ObjectRecordAt(List(), i);
+      if (IsChartObjectKind(int16_t(r.kind)) && r.chartPart == type) {
+        *chartId = r.chartId;
+        return i;
+      }
+      i = r.next;
+    }
+    return -1;
+  }
+  // The chart of the type made from the gallery (see MakeFromGallery) on the three columns put in
+  // and selected, waited for until it is on the page; its index there and its chart id, or -1.
+  int16_t MakeOnThreeColumns(int16_t type, int16_t* chartId) {
+    if (!PutAndSelectThreeColumns() || MakeFromGallery(type) != type) return -1;
+    PumpUntil([&] { return ChartObjectOfType(type, chartId) >= 0; });
+    return ChartObjectOfType(type, chartId);
+  }
+
   // グラフ › ギャラリー: the types clicked in turn until the wanted one is chosen (the grouped
   // view: every group opened), with the gallery's sample data when asked, then OK, or Cancel when
   // the type is not offered. The type chosen last; -1 when the menu item could not be chosen.

@@ -50,10 +50,10 @@ class ImportPreviewLive : public pwtest::StartedProgramMenus {
     // A slow run opens the dialog late: wait for it, or it stays open with nobody to close it.
     QElapsedTimer waited;
     waited.start();
-    while (!worked && waited.elapsed() < 30000) Pump();
+    while (!worked && waited.elapsed() < 30000) Settle();
     poll.stop();
     modal_ = nullptr;
-    Pump();
+    Settle();
     return chosen && worked;
   }
   static void Type(QLineEdit* edit, const QString& text) {

@@ -43,25 +43,14 @@ class InsertImageLive : public pwtest::StartedProgramMenus {
   // Chooses 挿入 › イメージ and works the dialog that opens: the last type (all files) by keys, the
   // path typed, Open clicked.
   bool ImportThroughTheMenu(const QString& path, const char* shot) {
-    modal_ = [](const pwui::ModalRequest& r) -> std::optional<int> {
-      if (r.name == QLatin1String("CImportDlg")) return std::nullopt;  // the real dialog runs
-      return IDCANCEL;
-    };
-    bool worked = false;
-    QTimer poll;
-    poll.setInterval(30);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (!dialog || worked) return;
-      worked = true;
-      poll.stop();
-      auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const auto work = [&](QFileDialog& dialog) {
+      auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       if (!types || !name) {
-        dialog->reject();
+        dialog.reject();
         return;
       }
-      title_ = dialog->windowTitle();
+      title_ = dialog.windowTitle();
       typesShown_.clear();
       for (int i = 0; i < types->count(); ++i) typesShown_ << types->itemText(i);
       types->setFocus();
@@ -74,19 +63,18 @@ class InsertImageLive : public pwtest::StartedProgramMenus {
       // Qt's dialog can put one of its completions in place of the typed name on a slow run.
       if (name->text() != path) name->setText(path);
       const QByteArray shots = qgetenv("PW_LIVE_SHOTS");
-      if (!shots.isEmpty()) dialog->grab().save(QString::fromUtf8(shots + "/" + shot));
-      auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+      if (!shots.isEmpty()) dialog.grab().save(QString::fromUtf8(shots + "/" + shot));
+      auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
       QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
       if (open) QTest::mouseClick(open, Qt::LeftButton);
       else QTest::keyClick(name, Qt::Key_Return);
       // Busy with its file list, Qt's dialog may not take the click: the file is then given to
       // it directly, as a chosen file.
-      if (dialog->isVisible()) {
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+      if (dialog.isVisible()) {
+        dialog.selectFile(path);
+        QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
       }
-    });
-    poll.start();
+    };
     // Whatever is left open after a long wait is closed, so that a fault fails the test rather
     // than hanging it.
     QTimer watchdog;
@@ -95,12 +83,10 @@ class InsertImageLive : public pwtest::StartedProgramMenus {
       if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
     });
     watchdog.start(25000);
-    const bool chosen = Choose(QStringLiteral("挿入"), kCmdInsertImage);
-    pwtest::PumpUntil([&] { return worked; });
-    poll.stop();
-    modal_ = nullptr;
-    Pump();
-    return chosen && worked;
+    const bool worked =
+        WorkFileDialog("CImportDlg", work, [this] { return Choose(QStringLiteral("挿入"), kCmdInsertImage); });
+    Settle();
+    return worked;
   }
   // How many pixels of the window look like the colour.
   int PixelsLike(QColor colour) {

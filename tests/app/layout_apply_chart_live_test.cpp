@@ -56,7 +56,7 @@ class LayoutApplyChartLive : public pwtest::AxisSheetLive {
     CLytDoc* doc = CLytDoc::FromPointer(doc_->GetDocLayoutDoc());
     CLytApplyView* list = doc ? doc->GetApplyView() : nullptr;
     if (list) window->SwitchView(list);
-    Pump();
+    Settle();
     return list;
   }
   void ChooseFromMenu(QListWidget* list, int row, const QString& text) {
@@ -74,11 +74,11 @@ class LayoutApplyChartLive : public pwtest::AxisSheetLive {
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, rect.center(), list->viewport()->mapToGlobal(rect.center()));
     QApplication::sendEvent(list->viewport(), &event);
-    Pump();
+    Settle();
   }
   void ClickItem(QListWidget* list, int row) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-    Pump();
+    Settle();
   }
   // The page's objects with their members and attributes, and the settings of every chart on it.
   std::string PageState() {
@@ -148,8 +148,8 @@ TEST_F(LayoutApplyChartLive, ATitleLayoutMovesThe3DChartWholeAndCtrlZBringsThePa
   const int before = list->count();
   ChooseFromMenu(list, std::max(0, list->count() - 1), QStringLiteral("新規作成(&N)"));
   ShowLayoutView(TRUE);
-  Pump();
-  ASSERT_EQ(list->count(), before + 1);
+  ASSERT_TRUE(WaitFor([&] { return list->count() == before + 1; }));
+  Settle();
   Handle drawing = view->GetItemDrawing(before);
   const int16_t layoutId = WindowRecordOf(drawing)->pageId;
   SetLayoutPageName(doc_->GetDocRecord(), layoutId, QStringLiteral("Title"));
@@ -180,7 +180,7 @@ TEST_F(LayoutApplyChartLive, ATitleLayoutMovesThe3DChartWholeAndCtrlZBringsThePa
   // The sample was drawn in another run under its own preferences: drawn once again in this one,
   // the chart shows the element styles this run gives it, as a chart made here does.
   ASSERT_TRUE(RegenerateChartNow(Wnd()->GetCanvas()->GetPort(), ObjectRecordAt(List(), chart)->chartId, false));
-  Pump();
+  Settle();
   const int members = CountMembers(chart);
   const std::vector<std::string> styles = MemberStyles(chart);
   ASSERT_GT(members, 5) << "the chart has its fills, planes and axes";
@@ -190,7 +190,7 @@ TEST_F(LayoutApplyChartLive, ATitleLayoutMovesThe3DChartWholeAndCtrlZBringsThePa
   ClickItem(list, before);
   ASSERT_EQ(view->GetCurrentId(), layoutId);
   ChooseFromMenu(list, before, QStringLiteral("適用(&A) "));
-  Pump();
+  Settle();
   EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? std::string() : boxes_[0]);
   Shot("layout_apply_after.png");
   ASSERT_NE(ObjectRecordAt(List(), chart), nullptr);
@@ -224,15 +224,16 @@ TEST_F(LayoutApplyChartLive, ATitleLayoutMovesThe3DChartWholeAndCtrlZBringsThePa
   // One undoable step: Ctrl+Z in the page's window brings the page back exactly.
   Wnd()->GetWidget()->activateWindow();
   Wnd()->GetWidget()->setFocus();
-  Pump();
+  Settle();
   QTest::keyClick(Wnd()->GetWidget(), Qt::Key_Z, Qt::ControlModifier);
-  Pump();
+  Settle();
   Shot("layout_apply_undone.png");
   pwtest::ExpectDump(PageState(), was);
   EXPECT_EQ(LinkLayoutIdOfSlide(), 0) << "the slide is again never laid out";
   // Ctrl+Y puts the layout back, the chart whole.
   QTest::keyClick(Wnd()->GetWidget(), Qt::Key_Y, Qt::ControlModifier);
-  Pump();
+  WaitFor([&] { return PageState() == applied; });
+  Settle();
   EXPECT_EQ(PageState(), applied);
   EXPECT_EQ(LinkLayoutIdOfSlide(), layoutId);
 }

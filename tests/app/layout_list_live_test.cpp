@@ -63,7 +63,7 @@ class LayoutListLive : public StartedProgramMenus {
     CLytDoc* doc = CLytDoc::FromPointer(doc_->GetDocLayoutDoc());
     CLytApplyView* list = doc ? doc->GetApplyView() : nullptr;
     if (list) window->SwitchView(list);
-    Pump();
+    Settle();
     return list;
   }
   // Picks a command of the list's context menu at the item, by its text.
@@ -84,16 +84,16 @@ class LayoutListLive : public StartedProgramMenus {
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, rect.center(), list->viewport()->mapToGlobal(rect.center()));
     QApplication::sendEvent(list->viewport(), &event);
-    Pump();
+    Settle();
   }
   void ClickItem(QListWidget* list, int row) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-    Pump();
+    Settle();
   }
   void Rename(QListWidget* list, int row, const QString& text) {
     ClickItem(list, row);
     QTest::keyClick(list, Qt::Key_F2);
-    Pump();
+    Settle();
     QLineEdit* edit = nullptr;
     for (QLineEdit* e : list->viewport()->findChildren<QLineEdit*>())
       if (!e->isHidden()) edit = e;
@@ -101,7 +101,7 @@ class LayoutListLive : public StartedProgramMenus {
     edit->selectAll();
     QTest::keyClicks(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
-    Pump();
+    Settle();
   }
   QString PageName(int16_t id) { return LayoutPageName(doc_->GetDocRecord(), id); }
   // The layout the slide of the canvas was last given.
@@ -122,7 +122,7 @@ class LayoutListLive : public StartedProgramMenus {
       QApplication::sendEvent(viewport, &move);
     }
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, viewport->mapFromGlobal(globalTo));
-    Pump();
+    Settle();
   }
 
   pwui::MessageBoxHook oldHook_;
@@ -147,7 +147,7 @@ TEST_F(LayoutListLive, LayoutsAreMadeRenamedInPlaceDeletedAndAppliedFromTheList)
     ChooseFromMenu(list, std::max(0, list->count() - 1), kNew);
     EXPECT_NE(GetLayoutWindow()->GetActiveView(), view) << "the new layout is edited";
     ShowLayoutView(TRUE);
-    Pump();
+    Settle();
   }
   ASSERT_EQ(GetLayoutWindow()->GetActiveView(), view);
   ASSERT_EQ(list->count(), before + 3);
@@ -201,13 +201,13 @@ TEST_F(LayoutListLive, LayoutsAreMadeRenamedInPlaceDeletedAndAppliedFromTheList)
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_TRUE(boxes_[0].contains(QStringLiteral("「TITLE」")));
   EXPECT_EQ(PageName(firstId), QStringLiteral("新規レイアウト %1").arg(doc->newLayoutCount - 2));
-  Pump();
+  Settle();
   QLineEdit* again = nullptr;
   for (QLineEdit* e : list->viewport()->findChildren<QLineEdit*>())
     if (!e->isHidden()) again = e;
   ASSERT_NE(again, nullptr) << "editing starts again";
   QTest::keyClick(again, Qt::Key_Escape);
-  Pump();
+  Settle();
   const QString longName(70, u'x');
   Rename(list, before, longName);
   EXPECT_EQ(PageName(firstId), longName.left(63));
@@ -229,7 +229,7 @@ TEST_F(LayoutListLive, LayoutsAreMadeRenamedInPlaceDeletedAndAppliedFromTheList)
   doc->SetEditCanvas(edit);
   ASSERT_GT(common, 0);
   DocRecordOf(doc_->GetDocRecord())->backgroundPageId = common;
-  Pump();
+  Settle();
   boxes_.clear();
   ChooseFromMenu(list, before, QStringLiteral("適用(&A) "));
   EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? QString() : boxes_[0]).toStdString();
@@ -242,7 +242,7 @@ TEST_F(LayoutListLive, LayoutsAreMadeRenamedInPlaceDeletedAndAppliedFromTheList)
   // The layout window stands beside the canvas so that the drop point is the canvas's.
   const QPoint placed = GetLayoutWindow()->Widget()->pos();
   GetLayoutWindow()->Widget()->move(canvasWidget->mapToGlobal(QPoint(canvasWidget->width(), 0)) + QPoint(40, 0));
-  Pump();
+  Settle();
   const QPoint onCanvas = canvasWidget->mapToGlobal(QPoint(canvasWidget->width() / 3, canvasWidget->height() / 3));
   ASSERT_TRUE(QApplication::widgetAt(onCanvas) == canvasWidget || canvasWidget->isAncestorOf(QApplication::widgetAt(onCanvas)));
   ClickItem(list, before + 1);
@@ -252,7 +252,7 @@ TEST_F(LayoutListLive, LayoutsAreMadeRenamedInPlaceDeletedAndAppliedFromTheList)
   EXPECT_EQ(SlideLayoutId(canvas), secondId) << "the dropped layout is applied";
   GetLayoutWindow()->Widget()->move(placed);
   GetLayoutWindow()->Widget()->raise();
-  Pump();
+  Settle();
 
   // Dragged within the list onto the first item, the third layout's page entry moves before it.
   const auto pageIndex = [&](int16_t id) {
@@ -283,7 +283,8 @@ TEST_F(LayoutListLive, LayoutsAreMadeRenamedInPlaceDeletedAndAppliedFromTheList)
   answer_ = IDYES;
   boxes_.clear();
   QTest::keyClick(list, Qt::Key_Delete);
-  Pump();
+  ASSERT_TRUE(WaitFor([&] { return !boxes_.empty() && list->count() == before + 2; }));
+  Settle();
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_TRUE(boxes_[0].startsWith(QStringLiteral("レイアウト 新規レイアウト")));
   EXPECT_EQ(list->count(), before + 2);

@@ -57,8 +57,8 @@ TEST_F(LayoutWindowLive, TheChartDocumentsListThenTheBlankViewAfterTheLastClose)
   EXPECT_TRUE(pwprofile::GetClassesRootString(type + QStringLiteral("\\DefaultIcon")).endsWith(QStringLiteral("/Quillon.dll,0")));
 
   ASSERT_TRUE(Choose(kFile, kCmdFileClose));
-  Pump();
-  ASSERT_EQ(app_->CountDocuments(), 0);
+  ASSERT_TRUE(WaitFor([this] { return app_->CountDocuments() == 0; }));
+  Settle();
   EXPECT_EQ(GetLayoutWindow(), window) << "the window outlives the chart documents";
   ASSERT_NE(window->GetActiveView(), nullptr);
   EXPECT_TRUE(window->GetActiveView()->IsKindOf(RUNTIME_CLASS(CLytBlankView)));
@@ -66,7 +66,7 @@ TEST_F(LayoutWindowLive, TheChartDocumentsListThenTheBlankViewAfterTheLastClose)
   ASSERT_TRUE(Choose(kView, kCmdLayoutWindow));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Widget(), pwtest::kLiveDeadlineMs));
   window->Widget()->resize(260, 300);
-  Pump();
+  Settle();
   EXPECT_EQ(window->Widget()->windowTitle(), QString::fromUtf8("[レイアウトなし]"));
   EXPECT_TRUE(window->GetBar(0)->GetToolBar()->isVisible());
   EXPECT_FALSE(window->GetBar(1)->GetToolBar()->isVisible());
@@ -86,8 +86,8 @@ TEST_F(LayoutWindowLive, TheChartDocumentsListThenTheBlankViewAfterTheLastClose)
 
   // The close box hides the window; "Visible" waits for the main window's close.
   window->Widget()->close();
-  Pump();
-  EXPECT_FALSE(window->Widget()->isVisible());
+  EXPECT_TRUE(WaitFor([window] { return !window->Widget()->isVisible(); }));
+  Settle();
   EXPECT_FALSE(StateOf(kView, kCmdLayoutWindow).checked);
 }
 

@@ -96,7 +96,7 @@ class LibraryBarLive : public ::testing::Test {
         if (pwmfc::CommandId(item) != id) continue;
         if (!item->isEnabled()) break;
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-        pwtest::PumpProgramLoop();
+        pwtest::PumpUntilIdle();
         return true;
       }
       QTest::keyClick(menu, Qt::Key_Escape);
@@ -165,7 +165,7 @@ TEST_F(LibraryBarLive, TheViewMenuShowsTheBarAndADoubleClickEditsAName) {
   const QString path = dir_.filePath("Shapes.lb7");
   MakeLibrary(path);
   ASSERT_TRUE(bar->OpenLibrary(path, false));
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   EXPECT_EQ(bar->GetWindowText(), QStringLiteral("ライブラリ"));
   // The core's request for a new window's port (pictures, not activated) gets the list's.
   GrafPtr port = nullptr;
@@ -190,7 +190,7 @@ TEST_F(LibraryBarLive, TheViewMenuShowsTheBarAndADoubleClickEditsAName) {
   editor->selectAll();
   QTest::keyClicks(editor, QStringLiteral("Square"));
   QTest::keyClick(editor, Qt::Key_Return);
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   EXPECT_EQ(item->text(), QStringLiteral("Square"));
   LibraryTemplate t;
   ASSERT_TRUE(bar->GetLastOpenedLibrary()->FindItem(item->data(Qt::UserRole).toInt(), &t));
@@ -203,7 +203,7 @@ TEST_F(LibraryBarLive, TheViewMenuShowsTheBarAndADoubleClickEditsAName) {
 TEST_F(LibraryBarLive, AnItemDraggedOntoAPageIsPlacedWhereItIsDropped) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(app_->m_pMainDocTemplate->OpenDocumentFile(nullptr, TRUE));
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
   ASSERT_NE(doc, nullptr);
   auto* child = dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame);
@@ -226,7 +226,7 @@ TEST_F(LibraryBarLive, AnItemDraggedOntoAPageIsPlacedWhereItIsDropped) {
   auto drag = [pageWidget](QPoint from, QPoint to) {
     pwtest::DragWhileTracked(pageWidget, from, {(from + to) / 2, to});
     pwmessages::DispatchWaiting();
-    pwtest::PumpProgramLoop();
+    pwtest::PumpUntilIdle();
   };
   pageWidget->window()->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(pageWidget->window(), pwtest::kLiveDeadlineMs));
@@ -242,11 +242,11 @@ TEST_F(LibraryBarLive, AnItemDraggedOntoAPageIsPlacedWhereItIsDropped) {
   const QString path = dir_.filePath("Shapes.lb7");
   MakeLibrary(path);
   ASSERT_TRUE(bar->OpenLibrary(path, false));
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   QListWidget* list = bar->GetPictureList()->GetList();
   ASSERT_EQ(list->count(), 2);
   pwmessages::SendMessage(Main()->m_hWnd, WM_COMMAND, 33056, 0);
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   ASSERT_EQ(list->count(), 3) << "the rectangle added to the library";
   // The new item's label opens for its name, which is typed.
   ASSERT_TRUE(bar->GetPictureList()->IsEditing());
@@ -254,13 +254,13 @@ TEST_F(LibraryBarLive, AnItemDraggedOntoAPageIsPlacedWhereItIsDropped) {
   ASSERT_NE(editor, nullptr);
   QTest::keyClicks(editor, QStringLiteral("Box"));
   QTest::keyClick(editor, Qt::Key_Return);
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   EXPECT_EQ(list->item(2)->text(), QStringLiteral("Box"));
 
   // A selected shape would take the item as its pictograph: the page's selection is left first.
   QTest::mouseClick(pageWidget, Qt::LeftButton, {}, free.back());
   pwmessages::DispatchWaiting();
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   ASSERT_FALSE(page->GetCanvas()->HasSelection());
   list->setCurrentRow(2);
   const QPoint from = list->visualItemRect(list->item(2)).center();
@@ -274,7 +274,7 @@ TEST_F(LibraryBarLive, AnItemDraggedOntoAPageIsPlacedWhereItIsDropped) {
   QMouseEvent release(QEvent::MouseButtonRelease, QPointF(list->viewport()->mapFromGlobal(targetGlobal)),
                       QPointF(targetGlobal), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(list->viewport(), &release);
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   EXPECT_FALSE(bar->GetPictureList()->IsDragging());
   EXPECT_EQ(objects(), 2) << "the rectangle placed again from the library";
   EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? "" : boxes_.front());
@@ -285,7 +285,7 @@ TEST_F(LibraryBarLive, AnItemDraggedOntoAPageIsPlacedWhereItIsDropped) {
 TEST_F(LibraryBarLive, ASelectionDraggedOntoTheLibraryListIsAddedAsAnItem) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(app_->m_pMainDocTemplate->OpenDocumentFile(nullptr, TRUE));
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
   ASSERT_NE(doc, nullptr);
   auto* child = dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame);
@@ -301,7 +301,7 @@ TEST_F(LibraryBarLive, ASelectionDraggedOntoTheLibraryListIsAddedAsAnItem) {
   const QString path = dir_.filePath("Shapes.lb7");
   MakeLibrary(path);
   ASSERT_TRUE(bar->OpenLibrary(path, false));
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   QListWidget* list = bar->GetPictureList()->GetList();
   ASSERT_EQ(list->count(), 2);
   ASSERT_TRUE(list->viewport()->isVisible());
@@ -309,7 +309,7 @@ TEST_F(LibraryBarLive, ASelectionDraggedOntoTheLibraryListIsAddedAsAnItem) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   QWidget* floating = list->window();
   floating->move(screen.right() - floating->frameGeometry().width() - 4, screen.top() + 60);
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
 
   std::vector<QPoint> free;
   const QRect shown = pageWidget->visibleRegion().boundingRect();
@@ -320,7 +320,7 @@ TEST_F(LibraryBarLive, ASelectionDraggedOntoTheLibraryListIsAddedAsAnItem) {
   auto drag = [pageWidget](QPoint from, std::vector<QPoint> path) {
     pwtest::DragWhileTracked(pageWidget, from, std::move(path));
     pwmessages::DispatchWaiting();
-    pwtest::PumpProgramLoop();
+    pwtest::PumpUntilIdle();
   };
   pageWidget->window()->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(pageWidget->window(), pwtest::kLiveDeadlineMs));
@@ -338,7 +338,7 @@ TEST_F(LibraryBarLive, ASelectionDraggedOntoTheLibraryListIsAddedAsAnItem) {
   ASSERT_EQ(QApplication::widgetAt(pageWidget->mapToGlobal(onList)), list->viewport());
   drag(inside, {inside + QPoint(10, 10), onList, onList + QPoint(2, 2)});
   pwtest::WaitUntil([&] {
-    pwtest::PumpProgramLoop();
+    pwtest::PumpUntilIdle();
     return list->count() == 3;
   });
   ASSERT_EQ(list->count(), 3) << "the rectangle added to the library";
@@ -348,7 +348,7 @@ TEST_F(LibraryBarLive, ASelectionDraggedOntoTheLibraryListIsAddedAsAnItem) {
   ASSERT_NE(editor, nullptr);
   QTest::keyClicks(editor, QStringLiteral("Dragged"));
   QTest::keyClick(editor, Qt::Key_Return);
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   EXPECT_EQ(list->item(2)->text(), QStringLiteral("Dragged"));
   EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? "" : boxes_.front());
 }
@@ -370,14 +370,14 @@ TEST_F(LibraryBarLive, DockingAtEitherSideAndFloatingRealignsTheBar) {
   const DWORD first = bar->GetBarStyle();
 
   Main()->DockControlBar(bar, AFX_IDW_DOCKBAR_LEFT);
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   ASSERT_EQ(bar->GetDockBarId(), UINT(AFX_IDW_DOCKBAR_LEFT));
   // At the left the side bits say right, not left.
   EXPECT_EQ(bar->GetBarStyle() & sides, DWORD(CBRS_ALIGN_RIGHT));
   EXPECT_EQ(bar->GetBarStyle() & ~sides, first & ~(sides | CBRS_FLOATING));
 
   Main()->DockControlBar(bar, AFX_IDW_DOCKBAR_RIGHT);
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   ASSERT_EQ(bar->GetDockBarId(), UINT(AFX_IDW_DOCKBAR_RIGHT));
   EXPECT_EQ(bar->GetBarStyle() & sides, DWORD(CBRS_ALIGN_RIGHT));
   EXPECT_TRUE(dock->isVisible());
@@ -385,7 +385,7 @@ TEST_F(LibraryBarLive, DockingAtEitherSideAndFloatingRealignsTheBar) {
   bar->SetBarStyle(first);
   const QPoint title(dock->width() / 2, dock->fontMetrics().height() / 2 + 2);
   QTest::mouseDClick(dock, Qt::LeftButton, {}, title);
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   ASSERT_TRUE(bar->IsFloating()) << "floated by a double click on its title";
   EXPECT_EQ(bar->GetBarStyle(), first) << "nothing changes while floating";
 
@@ -406,7 +406,7 @@ TEST_F(LibraryBarLive, ExpandingShowsTheLabelAndTheChosenTabsList) {
   const QString path = dir_.filePath("Shapes.lb7");
   MakeLibrary(path);
   ASSERT_TRUE(bar->OpenLibrary(path, false));
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   PWTabCtl3D* strip = bar->GetTabWindow()->GetStrip3D();
   QListWidget* charts = bar->GetChartList()->GetList();
   QListWidget* pictures = bar->GetPictureList()->GetList();
@@ -415,17 +415,17 @@ TEST_F(LibraryBarLive, ExpandingShowsTheLabelAndTheChosenTabsList) {
     RECT r{};
     ASSERT_TRUE(strip->GetTabRect(tab, &r));
     QTest::mouseClick(strip->GetWidget(), Qt::LeftButton, {}, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-    pwtest::PumpProgramLoop();
+    pwtest::PumpUntilIdle();
     ASSERT_EQ(bar->CurrentTab(), tab);
     EXPECT_EQ(bar->GetCurrentLibraryKind(), tab);
     bar->Collapse(TRUE);
-    pwtest::PumpProgramLoop();
+    pwtest::PumpUntilIdle();
     EXPECT_TRUE(bar->GetLabel()->isHidden());
     EXPECT_FALSE(bar->GetContentWidget()->isVisible());
     // The other list shown behind the bar's back while collapsed.
     (tab == 1 ? pictures : charts)->setVisible(true);
     bar->Collapse(FALSE);
-    pwtest::PumpProgramLoop();
+    pwtest::PumpUntilIdle();
     EXPECT_TRUE(bar->GetLabel()->isVisible());
     EXPECT_EQ(charts->isVisible(), tab == 1);
     EXPECT_EQ(pictures->isVisible(), tab == 0);
@@ -443,7 +443,7 @@ TEST_F(LibraryBarLive, TheMenuButtonAndTheTabsShowTheirTips) {
   QTest::mouseMove(button, at);
   QHelpEvent hover(QEvent::ToolTip, at, button->mapToGlobal(at));
   QApplication::sendEvent(button, &hover);
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   EXPECT_EQ(QToolTip::text(), QStringLiteral("ライブラリの選択"));
   QToolTip::hideText();
   EXPECT_EQ(bar->OnToolTipText(1493), QString()) << "the label has no string";
@@ -456,7 +456,7 @@ TEST_F(LibraryBarLive, TheMenuButtonAndTheTabsShowTheirTips) {
     const QPoint centre((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     QHelpEvent tabHover(QEvent::ToolTip, centre, strip->GetWidget()->mapToGlobal(centre));
     QApplication::sendEvent(strip->GetWidget(), &tabHover);
-    pwtest::PumpProgramLoop();
+    pwtest::PumpUntilIdle();
     EXPECT_EQ(QToolTip::text(), tips[tab]);
     QToolTip::hideText();
   }
@@ -468,7 +468,7 @@ TEST_F(LibraryBarLive, TheMenuButtonAndTheTabsShowTheirTips) {
 TEST_F(LibraryBarLive, ApplyPlacesTheItemOnlyOnACanvasOfTheCurrentDocument) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(app_->m_pMainDocTemplate->OpenDocumentFile(nullptr, TRUE));
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
   ASSERT_NE(doc, nullptr);
   auto* child = dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame);
@@ -478,7 +478,7 @@ TEST_F(LibraryBarLive, ApplyPlacesTheItemOnlyOnACanvasOfTheCurrentDocument) {
   ASSERT_NE(page, nullptr);
   page->GetWidget()->window()->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(page->GetWidget()->window(), pwtest::kLiveDeadlineMs));
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   ASSERT_EQ(GetCurrentCanvas(), page->GetCanvas());
   const Handle record = GetCanvasDocRecord(page->GetCanvas());
   ASSERT_NE(record, nullptr);
@@ -493,26 +493,26 @@ TEST_F(LibraryBarLive, ApplyPlacesTheItemOnlyOnACanvasOfTheCurrentDocument) {
   Main()->GetPaletteBar()->SetCurrentTool(kToolRectangle);
   pwtest::DragWhileTracked(pageWidget, corner, {corner + QPoint(60, 40)});
   pwmessages::DispatchWaiting();
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   ASSERT_EQ(objects(), 1);
   Main()->GetPaletteBar()->SetCurrentTool(kToolSelection);
   QTest::mouseClick(pageWidget, Qt::LeftButton, {}, corner + QPoint(30, 20));
   pwmessages::DispatchWaiting();
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   ASSERT_TRUE(page->GetCanvas()->HasSelection());
   LibMgrBar* bar = Main()->GetLibraryMgrBar();
   answer_ = dir_.filePath("Boxes.lb7");
   ASSERT_TRUE(bar->NewLibraryFile());
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   pwmessages::SendMessage(Main()->m_hWnd, WM_COMMAND, 33056, 0);
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   QListWidget* list = bar->GetPictureList()->GetList();
   ASSERT_EQ(list->count(), 1);
   auto* editor = list->viewport()->findChild<QLineEdit*>();
   ASSERT_NE(editor, nullptr);
   QTest::keyClicks(editor, QStringLiteral("Box"));
   QTest::keyClick(editor, Qt::Key_Return);
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   ASSERT_EQ(GetCurrentCanvas(), page->GetCanvas());
   const QPoint at = list->visualItemRect(list->item(0)).center();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -533,7 +533,7 @@ TEST_F(LibraryBarLive, ApplyPlacesTheItemOnlyOnACanvasOfTheCurrentDocument) {
     });
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
     QApplication::sendEvent(list->viewport(), &event);
-    pwtest::PumpProgramLoop();
+    pwtest::PumpUntilIdle();
     return chosen;
   };
 
@@ -551,7 +551,7 @@ TEST_F(LibraryBarLive, ApplyPlacesTheItemOnlyOnACanvasOfTheCurrentDocument) {
   ASSERT_EQ(QApplication::widgetAt(pageWidget->mapToGlobal(empty)), pageWidget);
   QTest::mouseClick(pageWidget, Qt::LeftButton, {}, empty);
   pwmessages::DispatchWaiting();
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   ASSERT_FALSE(page->GetCanvas()->HasSelection());
   ASSERT_EQ(GetCurrentCanvas(), page->GetCanvas());
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -565,7 +565,7 @@ TEST_F(LibraryBarLive, ApplyPlacesTheItemOnlyOnACanvasOfTheCurrentDocument) {
 TEST_F(LibraryBarLive, AShapeAddedFromThePageShowsInItsItemsPicture) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(app_->m_pMainDocTemplate->OpenDocumentFile(nullptr, TRUE));
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
   ASSERT_NE(doc, nullptr);
   auto* child = dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame);
@@ -575,31 +575,31 @@ TEST_F(LibraryBarLive, AShapeAddedFromThePageShowsInItsItemsPicture) {
   ASSERT_NE(page, nullptr);
   page->GetWidget()->window()->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(page->GetWidget()->window(), pwtest::kLiveDeadlineMs));
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   QWidget* pageWidget = page->GetWidget();
   const QPoint corner = pageWidget->visibleRegion().boundingRect().topLeft() + QPoint(30, 30);
   Main()->GetPaletteBar()->SetCurrentTool(kToolRectangle);
   pwtest::DragWhileTracked(pageWidget, corner, {corner + QPoint(80, 40)});
   pwmessages::DispatchWaiting();
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   Main()->GetPaletteBar()->SetCurrentTool(kToolSelection);
   QTest::mouseClick(pageWidget, Qt::LeftButton, {}, corner + QPoint(40, 20));
   pwmessages::DispatchWaiting();
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   ASSERT_TRUE(page->GetCanvas()->HasSelection());
   LibMgrBar* bar = Main()->GetLibraryMgrBar();
   answer_ = dir_.filePath("Shapes.lb7");
   ASSERT_TRUE(bar->NewLibraryFile());
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   pwmessages::SendMessage(Main()->m_hWnd, WM_COMMAND, 33056, 0);
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   QListWidget* list = bar->GetPictureList()->GetList();
   ASSERT_EQ(list->count(), 1);
   auto* editor = list->viewport()->findChild<QLineEdit*>();
   ASSERT_NE(editor, nullptr);
   QTest::keyClicks(editor, QStringLiteral("Box"));
   QTest::keyClick(editor, Qt::Key_Return);
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   // The wide rectangle fills the thumbnail's width, centred: its outline crosses the middle row
   // near both sides, and the band above it is white.
   const QImage thumb = list->item(0)->icon().pixmap(72, 72).toImage();
@@ -655,7 +655,7 @@ TEST_F(LibraryBarLive, OpeningAFileThatHoldsNoLibrarySaysWhy) {
     dialogs_.clear();
     answer_ = path;
     open->trigger();
-    pwtest::PumpProgramLoop();
+    pwtest::PumpUntilIdle();
     EXPECT_EQ(dialogs_, std::vector<std::string>{"CFileDialog"});
     if (row.message) {
       ASSERT_EQ(boxes_.size(), 1u);
@@ -682,7 +682,7 @@ TEST_F(LibraryBarLive, OpeningAFileThatHoldsNoLibrarySaysWhy) {
     return inner(r);
   });
   open->trigger();
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   pwui::SetModalHook(inner);
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   EXPECT_EQ(bar->GetOpenLibraryCount(), 1);
@@ -694,7 +694,7 @@ TEST_F(LibraryBarLive, OpeningAFileThatHoldsNoLibrarySaysWhy) {
   // Shapes.lb7 again: back to it.
   answer_ = shapes;
   open->trigger();
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   EXPECT_EQ(bar->GetLastOpenedLibrary()->GetPath(), shapes);
   EXPECT_EQ(bar->GetOpenLibraryCount(), 1);
 }
@@ -731,7 +731,7 @@ TEST_F(LibraryBarLive, TheTabStripShowsItsPagesAndMovesWithTheDock) {
   RECT second{};
   ASSERT_TRUE(strip->GetTabRect(1, &second));
   QTest::mouseClick(stripWidget, Qt::LeftButton, {}, QPoint((second.left + second.right) / 2, (second.top + second.bottom) / 2));
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   EXPECT_EQ(bar->CurrentTab(), 1);
   EXPECT_TRUE(charts->isVisible());
   EXPECT_FALSE(pictures->isVisible());
@@ -750,7 +750,7 @@ TEST_F(LibraryBarLive, TheTabStripShowsItsPagesAndMovesWithTheDock) {
   EXPECT_NE(shown.pixel(second.left, (first.top + first.bottom) / 2) & 0xFFFFFF, 0xFFFFFFu);
 
   Main()->DockControlBar(bar, AFX_IDW_DOCKBAR_LEFT);
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   ASSERT_EQ(bar->GetDockBarId(), UINT(AFX_IDW_DOCKBAR_LEFT));
   EXPECT_EQ(window->GetTabFlags() & kTabPlacementBits, UINT(TabStyleRight));
   EXPECT_EQ(stripWidget->x() + stripWidget->width(), pageWindow->width());
@@ -761,7 +761,7 @@ TEST_F(LibraryBarLive, TheTabStripShowsItsPagesAndMovesWithTheDock) {
   EXPECT_EQ(bar->CurrentTab(), 1) << "the shown page stays";
 
   Main()->DockControlBar(bar, AFX_IDW_DOCKBAR_RIGHT);
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   EXPECT_EQ(window->GetTabFlags() & kTabPlacementBits, UINT(TabStyleLeft));
   EXPECT_EQ(stripWidget->x(), 0);
   EXPECT_TRUE(boxes_.empty());

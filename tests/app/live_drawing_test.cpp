@@ -86,16 +86,13 @@ class LiveDrawingTest : public LivePageTest, public ::testing::WithParamInterfac
   }
   // Waits until the count of objects differs from before.
   void WaitForChange(size_t before) {
-    pwtest::PumpUntil([&] {
-      Pump();
-      return Objects().size() != before;
-    });
+    pwtest::PumpUntil([&] { return Objects().size() != before; });
   }
   void Drag(QPoint from, QPoint to) { StartDrag(from, to); }
   void Key(Qt::Key key) {
     QTest::keyClick(Wnd()->GetWidget(), key);
     pwmessages::DispatchWaiting();
-    Pump();
+    Settle();
   }
   QString PositionPane() {
     CStatusBar* bar = frame->GetStatusBar();
@@ -149,7 +146,7 @@ TEST_P(LiveDrawingTest, TheRectangleToolDrawsArrowsNudgeDeleteRemovesAndMovesSho
   // A move shows where the pointer is on the page, in the window's units.
   QTest::mouseMove(Wnd()->GetWidget(), QPoint(144, 216));
   pwmessages::DispatchWaiting();
-  Pump();
+  Settle();
   double h = 0, v = 0;
   Wnd()->GetCanvas()->WindowPointToUnits(Point{216, 144}, &h, &v);
   EXPECT_GT(h, 0.5);

@@ -1,7 +1,8 @@
 #pragma once
 // A document's page window in a test frame, taking real Qt input: the sample opened from a file or
-// a new document through the chart template, the loop's turns, page points and window pixels. No
-// program is started here (the frame is a test's); the steps are the started program's fixture's.
+// a new document through the chart template, the waits for the loop, page points and window
+// pixels. No program is started here (the frame is a test's); the steps are the started program's
+// fixture's.
 #include <optional>
 #include <utility>
 
@@ -54,11 +55,6 @@ class LivePageTest : public MainFrameTest {
     MainFrameTest::TearDown();
   }
 
-  void Pump() {
-    MSG msg{};
-    for (int i = 0; i < 1000 && pwmessages::PeekMessage(&msg, 0, 0, 0, PM_REMOVE); ++i)
-      pwmessages::DispatchMessage(&msg);
-  }
   // The sample made with these options, saved and opened through the template, shown.
   bool OpenSample(const pwtest::SampleOptions& options) {
     const QString path = dir_.filePath(QStringLiteral("sample.pw7"));
@@ -83,8 +79,8 @@ class LivePageTest : public MainFrameTest {
   QPoint AtPoints(int32_t v, int32_t h) { return At(LPoint{v * 256, h * 256}); }
   QRgb Pixel(QPoint p) { return pwmessages::WindowBackBuffer(Wnd()->m_hWnd)->pixel(p) & 0xFFFFFF; }
   // A step's end: the posted messages and the paints they cause run, until the loop is idle (see
-  // pwtest::SettleTurns); a check of what a timer brings waits for it with WaitFor.
-  void Settle() { pwtest::SettleTurns(20); }
+  // pwtest::PumpUntilIdle); a check of what a timer brings waits for it with WaitFor.
+  void Settle() { pwtest::PumpUntilIdle(); }
   template <class Done>
   bool WaitFor(Done&& done, int ms = pwtest::kLiveDeadlineMs) {
     return pwtest::PumpUntil(std::forward<Done>(done), ms);
@@ -110,10 +106,12 @@ class LivePageTest : public MainFrameTest {
     auto* child = dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame);
     view_ = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
     if (!view_ || !Wnd() || !Wnd()->GetWidget()) return false;
-    Pump();
-    Wnd()->GetWidget()->window()->show();
-    Pump();
-    return true;
+    Settle();
+    QWidget* window = Wnd()->GetWidget()->window();
+    window->show();
+    const bool shown = WaitFor([window] { return window->isVisible(); });
+    Settle();
+    return shown;
   }
 };
 

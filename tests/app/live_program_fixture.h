@@ -1,8 +1,8 @@
 #pragma once
 // The one fixture of the live tests that start the program as pw7 starts: the start (inside a
 // ProgramStartScope, in a temporary folder of its own), the exit at the end, the hooks that answer
-// the program's message boxes and dialogs, and the steps the tests share: the loop's turns and
-// the waits for a condition, the menu bar and the tool bars worked with the mouse, the page's
+// the program's message boxes and dialogs, and the steps the tests share: the waits for the loop
+// to be idle or for a condition, the menu bar and the tool bars worked with the mouse, the page's
 // points, objects and charts clicked. The steps that need no started program are free functions,
 // for the fixtures that show a page in a test frame.
 #include <gtest/gtest.h>
@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -68,24 +69,6 @@
 #include "views/pw_view.h"
 
 namespace pwtest {
-
-// One turn of the program's loop that waits for nothing: Qt's events, the thread's posted window
-// messages, the deferred deletions.
-inline void TurnProgramLoop() {
-  pwmessages::DispatchWaiting();
-  PumpProgramLoop();
-}
-
-// The turns the older tests gave the loop after a step (each a 10 ms wait, then the messages),
-// then until the loop is idle. A step's own end; never the wait before a check of a state that a
-// timer or another window brings: that waits for its condition with PumpUntil.
-inline void SettleTurns(int turns, int waitMs = 10) {
-  for (int i = 0; i < turns; ++i) {
-    QTest::qWait(waitMs);
-    TurnProgramLoop();
-  }
-  PumpUntilIdle();
-}
 
 // ---- The steps that need only widgets.
 
@@ -259,12 +242,14 @@ class LiveProgram {
   // ---- The start.
 
   QString InstanceName() const { return dir_.filePath(QStringLiteral("instance")); }
-  // The start with these arguments, its first turns given by settle (the fixture's own unless
-  // told); the main frame then in frame_. False when the start failed or showed no main frame.
+  // The start with these arguments, then settle (until the loop is idle unless told), waited for
+  // until the main frame is shown; the main frame then in frame_. False when the start failed or
+  // showed no main frame.
   bool StartProgramWith(const QStringList& arguments = {}, std::function<void()> settle = {}) {
-    if (!settle) settle = [this] { SettleTurns(20); };
+    if (!settle) settle = [] { PumpUntilIdle(); };
     if (!StartProgram(app_, InstanceName(), arguments, settle)) return false;
     frame_ = ProgramMainFrame(*app_);
+    PumpUntil([this] { return frame_ && frame_->Window() && frame_->Window()->isVisible(); });
     return frame_ && frame_->Window() && frame_->Window()->isVisible();
   }
   // The start with the sample another run saved, its first chart of the type given; its
@@ -311,16 +296,14 @@ class LiveProgram {
 
   // ---- The loop.
 
-  // One turn, waiting for nothing.
-  void Turn() { TurnProgramLoop(); }
   // Until done holds, the loop turning; false at the deadline.
   template <class Done>
   bool WaitFor(Done&& done, int ms = kLiveDeadlineMs) {
     return PumpUntil(std::forward<Done>(done), ms);
   }
-  // A step's end: the older turns, then until the loop is idle (see SettleTurns).
-  void Settle(int turns = 20) { SettleTurns(turns); }
-  void Pump() { SettleTurns(5, 5); }
+  // A step's end: what the step set going has run and the loop is idle (see PumpUntilIdle); what
+  // a timer or another window brings is waited for with WaitFor.
+  void Settle() { PumpUntilIdle(); }
 
   // ---- The menus and bars.
 
@@ -355,7 +338,9 @@ class LiveProgram {
       return false;
     }
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    Pump();
+    // The menu closes before the command runs (a command's dialog runs inside this wait).
+    PumpUntil([shown = QPointer<QMenu>(menu)] { return !shown || !shown->isVisible(); });
+    PumpUntilIdle();
     return true;
   }
   // The shown tool bar button of the command (the document window's bars first, then the main
@@ -370,7 +355,7 @@ class LiveProgram {
     app_->RunIdle();
     WaitFor([button] { return button->isEnabled(); });
     QTest::mouseClick(button, Qt::LeftButton);
-    Pump();
+    PumpUntilIdle();
     return true;
   }
   bool ClickChartBarButton(UINT id) { return ClickToolBarButton(id); }

@@ -40,7 +40,7 @@ class LiveTextPageTest : public LivePageTest {
     pwtest::PumpUntil([&] { return frame->GetPaletteBar()->GetCurrentTool() == tool; });
   }
   // A press and, while the canvas tracks it, the release at the same point; then the loop turned
-  // until done holds (a caller that names no condition gets the loop's turns).
+  // until done holds (a caller that names no condition gets the loop run until idle).
   void Click(QPoint at, const std::function<bool()>& done = {}) {
     pwtest::ClickWhileTracked(Wnd()->GetWidget(), at);
     if (done)

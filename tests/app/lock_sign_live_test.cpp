@@ -47,14 +47,14 @@ class LockSignLive : public pwtest::StartedProgramMenus {
   }
   void Repaint() {
     Wnd()->GetWidget()->repaint();
-    Pump();
+    Settle();
   }
 };
 
 TEST_F(LockSignLive, ALockedShapeShowsItsLockAndLosesItWhenUnlocked) {
   ASSERT_TRUE(StartWithSample());
   pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, 1, 0);  // the page of one rectangle
-  Pump();
+  Settle();
   ASSERT_NE(Shape(), nullptr);
   ASSERT_TRUE(Choose(kEdit, kSelectAll));
   ASSERT_TRUE(Shape()->flags & kObjSelected);

@@ -76,12 +76,12 @@ class LytEditViewLive : public StartedProgramMenus {
     if (!lyt_ || !window_ || !Choose(kView, kCmdLayoutWindow)) return false;
     if (!QTest::qWaitForWindowExposed(window_->Widget(), pwtest::kLiveDeadlineMs)) return false;
     window_->Widget()->resize(700, 640);
-    Pump();
+    Settle();
     if (window_->GetActiveView() != lyt_->GetApplyView()) return false;
     for (CLayoutPaneView* view : window_->GetViews())
       if (view->GetDocument() == lyt_ && view->IsKindOf(RUNTIME_CLASS(CLytEditView))) edit_ = static_cast<CLytEditView*>(view);
     if (!edit_ || ShowLayoutView(FALSE) != 1 || window_->GetActiveView() != edit_) return false;
-    Pump();
+    Settle();
     return window_->m_nBarMode == 1 && window_->GetBar(1)->GetToolBar()->isVisible();
   }
   // The window's own message has the editing view show the layout.
@@ -116,7 +116,7 @@ class LytEditViewLive : public StartedProgramMenus {
     QWheelEvent event(at, w->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &event);
-    Pump();
+    Settle();
   }
 
   CLytDoc* lyt_ = nullptr;
@@ -149,7 +149,7 @@ TEST_F(LytEditViewLive, ALayoutIsEditedWithRulersGridAndZoom) {
   // A taller page than the window: the wheel scrolls it by lines, down and back up.
   edit_->SetPageSize(8500, 11000, TRUE);
   edit_->ApplyScrollSizes(MM_TEXT, SIZE{1200, 2400}, SIZE{0, 0}, SIZE{16, 16});
-  Pump();
+  Settle();
   Wheel(-240);
   EXPECT_EQ(edit_->GetScrollPos().y, 32);
   Wheel(120);
@@ -158,17 +158,17 @@ TEST_F(LytEditViewLive, ALayoutIsEditedWithRulersGridAndZoom) {
   EXPECT_EQ(edit_->GetScrollPos().y, 16);
   // The 50 % preset reaches the window, which zooms the view; the bar shows it.
   pwmessages::SendMessage(edit_->m_hWnd, WM_COMMAND, 32937, 0);
-  Pump();
+  Settle();
   EXPECT_DOUBLE_EQ(edit_->GetZoomFactor(), 0.5);
   pwmessages::SendMessage(edit_->m_hWnd, WM_COMMAND, 32940, 0);
-  Pump();
+  Settle();
   EXPECT_DOUBLE_EQ(edit_->GetZoomFactor(), 1.0);
   // At 50 % the whole page shows on the workspace: its right edge, the shadow beside it, the tile.
   pwmessages::SendMessage(edit_->m_hWnd, WM_COMMAND, 32937, 0);
-  Pump();
+  Settle();
   pwmessages::SendMessage(edit_->m_hWnd, WM_VSCROLL, SB_TOP, 0);
   pwmessages::InvalidateRect(edit_->m_hWnd, nullptr, true);
-  Pump();
+  Settle();
   const QImage shot = window_->Widget()->grab().toImage();
   if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty())
     shot.save(dir + QStringLiteral("/lyt_edit_view_live.png"));
@@ -197,7 +197,7 @@ TEST_F(LytEditViewLive, UndoingAnEditOfAnotherLayoutBringsItBack) {
   ASSERT_TRUE(Edit(other));
   ASSERT_TRUE(doc_->CanUndo());
   ASSERT_TRUE(Choose(kEdit, kUndo));
-  Pump();
+  Settle();
   EXPECT_EQ(edit_->GetLayoutDrawing(), Drawing(edited));
   EXPECT_EQ(Objects(edited), 1);
 }
@@ -221,7 +221,7 @@ TEST_F(LytEditViewLive, CtrlEOnTheListEditsTheClickedLayout) {
   CLytApplyView* apply = lyt_->GetApplyView();
   ASSERT_EQ(window_->GetActiveView(), apply);
   ASSERT_NE(apply->RebuildList(FALSE), nullptr);
-  Pump();
+  Settle();
   QListWidget* list = apply->List();
   for (int16_t id : {first, second}) {
     SCOPED_TRACE(id);
@@ -230,8 +230,8 @@ TEST_F(LytEditViewLive, CtrlEOnTheListEditsTheClickedLayout) {
       if (apply->GetItemDrawing(i) == Drawing(id)) row = i;
     ASSERT_GE(row, 0);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
-    Pump();
-    ASSERT_EQ(apply->GetCurrentId(), id);
+    ASSERT_TRUE(WaitFor([&] { return apply->GetCurrentId() == id; }));
+    Settle();
     // The layout bar's buttons follow the list's enabling at idle time.
     CToolBar* layoutBar = window_->GetBar(0);
     QAction* editButton = layoutBar->GetButtonAction(layoutBar->CommandToIndex(32778));
@@ -240,7 +240,7 @@ TEST_F(LytEditViewLive, CtrlEOnTheListEditsTheClickedLayout) {
     app_->RunIdle();
     EXPECT_TRUE(editButton->isEnabled());
     QTest::keyClick(list, Qt::Key_E, Qt::ControlModifier);
-    Pump();
+    Settle();
     edit_ = GetEditView(lyt_);
     ASSERT_NE(edit_, nullptr);
     EXPECT_EQ(window_->GetActiveView(), edit_);
@@ -253,7 +253,8 @@ TEST_F(LytEditViewLive, CtrlEOnTheListEditsTheClickedLayout) {
         window_->Widget()->grab().save(dir + QStringLiteral("/lyt_edit_by_ctrl_e.png"));
     }
     QTest::keyClick(edit_->GetClientWidget(), Qt::Key_W, Qt::ControlModifier);
-    Pump();
+    WaitFor([&] { return window_->GetActiveView() == apply && list->isVisible(); });
+    Settle();
     EXPECT_EQ(window_->GetActiveView(), apply) << "Ctrl+W ends the editing";
     EXPECT_TRUE(list->isVisible());
   }
@@ -263,7 +264,8 @@ TEST_F(LytEditViewLive, CtrlEOnTheListEditsTheClickedLayout) {
   ASSERT_NE(button, nullptr);
   const int before = list->count();
   QTest::mouseClick(bar->GetToolBar()->widgetForAction(button), Qt::LeftButton);
-  Pump();
+  WaitFor([&] { return list->count() == before + 1 && window_->GetActiveView() == edit_; });
+  Settle();
   EXPECT_EQ(list->count(), before + 1);
   EXPECT_EQ(window_->GetActiveView(), edit_);
   EXPECT_EQ(edit_->GetLayoutDrawing(), apply->GetItemDrawing(apply->GetSelectedIndex()));
@@ -276,24 +278,25 @@ TEST_F(LytEditViewLive, TheZoomButtonAndAClickZoomTheLayout) {
   const int16_t id = lyt_->CreateLayout(0);
   ASSERT_TRUE(Edit(id));
   pwmessages::SendMessage(edit_->m_hWnd, WM_COMMAND, 32940, 0);  // 100 %
-  Pump();
+  Settle();
   ASSERT_DOUBLE_EQ(edit_->GetZoomFactor(), 1.0);
   auto* bar = dynamic_cast<CEditLayoutBar*>(window_->GetBar(1));
   QAction* zoom = bar->GetButtonAction(bar->CommandToIndex(32787));
   ASSERT_NE(zoom, nullptr);
   QWidget* button = bar->GetToolBar()->widgetForAction(zoom);
   QTest::mouseClick(button, Qt::LeftButton);
-  Pump();
-  ASSERT_EQ(CLytEditView::GetZoomMode(), 1);
+  ASSERT_TRUE(WaitFor([] { return CLytEditView::GetZoomMode() == 1; }));
+  Settle();
   EXPECT_TRUE(zoom->isChecked()) << "the button shows the mode";
   QTest::mouseClick(edit_->GetClientWidget(), Qt::LeftButton, {}, QPoint(100, 100));
-  Pump();
+  WaitFor([this] { return edit_->GetZoomFactor() == 1.5; });
+  Settle();
   EXPECT_DOUBLE_EQ(edit_->GetZoomFactor(), 1.5);
   EXPECT_EQ(bar->GetZoomField()->text(), QStringLiteral("150%"));
   EXPECT_EQ(edit_->GetPlaceholderTool(), 0);
   QTest::mouseClick(button, Qt::LeftButton);
-  Pump();
-  EXPECT_EQ(CLytEditView::GetZoomMode(), 0);
+  EXPECT_TRUE(WaitFor([] { return CLytEditView::GetZoomMode() == 0; }));
+  Settle();
   EXPECT_FALSE(zoom->isChecked());
 }
 
@@ -404,7 +407,7 @@ TEST_F(LytEditViewLive, TheTitleToolDragsOutATitlePlaceholder) {
   EXPECT_GT(h, 0.5);
   EXPECT_EQ(status->GetPaneText(pane), QString::asprintf(format, h, v)) << units;
   pwmessages::InvalidateRect(edit_->m_hWnd, nullptr, true);
-  Pump();
+  Settle();
   if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty()) {
     pwmessages::WindowBackBuffer(edit_->m_hWnd)->save(dir + QStringLiteral("/lyt_title_placeholder.png"));
     window_->Widget()->grab().save(dir + QStringLiteral("/lyt_title_placeholder_window.png"));
@@ -419,7 +422,7 @@ TEST_F(LytEditViewLive, TheTitleToolDragsOutATitlePlaceholder) {
   QWidget* focus = QApplication::focusWidget();
   ASSERT_NE(focus, nullptr);
   QTest::keyClick(focus, Qt::Key_Delete);
-  Pump();
+  Settle();
   titles = 0;
   header = ObjectListHeaderOf(list);  // the block may have moved
   for (int16_t i = header ? header->head : -1; i >= 0; i = ObjectRecordAt(list, i)->next)

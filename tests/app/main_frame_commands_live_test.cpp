@@ -74,7 +74,7 @@ class FrameCommandsLive : public StartedProgramMenus {
   bool OpenNewDocuments(int total) {
     while (Documents() < total)
       if (!app_->m_pMainDocTemplate->OpenDocumentFile(nullptr, TRUE)) return false;
-    Pump();
+    Settle();
     return Documents() == total;
   }
   // Files dropped on the main window as a file manager drops them.
@@ -89,7 +89,7 @@ class FrameCommandsLive : public StartedProgramMenus {
     QApplication::sendEvent(window, &enter);
     QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(window, &drop);
-    Pump();
+    Settle();
   }
   static RECT DataRect(CChildFrame* child) {
     RECT r{};
@@ -190,7 +190,7 @@ TEST_F(FrameCommandsLive, TheLibraryButtonDropsDownItsMenuWithImages) {
     menu->close();
   });
   QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() - 3, button->height() / 2));
-  Pump();
+  Settle();
   EXPECT_EQ(texts, (QStringList{QStringLiteral("新規ライブラリ(&N)..."), QStringLiteral("ライブラリを開く(&O)...")}));
   const QString chartMenu = QStringLiteral("グラフ"), library = QStringLiteral("ライブラリ");
   ASSERT_TRUE(StateOf(chartMenu, 32931, library).present);
@@ -225,14 +225,15 @@ TEST_F(FrameCommandsLive, HelpOpensTheUsersGuideOfTheProgramFolder) {
   page->setFocus();
   ASSERT_TRUE(QTest::qWaitForWindowActive(page->window(), pwtest::kLiveDeadlineMs));
   QTest::keyClick(page, Qt::Key_F1);
-  Pump();
+  WaitFor([&] { return launched_.size() >= 2; });
+  Settle();
   EXPECT_EQ(launched_, (std::vector<QString>{guide, guide}));
   EXPECT_TRUE(boxes_.empty());
 
   // Shift+F1 asks for the next click's help; Escape leaves without any help opened.
   QTest::keyClick(page, Qt::Key_F1, Qt::ShiftModifier);
-  Pump();
-  EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+  EXPECT_TRUE(WaitFor([] { return QWhatsThis::inWhatsThisMode(); }));
+  Settle();
   QWhatsThis::leaveWhatsThisMode();
   EXPECT_EQ(launched_.size(), 2u);
 }
@@ -264,7 +265,8 @@ TEST_F(FrameCommandsLive, WithNoPdfViewerHelpSaysSoAndNamesTheGuide) {
   page->setFocus();
   ASSERT_TRUE(QTest::qWaitForWindowActive(page->window(), pwtest::kLiveDeadlineMs));
   QTest::keyClick(page, Qt::Key_F1);
-  Pump();
+  ASSERT_TRUE(WaitFor([this] { return boxes_.size() >= 2; }));
+  Settle();
   ASSERT_EQ(boxes_.size(), 2u);
   EXPECT_EQ(boxes_[1], expected);
   EXPECT_EQ(launched_, (std::vector<QString>{guide, guide}));
@@ -352,8 +354,8 @@ TEST_F(FrameCommandsLive, DataWindowsGoBesideTiledChildrenAndStepInACascade) {
   for (int i = 0; i < 2; ++i) {
     // The document bar's data button.
     if (!FrameOf(i)->IsDataShown()) pwmessages::SendMessage(FrameOf(i)->m_hWnd, WM_COMMAND, kCommandToggleData, 0);
-    Pump();
-    ASSERT_TRUE(FrameOf(i)->IsDataShown());
+    ASSERT_TRUE(WaitFor([&] { return FrameOf(i)->IsDataShown(); }));
+    Settle();
   }
   QMdiArea* area = Main()->GetMdiArea();
   ASSERT_TRUE(Choose(kWindow, 57652));

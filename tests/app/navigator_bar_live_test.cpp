@@ -57,14 +57,12 @@ TEST_F(NavigatorBarLive, TheOpenedDocumentIsInBothTabsAndLeavesThemWhenClosed) {
   ASSERT_TRUE(bar && bar->IsWindow());
   // The 表示 menu shows the bar when it is hidden.
   if (Main()->IsNavigatorBarVisible()) ASSERT_TRUE(Choose(QStringLiteral("表示"), kCmdToggleNavigator));
-  Pump();
-  EXPECT_FALSE(Main()->IsNavigatorBarVisible());
+  EXPECT_TRUE(WaitFor([this] { return !Main()->IsNavigatorBarVisible(); }));
   ASSERT_TRUE(Choose(QStringLiteral("表示"), kCmdToggleNavigator));
-  Pump();
-  ASSERT_TRUE(Main()->IsNavigatorBarVisible());
+  ASSERT_TRUE(WaitFor([this] { return Main()->IsNavigatorBarVisible(); }));
   // A state an earlier run saved may have left the bar collapsed to its title.
   if (bar->IsCollapsed()) bar->Collapse(FALSE);
-  Pump();
+  Settle();
   EXPECT_EQ(bar->GetDockBarId(), UINT(AFX_IDW_DOCKBAR_LEFT));
   EXPECT_EQ(bar->GetDockWidget()->windowTitle(), QStringLiteral("文書マネージャ"));
   PWTabWind3D* tabs = bar->GetTabWindow();
@@ -85,8 +83,7 @@ TEST_F(NavigatorBarLive, TheOpenedDocumentIsInBothTabsAndLeavesThemWhenClosed) {
 
   // The data tab shows the document's sheets; one added in the data window follows.
   ASSERT_TRUE(ClickTab(tabs, 1));
-  Pump();
-  EXPECT_TRUE(data->GetTree()->isVisible());
+  EXPECT_TRUE(WaitFor([data] { return data->GetTree()->isVisible(); }));
   EXPECT_FALSE(slides->GetTree()->isVisible());
   DataWind* dataWind = child_->GetDataWindow();
   PWGridCtl* grid = dataWind ? dataWind->GetGrid() : nullptr;
@@ -95,7 +92,7 @@ TEST_F(NavigatorBarLive, TheOpenedDocumentIsInBothTabsAndLeavesThemWhenClosed) {
   ASSERT_NE(dataDoc, nullptr);
   const int before = dataDoc->childCount();
   grid->NewSheet();
-  Pump();
+  Settle();
   std::u16string added;
   ASSERT_EQ(grid->GetSheetName(grid->GetSheetCount() - 1, &added), 0);
   dataDoc = data->FindDocumentItem(doc_);
@@ -109,7 +106,7 @@ TEST_F(NavigatorBarLive, TheOpenedDocumentIsInBothTabsAndLeavesThemWhenClosed) {
 
   doc_->SetModifiedFlag(FALSE);
   pwtest::CloseDocumentFrame(doc_);
-  Pump();
+  EXPECT_TRUE(WaitFor([&] { return !slides->FindDocumentItem(doc_) && !data->FindDocumentItem(doc_); }));
   EXPECT_EQ(slides->FindDocumentItem(doc_), nullptr);
   EXPECT_EQ(data->FindDocumentItem(doc_), nullptr);
   doc_ = nullptr;

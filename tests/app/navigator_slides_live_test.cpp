@@ -63,7 +63,7 @@ class NavigatorSlidesLive : public pwtest::StartedProgramMenus {
     if (!bar_) return false;
     if (!Main()->IsNavigatorBarVisible()) Main()->ToggleNavigatorBar();
     if (bar_->IsCollapsed()) bar_->Collapse(FALSE);
-    Pump();
+    Settle();
     slides_ = bar_->GetSlidesTree();
     return slides_ && slides_->FindDocumentItem(doc_);
   }
@@ -96,7 +96,7 @@ class NavigatorSlidesLive : public pwtest::StartedProgramMenus {
       else popup->close();
     });
     QTest::mouseClick(Tree()->viewport(), Qt::RightButton, {}, at);
-    Pump();
+    Settle();
     return shown;
   }
   // A press on one item, moves across to the other and the release there.
@@ -106,7 +106,7 @@ class NavigatorSlidesLive : public pwtest::StartedProgramMenus {
     QTest::mousePress(viewport, Qt::LeftButton, {}, a);
     for (int i = 1; i <= 8; ++i) QTest::mouseMove(viewport, a + (b - a) * i / 8, 5);
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, b, 5);
-    Pump();
+    Settle();
   }
   QByteArray ColourTable() {
     Handle table = pwbytes::FromSlot<char*>(DocRecordOf(doc_->GetDocRecord())->colorTable);
@@ -132,7 +132,7 @@ TEST_F(NavigatorSlidesLive, TheMenuPastesTextAsANewDataSheetAndColourSetsByTheIt
   ASSERT_NE(document, nullptr);
   // Text on the clipboard: the document item offers it as data, and pasting adds a sheet.
   QApplication::clipboard()->setText(QStringLiteral("1\t2\n3\t4\n"));
-  Pump();
+  Settle();
   PWGridCtl* grid = child_->GetDataWindow() ? child_->GetDataWindow()->GetGrid() : nullptr;
   ASSERT_NE(grid, nullptr);
   const int sheets = grid->GetSheetCount();
@@ -188,7 +188,8 @@ TEST_F(NavigatorSlidesLive, TheMenuPastesTextAsANewDataSheetAndColourSetsByTheIt
       // ... but the key still pastes one, after its question.
       Tree()->setCurrentItem(c.item);
       QTest::keyClick(Tree(), Qt::Key_V, Qt::ControlModifier);
-      Pump();
+      ASSERT_TRUE(WaitFor([this] { return !boxes_.empty(); }));
+      Settle();
       ASSERT_EQ(boxes_.size(), 1u);
       EXPECT_EQ(QString::fromStdString(boxes_[0]), Res(c.question));
     }
@@ -223,7 +224,8 @@ TEST_F(NavigatorSlidesLive, DeleteBeepsOnTheFixedItemsAndChangesNothing) {
     const size_t before = beeps.size();
     QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Centre(item));
     QTest::keyClick(Tree(), Qt::Key_Delete);
-    Pump();
+    ASSERT_TRUE(WaitFor([&] { return beeps.size() > before; }));
+    Settle();
     ASSERT_EQ(beeps.size(), before + 1);
     EXPECT_EQ(beeps.back(), UINT(MB_ICONERROR));
     EXPECT_EQ(ItemOfKind(kind), item);
@@ -245,7 +247,7 @@ TEST_F(NavigatorSlidesLive, ABackgroundDraggedOntoASlideIsShownAndASlideOntoTheD
   const int16_t background = lyt->CreateBackground(0, kWindowBackgroundKind);
   lyt->SetEditCanvas(edit);
   ASSERT_GT(background, 0);
-  Pump();
+  Settle();
   Handle drawing = lyt->backgrounds.at(background)->drawing;
   Handle list = pwbytes::FromSlot<char*>(WindowRecordOf(drawing)->objectList);
   const int16_t band = SetObjectKindAndProc(canvas->GetPort(), list, kKindRect, ObjectProcId(RectObjectProc));
@@ -258,7 +260,7 @@ TEST_F(NavigatorSlidesLive, ABackgroundDraggedOntoASlideIsShownAndASlideOntoTheD
   a->fillPattern = 3;
   a->fillColor = 5;
   a->linePattern = 1;
-  Pump();
+  Settle();
   QTreeWidgetItem* backgroundItem = nullptr;
   for (QTreeWidgetItemIterator it(Tree()); *it && !backgroundItem; ++it)
     if (DNItemDataStruct* rec = DNTreeBase::ItemRecord(*it);
@@ -281,7 +283,7 @@ TEST_F(NavigatorSlidesLive, ABackgroundDraggedOntoASlideIsShownAndASlideOntoTheD
   // The window repaints through its own queue: it is given the time.
   const bool redrawn = QTest::qWaitFor(
       [&] {
-        Pump();
+        Settle();
         return Wnd()->GetWidget()->grab().toImage() != plain;
       },
       pwtest::kLiveDeadlineMs);
@@ -294,7 +296,7 @@ TEST_F(NavigatorSlidesLive, ABackgroundDraggedOntoASlideIsShownAndASlideOntoTheD
   EXPECT_EQ(view_->GetCanvasCount(), canvases + 1);
   doc_->SetModifiedFlag(FALSE);
   pwtest::CloseDocumentFrame(doc_);
-  Pump();
+  Settle();
   doc_ = nullptr;
 }
 
@@ -313,7 +315,7 @@ TEST_F(NavigatorSlidesLive, ALayoutDraggedOntoASlideIsAppliedAndABackgroundDrops
   DocRecordOf(doc_->GetDocRecord())->backgroundPageId = common;
   ASSERT_GT(layout, 0);
   ASSERT_GT(background, 0);
-  Pump();
+  Settle();
   auto listed = [&](int kind, int16_t value) -> QTreeWidgetItem* {
     for (QTreeWidgetItemIterator it(Tree()); *it; ++it)
       if (DNItemDataStruct* r = DNTreeBase::ItemRecord(*it);
@@ -325,13 +327,13 @@ TEST_F(NavigatorSlidesLive, ALayoutDraggedOntoASlideIsAppliedAndABackgroundDrops
   ASSERT_NE(layoutItem, nullptr) << "the new layout is listed in the style set";
   // The folder opened as a click on its expander opens it.
   layoutItem->parent()->setExpanded(true);
-  Pump();
+  Settle();
   QTreeWidgetItem* slide = ItemOfKind(kNavItemCanvas);
   ASSERT_NE(slide, nullptr);
 
   // The slide's menu names it and offers nothing to paste without drawing data.
   QApplication::clipboard()->clear();
-  Pump();
+  Settle();
   MenuShown shown = RightClick(slide);
   ASSERT_GE(shown.texts.size(), 3);
   EXPECT_EQ(shown.TextOf(1), Res(3915).replace(QStringLiteral("%s"), slide->text(0)));
@@ -363,19 +365,19 @@ TEST_F(NavigatorSlidesLive, ALayoutDraggedOntoASlideIsAppliedAndABackgroundDrops
   QTest::mousePress(viewport, Qt::LeftButton, {}, from);
   for (int i = 1; i <= 8; ++i) QTest::mouseMove(viewport, from + (onCanvas - from) * i / 8, 5);
   QTest::mouseRelease(viewport, Qt::LeftButton, {}, onCanvas, 5);
-  Pump();
+  Settle();
   EXPECT_EQ(SlideBackgroundId(), background);
 
   // F2 renames the slide: the view's canvas takes the name.
   Tree()->setCurrentItem(slide);
   QTest::keyClick(Tree(), Qt::Key_F2);
-  Pump();
+  Settle();
   QWidget* editor = Tree()->LabelEditor();
   ASSERT_NE(editor, nullptr);
   QTest::keySequence(editor, QKeySequence::SelectAll);
   QTest::keyClicks(editor, QStringLiteral("Opening"));
   QTest::keyClick(editor, Qt::Key_Return);
-  Pump();
+  Settle();
   char16_t name[256] = {};
   pwmessages::SendMessage(view_->m_hWnd, PWM_GETCANVASNAME, 0, reinterpret_cast<LPARAM>(name));
   EXPECT_EQ(QString::fromUtf16(name), QStringLiteral("Opening"));
@@ -385,19 +387,19 @@ TEST_F(NavigatorSlidesLive, ALayoutDraggedOntoASlideIsAppliedAndABackgroundDrops
   CLytApplyView* list = lyt->GetApplyView();
   ASSERT_NE(list, nullptr);
   list->RebuildList(FALSE);
-  Pump();
+  Settle();
   layoutItem = listed(kNavItemLayout, layout);
   ASSERT_NE(layoutItem, nullptr);
   if (layoutItem->parent()) layoutItem->parent()->setExpanded(true);
   Tree()->setCurrentItem(layoutItem);
   QTest::keyClick(Tree(), Qt::Key_F2);
-  Pump();
+  Settle();
   editor = Tree()->LabelEditor();
   ASSERT_NE(editor, nullptr) << "a layout's name is editable";
   QTest::keySequence(editor, QKeySequence::SelectAll);
   QTest::keyClicks(editor, QStringLiteral("Title page"));
   QTest::keyClick(editor, Qt::Key_Return);
-  Pump();
+  Settle();
   bool renamed = false;
   for (int i = 0; i < list->List()->count(); ++i)
     if (list->GetItemDrawing(i) && list->List()->item(i)->text() == QStringLiteral("Title page")) renamed = true;
@@ -410,7 +412,7 @@ TEST_F(NavigatorSlidesLive, ALayoutDraggedOntoASlideIsAppliedAndABackgroundDrops
   boxAnswer_ = IDYES;
   boxes_.clear();
   QTest::keyClick(Tree(), Qt::Key_Delete);
-  Pump();
+  Settle();
   boxAnswer_.reset();
   EXPECT_EQ(boxes_.size(), 1u) << "the list asks";
   EXPECT_EQ(lyt->layouts.count(layout), 0u);
@@ -420,7 +422,7 @@ TEST_F(NavigatorSlidesLive, ALayoutDraggedOntoASlideIsAppliedAndABackgroundDrops
 
   doc_->SetModifiedFlag(FALSE);
   pwtest::CloseDocumentFrame(doc_);
-  Pump();
+  Settle();
   doc_ = nullptr;
 }
 
@@ -448,7 +450,8 @@ TEST_F(NavigatorSlidesLive, ShowingASlideChangesNothingAndTheTreeShowsTheShownOn
     // The first click selects; the double-click opens.
     QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(Tree()->viewport(), Qt::LeftButton, {}, at);
-    Pump();
+    WaitFor([&] { return view_->GetCurrentCanvasIndex() == index; });
+    Settle();
     EXPECT_EQ(view_->GetCurrentCanvasIndex(), index);
     EXPECT_EQ(Tree()->currentItem(), slides[size_t(index)]) << index;
     EXPECT_FALSE(doc_->IsModified()) << "looking at canvas " << index + 1;
@@ -457,7 +460,7 @@ TEST_F(NavigatorSlidesLive, ShowingASlideChangesNothingAndTheTreeShowsTheShownOn
   if (const char* shot = std::getenv("PW_NAVIGATOR_SHOW_SHOT")) Main()->GetMainWindow()->grab().save(QString::fromLocal8Bit(shot));
   // Canvas 2 dropped onto canvas 1: nothing pasted, nothing changed.
   view_->SetCurrentCanvas(0);
-  Pump();
+  Settle();
   auto objectsOnPage = [this] {
     Handle list = pwbytes::FromSlot<char*>(WindowRecordOf(GetPortWindowRecord(Wnd()->GetCanvas()->GetPort()))->objectList);
     return CountObjects(list, false);
@@ -465,7 +468,7 @@ TEST_F(NavigatorSlidesLive, ShowingASlideChangesNothingAndTheTreeShowsTheShownOn
   const int16_t objects = objectsOnPage();
   Drag(slides[1], slides[0]);
   view_->SetCurrentCanvas(0);
-  Pump();
+  Settle();
   EXPECT_EQ(objectsOnPage(), objects);
   EXPECT_EQ(view_->GetCanvasCount(), canvases);
   EXPECT_FALSE(doc_->IsModified());
@@ -486,23 +489,23 @@ TEST_F(NavigatorSlidesLive, AClickShowsTheSlideAndRenameRenamesTheCanvas) {
   ASSERT_GE(slides.size(), 2u);
   for (int index : {1, 0}) {
     QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Centre(slides[size_t(index)]));
-    Pump();
-    EXPECT_EQ(view_->GetCurrentCanvasIndex(), index) << "a click on canvas " << index + 1;
+    EXPECT_TRUE(WaitFor([&] { return view_->GetCurrentCanvasIndex() == index; })) << "a click on canvas " << index + 1;
+    Settle();
   }
   EXPECT_FALSE(doc_->IsModified());
   // Rename canvas 2 from the keyboard.
   const char* shot = std::getenv("PW_NAVIGATOR_RENAME_SHOT");
   QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Centre(slides[1]));
-  Pump();
+  Settle();
   QTest::keyClick(Tree(), Qt::Key_F2);
-  Pump();
-  ASSERT_TRUE(Tree()->IsEditingLabel());
+  ASSERT_TRUE(WaitFor([this] { return Tree()->IsEditingLabel(); }));
+  Settle();
   QWidget* editor = Tree()->LabelEditor();
   ASSERT_NE(editor, nullptr);
   QTest::keySequence(editor, QKeySequence::SelectAll);
   QTest::keyClicks(editor, QStringLiteral("Sales chart"));
   QTest::keyClick(editor, Qt::Key_Return);
-  Pump();
+  Settle();
   char16_t name[256] = {};
   pwmessages::SendMessage(view_->m_hWnd, PWM_GETCANVASNAME, WPARAM(1), reinterpret_cast<LPARAM>(name));
   EXPECT_EQ(QString::fromUtf16(name), QStringLiteral("Sales chart")) << "the view's canvas";
@@ -537,7 +540,7 @@ TEST_F(NavigatorSlidesLive, ASlidePastedIntoAnotherDocumentLandsOnItsPageAndIsUn
   pwtest::SaveSampleAsAnotherRun(second, {}, pwtest::kSampleBarType);
   auto* other = dynamic_cast<CPWDoc*>(app_->OpenDocumentFile(second));
   ASSERT_NE(other, nullptr);
-  Pump();
+  Settle();
   auto* otherView = dynamic_cast<CPWView*>(other->GetView(0));
   ASSERT_NE(otherView, nullptr);
   QTreeWidgetItem* from = ItemOfKind(kNavItemCanvas);
@@ -546,15 +549,15 @@ TEST_F(NavigatorSlidesLive, ASlidePastedIntoAnotherDocumentLandsOnItsPageAndIsUn
     if (DNItemDataStruct* r = DNTreeBase::ItemRecord(*it); r && r->kind == kNavItemCanvas && r->document == other) to = *it;
   ASSERT_TRUE(from && to);
   view_->SetCurrentCanvas(0);
-  Pump();
+  Settle();
   const auto source = PageObjects(view_);
   ASSERT_FALSE(source.empty());
   const auto keyIn = [this](QWidget* w, Qt::Key key) {
     w->activateWindow();
     w->setFocus();
-    Pump();
+    Settle();
     QTest::keyClick(w, key, Qt::ControlModifier);
-    Pump();
+    Settle();
   };
   const struct {
     const char* road;
@@ -563,7 +566,7 @@ TEST_F(NavigatorSlidesLive, ASlidePastedIntoAnotherDocumentLandsOnItsPageAndIsUn
   for (const auto& road : roads) {
     SCOPED_TRACE(road.road);
     otherView->SetCurrentCanvas(0);
-    Pump();
+    Settle();
     const auto before = PageObjects(otherView);
     if (road.drag) {
       Drag(from, to);
@@ -572,7 +575,7 @@ TEST_F(NavigatorSlidesLive, ASlidePastedIntoAnotherDocumentLandsOnItsPageAndIsUn
       keyIn(view_->GetCurrentCanvasWnd()->GetWidget(), Qt::Key_C);
       keyIn(otherView->GetCurrentCanvasWnd()->GetWidget(), Qt::Key_V);
     }
-    Pump();
+    Settle();
     const auto after = PageObjects(otherView);
     ASSERT_EQ(after.size(), before.size() + source.size()) << "every object of the slide";
     const LRect& first = after[before.size()].second;
@@ -598,7 +601,7 @@ TEST_F(NavigatorSlidesLive, ASlidePastedIntoAnotherDocumentLandsOnItsPageAndIsUn
   }
   other->SetModifiedFlag(FALSE);
   pwtest::CloseDocumentFrame(other);
-  Pump();
+  Settle();
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ TEST_F(NavigatorTreeLive, ANewDocumentsItemShowsItsTitle) {
   ASSERT_NE(root, nullptr);
   const int before = root->childCount();
   ASSERT_TRUE(Choose(QStringLiteral("ファイル"), ID_FILE_NEW));
-  Pump();
+  Settle();
   CPWDoc* made = nullptr;
   for (int i = 0; CDocument* d = app_->m_pMainDocTemplate->GetDocument(i); ++i)
     if (d != doc_) made = dynamic_cast<CPWDoc*>(d);

@@ -32,14 +32,10 @@ class NewDocumentDataLive : public LiveProgramTest {
  protected:
   NewDocumentDataLive() : LiveProgramTest(kNoteBoxes) {}
 
-  // A step's end: the loop's turns, the posted messages run in each, then until it is idle; a
-  // test may take other turns.
-  virtual void Settle() { Settle(20); }
-  void Settle(int turns) { LiveProgramTest::Settle(turns); }
   // The start and the new document's data window, each waited for until shown; false when either
   // is missing.
   bool StartNewDocumentData() {
-    if (!StartProgramWith({}, [this] { Settle(); }) || !NewDocumentWithButton() || !child_) return false;
+    if (!StartProgramWith() || !NewDocumentWithButton() || !child_) return false;
     child_->ShowDataWindow(TRUE);
     data_ = child_->GetDataWindow();
     grid_ = data_ ? data_->GetGridCtl() : nullptr;

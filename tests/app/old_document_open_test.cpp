@@ -106,7 +106,7 @@ TEST_F(OldDocumentOpenLive, FileOpenOfAVersion4DocumentIsToldOnceAndOpensNothing
     return IDOK;
   };
   ASSERT_TRUE(Choose(QStringLiteral("ファイル"), ID_FILE_OPEN));
-  Pump();
+  Settle();
   modal_ = nullptr;
   EXPECT_TRUE(asked);
   EXPECT_EQ(app_->CountDocuments(), before);

@@ -79,7 +79,7 @@ TEST_F(OleItemsLive, LinksStayFrozenAndDeleteAllRemovesEveryItem) {
   doc->SetModifiedFlag(FALSE);
   ASSERT_TRUE(app_->m_pMainWnd);
   pwmessages::SendMessage(app_->m_pMainWnd->m_hWnd, WM_COMMAND, 32891, 0);
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   EXPECT_TRUE(doc->Items().empty());
   EXPECT_TRUE(doc->IsModified());
 }

@@ -256,7 +256,7 @@ TEST_F(OpenAtStart, AChartsStoredTextsShowInItsWindow) {
   ASSERT_NE(view, nullptr);
   CDrawingWnd* wnd = view->GetCanvasWndAt(0);
   ASSERT_NE(wnd, nullptr);
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   const QImage image = Paint(wnd);
   ASSERT_FALSE(image.isNull());
 
@@ -339,7 +339,7 @@ TEST_F(OpenAtStart, AnOldFlatDocumentDrawsItsPageAsTheDocumentItCameFrom) {
       boxes_.clear();
       CPWDoc* doc = Start(paths[i]);
       ASSERT_NE(doc, nullptr);
-      pwtest::PumpProgramLoop();
+      pwtest::PumpUntilIdle();
       EXPECT_EQ(doc->readOnly != 0, i == 1);
       if (i == 1) {
         ASSERT_EQ(boxes_.size(), 1u);

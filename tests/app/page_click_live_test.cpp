@@ -67,14 +67,6 @@ class PageClickLiveTest : public LivePageTest {
     }
     return false;
   }
-  // A few turns of the loop, for a check that a later paint did not undo what was waited for.
-  void Turns() {
-    for (int i = 0; i < 5; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      Pump();
-    }
-  }
 };
 
 // With the arrow tool a click on a bar selects the chart and shows its handles at once: the
@@ -134,14 +126,14 @@ TEST_F(PageClickLiveTest, ARectangleDrawnBesideTheLegendLeavesItsSwatches) {
   frame->GetPaletteBar()->SetCurrentTool(kToolRectangle);
   const QPoint from = AtPoints(100, 320), to = AtPoints(150, 380);
   StartDrag(from, to);
-  // The rectangle made and drawn (its top edge shows), then a few turns for any later paint.
+  // The rectangle made and drawn (its top edge shows), then any paint posted after run.
   pwtest::PumpUntil([&] {
     const ObjectRecord* r = ObjectRecordAt(List(), 1);
     if (!r || r->kind != 5) return false;
     const QPoint edge = At(LPoint{r->bounds.top, (r->bounds.left + r->bounds.right) / 2});
     return Pixel(edge) != 0xFFFFFFu;
   });
-  Turns();
+  Settle();
   const ObjectRecord* drawn = ObjectRecordAt(List(), 1);
   ASSERT_NE(drawn, nullptr);
   EXPECT_EQ(drawn->kind, 5);

@@ -379,7 +379,7 @@ TEST_F(PagePrintLiveTest, WithoutAPrinterThePreviewShowsThePagesOnTheDocumentsPa
       for (int x = 0; x < shot.width(); x += 2) dark += qGray(shot.pixel(x, y)) < 0x40 ? 1 : 0;
     EXPECT_GT(dark, 0) << "the page shows";
     QTest::mouseClick(preview->GetBarButton(kPreviewClose), Qt::LeftButton);
-    Pump();
+    Settle();
     EXPECT_EQ(view_->GetPreviewView(), nullptr);
   }
 }
@@ -391,7 +391,7 @@ TEST_F(PagePrintLiveTest, ThePreviewShowsThePagesAndItsSettingsButtonOpensTheShe
   ASSERT_TRUE(StartWithSample());
   // One canvas, two printable pages across, whatever margins the last page setup left.
   while (view_->GetCanvasCount() > 1) ASSERT_TRUE(view_->DeleteCanvas(view_->GetCanvasCount() - 1));
-  Pump();
+  Settle();
   RECT paper{}, m{};
   GetDocumentPageRects(doc_, &paper, &m);
   Wnd()->SetPageSize(paper.right - paper.left - m.left - m.right, paper.bottom - paper.top - m.top - m.bottom, FALSE);
@@ -418,7 +418,7 @@ TEST_F(PagePrintLiveTest, ThePreviewShowsThePagesAndItsSettingsButtonOpensTheShe
   }
   // Page 2 is reached with the bar's next button.
   QTest::mouseClick(preview->GetBarButton(kPreviewNext), Qt::LeftButton);
-  Pump();
+  Settle();
   EXPECT_EQ(preview->GetCurrentPage(), 2);
   const QImage shot = preview->grab().toImage();
   int dark = 0;
@@ -445,7 +445,7 @@ TEST_F(PagePrintLiveTest, ThePreviewShowsThePagesAndItsSettingsButtonOpensTheShe
     return IDOK;
   };
   QTest::mouseClick(preview->GetBarButton(kPreviewSettings), Qt::LeftButton);
-  Pump();
+  Settle();
   EXPECT_EQ(Dialogs("CHeaderFooterPropSheet"), 1);
   EXPECT_FALSE(previewOpen);
   EXPECT_EQ(view_->GetPreviewView(), nullptr);

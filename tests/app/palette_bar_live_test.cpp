@@ -82,15 +82,6 @@ class PaletteBarLiveTest : public pwtest::NewDocumentLive {
     pwmessages::DispatchWaiting();
     pwtest::PumpUntil([&] { return Rectangles().size() == before + 1; });
   }
-  // A few turns of the loop, for a check that nothing (more) happened after a step that was
-  // waited for.
-  void Turns() {
-    for (int i = 0; i < 5; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
-  }
   // Under PW_ACCEPT_OUT, the screen now.
   void Shoot(const char* name) {
     const QString out = qEnvironmentVariable("PW_ACCEPT_OUT");
@@ -175,9 +166,9 @@ TEST_F(PaletteBarLiveTest, ToolsSwapAndADoubleClickKeepsTheRectangleTool) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(NewDocument());
   CPaletteBar* bar = Bar();
-  // The page window is up (NewDocument waited for it); a few turns more put the start's own tool
-  // changes behind before the waiting ones are taken away.
-  Turns();
+  // The page window is up (NewDocument waited for it); what is posted then runs, which puts the
+  // start's own tool changes behind before the waiting ones are taken away.
+  pwtest::PumpUntilIdle();
   MSG msg{};
   while (pwmessages::PeekMessage(&msg, frame_->m_hWnd, PWM_TOOLCHANGED, PWM_TOOLCHANGED, PM_REMOVE)) {
   }
@@ -215,7 +206,7 @@ TEST_F(PaletteBarLiveTest, ToolsSwapAndADoubleClickKeepsTheRectangleTool) {
     pwtest::DragWhileTracked(widget, from, {from + (to - from) * 1 / 4, from + (to - from) * 2 / 4, from + (to - from) * 3 / 4, to});
     pwmessages::DispatchWaiting();
     pwtest::PumpUntil([&] { return Rectangles().size() == before + 1; });
-    Turns();  // the tool would go back to the arrow after the rectangle
+    pwtest::PumpUntilIdle();  // the tool would go back to the arrow after the rectangle
     EXPECT_EQ(bar->GetCurrentTool(), kToolRectangle) << "kept after the rectangle at " << top;
   }
   EXPECT_EQ(Rectangles().size(), 2u);
@@ -248,8 +239,8 @@ TEST_F(PaletteBarLiveTest, TheOtherDashEntryOpensTheLinesPage) {
     pwmessages::SendMessage(frame_->m_hWnd, PWM_GETDRAWATTRIBUTE, kAttributeDashStyle, reinterpret_cast<LPARAM>(&d));
     return d;
   };
-  // The cell chosen, then done() waited for, and a few turns more for the checks that no sheet
-  // showed.
+  // The cell chosen, then done() waited for, and what is posted then run, for the checks that no
+  // sheet showed.
   auto choose = [&](int cell, const std::function<bool()>& done) {
     sheets_.clear();
     QWidget* face = Button(kPaletteDashStyle);
@@ -258,7 +249,7 @@ TEST_F(PaletteBarLiveTest, TheOtherDashEntryOpensTheLinesPage) {
         [&] { return std::make_pair(&dashes.Window(), dashes.Items()[size_t(cell)].rect); }, [&] { dashes.Cancel(); },
         QPoint(face->width() / 2, face->height() / 2));
     pwtest::PumpUntil(done);
-    Turns();
+    pwtest::PumpUntilIdle();
   };
   choose(3, [&] { return (dashNow() & 0xF) == 3; });
   pwmessages::SendMessage(frame_->m_hWnd, PWM_GETDRAWATTRIBUTE, kAttributeDashStyle, reinterpret_cast<LPARAM>(&dash));
@@ -367,7 +358,7 @@ TEST_F(PaletteBarLiveTest, TheEyedropperMenuSendsItsCommandToTheView) {
     QTest::mouseClick(top->windowHandle(), Qt::RightButton, {}, at);
     // The menu seen and gone, and the item's sheet shown where one was chosen.
     pwtest::PumpUntil([&] { return items > 0 && !QApplication::activePopupWidget() && (!c.toolMenu || !sheets_.empty()); });
-    Turns();  // for the check that the bars menu opened no sheet
+    pwtest::PumpUntilIdle();  // for the check that the bars menu opened no sheet
     poll.stop();
     if (c.toolMenu) {
       EXPECT_EQ(items, 1) << c.item;

@@ -37,14 +37,6 @@ class PaletteLiveTest : public pwtest::PaletteTest {
     frame_ = pwtest::ProgramMainFrame(*app_);
     return frame_ && frame_->Window() && frame_->Window()->isVisible();
   }
-  // A few turns of the loop, for a check that nothing more came after what was waited for.
-  void Turns() {
-    for (int i = 0; i < 5; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
-  }
 
   pwtest::ProgramStartScope start_;
   QTemporaryDir dir_;
@@ -93,7 +85,7 @@ TEST_F(PaletteLiveTest, AClickDropsTheToolWindowOfTheMainFrameAndAChoiceReachesT
   EXPECT_FALSE(paletteFrame->isVisible());
   EXPECT_EQ(button_->GetSelection(), 20);
   pwtest::PumpUntil([&] { return !owner_->choices.empty(); });
-  Turns();  // one notice, not a second after it
+  pwtest::PumpUntilIdle();  // one notice, not a second after it
   EXPECT_EQ(owner_->choices, (std::vector<std::pair<int, int>>{{20, 2077}}));
   EXPECT_TRUE(frame_->Window()->isVisible()) << "the main frame took the palette's own notice in its stride";
 }

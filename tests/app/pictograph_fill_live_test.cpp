@@ -241,7 +241,7 @@ TEST_F(PictographFillLive, AColumnSeriesWithABuiltInPictographDrawsItInEachBarOn
     EXPECT_EQ(given, 5) << "four bars and the legend's swatch";
   });
   ASSERT_TRUE(pwtest::StartProgramWithFile(app_, dir_.filePath(QStringLiteral("instance")), path));
-  Pump();
+  Settle();
   pwtest::PumpUntil([&] { return PageShown(pwtest::FirstProgramDocument(*app_)); });
   ASSERT_TRUE(Attach(pwtest::FirstProgramDocument(*app_)));
   ChooseTool(kToolSelection);

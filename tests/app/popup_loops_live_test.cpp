@@ -191,8 +191,8 @@ TEST_F(PopupLoopsLiveTest, ACancelledCellFormatDialogStaysClosed) {
     RECT cell{};
     grid->GetCellRect(col, row, &cell);
     QTest::mouseClick(area, Qt::LeftButton, {}, QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
-    // The click arrives at once; a few turns for the checks that it brings no dialog back.
-    Pump();
+    // The click arrives at once; what it posted run, for the checks that it brings no dialog back.
+    Settle();
   };
   clickCell(1, 1);
   ASSERT_TRUE(Choose(QStringLiteral("データ"), ID_PW_DATA_CELL_FORMAT));
@@ -210,7 +210,7 @@ TEST_F(PopupLoopsLiveTest, ACancelledCellFormatDialogStaysClosed) {
   clickCell(2, 3);
   EXPECT_FALSE(dialog->IsVisible()) << "a click on a cell";
   child_->ShowDataWindow(TRUE);
-  Pump();  // the window is shown already: a few turns for the check that the dialog stays away
+  Settle();  // the window is shown already: what is posted run, for the check that the dialog stays away
   EXPECT_FALSE(dialog->IsVisible()) << "the data window shown again";
   Shoot("cell-format-closed.png");
   clickCell(1, 2);

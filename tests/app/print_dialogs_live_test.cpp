@@ -111,7 +111,7 @@ class PrintDialogsLiveTest : public LivePageTest {
   void MakeFourCanvases() {
     for (int i = 0; i < 3; ++i) pwmessages::SendMessage(view_->m_hWnd, PWM_VIEWADDCANVAS, 0, 0);
     pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, 1, 0);
-    Pump();
+    Settle();
     ASSERT_EQ(view_->GetCanvasCount(), 4);
     ASSERT_EQ(view_->GetCurrentCanvasIndex(), 1);
   }
@@ -119,7 +119,7 @@ class PrintDialogsLiveTest : public LivePageTest {
     auto* child = dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame);
     if (!child) return nullptr;
     child->ShowDataWindow(TRUE);
-    Pump();
+    Settle();
     return child->GetDataWindow();
   }
 

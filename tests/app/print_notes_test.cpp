@@ -87,7 +87,7 @@ class PrintNotesTest : public LivePageTest {
   }
   void MakeCanvases(int n) {
     for (int i = 1; i < n; ++i) pwmessages::SendMessage(view_->m_hWnd, PWM_VIEWADDCANVAS, 0, 0);
-    Pump();
+    Settle();
     ASSERT_EQ(view_->GetCanvasCount(), n);
   }
   std::vector<int16_t> PageNotes(RecordingNotes& s) {
@@ -244,7 +244,7 @@ TEST_F(PrintNotesTest, TheCurrentCanvasChoicePrintsItsNotesOnly) {
   for (int current : {0, 1}) {
     SCOPED_TRACE(current);
     view_->OnSelectCanvas(current, 0);
-    Pump();
+    Settle();
     ASSERT_EQ(view_->GetCurrentCanvasIndex(), current);
     CPrintInfo info;
     info.m_pPD->m_pd.Flags |= PD_SELECTION;

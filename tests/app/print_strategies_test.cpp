@@ -114,7 +114,7 @@ class PrintStrategyTest : public LivePageTest {
   }
   void MakeCanvases(int n) {
     for (int i = 1; i < n; ++i) pwmessages::SendMessage(view_->m_hWnd, PWM_VIEWADDCANVAS, 0, 0);
-    Pump();
+    Settle();
     ASSERT_EQ(view_->GetCanvasCount(), n);
   }
   std::vector<std::string> boxes_;
@@ -285,7 +285,7 @@ TEST_F(PrintStrategyTest, EveryPartOfTheCanvasPrintsOnExactlyOnePage) {
 TEST_F(PrintStrategyTest, OnlyTheChosenCanvasesArePrintedAndNoneGivesNoPages) {
   MakeCanvases(3);
   pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, 1, 0);
-  Pump();
+  Settle();
   ASSERT_EQ(view_->GetCurrentCanvasIndex(), 1);
   PrinterContext p(300, File("a.pdf"));
   struct Case {
@@ -610,7 +610,7 @@ TEST_F(PrintStrategyTest, TheViewsDialogStrategyPaperAndBitmapTextChoice) {
       auto* child = dynamic_cast<CChildFrame*>(doc_->GetInPlaceLink().childFrame);
       ASSERT_NE(child, nullptr);
       child->ShowDataWindow(TRUE);
-      Pump();
+      Settle();
       frame->SetTextTargetDataWindow(child->GetDataWindow());
     }
     PageSettings& ps = DocRecordOf(doc_->GetDocRecord())->pageSettings;

@@ -106,12 +106,12 @@ class StartedShell : public ::testing::Test {
   QMainWindow* Window() { return Frame()->Window(); }
   int Documents() { return app_->m_pMainDocTemplate ? app_->m_pMainDocTemplate->GetDocumentCount() : 0; }
 
-  // A key pressed on the main window's focus, and the loop's turns after it.
+  // A key pressed on the main window's focus, and the loop run until idle after it.
   void Press(const QKeySequence& key) {
     const QKeyCombination k = key[0];
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : Window();
     QTest::keyClick(target, k.key(), k.keyboardModifiers());
-    pwtest::PumpProgramLoop();
+    pwtest::PumpUntilIdle();
   }
 
   // The items of the menu bar's popups that show a key, as a person reads them.
@@ -223,7 +223,7 @@ TEST_F(ProgramKeys, KeysDoWhatTheirItemsDo) {
   EXPECT_TRUE(modals_.empty());
   QTest::mouseClick(frame->GetChartWizard()->GetButton(IDCANCEL), Qt::LeftButton);
   EXPECT_TRUE(QTest::qWaitFor([frame] {
-    pwtest::PumpProgramLoop();
+    pwtest::PumpUntilIdle();
     return frame->GetChartWizard() == nullptr;
   }));
   Window()->activateWindow();
@@ -276,7 +276,7 @@ TEST_F(ProgramKeys, EditorsAndThePageKeepTheirKeys) {
   MSG msg{};
   EXPECT_TRUE(pwmessages::PeekMessage(&msg, page->m_hWnd, WM_KEYDOWN, WM_KEYDOWN, PM_NOREMOVE));
   EXPECT_EQ(msg.wParam, WPARAM(VK_DELETE));
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   EXPECT_EQ(deleted.count(), 0);
   // With Ctrl held the page has no use for the key: the undo key is the menu's.
   pwmfc::UpdateMenuCommands(Frame()->GetMenuBar()->GetMenuBar()->actions().value(1)->menu(), Frame());
@@ -417,7 +417,7 @@ TEST_F(ProgramLook, DatesAndTheTextsQtsCatalogueLacksAreJapanese) {
   pwmfc::UpdateMenuCommands(Frame()->GetMenuBar()->GetMenuBar()->actions().value(0)->menu(), Frame());
   ASSERT_TRUE(print->isEnabled());
   print->trigger();
-  pwtest::PumpProgramLoop();
+  pwtest::PumpUntilIdle();
   EXPECT_EQ(pages, "ページ指定");
 }
 

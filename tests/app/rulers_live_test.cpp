@@ -40,14 +40,6 @@ constexpr UINT kRulersCommand = 2080;
 
 class RulersLiveTest : public StartedProgramMenus {
  protected:
-  // A few turns of the loop, before a screenshot a person looks at.
-  void Turns() {
-    for (int i = 0; i < 5; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      PumpProgramLoop();
-    }
-  }
   void ChooseTool(int tool) {
     CPaletteBar* bar = Main()->GetPaletteBar();
     ASSERT_NE(bar, nullptr);
@@ -128,7 +120,7 @@ class RulersLiveTest : public StartedProgramMenus {
     const QString out = qEnvironmentVariable("PW_LIVE_SHOTS");
     if (out.isEmpty()) return;
     QDir().mkpath(out);
-    Turns();
+    pwtest::PumpUntilIdle();
     Main()->Window()->grab().save(QDir(out).filePath(QString::fromLatin1(name)));
   }
 };

@@ -71,7 +71,7 @@ TEST_F(SampleDocumentLive, EveryLegendStandsInsideThePageAndClearOfTheOtherChart
   if (const QString shot = qEnvironmentVariable("PW_SAMPLE_SHOT"); !shot.isEmpty()) {
     // The second column's legends, at the page's size.
     if (QScrollBar* bar = view_->GetScrollBar(kScrollBarHorz)) bar->setValue(bar->maximum());
-    for (int i = 0; i < 20; ++i) Pump();  // for the screenshot a person looks at
+    for (int i = 0; i < 20; ++i) Settle();  // for the screenshot a person looks at
     Wnd()->GetWidget()->window()->grab().save(shot);
   }
 }

@@ -100,7 +100,8 @@ class SaveAfterStart : public ::testing::Test {
     return pwtest::FirstProgramDocument(*app_);
   }
   void Exit() { pwtest::ExitProgram(app_); }
-  void Pump() { pwtest::PumpProgramLoop(); }
+  // A step's end: what it set going (posted messages, deferred deletions) has run.
+  void Pump() { pwtest::PumpUntilIdle(); }
 
   pwtest::ProgramStartScope start_;
   QTemporaryDir dir_;

@@ -107,7 +107,8 @@ class SaveCommand : public ::testing::Test {
     return pwtest::FirstProgramDocument(*app_);
   }
   void Exit() { pwtest::ExitProgram(app_); }
-  void Pump() { pwtest::PumpProgramLoop(); }
+  // A step's end: what it set going (posted messages, deferred deletions) has run.
+  void Pump() { pwtest::PumpUntilIdle(); }
   // What the menu item of the command shows, as the main frame routes its update.
   bool Enabled(UINT id) {
     RecordingCmdUI ui;

@@ -85,7 +85,7 @@ TEST_F(ScatterLegendLive, TheLegendOfASampleScatterChartIsAsWideAsItsEntry) {
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
     child_->ShowWindow(SW_SHOWMAXIMIZED);
     Wnd()->SetZoom(0.75);
-    for (int i = 0; i < 20; ++i) Pump();
+    for (int i = 0; i < 20; ++i) Settle();
     QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
   }
 }

@@ -83,7 +83,7 @@ class SendMailCommand : public ::testing::Test {
   }
   void Command() {
     pwmessages::SendMessage(app_->m_pMainWnd->m_hWnd, WM_COMMAND, WPARAM(ID_FILE_SEND_MAIL), 0);
-    pwtest::PumpProgramLoop();
+    pwtest::PumpUntilIdle();
   }
 
   pwtest::ProgramStartScope start_;

@@ -110,14 +110,6 @@ class SeveralObjectsLive : public StartedProgramMenus {
     pwmessages::DispatchWaiting();
     pwtest::PumpUntil([&] { return released && done(); });
   }
-  // A few turns of the loop, for a check that a click delivered selected nothing.
-  void Turns() {
-    for (int i = 0; i < 5; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
-  }
   std::function<bool()> Selecting(int n) {
     return [this, n] { return SelectedCount(Shapes()) == n; };
   }
@@ -282,7 +274,7 @@ TEST_F(SeveralObjectsLive, AGroupIsHitMovedAndResizedWithTheMouse) {
   Click(AtPoints(top + 200, 500), Selecting(0));
   EXPECT_EQ(SelectedCount(Shapes()), 0);
   Click(AtPoints(top + 30, 220), [] { return true; });
-  Turns();  // the click is in; what it hit would be selected within these turns
+  pwtest::PumpUntilIdle();  // the click is in; what it hit would be selected within these turns
   EXPECT_EQ(SelectedCount(Shapes()), 0) << "between the members nothing is hit";
   Click(AtPoints(top + 30, 140), [&] { return pwtest::TopSelectedObject(GetPortObjectList(Port())) == group; });
   EXPECT_EQ(pwtest::TopSelectedObject(GetPortObjectList(Port())), group);

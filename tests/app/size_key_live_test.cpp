@@ -163,7 +163,7 @@ TEST_F(SizeKeyLive, DraggingTheEndOfTheKeysAxisLengthensIt) {
   EXPECT_EQ(after.bottom - after.top, longer);
   if (const QString shot = qEnvironmentVariable("PW_SIZE_KEY_SHOT"); !shot.isEmpty()) {
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
-    for (int i = 0; i < 20; ++i) Pump();  // for the screenshot a person looks at
+    for (int i = 0; i < 20; ++i) Settle();  // for the screenshot a person looks at
     QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
   }
 }

@@ -649,8 +649,8 @@ class SliceWindow : public ::testing::Test {
   }
   // The main frame closed as its close box closes it, then the exit.
   void Exit() { pwtest::ExitProgram(app_); }
-  // The loop's turns: the posted messages, the frames' deferred deletions.
-  void Pump() { pwtest::PumpProgramLoop(); }
+  // A step's end: what it set going (posted messages, deferred deletions) has run.
+  void Pump() { pwtest::PumpUntilIdle(); }
 
   ProgramFonts fonts_;
   pwtest::ProgramStartScope start_;
@@ -804,8 +804,8 @@ TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {
   // The program ends as its close box ends it: the document and its frame closed, then the exit.
   const HWND main = app_->m_pMainWnd->m_hWnd;
   pwmessages::SendMessage(main, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(pwtest::PumpUntil([main] { return !pwmessages::IsWindow(main); }));
   Pump();
-  EXPECT_FALSE(pwmessages::IsWindow(main));
   EXPECT_EQ(app_->CountDocuments(), 0);
   EXPECT_EQ(app_->ExitInstance(), 0);
   EXPECT_EQ(GetPWVars(), nullptr);

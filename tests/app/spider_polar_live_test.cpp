@@ -66,7 +66,7 @@ class SpiderPolarLive : public pwtest::GalleryChartLive {
     if (dir.isEmpty()) return;
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
     Wnd()->SetZoom(0.5);
-    for (int i = 0; i < 20; ++i) Pump();
+    for (int i = 0; i < 20; ++i) Settle();
     QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QLatin1Char('/') + QLatin1String(name));
   }
 };

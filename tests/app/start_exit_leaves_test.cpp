@@ -74,7 +74,8 @@ class StartAndExit : public ::testing::Test {
     Exit();
   }
   void Exit() { pwtest::ExitProgram(app_); }
-  void Pump() { pwtest::PumpProgramLoop(); }
+  // A step's end: what it set going (posted messages, deferred deletions) has run.
+  void Pump() { pwtest::PumpUntilIdle(); }
 
   // The sample page exported as a PDF, as the export command does it without a started program,
   // and Poppler's text of the page.

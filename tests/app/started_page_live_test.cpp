@@ -211,15 +211,6 @@ class StartedPageLiveTest : public ::testing::Test {
   void Until(Done&& done) {
     pwtest::PumpUntil(std::forward<Done>(done));
   }
-  // A few turns of the loop, for a check that nothing (more) happened after a step whose input was
-  // delivered at once and whose own effect, where it has one, was waited for.
-  void Turns() {
-    for (int i = 0; i < 5; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
-  }
   // The object selected at the top, when one is.
   const ObjectRecord* Selected() {
     const int16_t i = TopSelected();
@@ -363,9 +354,9 @@ TEST_F(StartedPageLiveTest, TheDeleteKeyAndTheEditMenusDeleteAgree) {
     ASSERT_EQ(chart->kind, kKindChart);
     EXPECT_FALSE(MenuEnabled(kCmdDelete)) << "nothing selected";
     // The key with nothing selected deletes nothing either: the key arrives at once, and what it
-    // did would have run within a few turns.
+    // did has run once what is posted has.
     QTest::keyClick(Wnd()->GetWidget(), Qt::Key_Delete);
-    Turns();
+    pwtest::PumpUntilIdle();
     ASSERT_EQ(CountObjects(), 1);
 
     const LRect b = chart->bounds;
@@ -475,7 +466,7 @@ TEST_F(StartedPageLiveTest, AZoomTypedInTheBarsFieldDrawsThePageAtThatZoom) {
   type("5");
   QTest::keyClick(field, Qt::Key_Return);
   Until([&] { return !boxes_.empty() && field->text() == "150%" && field->selectedText() == "150%"; });
-  Turns();  // no second message after the first
+  pwtest::PumpUntilIdle();  // no second message after the first
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0], "使用できる拡大/縮小率は、25～400%パーセントです。");
   EXPECT_DOUBLE_EQ(Wnd()->GetZoom(), 1.5);
@@ -514,7 +505,7 @@ TEST_F(StartedPageLiveTest, EachDropDownOfTheChartBarShowsItsOwnMenu) {
     shown.clear();
     QTest::mouseClick(b, which, Qt::NoModifier, at.value_or(b->rect().center()));
     Until(done);
-    Turns();
+    pwtest::PumpUntilIdle();
   };
   const auto menuShown = [&] { return !shown.empty(); };
   const auto delivered = [] { return true; };  // the click arrives at once; nothing else to wait for
@@ -590,7 +581,7 @@ TEST_F(StartedPageLiveTest, EveryWayOfZoomingShowsTheZoomInTheBarsField) {
   const auto shows = [&](int percent) {
     return qRound(Wnd()->GetZoom() * 100) == percent && field() == QStringLiteral("%1%").arg(percent);
   };
-  // A click on an arrow, then the zoom it leads to waited for, and a few turns more: the arrow at
+  // A click on an arrow, then the zoom it leads to waited for, and what is posted run: the arrow at
   // 400 leaves the zoom as it was.
   const auto arrow = [&](QStyle::SubControl which, const char* expected) {
     QStyleOptionSpinBox option;
@@ -600,7 +591,7 @@ TEST_F(StartedPageLiveTest, EveryWayOfZoomingShowsTheZoomInTheBarsField) {
     const QRect r = spin->style()->subControlRect(QStyle::CC_SpinBox, &option, which, spin);
     QTest::mouseClick(spin, Qt::LeftButton, Qt::NoModifier, r.center());
     Until([&] { return shows(QString::fromLatin1(expected).chopped(1).toInt()); });
-    Turns();
+    pwtest::PumpUntilIdle();
   };
   const struct {
     QStyle::SubControl which;

@@ -1,7 +1,7 @@
 #pragma once
 // The program run as main() runs it, for the tests that start it inside a ProgramStartScope: the
-// start (every live test's, with its arguments), the loop's turns, a new document through the
-// frame's New button, and the exit through the close box.
+// start (every live test's, with its arguments), the loop run until idle, a new document through
+// the frame's New button, and the exit through the close box.
 #include <functional>
 #include <memory>
 
@@ -30,19 +30,10 @@
 
 namespace pwtest {
 
-// The loop's turns: the posted messages, then the frames' deferred deletions.
-inline void PumpProgramLoop() {
-  MSG msg{};
-  for (int i = 0; i < 1000 && pwmessages::PeekMessage(&msg, 0, 0, 0, PM_REMOVE); ++i)
-    pwmessages::DispatchMessage(&msg);
-  QCoreApplication::processEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// The start-up with these arguments, then settle (the loop's first turns unless told); false when
+// The start-up with these arguments, then settle (until the loop is idle unless told); false when
 // the start failed, settle then not run (the app is kept, for Exit to undo what it did set).
 inline bool StartProgram(std::unique_ptr<CPWApp>& app, const QString& instanceName, const QStringList& arguments = {},
-                         const std::function<void()>& settle = PumpProgramLoop) {
+                         const std::function<void()>& settle = [] { PumpUntilIdle(); }) {
   app = std::make_unique<CPWApp>();
   app->SetInstanceName(instanceName);
   app->SetCommandLine(arguments);
@@ -110,7 +101,7 @@ inline void ExitProgram(std::unique_ptr<CPWApp>& app) {
   if (!app) return;
   if (app->m_pMainWnd && pwmessages::IsWindow(app->m_pMainWnd->m_hWnd)) {
     pwmessages::SendMessage(app->m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
-    PumpProgramLoop();
+    PumpUntilIdle();
   }
   if (GetPWVars()) app->ExitInstance();
   app.reset();

@@ -68,20 +68,12 @@ class StartupDialogLiveTest : public ::testing::Test {
     pwui::SetModalHook(oldModal_);
     pwui::SetMessageBoxHook(oldBoxHook_);
   }
-  // A few turns of the loop, for a check that nothing more came after what was waited for.
-  void Turns() {
-    for (int i = 0; i < 5; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      pwtest::PumpProgramLoop();
-    }
-  }
   // The start, then done() waited for (what the start's dialog or its own new document leads to),
-  // and a few turns more for the checks that no second dialog or document came.
+  // and what is posted then run, for the checks that no second dialog or document came.
   bool Start(const std::function<bool()>& done) {
     return pwtest::StartProgram(app_, dir_.filePath(QStringLiteral("instance")), {}, [&] {
       pwtest::PumpUntil(done);
-      Turns();
+      pwtest::PumpUntilIdle();
     });
   }
   int Documents() { return app_->m_pMainDocTemplate->GetDocumentCount(); }

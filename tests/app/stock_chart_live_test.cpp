@@ -105,7 +105,7 @@ TEST_F(StockChartLive, ACandlestickChartFromFourColumnsShowsItsWhiskersAndBoxes)
   EXPECT_NE(*pwmessages::WindowBackBuffer(Wnd()->m_hWnd), before);
   if (const QString shot = qEnvironmentVariable("PW_STOCK_SHOT"); !shot.isEmpty()) {
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
-    for (int i = 0; i < 20; ++i) Pump();  // for the screenshot a person looks at
+    for (int i = 0; i < 20; ++i) Settle();  // for the screenshot a person looks at
     QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
   }
 }
@@ -143,7 +143,7 @@ TEST_F(StockChartLive, ABoxChartFromFourColumnsShowsThePercentilesOfEachColumn) 
   EXPECT_NE(*pwmessages::WindowBackBuffer(Wnd()->m_hWnd), before);
   if (const QString shot = qEnvironmentVariable("PW_BOX_SHOT"); !shot.isEmpty()) {
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
-    for (int i = 0; i < 20; ++i) Pump();  // for the screenshot a person looks at
+    for (int i = 0; i < 20; ++i) Settle();  // for the screenshot a person looks at
     QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
   }
 }
@@ -158,7 +158,7 @@ TEST_F(StockChartLive, AnXYVectorChartFromFourColumnsShowsItsArrows) {
   EXPECT_GT(CountKeyed(kVectorArrowRecordId, kKindArrow), 0);
   if (const QString shot = qEnvironmentVariable("PW_VECTOR_SHOT"); !shot.isEmpty()) {
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
-    for (int i = 0; i < 20; ++i) Pump();  // for the screenshot a person looks at
+    for (int i = 0; i < 20; ++i) Settle();  // for the screenshot a person looks at
     QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
   }
 }

@@ -127,7 +127,7 @@ TEST_F(StyleSetLive, SavedFromTheMenuRefusedTextAndOpenedIntoANewDocumentByItsPr
   const int16_t made = list->AddLayout(nullptr, 0, kWindowLayoutKind);
   ASSERT_GT(made, 0);
   SetLayoutPageName(doc_->GetDocRecord(), made, QStringLiteral("Quarterly"));
-  Pump();
+  Settle();
 
   // Saved from the menu; the layout window shows the list meanwhile.
   const QString set = dir_.filePath(QStringLiteral("quarterly.wsy"));

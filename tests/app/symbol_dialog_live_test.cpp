@@ -62,7 +62,7 @@ class SymbolDialogLive : public pwtest::StartedProgramMenus {
       Point p{};
       LPtToPt(canvas->GetPort(), middle, &p, Point{0, 0});
       QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, QPoint(p.h, p.v));
-      Pump();
+      Settle();
       return r.chartId;
     }
     return 0;

@@ -52,9 +52,9 @@ class TableChartLive : public pwtest::GalleryChartLive {
     LPtToPt(canvas->GetPort(), LPoint{b.top + (b.bottom - b.top) / 4, (b.left + b.right) / 2}, &p, Point{0, 0});
     LPtToPt(canvas->GetPort(), LPoint{700 * 256, 300 * 256}, &empty, Point{0, 0});
     QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, QPoint(empty.h, empty.v));
-    Pump();
+    Settle();
     QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, QPoint(p.h, p.v));
-    Pump();
+    Settle();
   }
   // The bounds of the objects of a chart object's own list.
   LRect MembersBounds(int16_t index) {
@@ -126,7 +126,7 @@ TEST_F(TableChartLive, TheGallerysTableShowsTheSelectedCells) {
   };
   ASSERT_TRUE(Choose(QStringLiteral("グラフ"), ID_PW_CHART_GALLERY));
   modal_ = nullptr;
-  for (int i = 0; i < 10; ++i) Pump();
+  for (int i = 0; i < 10; ++i) Settle();
   ASSERT_EQ(chosen, 40);
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   const int16_t made = Wnd()->GetCanvas()->GetSelectedChartId();
@@ -150,7 +150,7 @@ TEST_F(TableChartLive, AddingATableToAColumnChartLinksItAndItsUpdateStandsItBelo
   ASSERT_EQ(Wnd()->GetCanvas()->GetCurrentChartId(), columnId);
   ASSERT_TRUE(StateOf(QStringLiteral("グラフ"), 32998).enabled) << "add data table";
   ASSERT_TRUE(Choose(QStringLiteral("グラフ"), 32998));
-  for (int i = 0; i < 5; ++i) Pump();
+  for (int i = 0; i < 5; ++i) Settle();
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   const int16_t table = ChartObjectOfType(40);
   ASSERT_GE(table, 0);
@@ -167,7 +167,7 @@ TEST_F(TableChartLive, AddingATableToAColumnChartLinksItAndItsUpdateStandsItBelo
   ClickObject(column);
   Regeneration().lastChartId = -1;
   ASSERT_TRUE(Choose(QStringLiteral("グラフ"), 32838));
-  for (int i = 0; i < 5; ++i) Pump();
+  for (int i = 0; i < 5; ++i) Settle();
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   EXPECT_EQ(Regeneration().lastChartId, tableId) << "the table follows its chart";
   const LRect drawn = MembersBounds(column);
@@ -215,7 +215,7 @@ TEST_F(TableChartLive, AnAddedTableStandsBelowItsChartWithEveryCellOnOneLine) {
   const int16_t columnId = ObjectRecordAt(Page(), column)->chartId;
   ClickObject(column);
   ASSERT_TRUE(Choose(QStringLiteral("グラフ"), 32998));
-  for (int i = 0; i < 5; ++i) Pump();
+  for (int i = 0; i < 5; ++i) Settle();
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   const int16_t table = ChartObjectOfType(40);
   ASSERT_GE(table, 0);

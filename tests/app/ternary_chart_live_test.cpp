@@ -115,7 +115,7 @@ TEST_F(TernaryChartLive, TheGalleryMakesATriangleWithASymbolForEachPoint) {
   EXPECT_EQ(std::count(parts.begin(), parts.end(), int16_t(-2)), 3) << "three sides";
   if (const QString shot = qEnvironmentVariable("PW_TERNARY_SHOT"); !shot.isEmpty()) {
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
-    for (int i = 0; i < 20; ++i) Pump();
+    for (int i = 0; i < 20; ++i) Settle();
     QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
   }
 }
@@ -153,7 +153,7 @@ TEST_F(TernaryChartLive, ATitleTypedOnTheMainSideIsKeptAfterTheRebuild) {
       return IDCANCEL;
     }
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(at).center());
-    for (int i = 0; i < 5; ++i) Pump();
+    for (int i = 0; i < 5; ++i) Settle();
     EXPECT_TRUE(page->IsTernaryForm());
     auto* selector = qobject_cast<QComboBox*>(page->GetDlgItem(CAxisTitleLabelPage::kIdSelector));
     if (!selector) {
@@ -178,13 +178,13 @@ TEST_F(TernaryChartLive, ATitleTypedOnTheMainSideIsKeptAfterTheRebuild) {
       QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     EXPECT_TRUE(page->GetDlgItemText(CAxisTitleLabelPage::kIdCell).isEmpty());
     QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
-    for (int i = 0; i < 5; ++i) Pump();
+    for (int i = 0; i < 5; ++i) Settle();
     worked = true;
     return IDOK;
   };
   ASSERT_TRUE(Choose(QStringLiteral("グラフ"), kCmdValueAxis, QStringLiteral("軸")));
   modal_ = nullptr;
-  for (int i = 0; i < 10; ++i) Pump();
+  for (int i = 0; i < 10; ++i) Settle();
   ASSERT_TRUE(worked);
   const ChartAttrRequest stored = Link(made, 1);
   EXPECT_EQ(pwbytes::GetI16LE(stored.axisDocBlock + 8), 7);
@@ -196,7 +196,7 @@ TEST_F(TernaryChartLive, ATitleTypedOnTheMainSideIsKeptAfterTheRebuild) {
   ChartAttrRequest again = Link(made, 1);
   again.mask = 0x400;
   ASSERT_NE(Wnd()->GetCanvas()->SetChartAttributes(again.data(), true), 0);
-  for (int i = 0; i < 5; ++i) Pump();
+  for (int i = 0; i < 5; ++i) Settle();
   const std::vector<QString> titles = TitleTexts(made);
   EXPECT_NE(std::find(titles.begin(), titles.end(), QStringLiteral("成分A")), titles.end())
       << titles.size() << " titles";
@@ -242,7 +242,7 @@ TEST_F(TernaryChartLive, TheArrangementPickedOnTheValuePageIsStoredAndAnUntouche
         return IDCANCEL;
       }
       QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(at).center());
-      for (int i = 0; i < 5; ++i) Pump();
+      for (int i = 0; i < 5; ++i) Settle();
       EXPECT_EQ(page->ArrangementButton().GetSelection(), int(before) - 1);
       if (const QString shot = qEnvironmentVariable("PW_TERNARY_VALUE_SHOT"); !shot.isEmpty() && picture < 0)
         sheet->GetSafeWidget()->grab().save(shot);
@@ -253,13 +253,13 @@ TEST_F(TernaryChartLive, TheArrangementPickedOnTheValuePageIsStoredAndAnUntouche
       if (QPushButton* apply = sheet->GetButton(ID_APPLY_NOW); apply && apply->isEnabled())
         QTest::mouseClick(apply, Qt::LeftButton);
       QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
-      for (int i = 0; i < 5; ++i) Pump();
+      for (int i = 0; i < 5; ++i) Settle();
       worked = true;
       return IDOK;
     };
     ASSERT_TRUE(Choose(QStringLiteral("グラフ"), kCmdValueAxis, QStringLiteral("軸")));
     modal_ = nullptr;
-    for (int i = 0; i < 10; ++i) Pump();
+    for (int i = 0; i < 10; ++i) Settle();
     ASSERT_TRUE(worked);
     EXPECT_EQ(arrangement(), picture < 0 ? before : uint16_t(picture + 1)) << picture;
   }

@@ -55,7 +55,7 @@ class TextBoxBarLive : public pwtest::StartedProgramMenus {
     ASSERT_NE(button, nullptr) << tool;
     app_->RunIdle();
     QTest::mouseClick(button, Qt::LeftButton);
-    Pump();
+    Settle();
     ASSERT_EQ(bar->GetCurrentTool(), tool);
   }
   void ClickPage(QPoint at) {
@@ -64,7 +64,7 @@ class TextBoxBarLive : public pwtest::StartedProgramMenus {
     QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
     QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
     pwmessages::DispatchWaiting();
-    Pump();
+    Settle();
   }
   pwrichedit::RichEditControl* Editor() { return pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd()); }
   bool Editing() { return Editor() && Editor()->isVisible(); }
@@ -94,7 +94,7 @@ class TextBoxBarLive : public pwtest::StartedProgramMenus {
     ASSERT_NE(b, nullptr) << id;
     ASSERT_TRUE(b->isVisible()) << id;
     QTest::mouseClick(b, Qt::LeftButton);
-    Pump();
+    Settle();
   }
   static TextFormatHeader Header() {
     Handle record = WinCoreRichEdit::Editor().textRecord;
@@ -129,7 +129,7 @@ class TextBoxBarLive : public pwtest::StartedProgramMenus {
     QTest::keyClicks(Editor(), QStringLiteral("First"));
     QTest::keyClick(Editor(), Qt::Key_Return);
     QTest::keyClicks(Editor(), QStringLiteral("Second"));
-    Pump();
+    Settle();
     ASSERT_NE(WinCoreRichEdit::Editor().textRecord, nullptr);
   }
 };
@@ -169,7 +169,7 @@ TEST_F(TextBoxBarLive, SpacingButtonsChangeTheEditedTextAPointAtATime) {
   };
   // The commands act on the caret's paragraph: the first, which then pushes the second down.
   QTest::keyClick(Editor(), Qt::Key_Home, Qt::ControlModifier);
-  Pump();
+  Settle();
   const qreal topBefore = secondTop();
   for (const Case& c : cases) {
     ASSERT_TRUE(Enabled(c.id)) << c.id;

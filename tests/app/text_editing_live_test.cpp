@@ -45,15 +45,6 @@ class TextEditingLiveTest : public LiveTextPageTest {
   void Until(Done&& done) {
     pwtest::PumpUntil(std::forward<Done>(done));
   }
-  // A few turns of the loop, for a check that nothing (more) happened after a step whose input was
-  // delivered at once.
-  void Turns() {
-    for (int i = 0; i < 5; ++i) {
-      QTest::qWait(10);
-      pwmessages::DispatchWaiting();
-      Pump();
-    }
-  }
   bool Selected(int16_t index) { return ObjectRecordAt(List(), index)->flags & kObjSelected; }
   // The text objects of the page.
   std::vector<int16_t> Texts() {
@@ -241,7 +232,7 @@ TEST_F(TextEditingLiveTest, TheTextBarsButtonsFormatTheSelectionAndGreyWithoutOn
   EXPECT_FALSE(bar->GetButtonAction(bar->CommandToIndex(32904))->isChecked());
   // Centre again: already centred, nothing is sent and the button stays checked.
   QTest::mouseClick(button(32905), Qt::LeftButton);
-  Turns();  // the click arrives at once; nothing is to follow it
+  pwtest::PumpUntilIdle();  // the click arrives at once; nothing is to follow it
   EXPECT_TRUE(bar->GetButtonAction(bar->CommandToIndex(32905))->isChecked());
   EXPECT_EQ(bar->GetParaFormat().wAlignment, 3);
 }
@@ -286,7 +277,7 @@ TEST_F(TextEditingLiveTest, AClickOnALinkInATextOpensItsWebAddressAndSelectsNoth
   EXPECT_EQ(recorder.opened, QStringList{QStringLiteral("https://x.example")});
   EXPECT_FALSE(ObjectRecordAt(List(), web)->flags & kObjSelected);
   Click(AtPoints(380, 70));
-  Turns();  // the click arrives at once; what it opened would be asked within these turns
+  pwtest::PumpUntilIdle();  // the click arrives at once; what it opened would be asked within these turns
   EXPECT_EQ(recorder.opened.size(), 1);  // a local file is never opened
   EXPECT_FALSE(ObjectRecordAt(List(), file)->flags & kObjSelected);
   EXPECT_FALSE(EditorShown());

@@ -60,8 +60,8 @@ class TextToolLive : public pwtest::StartedProgramMenus {
     ASSERT_NE(button, nullptr) << tool;
     app_->RunIdle();
     QTest::mouseClick(button, Qt::LeftButton);
-    Pump();
-    ASSERT_EQ(bar->GetCurrentTool(), tool);
+    ASSERT_TRUE(WaitFor([&] { return bar->GetCurrentTool() == tool; })) << tool;
+    Settle();
   }
   // A press and, while the canvas tracks it, the release at the same point.
   void ClickPage(QPoint at) {
@@ -70,7 +70,7 @@ class TextToolLive : public pwtest::StartedProgramMenus {
     QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
     QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
     pwmessages::DispatchWaiting();
-    Pump();
+    Settle();
   }
   std::vector<QByteArray> Texts() {
     std::vector<QByteArray> out;
@@ -107,7 +107,7 @@ class TextToolLive : public pwtest::StartedProgramMenus {
     r->attributes[0] = r->attributes[1] = 1;
     r->data = pwbytes::ToSlot(flat);
     pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
-    Pump();
+    Settle();
     return index;
   }
   pwrichedit::RichEditControl* Editor() { return pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd()); }
@@ -133,7 +133,7 @@ TEST_F(TextToolLive, ATypedTextStaysWhenTheNextClickFallsOnThePageOrOnTheChart) 
     ClickPage(AtPoints(600, 60 + 150 * n));
     ASSERT_TRUE(Editor() && Editor()->isVisible()) << "the text editor opened";
     QTest::keyClicks(Editor(), QString::fromLatin1(typed));
-    Pump();
+    Settle();
     ASSERT_NO_FATAL_FAILURE(ChooseTool(kToolSelection));
     ClickPage(c.close);
     EXPECT_FALSE(Editor() && Editor()->isVisible()) << "the editor closed";
@@ -181,7 +181,8 @@ TEST_F(TextToolLive, TheCursorTurnsIntoTheHandOverALinkOfAText) {
     // The cursor is asked before each move is tested, so a person's next small move shows it.
     QTest::mouseMove(widget, s.at);
     QTest::mouseMove(widget, s.at + QPoint(1, 0));
-    Pump();
+    WaitFor([&] { return (Wnd()->overHandle_ != FALSE) == s.hand; });
+    Settle();
     EXPECT_EQ(Wnd()->overHandle_ != FALSE, s.hand) << s.at.x() << "," << s.at.y();
     EXPECT_EQ(widget->cursor().shape() == Qt::BitmapCursor, s.hand) << "the handle cursor at " << s.at.y();
   }

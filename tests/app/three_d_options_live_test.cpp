@@ -34,7 +34,7 @@ class ThreeDOptionsLive : public pwtest::StartedProgramMenus {
     // The file too, for a person to open in the program.
     if (qEnvironmentVariableIsSet("PW_SHOT_DIR")) QFile::copy(path, qEnvironmentVariable("PW_SHOT_DIR") + "/sample3d.pw7");
     if (!pwtest::StartProgramWithFile(app_, dir_.filePath(QStringLiteral("instance")), path)) return false;
-    Pump();
+    Settle();
     boxes_.clear();
     dialogs_.clear();
     doc_ = pwtest::FirstProgramDocument(*app_);
@@ -66,7 +66,7 @@ class ThreeDOptionsLive : public pwtest::StartedProgramMenus {
     Point p{};
     LPtToPt(Wnd()->GetCanvas()->GetPort(), LPoint{bounds.top + 20 * 256, bounds.left + 20 * 256}, &p, Point{0, 0});
     QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, QPoint(p.h, p.v));
-    Pump();
+    Settle();
   }
   uint32_t OptionsFlags(int16_t chartId) {
     ChartAttrRequest r;
@@ -130,7 +130,7 @@ TEST_F(ThreeDOptionsLive, TheChartOptionsCommandOpensThe3DSheetAndItsChangeReach
   };
   EXPECT_TRUE(Choose(kChart, kCmdChartOptions));
   modal_ = nullptr;
-  Pump();
+  Settle();
   EXPECT_TRUE(shown);
   EXPECT_EQ(OptionsFlags(chartId), before | 0x60) << "3D off: both flat-display flags";
 }
@@ -158,7 +158,7 @@ TEST_F(ThreeDOptionsLive, AreaChartsOpenTheSheetWithTheWidthPage) {
     };
     EXPECT_TRUE(Choose(kChart, kCmdChartOptions));
     modal_ = nullptr;
-    Pump();
+    Settle();
     EXPECT_EQ(opened, QStringLiteral("C3DOptionsSheet"));
     EXPECT_EQ(kind, 4);
     EXPECT_EQ(names, (QStringList{"全般", "グリッド", "幅"}));

@@ -163,7 +163,7 @@ TEST_F(ViewBackgrounds, TheLibraryCommandsFollowTheKindOfTheCurrentLibrary) {
   const QString path = dir_.filePath("Pictures.lb7");
   MakePictureLibrary(path);
   ASSERT_TRUE(bar->OpenLibrary(path, false));
-  Pump();
+  Settle();
   ASSERT_NE(bar->GetLastOpenedLibrary(), nullptr);
   bar->GetLastOpenedLibrary()->SetViewFlags(0);
   QListWidget* pictures = bar->GetPictureList()->GetList();

@@ -155,11 +155,11 @@ TEST_F(ViewCommandsLive, FitToWindowIsClampedAndAPageUnderAPixelFitsAtOneHundred
     wnd->SetPageSize(c.page.cx, c.page.cy, FALSE);
     sub->showNormal();
     sub->resize(c.window);
-    Pump();
+    Settle();
     EXPECT_DOUBLE_EQ(view_->FitToWindowZoom(), c.zoom);
   }
   wnd->SetPageSize(page.cx, page.cy, FALSE);
-  Pump();
+  Settle();
   ASSERT_TRUE(Choose(kView, 32944, kZoom));
   EXPECT_NEAR(Wnd()->GetZoom(), view_->FitToWindowZoom(), 0.011);
 }
@@ -228,7 +228,7 @@ TEST_F(ViewCommandsLive, TheChartBarsCanvasListNamesTheCanvasShown) {
   CChartToolBar* bar = child_->GetChartToolBarIfAny();
   ASSERT_TRUE(bar && bar->GetCanvasList());
   const auto shown = [&] {
-    Pump();
+    Settle();
     return bar->GetCanvasList()->text();
   };
   view_->SetCurrentCanvas(0);
@@ -311,7 +311,7 @@ TEST_F(ViewCommandsLive, TheNavigatorSelectsOnAnotherPageAfterSwitchingToIt) {
   const int16_t samplePage = int16_t(view_->GetCanvasBag(0)->pageId);
   ASSERT_TRUE(AddCanvasesUpTo(2));
   view_->SetCurrentCanvas(1);
-  Pump();
+  Settle();
   CPWCanvas* asked = nullptr;
   EXPECT_EQ(pwmessages::SendMessage(view_->m_hWnd, PWM_GETCANVAS, reinterpret_cast<WPARAM>(&asked), 0), 1);
   EXPECT_EQ(asked, view_->GetCanvasWndAt(1)->GetCanvas());
@@ -321,7 +321,7 @@ TEST_F(ViewCommandsLive, TheNavigatorSelectsOnAnotherPageAfterSwitchingToIt) {
   Handle list = pwbytes::FromSlot<char*>(w->objectList);
   ASSERT_GT(CountObjects(list, false), 0);
   EXPECT_NE(pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTNAVOBJECT, 0, LPARAM(samplePage)), 0);
-  Pump();
+  Settle();
   EXPECT_EQ(view_->GetCurrentCanvasIndex(), 0);
   EXPECT_EQ(Wnd(), sample);
   list = pwbytes::FromSlot<char*>(WindowRecordOf(GetPortWindowRecord(port))->objectList);
@@ -403,7 +403,7 @@ TEST_F(ViewCommandsLive, TheLayoutDocumentsNoticesSetTheSpecialItemsAndSelectALa
   SetDocShellSeam(&without);
   doc_ = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->OpenDocumentFile(nullptr, TRUE));
   SetDocShellSeam(shell);
-  Pump();
+  Settle();
   ASSERT_NE(doc_, nullptr);
   ASSERT_EQ(doc_->GetDocLayoutDoc(), nullptr);
   view_ = nullptr;
@@ -451,7 +451,7 @@ TEST_F(ViewCommandsLive, TheLayoutDocumentsNoticesSetTheSpecialItemsAndSelectALa
   const int16_t second = list->AddLayout(nullptr, 0, kWindowLayoutKind);
   ASSERT_GT(first, 0);
   ASSERT_GT(second, first);
-  Pump();
+  Settle();
   const struct {
     LPARAM id;
     int16_t selected;
@@ -523,11 +523,9 @@ TEST_F(ViewCommandsLive, BarTogglesReachTheBarsAndScrolledRulersMoveBack) {
   ASSERT_TRUE(palette && palette->IsWindow());
   const BOOL shown = palette->IsWindowVisible();
   pwmessages::SendMessage(child_->m_hWnd, WM_COMMAND, 32930, 0);
-  Pump();
-  EXPECT_NE(palette->IsWindowVisible(), shown);
+  EXPECT_TRUE(WaitFor([&] { return palette->IsWindowVisible() != shown; }));
   pwmessages::SendMessage(child_->m_hWnd, WM_COMMAND, 32930, 0);
-  Pump();
-  EXPECT_EQ(palette->IsWindowVisible(), shown);
+  EXPECT_TRUE(WaitFor([&] { return palette->IsWindowVisible() == shown; }));
 
   QWidget* vert = view_->GetVertRuler()->GetWidget();
   QWidget* horz = view_->GetHorzRuler()->GetWidget();
@@ -586,7 +584,7 @@ TEST_F(ViewCommandsLive, ADisplayChangeGoesOnToTheCurrentCanvasWindow) {
     return original(h, m, w, l);
   });
   EXPECT_EQ(pwmessages::SendMessage(view_->m_hWnd, WM_DISPLAYCHANGE, 32, MAKELPARAM(1280, 1024)), 1);
-  Pump();
+  Settle();
   EXPECT_EQ(heard, (std::vector<std::pair<WPARAM, LPARAM>>{{32, MAKELPARAM(1280, 1024)}}));
   EXPECT_NE(CPWView::GetBackgroundBitmap(), HBITMAP(0));
   pwmessages::SetWindowProc(wnd, original);

@@ -50,7 +50,7 @@ class ViewObjectCommandsTest : public LivePageTest {
     ASSERT_TRUE(OpenSample(options));
     // The page with the one rectangle, nothing selected yet.
     pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, 1, 0);
-    Pump();
+    Settle();
     ASSERT_EQ(view_->GetCurrentCanvasIndex(), 1);
   }
   void TearDown() override {

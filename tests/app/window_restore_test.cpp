@@ -103,7 +103,8 @@ class PageWindows : public ::testing::Test {
     return child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
   }
   void Exit() { pwtest::ExitProgram(app_); }
-  void Pump() { pwtest::PumpProgramLoop(); }
+  // A step's end: what it set going (posted messages, deferred deletions) has run.
+  void Pump() { pwtest::PumpUntilIdle(); }
 
   // Each page's window shows its saved units and grid, and keeps them in its record, which is
   // what a later save writes; the view shows every page at the current page's zoom, as a zoom

@@ -227,20 +227,20 @@ class WindowSweepLiveTest : public pwtest::StartedProgramMenus {
         ++modeless_;
         modelessNames_.push_back(std::string(w->metaObject()->className()) + " " + w->windowTitle().toStdString());
         QTest::keyClick(w, Qt::Key_Escape);
-        Pump();
+        Settle();
         if (w && w->isVisible()) w->close();
         pwtest::PumpUntil([&] { return !w || !w->isVisible(); });
       }
     }
     steps_.Clear();
-    // The window is gone (waited for above); a few turns let what its close posted run before the
+    // The window is gone (waited for above); what its close posted runs before the
     // look that nothing is left.
-    Pump();
+    Settle();
     if (closing_ && closing_->isVisible() && closing_ == ShownModal()) {
       findings_.push_back("a window left open after " + doing_ + ": " + closing_->windowTitle().toStdString());
       if (auto* d = qobject_cast<QDialog*>(closing_.data())) d->reject();
       else closing_->close();
-      Pump();
+      Settle();
     }
     closing_.clear();
     if (!ran) return false;

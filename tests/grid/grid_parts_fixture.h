@@ -101,12 +101,8 @@ class GridPartsTest : public ::testing::Test {
       static_cast<CPWGridInfo*>(grid_->m_GIList[size_t(i)])->ReleaseSheetData();
     grid_.reset();
   }
-  void Pump() {
-    for (int i = 0; i < 3; ++i) {
-      QCoreApplication::processEvents();
-      pwmessages::DispatchWaiting();
-    }
-  }
+  // A step's end: what it set going (the window messages it posted included) has run.
+  static void Pump() { pwtest::PumpUntilIdle(); }
   CUGGridInfo* GI() { return grid_->m_GI; }
   CPWSideHdng* Side() { return dynamic_cast<CPWSideHdng*>(grid_->m_CUGSideHdg); }
   CPWTopHdng* Top() { return dynamic_cast<CPWTopHdng*>(grid_->m_CUGTopHdg); }

@@ -70,12 +70,8 @@ class GridWidgetsTest : public ::testing::Test {
     frame_.reset();
     DisposeIntlDataMgr();
   }
-  void Pump() {
-    for (int i = 0; i < 3; ++i) {
-      QCoreApplication::processEvents();
-      pwmessages::DispatchWaiting();
-    }
-  }
+  // A step's end: what it set going (the window messages it posted included) has run.
+  static void Pump() { pwtest::PumpUntilIdle(); }
   QPoint Centre(int col, int32_t row) {
     RECT r{};
     EXPECT_EQ(grid_->GetCellRect(col, row, &r), UG_SUCCESS);

@@ -44,7 +44,7 @@ class ShowValuesDlgLive : public pwtest::ColumnChartLive {
     o.overlayType = type;
     o.firstSeries = 2;
     ASSERT_EQ(Canvas()->SetOverlaySettings(chartId_, &o, true), 1);
-    Pump();
+    Settle();
   }
   // A byte of a value-label record of the chart.
   int Byte(int16_t record, int at) {
@@ -108,7 +108,7 @@ TEST_F(ShowValuesDlgLive, AppliesWriteTheRecordAndCancelUndoesBothSteps) {
     }
     Click(d, IDCANCEL);
   });
-  Pump();
+  Settle();
   EXPECT_EQ(HistoryCount(), history);
   EXPECT_EQ(Byte(75, 32), position);
   EXPECT_EQ(Byte(75, 33), text);
@@ -124,7 +124,7 @@ TEST_F(ShowValuesDlgLive, TheSpiderOverlaysSeriesTextIsStoredInTheOverlayRecord)
     Pick(d, CShowValuesDlg::kIdText, 5);
     Click(d, IDOK);
   });
-  Pump();
+  Settle();
   EXPECT_EQ(Byte(222, 33), 7);
   EXPECT_EQ(HistoryCount(), history + 1);
 }
@@ -132,7 +132,7 @@ TEST_F(ShowValuesDlgLive, TheSpiderOverlaysSeriesTextIsStoredInTheOverlayRecord)
 TEST_F(ShowValuesDlgLive, OKWithoutChangesLeavesNoStep) {
   const int32_t history = HistoryCount();
   Open([&](CShowValuesDlg& d) { Click(d, IDOK); });
-  Pump();
+  Settle();
   EXPECT_EQ(HistoryCount(), history);
 }
 
@@ -143,7 +143,7 @@ TEST_F(ShowValuesDlgLive, TheTipShowsTheValueOfTheColumnUnderTheMouse) {
     Pick(d, CShowValuesDlg::kIdPosition, 5);
     Click(d, IDOK);
   });
-  Pump();
+  Settle();
   ASSERT_EQ(Byte(75, 32), 20);
   // A hidden label lies centred on its column.
   std::optional<LPoint> onColumn;
@@ -164,9 +164,9 @@ TEST_F(ShowValuesDlgLive, TheTipShowsTheValueOfTheColumnUnderTheMouse) {
   LPtToPt(Canvas()->GetPort(), *onColumn, &p, Point{0, 0});
   QWidget* canvas = Wnd()->GetWidget();
   QTest::mouseMove(canvas, QPoint(p.h - 1, p.v));
-  Pump();
+  Settle();
   QTest::mouseMove(canvas, QPoint(p.h, p.v));
-  Pump();
+  Settle();
   ShowValuesWindow* tip = Wnd()->showValuesWnd_;
   ASSERT_NE(tip, nullptr);
   EXPECT_TRUE(tip->isVisible());
@@ -188,7 +188,7 @@ TEST_F(ShowValuesDlgLive, TheTipShowsTheValueOfTheColumnUnderTheMouse) {
   }
   // The empty top of the page.
   QTest::mouseMove(canvas, QPoint(p.h, 8));
-  Pump();
+  Settle();
   EXPECT_FALSE(tip->isVisible());
 }
 
@@ -222,7 +222,7 @@ TEST_F(ShowValuesDlgLive, ValuesShownKeepTheOverlaysMarkersAndLegendLabel) {
     if (qEnvironmentVariableIsSet("PW_SHOT_DIR")) d.GetSafeWidget()->grab().save(qEnvironmentVariable("PW_SHOT_DIR") + "/show_values_overlay.png");
     Click(d, IDOK);
   });
-  Pump();
+  Settle();
   EXPECT_EQ(Byte(75, 32), 3);
   const auto after = ChartElements(List(), chartId_);
   int added = 0;

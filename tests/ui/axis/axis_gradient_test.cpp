@@ -76,7 +76,7 @@ class AxisGradientTest : public pwaxistest::AxisPageModalTest<LookupPage> {
     pwtest::WaitUntil([&] { return opened || !guard.isActive(); });
     guard.stop();
     poll.stop();
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    pwtest::PumpUntilIdle();  // what the dialog's end posted
     return opened;
   }
 };

@@ -12,6 +12,7 @@
 #include "platform/messages/dispatch.h"
 #include "platform/messages/window.h"
 #include "platform/resources/string_table.h"
+#include "tests/support/wait_until.h"
 
 namespace pwtest {
 namespace {
@@ -48,10 +49,8 @@ class ButtonPanelTest : public ::testing::Test {
     const RECT r = panel_.GetButton(index)->rect;
     return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   }
-  void Settle() {
-    QApplication::processEvents();
-    pwmessages::DispatchWaiting();
-  }
+  // A step's end: what it set going (the window messages it posted included) has run.
+  static void Settle() { pwtest::PumpUntilIdle(); }
 
   QWidget window_;
   CButtonPanel panel_;

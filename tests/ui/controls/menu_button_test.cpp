@@ -15,6 +15,7 @@
 #include "platform/uisink/uisink.h"
 #include "platform/win32/messages.h"
 #include "core/view_messages.h"
+#include "tests/support/wait_until.h"
 
 namespace pwtest {
 namespace {
@@ -76,13 +77,8 @@ class MenuButtonTest : public ::testing::Test {
     pwui::SetModalHook(nullptr);
     pwscreen::ResetScreen();
   }
-  void Pump() {
-    for (int i = 0; i < 3; ++i) {
-      QApplication::processEvents();
-      MSG msg{};
-      while (pwmessages::PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) pwmessages::DispatchMessage(&msg);
-    }
-  }
+  // A step's end: what it set going (the window messages it posted included) has run.
+  static void Pump() { pwtest::PumpUntilIdle(); }
 
   QWidget host_;
   CMenuButton* button_ = nullptr;

@@ -95,7 +95,7 @@ class ChartViewDialogsLive : public pwtest::ChartClicksLive {
     o.overlayType = type;
     o.firstSeries = first;
     ASSERT_EQ(Canvas()->SetOverlaySettings(chartId_, &o, true), 1);
-    Pump();
+    Settle();
   }
   uint32_t HeaderFlags() { return pwbytes::GetU32LE(Record(1, 80).data() + 4); }
   int32_t HistoryCount() {
@@ -116,7 +116,7 @@ class ChartViewDialogsLive : public pwtest::ChartClicksLive {
     ASSERT_TRUE(Choose(kChart, command));
     modal_ = nullptr;
     EXPECT_TRUE(ran);
-    Pump();
+    Settle();
   }
   static void Click(CDialog& d, int id) {
     QWidget* w = d.GetDlgItem(id);
@@ -375,7 +375,7 @@ TEST_F(ChartViewDialogsLive, ACentreBetweenWholePercentsLeavesApplyOnAtTheStart)
   r.mask = 0;
   r.mask2 = 0x1;
   ASSERT_EQ(Canvas()->SetChartAttributes(r.data(), true), 1);
-  Pump();
+  Settle();
   Open<V>(kCmd3DView, k3DViewTemplate, [&](V& d) {
     EXPECT_EQ(TextOf(d, V::kIdCentreH), QStringLiteral("33"));
     EXPECT_TRUE(Enabled(d, V::kIdApply));

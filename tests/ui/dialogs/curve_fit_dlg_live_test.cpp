@@ -73,10 +73,10 @@ class CurveFitLive : public pwframetest::LivePageTest {
       const ObjectRecord r = *at;
       QWidget* widget = Wnd()->GetWidget();
       QTest::mouseClick(widget, Qt::LeftButton, {}, At(LPoint{700 * 256, 300 * 256}));
-      Pump();
+      Settle();
       const LPoint inside{r.bounds.top + (r.bounds.bottom - r.bounds.top) / 4, (r.bounds.left + r.bounds.right) / 2};
       QTest::mouseClick(widget, Qt::LeftButton, {}, At(inside));
-      Pump();
+      Settle();
       return;
     }
   }

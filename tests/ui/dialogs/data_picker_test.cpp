@@ -109,9 +109,9 @@ class DataPickerTest : public ::testing::Test {
     QTest::mouseMove(w, at + QPoint(3, 3));
     QTest::mouseMove(w, at);
   }
-  // Before a negative check ("the pick goes on"): the event that must not end it is given a few
-  // turns. A positive check waits for its condition instead.
-  static void Settle() { QTest::qWait(20); }
+  // Before a negative check ("the pick goes on"): what the event that must not end it set going
+  // has run. A positive check waits for its condition instead.
+  static void Settle() { pwtest::PumpUntilIdle(); }
 
   pwmessages::NativeWindowWidget* data_ = nullptr;
   HWND target_ = 0;

@@ -71,8 +71,6 @@ class FormulaDialogLiveTest : public pwtest::NewDocumentDataLive {
     NewDocumentDataLive::TearDown();
     pwui::SetModalHook(nullptr);
   }
-  // A step's end (turns, then until the loop is idle); the checks wait for their conditions.
-  void Settle() override { pwtest::SettleTurns(10, 5); }
   bool StartWithNewDocument() { return StartNewDocumentData() && grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget(); }
 
   // Opens the dialog on column col of the shown sheet by a double click on its heading; work

@@ -39,7 +39,7 @@ class LegendDlgLive : public pwtest::ColumnChartLive {
     o.firstSeries = 2;
     o.separateLegends = separate ? 1 : 0;
     ASSERT_EQ(Canvas()->SetOverlaySettings(chartId_, &o, true), 1);
-    Pump();
+    Settle();
   }
   // Bytes of the base legend record.
   uint32_t LegendWord(int at) {
@@ -112,7 +112,7 @@ TEST_F(LegendDlgLive, AppliesWriteTheLegendRecordAndCancelUndoesBothSteps) {
   ASSERT_EQ(Wnd()->GetChartStyle(&s), 1);
   s.baseWidth = 200;
   ASSERT_EQ(Wnd()->SetChartStyle(&s), 0);
-  Pump();
+  Settle();
   pwtest::PumpUntil([&] { return (LegendWord(56)) == (200u * 256); });
   ASSERT_EQ(LegendWord(56), 200u * 256);
   const int32_t history = HistoryCount();
@@ -134,7 +134,7 @@ TEST_F(LegendDlgLive, AppliesWriteTheLegendRecordAndCancelUndoesBothSteps) {
     EXPECT_EQ(HistoryCount(), history + 2);
     Click(d, CLegendDlg::kIdCancel);
   });
-  Pump();
+  Settle();
   pwtest::PumpUntil([&] { return (HistoryCount()) == (history) && (LegendWord(56)) == (200u * 256); });
   EXPECT_EQ(HistoryCount(), history);
   EXPECT_EQ(LegendWord(56), 200u * 256);

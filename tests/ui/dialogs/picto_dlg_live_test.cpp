@@ -42,7 +42,7 @@ class PictoDlgLive : public pwtest::StartedProgramMenus {
       Point p{};
       LPtToPt(Canvas()->GetPort(), middle, &p, Point{0, 0});
       QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, QPoint(p.h, p.v));
-      Pump();
+      Settle();
       return r.chartId;
     }
     return 0;

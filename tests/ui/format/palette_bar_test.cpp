@@ -19,6 +19,7 @@
 #include "platform/resources/string_table.h"
 #include "tests/ui/controls/bars_fixture.h"
 #include "ui/format/fore_back_ctrl.h"
+#include "tests/support/wait_until.h"
 
 namespace pwtest {
 namespace {
@@ -71,12 +72,8 @@ class PaletteBarTest : public BarsFixture {
     if (old_) pwmessages::SetWindowProc(frame_.m_hWnd, old_);
     BarsFixture::TearDown();
   }
-  static void Pump() {
-    QApplication::processEvents();
-    MSG msg{};
-    for (int i = 0; i < 1000 && pwmessages::PeekMessage(&msg, 0, 0, 0, PM_REMOVE); ++i)
-      pwmessages::DispatchMessage(&msg);
-  }
+  // A step's end: what it set going (the window messages it posted included) has run.
+  static void Pump() { pwtest::PumpUntilIdle(); }
   QWidget* Button(UINT id) { return bar_.GetToolBar()->widgetForAction(bar_.GetButtonAction(bar_.CommandToIndex(id))); }
   // Runs open with the palette tracking: a click on cell goes to it; a palette still tracking
   // after the guard's time is cancelled.

@@ -26,6 +26,7 @@
 #include "platform/screen/screen.h"
 #include "ui/format/palette_button.h"
 #include "ui/format/palette_menu.h"
+#include "tests/support/wait_until.h"
 
 namespace pwtest {
 
@@ -135,12 +136,8 @@ class PaletteTest : public ::testing::Test {
   }
 
   // Lets Qt and the queue run: posted choices reach their windows.
-  static void Pump() {
-    QApplication::processEvents();
-    MSG msg{};
-    for (int i = 0; i < 1000 && pwmessages::PeekMessage(&msg, 0, 0, 0, PM_REMOVE); ++i)
-      pwmessages::DispatchMessage(&msg);
-  }
+  // A step's end: what it set going (the window messages it posted included) has run.
+  static void Pump() { pwtest::PumpUntilIdle(); }
 
   // Runs work with the palette's loop under way (its window made and shown), then lets the loop
   // take what work queued. A loop still running after the guard's time is cancelled and the

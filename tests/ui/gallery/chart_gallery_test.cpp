@@ -32,6 +32,7 @@
 #include "tests/support/test_support.h"
 #include "tests/ui/controls/bars_fixture.h"
 #include "tests/ui/library/library_fixture.h"
+#include "tests/support/wait_until.h"
 #include "ui/gallery/chart_gallery.h"
 #include "ui/gallery/chart_list_ctrl.h"
 #include "ui/library/lib_mgr_bar.h"
@@ -160,15 +161,8 @@ class ChartGalleryDialog : public BarsFixture {
     return answer;
   }
 
-  static void Settle() {
-    for (int i = 0; i < 5; ++i) {
-      QTest::qWait(5);
-      pwmessages::DispatchWaiting();
-      MSG msg{};
-      for (int n = 0; n < 100 && pwmessages::PeekMessage(&msg, 0, 0, 0, PM_REMOVE); ++n)
-        pwmessages::DispatchMessage(&msg);
-    }
-  }
+  // A step's end: what it set going (the window messages it posted included) has run.
+  static void Settle() { pwtest::PumpUntilIdle(); }
   static QWidget* Item(CChartGallery& g, int id) { return g.GetDlgItem(id); }
   static bool Checked(CChartGallery& g, int id) {
     auto* b = qobject_cast<QAbstractButton*>(Item(g, id));

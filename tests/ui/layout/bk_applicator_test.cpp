@@ -332,12 +332,12 @@ TEST_F(BkApplicatorTest, FromTheMenuAThumbnailDraggedOntoTheViewGivesTheSlideIts
     ASSERT_GT(view_->GetCanvasCount(), before);
   }
   pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, 1, 0);
-  Pump();
+  Settle();
   ASSERT_EQ(view_->GetCurrentCanvasIndex(), 1);
   const int16_t boxed = AddBackground(QStringLiteral("四角"));
   // The rectangle drawn with the tool while the background is edited.
   bk_->EditBackground(boxed);
-  Pump();
+  Settle();
   ASSERT_TRUE(bk_->IsEditing());
   bk_->SetSnapToGrid(FALSE, FALSE);
   Main()->GetPaletteBar()->SetCurrentTool(kToolRectangle);
@@ -404,7 +404,7 @@ TEST_F(BkApplicatorTest, FromTheMenuAThumbnailDraggedOntoTheViewGivesTheSlideIts
             Common())
       << "the first slide keeps its background";
   EXPECT_EQ(Notices(), (std::vector<std::pair<int, int>>{{8, 0}}));
-  Pump();
+  Settle();
   EXPECT_TRUE(edgeShown()) << "the slide shows its new background";
   // The slide shows the background's rectangle behind its own objects.
   if (const QString shots = qEnvironmentVariable("PW_SCREENSHOT_DIR"); !shots.isEmpty()) {

@@ -42,6 +42,7 @@
 #include "ui/controls/pw_ruler.h"
 #include "ui/layout/layout_template.h"
 #include "views/drawing_wnd_input.h"
+#include "tests/support/wait_until.h"
 
 namespace lyttest {
 namespace {
@@ -110,12 +111,8 @@ class LytEditViewTest : public LytDocTest {
     QApplication::processEvents();
     return id;
   }
-  void Settle() {
-    for (int i = 0; i < 3; ++i) {
-      QApplication::processEvents();
-      pwmessages::DispatchWaiting();
-    }
-  }
+  // A step's end: what it set going (the window messages it posted included) has run.
+  static void Settle() { pwtest::PumpUntilIdle(); }
 
   CMDIFrameWnd frame_;
   std::unique_ptr<CPWApp> app_;
