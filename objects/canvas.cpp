@@ -268,6 +268,11 @@ int16_t CPWCanvas::SetDrawingTool(int16_t tool) {
 }
 
 void CPWCanvas::SetTextColor(uint8_t, uint8_t, uint8_t, uint8_t) {}
+int32_t CPWCanvas::FocusTextEditor() { return 0; }
+int32_t CPWCanvas::CloseEmptyTextOfCanvas() {
+  if (port) CloseEmptyTextEdit(port);
+  return 0;
+}
 Handle CPWCanvas::GetPalette() { return palette; }
 
 // ---- after a document was read ----
