@@ -183,7 +183,7 @@ void CPWCanvas::PrepareUndo(int16_t code) { PrepareObjectUndo(port, code); }
 
 void CPWCanvas::RefreshSelection() {
   UpdateSelectionInfo(port);
-  ShowSelectionAttributes(port);
+  SetCanvasTextStyles(port);
 }
 
 // ---- free functions ----
