@@ -307,11 +307,8 @@ int32_t CPWCanvas::FinishDocumentRead() {
       LinkPagesToBackground(doc);
     }
     SyncPaletteToScreenDepth(port);
-    if (const DocRecord* d = DocRecordOf(doc)) {
-      Handle pages = H(d->pageList);
-      for (int16_t i = 0; pages && i < d->pageCount; ++i)
-        FixUpChartsAfterRead(port, H(reinterpret_cast<const PageEntry*>(*pages)[i].objectList));
-    }
+    // Each page's object list: with this port and the document current, as the conversion wants.
+    ConvertChartsAfterRead();
   }
   gCanvasReadFlag = 0;
   if (gRegenerateAfterRead) {

@@ -40,7 +40,14 @@ bool OldDocumentUpgraderInstalled() { return gOldDocumentUpgrader != nullptr; }
 void UpgradeDocumentAfterRead(GrafPtr port) {
   if (gOldDocumentUpgrader) gOldDocumentUpgrader(port);
 }
-void FixUpChartsAfterRead(GrafPtr, Handle) {}
+namespace {
+LegacyChartKindConverter gLegacyChartKindConverter = nullptr;
+}
+void SetLegacyChartKindConverter(LegacyChartKindConverter converter) { gLegacyChartKindConverter = converter; }
+bool LegacyChartKindConverterInstalled() { return gLegacyChartKindConverter != nullptr; }
+void ConvertChartsAfterRead() {
+  if (gLegacyChartKindConverter) gLegacyChartKindConverter();
+}
 // Bit 0 of the flags word (offset 2) of record 1 of the chart's data block.
 int16_t SetChartNeedsUpdate(int16_t chartId) {
   Handle settings = GetDocSettingsStore();

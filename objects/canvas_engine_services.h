@@ -46,7 +46,12 @@ using OldDocumentUpgrader = int16_t (*)(GrafPtr port);
 OldDocumentUpgrader SetOldDocumentUpgrader(OldDocumentUpgrader upgrader);
 bool OldDocumentUpgraderInstalled();  // false while the least form stands
 void UpgradeDocumentAfterRead(GrafPtr port);
-void FixUpChartsAfterRead(GrafPtr port, Handle list);
+// The chart engine installs the conversion of the legacy chart kinds of the current document
+// (ConvertLegacyChartKinds); without it the charts read stay as they are.
+using LegacyChartKindConverter = int32_t (*)();
+void SetLegacyChartKindConverter(LegacyChartKindConverter converter);
+bool LegacyChartKindConverterInstalled();  // false while the least form stands
+void ConvertChartsAfterRead();
 // Flags the chart's data for regeneration: 1, or 0 when the chart has no range header.
 int16_t SetChartNeedsUpdate(int16_t chartId);
 
