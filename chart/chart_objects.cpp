@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "chart/chart_list.h"
+#include "chart/legacy_chart_kinds.h"
 #include "chart/chart_object_kinds.h"
 #include "chart/chart_object_seam.h"
 #include "chart/chart_settings_store.h"
@@ -1015,6 +1016,7 @@ void InstallChartObjectProcs() {
   RegisterObjectKindProc(kKindChartMultiples, ChartObjectProc);
   InstallEmptyChartServices();
   SetChartInfoRebuilder([](Handle doc) { (void)RebuildChartObjectInfos(doc); });
+  SetLegacyChartKindConverter(ConvertLegacyChartKinds);
   SetChartReshaper(ReshapeChartByItsHandles);
   SetChartObjectBoundsUpdater(UpdateChartObjectBounds);
   // A click on a chart of a document that highlights chart data shows the chart's whole range.

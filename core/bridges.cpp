@@ -338,6 +338,25 @@ uint16_t CanvasTextCall(const char16_t* name) {
   return canvas ? canvas->FindSheetByName(name) : kNoCanvasAnswer;
 }
 
+void SetCanvasTextStyles(GrafPtr port) {
+  const WindowRecord* record = RecordOfPort(port);
+  if (!record || !record->selectionRecord) return;
+  GrafPtr saved = nullptr;
+  pwml_GetPort(&saved);
+  pwml_MacSetPort(port);
+  CPWCanvas* canvas = GetPortCanvas(port);
+  if (!canvas) canvas = GetCurrentCanvas();
+  if (canvas) {
+    // The canvas reads both blocks from the selection record itself: a 16-bit slot value cannot
+    // carry them.
+    canvas->NotifyFormatPalette(0);
+    canvas->NotifyDataWindow(0);
+  }
+  NotifyDocument(port, kNotifyStatusName);
+  NotifyDocument(port, kNotifyStatusSize);
+  pwml_MacSetPort(saved);
+}
+
 // --- Chart and library glue ---
 
 void SetChartGlueProcs(const ChartGlueProcs* procs) { gGlue = procs ? procs : &kNoGlue; }

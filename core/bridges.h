@@ -58,6 +58,17 @@ int32_t CanvasLayoutCall(int16_t value);
 // The current canvas's sheet lookup by name; 0xFFFF without a canvas.
 uint16_t CanvasTextCall(const char16_t* name);
 
+// With the port current: the attributes and the text style of the port's selection go to the
+// port's canvas (slots 162 and 163: the tool palette and the text bar), then the window's notices
+// 4 and 7 tell its document what is selected and how large it is (the status panes); nothing
+// without a selection record. The current port is kept. Every canvas window's notice procedure
+// hands those two kinds to NotifyDocument, so they go there at once.
+inline constexpr int32_t kNotifyStatusName = 4;
+inline constexpr int32_t kNotifyStatusSize = 7;
+void SetCanvasTextStyles(GrafPtr port);
+// The name the canvas and the object engine's refreshes call it by.
+inline void ShowSelectionAttributes(GrafPtr port) { SetCanvasTextStyles(port); }
+
 // The 16-byte request of CanvasPasteRecord.
 #pragma pack(push, 1)
 struct CanvasPasteRequest {

@@ -314,6 +314,11 @@ class CPWCanvas : public CPWGraphic {
   // a text colour as four bytes, which only the in-place text editor takes (none here yet).
   virtual int16_t SetDrawingTool(int16_t tool);
   virtual void SetTextColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha);
+  // Not slots: the window's focus goes to the in-place text editor while it is shown (1 when it
+  // took it; the base has no editor and answers 0), and the window's hiding ends the edit of a
+  // text object left empty, which goes (0).
+  virtual int32_t FocusTextEditor();
+  virtual int32_t CloseEmptyTextOfCanvas();
 
   // Not a slot: what lies under a window point for the hover cursor: 0 nothing, 1 an object, 2 to
   // 4 inside a text object (4 a link, which wants the handle cursor), 5 a chart's link object.

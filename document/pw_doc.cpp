@@ -18,6 +18,7 @@
 #include "objects/win_doc_bridge.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
+#include "platform/mfc/doc_template.h"
 #include "platform/profile/profile.h"
 #include "platform/uisink/uisink.h"
 
@@ -164,6 +165,13 @@ void CPWDoc::OnNewEmbedding() {
 }
 
 void* CPWDoc::CreateInPlaceFrame(void*) { return nullptr; }
+
+void* CPWDoc::CreateDocumentFrame(void* other) {
+  CDocTemplate* docTemplate = GetDocTemplate();
+  void* frame = docTemplate ? docTemplate->CreateNewFrame(this, other) : nullptr;
+  if (frame) docTemplate->InitialUpdateFrame(frame, this, TRUE);
+  return frame;
+}
 
 BOOL CPWDoc::OnUpdateDocument() {
   if (IsModified()) UpdateAllItems(nullptr);

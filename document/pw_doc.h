@@ -59,6 +59,9 @@ class CPWDoc : public COleServerDoc {
   void OnNewEmbedding();
   // No in-place frame without OLE.
   void* CreateInPlaceFrame(void* parent);
+  // Another frame on this document, made by the document's template (other: the frame it is
+  // made beside) and given its first update, shown; null when the template makes none.
+  virtual void* CreateDocumentFrame(void* other);
   BOOL OnUpdateDocument();
 
   PWDocViewWindow* GetDocView();

@@ -183,7 +183,7 @@ void CPWCanvas::PrepareUndo(int16_t code) { PrepareObjectUndo(port, code); }
 
 void CPWCanvas::RefreshSelection() {
   UpdateSelectionInfo(port);
-  ShowSelectionAttributes(port);
+  SetCanvasTextStyles(port);
 }
 
 // ---- free functions ----
@@ -268,6 +268,11 @@ int16_t CPWCanvas::SetDrawingTool(int16_t tool) {
 }
 
 void CPWCanvas::SetTextColor(uint8_t, uint8_t, uint8_t, uint8_t) {}
+int32_t CPWCanvas::FocusTextEditor() { return 0; }
+int32_t CPWCanvas::CloseEmptyTextOfCanvas() {
+  if (port) CloseEmptyTextEdit(port);
+  return 0;
+}
 Handle CPWCanvas::GetPalette() { return palette; }
 
 // ---- after a document was read ----
@@ -302,11 +307,8 @@ int32_t CPWCanvas::FinishDocumentRead() {
       LinkPagesToBackground(doc);
     }
     SyncPaletteToScreenDepth(port);
-    if (const DocRecord* d = DocRecordOf(doc)) {
-      Handle pages = H(d->pageList);
-      for (int16_t i = 0; pages && i < d->pageCount; ++i)
-        FixUpChartsAfterRead(port, H(reinterpret_cast<const PageEntry*>(*pages)[i].objectList));
-    }
+    // Each page's object list: with this port and the document current, as the conversion wants.
+    ConvertChartsAfterRead();
   }
   gCanvasReadFlag = 0;
   if (gRegenerateAfterRead) {

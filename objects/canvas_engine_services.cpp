@@ -9,23 +9,6 @@
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 
-void ShowSelectionAttributes(GrafPtr port) {
-  if (!port || !GetPortSelectionRecord(port)) return;
-  GrafPtr saved = nullptr;
-  pwml_GetPort(&saved);
-  pwml_MacSetPort(port);
-  // The status panes: what is selected and how large it is.
-  NotifyDocument(port, kNotifyStatusName);
-  NotifyDocument(port, kNotifyStatusSize);
-  // The palettes and the text bar show the selection's attributes.
-  CPWCanvas* canvas = GetPortCanvas(port);
-  if (!canvas) canvas = GetCurrentCanvas();
-  if (canvas) {
-    canvas->NotifyFormatPalette(0);
-    canvas->NotifyDataWindow(0);
-  }
-  pwml_MacSetPort(saved);
-}
 namespace {
 LayoutPlaceholderOpener gPlaceholderOpener = nullptr;
 }
@@ -57,7 +40,14 @@ bool OldDocumentUpgraderInstalled() { return gOldDocumentUpgrader != nullptr; }
 void UpgradeDocumentAfterRead(GrafPtr port) {
   if (gOldDocumentUpgrader) gOldDocumentUpgrader(port);
 }
-void FixUpChartsAfterRead(GrafPtr, Handle) {}
+namespace {
+LegacyChartKindConverter gLegacyChartKindConverter = nullptr;
+}
+void SetLegacyChartKindConverter(LegacyChartKindConverter converter) { gLegacyChartKindConverter = converter; }
+bool LegacyChartKindConverterInstalled() { return gLegacyChartKindConverter != nullptr; }
+void ConvertChartsAfterRead() {
+  if (gLegacyChartKindConverter) gLegacyChartKindConverter();
+}
 // Bit 0 of the flags word (offset 2) of record 1 of the chart's data block.
 int16_t SetChartNeedsUpdate(int16_t chartId) {
   Handle settings = GetDocSettingsStore();

@@ -5,6 +5,7 @@
 // objects/object_undo.h.
 #include <cstdint>
 
+#include "core/bridges.h"
 #include "objects/freehand.h"
 #include "objects/object_moves.h"
 #include "objects/object_procs.h"
@@ -12,13 +13,7 @@
 #include "toolbox/pwml.h"
 
 // Selection (DeselectAllObjects, UpdateSelectionInfo, SelectByRubberBand: objects/selection.h;
-// ClickInPage: objects/page_click.h). Showing the selection tells the document of the port's
-// window what is selected and its size (kinds 4 and 7 of NotifyDocument), for the status panes;
-// a port without a selection record tells nothing. The hand-over of the summary to the format
-// palette and the data window is not made here yet.
-inline constexpr int32_t kNotifyStatusName = 4;
-inline constexpr int32_t kNotifyStatusSize = 7;
-void ShowSelectionAttributes(GrafPtr port);
+// ClickInPage: objects/page_click.h; its display, ShowSelectionAttributes: core/bridges.h).
 
 // Editing the selection (ordering, ungrouping, aligning): objects/object_moves.h.
 
@@ -51,7 +46,12 @@ using OldDocumentUpgrader = int16_t (*)(GrafPtr port);
 OldDocumentUpgrader SetOldDocumentUpgrader(OldDocumentUpgrader upgrader);
 bool OldDocumentUpgraderInstalled();  // false while the least form stands
 void UpgradeDocumentAfterRead(GrafPtr port);
-void FixUpChartsAfterRead(GrafPtr port, Handle list);
+// The chart engine installs the conversion of the legacy chart kinds of the current document
+// (ConvertLegacyChartKinds); without it the charts read stay as they are.
+using LegacyChartKindConverter = int32_t (*)();
+void SetLegacyChartKindConverter(LegacyChartKindConverter converter);
+bool LegacyChartKindConverterInstalled();  // false while the least form stands
+void ConvertChartsAfterRead();
 // Flags the chart's data for regeneration: 1, or 0 when the chart has no range header.
 int16_t SetChartNeedsUpdate(int16_t chartId);
 

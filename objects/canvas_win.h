@@ -201,6 +201,11 @@ class CPWCanvasWin : public CPWCanvas {
   // In-place text editing over the one rich text editor (canvas_win_edit.cpp).
   int32_t EditTextInPlace(Handle textRecord, int16_t flag) override;
   void EndEmptyTextEdit() override;
+  // The shown editor takes the focus: 1, else 0.
+  int32_t FocusTextEditor() override;
+  // While the editor is shown its empty edit ends (text in it stays); while nothing is edited
+  // here, a selected text object whose open text is empty goes.
+  int32_t CloseEmptyTextOfCanvas() override;
   // The handle holds a TextStyle that takes the editor's selection format.
   int32_t GetEditTextStyle(Handle style) override;
   int32_t GetEditObjectIndex() override { return editObjectIndex; }

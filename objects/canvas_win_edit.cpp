@@ -38,6 +38,7 @@
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
 #include "platform/messages/window_dc.h"
+#include "platform/messages/window_style.h"
 #include "toolbox/fonts.h"
 
 namespace {
@@ -314,6 +315,22 @@ void CPWCanvasWin::EndEmptyTextEdit() {
   editObjectIndex = -1;
   if (text && Ed().emptyText) Ed().emptyText(text);
   CloseEmptyTextEdit(port);
+}
+
+int32_t CPWCanvasWin::FocusTextEditor() {
+  if (!IsTextEditorShown()) return 0;
+  pwmessages::SetFocus(EditorWindow());
+  return 1;
+}
+
+int32_t CPWCanvasWin::CloseEmptyTextOfCanvas() {
+  if (IsTextEditorShown()) {
+    EndEmptyTextEdit();
+    return 0;
+  }
+  // The open text of an object edited in a hidden editor is not yet what the editor holds.
+  if (IsTextEditing()) return 0;
+  return CPWCanvas::CloseEmptyTextOfCanvas();
 }
 
 int32_t CPWCanvasWin::GetEditTextStyle(Handle styleHandle) {

@@ -1076,7 +1076,7 @@ void CDrawingWnd::DrawPageFrame(HDC dc) {
 void CDrawingWnd::OnShowWindow(BOOL show) {
   if (canvas_) {
     if (!show) {
-      canvas_->EndEmptyTextEdit();
+      canvas_->CloseEmptyTextOfCanvas();
     } else if (canvas_->GetDrawMode() == 1 && GetCurrentCanvas() == canvas_) {
       RECT client{};
       pwmessages::GetClientRect(m_hWnd, &client);
@@ -1115,6 +1115,7 @@ void CDrawingWnd::OnActivate(UINT state) {
 
 void CDrawingWnd::OnSetFocus() {
   if (!canvas_) return;
+  if (canvas_->FocusTextEditor()) return;
   const Handle doc = GetCanvasDocRecord(canvas_);
   RealizeCanvasPalette(doc && doc == GetCurrentDocRecord() ? TRUE : FALSE);
 }

@@ -81,6 +81,22 @@ class CloseWhileEditingLive : public pwtest::StartedProgramMenus {
   }
 };
 
+// The text being edited keeps the keyboard when the page window gets the focus back (as the view
+// hands it on when the document window is activated again).
+TEST_F(CloseWhileEditingLive, ThePageWindowHandsItsFocusToTheTextBeingEdited) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_TRUE(TypeANewText());
+  QWidget* page = Wnd()->GetWidget();
+  Main()->Window()->setFocus();
+  ASSERT_TRUE(pwtest::PumpUntil([&] { return QApplication::focusWidget() != Editor(); }));
+  page->setFocus();
+  ASSERT_TRUE(pwtest::PumpUntil([&] { return QApplication::focusWidget() == Editor(); }));
+  QTest::keyClicks(QApplication::focusWidget(), "d");
+  EXPECT_TRUE(pwtest::PumpUntil([&] { return Editor()->toPlainText() == QStringLiteral("Abcd"); }))
+      << Editor()->toPlainText().toStdString();
+  boxAnswer_ = IDNO;
+}
+
 TEST_F(CloseWhileEditingLive, FileCloseWithTheTextBeingEdited) { CloseWhileEditing(false); }
 
 TEST_F(CloseWhileEditingLive, TheCloseBoxWithTheTextBeingEdited) { CloseWhileEditing(true); }

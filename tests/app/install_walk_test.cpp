@@ -122,6 +122,8 @@ const Installable kInstallables[] = {
      [] { return Replaced<ChartFontOperations>(SetChartFontOperations).collect != nullptr; }, Owner::kLanded,
      "chart: the font walks of the chart text records"},
     {"SetChartInfoRebuilder", ChartInfoRebuilderInstalled, Owner::kLanded, "chart: the chart objects"},
+    {"SetLegacyChartKindConverter", LegacyChartKindConverterInstalled, Owner::kLanded,
+     "chart: the legacy chart kinds of a document read"},
     {"SetTextBoxRoutines",
      [] {
        const TextBoxRoutines r = Replaced<TextBoxRoutines>(SetTextBoxRoutines);

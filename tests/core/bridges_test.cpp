@@ -561,6 +561,54 @@ TEST_F(BridgesTest, NotifyDocumentGoesToThePortsDocument) {
   pwml_DisposeHandle(otherDoc);
 }
 
+TEST_F(BridgesTest, TextStylesGoToThePortsCanvasAndTheNoticesToItsDocument) {
+  pwfake::RecordingCanvas shown("shown"), current("current");
+  GrafPtr port = nullptr, currentPort = nullptr;
+  LiveCanvas(&shown, &port);
+  LiveCanvas(&current, &currentPort);
+  SetCurrentCanvas(&current);
+  pwfake::RecordingDocBridge other;
+  Handle otherDoc = pwfake::NewFakeDocRecord(&other);
+  Handle selection = pwml_NewHandleClear(64);
+  GrafPtr bare = ports_.NewPort();
+  for (GrafPtr p : {port, bare}) {
+    Record(p)->docRecord = pwbytes::ToSlot(otherDoc);
+    Record(p)->selectionRecord = pwbytes::ToSlot(selection);
+  }
+  SetNotifyValueProvider([](GrafPtr, int16_t kind, int32_t) { return int32_t(kind * 100); });
+  GrafPtr before = ports_.NewPort();
+  pwml_MacSetPort(before);
+
+  const struct {
+    GrafPtr port;
+    pwfake::RecordingCanvas* canvas;  // the one asked
+  } cases[] = {{port, &shown}, {bare, &current}};  // a port without a canvas: the current one
+  for (const auto& c : cases) {
+    shown.calls.clear();
+    current.calls.clear();
+    other.calls.clear();
+    SetCanvasTextStyles(c.port);
+    EXPECT_EQ(c.canvas->calls, (std::vector<std::string>{"162(0)", "163(0)"}));
+    EXPECT_EQ((c.canvas == &shown ? current : shown).calls.size(), 0u);
+    EXPECT_EQ(other.calls, (std::vector<std::string>{"Notify(4,400)", "Notify(7,700)"}));
+    GrafPtr now = nullptr;
+    pwml_GetPort(&now);
+    EXPECT_EQ(now, before);
+  }
+  // Without a selection record nothing is told.
+  Record(port)->selectionRecord = 0;
+  shown.calls.clear();
+  other.calls.clear();
+  ShowSelectionAttributes(port);
+  EXPECT_TRUE(shown.calls.empty());
+  EXPECT_TRUE(other.calls.empty());
+  EXPECT_TRUE(bridge_.calls.empty());
+  Record(bare)->selectionRecord = 0;
+  SetNotifyValueProvider(nullptr);
+  pwml_DisposeHandle(selection);
+  pwml_DisposeHandle(otherDoc);
+}
+
 // --- Resources, strings and conversions ---
 
 TEST_F(BridgesTest, ResourceBytesAreCutToTheBuffer) {

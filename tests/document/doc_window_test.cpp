@@ -13,6 +13,7 @@
 #include "objects/win_doc_bridge.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
+#include "platform/mfc/doc_template.h"
 #include "platform/win32/messages.h"
 #include "tests/document/doc_fixture.h"
 
@@ -160,6 +161,47 @@ TEST_F(DocumentWindow, TheTitleShowsNoExtension) {
   }
   EXPECT_EQ(gCalls.back(), "frames: 文書 1");
   EXPECT_EQ(gCalls.size(), 6u);
+}
+
+// A template whose frames are numbers; it records what it is asked.
+class FrameTemplate : public CDocTemplate {
+ public:
+  FrameTemplate() : CDocTemplate(0, nullptr, QStringLiteral("\nDoc")) {}
+  void* CreateNewFrame(CDocument* doc, void* other) override {
+    gCalls.push_back("new frame beside " + std::to_string(uintptr_t(other)) + (doc == expected ? " on the document" : ""));
+    return next;
+  }
+  void InitialUpdateFrame(void* frame, CDocument* doc, BOOL makeVisible) override {
+    gCalls.push_back("first update of " + std::to_string(uintptr_t(frame)) + (doc == expected ? " on the document" : "") +
+                     (makeVisible ? ", shown" : ""));
+  }
+  void SetDefaultTitle(CDocument*) override {}
+  CDocument* OpenDocumentFile(const QString*, BOOL) override { return nullptr; }
+  CDocument* expected = nullptr;
+  void* next = nullptr;
+};
+
+TEST_F(DocumentWindow, AnotherFrameComesFromTheTemplateShownOrNoneAtAll) {
+  CPWDoc doc;
+  EXPECT_EQ(doc.CreateDocumentFrame(reinterpret_cast<void*>(uintptr_t(5))), nullptr);  // no template
+  EXPECT_TRUE(gCalls.empty());
+  FrameTemplate t;
+  t.expected = &doc;
+  t.AddDocument(&doc);
+  const struct {
+    uintptr_t made;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {9, {"new frame beside 5 on the document", "first update of 9 on the document, shown"}},
+      {0, {"new frame beside 5 on the document"}},
+  };
+  for (const auto& c : cases) {
+    gCalls.clear();
+    t.next = reinterpret_cast<void*>(c.made);
+    EXPECT_EQ(doc.CreateDocumentFrame(reinterpret_cast<void*>(uintptr_t(5))), reinterpret_cast<void*>(c.made));
+    EXPECT_EQ(gCalls, c.calls) << c.made;
+  }
+  t.RemoveDocument(&doc);
 }
 
 TEST_F(DocumentWindow, TheModifiedFlagCarriesTheRecordsDirtyBit) {

@@ -3,6 +3,8 @@
 // change's suspend and resume, the clipboard while editing, and the hit codes with the links of
 // text objects.
 #include <QDesktopServices>
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <QTest>
 #include <QTextDocument>
@@ -14,6 +16,7 @@
 #include "objects/object_drawing.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/globalmem/globalmem.h"
+#include "tests/support/wait_until.h"
 #include "tests/text/editor_fixture.h"
 
 namespace {
@@ -151,6 +154,50 @@ TEST_F(CanvasEditTest, AnEmptyEditEndsAndOneWithTextStays) {
   EXPECT_FALSE(pwmessages::IsWindowVisible(Editor()));
   EXPECT_EQ(canvas_->editObjectIndex, -1);
   EXPECT_EQ(canvas_->editRect.right, canvas_->editRect.left);
+}
+
+TEST_F(CanvasEditTest, TheShownEditorTakesTheWindowsFocusAndNoneIsGivenOtherwise) {
+  Handle h = EditableText("abc");
+  EXPECT_EQ(canvas_->FocusTextEditor(), 0);  // nothing edited
+  Begin(h);
+  QWidget* top = Control()->window();
+  top->show();
+  top->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+  window_->widget->setFocus();
+  ASSERT_TRUE(pwtest::WaitUntil([&] { return !Control()->hasFocus(); }));
+  EXPECT_EQ(canvas_->FocusTextEditor(), 1);
+  EXPECT_TRUE(pwtest::WaitUntil([&] { return Control()->hasFocus(); }));
+
+  canvas_->EditTextInPlace(h, 0);
+  window_->widget->setFocus();
+  ASSERT_TRUE(pwtest::WaitUntil([&] { return window_->widget->hasFocus(); }));
+  EXPECT_EQ(canvas_->FocusTextEditor(), 0);
+  EXPECT_TRUE(window_->widget->hasFocus());
+}
+
+TEST_F(CanvasEditTest, HidingTheWindowEndsOnlyAnEmptyShownEdit) {
+  // While the editor is shown: text in it stays edited; an emptied one ends.
+  Handle h = EditableText("abc");
+  Begin(h);
+  EXPECT_EQ(canvas_->CloseEmptyTextOfCanvas(), 0);
+  EXPECT_TRUE(canvas_->IsTextEditorShown());
+  pwmessages::SendMessage(Editor(), EM_SETSEL, 0, -1);
+  QTest::keyClick(Control(), Qt::Key_Delete);
+  ASSERT_EQ(EditorText(), QString());
+  EXPECT_EQ(canvas_->CloseEmptyTextOfCanvas(), 0);
+  EXPECT_FALSE(pwmessages::IsWindowVisible(Editor()));
+  EXPECT_EQ(canvas_->editObjectIndex, -1);
+
+  // An object edited in a hidden editor is left as it is: its open text is not yet the editor's.
+  Handle other = EditableText("");
+  Begin(other);
+  pwmessages::ShowWindow(Editor(), SW_HIDE);
+  ASSERT_TRUE(canvas_->IsTextEditing());
+  const int16_t count = ObjectListHeaderOf(List(port_))->count;
+  EXPECT_EQ(canvas_->CloseEmptyTextOfCanvas(), 0);
+  EXPECT_TRUE(canvas_->IsTextEditing());
+  EXPECT_EQ(ObjectListHeaderOf(List(port_))->count, count);
 }
 
 // ---- attribute commands while editing ----

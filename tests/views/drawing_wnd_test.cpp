@@ -84,6 +84,15 @@ class RecordingCanvas : public CPWCanvasWin {
     return 1;
   }
   void EndEmptyTextEdit() override { calls.push_back("end text"); }
+  int32_t CloseEmptyTextOfCanvas() override {
+    calls.push_back("close empty text");
+    return 0;
+  }
+  int32_t FocusTextEditor() override {
+    calls.push_back("focus editor");
+    return editorShown;
+  }
+  int32_t editorShown = 0;
 
   std::vector<Rect> painted;
   std::vector<std::string> calls;
@@ -584,7 +593,7 @@ TEST_F(DrawingWndTest, WindowMessagesAndCommandsReachTheCanvas) {
       {WM_COMMAND, kCmdSelectAll, {"select all"}, false},
       {WM_COMMAND, kCmdExportCanvasImage, {"export"}, false},
       {WM_COMMAND, kCmdImportImage, {"import"}, true},
-      {WM_SHOWWINDOW, FALSE, {"end text"}, false},
+      {WM_SHOWWINDOW, FALSE, {"close empty text"}, false},
   };
   for (const auto& c : cases) {
     wnd->Recorder()->calls.clear();
@@ -604,6 +613,16 @@ TEST_F(DrawingWndTest, WindowMessagesAndCommandsReachTheCanvas) {
   EXPECT_NE(ObjectRecordAt(list, 0)->flags & kObjSelected, 0u);
   failed = FALSE;
   CDrawingWnd::SetFailureQuery(nullptr);
+}
+
+TEST_F(DrawingWndTest, TheWindowsFocusIsOfferedToTheTextEditorFirst) {
+  RecordingWnd* wnd = Make();
+  for (int32_t shown : {1, 0}) {
+    wnd->Recorder()->editorShown = shown;
+    wnd->Recorder()->calls.clear();
+    pwmessages::SendMessage(wnd->m_hWnd, WM_SETFOCUS, 0, 0);
+    EXPECT_EQ(wnd->Recorder()->calls, std::vector<std::string>{"focus editor"}) << shown;
+  }
 }
 
 TEST_F(DrawingWndTest, NavigatorTitleFromTheChartTypeNameAndOnToTheView) {

@@ -111,6 +111,7 @@ void COverlayChartDlg::BuildWindow() {
     if (row >= 0) OnTypeChanged(row);
   });
   list->SetDoubleClickHandler([this] { OnTypeDoubleClick(); });
+  list->SetKillFocusHandler([this] { OnTypeListKillFocus(); });
   if (auto* name = qobject_cast<QLabel*>(GetDlgItem(kIdTypeName))) name->setAlignment(Qt::AlignCenter);
 }
 
@@ -330,6 +331,13 @@ void COverlayChartDlg::OnTypeChanged(int item) {
     SetDlgItemText(kIdTypeName, name);
     EnableApply(TRUE);
   }
+}
+
+void COverlayChartDlg::OnTypeListKillFocus() {
+  CChartListCtrl* list = GetList();
+  const int item = list ? list->GetSelectedEntry() : -1;
+  if (item < 0 || selected_ < 0) return;
+  list->DrawEntryWhileUnfocused(item, CChartListCtrl::kDrawFocus);
 }
 
 void COverlayChartDlg::OnTypeDoubleClick() {

@@ -59,6 +59,8 @@ class COverlayChartDlg : public CCancelDialog {
   void OnShowOverlay();
   void OnTypeChanged(int item);
   void OnTypeDoubleClick();
+  // The chosen thumbnail keeps a highlight, the focus look, while another control has the focus.
+  void OnTypeListKillFocus();
   void RefreshAxisBoxes();
 
   CChartListCtrl* GetList() const;

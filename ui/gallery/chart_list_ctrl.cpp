@@ -1,5 +1,6 @@
 #include "ui/gallery/chart_list_ctrl.h"
 
+#include <QFocusEvent>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,19 +21,20 @@ QColor SysColour(int index) {
   return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
 
-// The image list's selected style: the picture half covered by the highlight colour.
-QImage Blended(const QImage& image) {
+// The image list's blended styles: the picture covered by the highlight colour, half of it for
+// the selected style, a quarter for the focus style.
+QImage Blended(const QImage& image, unsigned style) {
   QImage out = image.convertToFormat(QImage::Format_ARGB32);
   QPainter p(&out);
   p.setCompositionMode(QPainter::CompositionMode_SourceAtop);
   QColor highlight = SysColour(COLOR_HIGHLIGHT);
-  highlight.setAlpha(128);
+  highlight.setAlpha(style == CChartListCtrl::kDrawFocus ? 64 : 128);
   p.fillRect(out.rect(), highlight);
   return out;
 }
 
 // Entries are their thumbnails only; a selected one is drawn blended whether or not the list
-// has the focus, so the selection stays visible.
+// has the focus, so the selection stays visible, in the owner's style while it lacks the focus.
 class ThumbnailDelegate : public QStyledItemDelegate {
  public:
   explicit ThumbnailDelegate(CChartListCtrl* list) : QStyledItemDelegate(list), list_(list) {}
@@ -47,7 +49,10 @@ class ThumbnailDelegate : public QStyledItemDelegate {
     const QImage image = images->GetImage(index.data(CChartListCtrl::kImageRole).toInt());
     if (image.isNull()) return;
     const bool selected = option.state & QStyle::State_Selected;
-    painter->drawImage(option.rect.topLeft(), selected ? Blended(image) : image);
+    unsigned style = CChartListCtrl::kDrawSelected;
+    if (selected && !list_->hasFocus() && index.row() == list_->EntryDrawnWhileUnfocused())
+      style = list_->UnfocusedDrawStyle();
+    painter->drawImage(option.rect.topLeft(), selected ? Blended(image, style) : image);
     if (selected && (option.state & QStyle::State_HasFocus)) {
       QPen pen(SysColour(COLOR_WINDOWTEXT), 1, Qt::DotLine);
       painter->setPen(pen);
@@ -263,6 +268,23 @@ QModelIndex CChartListCtrl::moveCursor(CursorAction action, Qt::KeyboardModifier
     }
   }
   return best.isValid() ? best : current;
+}
+
+void CChartListCtrl::DrawEntryWhileUnfocused(int entry, unsigned style) {
+  unfocusedEntry_ = entry;
+  unfocusedStyle_ = style;
+  viewport()->update();
+}
+
+void CChartListCtrl::focusInEvent(QFocusEvent* event) {
+  unfocusedEntry_ = -1;
+  QListWidget::focusInEvent(event);
+  viewport()->update();
+}
+
+void CChartListCtrl::focusOutEvent(QFocusEvent* event) {
+  QListWidget::focusOutEvent(event);
+  if (killFocus_) killFocus_();
 }
 
 void CChartListCtrl::paintEvent(QPaintEvent* event) {

@@ -53,12 +53,25 @@ class CChartListCtrl : public QListWidget {
   // The owner's answers: the info tip of an entry, and the double click (an entry or none).
   void SetInfoTipProvider(std::function<QString(int entry)> provider) { infoTip_ = std::move(provider); }
   void SetDoubleClickHandler(std::function<void()> handler) { doubleClick_ = std::move(handler); }
+  // Called when the list has lost the focus to another control.
+  void SetKillFocusHandler(std::function<void()> handler) { killFocus_ = std::move(handler); }
+
+  // The image list's draw styles of a thumbnail: the focus look (a quarter of it covered by the
+  // highlight colour) and the selected look (half of it).
+  static constexpr unsigned kDrawFocus = 2, kDrawSelected = 4;
+  // Until the list has the focus again the entry is drawn in that style (an owner's answer to the
+  // focus leaving); -1 forgets it. Without one, a selected entry keeps the selected look.
+  void DrawEntryWhileUnfocused(int entry, unsigned style);
+  int EntryDrawnWhileUnfocused() const { return unfocusedEntry_; }
+  unsigned UnfocusedDrawStyle() const { return unfocusedStyle_; }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   bool viewportEvent(QEvent* event) override;
   void startDrag(Qt::DropActions supportedActions) override;
@@ -81,4 +94,7 @@ class CChartListCtrl : public QListWidget {
   QFont hintFont_;
   std::function<QString(int)> infoTip_;
   std::function<void()> doubleClick_;
+  std::function<void()> killFocus_;
+  int unfocusedEntry_ = -1;
+  unsigned unfocusedStyle_ = kDrawSelected;
 };

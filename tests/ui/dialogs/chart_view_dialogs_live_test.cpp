@@ -29,6 +29,9 @@
 #include "core/window_record.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
+#include "platform/mfc/image_list.h"
+#include "platform/screen/screen.h"
+#include "platform/win32/metrics.h"
 #include "tests/app/chart_clicks_live.h"
 #include "tests/support/mouse_drag.h"
 #include "tests/support/wait_until.h"
@@ -578,6 +581,49 @@ TEST_F(ChartViewDialogsLive, TheOverlayListShowsThreeThumbnailsARowAndAppliesALi
     Click(d, IDOK);
   });
   EXPECT_EQ(HistoryCount(), history + 2);
+}
+
+// The chosen thumbnail is half covered by the highlight while the list has the focus, and keeps
+// a quarter of it while another control has the focus; back in the list it is half again.
+TEST_F(ChartViewDialogsLive, TheChosenOverlayThumbnailKeepsAHighlightWhileTheFocusIsElsewhere) {
+  Start(2);
+  SetSeriesCount(5);
+  SetOverlay(0, 0, 0);
+  Open<O>(kCmdOverlay, kOverlayTemplate, [&](O& d) {
+    Click(d, O::kIdShow);
+    CChartListCtrl* list = d.GetList();
+    ASSERT_NE(list, nullptr);
+    const QRect line = list->visualItemRect(list->item(2));
+    const QPoint at = line.topLeft() + QPoint(36, 36);
+    const QImage plain = list->GetImageList()->GetImage(list->item(2)->data(CChartListCtrl::kImageRole).toInt());
+    const QColor under = plain.pixelColor(36, 36);
+    const COLORREF h = pwscreen::GetSysColor(COLOR_HIGHLIGHT);
+    const QColor sys(int(h & 0xFF), int((h >> 8) & 0xFF), int((h >> 16) & 0xFF));
+    auto blend = [&](int alpha) {
+      auto mix = [&](int p, int q) { return (p * (255 - alpha) + q * alpha) / 255; };
+      return QColor(mix(under.red(), sys.red()), mix(under.green(), sys.green()), mix(under.blue(), sys.blue()));
+    };
+    auto shown = [&] { return list->viewport()->grab().toImage().pixelColor(at); };
+    auto near = [](QColor a, QColor b) {
+      return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 && std::abs(a.blue() - b.blue()) <= 3;
+    };
+    ASSERT_FALSE(near(blend(128), blend(64)));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
+    ASSERT_TRUE(pwtest::PumpUntil([&] { return list->hasFocus(); }));
+    EXPECT_TRUE(pwtest::PumpUntil([&] { return near(shown(), blend(128)); })) << shown().name().toStdString();
+    // Tab moves the focus on to the next control.
+    QTest::keyClick(list, Qt::Key_Tab);
+    ASSERT_TRUE(pwtest::PumpUntil([&] { return !list->hasFocus(); }));
+    EXPECT_TRUE(pwtest::PumpUntil([&] { return near(shown(), blend(64)); }))
+        << shown().name().toStdString() << " " << blend(64).name().toStdString();
+    EXPECT_EQ(list->EntryDrawnWhileUnfocused(), 2);
+    Shot(d, "overlay_list_unfocused.png");
+    // Back in the list by a click on the chosen thumbnail.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, line.center());
+    ASSERT_TRUE(pwtest::PumpUntil([&] { return list->hasFocus(); }));
+    EXPECT_TRUE(pwtest::PumpUntil([&] { return near(shown(), blend(128)); })) << shown().name().toStdString();
+    EXPECT_EQ(list->EntryDrawnWhileUnfocused(), -1);
+  });
 }
 
 TEST_F(ChartViewDialogsLive, TheAutomaticFirstSeriesIsTheMiddleOne) {
