@@ -62,7 +62,7 @@ TEST_F(ChartDataRangesLive, ShowingAChartsDataSelectsItsBlockTheRightWayRound) {
   pwml_DisposeHandle(ranges);
 
   grid->ClearSelection();
-  Pump();
+  Settle();
   EXPECT_EQ(canvas->ShowChartData(chartId, 0, sheetId), 1);
   ASSERT_TRUE(pwtest::PumpUntil([&] { return grid->IsSelected(r.right, r.bottom); }))
       << "the block's last cell (column " << r.right << ", row " << r.bottom << ") is selected";

@@ -216,7 +216,7 @@ TEST_F(ChartGalleryLive, AStarterDesignChosenAfterSelectingCellsDrawsThoseCells)
   ASSERT_NE(grid, nullptr);
   auto cells = [&]() -> QWidget* { return grid->m_CUGGrid ? grid->m_CUGGrid->GetWidget() : nullptr; };
   ASSERT_TRUE(pwtest::WaitUntil([&] { return cells() && cells()->isVisible(); })) << "the data window shows";
-  Pump();
+  Settle();
   // Values of their own in columns 1 and 2, rows 1 to 4: taller than wide, so rows and columns
   // taken the wrong way round would show.
   for (int32_t row = 1; row <= 4; ++row) {
@@ -224,18 +224,18 @@ TEST_F(ChartGalleryLive, AStarterDesignChosenAfterSelectingCellsDrawsThoseCells)
     grid->SetCellText(2, row, reinterpret_cast<const char16_t*>(QString::number(row * 3 + 1).utf16()), 0);
   }
   grid->ClearSelection();
-  Pump();
+  Settle();
   auto cellPoint = [&](int col, int32_t row) {
     RECT r{};
     EXPECT_EQ(grid->GetCellRect(col, row, &r), UG_SUCCESS);
     return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   };
   QTest::mousePress(cells(), Qt::LeftButton, Qt::NoModifier, cellPoint(1, 1));
-  Pump();
+  Settle();
   QTest::mouseMove(cells(), cellPoint(2, 3));
-  Pump();
+  Settle();
   QTest::mouseMove(cells(), cellPoint(2, 4));
-  Pump();
+  Settle();
   QTest::mouseRelease(cells(), Qt::LeftButton, Qt::NoModifier, cellPoint(2, 4));
   ASSERT_TRUE(pwtest::PumpUntil([&] {
     return grid->GetSelectedBlockCount() == 1 && grid->IsSelected(1, 1) && grid->IsSelected(2, 4) &&
@@ -313,7 +313,7 @@ TEST_F(ChartGalleryLive, AStarterDesignChosenAfterSelectingCellsDrawsThoseCells)
   EXPECT_EQ(columns, 8) << dump;
   // Showing the chart's data selects the block again, and no cell beside or below it.
   grid->ClearSelection();
-  Pump();
+  Settle();
   EXPECT_EQ(canvas->ShowChartData(made, 0, sheetId), 1);
   ASSERT_TRUE(pwtest::PumpUntil([&] { return grid->IsSelected(2, 4); })) << "the chart's cells are selected again";
   EXPECT_FALSE(grid->IsSelected(3, 4)) << "no column past the block";
@@ -321,7 +321,7 @@ TEST_F(ChartGalleryLive, AStarterDesignChosenAfterSelectingCellsDrawsThoseCells)
   EXPECT_FALSE(grid->IsSelected(4, 2)) << "rows and columns not exchanged";
   if (const QString shot = qEnvironmentVariable("PW_GALLERY_DESIGN_DATA_SHOT"); !shot.isEmpty()) {
     Main()->ShowWindow(SW_SHOWMAXIMIZED);
-    for (int i = 0; i < 20; ++i) Pump();
+    Settle();
     QGuiApplication::primaryScreen()->grabWindow(0).save(shot);
   }
 }

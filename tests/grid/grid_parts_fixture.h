@@ -101,8 +101,9 @@ class GridPartsTest : public ::testing::Test {
       static_cast<CPWGridInfo*>(grid_->m_GIList[size_t(i)])->ReleaseSheetData();
     grid_.reset();
   }
-  // A step's end: what it set going (the window messages it posted included) has run.
-  static void Pump() { pwtest::PumpUntilIdle(); }
+  // A step's end: what it posted (its window messages included) has run. The cell property
+  // pages keep the loop busy, so it never goes quiet and an idle wait would wait out its deadline.
+  static void Pump() { pwtest::RunPosted(); }
   CUGGridInfo* GI() { return grid_->m_GI; }
   CPWSideHdng* Side() { return dynamic_cast<CPWSideHdng*>(grid_->m_CUGSideHdg); }
   CPWTopHdng* Top() { return dynamic_cast<CPWTopHdng*>(grid_->m_CUGTopHdg); }

@@ -137,7 +137,9 @@ class PaletteTest : public ::testing::Test {
 
   // Lets Qt and the queue run: posted choices reach their windows.
   // A step's end: what it set going (the window messages it posted included) has run.
-  static void Pump() { pwtest::PumpUntilIdle(); }
+  // A step's end: what it posted (its window messages included) has run. The cell property
+  // pages keep the loop busy, so it never goes quiet and an idle wait would wait out its deadline.
+  static void Pump() { pwtest::RunPosted(); }
 
   // Runs work with the palette's loop under way (its window made and shown), then lets the loop
   // take what work queued. A loop still running after the guard's time is cancelled and the
