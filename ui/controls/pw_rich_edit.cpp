@@ -80,6 +80,8 @@ PWRichEdit::PWRichEdit() = default;
 
 PWRichEdit::~PWRichEdit() {
   if (palette_) DeleteObject(palette_);
+  // The widget goes later: a paint before then must not reach this object through the painter.
+  delete painter_;
   if (m_hWnd && pwmessages::IsWindow(m_hWnd)) {
     if (QWidget* widget = pwmessages::WindowWidget(m_hWnd)) widget->deleteLater();
   }

@@ -3,6 +3,7 @@
 // with a cell format (its text in the format's font, size, style and colour, placed by its
 // alignments, over its fill colour and framed by its borders), and the conversions between a
 // cell format and the rich edit character format that the grid and the preferences use too.
+#include <QPointer>
 #include <QString>
 
 #include "platform/mfc/wnd.h"
@@ -53,7 +54,7 @@ class PWRichEdit : public CWnd {
   HPALETTE palette_ = 0;
   QString className_;
   PARAFORMAT2 sampleParaFormat_{};
-  QObject* painter_ = nullptr;
+  QPointer<QObject> painter_;  // goes with the viewport, or with this object
 };
 
 // The character format of a cell format (only the attributes it has, named in the mask).

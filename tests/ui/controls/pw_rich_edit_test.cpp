@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 
@@ -183,6 +184,24 @@ TEST_F(CellSample, AlignmentsPlaceTheParagraph) {
     EXPECT_EQ(pf.dxStartIndent, c.startIndent);
     EXPECT_EQ(pf.dxRightIndent, c.rightIndent);
   }
+}
+
+// A dialog's sample goes before its widget, which goes at the next deferred deletion: a paint in
+// between must not reach the sample through its painter.
+TEST_F(CellSample, ASampleDestroyedBeforeItsWidgetLeavesNoPainterBehind) {
+  auto* sample = new PWRichEdit;
+  ASSERT_TRUE(sample->Create(WS_CHILD | WS_VISIBLE | ES_READONLY, RECT{10, 60, 130, 100}, &parent_, 0));
+  PWCellValue cell;
+  cell.SetText(u"x");
+  sample->ShowCellFormatSample(&cell);
+  QPointer<QWidget> viewport = pwrichedit::RichEditOf(sample->m_hWnd)->viewport();
+  const qsizetype children = viewport->children().size();
+  delete sample;
+  ASSERT_TRUE(viewport) << "the widget goes later";
+  EXPECT_EQ(viewport->children().size(), children - 1) << "the painter went with the sample";
+  viewport->repaint();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(viewport);
 }
 
 TEST_F(CellSample, TheTextIsPaintedInItsColour) {
