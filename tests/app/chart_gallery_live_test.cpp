@@ -64,6 +64,37 @@ class ChartGalleryLive : public pwtest::GalleryChartLive {
   static QString Stored(const char* key) {
     return pwprofile::GetProfileString(QString::fromLatin1(kGallerySection), QString::fromLatin1(key));
   }
+  // The ids of the chart objects on the canvas's page, to find the one a design adds.
+  static std::set<int16_t> ChartIds(CPWCanvas* canvas) {
+    std::set<int16_t> ids;
+    Handle list = GetPortObjectList(canvas->GetPort());
+    const ObjectListHeader* h = ObjectListHeaderOf(list);
+    for (int16_t i = 0; h && i < h->capacity; ++i)
+      if (const ObjectRecord* r = ObjectRecordAt(list, i); r && IsChartObjectKind(int16_t(r->kind))) ids.insert(r->chartId);
+    return ids;
+  }
+  // グラフ › ギャラリー with the starter designs alone (基本グラフ off), the first design chosen
+  // and OK: whether it was a library item, and the name the gallery showed for it.
+  bool ChooseFirstStarterDesign(bool* library, QString* name = nullptr) {
+    modal_ = [library, name](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
+      auto* g = static_cast<CChartGallery*>(r.dialog);
+      QTest::qWaitForWindowExposed(g->GetSafeWidget());
+      pwtest::PumpUntilIdle();
+      QWidget* basic = g->GetDlgItem(kGalleryBasic);
+      QTest::mouseClick(basic, Qt::LeftButton, {}, QPoint(6, basic->height() / 2));
+      CChartListCtrl* list = g->List();
+      if (list->count() < 1) return IDCANCEL;
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+      *library = g->IsLibraryItemSelected();
+      if (name) *name = g->GetDlgItem(kGallerySelectedName)->property("text").toString();
+      QTest::mouseClick(qobject_cast<QPushButton*>(g->GetDlgItem(IDOK)), Qt::LeftButton);
+      return IDOK;
+    };
+    const bool chosen = Choose(kChart, ID_PW_CHART_GALLERY);
+    modal_ = nullptr;
+    return chosen;
+  }
 };
 
 TEST_F(ChartGalleryLive, TheMenuOpensTheGalleryWithTheViewsCanvasesAndTheStarterCharts) {
@@ -155,42 +186,16 @@ TEST_F(ChartGalleryLive, AStarterDesignChosenInTheGalleryBecomesAChartOnThePage)
     return n;
   };
   const int before = charts();
-  // The chart objects' ids, to find the one the design adds.
-  auto chartIds = [&] {
-    std::set<int16_t> ids;
-    Handle list = GetPortObjectList(canvas->GetPort());
-    const ObjectListHeader* h = ObjectListHeaderOf(list);
-    for (int16_t i = 0; h && i < h->capacity; ++i)
-      if (const ObjectRecord* r = ObjectRecordAt(list, i); r && IsChartObjectKind(int16_t(r->kind))) ids.insert(r->chartId);
-    return ids;
-  };
-  const std::set<int16_t> idsBefore = chartIds();
+  const std::set<int16_t> idsBefore = ChartIds(canvas);
   bool library = false;
   QString designName;
-  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
-    if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
-    auto* g = static_cast<CChartGallery*>(r.dialog);
-    QTest::qWaitForWindowExposed(g->GetSafeWidget());
-    pwtest::PumpUntilIdle();
-    QWidget* basic = g->GetDlgItem(kGalleryBasic);
-    QTest::mouseClick(basic, Qt::LeftButton, {}, QPoint(6, basic->height() / 2));
-    CChartListCtrl* list = g->List();
-    if (list->count() < 1) return IDCANCEL;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-    library = g->IsLibraryItemSelected();
-    // The name the gallery shows for the chosen design.
-    designName = g->GetDlgItem(kGallerySelectedName)->property("text").toString();
-    QTest::mouseClick(qobject_cast<QPushButton*>(g->GetDlgItem(IDOK)), Qt::LeftButton);
-    return IDOK;
-  };
-  ASSERT_TRUE(Choose(kChart, ID_PW_CHART_GALLERY));
-  modal_ = nullptr;
+  ASSERT_TRUE(ChooseFirstStarterDesign(&library, &designName));
   ASSERT_TRUE(library) << "a starter design was chosen";
   EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? std::string() : boxes_[0]);
   EXPECT_EQ(charts(), before + 1);
   // The design went down to the core's library glue and back up to the library's placement.
   std::set<int16_t> added;
-  for (int16_t id : chartIds())
+  for (int16_t id : ChartIds(canvas))
     if (!idsBefore.count(id)) added.insert(id);
   EXPECT_EQ(added.size(), 1u);
   ASSERT_EQ(gDrops.size(), 1u) << "the design is dropped through the core's library glue";
@@ -244,37 +249,13 @@ TEST_F(ChartGalleryLive, AStarterDesignChosenAfterSelectingCellsDrawsThoseCells)
   const int16_t sheetId = int16_t(grid->GetSheetId(grid->GetCurrentSheetIndex()));
 
   CPWCanvas* canvas = Wnd()->GetCanvas();
-  auto chartIds = [&] {
-    std::set<int16_t> ids;
-    Handle list = GetPortObjectList(canvas->GetPort());
-    const ObjectListHeader* h = ObjectListHeaderOf(list);
-    for (int16_t i = 0; h && i < h->capacity; ++i)
-      if (const ObjectRecord* r = ObjectRecordAt(list, i); r && IsChartObjectKind(int16_t(r->kind))) ids.insert(r->chartId);
-    return ids;
-  };
-  const std::set<int16_t> before = chartIds();
+  const std::set<int16_t> before = ChartIds(canvas);
   bool library = false;
-  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
-    if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
-    auto* g = static_cast<CChartGallery*>(r.dialog);
-    QTest::qWaitForWindowExposed(g->GetSafeWidget());
-    pwtest::PumpUntilIdle();
-    // The starter designs alone: 基本グラフ off, then the first design.
-    QWidget* basic = g->GetDlgItem(kGalleryBasic);
-    QTest::mouseClick(basic, Qt::LeftButton, {}, QPoint(6, basic->height() / 2));
-    CChartListCtrl* list = g->List();
-    if (list->count() < 1) return IDCANCEL;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-    library = g->IsLibraryItemSelected();
-    QTest::mouseClick(qobject_cast<QPushButton*>(g->GetDlgItem(IDOK)), Qt::LeftButton);
-    return IDOK;
-  };
-  ASSERT_TRUE(Choose(kChart, ID_PW_CHART_GALLERY));
-  modal_ = nullptr;
+  ASSERT_TRUE(ChooseFirstStarterDesign(&library));
   ASSERT_TRUE(library) << "a starter design was chosen";
   EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? std::string() : boxes_[0]);
   std::set<int16_t> added;
-  for (int16_t id : chartIds())
+  for (int16_t id : ChartIds(canvas))
     if (!before.count(id)) added.insert(id);
   ASSERT_EQ(added.size(), 1u) << "one design placed";
   const int16_t made = *added.begin();
