@@ -45,6 +45,7 @@
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_chart_menu.h"
 #include "views/pw_view.h"
+#include "tests/support/mouse_drag.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ class AxisTitlesLive : public pwtest::GalleryChartLive {
       }
       if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
       // The gallery shown and the work its showing posted run.
-      QTest::qWaitForWindowExposed(static_cast<CChartGallery*>(r.dialog)->GetSafeWidget());
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(static_cast<CChartGallery*>(r.dialog)->GetSafeWidget(), 30000));
       pwtest::PumpUntilIdle();
       auto* g = static_cast<CChartGallery*>(r.dialog);
       CChartListCtrl* list = g->List();
@@ -402,7 +403,7 @@ TEST_F(AxisTitlesLive, CellReferencesReadAsTheSheetNamesItsCells) {
     int32_t column = 99, row = 99;
     const QString text = QString::fromUtf16(c.text);
     EXPECT_EQ(CSetAxisTitles::ParseCellReference(text, &column, &row), c.ok) << text.toStdString();
-    if (c.ok) EXPECT_EQ(std::make_pair(column, row), std::make_pair(c.column, c.row)) << text.toStdString();
+    if (c.ok) { EXPECT_EQ(std::make_pair(column, row), std::make_pair(c.column, c.row)) << text.toStdString(); }
   }
 }
 
@@ -460,11 +461,8 @@ TEST_F(AxisTitlesLive, TheAxisSheetsTitlePageRetitlesAnAxisThatComesBackWithTheD
   ASSERT_TRUE(reopened);
   QWidget* widget = Wnd()->GetWidget();
   const QPoint at = AtPage(reopened->bounds);
-  QTest::mouseMove(widget, at);
-  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
-  QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
-  pwmessages::DispatchWaiting();
-  for (int i = 0; i < 10; ++i) Settle();
+  pwtest::ClickWithTimedRelease(widget, at);
+  pwtest::PumpUntil([&] { return Wnd()->GetCanvas()->GetSelectedChartId() > 0; });
   ASSERT_GT(Wnd()->GetCanvas()->GetSelectedChartId(), 0) << "the chart picked";
   QString again;
   ASSERT_TRUE(OnTitlePage([&] { return Choose(QStringLiteral("グラフ"), kCmdValueAxis, QStringLiteral("軸")); },

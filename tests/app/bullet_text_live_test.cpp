@@ -17,6 +17,7 @@
 #include "text/styled/bullet_text.h"
 #include "text/styled/flattened_text.h"
 #include "text/styled/styled_text.h"
+#include "tests/support/mouse_drag.h"
 
 namespace pwframetest {
 namespace {
@@ -102,11 +103,7 @@ TEST_F(BulletTextLiveTest, EachParagraphShowsItsLevelsBulletAtItsIndent) {
   // A click on the text with the arrow selects the bullet text.
   QWidget* widget = Wnd()->GetWidget();
   const QPoint on = At(LPoint{box.top + 6 * 256, box.left + levels.levels[0].textIndent + 10 * 256});
-  QTest::mouseMove(widget, on);
-  QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, on);
-  QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, on); });
-  pwmessages::DispatchWaiting();
-  Settle();
+  pwtest::ClickWithTimedRelease(widget, on);
   pwtest::PumpUntil([&] { return (ObjectRecordAt(List(), index)->flags & kObjSelected); });
   EXPECT_TRUE(ObjectRecordAt(List(), index)->flags & kObjSelected);
   SaveShot("bullets-selected.png");

@@ -39,6 +39,7 @@
 #include "tests/app/main_frame_fixture.h"
 #include "tests/app/read_procs_fixture.h"
 #include "tests/support/sample_document.h"
+#include "tests/support/mouse_drag.h"
 #include "ui/format/palette_bar.h"
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
@@ -102,11 +103,7 @@ class DrawingToolsLiveTest : public LivePageTest {
   // A press and, while whatever it started runs, the release at the same point.
   void Click(QPoint at) {
     QWidget* widget = Wnd()->GetWidget();
-    QTest::mouseMove(widget, at);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
-    QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
-    pwmessages::DispatchWaiting();
-    Settle();
+    pwtest::ClickWithTimedRelease(widget, at);
   }
   // A press at from, a move half way and to to, and the release there.
   void Drag(QPoint from, QPoint to) {
@@ -227,9 +224,14 @@ TEST_F(DrawingToolsLiveTest, AFreehandDragMakesASmoothCurveThroughItsSamples) {
   QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, path[0]);
   for (size_t i = 1; i < path.size(); ++i)
     QTimer::singleShot(int(50 * i), widget, [=] { QTest::mouseMove(widget, path[i]); });
-  QTimer::singleShot(int(50 * path.size() + 50), widget,
-                     [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, path.back()); });
+  auto released = std::make_shared<bool>(false);
+  QTimer::singleShot(int(50 * path.size() + 50), widget, [=] {
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, path.back());
+    *released = true;
+  });
   pwmessages::DispatchWaiting();
+  // The moves and the release come on timers, which a loop gone idle can still be waiting for.
+  ASSERT_TRUE(pwtest::PumpUntil([&] { return *released; }));
   Settle();
 
   const int16_t index = TopSelected();

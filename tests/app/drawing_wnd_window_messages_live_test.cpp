@@ -34,6 +34,7 @@
 #include "views/chart_dialogs_seam.h"
 #include "views/drawing_wnd_chart_menu.h"
 #include "views/pw_view.h"
+#include "tests/support/mouse_drag.h"
 
 namespace {
 
@@ -48,10 +49,7 @@ class DrawingWndWindowLive : public pwtest::StartedProgramMenus {
   }
   void Click(QPoint at) {
     QWidget* widget = Wnd()->GetWidget();
-    QTest::mouseMove(widget, at);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
-    QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
-    Settle();
+    pwtest::ClickWithTimedRelease(widget, at);
   }
   // Clicks empty page, then the first chart of the type a little below its top middle; its id.
   int16_t ClickChartOfType(int type) {

@@ -18,6 +18,7 @@
 #include "platform/richedit/rich_edit_control.h"
 #include "tests/app/started_program_menus.h"
 #include "tests/support/wait_until.h"
+#include "tests/support/mouse_drag.h"
 #include "text/editor/win_core_rich_edit.h"
 #include "ui/format/palette_bar.h"
 
@@ -39,9 +40,7 @@ class CloseWhileEditingLive : public pwtest::StartedProgramMenus {
     if (!pwtest::PumpUntil([&] { return palette->GetCurrentTool() == 3; })) return false;
     QWidget* widget = Wnd()->GetWidget();
     const QPoint at = AtPoints(600, 100);
-    QTest::mouseMove(widget, at);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
-    QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
+    if (!pwtest::ClickWithTimedRelease(widget, at)) return false;
     if (!pwtest::PumpUntil([&] { return Editor() && Editor()->isVisible() && QApplication::focusWidget() == Editor(); }))
       return false;
     QTest::keyClicks(Editor(), "Abc");

@@ -32,6 +32,7 @@
 #include "views/drawing_wnd.h"
 #include "views/drawing_wnd_input.h"
 #include "tests/support/wait_until.h"
+#include "tests/support/mouse_drag.h"
 
 namespace {
 
@@ -51,11 +52,7 @@ class ExportDialogLive : public pwtest::StartedProgramMenus {
  protected:
   void Click(QPoint at) {
     QWidget* widget = Wnd()->GetWidget();
-    QTest::mouseMove(widget, at);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
-    QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
-    pwmessages::DispatchWaiting();
-    Settle();
+    pwtest::ClickWithTimedRelease(widget, at);
   }
   QPoint AtPoints(int32_t v, int32_t h) {
     Point p{};
@@ -132,8 +129,9 @@ TEST_F(ExportDialogLive, TheFileMenuExportsThePageWithItsTextToAPdfAndAnEps) {
         EXPECT_TRUE(out.contains(QStringLiteral("Quarterly Sales"))) << out.toStdString();
         EXPECT_TRUE(out.contains(QStringLiteral("Exported words"))) << out.toStdString();
       }
-      if (RunTool(QStringLiteral("pdffonts"), {path}, &out) >= 0)
+      if (RunTool(QStringLiteral("pdffonts"), {path}, &out) >= 0) {
         EXPECT_TRUE(out.contains(QStringLiteral("LiberationSans"))) << "an embedded font: " << out.toStdString();
+      }
       QFile pdf(path);
       ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
       EXPECT_FALSE(pdf.readAll().contains("% Outline Text"));

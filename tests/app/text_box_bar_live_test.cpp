@@ -26,6 +26,7 @@
 #include "platform/win32/richedit.h"
 #include "tests/app/started_program_menus.h"
 #include "tests/support/wait_until.h"
+#include "tests/support/mouse_drag.h"
 #include "text/editor/editor_units.h"
 #include "text/editor/win_core_rich_edit.h"
 #include "text/styled/styled_text.h"
@@ -60,11 +61,7 @@ class TextBoxBarLive : public pwtest::StartedProgramMenus {
   }
   void ClickPage(QPoint at) {
     QWidget* widget = Wnd()->GetWidget();
-    QTest::mouseMove(widget, at);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
-    QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
-    pwmessages::DispatchWaiting();
-    Settle();
+    pwtest::ClickWithTimedRelease(widget, at);
   }
   pwrichedit::RichEditControl* Editor() { return pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd()); }
   bool Editing() { return Editor() && Editor()->isVisible(); }

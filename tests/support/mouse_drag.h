@@ -18,6 +18,7 @@
 #include "platform/messages/dispatch.h"
 #include "platform/messages/queue.h"
 #include "platform/win32/messages.h"
+#include "tests/support/wait_until.h"
 
 namespace pwtest {
 
@@ -69,6 +70,25 @@ inline void DragWhileTracked(QWidget* widget, QPoint from, std::vector<QPoint> p
   drag->polledAt = pwinput::ReadCount();
   timer->start();
   QTest::mousePress(widget, Qt::LeftButton, modifiers, from);
+}
+
+// A click whose release comes on a timer: a press that the program tracks in a loop of its own,
+// after its posted handling starts, takes the release inside that loop. Returns once the release
+// was sent and what it set off has run (an idle loop alone can come before the timer fires on a
+// loaded machine, and the next click's press then lands while the button is still down). False
+// when the release never went (the widget went first).
+inline bool ClickWithTimedRelease(QWidget* widget, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  auto released = std::make_shared<bool>(false);
+  QTest::mouseMove(widget, at);
+  QTest::mousePress(widget, Qt::LeftButton, modifiers, at);
+  QTimer::singleShot(20, widget, [=] {
+    QTest::mouseRelease(widget, Qt::LeftButton, modifiers, at);
+    *released = true;
+  });
+  pwmessages::DispatchWaiting();
+  const bool sent = PumpUntil([&] { return *released; });
+  PumpUntilIdle();
+  return sent;
 }
 
 }  // namespace pwtest
