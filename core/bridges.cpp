@@ -352,8 +352,8 @@ void SetCanvasTextStyles(GrafPtr port) {
     canvas->NotifyFormatPalette(0);
     canvas->NotifyDataWindow(0);
   }
-  NotifyDocument(port, kNotifyStatusName);
-  NotifyDocument(port, kNotifyStatusSize);
+  LayoutWindowNotifyProc(port, kNotifyStatusName);
+  LayoutWindowNotifyProc(port, kNotifyStatusSize);
   pwml_MacSetPort(saved);
 }
 
@@ -503,6 +503,12 @@ int32_t NotifyDocument(GrafPtr port, int32_t flags) {
   const int32_t value = kind == 6 ? 0 : (gNotifyValueProvider ? gNotifyValueProvider(port, kind, flags) : 0);
   bridge->Notify(kind, value);
   return 1;
+}
+
+int32_t LayoutWindowNotifyProc(GrafPtr port, int32_t flags) {
+  const int16_t kind = int16_t(flags & 0xF);
+  if (kind < 4 || (flags & 0x100)) return kind;
+  return NotifyDocument(port, flags);
 }
 
 // --- Resources and strings ---

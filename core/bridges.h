@@ -61,8 +61,8 @@ uint16_t CanvasTextCall(const char16_t* name);
 // With the port current: the attributes and the text style of the port's selection go to the
 // port's canvas (slots 162 and 163: the tool palette and the text bar), then the window's notices
 // 4 and 7 tell its document what is selected and how large it is (the status panes); nothing
-// without a selection record. The current port is kept. Every canvas window's notice procedure
-// hands those two kinds to NotifyDocument, so they go there at once.
+// without a selection record. The current port is kept. The notices go through the slide and
+// layout windows' notice procedure, which every canvas window shares for them.
 inline constexpr int32_t kNotifyStatusName = 4;
 inline constexpr int32_t kNotifyStatusSize = 7;
 void SetCanvasTextStyles(GrafPtr port);
@@ -152,6 +152,9 @@ void SetDocDirtyFlag(int16_t value);
 // with the kind. The values of kinds 4, 5 and 7 come from the chart and object engines through
 // the provider they install, asked for the port (no provider: 0).
 int32_t NotifyDocument(GrafPtr port, int32_t flags);
+// The slide and layout windows' procedure for core notices: kinds below 4, and flags with bit
+// 0x100, are answered with the kind; the others go to NotifyDocument.
+int32_t LayoutWindowNotifyProc(GrafPtr port, int32_t flags);
 using NotifyValueProvider = int32_t (*)(GrafPtr port, int16_t kind, int32_t flags);
 void SetNotifyValueProvider(NotifyValueProvider provider);
 bool NotifyValueProviderInstalled();  // false while the least form stands

@@ -554,6 +554,17 @@ TEST_F(BridgesTest, NotifyDocumentGoesToThePortsDocument) {
       EXPECT_EQ(other.calls, std::vector<std::string>{c.call});
     }
   }
+  // The layout windows' procedure answers bit 0x100 itself; the rest as NotifyDocument does.
+  const struct {
+    int32_t flags;
+    int32_t result;
+    bool told;
+  } layout[] = {{0x104, 4, false}, {0x107, 7, false}, {0x14, 1, true}, {7, 1, true}, {2, 2, false}};
+  for (const auto& c : layout) {
+    other.calls.clear();
+    EXPECT_EQ(LayoutWindowNotifyProc(port, c.flags), c.result) << c.flags;
+    EXPECT_EQ(other.calls.size(), c.told ? 1u : 0u) << c.flags;
+  }
   // A port without a document of its own reaches the current one.
   EXPECT_EQ(NotifyDocument(ports_.NewPort(), 6), 1);
   EXPECT_EQ(bridge_.calls, std::vector<std::string>{"Notify(6,0)"});
