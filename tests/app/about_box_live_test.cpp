@@ -63,7 +63,7 @@ TEST_F(AboutBoxLive, TheHelpMenuShowsThePictureWithTheReleaseLineAndAClickCloses
   modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
     if (r.name != QLatin1String("CAboutDlg")) return IDCANCEL;
     auto* box = static_cast<CAboutDlg*>(r.dialog);
-    QTest::qWaitForWindowExposed(box->GetSafeWidget());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(box->GetSafeWidget(), 30000));
     pwtest::WaitUntil([box] { return !box->GetPicture().isNull(); });
     pictured = !box->GetPicture().isNull();
     release = box->GetDlgItemText(kAboutReleaseText);

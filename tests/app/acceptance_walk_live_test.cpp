@@ -533,7 +533,7 @@ void AcceptanceWalk::MakeTheCharts() {
     }
     if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
     // The gallery shown and the work its showing posted run.
-    QTest::qWaitForWindowExposed(static_cast<CChartGallery*>(r.dialog)->GetSafeWidget());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(static_cast<CChartGallery*>(r.dialog)->GetSafeWidget(), 30000));
     pwtest::PumpUntilIdle();
     auto* g = static_cast<CChartGallery*>(r.dialog);
     CChartListCtrl* list = g->List();
@@ -762,7 +762,7 @@ void AcceptanceWalk::ChangeTheTitleText() {
   EXPECT_NE(PageImage(), before) << "the page shows the new title";
   EXPECT_EQ(ValueScale(column_), (std::vector<double>{4, 28, 4})) << "the scale step 4a set stays";
   for (const Element& e : ColumnElementList())
-    if (e.part == -11 && e.sub == 1) EXPECT_EQ(e.fill, seriesColour_) << "an East bar after the title's text";
+    if (e.part == -11 && e.sub == 1) { EXPECT_EQ(e.fill, seriesColour_) << "an East bar after the title's text"; }
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   Shoot("4d-title-text");
 }
@@ -838,7 +838,7 @@ void AcceptanceWalk::ChangeTheTitle() {
   EXPECT_NE(PageImage(), page) << "the page shows the bold title";
   // The chart was built again for the title; the series keeps the colour step 4b gave it.
   for (const Element& e : ColumnElementList())
-    if (e.part == -11 && e.sub == 1) EXPECT_EQ(e.fill, seriesColour_) << "an East bar after the title's change";
+    if (e.part == -11 && e.sub == 1) { EXPECT_EQ(e.fill, seriesColour_) << "an East bar after the title's change"; }
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   titleStyle_ = now;
   Shoot("4c-title-font");

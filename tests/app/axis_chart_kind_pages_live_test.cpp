@@ -141,7 +141,7 @@ class AxisChartKindPagesLive : public pwtest::GalleryChartLive {
     QTest::keyClick(view, Qt::Key_Home);
     for (int i = 0; i < index; ++i) QTest::keyClick(view, Qt::Key_Down);
     QTest::keyClick(view, Qt::Key_Return);
-    QTest::qWaitFor([&] { return !view->isVisible(); }, 30000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }, 30000));
     ASSERT_EQ(combo->currentIndex(), index) << id;
   }
 };
@@ -403,7 +403,7 @@ TEST_F(AxisChartKindPagesLive, TheGradientPageBuildsItsPalettesOnlyOnAnIndexedSc
     gScreenDepthCache = savedDepth;
     EXPECT_TRUE(reached) << depth;
     EXPECT_EQ(installed, palette) << depth;
-    if (depth != 8) EXPECT_FALSE(palette);
+    if (depth != 8) { EXPECT_FALSE(palette); }
     EXPECT_EQ(screenPalette, depth == 8) << depth;
   }
   if ((prefs = GetPrefsHandle()) && *prefs) pwbytes::PutU32LE(reinterpret_cast<uint8_t*>(*prefs) + 4, savedPrefs);

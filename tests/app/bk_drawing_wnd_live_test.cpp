@@ -441,7 +441,7 @@ TEST_F(BackgroundEditing, ARectangleDrawnOnTheCommonBackgroundShowsBehindEverySl
   pwtest::PumpUntil([&] { return ObjectCount(common) != before; });
   ASSERT_EQ(ObjectCount(common), before + 1);
   widget->window()->show();
-  QTest::qWaitForWindowExposed(widget->window());
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(widget->window(), 30000));
   Settle();
   const QString shots = qEnvironmentVariable("PW_SCREENSHOT_DIR");
   if (!shots.isEmpty()) {

@@ -148,7 +148,7 @@ TEST_F(ChartElementMarks, EachPickedElementIsMarkedAloneAndAClickBesideTheChartL
     ASSERT_GT(SelectedElements(), 0);
     const QImage shown = Shown();
     EXPECT_GT(Differing(shown, chartOnly, box.adjusted(-6, -2, 6, 2)), 0) << "the clicked element is marked";
-    if (before) EXPECT_EQ(Differing(shown, chartOnly, before->adjusted(-6, -2, 6, 2)), 0) << "the one before is not";
+    if (before) { EXPECT_EQ(Differing(shown, chartOnly, before->adjusted(-6, -2, 6, 2)), 0) << "the one before is not"; }
     EXPECT_EQ(Differing(shown, Repainted(), shown.rect()), 0) << "the window shows what its paint shows";
     before = box;
   }

@@ -58,7 +58,7 @@ class ChartGalleryChart : public pwtest::GalleryChartLive {
     modal_ = [=](const pwui::ModalRequest& r) -> std::optional<int> {
       if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
       // The gallery shown and the work its showing posted run.
-      QTest::qWaitForWindowExposed(static_cast<CChartGallery*>(r.dialog)->GetSafeWidget());
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(static_cast<CChartGallery*>(r.dialog)->GetSafeWidget(), 30000));
       pwtest::PumpUntilIdle();
       auto* g = static_cast<CChartGallery*>(r.dialog);
       if (targetEntry >= 0) {

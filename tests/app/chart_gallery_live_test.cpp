@@ -52,7 +52,7 @@ class ChartGalleryLive : public pwtest::GalleryChartLive {
     modal_ = [work](const pwui::ModalRequest& r) -> std::optional<int> {
       if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
       // The gallery shown and the work its showing posted run.
-      QTest::qWaitForWindowExposed(static_cast<CChartGallery*>(r.dialog)->GetSafeWidget());
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(static_cast<CChartGallery*>(r.dialog)->GetSafeWidget(), 30000));
       pwtest::PumpUntilIdle();
       work(static_cast<CChartGallery*>(r.dialog));
       return IDCANCEL;
@@ -79,7 +79,7 @@ class ChartGalleryLive : public pwtest::GalleryChartLive {
     modal_ = [library, name](const pwui::ModalRequest& r) -> std::optional<int> {
       if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
       auto* g = static_cast<CChartGallery*>(r.dialog);
-      QTest::qWaitForWindowExposed(g->GetSafeWidget());
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(g->GetSafeWidget(), 30000));
       pwtest::PumpUntilIdle();
       QWidget* basic = g->GetDlgItem(kGalleryBasic);
       QTest::mouseClick(basic, Qt::LeftButton, {}, QPoint(6, basic->height() / 2));

@@ -182,7 +182,7 @@ TEST_F(ChartKeysPages, A3DColumnChartWithPageDirectionLabels) {
   const QImage page = ExportPage(QStringLiteral("threed-page-labels"));
   ASSERT_FALSE(page.isNull());
   for (const Part& p : parts)
-    if (p.kind == kKindChartText && p.id == -269) EXPECT_GT(Ink(page, p.bounds), 0) << p.subsub;
+    if (p.kind == kKindChartText && p.id == -269) { EXPECT_GT(Ink(page, p.bounds), 0) << p.subsub; }
 }
 
 TEST_F(ChartKeysPages, AScheduleChartFromTheGallery) {

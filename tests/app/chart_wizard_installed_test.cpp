@@ -135,7 +135,7 @@ class InstalledChartWizard : public ::testing::Test {
     Press(wizard, ID_WIZNEXT);
     auto* columns = dynamic_cast<PWWzdColumnPanel*>(wizard->GetActivePage());
     EXPECT_NE(columns, nullptr);
-    if (columns) EXPECT_TRUE(QTest::qWaitFor([columns] { return columns->IsLaidOut(); }));
+    if (columns) { EXPECT_TRUE(QTest::qWaitFor([columns] { return columns->IsLaidOut(); })); }
     return columns;
   }
   // The middle of a cell, where the grid's own hit test puts it.

@@ -217,7 +217,7 @@ class DataPrintLiveTest : public pwtest::NewDocumentDataLive {
           }
           if (item->menu() && item->isEnabled()) {
             QTest::mouseClick(m, Qt::LeftButton, {}, m->actionGeometry(item).center());
-            QTest::qWaitFor([&] { return item->menu()->isVisible(); }, 30000);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return item->menu()->isVisible(); }, 30000));
             if (item->menu()->isVisible() && choose(item->menu())) return true;
           }
         }

@@ -95,7 +95,7 @@ class DataSelectorLive : public pwtest::GalleryChartLive {
       });
       dog.start(15000);
       QTimer::singleShot(0, [selector, &steps] {
-        QTest::qWaitForWindowExposed(selector->GetSafeWidget());
+        (void)QTest::qWaitForWindowExposed(selector->GetSafeWidget());  // the steps check what they need
         pwtest::PumpUntilIdle();
         steps(selector);
       });

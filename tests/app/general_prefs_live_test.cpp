@@ -56,9 +56,10 @@ class GeneralPrefsLive : public StartedProgramMenus {
       QTest::mouseClick(sheet->GetTabStrip()->TabButton(kGeneralTab), Qt::LeftButton);
       auto* page = dynamic_cast<CGeneralPrefsPage*>(sheet->GetActivePage());
       EXPECT_NE(page, nullptr);
-      if (page)
+      if (page) {
         EXPECT_TRUE(pwtest::PumpUntil([&] { return page->GetSafeWidget() && page->GetSafeWidget()->isVisible(); }))
             << "the general page shows";
+      }
       if (page) work(sheet, page);
       ran = true;
       return IDCANCEL;

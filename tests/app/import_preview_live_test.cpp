@@ -131,9 +131,9 @@ TEST_F(ImportPreviewLive, APictureChosenShowsItsPreviewAndItsSizeBesideTheFileLi
     QTest::keyClick(types, Qt::Key_Down);
     EXPECT_TRUE(pwtest::RunPosted());  // the type change runs on a zero timer
     Type(name, png);
-    QTest::qWaitFor([&] { return GetPreviewFormat() == allFiles; }, 30000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return GetPreviewFormat() == allFiles; }, 30000));
     dialog->resize(dialog->width() + 200, dialog->height() + 120);
-    QTest::qWaitFor([&] { return dlg->PreviewRectInDialog().bottom() - area.bottom() == 120; }, 30000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dlg->PreviewRectInDialog().bottom() - area.bottom() == 120; }, 30000));
     const QRect moved = dlg->PreviewRectInDialog();
     auto* list = dialog->findChild<QWidget*>(QStringLiteral("splitter"));
     const QRect listRect(list->mapTo(dialog, QPoint(0, 0)), list->size());

@@ -56,7 +56,7 @@ TEST_F(NavigatorBarLive, TheOpenedDocumentIsInBothTabsAndLeavesThemWhenClosed) {
   PWNavigatorBar* bar = Main()->GetNavigatorBar();
   ASSERT_TRUE(bar && bar->IsWindow());
   // The 表示 menu shows the bar when it is hidden.
-  if (Main()->IsNavigatorBarVisible()) ASSERT_TRUE(Choose(QStringLiteral("表示"), kCmdToggleNavigator));
+  if (Main()->IsNavigatorBarVisible()) { ASSERT_TRUE(Choose(QStringLiteral("表示"), kCmdToggleNavigator)); }
   EXPECT_TRUE(WaitFor([this] { return !Main()->IsNavigatorBarVisible(); }));
   ASSERT_TRUE(Choose(QStringLiteral("表示"), kCmdToggleNavigator));
   ASSERT_TRUE(WaitFor([this] { return Main()->IsNavigatorBarVisible(); }));

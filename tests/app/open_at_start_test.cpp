@@ -195,7 +195,7 @@ TEST_F(OpenAtStart, EachFuzzSeedOpensWithThePagesTheLibraryReads) {
     // The view's common background and the blank background the layout document makes.
     EXPECT_EQ(BackgroundPageCount(doc->GetDocRecord()), 2) << "the common and the blank background";
     for (size_t i = 0; i < read.size(); ++i) pwtest::ExpectDump(opened[i], read[i]);
-    if (read.empty()) EXPECT_TRUE(PageRecords(doc->GetDocRecord(), 0).empty());
+    if (read.empty()) { EXPECT_TRUE(PageRecords(doc->GetDocRecord(), 0).empty()); }
     CPWView* view = ViewOf(doc);
     ASSERT_NE(view, nullptr);
     EXPECT_GE(view->GetListLength(), int(c.pages));

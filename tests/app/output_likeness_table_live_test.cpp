@@ -171,7 +171,7 @@ QRect BulletBox(const QImage& image, const QRect& band) {
 bool TextLinesHold(const QImage& window, const QImage& render, const std::string& what, double share, bool expect) {
   bool holds = true;
   const auto check = [&](bool ok, const std::string& message) {
-    if (expect) EXPECT_TRUE(ok) << what << ": " << message;
+    if (expect) { EXPECT_TRUE(ok) << what << ": " << message; }
     holds = holds && ok;
   };
   const std::vector<QRect> lines = TextLines(window);

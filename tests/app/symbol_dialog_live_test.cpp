@@ -353,7 +353,7 @@ TEST_F(SymbolDialogLive, TheFontBoxListsEachFaceOnceAndSetsTheFontOfTheSelectedS
     for (int i = 0; i < box->count(); ++i) {
       EXPECT_FALSE(box->itemText(i).startsWith(QLatin1Char('@')));
       EXPECT_FALSE(box->itemIcon(i).isNull()) << "each face shows its type image";
-      if (i > 0) EXPECT_LE(QString::compare(box->itemText(i - 1), box->itemText(i), Qt::CaseSensitive), 0);
+      if (i > 0) { EXPECT_LE(QString::compare(box->itemText(i - 1), box->itemText(i), Qt::CaseSensitive), 0); }
     }
     ASSERT_GE(d.GetSymbolFontIndex(), 0);
     EXPECT_EQ(box->itemText(d.GetSymbolFontIndex()), QStringLiteral("VexaSymbol"));
@@ -439,7 +439,7 @@ TEST_F(SymbolDialogLive, NoneWritesNoSymbolAndDisablesTheLookAndBuiltInTakesTheD
   EXPECT_EQ(afterNone.bytes[24] & 0x0C, 0);
   for (int i : {26, 27, 28}) EXPECT_EQ(afterNone.bytes[i], 0) << i;
   for (int i = 0; i < 40; ++i)
-    if (i != 8 && i != 9 && i != 24 && (i < 26 || i > 28)) EXPECT_EQ(afterNone.bytes[i], before.bytes[i]) << i;
+    if (i != 8 && i != 9 && i != 24 && (i < 26 || i > 28)) { EXPECT_EQ(afterNone.bytes[i], before.bytes[i]) << i; }
   const SymbolFormat builtIn = ReadSymbol(line, 1);
   EXPECT_EQ(builtIn.symbol, DefaultSymbolCharacter(1));
   EXPECT_NE(builtIn.flags & kSymbolFlagBuiltIn, 0);

@@ -232,7 +232,7 @@ TEST_F(SymbolPicturesLive, AFullPictureListBeepsAndChangesNothing) {
     ASSERT_TRUE(MakeSymbolChartCurrent(canvas, line));
     Handle filler = pwlibtest::HandleOf({1, 2, 3, 4});
     for (int16_t n = 1; n <= kLastChartPicture; ++n)
-      if (!FindChartPicture(n, nullptr)) ASSERT_EQ(AddChartPicture(filler), n);
+      if (!FindChartPicture(n, nullptr)) { ASSERT_EQ(AddChartPicture(filler), n); }
     pwml_DisposeHandle(filler);
   }
   int beeps = 0;

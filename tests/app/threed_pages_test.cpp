@@ -165,7 +165,7 @@ TEST_F(ThreeDPages, EachTypeDrawsItsDataOnTheExportedPage) {
     // which the XYZ chart then stands in for, from rows 1 to 3.
     if (xyz) options.firstChartType = 6;
     ASSERT_TRUE(pwtest::MakeSampleDocument(doc, options));
-    if (xyz) ASSERT_TRUE(AddXyzChart(doc, c.type));
+    if (xyz) { ASSERT_TRUE(AddXyzChart(doc, c.type)); }
     const std::vector<Handle> charts = doc.chartLists();
     ASSERT_EQ(charts.size(), xyz ? 2u : 1u);
     int parts = 0;

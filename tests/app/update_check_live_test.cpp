@@ -173,7 +173,7 @@ TEST_F(UpdateCheckLive, ReleaseListsOfferTheirHighestNewerRelease) {
 // blocked); neither stores a check time. An address of another kind is not read and counts as
 // a server that cannot be reached.
 TEST_F(UpdateCheckLive, WithoutAnAddressAutomaticIsSilentAndManualSaysNoServerIsSet) {
-  for (const QString blank : {QString(), QStringLiteral("  ")}) {
+  for (const QString& blank : {QString(), QStringLiteral("  ")}) {
     boxes_.clear();
     address_ = blank;
     pwprofile::WriteProfileInt(Section(), QString::fromLatin1(kAutoCheckKey), 1);

@@ -155,7 +155,7 @@ TEST_F(WholeColumnChartLive, AChartOfWholeColumnsTakesTheRowsThatHoldData) {
     ShowSheet();
     // A person works in the sheet first, so that the data menu serves it.
     ASSERT_NO_FATAL_FAILURE(ClickHeading(c.left, Qt::NoModifier));
-    if (c.downColumns) ASSERT_TRUE(Choose(QStringLiteral("データ"), ID_PW_DATA_SERIES_IN_COLUMNS));
+    if (c.downColumns) { ASSERT_TRUE(Choose(QStringLiteral("データ"), ID_PW_DATA_SERIES_IN_COLUMNS)); }
     std::vector<size_t> cellPoints;
     for (const bool headings : {false, true}) {
       SCOPED_TRACE(headings ? "whole columns by their headings" : "the same cells selected");

@@ -254,7 +254,7 @@ class WindowSweepLiveTest : public pwtest::StartedProgramMenus {
   // kept out of the next case's look at the flag.
   void SweepMenu(const QString& top, bool hasWindows = true) {
     const std::vector<Item> items = Collect(top);
-    if (hasWindows) EXPECT_FALSE(items.empty()) << top.toStdString();
+    if (hasWindows) { EXPECT_FALSE(items.empty()) << top.toStdString(); }
     for (const Item& item : items) {
       for (Way way : {Way::Cancel, Way::Escape, Way::Ok}) {
         const std::string what = (item.path.join(u'›') + u'›' + item.text).toStdString();

@@ -332,10 +332,10 @@ TEST_F(ChartRegeneration, SelectTableElementRebuildsTheCellSelectionOfATableOnly
     EXPECT_EQ(s->editIndex, r.editIndex) << r.index;
     EXPECT_EQ(uint32_t{s->chartList}, 0u) << "the chart list stays";
     EXPECT_EQ(FromSlot<char*>(s->editList), r.editIndex >= 0 ? list_ : nullptr);
-    if (r.chartId > 0) EXPECT_EQ(s->elementIndex, -1);
+    if (r.chartId > 0) { EXPECT_EQ(s->elementIndex, -1); }
     Handle cells = FromSlot<char*>(s->tableCells);
     EXPECT_EQ(cells != nullptr, r.cells) << r.index;
-    if (cells) EXPECT_GT(pwml_GetHandleSize(cells), 16) << "the table's own selection";
+    if (cells) { EXPECT_GT(pwml_GetHandleSize(cells), 16) << "the table's own selection"; }
   }
   // No object there, or no list: nothing happens.
   const uint32_t cells = Selection()->tableCells;

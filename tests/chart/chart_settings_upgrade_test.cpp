@@ -158,7 +158,7 @@ TEST_F(ChartSettingsUpgrade, AVersion32StoreOrdersItsAxisRangesAndSetsTheScriptS
     EXPECT_EQ(SignOf(3, 12), row.lines);
     EXPECT_EQ(SignOf(3, 22), row.labels);
     EXPECT_EQ(SignOf(3, 23), row.errorBars);
-    if (SignOf(3, 29) != 0) EXPECT_EQ(SignOf(3, 29), row.fill);
+    if (SignOf(3, 29) != 0) { EXPECT_EQ(SignOf(3, 29), row.fill); }
     // Error bars in the base are noted in the chart flags.
     EXPECT_EQ((Flags() & 0x40) != 0, (row.flags & 0x40) != 0);
     EXPECT_EQ(Version(), kStoreVersion);

@@ -179,7 +179,7 @@ TEST_F(ChartFonts, ASeriesLabelFormatComesFromItsFitWhenItHasOne) {
   int16_t series = 0;
   for (const Row& row : rows) {
     ++series;
-    if (row.fitStored) ASSERT_EQ(harness().PutRecord(-100, series, 0, RecordBytes(20).I16(0, row.fitKind)), kStatusOK);
+    if (row.fitStored) { ASSERT_EQ(harness().PutRecord(-100, series, 0, RecordBytes(20).I16(0, row.fitKind)), kStatusOK); }
     ASSERT_EQ(harness().PutRecord(-105, series, 0, RecordBytes(32).U8(0, 0x42).U8(1, 1)), kStatusOK);
     uint8_t settings[32] = {0xAA, row.byte1};
     EXPECT_EQ(GetSeriesLabelFormat(series, settings), row.status) << series;

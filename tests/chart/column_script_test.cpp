@@ -126,7 +126,7 @@ TEST_F(ColumnScript, TheGridIsDrawnBehindOrInFrontOfTheBarsAsTheScriptOrdersIt) 
   const Row rows[] = {{"as made", false, false}, {"in front", true, true}, {"behind again", false, false},
                       {"in front again", true, true}};
   for (const Row& row : rows) {
-    if (row.place != rows[0].place) ASSERT_EQ(MoveScriptStep(nullptr, 2, 0, 2, row.forward), kStatusOK);
+    if (row.place != rows[0].place) { ASSERT_EQ(MoveScriptStep(nullptr, 2, 0, 2, row.forward), kStatusOK); }
     const std::string dump = build();
     const int grid = FirstOf(dump, "-3,1,0)"), bars = FirstOf(dump, "-11,"), axis = FirstOf(dump, "-2,1,0)");
     ASSERT_GE(grid, 0) << dump;

@@ -192,7 +192,7 @@ TEST_F(Area3DTest, ClippedRunsAboveTheMaximumLieFlatAlongItAndBelowTheMinimumMak
     Eye(1, 0.5, 0);
     ASSERT_EQ(MakeAreaSegment(1, 1, 0.45, 0.55), kStatusOK);
     EXPECT_EQ(Made(), c.made);
-    if (c.strip.size()) EXPECT_EQ(Pairs(PointsOf(MadeRecords()[0])), Pairs(Projected(c.strip)));
+    if (c.strip.size()) { EXPECT_EQ(Pairs(PointsOf(MadeRecords()[0])), Pairs(Projected(c.strip))); }
   }
   // The crossing at x 1: the sloped strip ends there, the flat one starts there.
   const std::vector<const ObjectRecord*> made = MadeRecords();

@@ -69,8 +69,8 @@ class Scatter3DTest : public pwtest::ThreeDChartTest {
       ASSERT_EQ(harness().PutRole(int16_t(0x1300 + n), 0, count, 1, 10 + n), kStatusOK);
       ASSERT_EQ(harness().PutRole(int16_t(0x1600 + n), 0, count, 1, 20 + n), kStatusOK);
       for (int32_t p = 0; p < count; ++p) {
-        if (!std::isnan(series[s][size_t(p)].x)) ASSERT_EQ(harness().PutNumberCell(10 + n, p + 1, series[s][size_t(p)].x), kStatusOK);
-        if (!std::isnan(series[s][size_t(p)].z)) ASSERT_EQ(harness().PutNumberCell(20 + n, p + 1, series[s][size_t(p)].z), kStatusOK);
+        if (!std::isnan(series[s][size_t(p)].x)) { ASSERT_EQ(harness().PutNumberCell(10 + n, p + 1, series[s][size_t(p)].x), kStatusOK); }
+        if (!std::isnan(series[s][size_t(p)].z)) { ASSERT_EQ(harness().PutNumberCell(20 + n, p + 1, series[s][size_t(p)].z), kStatusOK); }
       }
     }
   }
@@ -448,7 +448,7 @@ TEST_F(Wireframe3DTest, CellOrders) {
   ASSERT_EQ(cells.size(), 6u);
   // Series outer, points inner, each from its far end.
   for (size_t k = 1; k < cells.size(); ++k)
-    if (cells[k].series == cells[k - 1].series) EXPECT_NE(cells[k].point, cells[k - 1].point);
+    if (cells[k].series == cells[k - 1].series) { EXPECT_NE(cells[k].point, cells[k - 1].point); }
   EXPECT_EQ(cells[0].series, cells[2].series);
   auto depth = [](const WireframeCell& c) { return Depth3D(Point3D{c.point - 0.5, c.series - 0.5, 0}); };
   EXPECT_GE(depth(cells.front()), depth(cells.back()));

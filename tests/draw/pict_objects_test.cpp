@@ -668,7 +668,7 @@ TEST_F(PictObjects, FoundCasesTakeApartAndLeaveNoHandle) {
                                                 int32_t(bytes.size()), list, &kDest);
       EXPECT_TRUE(status == 0 || status == 1) << status;
       DisposeObjectList(list, port_);
-      if (run == 1) EXPECT_EQ(pwml_AllocatedHandleCount(), before);
+      if (run == 1) { EXPECT_EQ(pwml_AllocatedHandleCount(), before); }
     }
   }
 }

@@ -228,10 +228,11 @@ TEST_F(GridCellDrag, AMoveWithinTheGridIsOneUndoStepOverTheDraggedAndThePastedCe
       EXPECT_NE(std::find(saved.begin(), saved.end(), want), saved.end()) << c.what;
     for (size_t i = 0; i < saved.size(); ++i) {
       const bool named = std::find(c.saved.begin(), c.saved.end(), saved[i]) != c.saved.end();
-      if (!named) EXPECT_EQ(std::get<2>(saved[i]), u"") << c.what;
-      if (i > 0)
+      if (!named) { EXPECT_EQ(std::get<2>(saved[i]), u"") << c.what; }
+      if (i > 0) {
         EXPECT_FALSE(std::get<0>(saved[i]) == std::get<0>(saved[i - 1]) && std::get<1>(saved[i]) == std::get<1>(saved[i - 1]))
             << c.what << ": a place saved twice";
+      }
     }
   }
 }

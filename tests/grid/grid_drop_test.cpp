@@ -119,7 +119,7 @@ TEST_F(GridDrop, ADropGoesToTheGridsOwnHandlingAndElseItsTextToTheDropCell) {
                    QByteArray("xx"));
     Qt::DropAction action = Qt::IgnoreAction;
     EXPECT_EQ(Drop(&data, 2, 3, &action), c.accepted);
-    if (c.accepted) EXPECT_EQ(action, c.action);
+    if (c.accepted) { EXPECT_EQ(action, c.action); }
     EXPECT_EQ(Grid()->ownHandlingCalls, c.ownCalls);
     if (c.effect != DROPEFFECT_NONE) {
       EXPECT_EQ(Grid()->dropCell, std::make_pair(2, int32_t(3)));

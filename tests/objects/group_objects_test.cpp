@@ -166,7 +166,7 @@ TEST_F(GroupObjects, ARefusedAllocationLeavesThePageAsItWas) {
       }
     }
     // What the heap still gives: nothing, or a list's header and not its three records.
-    if (refuse == Refuse::kMemberList) ASSERT_EQ(pwml_NewHandle(8), nullptr);
+    if (refuse == Refuse::kMemberList) { ASSERT_EQ(pwml_NewHandle(8), nullptr); }
     if (refuse == Refuse::kCopies) {
       ASSERT_EQ(pwml_NewHandle(24 + 3 * 132), nullptr);
       Handle probe = pwml_NewHandle(24);

@@ -187,7 +187,7 @@ TEST_F(ObjectPaste, DuplicatedChartsGetTheirOwnChartInformation) {
   EXPECT_NE(id, 7);
   bool told = false;
   for (const InfoCall& call : gInfoCalls) {
-    if (call.chartId == 7) EXPECT_EQ(call.index, chart) << "the original's information stays with it";
+    if (call.chartId == 7) { EXPECT_EQ(call.index, chart) << "the original's information stays with it"; }
     told = told || (call.chartId == id && call.index == copy[0] && call.list == list_);
   }
   EXPECT_TRUE(told) << "the copy's information points at the copy";

@@ -587,7 +587,7 @@ TEST_F(OldObjectListTest, TextsComeInTheCurrentFlattenedForm) {
     EXPECT_EQ(r->selEnd, 0);
     EXPECT_EQ(r->highlightOn, 0);
     Handle formats = SlotHandle(r->formats);
-    if (i == 1) EXPECT_GE(pwml_GetHandleSize(formats), 24);
+    if (i == 1) { EXPECT_GE(pwml_GetHandleSize(formats), 24); }
     if (i == 0) {
       ASSERT_EQ(pwml_GetHandleSize(formats), kLevelTableBytes + 2 * kParagraphEntryBytes);
       EXPECT_EQ(uint8_t((*formats)[24]), 2);

@@ -95,7 +95,7 @@ TEST_F(Rulers, HidingWithoutRedrawChangesOnlyTheSizePair) {
   std::vector<uint8_t> after(Bytes(), Bytes() + sizeof(WindowRecord));
   for (size_t i = 0; i < before.size(); ++i) {
     const bool pair = i >= offsetof(WindowRecord, subViewSize) && i < offsetof(WindowRecord, subViewSize) + 4;
-    if (!pair) EXPECT_EQ(before[i], after[i]) << "byte " << i;
+    if (!pair) { EXPECT_EQ(before[i], after[i]) << "byte " << i; }
   }
   EXPECT_EQ(Record()->subViewSize.v, 0);
   EXPECT_EQ(Record()->subViewSize.h, 0);

@@ -127,7 +127,7 @@ TEST_F(PdfDriver, ALargePageIsDeflatedAndASmallOneIsNot) {
     ASSERT_EQ(drawn >= 64 * 1024, large);
     EXPECT_EQ(bytes.contains("stream\r\n1 0 0 -1") || bytes.contains("stream\n1 0 0 -1"), !large)
         << "the operators as they stand";
-    if (large) EXPECT_LT(size_t(bytes.size()), drawn / 4);
+    if (large) { EXPECT_LT(size_t(bytes.size()), drawn / 4); }
     const QImage image = Render(72);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.pixelColor(50, 50), QColor(255, 0, 0));

@@ -133,7 +133,7 @@ TEST_F(SymbolFontPdf, EachSymbolIsWrittenOnceAndPlacedAtEveryPoint) {
   const struct {
     double v, h;
     uint8_t colour;
-  } points[] = {{60, 60}, {60, 180}, {140, 120}};
+  } points[] = {{60, 60, 5}, {60, 180, 5}, {140, 120, 5}};
   std::vector<int16_t> symbols;
   for (const auto& p : points) symbols.push_back(AddSymbol(port_, list_, p.v, p.h, p.colour == 6 ? 6 : 5));
   // The last one red.

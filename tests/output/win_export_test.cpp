@@ -1158,14 +1158,16 @@ TEST_F(RealExportTest, ARichTextIsWrittenAsTextInTheEpsAndThePdf) {
     ASSERT_EQ(RunTool(program, {Path("rich.pdf")}, &out), 0) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("DejaVu"))) << out.toStdString();
   }
-  if (const QString program = Tool("gs"); !program.isEmpty())
+  if (const QString program = Tool("gs"); !program.isEmpty()) {
     EXPECT_EQ(RunTool(program, {"-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dEPSCrop", "-r144", "-sDEVICE=png16m",
                                 "-sOutputFile=" + Path("rich-eps.png"), Path("rich.eps")},
                       &out),
               0)
         << out.toStdString();
-  if (const QString program = Tool("pdftoppm"); !program.isEmpty())
+  }
+  if (const QString program = Tool("pdftoppm"); !program.isEmpty()) {
     EXPECT_EQ(RunTool(program, {"-png", "-r", "144", Path("rich.pdf"), Path("rich-pdf")}, &out), 0) << out.toStdString();
+  }
   if (qEnvironmentVariableIsSet("PW_KEEP_EXPORTS"))
     for (const char* name : {"rich.eps", "rich.pdf", "rich-eps.png", "rich-pdf-1.png"})
       QFile::copy(Path(name), QString::fromLocal8Bit(qgetenv("PW_KEEP_EXPORTS")) + "/" + name);

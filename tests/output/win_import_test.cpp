@@ -293,8 +293,8 @@ TEST(ImportFormat, AFrameOfKilometresStopsAtTheLargestObject) {
     h.rclFrame = row.frame;
     int32_t x = 0, y = 0;
     const Rect frame = EnhMetafileObjectFrame(h, &x, &y);
-    if (row.wide) EXPECT_EQ(x, row.largest);
-    if (row.high) EXPECT_EQ(y, row.largest);
+    if (row.wide) { EXPECT_EQ(x, row.largest); }
+    if (row.high) { EXPECT_EQ(y, row.largest); }
     EXPECT_EQ(frame.right, int16_t(x >> 8));
     EXPECT_EQ(frame.bottom, int16_t(y >> 8));
   }

@@ -248,7 +248,7 @@ TEST_F(PrinterDCTest, AnAbortedJobLeavesNoFile) {
       ASSERT_GT(StartPage(dc_), 0);
       ASSERT_GT(EndPage(dc_), 0);
     }
-    if (c.pagesBefore < 0) ASSERT_GT(StartPage(dc_), 0);
+    if (c.pagesBefore < 0) { ASSERT_GT(StartPage(dc_), 0); }
     EXPECT_GT(AbortDoc(dc_), 0);
     EXPECT_FALSE(QFileInfo::exists(pdf_));
     EXPECT_EQ(EndPage(dc_), SP_ERROR) << "nothing is open after the abort";

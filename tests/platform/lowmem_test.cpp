@@ -289,7 +289,7 @@ TEST(ObjectRegistry, ManyIdsComeAndGoWhileTheFewKeptStayFound) {
   for (int& o : objects) ids.push_back(pwregistry::Register(pwregistry::Kind::Region, &o));
   for (size_t i = 1; i < ids.size(); ++i) EXPECT_GT(ids[i], ids[i - 1]);
   for (size_t i = 0; i < ids.size(); ++i)
-    if (i % 1500) EXPECT_TRUE(pwregistry::Unregister(ids[i]));
+    if (i % 1500) { EXPECT_TRUE(pwregistry::Unregister(ids[i])); }
   EXPECT_EQ(pwregistry::LiveCount(pwregistry::Kind::Region), before + 4);
   for (size_t i = 0; i < ids.size(); ++i) {
     const bool kept = i % 1500 == 0;

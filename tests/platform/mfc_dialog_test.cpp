@@ -353,7 +353,7 @@ TEST(MfcDialog, UpDownStepsFasterTheLongerItIsHeldAndAsksFirst) {
     positions.push_back(dialog.spin.GetPos32());  // 6: the first step is 1
     clock.Advance(2100);                          // held past 2 s: steps of 5
     // The repeat timer fires when a loaded machine lets it: wait for a repeat, not for a time.
-    QTest::qWaitFor([&] { return dialog.spin.GetPos32() > 6; }, 30000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.spin.GetPos32() > 6; }, 30000)) << "the held arrow repeats";
     QTest::mouseRelease(spin, Qt::LeftButton, {}, up);
     positions.push_back(dialog.spin.GetPos32());
     QTest::mouseClick(spin, Qt::LeftButton, {}, down);

@@ -73,7 +73,12 @@ inline bool PumpUntilIdle(int ms = 5000) {
       idleRan = true;
       quiet = 0;
     }
-    if (deadline.hasExpired()) return false;
+    if (deadline.hasExpired()) {
+      // Callers mostly go on regardless; the line names a loop that never goes quiet, which
+      // otherwise only shows as a slow step.
+      qWarning("PumpUntilIdle: the loop was still busy after %d ms", ms);
+      return false;
+    }
   }
 }
 

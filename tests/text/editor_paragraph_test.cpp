@@ -398,7 +398,7 @@ TEST(TabStopList, InsertDeleteMoveAndRetype) {
     EXPECT_EQ(c.edit(&f), c.answer) << c.what;
     EXPECT_EQ(f.cTabCount, c.count) << c.what;
     EXPECT_TRUE(IsAscending(f)) << c.what;
-    if (!c.answer) EXPECT_EQ(std::memcmp(&f, &c.before, sizeof f), 0) << c.what;
+    if (!c.answer) { EXPECT_EQ(std::memcmp(&f, &c.before, sizeof f), 0) << c.what; }
   }
 }
 

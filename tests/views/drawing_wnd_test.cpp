@@ -389,7 +389,7 @@ TEST_F(DrawingWndTest, WithRulersNoPaintStartsAboveOrLeftOfTheScrollPosition) {
     EXPECT_TRUE(IsWhite(image, scroll.x + 2, scroll.y + 2));
     EXPECT_EQ(IsMarker(image, scroll.x - 1, scroll.y + 2), rulers != 0) << "left of the scroll position";
     EXPECT_EQ(IsMarker(image, scroll.x + 2, scroll.y - 1), rulers != 0) << "above it";
-    if (!rulers) EXPECT_TRUE(IsWhite(image, 2, 2));
+    if (!rulers) { EXPECT_TRUE(IsWhite(image, 2, 2)); }
   }
 }
 

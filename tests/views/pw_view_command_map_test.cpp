@@ -69,7 +69,7 @@ TEST(ViewCommandMap, EveryRoutedCommandReachesTheViewsHandlers) {
   for (const Group& g : Groups())
     for (UINT id : g.ids) {
       EXPECT_EQ(Reaches(view, id, CN_COMMAND), g.command) << id;
-      if (g.update) EXPECT_TRUE(Reaches(view, id, CN_UPDATE_COMMAND_UI)) << id;
+      if (g.update) { EXPECT_TRUE(Reaches(view, id, CN_UPDATE_COMMAND_UI)) << id; }
     }
 }
 

@@ -73,13 +73,14 @@ bool HeaderFooterDocColor(PWChartViewWindow* view, int index, COLORREF* out) {
 CHeaderFooterPropSheet::CHeaderFooterPropSheet(Handle record, const QString& title, const QString& path, int width,
                                                int height, const QString& caption, QWidget* parent, UINT selectPage)
     : CPropertySheet(caption, nullptr, selectPage),
-      m_record(m_copy.data()),
       m_paperWidth(width),
       m_paperHeight(height),
       m_title(title),
       m_path(path),
       m_block(record),
       m_caption(caption) {
+  // The copy is declared after the pointer, so the pointer is set once the copy exists.
+  m_record = m_copy.data();
   // The top-level window of the caller owns the sheet.
   SetParentWidget(parent ? parent->window() : nullptr);
   m_psh.dwFlags |= PSH_HASHELP;

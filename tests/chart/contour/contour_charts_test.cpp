@@ -365,7 +365,7 @@ TEST_F(BandLegend, BoxesAreOneStepOfTheRampEachAndSolidOnADensityChart) {
     SCOPED_TRACE(type);
     Chart(type, kHill, 0x8, {{0}, {1}, {2}, {3}});
     // The contour chart's boxes go on with the band state of its build.
-    if (type == 36) ASSERT_EQ(DrawContourChart(kFilledContourVariant), kStatusOK);
+    if (type == 36) { ASSERT_EQ(DrawContourChart(kFilledContourVariant), kStatusOK); }
     ASSERT_EQ(MakeBandLegend(), kStatusOK);
     Handle list = CurrentChart().objectList;
     std::vector<int> steps;
@@ -373,7 +373,7 @@ TEST_F(BandLegend, BoxesAreOneStepOfTheRampEachAndSolidOnADensityChart) {
       const ObjectRecord& r = *ObjectRecordAt(list, i);
       if (r.elementId != -88) continue;
       EXPECT_EQ(r.attributes[8], 0) << "no gradient kind, band " << r.chartId;
-      if (type == 76) EXPECT_EQ(r.attributes[0], 3) << "solid, band " << r.chartId;
+      if (type == 76) { EXPECT_EQ(r.attributes[0], 3) << "solid, band " << r.chartId; }
       if (r.attributes[12] & 1) steps.push_back(r.attributes[13]);
     }
     // Bands 2 to 4 of four levels blend; the two end bands take the end colours.

@@ -130,8 +130,9 @@ TEST_F(ConcentricPie, RingNamesStandBesideTheDiscOnLeaderLinesFromTheCentre) {
   }
   Handle list = CurrentChart().objectList;
   for (int16_t i = ObjectListHeaderOf(list)->head; i >= 0; i = ObjectRecordAt(list, i)->next)
-    if (ObjectRecordAt(list, i)->elementId == -kRingNameRecordId)
+    if (ObjectRecordAt(list, i)->elementId == -kRingNameRecordId) {
       EXPECT_EQ(ObjectRecordAt(list, i)->attributes[kLabelJustificationAt], 1) << "left-aligned";
+    }
 
   struct Case {
     int16_t position;
@@ -147,7 +148,7 @@ TEST_F(ConcentricPie, RingNamesStandBesideTheDiscOnLeaderLinesFromTheCentre) {
     ASSERT_EQ(made.size(), c.count);
     if (!c.count) continue;
     EXPECT_EQ(c.right, made[0].geometry.left == 51712);
-    if (!c.right) EXPECT_EQ(made[0].geometry.right, -512);
+    if (!c.right) { EXPECT_EQ(made[0].geometry.right, -512); }
     EXPECT_EQ(c.above, leaders[1].geometry.top < 25600);
   }
 }

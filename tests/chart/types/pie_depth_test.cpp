@@ -93,7 +93,7 @@ TEST_F(PieDepth, StraightDownTheLowerWedgesHaveSkirtsAndAreDrawnLast) {
   // The back wedges (twelve to three, nine to twelve) have none.
   EXPECT_EQ(Points(items, -320), (std::vector<int16_t>{2, 3}));
   for (const Item& i : items)
-    if (i.part == -320 || i.part == -35) EXPECT_EQ(i.kind, kKindChartPolygon);
+    if (i.part == -320 || i.part == -35) { EXPECT_EQ(i.kind, kKindChartPolygon); }
   // Sides first, then the top faces from the back: the two lower ones last.
   ASSERT_GE(items.size(), 4u);
   const std::vector<int16_t> faces = Points(items, -33);

@@ -55,7 +55,7 @@ class PieLabels : public pwfake::ChartHarnessTest {
     chart.categories = categories;
     ASSERT_EQ(harness().MakeChart(chart), kStatusOK);
     SetTypeDefaults(type, DefaultPieRecord);
-    if (gather) ASSERT_EQ(harness().Gather(), kStatusOK);
+    if (gather) { ASSERT_EQ(harness().Gather(), kStatusOK); }
   }
   // Record 77 as its defaults give it, with another position.
   void Position(int8_t position, uint8_t content = 3) {

@@ -122,7 +122,7 @@ TEST_F(PictographSample, StackedArrangementsShowTwoCopiesOneAboveTheOther) {
     }
     EXPECT_GT(above, 0) << int(c.mode);
     EXPECT_GT(below, 0) << int(c.mode);
-    if (c.split) EXPECT_EQ(row81, 0) << int(c.mode);
+    if (c.split) { EXPECT_EQ(row81, 0) << int(c.mode); }
   }
 }
 

@@ -197,7 +197,7 @@ TEST_F(PolygonShapes, ASegmentSetShowsARefusedPdfPaintState) {
     const int16_t i = Shape(kKindPolyline, {PxPt(50, 20), PxPt(50, 120)}, kNone, kBlue, 3);
     EXPECT_EQ(Send(i, c.message), c.answer) << c.name;
     ASSERT_EQ(boxes.boxes.size(), c.boxes) << c.name;
-    if (c.boxes) EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("bad gmode")) << c.name;
+    if (c.boxes) { EXPECT_EQ(boxes.boxes[0].text, QStringLiteral("bad gmode")) << c.name; }
   }
 }
 

@@ -41,7 +41,7 @@ TEST_F(AxisBubbleAppearanceTest, EachKindShowsItsControlsAndIsModifiedOnceShown)
       EXPECT_EQ(W(A::kIdHorizontal)->isVisible(), k.direction) << k.kind;
       EXPECT_TRUE(W(A::kIdMajorStyle)->isVisible());
       EXPECT_TRUE(W(A::kIdMinorLength)->isVisible());
-      if (k.title) EXPECT_EQ(W(A::kIdShowAxis)->property("text").toString(), QString::fromUtf8(k.title));
+      if (k.title) { EXPECT_EQ(W(A::kIdShowAxis)->property("text").toString(), QString::fromUtf8(k.title)); }
       EXPECT_TRUE(page_->IsModified()) << k.kind;
     });
   }

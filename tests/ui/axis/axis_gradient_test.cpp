@@ -70,7 +70,7 @@ class AxisGradientTest : public pwaxistest::AxisPageModalTest<LookupPage> {
     poll.start();
     guard.start(1500);
     page_->GetSafeWidget()->window()->activateWindow();
-    QTest::qWaitForWindowActive(page_->GetSafeWidget()->window());
+    (void)QTest::qWaitForWindowActive(page_->GetSafeWidget()->window());  // the guard below bounds the key's effect
     QTest::keyClick(page_->GetSafeWidget()->window(), letter, Qt::AltModifier);
     // Until the palette opened, or the guard gave up on it.
     pwtest::WaitUntil([&] { return opened || !guard.isActive(); });

@@ -52,7 +52,7 @@ class AxisPageModalTest : public ::testing::Test {
     ASSERT_NE(edit, nullptr) << id;
     // A Tab out of the page's last field can leave the window without focus.
     edit->window()->activateWindow();
-    QTest::qWaitForWindowActive(edit->window());
+    (void)QTest::qWaitForWindowActive(edit->window());  // the click below gives the focus anyway
     QTest::mouseClick(edit, Qt::LeftButton);
     edit->setFocus();
     edit->selectAll();
@@ -80,7 +80,7 @@ class AxisPageModalTest : public ::testing::Test {
     QTest::keyClick(view, Qt::Key_Home);
     for (int i = 0; i < index; ++i) QTest::keyClick(view, Qt::Key_Down);
     QTest::keyClick(view, Qt::Key_Return);
-    QTest::qWaitFor([&] { return !view->isVisible(); }, 30000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isVisible(); }, 30000)) << id;
     ASSERT_EQ(combo->currentIndex(), index) << id;
   }
   // Characters beyond the keyboard's, one key event each.

@@ -108,7 +108,7 @@ TEST_F(AxisTitles3DTest, ModeAAndModeBReadAndWriteTheirOwnRotationAndAutomaticBi
         for (const auto& p : picks) {
           Pick(P::kIdLabelStand, p.index);
           EXPECT_EQ(pwbytes::GetU32LE(Main()->quadD[0] + 32) & 0x30u, p.flags) << p.index;
-          if (p.index >= 2) EXPECT_EQ(pwbytes::GetI16LE(Main()->quadD[0] + 48), p.stand);
+          if (p.index >= 2) { EXPECT_EQ(pwbytes::GetI16LE(Main()->quadD[0] + 48), p.stand); }
         }
       }
     });

@@ -138,7 +138,7 @@ TEST(AxisUnits, TheTickStyleListReadsAndWritesTheTickFlagsKeepingTheOthers) {
   for (const auto& c : write) {
     const uint32_t written = pwaxis::TickFlagsForStyle(c.flags, c.index);
     EXPECT_EQ(written, c.written) << c.index;
-    if (c.index >= 0 && c.index <= 2) EXPECT_EQ(pwaxis::TickStyleIndex(written), c.index);
+    if (c.index >= 0 && c.index <= 2) { EXPECT_EQ(pwaxis::TickStyleIndex(written), c.index); }
   }
 }
 

@@ -93,7 +93,7 @@ TEST_F(AxisValueLive, TheFieldsAnswerTheirRulesToRealInput) {
                Type(page, V::kIdMinor, c.typed);
                EXPECT_EQ(page.GetDlgItemText(V::kIdMinor), QString::fromLatin1(c.shown)) << c.typed;
                ASSERT_EQ(sink.boxes.size(), c.boxes) << c.typed;
-               if (c.boxes) EXPECT_EQ(sink.boxes[0].text, U("軸の一般エラーが発生しました。"));
+               if (c.boxes) { EXPECT_EQ(sink.boxes[0].text, U("軸の一般エラーが発生しました。")); }
                EXPECT_EQ(pwbytes::GetI16LE(main->axisRec + 82), c.stored < 0 ? was : c.stored) << c.typed;
              }
              // An interval below 0.0001 keeps the record and shows the smallest one.

@@ -127,7 +127,7 @@ TEST_F(AxisValueTernaryTest, AMinorCountOutsideOneToTwoHundredGives3490AndTheNea
       EXPECT_EQ(Text(P::kIdMinor), QString::fromLatin1(c.shown)) << c.typed;
       EXPECT_EQ(pwbytes::GetI16LE(r_->axisRec + 82), c.stored) << c.typed;
       ASSERT_EQ(sink.boxes.size(), c.boxes) << c.typed;
-      if (c.boxes) EXPECT_EQ(sink.boxes[0].text, QString::fromUtf8("軸の一般エラーが発生しました。"));
+      if (c.boxes) { EXPECT_EQ(sink.boxes[0].text, QString::fromUtf8("軸の一般エラーが発生しました。")); }
     }
   });
 }

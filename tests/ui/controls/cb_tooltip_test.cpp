@@ -236,7 +236,7 @@ TEST_F(TipTest, TextsFromStringsIdsAndTheOwner) {
     ASSERT_EQ(AddTool(1, RECT{0, 0, 400, 200}, c.text), 1);
     PointAt(++x, 100);  // a move to another point picks the new tool
     EXPECT_EQ(tip_.CalcTipWindow(), c.shows);
-    if (c.shows) EXPECT_EQ(tip_.GetTipText(), QString::fromUtf8(c.expected));
+    if (c.shows) { EXPECT_EQ(tip_.GetTipText(), QString::fromUtf8(c.expected)); }
   }
   EXPECT_EQ(asked_, 1);
   EXPECT_EQ(askedId_, 1u);

@@ -427,8 +427,9 @@ TEST_F(EditLayoutBarTest, ShownInAWindow) {
   window->show();
   QApplication::processEvents();
   // PW_SHOT_DIR asks for a picture of the bar for a person to look at.
-  if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty())
+  if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty()) {
     EXPECT_TRUE(window->grab().save(dir + QStringLiteral("/layout_bar.png")));
+  }
   EXPECT_TRUE(bar_->GetLayoutList()->isVisible());
 }
 

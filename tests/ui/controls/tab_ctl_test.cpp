@@ -57,12 +57,6 @@ class RecordingParent : public CWnd {
   std::vector<Heard> heard;
 };
 
-std::vector<QString> Names(const PWTabCtlBase& strip) {
-  std::vector<QString> out;
-  for (int i = 0; i < strip.GetTabCount(); ++i) out.push_back(strip.GetTabAt(i)->name);
-  return out;
-}
-
 int SelectedFlags(const PWTabCtlBase& strip) {
   int n = 0;
   for (int i = 0; i < strip.GetTabCount(); ++i) n += strip.GetTabAt(i)->selected ? 1 : 0;

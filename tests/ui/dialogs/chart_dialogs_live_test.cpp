@@ -234,8 +234,8 @@ TEST_F(ChartDialogsLive, AFailedGroupAnswersZeroAndTheGroupsAfterItAreStillStore
     EXPECT_EQ(gWrites, (std::vector<int16_t>{1, 74, 72, 95})) << "refusing " << c.refused;
     gRefused.clear();
     const ChartAttrRequest after = Read({ChartGroup(20) | ChartGroup(22), 0});
-    if (c.refused != 72) EXPECT_EQ(pwbytes::GetI16LE(after.rec72), value) << "refusing " << c.refused;
-    if (c.refused != 95) EXPECT_EQ(after.rec95[0], uint8_t(value)) << "refusing " << c.refused;
+    if (c.refused != 72) { EXPECT_EQ(pwbytes::GetI16LE(after.rec72), value) << "refusing " << c.refused; }
+    if (c.refused != 95) { EXPECT_EQ(after.rec95[0], uint8_t(value)) << "refusing " << c.refused; }
   }
 }
 

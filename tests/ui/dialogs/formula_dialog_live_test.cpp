@@ -174,10 +174,10 @@ TEST_F(FormulaDialogLiveTest, OpeningShowsTheColumnsTextAndItsNeighbours) {
       for (const Run& run : Runs(box)) EXPECT_EQ(run.colour, QColor(0, 0, 255)) << run.text.toStdString();
       EXPECT_EQ(Button(d, kIdFormulaPrevious)->isEnabled(), c.previous) << c.col;
       EXPECT_EQ(Button(d, kIdFormulaNext)->isEnabled(), c.next) << c.col;
-      if (!c.previousText.isEmpty()) EXPECT_EQ(Button(d, kIdFormulaPrevious)->text(), c.previousText);
-      if (!c.target.isEmpty()) EXPECT_EQ(LabelText(d, kIdFormulaTarget), c.target);
+      if (!c.previousText.isEmpty()) { EXPECT_EQ(Button(d, kIdFormulaPrevious)->text(), c.previousText); }
+      if (!c.target.isEmpty()) { EXPECT_EQ(LabelText(d, kIdFormulaTarget), c.target); }
       // The last column's next button keeps the template's text.
-      if (!c.next) EXPECT_EQ(Button(d, kIdFormulaNext)->text(), QStringLiteral("列C(&>) >>"));
+      if (!c.next) { EXPECT_EQ(Button(d, kIdFormulaNext)->text(), QStringLiteral("列C(&>) >>")); }
     });
   }
 }
@@ -234,7 +234,7 @@ TEST_F(FormulaDialogLiveTest, ListsAndButtonsInsertInTheirStyles) {
       EXPECT_EQ(runs[i].text, want[i].text);
       EXPECT_EQ(runs[i].bold, want[i].bold) << i;
       EXPECT_EQ(runs[i].automatic, want[i].automatic) << i;
-      if (!want[i].automatic) EXPECT_EQ(runs[i].colour, want[i].colour) << i;
+      if (!want[i].automatic) { EXPECT_EQ(runs[i].colour, want[i].colour) << i; }
     }
   });
 }

@@ -163,7 +163,7 @@ TEST_F(DataPageTest, ShowsTheFormatOfTheTextStyle) {
         EXPECT_EQ(p.IsDlgButtonChecked(D::kIdParentheses) != 0, (c.format & 0x40) != 0);
         EXPECT_EQ(p.IsDlgButtonChecked(D::kIdSeparators) != 0, (c.format & 0x10) != 0);
       }
-      if (c.type != 1) EXPECT_EQ(Item(p, D::kIdDecimals)->isEnabled(), c.decimalsEnabled) << int(c.format);
+      if (c.type != 1) { EXPECT_EQ(Item(p, D::kIdDecimals)->isEnabled(), c.decimalsEnabled) << int(c.format); }
       if (c.noDate >= 0) {
         EXPECT_EQ(p.IsDlgButtonChecked(D::kIdNoDate), c.noDate);
         EXPECT_EQ(p.IsDlgButtonChecked(D::kIdNoTime), c.noTime);
@@ -171,8 +171,8 @@ TEST_F(DataPageTest, ShowsTheFormatOfTheTextStyle) {
         EXPECT_EQ(Item(p, D::kIdTimeCombo)->isEnabled(), c.noTime == 0);
       }
       EXPECT_FALSE(p.IsModifiedByPage()) << "showing is no edit";
-      if (c.format == 0) EXPECT_EQ(s.GetTextStyle()->spacing, 0) << "no decimals for the standard kind";
-      if (c.type == 0) EXPECT_FALSE(p.SampleText().isEmpty());
+      if (c.format == 0) { EXPECT_EQ(s.GetTextStyle()->spacing, 0) << "no decimals for the standard kind"; }
+      if (c.type == 0) { EXPECT_FALSE(p.SampleText().isEmpty()); }
     });
   }
 }

@@ -82,7 +82,7 @@ TEST_F(FontsPageTest, TypedSizesOutsideTwoTo127AreRefused) {
       QTest::keyClick(sizes->lineEdit(), Qt::Key_Tab);
       Pump();
       EXPECT_EQ(boxes.size(), c.refused ? 1u : 0u) << c.typed;
-      if (!boxes.empty()) EXPECT_EQ(boxes[0], QStringLiteral("フォントサイズが無効です。"));
+      if (!boxes.empty()) { EXPECT_EQ(boxes[0], QStringLiteral("フォントサイズが無効です。")); }
       EXPECT_EQ(sizes->currentText(), QString::fromLatin1(c.shown)) << c.typed;
       EXPECT_EQ(s.GetTextStyle()->size, c.stored) << c.typed;
     });

@@ -417,7 +417,7 @@ TEST_F(BkApplicatorTest, FromTheMenuAThumbnailDraggedOntoTheViewGivesTheSlideIts
   EXPECT_EQ(pwmfc::BoundShortcutCommand(Main()->Window(), QKeySequence(Qt::CTRL | Qt::Key_B)), kCmdApplyBackground);
   // The key goes to the main window, active again after the dialog.
   Main()->Window()->activateWindow();
-  QTest::qWaitForWindowActive(Main()->Window(), 500);
+  (void)QTest::qWaitForWindowActive(Main()->Window(), 500);  // the shortcut is bound to the window either way
   QTest::keyClick(Main()->Window(), Qt::Key_B, Qt::ControlModifier);
   pwtest::WaitUntil([&] { return opened; });
   EXPECT_TRUE(opened) << "Ctrl+B";

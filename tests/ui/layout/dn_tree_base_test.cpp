@@ -361,7 +361,7 @@ TEST_F(DNTreeBaseTest, OnlyBackgroundsAndLayoutsDropOnOtherWindows) {
     EXPECT_EQ(Viewport()->cursor().shape(), Qt::ForbiddenCursor);
     QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, over);
     ASSERT_EQ(tree_.windowDrops.size(), c.dropped ? 1u : 0u);
-    if (c.dropped) EXPECT_EQ(tree_.windowDrops[0], std::make_pair(DNTreeBase::ItemId(item), window));
+    if (c.dropped) { EXPECT_EQ(tree_.windowDrops[0], std::make_pair(DNTreeBase::ItemId(item), window)); }
     EXPECT_TRUE(tree_.itemDrops.empty());
   }
 }

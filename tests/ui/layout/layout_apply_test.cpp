@@ -167,8 +167,9 @@ TEST_F(ApplyTest, EightTextsAgainstATitleAndSevenTextPlaceholders) {
   EXPECT_EQ(std::count(kinds.begin(), kinds.end(), kPlaceholderText + kAppliedKindOffset), 1);
   EXPECT_EQ(std::count(kinds.begin(), kinds.end(), kText), 8);
   for (int16_t i = ObjectListHeaderOf(list)->head; i >= 0; i = ObjectRecordAt(list, i)->next)
-    if (ObjectRecordAt(list, i)->kind == kPlaceholderText + kAppliedKindOffset)
+    if (ObjectRecordAt(list, i)->kind == kPlaceholderText + kAppliedKindOffset) {
       EXPECT_EQ(TextOf(list, i), pwresources::LoadStringResource(2552).value_or(QString()));
+    }
   // The eighth text keeps its place and gets no role.
   const ObjectRecord* last = nullptr;
   for (int16_t i = ObjectListHeaderOf(list)->head; i >= 0; i = ObjectRecordAt(list, i)->next)

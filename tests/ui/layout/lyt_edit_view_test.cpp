@@ -710,7 +710,7 @@ TEST_F(LytEditInputTest, TheKeyboardMenuAndTheZoomMenuAndTheRulerLines) {
     return 0;
   });
   // From the keyboard the menu comes up at (-1, -1).
-  QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(5, 5));
+  QContextMenuEvent keyboard(QContextMenuEvent::Keyboard, QPoint(5, 5), ev_->GetClientWidget()->mapToGlobal(QPoint(5, 5)));
   QApplication::sendEvent(ev_->GetClientWidget(), &keyboard);
   // In zoom mode the zoom menu, its cancel item first.
   CLytEditView::SetZoomMode(1);

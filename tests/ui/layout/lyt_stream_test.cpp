@@ -347,7 +347,7 @@ TEST_F(LytStreamTest, EveryTruncationOfAStyleSetGivesAStatus) {
     if (!ok) {
       EXPECT_NE(error, 0) << n;
     }
-    if (n < 160) EXPECT_EQ(PageCount(), pages);
+    if (n < 160) { EXPECT_EQ(PageCount(), pages); }
   }
 }
 
@@ -503,7 +503,7 @@ TEST_F(LytStreamTest, TheOldColoursGoOnlyIntoATableLongEnough) {
       ASSERT_EQ(pwbyteorder::SwapRecordOfKind(0, header.data(), kOldLayoutHeaderSize), 1);
       EXPECT_EQ(after[1697], 0xEE);
       EXPECT_EQ(Bytes(after.begin() + 1698, after.begin() + 1698 + 256), Bytes(header.begin() + 16, header.begin() + 272));
-      if (size > 1954) EXPECT_EQ(after[1698 + 256], 0xEE);
+      if (size > 1954) { EXPECT_EQ(after[1698 + 256], 0xEE); }
     }
   }
 }

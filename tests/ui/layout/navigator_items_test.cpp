@@ -100,7 +100,6 @@ struct ChartChange {
   }
 };
 
-int32_t Value(int32_t id) { return GetNavItemData(&id) ? GetNavItemData(&id)->value : -1; }
 const ChartEventRecord* Copy(int32_t id) { return GetNavItemData(&id) ? GetNavItemData(&id)->event : nullptr; }
 
 TEST(NavigatorItems, ADocumentIsOneItemWithOrWithoutItsView) {

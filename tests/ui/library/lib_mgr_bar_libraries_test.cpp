@@ -233,7 +233,7 @@ TEST_F(LibraryBar, AnOldLibraryConvertsOrOpensReadOnly) {
     ASSERT_EQ(int(boxes_.size()), row.boxes);
     EXPECT_EQ(boxes_[0], Text(3869));
     EXPECT_EQ(bar->GetOpenLibraryCount(), row.result ? 1 : 0);
-    if (!row.saveAs.isEmpty()) EXPECT_EQ(QFile::exists(Path(row.saveAs)), row.newFile);
+    if (!row.saveAs.isEmpty()) { EXPECT_EQ(QFile::exists(Path(row.saveAs)), row.newFile); }
     if (!row.result) continue;
     EXPECT_EQ(bar->IsLibraryReadOnly(), row.readOnly);
     EXPECT_EQ(bar->GetWindowText(), row.readOnly ? QString("ライブラリ  [読み取り専用]") : QString("ライブラリ"));
@@ -243,7 +243,7 @@ TEST_F(LibraryBar, AnOldLibraryConvertsOrOpensReadOnly) {
       LibraryTemplate t;
       EXPECT_TRUE(bar->GetLastOpenedLibrary()->FindItem(bar->GetPictureList()->ItemIdAt(0), &t));
     }
-    if (row.boxes == 2) EXPECT_EQ(boxes_[1], Text(3596));
+    if (row.boxes == 2) { EXPECT_EQ(boxes_[1], Text(3596)); }
   }
 }
 
@@ -446,7 +446,7 @@ TEST_F(LibraryBar, LabelsAreNeverEmptyNorDuplicated) {
     list->item(0)->setText(row.edit);
     EXPECT_EQ(list->item(0)->text(), row.label);
     EXPECT_EQ(boxes_.size(), row.message ? 1u : 0u);
-    if (row.message) EXPECT_EQ(boxes_[0], Text(row.message).replace("%s", row.edit));
+    if (row.message) { EXPECT_EQ(boxes_[0], Text(row.message).replace("%s", row.edit)); }
     EXPECT_EQ(edits().size(), row.editsAgain ? 1u : 0u);
   }
   LibraryTemplate t;
@@ -712,7 +712,7 @@ TEST_F(LibraryBar, TheBarOpensTheCheckedRecordedLibraries) {
     if (row.size >= 0) pwprofile::WriteProfileInt("Preferences", "Libraries", row.size);
     LibMgrBar* bar = MakeBar();
     EXPECT_EQ(bar->GetOpenLibraryCount(), row.opened);
-    if (row.opened) EXPECT_EQ(Labels(bar->GetPictureList()->GetList()), QStringList{"good"});
+    if (row.opened) { EXPECT_EQ(Labels(bar->GetPictureList()->GetList()), QStringList{"good"}); }
     // The profile keeps the failed entries.
     EXPECT_EQ(pwprofile::GetProfileString(kLibraryListSection, "ファイル 1"), row.paths[0]);
   }

@@ -236,10 +236,10 @@ TEST_F(WizardTest, TheSheetSitsAtTheFootOfTheWorkAreaWithFiveButtonsInOneRow) {
     QPushButton* b = wizard->Button(id);
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(b->isVisible());
-    if (top >= 0) EXPECT_EQ(b->y(), top);
+    if (top >= 0) { EXPECT_EQ(b->y(), top); }
     top = b->y();
     EXPECT_GT(b->x(), previousRight);
-    if (id == ID_WIZNEXT) EXPECT_EQ(b->x(), previousRight + 1);  // Next touches Back
+    if (id == ID_WIZNEXT) { EXPECT_EQ(b->x(), previousRight + 1); }  // Next touches Back
     previousRight = b->geometry().right();
   }
   // The row ends where the divider ends, below the pages.
