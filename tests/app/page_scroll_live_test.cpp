@@ -198,7 +198,12 @@ TEST_F(PageScrollLive, TenWheelNotchesOverAFullSheetsChartArePaintedFromThePages
   ASSERT_TRUE(ImportRows(kRows));
   ASSERT_EQ(MakeFromGallery(pwtest::kSampleLineType), pwtest::kSampleLineType);
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
-  // The page drawn whole once, as the chart's making leaves it.
+  // The import's pending data change applied (it regenerates the sheet's charts when its timer
+  // fires, which a loaded machine can put off into the notches), then the page drawn whole once.
+  ASSERT_TRUE(pwtest::PumpUntil([&] {
+    DataWind* data = child_->GetDataWindow();
+    return data && !data->IsChangeTimerRunning();
+  })) << "the data change was applied";
   pwmessages::UpdateWindow(Wnd()->m_hWnd);
   pwtest::PumpUntil([&] { return PagePainted(); });
   // Away from the chart, then ten notches back up over it.
