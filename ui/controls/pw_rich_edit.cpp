@@ -204,7 +204,10 @@ void PWRichEdit::Paint(QWidget* viewport) {
   p.fillRect(client, ColourOf(control->Background()));
   // 2. The text, laid out over the client rectangle.
   QTextDocument* document = control->document();
-  document->setTextWidth(client.width());
+  // Setting the width lays the document out again even when it is the same, and the control
+  // answers a new layout with another paint: set it only when it differs, or the sample paints
+  // without end while it is shown.
+  if (document->textWidth() != qreal(client.width())) document->setTextWidth(client.width());
   document->drawContents(&p, QRectF(client));
   // 3. The borders.
   const PWCellInfo* f = cellFormat_;

@@ -14,6 +14,7 @@
 #include "platform/messages/window.h"
 #include "platform/messages/window_dc.h"
 #include "platform/richedit/rich_edit_control.h"
+#include "tests/support/wait_until.h"
 
 namespace pwtest {
 namespace {
@@ -202,6 +203,30 @@ TEST_F(CellSample, ASampleDestroyedBeforeItsWidgetLeavesNoPainterBehind) {
   viewport->repaint();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(viewport);
+}
+
+// A sample shown paints and then rests: a paint that set off another one kept a processor busy
+// for as long as a cell format dialog stayed open.
+TEST_F(CellSample, AShownSamplePaintsAndThenRests) {
+  struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } count;
+  QWidget* viewport = pwrichedit::RichEditOf(sample_.m_hWnd)->viewport();
+  viewport->installEventFilter(&count);
+  PWCellValue cell;
+  cell.SetText(u"Sample");
+  cell.SetAlignment(0x1 | 0x8);
+  sample_.ShowCellFormatSample(&cell);
+  EXPECT_TRUE(pwtest::PumpUntil([&] { return count.paints > 0; })) << "the sample was painted";
+  // However long the loop then runs, a resting sample is not painted again.
+  const int painted = count.paints;
+  for (int turn = 0; turn < 50; ++turn) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  EXPECT_EQ(count.paints, painted);
+  viewport->removeEventFilter(&count);
 }
 
 TEST_F(CellSample, TheTextIsPaintedInItsColour) {
