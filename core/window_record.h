@@ -23,6 +23,11 @@ inline constexpr int32_t kLayoutIdRecordSize = 16;
 inline constexpr int32_t kLayoutIdRecordPageWord = 7;
 // A page whose window closed keeps this in place of its record handle.
 inline constexpr uint32_t kClosedWindowRecord = 0x50FF8001u;
+// The current tool's codes of the text tool: the engine's own, and the one the tool palette's
+// text tool hands the canvas. Both are the text tool to a click: over a text it edits that text.
+inline constexpr int16_t kTextToolCode = 34;
+inline constexpr int16_t kPaletteTextToolCode = 77;
+inline constexpr bool IsTextToolCode(int16_t tool) { return tool == kTextToolCode || tool == kPaletteTextToolCode; }
 
 #pragma pack(push, 1)
 struct WindowRecord {

@@ -56,7 +56,6 @@ constexpr int16_t kRotateInvalMargin = 5;
 constexpr int16_t kToolSelect = 0;
 constexpr int16_t kToolSelectFirst = 44;
 constexpr int16_t kToolSelectLast = 47;
-constexpr int16_t kToolText = 34;
 constexpr int16_t kToolFreehand = 39;
 
 // Layout placeholders.
@@ -656,7 +655,7 @@ int32_t CPWCanvas::HandleMouseDown(Point point, int16_t tool, int16_t noSelect) 
   if (selecting) {
     // A right click (noSelect) selects what it hits but tracks no selection rectangle.
     if (!ClickInPage(port, point, modifiers) && !noSelect) SelectByRubberBand(port, point);
-  } else if (tool != kToolText || !ClickInPage(port, point, modifiers)) {
+  } else if (!IsTextToolCode(tool) || !ClickInPage(port, point, modifiers)) {
     DeselectAllObjects(port, GetPortObjectList(port));
     SetDocDirty(1);
     ObjectProc proc = nullptr;

@@ -35,7 +35,6 @@ using pwbytes::FromSlot;
 
 namespace {
 
-constexpr int16_t kTextTool = 34;
 constexpr uint16_t kKindCommonBulletText = 102;
 constexpr uint16_t kKindPictureVariant = 54;
 constexpr int16_t kChartLineElement = 272;
@@ -183,7 +182,7 @@ int16_t CPWCanvas::SelectObject(GrafPtr targetPort, Handle list, int16_t index) 
       HiliteSelectedObjects(targetPort, list);
       if (IsChartKind(kind)) SetCurrentElement(targetPort, list, index);
       if (kind == kKindCommonBulletText) SendObjectMessage(targetPort, list, index, kObjMsgOpenForEditing);
-    } else if (w && w->currentTool == kTextTool) {
+    } else if (w && IsTextToolCode(w->currentTool)) {
       SendObjectMessage(targetPort, list, index, kObjMsgOpenForEditing);
       HiliteSelectedObjects(targetPort, list);
     } else {

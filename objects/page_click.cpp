@@ -27,7 +27,6 @@ using namespace pwbytes;
 namespace {
 
 constexpr int16_t kArrowTool = 0;
-constexpr int16_t kTextTool = 34;
 constexpr uint32_t kPointEditing = 0x10000;
 constexpr int32_t kKeptKindOffset = 52;
 constexpr int32_t kDocHighlightChartData = 0x400;
@@ -156,7 +155,7 @@ int16_t ClickInPage(GrafPtr port, Point local, uint16_t modifiers) {
     r = ObjectRecordAt(list, i);
   }
   bool select = true;
-  if (tool == kTextTool) {
+  if (IsTextToolCode(tool)) {
     ClearToolTracking(port);
     DeselectAllObjects(port, list);
     if (!text) return 0;

@@ -26,7 +26,6 @@ using pwbytes::FromSlot;
 
 namespace {
 
-constexpr int16_t kTextTool = 34;
 constexpr int32_t kChartExtentMargin = 512;  // 2 points
 constexpr int16_t kShadowEffect = 1;
 constexpr uint8_t kMixed8 = 255;
@@ -354,7 +353,7 @@ int16_t SelectSingleObject(GrafPtr port, Handle list, int16_t index) {
   DeselectAllObjects(port, list);
   ObjectRecord* r = ObjectRecordAt(list, index);
   if (!r) return 1;
-  if (CurrentTool(port) == kTextTool && IsTextElement(r)) {
+  if (IsTextToolCode(CurrentTool(port)) && IsTextElement(r)) {
     SendObjectMessage(port, list, index, kObjMsgOpenForEditing);
     HiliteSelectedObjects(port, list);
     return 1;

@@ -413,6 +413,10 @@ bool RichTextRecordProc(const pwrichedit::RenderItem& item, RTFPlayData* data) {
       else if (gPlay)
         Bar(item, scale);
       return true;
+    case pwrichedit::kItemHighlight:
+      // A run's background box belongs to the run's text record, of which only the glyphs are
+      // drawn: a character's background colour never covers what lies under the text.
+      return true;
     default:
       return true;
   }
@@ -583,7 +587,8 @@ RichTextFontPassScope::~RichTextFontPassScope() {
 
 namespace {
 
-// The items the record callback takes; a block transfer with an image is a picture, played as it is.
+// The items the record callback takes (a run's highlight goes with its text); a block transfer with
+// an image is a picture, played as it is.
 bool TakenByRecords(const pwrichedit::RenderItem& item) {
   switch (item.type) {
     case pwrichedit::kItemSetTextAlign:
@@ -591,6 +596,7 @@ bool TakenByRecords(const pwrichedit::RenderItem& item) {
     case pwrichedit::kItemSelectObject:
     case pwrichedit::kItemCreateFont:
     case pwrichedit::kItemTextOut:
+    case pwrichedit::kItemHighlight:
       return true;
     case pwrichedit::kItemBitBlt:
       return item.image.isNull();

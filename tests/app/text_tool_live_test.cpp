@@ -130,7 +130,8 @@ TEST_F(TextToolLive, ATypedTextStaysWhenTheNextClickFallsOnThePageOrOnTheChart) 
     SCOPED_TRACE(c.name);
     const QByteArray typed = QByteArray("Note") + QByteArray::number(++n);
     ASSERT_NO_FATAL_FAILURE(ChooseTool(kToolText));
-    ClickPage(AtPoints(600, 60 + 150 * n));
+    // Each text on empty page, clear of the one before: a text-tool click on a text edits it.
+    ClickPage(AtPoints(560 + 40 * n, 60));
     ASSERT_TRUE(Editor() && Editor()->isVisible()) << "the text editor opened";
     QTest::keyClicks(Editor(), QString::fromLatin1(typed));
     Settle();

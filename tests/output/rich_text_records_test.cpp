@@ -513,8 +513,8 @@ TEST(RichTextRunContinuation, RunsOfOneLineAreMovedOnAndANewLineStartsAfresh) {
 
 
 // The renderer's own play onto a graphics goes the screen road once the route is in: its runs
-// start four pixels left of where the list plays them, and what the records do not take (a
-// highlight) is still played.
+// start four pixels left of where the list plays them, and a run's highlight goes with its text
+// record, of which only the glyphs are drawn, as the exports draw it (the list's own play fills it).
 TEST(RichTextScreenRoute, TheRenderersScreenPlayDrawsTheRunsAndPlaysTheRest) {
   if (!GetRTFTextRenderer()) InstallRTFTextRenderer();
   const QByteArray rtf =
@@ -548,8 +548,9 @@ TEST(RichTextScreenRoute, TheRenderersScreenPlayDrawsTheRunsAndPlaysTheRest) {
   };
   const Ink own = draw(false), routed = draw(true);
   ASSERT_GT(own.red, 20);
+  ASSERT_GT(own.green, 20) << "the list holds the highlight";
   EXPECT_GT(routed.red, 20) << "the runs are drawn in the text colour";
-  EXPECT_GT(routed.green, 20) << "the highlight is played as it is";
+  EXPECT_EQ(routed.green, 0) << "no highlight under the runs";
   EXPECT_NEAR(routed.redLeft, own.redLeft - 4, 1);
 }
 
