@@ -37,7 +37,7 @@ TEST_F(EditorBackgroundLive, RightOfTheTypedTextTheEditorShowsThePageAtEachZoom)
   } cases[] = {{"100 %", 0, 1.0, 40}, {"200 %", kZoom200, 2.0, 130}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.command) ASSERT_TRUE(Choose(QStringLiteral("表示"), c.command, QStringLiteral("ズーム")));
+    if (c.command) { ASSERT_TRUE(Choose(QStringLiteral("表示"), c.command, QStringLiteral("ズーム"))); }
     ASSERT_TRUE(pwtest::PumpUntil([&] { return Wnd()->GetZoom() == c.zoom && PagePainted(); }));
     ASSERT_NO_FATAL_FAILURE(DrawTextBox(c.top));
     ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("Memo "), QStringLiteral("にほんご"), QStringLiteral("日本語")));

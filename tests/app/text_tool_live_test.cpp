@@ -28,6 +28,7 @@
 #include "platform/richedit/rich_edit_control.h"
 #include "tests/app/started_program_menus.h"
 #include "tests/support/wait_until.h"
+#include "tests/support/mouse_drag.h"
 #include "text/editor/win_core_rich_edit.h"
 #include "ui/format/palette_bar.h"
 #include "views/drawing_wnd.h"
@@ -65,12 +66,7 @@ class TextToolLive : public pwtest::StartedProgramMenus {
   }
   // A press and, while the canvas tracks it, the release at the same point.
   void ClickPage(QPoint at) {
-    QWidget* widget = Wnd()->GetWidget();
-    QTest::mouseMove(widget, at);
-    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, at);
-    QTimer::singleShot(20, widget, [=] { QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, at); });
-    pwmessages::DispatchWaiting();
-    Settle();
+    pwtest::ClickWithTimedRelease(Wnd()->GetWidget(), at);
   }
   std::vector<QByteArray> Texts() {
     std::vector<QByteArray> out;
