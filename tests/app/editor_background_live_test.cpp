@@ -54,13 +54,10 @@ TEST_F(EditorBackgroundLive, RightOfTheTypedTextTheEditorShowsTheTextBoxsFill) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(NewDocument());
   Wnd()->SetSnapToGrid(FALSE, FALSE);
-  ASSERT_NO_FATAL_FAILURE(DrawTextBox(40));
-  ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("Box "), QStringLiteral("いろ"), QStringLiteral("色")));
-  const int16_t index = int16_t(WinCoreRichEdit::Editor().objectIndex);
-  ASSERT_NO_FATAL_FAILURE(CloseEdit());
-  const QPoint inside = AtPoints(48, 80);
+  int16_t index = -1;
+  QPoint inside;
   QRgb fill = 0;
-  ASSERT_NO_FATAL_FAILURE(FillBox(index, inside, &fill));
+  ASSERT_NO_FATAL_FAILURE(MakeFilledBox(&index, &inside, &fill));
 
   QTest::mouseDClick(Wnd()->GetWidget(), Qt::LeftButton, Qt::NoModifier, inside);
   ASSERT_TRUE(pwtest::PumpUntil([&] { return Editing(); })) << "a double click opens the text again";

@@ -87,6 +87,16 @@ class TextBoxLive : public NewDocumentLive {
     *shown = pwrichedit::ColorOfRef(colours[kFillCell]).rgb() & 0xFFFFFF;
     ASSERT_NE(*shown, 0xFFFFFFu);
   }
+  // A text box drawn at the page point (40, 60), "Box 色" typed into it, the edit ended and the
+  // box filled (FillBox, clicked at *inside); its index and the fill as the screen shows it.
+  void MakeFilledBox(int16_t* index, QPoint* inside, QRgb* fill) {
+    ASSERT_NO_FATAL_FAILURE(DrawTextBox(40));
+    ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("Box "), QStringLiteral("いろ"), QStringLiteral("色")));
+    *index = int16_t(WinCoreRichEdit::Editor().objectIndex);
+    ASSERT_NO_FATAL_FAILURE(CloseEdit());
+    *inside = AtPoints(48, 80);
+    ASSERT_NO_FATAL_FAILURE(FillBox(*index, *inside, fill));
+  }
 };
 
 }  // namespace pwtest

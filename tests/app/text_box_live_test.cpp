@@ -67,13 +67,10 @@ class TextBoxOnPageLive : public pwtest::TextBoxLive {
 
 TEST_F(TextBoxOnPageLive, TheCharactersOfAFilledBoxLieOnItsFill) {
   ASSERT_NO_FATAL_FAILURE(StartOnNewPage());
-  ASSERT_NO_FATAL_FAILURE(DrawTextBox(40));
-  ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("Box "), QStringLiteral("いろ"), QStringLiteral("色")));
-  const int16_t index = int16_t(WinCoreRichEdit::Editor().objectIndex);
-  ASSERT_NO_FATAL_FAILURE(CloseEdit());
-  const QPoint inside = AtPoints(48, 80);
+  int16_t index = -1;
+  QPoint inside;
   QRgb fill = 0;
-  ASSERT_NO_FATAL_FAILURE(FillBox(index, inside, &fill));
+  ASSERT_NO_FATAL_FAILURE(MakeFilledBox(&index, &inside, &fill));
   // The selection's handles off the box.
   ASSERT_TRUE(ClickPage(AtPoints(220, 200)));
   SaveShot(QStringLiteral("text-box-filled-page"));
