@@ -6,8 +6,8 @@
 // file. Each page is then drawn as it was, pixel for pixel within a small tolerance, with its
 // objects of the same kinds in the same places, each chart of its type, and the sheet holds the
 // same cells. A failure names the kind or the type. With PW_SWEEP_SHOTS naming a folder, the
-// screen after each reopening and the pages that differ are kept there; PW_SWEEP_TYPES (types
-// with commas between) makes only those charts.
+// screen after each reopening, the files saved and the pages that differ are kept there;
+// PW_SWEEP_TYPES (types with commas between) makes only those charts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +22,7 @@
 #include <QCursor>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -93,7 +94,8 @@ std::string Describe(const Shown& s) {
 
 // A page as it shows and what it holds.
 struct PageSeen {
-  QImage image;
+  QImage image;   // the whole page, as the program draws it into a picture
+  QImage window;  // what its window shows of it
   std::vector<Shown> objects;
   int32_t width = 0, height = 0;  // the page's size (1/256 point)
   SIZE shown{};                   // the page's size in its window (thousandths of an inch)
@@ -153,6 +155,11 @@ class SaveReopenSweep : public pwtest::LiveProgramTest {
     ASSERT_TRUE(WaitFor([&] { return Wnd()->GetWidget()->isVisible() && PagePainted(); })) << "the page is drawn";
     Settle();
     EXPECT_TRUE(boxes_.empty()) << ::testing::PrintToString(boxes_);
+    if (const QString out = qEnvironmentVariable("PW_SWEEP_SHOTS"); !out.isEmpty() && QDir().mkpath(out)) {
+      const QString kept = QDir(out).filePath(QFileInfo(path).fileName());
+      QFile::remove(kept);
+      QFile::copy(path, kept);
+    }
   }
   void Shoot(const QString& name) {
     const QString out = qEnvironmentVariable("PW_SWEEP_SHOTS");
@@ -210,6 +217,13 @@ class SaveReopenSweep : public pwtest::LiveProgramTest {
     if (!png || exporter.ExportRaster(canvas, png, path, nullptr, false) != 0) return QImage();
     return QImage(path).convertToFormat(QImage::Format_RGB32);
   }
+  // The page window painted whole, as it shows.
+  QImage WindowImage() {
+    pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, true);
+    pwmessages::UpdateWindow(Wnd()->m_hWnd);
+    const QImage* back = WaitFor([&] { return PagePainted(); }) ? pwmessages::WindowBackBuffer(Wnd()->m_hWnd) : nullptr;
+    return back ? back->convertToFormat(QImage::Format_RGB32) : QImage();
+  }
   // Every page of the document, each made current in turn and drawn afresh; the first page
   // current again after.
   std::vector<PageSeen> Pages() {
@@ -218,7 +232,8 @@ class SaveReopenSweep : public pwtest::LiveProgramTest {
       pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, WPARAM(i), 0);
       WaitFor([&] { return view_->GetCurrentCanvasIndex() == i && Wnd()->GetWidget()->isVisible() && PagePainted(); });
       const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(Port()));
-      out.push_back({PageImage(), Objects(), w ? w->pageWidth : 0, w ? w->pageHeight : 0, Wnd()->GetPageSize()});
+      out.push_back({PageImage(), WindowImage(), Objects(), w ? w->pageWidth : 0, w ? w->pageHeight : 0,
+                     Wnd()->GetPageSize()});
     }
     pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, 0, 0);
     Settle();
@@ -249,6 +264,14 @@ class SaveReopenSweep : public pwtest::LiveProgramTest {
       out += std::to_string(apart) + " pixels drawn apart; ";
       KeepPicture(before.image, name + QStringLiteral("-before"));
       KeepPicture(after.image, name + QStringLiteral("-after"));
+    }
+    if (before.window.isNull() || after.window.isNull()) out += "a window did not paint; ";
+    else if (const int apart = ApartPixels(before.window, after.window); apart > kApartPixels) {
+      out += std::to_string(apart) + " pixels of the window apart (" + std::to_string(before.window.width()) + " x " +
+             std::to_string(before.window.height()) + ", then " + std::to_string(after.window.width()) + " x " +
+             std::to_string(after.window.height()) + "); ";
+      KeepPicture(before.window, name + QStringLiteral("-window-before"));
+      KeepPicture(after.window, name + QStringLiteral("-window-after"));
     }
     if (before.width != after.width || before.height != after.height)
       out += "the page of " + std::to_string(before.width) + " x " + std::to_string(before.height) + " came back as " +
@@ -517,7 +540,8 @@ TEST_F(SaveReopenSweep, EveryKindOfObjectComesBackAsItWasSaved) {
   const std::string faults = PageFaults(before[0], after[0], QStringLiteral("every-kind"));
   EXPECT_TRUE(faults.empty()) << faults;
   std::cout << "[ sweep ] " << std::size(kKindRows) << " kinds, " << back.size() << " objects, "
-            << before[0].image.width() * before[0].image.height() << " pixels compared\n";
+            << before[0].image.width() * before[0].image.height() << " page pixels and "
+            << before[0].window.width() * before[0].window.height() << " window pixels compared\n";
 }
 
 TEST_F(SaveReopenSweep, EveryGalleryChartTypeComesBackAsItWasSaved) {
@@ -547,7 +571,7 @@ TEST_F(SaveReopenSweep, EveryGalleryChartTypeComesBackAsItWasSaved) {
   const std::vector<PageSeen> after = Pages();
   ASSERT_EQ(after.size(), before.size()) << "pages";
   EXPECT_EQ(Cells(), cells) << "the sheet's cells";
-  long pixels = 0;
+  long pixels = 0, windowPixels = 0;
   for (size_t page = 0; page < before.size(); ++page) {
     const auto type = typeOfPage.find(int(page));
     const std::string name = type == typeOfPage.end() ? "page " + std::to_string(page) : "type " + std::to_string(type->second);
@@ -562,9 +586,10 @@ TEST_F(SaveReopenSweep, EveryGalleryChartTypeComesBackAsItWasSaved) {
     const std::string faults = PageFaults(before[page], after[page], QString::fromStdString(name).replace(' ', '-'));
     EXPECT_TRUE(faults.empty()) << faults;
     pixels += long(before[page].image.width()) * before[page].image.height();
+    windowPixels += long(before[page].window.width()) * before[page].window.height();
   }
   std::cout << "[ sweep ] " << types.size() << " types on " << before.size() << " pages, " << pixels
-            << " pixels compared\n";
+            << " page pixels and " << windowPixels << " window pixels compared\n";
 }
 
 }  // namespace
