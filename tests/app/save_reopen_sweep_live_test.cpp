@@ -35,16 +35,19 @@
 #include <QTimer>
 
 #include "bench/support/page_bench.h"
-#include "core/commands.h"
-#include "core/pwmessages.h"
 #include "core/command_locks.h"
+#include "core/commands.h"
+#include "core/page_scale.h"
+#include "core/pwmessages.h"
 #include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "grid/win_cell.h"
 #include "objects/canvas_win.h"
 #include "objects/object_list.h"
 #include "output/win_export.h"
+#include "output/win_import.h"
 #include "platform/bytes.h"
+#include "platform/profile/profile.h"
 #include "platform/richedit/rich_edit_control.h"
 #include "tests/app/live_program_fixture.h"
 #include "tests/app/picture_compare.h"
@@ -98,7 +101,8 @@ struct PageSeen {
   QImage window;  // what its window shows of it
   std::vector<Shown> objects;
   int32_t width = 0, height = 0;  // the page's size (1/256 point)
-  SIZE shown{};                   // the page's size in its window (thousandths of an inch)
+  SIZE shown{};                   // the page's size in its window (pixels)
+  SIZE recorded{};                // the record's page size in the window's pixels
 };
 
 // The pixels two pictures of a page show apart.
@@ -112,9 +116,19 @@ int ApartPixels(const QImage& a, const QImage& b) {
 
 class SaveReopenSweep : public pwtest::LiveProgramTest {
  protected:
+  // The gallery's and the import dialog's stored choices are the sweep's own.
+  static void ForgetStoredChoices() {
+    pwprofile::DeleteProfileSection(QString::fromLatin1(kGallerySection));
+    pwprofile::DeleteProfileSection(QString::fromLatin1(kImportSection));
+  }
+  void SetUp() override {
+    LiveProgramTest::SetUp();
+    ForgetStoredChoices();
+  }
   void TearDown() override {
     ResetDrawingWndInputState();
     LiveProgramTest::TearDown();
+    ForgetStoredChoices();
   }
 
   // ---- The start and the file.
@@ -232,8 +246,9 @@ class SaveReopenSweep : public pwtest::LiveProgramTest {
       pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, WPARAM(i), 0);
       WaitFor([&] { return view_->GetCurrentCanvasIndex() == i && Wnd()->GetWidget()->isVisible() && PagePainted(); });
       const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(Port()));
+      const SIZE recorded{w ? LToPix(Port(), w->pageWidth) : 0, w ? LToPix(Port(), w->pageHeight) : 0};
       out.push_back({PageImage(), WindowImage(), Objects(), w ? w->pageWidth : 0, w ? w->pageHeight : 0,
-                     Wnd()->GetPageSize()});
+                     Wnd()->GetExtent(TRUE), recorded});
     }
     pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, 0, 0);
     Settle();
@@ -279,11 +294,12 @@ class SaveReopenSweep : public pwtest::LiveProgramTest {
     if (before.shown.cx != after.shown.cx || before.shown.cy != after.shown.cy)
       out += "the window's page of " + std::to_string(before.shown.cx) + " x " + std::to_string(before.shown.cy) +
              " came back as " + std::to_string(after.shown.cx) + " x " + std::to_string(after.shown.cy) + "; ";
-    // The window shows the page its record holds (points to thousandths of an inch).
+    // The window shows the page its record holds.
     for (const PageSeen* p : {&before, &after})
-      if (int64_t(p->width) * 1000 / (72 * 256) != p->shown.cx || int64_t(p->height) * 1000 / (72 * 256) != p->shown.cy)
+      if (p->recorded.cx != p->shown.cx || p->recorded.cy != p->shown.cy)
         out += std::string(p == &before ? "before" : "after") + ", the window's page of " + std::to_string(p->shown.cx) +
-               " x " + std::to_string(p->shown.cy) + " is not the record's; ";
+               " x " + std::to_string(p->shown.cy) + " pixels is not the record's " + std::to_string(p->recorded.cx) +
+               " x " + std::to_string(p->recorded.cy) + "; ";
     if (before.objects.size() != after.objects.size())
       out += std::to_string(before.objects.size()) + " objects came back as " + std::to_string(after.objects.size()) + "; ";
     for (size_t i = 0; i < std::min(before.objects.size(), after.objects.size()); ++i)
