@@ -245,10 +245,17 @@ class SaveReopenSweep : public pwtest::LiveProgramTest {
     for (int i = 0; i < view_->GetListLength(); ++i) {
       pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, WPARAM(i), 0);
       WaitFor([&] { return view_->GetCurrentCanvasIndex() == i && Wnd()->GetWidget()->isVisible() && PagePainted(); });
+      PageSeen seen;
+      seen.image = PageImage();
+      seen.window = WindowImage();
+      seen.objects = Objects();
+      // The record read after the drawing, which can move it.
       const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(Port()));
-      const SIZE recorded{w ? LToPix(Port(), w->pageWidth) : 0, w ? LToPix(Port(), w->pageHeight) : 0};
-      out.push_back({PageImage(), WindowImage(), Objects(), w ? w->pageWidth : 0, w ? w->pageHeight : 0,
-                     Wnd()->GetExtent(TRUE), recorded});
+      seen.width = w ? w->pageWidth : 0;
+      seen.height = w ? w->pageHeight : 0;
+      seen.shown = Wnd()->GetExtent(TRUE);
+      seen.recorded = SIZE{LToPix(Port(), seen.width), LToPix(Port(), seen.height)};
+      out.push_back(seen);
     }
     pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, 0, 0);
     Settle();
