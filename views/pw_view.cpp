@@ -850,8 +850,10 @@ LRESULT CPWView::OnFinishDocument() {
   if (current && current->GetCanvas()) ::SetCurrentCanvas(current->GetCanvas());
   // A file without a page (the empty document template) gives the shown canvas its page first,
   // so that the slide comes before the common background the background window makes.
+  // Its window was made while the file was read, so it kept the paper's printable size: it takes
+  // the document's page, which its record took, as a page read from a file does.
   if (Handle record = doc ? doc->GetDocRecord() : nullptr; current && record && *record && DocRecordOf(record)->pageCount == 0)
-    MakeCanvasPage(current, doc);
+    if (MakeCanvasPage(current, doc)) SizePageToDocument(current);
   CreateBackgroundWnd();
   // 3. Data an embedded document keeps from its load is read now; a document still waiting for
   // it is finished later.

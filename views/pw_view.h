@@ -342,6 +342,8 @@ class CPWView : public PWChartViewWindow, public CScrollTarget {
   // 39253: the page of record (index at 0, page id at 4, flags at 8) attached to a canvas
   // window; the page id, or -1.
   LRESULT OnAttachPage(WPARAM makeCurrent, const void* record);
+  // The window's page sized to the document record's page, as a page read from a file is.
+  static void SizePageToDocument(CDrawingWnd* wnd);
   // 40255: the pointer at (x, y) of the canvas window shown to the rulers and the status bar.
   LRESULT OnPointerPosition(int x, int y);
   // 40256: the rulers' tracking rectangle from two core points (v before h).

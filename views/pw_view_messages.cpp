@@ -451,6 +451,18 @@ LRESULT CPWView::OnNavigatorRecord(const void* record) {
 
 // --- Pages of a document being read ---
 
+void CPWView::SizePageToDocument(CDrawingWnd* wnd) {
+  const WindowRecord* w = RecordOf(wnd);
+  // The page size of the document: points (24.8) to thousandths of an inch.
+  if (Handle docRecord = w ? DocRecordOfWindow(w) : nullptr) {
+    const int32_t height = pwbytes::GetI32LE(*docRecord + kDocPageLayout + 8) >> 8;
+    const int32_t width = pwbytes::GetI32LE(*docRecord + kDocPageLayout + 12) >> 8;
+    if (width > 0 && height > 0)
+      wnd->SetPageSize(int32_t(int64_t(width) * 1000 / kPagePixelsPerInch),
+                       int32_t(int64_t(height) * 1000 / kPagePixelsPerInch), TRUE);
+  }
+}
+
 LRESULT CPWView::OnAttachPage(WPARAM makeCurrent, const void* record) {
   if (!record) return -1;
   const auto* bytes = static_cast<const uint8_t*>(record);
@@ -487,14 +499,7 @@ LRESULT CPWView::OnAttachPage(WPARAM makeCurrent, const void* record) {
   if (!canvas || !w) return -1;
   const int16_t oldPageId = w->pageId;
   w->pageId = pageId;
-  // The page size of the document: points (24.8) to thousandths of an inch.
-  if (Handle docRecord = DocRecordOfWindow(w)) {
-    const int32_t height = pwbytes::GetI32LE(*docRecord + kDocPageLayout + 8) >> 8;
-    const int32_t width = pwbytes::GetI32LE(*docRecord + kDocPageLayout + 12) >> 8;
-    if (width > 0 && height > 0)
-      wnd->SetPageSize(int32_t(int64_t(width) * 1000 / kPagePixelsPerInch),
-                       int32_t(int64_t(height) * 1000 / kPagePixelsPerInch), TRUE);
-  }
+  SizePageToDocument(wnd);
   // The record may have moved while the page was sized.
   w = RecordOf(wnd);
   Handle docRecord = DocRecordOfWindow(w);

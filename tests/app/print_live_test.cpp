@@ -385,6 +385,14 @@ TEST_F(StartedPrintTest, NoCanvasChosenSaysSoAndPrintsNothing) {
 TEST_F(StartedPrintTest, CancelInThePrintingWindowStopsAfterThePageAndLeavesNoFile) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(NewDocument());
+  // The canvas's page the paper less the document's margins (a new document's page is its
+  // template's, the whole paper): two pages across and down then print on two sheets each way.
+  {
+    RECT paper{}, margins{};
+    GetDocumentPageRects(doc_, &paper, &margins);
+    Wnd()->SetPageSize(paper.right - paper.left - margins.left - margins.right,
+                       paper.bottom - paper.top - margins.top - margins.bottom, TRUE);
+  }
   DrawRectangle(100, 100, 60, 90);
   Record()->pagesAcross = 2;
   Record()->pagesDown = 2;
