@@ -125,10 +125,11 @@ class GalleryChartLive : public StartedProgramMenus {
     };
     const bool onMenu = Choose(QStringLiteral("グラフ"), ID_PW_CHART_GALLERY);
     // The gallery answered, and what it made drawn on the page.
-    if (onMenu)
+    if (onMenu) {
       EXPECT_TRUE(pwtest::PumpUntil([&] {
         return answered && Wnd() && !pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr);
       })) << "the gallery came and the page is drawn";
+    }
     modal_ = nullptr;
     return onMenu ? chosen : -1;
   }
