@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr UINT kCmdInsertImage = 33002;
-
 class InsertImageLive : public pwtest::StartedProgramMenus {
  protected:
   Handle List() const { return GetPortObjectList(Wnd()->GetCanvas()->GetPort()); }
@@ -43,48 +41,17 @@ class InsertImageLive : public pwtest::StartedProgramMenus {
   // Chooses 挿入 › イメージ and works the dialog that opens: the last type (all files) by keys, the
   // path typed, Open clicked.
   bool ImportThroughTheMenu(const QString& path, const char* shot) {
-    const auto work = [&](QFileDialog& dialog) {
-      auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-      auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      if (!types || !name) {
-        dialog.reject();
-        return;
-      }
+    const bool worked = InsertImageThroughTheMenu(path, [&](QFileDialog& dialog) {
       title_ = dialog.windowTitle();
       typesShown_.clear();
-      for (int i = 0; i < types->count(); ++i) typesShown_ << types->itemText(i);
-      types->setFocus();
-      // A list that does not take the keys fails the test rather than hanging it.
-      for (int k = 0; k < 2 * types->count() && types->currentIndex() + 1 < types->count(); ++k)
-        QTest::keyClick(types, Qt::Key_Down);
-      EXPECT_EQ(types->currentIndex() + 1, types->count()) << "the last type, by keys";
-      name->setFocus();
-      QTest::keyClicks(name, path);
-      // Qt's dialog can put one of its completions in place of the typed name on a slow run.
-      if (name->text() != path) name->setText(path);
+      auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      for (int i = 0; types && i < types->count(); ++i) typesShown_ << types->itemText(i);
+      if (types) {
+        EXPECT_EQ(types->currentIndex() + 1, types->count()) << "the last type, by keys";
+      }
       const QByteArray shots = qgetenv("PW_LIVE_SHOTS");
       if (!shots.isEmpty()) dialog.grab().save(QString::fromUtf8(shots + "/" + shot));
-      auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-      QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
-      if (open) QTest::mouseClick(open, Qt::LeftButton);
-      else QTest::keyClick(name, Qt::Key_Return);
-      // Busy with its file list, Qt's dialog may not take the click: the file is then given to
-      // it directly, as a chosen file.
-      if (dialog.isVisible()) {
-        dialog.selectFile(path);
-        QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
-      }
-    };
-    // Whatever is left open after a long wait is closed, so that a fault fails the test rather
-    // than hanging it.
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
     });
-    watchdog.start(25000);
-    const bool worked =
-        WorkFileDialog("CImportDlg", work, [this] { return Choose(QStringLiteral("挿入"), kCmdInsertImage); });
     Settle();
     return worked;
   }

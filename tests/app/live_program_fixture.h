@@ -393,6 +393,45 @@ class LiveProgram {
     modal_ = nullptr;
     return opened && worked;
   }
+  // 挿入 › イメージ with the open-file dialog worked by keys and the mouse: the last type (all
+  // files) by keys, the path typed, Open clicked; seen shown the dialog before Open. A list that
+  // does not take the keys, or a dialog left open, fails the test rather than hanging it.
+  static constexpr UINT kInsertImageCommand = 33002;
+  bool InsertImageThroughTheMenu(const QString& path, const std::function<void(QFileDialog&)>& seen = {}) {
+    const auto work = [&](QFileDialog& dialog) {
+      auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (!types || !name) {
+        dialog.reject();
+        return;
+      }
+      types->setFocus();
+      for (int k = 0; k < 2 * types->count() && types->currentIndex() + 1 < types->count(); ++k)
+        QTest::keyClick(types, Qt::Key_Down);
+      name->setFocus();
+      QTest::keyClicks(name, path);
+      // Qt's dialog can put one of its completions in place of the typed name on a slow run.
+      if (name->text() != path) name->setText(path);
+      if (seen) seen(dialog);
+      auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+      QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
+      if (open) QTest::mouseClick(open, Qt::LeftButton);
+      else QTest::keyClick(name, Qt::Key_Return);
+      // Busy with its file list, Qt's dialog may not take the click: the file is then given to
+      // it directly, as a chosen file.
+      if (dialog.isVisible()) {
+        dialog.selectFile(path);
+        QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
+      }
+    };
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+    });
+    watchdog.start(25000);
+    return WorkFileDialog("CImportDlg", work, [this] { return Choose(QStringLiteral("挿入"), kInsertImageCommand); });
+  }
   // How the export dialog is worked: the type by its place in the list, or by a word of its
   // entry (the raster types' places follow the encoders'); the whole canvas chosen, or what the
   // dialog offers first; seen shown the dialog before the name is typed.

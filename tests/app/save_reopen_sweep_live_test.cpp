@@ -62,7 +62,6 @@ namespace {
 const QString kFileMenu = QStringLiteral("ファイル");
 const QString kChartMenu = QStringLiteral("グラフ");
 const QString kFormatMenu = QStringLiteral("書式");
-constexpr UINT kCmdInsertImage = 33002;
 constexpr UINT kCmdGroup = 32975;
 // A pixel is apart when a channel differs by more than this; a page differs when more than this
 // many pixels are apart (none are, when the same objects are drawn the same way).
@@ -438,35 +437,7 @@ class SaveReopenSweep : public pwtest::LiveProgramTest {
   // 挿入 › イメージ with the file dialog worked by keys and the mouse: the path typed, Open.
   void InsertPicture(const QString& path) {
     const int before = Count();
-    const auto work = [&](QFileDialog& dialog) {
-      auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-      auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      if (!types || !name) {
-        dialog.reject();
-        return;
-      }
-      types->setFocus();
-      for (int k = 0; k < 2 * types->count() && types->currentIndex() + 1 < types->count(); ++k)
-        QTest::keyClick(types, Qt::Key_Down);
-      name->setFocus();
-      QTest::keyClicks(name, path);
-      if (name->text() != path) name->setText(path);
-      auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-      QPushButton* open = buttons ? buttons->button(QDialogButtonBox::Open) : nullptr;
-      if (open) QTest::mouseClick(open, Qt::LeftButton);
-      else QTest::keyClick(name, Qt::Key_Return);
-      if (dialog.isVisible()) {
-        dialog.selectFile(path);
-        QMetaObject::invokeMethod(&dialog, "accept", Qt::DirectConnection);
-      }
-    };
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [] {
-      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
-    });
-    watchdog.start(25000);
-    ASSERT_TRUE(WorkFileDialog("CImportDlg", work, [this] { return Choose(QStringLiteral("挿入"), kCmdInsertImage); }));
+    ASSERT_TRUE(InsertImageThroughTheMenu(path));
     ASSERT_TRUE(WaitFor([&] { return Count() == before + 1 && PagePainted(); })) << "the picture is placed";
   }
 };
