@@ -264,6 +264,36 @@ PWStatus AppendHandleData(Handle destination, Handle source) {
   return kStatusOK;
 }
 
+int32_t ValueEntryCount(Handle list) {
+  if (!list || !*list) return 0;
+  return int32_t(pwml_GetHandleSize(list) / kValueEntrySize);
+}
+
+namespace {
+// The value record of entry index, nil without a whole one.
+Handle ValueRecordOf(Handle list, int32_t index) {
+  if (index < 1 || index > ValueEntryCount(list)) return nullptr;
+  Handle record = pwbytes::GetSlotPtr<char*>(*list + size_t(index - 1) * kValueEntrySize);
+  if (!record || !*record || pwml_GetHandleSize(record) < kValueRecordMinSize) return nullptr;
+  return record;
+}
+}  // namespace
+
+bool GetEntryValue(Handle list, int32_t index, double* out) {
+  Handle record = ValueRecordOf(list, index);
+  if (!record || !out) return false;
+  std::memcpy(out, *record, sizeof(double));
+  return true;
+}
+
+int32_t SetEntrySecondValue(Handle list, int32_t index, double value, int32_t word) {
+  if (Handle record = ValueRecordOf(list, index)) {
+    std::memcpy(*record + sizeof(double), &value, sizeof(double));
+    std::memcpy(*record + pwml_GetHandleSize(record) - sizeof(int32_t), &word, sizeof(int32_t));
+  }
+  return word;
+}
+
 void CopyBlock(const void* source, void* destination, int32_t count) {
   if (count > 0) pwml_BlockMove(source, destination, count);
 }

@@ -59,6 +59,19 @@ void CopyMatrix(MatrixRecord* destination, const MatrixRecord* source, PWStatus*
 void CopyMatrixPermutedRows(MatrixRecord* destination, const MatrixRecord* source, const int16_t* order,
                             PWStatus* status);
 
+// A value entry list: a handle of 104-byte entries, counted from 1. Each entry begins with the
+// slot of its value record (the value as its first double, a second double after it, and a
+// signed 32-bit word as its last four bytes); the rest of the entry belongs to its maker.
+inline constexpr int32_t kValueEntrySize = 104;
+inline constexpr int32_t kValueRecordMinSize = 20;
+int32_t ValueEntryCount(Handle list);
+// Copies the value of entry index; false, out untouched, without such an entry or a whole
+// value record.
+bool GetEntryValue(Handle list, int32_t index, double* out);
+// Stores the second value and the last word of entry index's record; returns the word. Without
+// such an entry or a whole record nothing is stored.
+int32_t SetEntrySecondValue(Handle list, int32_t index, double value, int32_t word);
+
 // a..z to A..Z in place; returns the position of the terminating zero.
 char* UpperCaseAscii(char* s);
 // Appends the source's bytes to the destination: 0, or 2 when memory fails (destination

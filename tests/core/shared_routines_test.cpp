@@ -164,6 +164,56 @@ TEST(SharedRoutines, AppendHandleDataAndCopyBlock) {
   pwml_DisposeHandle(b);
 }
 
+TEST(SharedRoutines, ValueEntriesReadAndWriteTheirValueRecords) {
+  // Two entries: the first's record is 24 bytes (its word at 20), the second has none.
+  Handle list = pwml_NewHandleClear(2 * kValueEntrySize);
+  Handle record = pwml_NewHandleClear(24);
+  const double value = 2.5;
+  std::memcpy(*record, &value, sizeof value);
+  pwbytes::PutSlot(*list, record);
+  std::memset(*list + 4, 0x5A, kValueEntrySize - 4);
+  ASSERT_EQ(ValueEntryCount(list), 2);
+
+  double out = -1;
+  EXPECT_TRUE(GetEntryValue(list, 1, &out));
+  EXPECT_EQ(out, 2.5);
+  EXPECT_EQ(SetEntrySecondValue(list, 1, 7.25, -9), -9);
+  double second = 0;
+  int32_t word = 0, middle = 0;
+  std::memcpy(&second, *record + 8, sizeof second);
+  std::memcpy(&middle, *record + 16, sizeof middle);
+  std::memcpy(&word, *record + 20, sizeof word);
+  EXPECT_EQ(second, 7.25);
+  EXPECT_EQ(word, -9);
+  EXPECT_EQ(middle, 0) << "only the second value and the last word are written";
+  EXPECT_TRUE(GetEntryValue(list, 1, &out));
+  EXPECT_EQ(out, 2.5);
+  EXPECT_EQ(uint8_t((*list)[4]), 0x5A) << "the entry's own fields stay";
+
+  // No entry, no record, a record too short for its fields: nothing is read or written.
+  Handle shortRecord = pwml_NewHandleClear(12);
+  const struct {
+    Handle list;
+    int32_t index;
+  } misses[] = {{list, 0}, {list, 3}, {list, 2}, {nullptr, 1}};
+  for (const auto& m : misses) {
+    out = -1;
+    EXPECT_FALSE(GetEntryValue(m.list, m.index, &out)) << m.index;
+    EXPECT_EQ(out, -1);
+    EXPECT_EQ(SetEntrySecondValue(m.list, m.index, 1.0, 4), 4);
+  }
+  pwbytes::PutSlot(*list + kValueEntrySize, shortRecord);
+  EXPECT_FALSE(GetEntryValue(list, 2, &out));
+  SetEntrySecondValue(list, 2, 1.0, 4);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ((*shortRecord)[i], 0);
+  std::memcpy(&second, *record + 8, sizeof second);
+  EXPECT_EQ(second, 7.25);
+
+  pwml_DisposeHandle(shortRecord);
+  pwml_DisposeHandle(record);
+  pwml_DisposeHandle(list);
+}
+
 int gPolls = 0;
 bool gDown = false;
 bool CountingTest() {
