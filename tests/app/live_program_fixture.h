@@ -393,18 +393,27 @@ class LiveProgram {
     modal_ = nullptr;
     return opened && worked;
   }
+  // Qt's type list and name field of the program's file dialog; both nil, and the dialog
+  // rejected, when it has not both.
+  struct FileDialogFieldPair {
+    QComboBox* types = nullptr;
+    QLineEdit* name = nullptr;
+  };
+  static FileDialogFieldPair FileDialogFields(QFileDialog& dialog) {
+    auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (types && name) return {types, name};
+    dialog.reject();
+    return {};
+  }
   // 挿入 › イメージ with the open-file dialog worked by keys and the mouse: the last type (all
   // files) by keys, the path typed, Open clicked; seen shown the dialog before Open. A list that
   // does not take the keys, or a dialog left open, fails the test rather than hanging it.
   static constexpr UINT kInsertImageCommand = 33002;
   bool InsertImageThroughTheMenu(const QString& path, const std::function<void(QFileDialog&)>& seen = {}) {
     const auto work = [&](QFileDialog& dialog) {
-      auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-      auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      if (!types || !name) {
-        dialog.reject();
-        return;
-      }
+      const auto [types, name] = FileDialogFields(dialog);
+      if (!types) return;
       types->setFocus();
       for (int k = 0; k < 2 * types->count() && types->currentIndex() + 1 < types->count(); ++k)
         QTest::keyClick(types, Qt::Key_Down);
@@ -445,12 +454,8 @@ class LiveProgram {
   // type, the name typed, Save.
   bool ExportThroughTheMenu(int filterIndex, const QString& path, const ExportChoices& choices) {
     const auto work = [&](QFileDialog& dialog) {
-      auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
-      auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      if (!types || !name) {
-        dialog.reject();
-        return;
-      }
+      const auto [types, name] = FileDialogFields(dialog);
+      if (!types) return;
       int place = filterIndex;
       if (!choices.typeWord.isEmpty())
         for (int i = 0; i < types->count(); ++i)

@@ -3,8 +3,6 @@
 #include <cstring>
 #include <new>
 
-#include <QElapsedTimer>
-
 #include "document/pw_doc.h"
 #include "ui/layout/lyt_doc.h"
 #include "ui/layout/navigator_bar.h"
@@ -203,15 +201,13 @@ TEST(NavigatorItems, AFullTableAnswersZeroAtOnce) {
     ASSERT_FALSE(seen[size_t(id)]);
     seen[size_t(id)] = true;
   }
+  // How soon it answers is the benchmark's (bench/navigator_items_bench.cpp).
   CPWDoc doc;
-  QElapsedTimer clock;
-  clock.start();
   EXPECT_EQ(GetNavItemId(kNavItemDocument, &doc, nullptr, nullptr, nullptr, 0), 0);
   EXPECT_EQ(NewNavItemId(), 0);
   int32_t none = 0;
   EXPECT_EQ(GetNavItemData(&none), nullptr);
   EXPECT_EQ(none, 0);
-  EXPECT_LT(clock.elapsed(), 1000);
   // A freed id is drawn again.
   ASSERT_TRUE(RemoveNavItem(777));
   EXPECT_EQ(NewNavItemId(), 777);
