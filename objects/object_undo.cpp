@@ -809,9 +809,57 @@ void SwapCanvasSize(GrafPtr port, Handle record) {
   SetDocumentPages(port, savedAcross, savedDown, true);
 }
 
-void Regroup(GrafPtr port, Handle record, bool group) {
+// The selected objects of the list put at the places given (counted from the back, in the order
+// after the move), in their own order; any beyond the places follow the last one placed.
+void PutSelectionAtPlaces(GrafPtr port, Handle list, std::vector<int16_t> places) {
+  std::vector<int16_t> moved, order;
+  for (int16_t i : ChainOf(list)) (ObjectRecordAt(list, i)->flags & kObjSelected ? moved : order).push_back(i);
+  if (moved.empty() || places.empty()) return;
+  std::sort(places.begin(), places.end());
+  size_t at = 0;
+  for (size_t k = 0; k < moved.size(); ++k) {
+    at = std::min(k < places.size() ? size_t(std::max<int16_t>(places[k], 0)) : at + 1, order.size());
+    order.insert(order.begin() + std::ptrdiff_t(at), moved[k]);
+  }
+  for (size_t k = 0; k < order.size(); ++k) {
+    ObjectRecord* r = ObjectRecordAt(list, order[k]);
+    r->prev = k ? order[k - 1] : int16_t(-1);
+    r->next = k + 1 < order.size() ? order[k + 1] : int16_t(-1);
+  }
+  ObjectListHeader* h = ObjectListHeaderOf(list);
+  h->head = order.front();
+  h->tail = order.back();
+  Rect whole = port->portRect;
+  InvalCanvasRect(port, &whole);
+}
+
+std::vector<int16_t> GroupingPlacesOf(Handle record) {
+  std::vector<int16_t> out;
+  Handle table = FromSlot<char*>(Header(record).savedHandle);
+  if (!table || !*table) return out;
+  out.resize(size_t(pwml_GetHandleSize(table)) / sizeof(int16_t));
+  if (!out.empty()) std::memcpy(out.data(), *table, out.size() * sizeof(int16_t));
+  return out;
+}
+
+// A step acts on the objects the record names (those the step before left selected), whatever
+// the person selected since; an undo puts them back where they were in the drawing order.
+void Regroup(GrafPtr port, Handle record, bool group, bool undo) {
+  Handle list = GetPortObjectList(port);
+  if (EntryCount(record) > 0) {
+    DeselectAllObjects(port, list);
+    for (int32_t k = 0; k < EntryCount(record); ++k) {
+      const UndoEntry e = EntryAt(record, k);
+      ObjectRecord* r = FromSlot<char*>(e.list) == list ? ObjectRecordAt(list, e.index) : nullptr;
+      if (!InUse(r)) continue;
+      r->flags |= kObjSelected;
+      Repaint(port, r->bounds);
+    }
+  }
+  if (CountObjects(list, true) == 0) return;
   if (group) GroupSelectedObjects(port);
   else UngroupSelectedObjects(port);
+  if (undo) PutSelectionAtPlaces(port, list, GroupingPlacesOf(record));
   SaveObjectsForUndo(port, record, AbsAction(Header(record).action));
 }
 
@@ -962,7 +1010,7 @@ int16_t RunUndoStep(Handle record, bool undo) {
       break;
     case UndoGroup::kGrouping:
       // Undoing a grouping ungroups; undoing an ungrouping groups.
-      Regroup(port, record, (action == 60) == undo);
+      Regroup(port, record, (action == 60) == undo, undo);
       break;
     case UndoGroup::kChartSettings:
       SwapChartSettings(port, record);
@@ -995,6 +1043,24 @@ int16_t RunUndoStep(Handle record, bool undo) {
 }  // namespace
 
 void InstallObjectUndoRecordTest() { SetObjectUndoRecordTest(IsUndoRecord); }
+
+std::vector<int16_t> SelectionPlaces(GrafPtr port) {
+  std::vector<int16_t> out;
+  Handle list = GetPortObjectList(port);
+  const std::vector<int16_t> chain = ChainOf(list);
+  for (size_t k = 0; k < chain.size(); ++k)
+    if (ObjectRecordAt(list, chain[k])->flags & kObjSelected) out.push_back(int16_t(k));
+  return out;
+}
+
+void KeepGroupingPlaces(GrafPtr port, const std::vector<int16_t>& places) {
+  Handle record = GetPendingUndo(port);
+  if (!record || !*record || UndoGroupOfAction(AbsAction(Header(record).action)) != UndoGroup::kGrouping) return;
+  SaveObjectsForUndo(port, record, AbsAction(Header(record).action));
+  Handle table = places.empty() ? nullptr : pwml_NewHandle(Size(places.size() * sizeof(int16_t)));
+  if (table) std::memcpy(*table, places.data(), places.size() * sizeof(int16_t));
+  ReplaceSavedHandle(record, table);
+}
 
 void SetUndoPrepareWatcher(UndoPrepareWatcher watcher) { gWatcher = watcher; }
 
