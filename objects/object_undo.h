@@ -61,13 +61,14 @@ int16_t SetPendingUndoCutResult(GrafPtr port, int16_t value);
 
 void SaveObjectsForUndo(GrafPtr port, Handle record, int16_t action);
 
-// The places in the drawing order (counted from the back) of the selected objects of the port's
-// list.
+// The places in the drawing order (counted from the back) and the slots, in drawing order, of
+// the selected objects of the port's list.
 std::vector<int16_t> SelectionPlaces(GrafPtr port);
+std::vector<int16_t> SelectionSlots(GrafPtr port);
 // After a grouping or an ungrouping: its pending record names the objects it left selected (the
-// ones its undo acts on) and keeps the places its objects had before it, where the undo puts
-// them back.
-void KeepGroupingPlaces(GrafPtr port, const std::vector<int16_t>& places);
+// ones its undo acts on) and keeps the places and slots its objects had before it (given), where
+// its undo puts them back, and the slots of those it left selected, which its redo gives them.
+void KeepGroupingPlaces(GrafPtr port, const std::vector<int16_t>& places, const std::vector<int16_t>& slots);
 void DisposeUndoEntries(Handle record);
 void DisposeSavedList(Handle record);
 

@@ -109,6 +109,20 @@ std::string Differences(const PageState& want, const PageState& got) {
   return out;
 }
 
+// One edit of the sweep: how its objects are picked, the edit, and the name its undo goes by
+// (nil: the program keeps no undo for it; empty: the object sheet's step, which has no name, so
+// the items read the verb alone).
+class UndoSweep;
+struct EditRow {
+  const char* name;
+  std::function<void(UndoSweep&)> pick;
+  std::function<void(UndoSweep&)> edit;
+  const char* undoName;
+};
+
+// The page's objects, in drawing order, as the sweep places them.
+enum Place { kRect, kOval, kLine, kPolygon, kText, kTextBox, kGroupAt, kPictureAt, kChartAt };
+
 // The steps are public: the table's rows take them.
 class UndoSweep : public pwtest::LiveProgramTest {
  public:
@@ -387,6 +401,11 @@ class UndoSweep : public pwtest::LiveProgramTest {
     ASSERT_TRUE(onMenu && chosen) << "the gallery offered type " << type;
     ASSERT_TRUE(WaitFor([&] { return Charts() == charts + 1 && PagePainted(); })) << "the chart is on the page";
   }
+  // The page of the sweep: one object of each kind, each in a place of its own below where the
+  // gallery puts its chart, placed as a person places them (see Place).
+  void PlaceObjects();
+  // The edits of the sweep, each made on that page.
+  std::vector<EditRow> Rows();
   int Charts() {
     int n = 0;
     for (const Placed& p : Objects()) n += p.kind == kKindChart;
@@ -394,31 +413,8 @@ class UndoSweep : public pwtest::LiveProgramTest {
   }
 };
 
-// One edit of the sweep: how its objects are picked, the edit, and the name its undo goes by
-// (nil: the program keeps no undo for it; empty: the object sheet's step, which has no name, so
-// the items read the verb alone).
-struct EditRow {
-  const char* name;
-  std::function<void(UndoSweep&)> pick;
-  std::function<void(UndoSweep&)> edit;
-  const char* undoName;
-};
-
-// The page's objects, in drawing order, as the sweep places them.
-enum Place { kRect, kOval, kLine, kPolygon, kText, kTextBox, kGroupAt, kPictureAt, kChartAt };
-
-TEST_F(UndoSweep, EveryEditIsUndoneToThePageBeforeItAndRedoneToThePageAfter) {
-  ASSERT_TRUE(StartWithNewDocument());
-  {
-    // A new document has nothing to undo or redo.
-    const Item undo = EditItem(ID_EDIT_UNDO), redo = EditItem(ID_EDIT_REDO);
-    EXPECT_FALSE(undo.enabled);
-    EXPECT_EQ(Plain(undo.text), QStringLiteral("元に戻せません"));
-    EXPECT_FALSE(redo.enabled);
-    EXPECT_EQ(Plain(redo.text), QStringLiteral("繰り返せません"));
-  }
+void UndoSweep::PlaceObjects() {
   ASSERT_NO_FATAL_FAILURE(PutBlock());
-  // Each object in a place of its own, below where the gallery puts its chart.
   ASSERT_NO_FATAL_FAILURE(DrawWith(kToolRectangle, AtPoints(290, 20), AtPoints(330, 80)));
   ASSERT_NO_FATAL_FAILURE(DrawWith(kToolOval, AtPoints(290, 110), AtPoints(330, 170)));
   ASSERT_NO_FATAL_FAILURE(DrawWith(kToolLine, AtPoints(290, 200), AtPoints(330, 260)));
@@ -462,8 +458,11 @@ TEST_F(UndoSweep, EveryEditIsUndoneToThePageBeforeItAndRedoneToThePageAfter) {
     ASSERT_GE(placed.size(), std::size(kinds));
     for (size_t i = 0; i < std::size(kinds); ++i) ASSERT_EQ(placed[i].kind, kinds[i]) << "object " << i;
   }
+}
+
+std::vector<EditRow> UndoSweep::Rows() {
   const QString moss = Picture(QColor(40, 40, 200), QColor(230, 200, 0), "moss.png");
-  ASSERT_FALSE(moss.isEmpty());
+  if (moss.isEmpty()) return {};
 
   const auto pick = [](int n) { return [n](UndoSweep& t) { t.Pick(n); }; };
   const auto drag = [](int n, QPoint by) {
@@ -472,7 +471,14 @@ TEST_F(UndoSweep, EveryEditIsUndoneToThePageBeforeItAndRedoneToThePageAfter) {
       ASSERT_TRUE(t.DragPage(from, from + by));
     };
   };
-  const EditRow rows[] = {
+  // The chart picked as a person picks it: a click on empty page, then one inside it.
+  const auto pickChart = [](UndoSweep& t) {
+    ASSERT_NO_FATAL_FAILURE(t.Deselect());
+    const ObjectRecord r = *ObjectRecordAt(t.List(), t.IndexAt(kChartAt));
+    ASSERT_TRUE(t.ClickChartAt(r.chartId, LPoint{r.bounds.top + (r.bounds.bottom - r.bounds.top) / 4,
+                                                 (r.bounds.left + r.bounds.right) / 2}));
+  };
+  return {
       {"a rectangle moved by a drag", pick(kRect), drag(kRect, QPoint(30, 24)), "移動"},
       {"a picture moved by a drag", pick(kPictureAt), drag(kPictureAt, QPoint(-40, 20)), "移動"},
       {"a group moved by a drag", pick(kGroupAt), drag(kGroupAt, QPoint(50, 10)), "移動"},
@@ -509,6 +515,14 @@ TEST_F(UndoSweep, EveryEditIsUndoneToThePageBeforeItAndRedoneToThePageAfter) {
        [](UndoSweep& t) { t.FormatLineWidth(QStringLiteral("6")); }, ""},
       {"a rectangle given a wider line in the object sheet", pick(kRect),
        [](UndoSweep& t) { t.FormatLineWidth(QStringLiteral("8")); }, ""},
+      {"a chart moved by a drag", pickChart,
+       [](UndoSweep& t) {
+         const LRect b = ObjectRecordAt(t.List(), t.IndexAt(kChartAt))->bounds;
+         const QPoint from = t.At(LPoint{b.top + (b.bottom - b.top) / 4, (b.left + b.right) / 2});
+         ASSERT_TRUE(t.DragPage(from, from + QPoint(30, 20)));
+       },
+       "移動"},
+      {"a chart deleted with the Delete key", pickChart, [](UndoSweep& t) { t.Key(Qt::Key_Delete); }, "消去"},
       {"a picture inserted", [](UndoSweep& t) { t.Deselect(); },
        [moss](UndoSweep& t) { t.InsertPicture(moss); }, "作成"},
       {"a chart made through the gallery", [](UndoSweep& t) { t.Deselect(); },
@@ -534,6 +548,21 @@ TEST_F(UndoSweep, EveryEditIsUndoneToThePageBeforeItAndRedoneToThePageAfter) {
        },
        nullptr},
   };
+}
+
+TEST_F(UndoSweep, EveryEditIsUndoneToThePageBeforeItAndRedoneToThePageAfter) {
+  ASSERT_TRUE(StartWithNewDocument());
+  {
+    // A new document has nothing to undo or redo.
+    const Item undo = EditItem(ID_EDIT_UNDO), redo = EditItem(ID_EDIT_REDO);
+    EXPECT_FALSE(undo.enabled);
+    EXPECT_EQ(Plain(undo.text), QStringLiteral("元に戻せません"));
+    EXPECT_FALSE(redo.enabled);
+    EXPECT_EQ(Plain(redo.text), QStringLiteral("繰り返せません"));
+  }
+  ASSERT_NO_FATAL_FAILURE(PlaceObjects());
+  const std::vector<EditRow> rows = Rows();
+  ASSERT_FALSE(rows.empty());
   const QString only = qEnvironmentVariable("PW_UNDO_ROWS");
   int done = 0;
   for (const EditRow& row : rows) {
@@ -587,6 +616,68 @@ TEST_F(UndoSweep, EveryEditIsUndoneToThePageBeforeItAndRedoneToThePageAfter) {
     ++done;
   }
   std::cout << "[ undo ] " << done << " edits undone and redone\n";
+}
+
+// Edits of the table made one after another, the picks of each still finding its objects: 元に戻す
+// chosen as many times gives back each page on the way in turn down to the first, やり直し as many
+// times each page again up to the last.
+TEST_F(UndoSweep, EditsOneAfterAnotherAreUndoneStepByStepAndRedoneStepByStep) {
+  ASSERT_TRUE(StartWithNewDocument());
+  ASSERT_NO_FATAL_FAILURE(PlaceObjects());
+  // Moves and changes first, the removal and the reordering (which move the places) last.
+  const char* const chain[] = {
+      "a picture moved by a drag",           "a rectangle resized by its corner handle",
+      "a group moved by a drag",             "a line and an oval aligned left",
+      "a line given a wider line in the object sheet", "a text box cut with 編集 › 切り取り",
+      "a rectangle brought to the front",
+  };
+  const std::vector<EditRow> rows = Rows();
+  std::vector<PageState> pages{State()};
+  for (const char* name : chain) {
+    SCOPED_TRACE(name);
+    const auto row = std::find_if(rows.begin(), rows.end(), [&](const EditRow& r) { return std::string(r.name) == name; });
+    ASSERT_NE(row, rows.end());
+    ASSERT_NO_FATAL_FAILURE(row->pick(*this));
+    ASSERT_NO_FATAL_FAILURE(row->edit(*this));
+    pages.push_back(State());
+    EXPECT_FALSE(Differences(pages[pages.size() - 2], pages.back()).empty()) << "the edit changed the page";
+  }
+  ASSERT_NO_FATAL_FAILURE(Deselect());
+  for (size_t k = std::size(chain); k-- > 0;) {
+    SCOPED_TRACE(chain[k]);
+    ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_UNDO)) << "元に戻す";
+    const std::string faults = Differences(pages[k], State());
+    EXPECT_TRUE(faults.empty()) << "undone: " << faults;
+  }
+  for (size_t k = 1; k <= std::size(chain); ++k) {
+    SCOPED_TRACE(chain[k - 1]);
+    EXPECT_TRUE(EditItem(ID_EDIT_REDO).enabled);
+    ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_REDO)) << "やり直し";
+    const std::string faults = Differences(pages[k], State());
+    EXPECT_TRUE(faults.empty()) << "redone: " << faults;
+  }
+  EXPECT_FALSE(EditItem(ID_EDIT_REDO).enabled) << "all is redone";
+}
+
+// The page's twelve placing steps (each object drawn, typed or inserted, the group, the picture's
+// move, the chart) outnumber the ten steps a document's history keeps: ten undos leave the first
+// two shapes and a grey undo item, ten redos the whole page again.
+TEST_F(UndoSweep, TheHistoryKeepsTheLastTenSteps) {
+  ASSERT_TRUE(StartWithNewDocument());
+  ASSERT_NO_FATAL_FAILURE(PlaceObjects());
+  const PageState placed = State();
+  for (int k = 0; k < 10; ++k) ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_UNDO)) << "元に戻す " << k;
+  const Item undo = EditItem(ID_EDIT_UNDO);
+  EXPECT_FALSE(undo.enabled);
+  EXPECT_EQ(Plain(undo.text), QStringLiteral("元に戻せません"));
+  const std::vector<Placed> left = Objects();
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_TRUE(left[0] == placed.objects[kRect]) << Describe(left[0]);
+  EXPECT_TRUE(left[1] == placed.objects[kOval]) << Describe(left[1]);
+  for (int k = 0; k < 10; ++k) ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_REDO)) << "やり直し " << k;
+  EXPECT_FALSE(EditItem(ID_EDIT_REDO).enabled);
+  const std::string faults = Differences(placed, State());
+  EXPECT_TRUE(faults.empty()) << "redone: " << faults;
 }
 
 }  // namespace
