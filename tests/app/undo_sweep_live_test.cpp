@@ -64,6 +64,7 @@ const QString kOrder = QStringLiteral("順序");
 const QString kAlign = QStringLiteral("整列");
 constexpr UINT kCut = 57635, kCopy = 57634, kPaste = 57637, kDelete = 32890, kDuplicate = 32920;
 constexpr UINT kGroup = 32975, kUngroup = 32976, kToFront = 32964, kToBack = 32965, kAlignLeft = 32968;
+constexpr UINT kBackward = 32967, kRotateRight = 32961, kFlipVertical = 33031;
 // A pixel is apart when a channel differs by more than this.
 constexpr int kChannelTolerance = 8;
 
@@ -508,6 +509,12 @@ std::vector<EditRow> UndoSweep::Rows() {
        "最前面へ移動"},
       {"a picture sent to the back", pick(kPictureAt), [](UndoSweep& t) { t.Menu(kFormatMenu, kToBack, kOrder); },
        "最背面へ移動"},
+      {"a line sent one step back", pick(kLine), [](UndoSweep& t) { t.Menu(kFormatMenu, kBackward, kOrder); },
+       "背面へ移動"},
+      {"a polygon turned right", pick(kPolygon),
+       [](UndoSweep& t) { t.Menu(kFormatMenu, kRotateRight, QStringLiteral("回転")); }, "右に回転"},
+      {"a line flipped upside down", pick(kLine),
+       [](UndoSweep& t) { t.Menu(kFormatMenu, kFlipVertical, QStringLiteral("反転")); }, "縦に反転"},
       {"a line and an oval aligned left",
        [](UndoSweep& t) { t.Band(t.AtPoints(282, 102), t.AtPoints(338, 268), 2); },
        [](UndoSweep& t) { t.Menu(kFormatMenu, kAlignLeft, kAlign); }, "左揃え"},
