@@ -107,13 +107,18 @@ void CPWDoc::OnEditRedo() {
   if (undoManager && CanRedo()) undoManager->Redo(reinterpret_cast<intptr_t>(this));
 }
 
+namespace {
+// The verb, a blank and the action's name; the verb alone for an action without one (the object
+// sheet's step), whose label would otherwise end in a blank.
+QString Labelled(const QString& verb, const QString& name) { return name.isEmpty() ? verb : verb + u' ' + name; }
+}  // namespace
+
 void CPWDoc::OnUpdateEditUndo(CCmdUI* cmdUI) {
   const BOOL can = CanUndo();
   if (undoManager && cmdUI->m_pMenu) {
     const auto label = pwresources::LoadStringResource(can ? 41001 : kCannotUndoStringId);
     if (label)
-      // A blank between the verb and the action's name, as the redo label has.
-      cmdUI->SetText(can ? *label + u' ' + undoManager->GetMenuText(reinterpret_cast<intptr_t>(this), kUndoStack, -1)
+      cmdUI->SetText(can ? Labelled(*label, undoManager->GetMenuText(reinterpret_cast<intptr_t>(this), kUndoStack, -1))
                          : *label);
   }
   cmdUI->Enable(can && !Locked());
@@ -124,8 +129,7 @@ void CPWDoc::OnUpdateEditRedo(CCmdUI* cmdUI) {
   if (undoManager && cmdUI->m_pMenu) {
     const auto label = pwresources::LoadStringResource(can ? 41002 : kCannotRedoStringId);
     if (label)
-      cmdUI->SetText(can ? *label + u' ' +
-                               undoManager->GetMenuText(reinterpret_cast<intptr_t>(this), kRedoStack, -1)
+      cmdUI->SetText(can ? Labelled(*label, undoManager->GetMenuText(reinterpret_cast<intptr_t>(this), kRedoStack, -1))
                          : *label);
   }
   cmdUI->Enable(can && !Locked());

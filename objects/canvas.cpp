@@ -496,6 +496,7 @@ void CPWCanvas::GroupSelection() {
   element.port = port;
   element.list = GetPortObjectList(port);
   element.proc = groupProc;
+  const std::vector<int16_t> places = SelectionPlaces(port), slots = SelectionSlots(port);
   const int16_t index = int16_t(CallProcIfValid(groupProc, kObjMsgCreate, port, &element) - 1);
   if (index < 0) return;
   WindowRecord* w = RecordOf(port);
@@ -503,6 +504,7 @@ void CPWCanvas::GroupSelection() {
   const int16_t saved = w->targetObject;
   w->targetObject = index;
   PrepareUndo(kUndoGroup);
+  KeepGroupingPlaces(port, places, slots);
   if (WindowRecord* again = RecordOf(port)) again->targetObject = saved;
   SetDocDirty(1);
   RefreshSelection();
@@ -510,8 +512,10 @@ void CPWCanvas::GroupSelection() {
 
 void CPWCanvas::UngroupSelectedGroups() {
   if (!port) return;
+  const std::vector<int16_t> places = SelectionPlaces(port), slots = SelectionSlots(port);
   PrepareUndo(kUndoUngroup);
   UngroupSelection(port);
+  KeepGroupingPlaces(port, places, slots);
   SetDocDirty(1);
   RefreshSelection();
 }

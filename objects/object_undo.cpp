@@ -61,9 +61,10 @@ struct RemovalRow {
   int16_t rank;        // its place in the page's chain when it was cut, 0 the first drawn
   int16_t restoredAt;  // -1 until restored
   uint32_t keptChart;  // slot of the kept chart, 0 for none
+  int16_t slot;        // its slot in the page's list when it was cut, -1 when not known
 };
 #pragma pack(pop)
-static_assert(sizeof(RemovalRow) == 8);
+static_assert(sizeof(RemovalRow) == 10);
 
 WindowRecord* WindowOf(GrafPtr port) { return port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr; }
 
@@ -376,6 +377,30 @@ int16_t OfferUndoRecord(GrafPtr port, Handle record) {
 
 // ---- undo and redo by group ----
 
+// The free slot made the next one the list gives out, when it is free. The steps of the history
+// name objects by their slots: what an undo or a redo brings back takes the slot it had, so that
+// the steps after it find it again.
+void FreeSlotFirst(Handle list, int16_t slot) {
+  ObjectListHeader* h = ObjectListHeaderOf(list);
+  if (!h || slot < 0 || slot >= h->capacity || h->freeHead == slot) return;
+  ObjectRecord* all = ObjectRecordsOf(list);
+  if (all[slot].kind != kKindFreeSlot) return;
+  for (int16_t i = h->freeHead, steps = 0; i >= 0 && i < h->capacity && steps < h->capacity; ++steps) {
+    if (all[i].next == slot) {
+      all[i].next = all[slot].next;
+      all[slot].next = h->freeHead;
+      h->freeHead = slot;
+      return;
+    }
+    i = all[i].next;
+  }
+}
+
+// The free slots given out next, in this order (those that are free).
+void FreeSlotsFirst(Handle list, const std::vector<int16_t>& slots) {
+  for (size_t k = slots.size(); k-- > 0;) FreeSlotFirst(list, slots[k]);
+}
+
 // The saved objects back in the port's list, each at its place in the drawing order (the
 // objects around it are those it was cut from, as the history undoes in order), with its chart.
 void RestoreSavedObjects(GrafPtr port, Handle record) {
@@ -391,7 +416,7 @@ void RestoreSavedObjects(GrafPtr port, Handle record) {
       int32_t(lh->capacity) + int32_t(chain.size()) > kObjectListMaxCapacity)
     return;
   std::vector<RemovalRow> rows = RemovalRowsOf(record);
-  if (rows.size() != chain.size()) rows.assign(chain.size(), RemovalRow{-1, -1, 0});
+  if (rows.size() != chain.size()) rows.assign(chain.size(), RemovalRow{-1, -1, 0, -1});
   DeselectAllObjects(port, list);
   const bool layout = IsLayoutWindowPort(port);
   for (size_t k = 0; k < chain.size(); ++k) {
@@ -400,6 +425,7 @@ void RestoreSavedObjects(GrafPtr port, Handle record) {
     if (s->kind >= kKindCommonFirst && !layout) continue;
     // An object whose chart cannot come back stays out rather than showing another chart.
     if (!RestoreKeptChart(port, FromSlot<char*>(rows[k].keptChart))) continue;
+    FreeSlotFirst(list, rows[k].slot);
     const int16_t n = CopyObjectRecord(port, saved, chain[k], list, 0);
     if (n < 0) break;
     rows[k].restoredAt = n;
@@ -458,7 +484,7 @@ int16_t CutSelectionInto(GrafPtr port, Handle list, Handle record) {
       }
       r = ObjectRecordAt(list, i);
       Handle kept = IsChartKind(r->kind) ? KeepChartOfObject(port, list, i) : nullptr;
-      rows.push_back(RemovalRow{int16_t(rank), -1, ToSlot(kept)});
+      rows.push_back(RemovalRow{int16_t(rank), -1, ToSlot(kept), i});
     }
   }
   if (copy && IsUndoRecord(record)) {
@@ -809,9 +835,92 @@ void SwapCanvasSize(GrafPtr port, Handle record) {
   SetDocumentPages(port, savedAcross, savedDown, true);
 }
 
-void Regroup(GrafPtr port, Handle record, bool group) {
+// The selected objects of the list put at the places given (counted from the back, in the order
+// after the move), in their own order; any beyond the places follow the last one placed.
+void PutSelectionAtPlaces(GrafPtr port, Handle list, std::vector<int16_t> places) {
+  std::vector<int16_t> moved, order;
+  for (int16_t i : ChainOf(list)) (ObjectRecordAt(list, i)->flags & kObjSelected ? moved : order).push_back(i);
+  if (moved.empty() || places.empty()) return;
+  std::sort(places.begin(), places.end());
+  size_t at = 0;
+  for (size_t k = 0; k < moved.size(); ++k) {
+    at = std::min(k < places.size() ? size_t(std::max<int16_t>(places[k], 0)) : at + 1, order.size());
+    order.insert(order.begin() + std::ptrdiff_t(at), moved[k]);
+  }
+  for (size_t k = 0; k < order.size(); ++k) {
+    ObjectRecord* r = ObjectRecordAt(list, order[k]);
+    r->prev = k ? order[k - 1] : int16_t(-1);
+    r->next = k + 1 < order.size() ? order[k + 1] : int16_t(-1);
+  }
+  ObjectListHeader* h = ObjectListHeaderOf(list);
+  h->head = order.front();
+  h->tail = order.back();
+  Rect whole = port->portRect;
+  InvalCanvasRect(port, &whole);
+}
+
+// What a grouping record keeps beside its entries, in its saved handle as three counted rows of
+// 16-bit values: the places its objects had before the edit, the slots of the group side (the
+// group made, or the groups taken apart) and the slots of the members' side in drawing order.
+struct GroupingKeep {
+  std::vector<int16_t> places, groups, members;
+};
+
+GroupingKeep GroupingKeepOf(Handle record) {
+  GroupingKeep out;
+  Handle table = FromSlot<char*>(Header(record).savedHandle);
+  if (!table || !*table) return out;
+  std::vector<int16_t> all(size_t(pwml_GetHandleSize(table)) / sizeof(int16_t));
+  if (!all.empty()) std::memcpy(all.data(), *table, all.size() * sizeof(int16_t));
+  size_t at = 0;
+  for (std::vector<int16_t>* row : {&out.places, &out.groups, &out.members}) {
+    if (at >= all.size()) break;
+    const size_t n = std::min(size_t(std::max<int16_t>(all[at], 0)), all.size() - at - 1);
+    row->assign(all.begin() + std::ptrdiff_t(at + 1), all.begin() + std::ptrdiff_t(at + 1 + n));
+    at += 1 + n;
+  }
+  return out;
+}
+
+void PutGroupingKeep(Handle record, const GroupingKeep& keep) {
+  std::vector<int16_t> all;
+  for (const std::vector<int16_t>* row : {&keep.places, &keep.groups, &keep.members}) {
+    all.push_back(int16_t(row->size()));
+    all.insert(all.end(), row->begin(), row->end());
+  }
+  Handle table = pwml_NewHandle(Size(all.size() * sizeof(int16_t)));
+  if (table) std::memcpy(*table, all.data(), all.size() * sizeof(int16_t));
+  ReplaceSavedHandle(record, table);
+}
+
+// The slots of the list's selected objects, in drawing order.
+std::vector<int16_t> SelectedSlots(Handle list) {
+  std::vector<int16_t> out;
+  for (int16_t i : ChainOf(list))
+    if (ObjectRecordAt(list, i)->flags & kObjSelected) out.push_back(i);
+  return out;
+}
+
+// A step acts on the objects the record names (those the step before left selected), whatever
+// the person selected since; an undo puts them back where they were in the drawing order.
+void Regroup(GrafPtr port, Handle record, bool group, bool undo) {
+  Handle list = GetPortObjectList(port);
+  if (EntryCount(record) > 0) {
+    DeselectAllObjects(port, list);
+    for (int32_t k = 0; k < EntryCount(record); ++k) {
+      const UndoEntry e = EntryAt(record, k);
+      ObjectRecord* r = FromSlot<char*>(e.list) == list ? ObjectRecordAt(list, e.index) : nullptr;
+      if (!InUse(r)) continue;
+      r->flags |= kObjSelected;
+      Repaint(port, r->bounds);
+    }
+  }
+  if (CountObjects(list, true) == 0) return;
+  const GroupingKeep keep = GroupingKeepOf(record);
+  FreeSlotsFirst(list, group ? keep.groups : keep.members);
   if (group) GroupSelectedObjects(port);
   else UngroupSelectedObjects(port);
+  if (undo) PutSelectionAtPlaces(port, list, keep.places);
   SaveObjectsForUndo(port, record, AbsAction(Header(record).action));
 }
 
@@ -849,7 +958,7 @@ bool CopyWholeList(GrafPtr port, Handle list, Handle* copyOut, std::vector<Remov
     }
     const ObjectRecord* r = ObjectRecordAt(list, chain[rank]);
     Handle kept = IsChartKind(r->kind) ? KeepChartOfObject(port, list, chain[rank]) : nullptr;
-    rows.push_back(RemovalRow{int16_t(rank), -1, ToSlot(kept)});
+    rows.push_back(RemovalRow{int16_t(rank), -1, ToSlot(kept), chain[rank]});
   }
   *copyOut = copy;
   *rowsOut = std::move(rows);
@@ -962,7 +1071,7 @@ int16_t RunUndoStep(Handle record, bool undo) {
       break;
     case UndoGroup::kGrouping:
       // Undoing a grouping ungroups; undoing an ungrouping groups.
-      Regroup(port, record, (action == 60) == undo);
+      Regroup(port, record, (action == 60) == undo, undo);
       break;
     case UndoGroup::kChartSettings:
       SwapChartSettings(port, record);
@@ -995,6 +1104,30 @@ int16_t RunUndoStep(Handle record, bool undo) {
 }  // namespace
 
 void InstallObjectUndoRecordTest() { SetObjectUndoRecordTest(IsUndoRecord); }
+
+std::vector<int16_t> SelectionPlaces(GrafPtr port) {
+  std::vector<int16_t> out;
+  Handle list = GetPortObjectList(port);
+  const std::vector<int16_t> chain = ChainOf(list);
+  for (size_t k = 0; k < chain.size(); ++k)
+    if (ObjectRecordAt(list, chain[k])->flags & kObjSelected) out.push_back(int16_t(k));
+  return out;
+}
+
+std::vector<int16_t> SelectionSlots(GrafPtr port) { return SelectedSlots(GetPortObjectList(port)); }
+
+void KeepGroupingPlaces(GrafPtr port, const std::vector<int16_t>& places, const std::vector<int16_t>& slots) {
+  Handle record = GetPendingUndo(port);
+  if (!record || !*record || UndoGroupOfAction(AbsAction(Header(record).action)) != UndoGroup::kGrouping) return;
+  const int16_t action = AbsAction(Header(record).action);
+  SaveObjectsForUndo(port, record, action);
+  GroupingKeep keep;
+  keep.places = places;
+  const std::vector<int16_t> now = SelectionSlots(port);
+  keep.groups = action == 60 ? slots : now;
+  keep.members = action == 60 ? now : slots;
+  PutGroupingKeep(record, keep);
+}
 
 void SetUndoPrepareWatcher(UndoPrepareWatcher watcher) { gWatcher = watcher; }
 

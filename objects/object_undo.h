@@ -9,6 +9,7 @@
 // the saved handle as the companion, so the tool-tracking calls create, forget and free it.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/undo_record.h"
 #include "core/utilities.h"
@@ -59,6 +60,15 @@ int16_t DeleteSelectedObjects(GrafPtr port, Handle list);
 int16_t SetPendingUndoCutResult(GrafPtr port, int16_t value);
 
 void SaveObjectsForUndo(GrafPtr port, Handle record, int16_t action);
+
+// The places in the drawing order (counted from the back) and the slots, in drawing order, of
+// the selected objects of the port's list.
+std::vector<int16_t> SelectionPlaces(GrafPtr port);
+std::vector<int16_t> SelectionSlots(GrafPtr port);
+// After a grouping or an ungrouping: its pending record names the objects it left selected (the
+// ones its undo acts on) and keeps the places and slots its objects had before it (given), where
+// its undo puts them back, and the slots of those it left selected, which its redo gives them.
+void KeepGroupingPlaces(GrafPtr port, const std::vector<int16_t>& places, const std::vector<int16_t>& slots);
 void DisposeUndoEntries(Handle record);
 void DisposeSavedList(Handle record);
 
