@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -641,7 +642,104 @@ BOOL CUGGrid::OnMouseWheel(UINT, short delta, POINT) {
 
 // ---- headings, corner and tabs
 
+namespace {
+
+// One heading's side of the sizing: the edge under a position, the size of an index and how the
+// control hears of a new one.
+struct HeadingSizingOps {
+  std::function<int32_t(int)> edgeAt;
+  std::function<int(int32_t)> sizeOf;
+  std::function<void(int32_t, int*)> sizing;
+  std::function<void(int32_t, int*)> sized;
+  std::function<void(int32_t, int)> set;
+  Qt::CursorShape cursor;
+};
+
+void ShowSizingCursor(HWND hwnd) {
+  pwmessages::SendMessage(hwnd, WM_SETCURSOR, WPARAM(hwnd), LPARAM(1));  // over the client area
+}
+
+// The sizing's part of a mouse message at pos (across the edges); true when the message was the
+// sizing's and goes no further.
+bool HeadingSizingMessage(CUGHeadingSizing& s, CUGCtrl* ctrl, HWND hwnd, UINT message, WPARAM wParam, int pos,
+                          const HeadingSizingOps& ops) {
+  if (!ctrl) return false;
+  switch (message) {
+    case WM_MOUSEMOVE: {
+      if (s.sizing) {
+        int size = s.startSize + pos - s.origin;
+        ops.sizing(s.index, &size);
+        if (size != ops.sizeOf(s.index)) {
+          ops.set(s.index, size);
+          ctrl->RedrawAll();
+        }
+        return true;
+      }
+      const bool over = !(wParam & MK_LBUTTON) && ops.edgeAt(pos) >= 0;
+      if (over != s.overEdge) {
+        s.overEdge = over;
+        ShowSizingCursor(hwnd);
+      }
+      return false;
+    }
+    case WM_LBUTTONDOWN: {
+      const int32_t index = ops.edgeAt(pos);
+      if (index < 0) return false;
+      s.sizing = true;
+      s.overEdge = true;
+      s.index = index;
+      s.origin = pos;
+      s.startSize = ops.sizeOf(index);
+      ShowSizingCursor(hwnd);
+      return true;
+    }
+    case WM_LBUTTONUP: {
+      if (!s.sizing) return false;
+      int size = s.startSize + pos - s.origin;
+      ops.sizing(s.index, &size);
+      ops.set(s.index, size);
+      ops.sized(s.index, &size);
+      s.sizing = false;
+      s.index = -1;
+      s.overEdge = ops.edgeAt(pos) >= 0;
+      ShowSizingCursor(hwnd);
+      ctrl->RedrawAll();
+      return true;
+    }
+    case WM_SETCURSOR:
+      if (QWidget* w = pwmessages::WindowWidget(hwnd)) {
+        if (s.overEdge || s.sizing) w->setCursor(ops.cursor);
+        else w->unsetCursor();
+      }
+      return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+int CUGTopHdg::SizingEdgeAt(int x) const {
+  CUGGridInfo* gi = GI();
+  if (!m_ctrl || !gi) return -1;
+  int found = -1;
+  ForVisibleCols(gi, gi->m_gridWidth, [&](int c, int left) {
+    if (std::abs(left + gi->ColWidth(c) - x) <= kHeadingSizingEdge) found = c;
+  });
+  return found;
+}
+
 LRESULT CUGTopHdg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const HeadingSizingOps ops{
+      [this](int x) { return int32_t(SizingEdgeAt(x)); },
+      [this](int32_t c) { return GI() ? GI()->ColWidth(int(c)) : 0; },
+      [this](int32_t c, int* w) { m_ctrl->OnColSizing(int(c), w); },
+      [this](int32_t c, int* w) { m_ctrl->OnColSized(int(c), w); },
+      [this](int32_t c, int w) { m_ctrl->SetColWidth(int(c), w); },
+      Qt::SplitHCursor};
+  if (HeadingSizingMessage(m_sizing, m_ctrl, m_hWnd, message, wParam, int16_t(lParam & 0xFFFF), ops)) {
+    if (message == WM_SETCURSOR) return 1;
+    return 0;
+  }
   if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) {
     CUGGridInfo* gi = GI();
     POINT p{int16_t(lParam & 0xFFFF), int16_t((lParam >> 16) & 0xFFFF)};
@@ -679,7 +777,28 @@ void CUGTopHdg::OnPaint(HDC dc, const RECT& clip) {
             pwscreen::GetSysColor(COLOR_APPWORKSPACE));
 }
 
+int32_t CUGSideHdg::SizingEdgeAt(int y) const {
+  CUGGridInfo* gi = GI();
+  if (!m_ctrl || !gi) return -1;
+  int32_t found = -1;
+  ForVisibleRows(gi, gi->m_gridHeight, [&](int32_t r, int top) {
+    if (std::abs(top + gi->RowHeight(r) - y) <= kHeadingSizingEdge) found = r;
+  });
+  return found;
+}
+
 LRESULT CUGSideHdg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const HeadingSizingOps ops{
+      [this](int y) { return SizingEdgeAt(y); },
+      [this](int32_t r) { return GI() ? GI()->RowHeight(r) : 0; },
+      [this](int32_t r, int* h) { m_ctrl->OnRowSizing(r, h); },
+      [this](int32_t r, int* h) { m_ctrl->OnRowSized(r, h); },
+      [this](int32_t r, int h) { m_ctrl->SetRowHeight(r, h); },
+      Qt::SplitVCursor};
+  if (HeadingSizingMessage(m_sizing, m_ctrl, m_hWnd, message, wParam, int16_t((lParam >> 16) & 0xFFFF), ops)) {
+    if (message == WM_SETCURSOR) return 1;
+    return 0;
+  }
   if (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP) {
     CUGGridInfo* gi = GI();
     POINT p{int16_t(lParam & 0xFFFF), int16_t((lParam >> 16) & 0xFFFF)};

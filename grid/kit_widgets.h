@@ -109,13 +109,33 @@ class CUGGrid : public CUGWnd {
   UINT m_lastFlags = 0;
 };
 
+// The kit's sizing of a column (row) by dragging its right (bottom) edge in the heading: over an
+// edge the heading shows the sizing cursor; a press there sizes that column, whose width follows
+// the pointer through the control's OnColSizing (OnRowSizing) and is told to OnColSized
+// (OnRowSized) when the button comes up.
+inline constexpr int kHeadingSizingEdge = 3;
+struct CUGHeadingSizing {
+  bool overEdge = false;
+  bool sizing = false;
+  int32_t index = -1;
+  int origin = 0;  // the pointer's position across the edge when the button went down
+  int startSize = 0;
+};
+
 // The column heading: the top heading rows over the columns.
 class CUGTopHdg : public CUGWnd {
  public:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+  // The column whose right edge lies within kHeadingSizingEdge pixels of x; -1 for none.
+  int SizingEdgeAt(int x) const;
+  bool IsOverSizingEdge() const { return m_sizing.overEdge; }
+  bool IsSizing() const { return m_sizing.sizing; }
+  int GetSizingCol() const { return m_sizing.sizing ? int(m_sizing.index) : -1; }
+
  protected:
   void OnPaint(HDC dc, const RECT& clip) override;
+  CUGHeadingSizing m_sizing;
 };
 
 // The row heading: the heading columns beside the rows.
@@ -123,8 +143,15 @@ class CUGSideHdg : public CUGWnd {
  public:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+  // The row whose bottom edge lies within kHeadingSizingEdge pixels of y; -1 for none.
+  int32_t SizingEdgeAt(int y) const;
+  bool IsOverSizingEdge() const { return m_sizing.overEdge; }
+  bool IsSizing() const { return m_sizing.sizing; }
+  int32_t GetSizingRow() const { return m_sizing.sizing ? m_sizing.index : -1; }
+
  protected:
   void OnPaint(HDC dc, const RECT& clip) override;
+  CUGHeadingSizing m_sizing;
 };
 
 // The corner button over the row heading.

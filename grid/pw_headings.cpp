@@ -159,6 +159,8 @@ LRESULT CPWSideHdng::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const POINT point = PointOf(lParam);
   switch (message) {
     case WM_SETCURSOR:
+      // Over a sizing edge, and while sizing, the kit's sizing cursor.
+      if (IsOverSizingEdge() || IsSizing()) return CUGSideHdg::WindowProc(message, wParam, lParam);
       ShowOwnCursor(GetWidget(), kRowHeadingCursor);
       return 1;
     case WM_ERASEBKGND:
@@ -208,7 +210,8 @@ void CPWSideHdng::OnLButtonDown(UINT flags, POINT point) {
   PWGridCtl* grid = Grid();
   int col = -1;
   int32_t row = -1;
-  if (!grid || HitTest(point, &col, &row)) return;
+  // A press on a row's bottom edge is the kit's: it sizes the row.
+  if (!grid || SizingEdgeAt(point.y) >= 0 || HitTest(point, &col, &row)) return;
   m_dragStart = m_dragCurrent = row;
   m_lastFlags = flags;
   if (!(TwoColumns() && col == -1)) {
@@ -221,7 +224,7 @@ void CPWSideHdng::OnLButtonDown(UINT flags, POINT point) {
 
 void CPWSideHdng::OnMouseMove(UINT flags, POINT point) {
   CUGGridInfo* gi = GI();
-  if (!(flags & MK_LBUTTON) || m_dragStart < 0 || !gi) return;
+  if (!(flags & MK_LBUTTON) || m_dragStart < 0 || !gi || IsSizing()) return;
   m_lastFlags = flags;
   int col = -1;
   int32_t row = -1;
@@ -272,6 +275,11 @@ void CPWSideHdng::OnScrollTimer() {
 void CPWSideHdng::OnLButtonUp(UINT flags, POINT point) {
   PWGridCtl* grid = Grid();
   CUGGridInfo* gi = GI();
+  if (grid && IsSizing()) {
+    grid->m_enableUpdate = TRUE;
+    Invalidate();
+    return;
+  }
   if (!grid || !gi || m_dragStart < 0) return;
   const int32_t pressedBefore = m_dragCurrent;
   if (m_scrollDir) {
@@ -331,7 +339,7 @@ void CPWSideHdng::DragSelect(UINT flags, int x, int, int32_t row, int, BOOL upda
 void CPWSideHdng::OnRButtonDown(UINT, POINT point) {
   int col = -1;
   int32_t row = -1;
-  if (HitTest(point, &col, &row)) return;
+  if (IsSizing() || HitTest(point, &col, &row)) return;
   if (!(TwoColumns() && col == -1)) SetHeadingPressed(row, FALSE);
 }
 
@@ -441,6 +449,8 @@ LRESULT CPWTopHdng::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const POINT point = PointOf(lParam);
   switch (message) {
     case WM_SETCURSOR:
+      // The heading's own cursor over an edge too while a drag selects columns.
+      if ((IsOverSizingEdge() && m_dragStart < 0) || IsSizing()) return CUGTopHdg::WindowProc(message, wParam, lParam);
       ShowOwnCursor(GetWidget(), kColumnHeadingCursor);
       return 1;
     case WM_ERASEBKGND:
@@ -478,7 +488,8 @@ void CPWTopHdng::SetHeadingPressed(int col, BOOL pressed) {
 void CPWTopHdng::OnLButtonDown(UINT flags, POINT point) {
   int col = -1;
   int32_t row = -1;
-  if (!Grid() || HitTest(point, &col, &row)) return;
+  // A press on a column's right edge is the kit's: it sizes the column.
+  if (!Grid() || SizingEdgeAt(point.x) >= 0 || HitTest(point, &col, &row)) return;
   m_dragStart = m_dragCurrent = col;
   m_lastFlags = flags;
   if (!(TwoRows() && row == -1)) SetHeadingPressed(col, TRUE);
@@ -486,7 +497,7 @@ void CPWTopHdng::OnLButtonDown(UINT flags, POINT point) {
 
 void CPWTopHdng::OnMouseMove(UINT flags, POINT point) {
   CUGGridInfo* gi = GI();
-  if (!(flags & MK_LBUTTON) || m_dragStart < 0 || !gi) return;
+  if (!(flags & MK_LBUTTON) || m_dragStart < 0 || !gi || IsSizing()) return;
   m_lastFlags = flags;
   int col = -1;
   int32_t row = -1;
@@ -535,6 +546,12 @@ void CPWTopHdng::OnScrollTimer() {
 
 void CPWTopHdng::OnLButtonUp(UINT flags, POINT point) {
   CUGGridInfo* gi = GI();
+  if (PWGridCtl* grid = Grid(); grid && IsSizing()) {
+    if (m_dragCurrent >= 0) SetHeadingPressed(m_dragCurrent, FALSE);
+    grid->m_enableUpdate = TRUE;
+    Invalidate();
+    return;
+  }
   if (!Grid() || !gi || m_dragStart < 0) return;
   const int pressedBefore = m_dragCurrent;
   if (m_scrollDir) {
@@ -590,7 +607,7 @@ void CPWTopHdng::DragSelect(UINT flags, int x, int, int col, int32_t, BOOL updat
 void CPWTopHdng::OnRButtonDown(UINT, POINT point) {
   int col = -1;
   int32_t row = -1;
-  if (HitTest(point, &col, &row)) return;
+  if (IsSizing() || HitTest(point, &col, &row)) return;
   if (!(TwoRows() && row == -1)) SetHeadingPressed(col, FALSE);
 }
 

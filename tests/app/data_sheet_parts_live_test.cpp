@@ -7,8 +7,10 @@
 #include <optional>
 
 #include <QAction>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -122,4 +124,93 @@ TEST_F(DataSheetPartsLiveTest, DraggingOverRowHeadingsSelectsRowsAndAColumnDoubl
   EXPECT_EQ(*column, 3);
 }
 
+
+TEST_F(DataSheetPartsLiveTest, AColumnsRightEdgeAndARowsBottomEdgeAreDraggedInTheHeadingsToSizeThem) {
+  ASSERT_TRUE(Start());
+  QWidget* top = grid_->m_CUGTopHdg->GetWidget();
+  QWidget* side = grid_->m_CUGSideHdg->GetWidget();
+  const int y = top->height() / 2;
+  const auto rightEdge = [&](int col) {
+    RECT r{};
+    grid_->GetCellRect(col, 0, &r);
+    return int(r.right);
+  };
+  const auto width = [&](int col) {
+    int w = 0;
+    grid_->GetColWidth(col, &w);
+    return w;
+  };
+  // The pointer moved over the heading with no button down (the offscreen platform's test moves
+  // reach a widget only while a button is held).
+  const auto hover = [&](QWidget* w, QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+    Settle();
+  };
+  const auto drag = [&](QWidget* w, QPoint from, QPoint to) {
+    hover(w, from);
+    QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, from);
+    Settle();
+    QTest::mouseMove(w, (from + to) / 2);
+    Settle();
+    QTest::mouseMove(w, to);
+    Settle();
+    QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, to);
+    Settle();
+  };
+
+  // Over an edge the sizing cursor, elsewhere the heading's own.
+  const Qt::CursorShape own = top->cursor().shape();
+  hover(top, QPoint(rightEdge(1) - 1, y));
+  EXPECT_EQ(top->cursor().shape(), Qt::SplitHCursor);
+  hover(top, QPoint(rightEdge(1) - 20, y));
+  EXPECT_EQ(top->cursor().shape(), own);
+
+  // Wider, then narrower than the smallest a column may be; the press selects nothing.
+  grid_->GotoCell(0, 0);
+  const int before = width(1), otherBefore = width(2);
+  drag(top, QPoint(rightEdge(1), y), QPoint(rightEdge(1) + 30, y));
+  EXPECT_EQ(width(1), before + 30);
+  EXPECT_EQ(width(2), otherBefore);
+  EXPECT_FALSE(grid_->IsSelected(1, 5)) << "sizing is no column click";
+  EXPECT_EQ(grid_->GetCurrentCol(), 0);
+  drag(top, QPoint(rightEdge(1), y), QPoint(rightEdge(1) - width(1) - 40, y));
+  EXPECT_EQ(width(1), 10) << "the smallest width a column may have";
+
+  // One of three whole columns selected by their headings sized: all three take the width.
+  RECT c1{}, c3{};
+  grid_->GetCellRect(1, 0, &c1);
+  grid_->GetCellRect(3, 0, &c3);
+  ASSERT_LT(c3.right, grid_->m_GI->m_gridWidth) << "the three columns are in view";
+  QTest::mousePress(top, Qt::LeftButton, Qt::NoModifier, QPoint((c1.left + c1.right) / 2, y));
+  Settle();
+  QTest::mouseMove(top, QPoint((c3.left + c3.right) / 2, y));
+  Settle();
+  QTest::mouseRelease(top, Qt::LeftButton, Qt::NoModifier, QPoint((c3.left + c3.right) / 2, y));
+  Settle();
+  for (int col = 1; col <= 3; ++col)
+    ASSERT_TRUE(grid_->IsSelected(col, 0) && grid_->IsSelected(col, grid_->m_GI->m_numberRows - 1)) << col;
+  const int wide = width(2) + 25;
+  drag(top, QPoint(rightEdge(2), y), QPoint(rightEdge(2) + 25, y));
+  for (int col = 1; col <= 3; ++col) EXPECT_EQ(width(col), wide) << col;
+  EXPECT_NE(width(4), wide);
+
+  // A row by its bottom edge in the row headings.
+  RECT r4{};
+  grid_->GetCellRect(0, 4, &r4);
+  int height = 0, nextHeight = 0;
+  grid_->GetRowHeight(4, &height);
+  grid_->GetRowHeight(5, &nextHeight);
+  const int x = grid_->m_GI->m_sideHdgWidth / 2;
+  hover(side, QPoint(x, r4.bottom));
+  EXPECT_EQ(side->cursor().shape(), Qt::SplitVCursor);
+  drag(side, QPoint(x, r4.bottom), QPoint(x, r4.bottom + 12));
+  int after = 0, nextAfter = 0;
+  grid_->GetRowHeight(4, &after);
+  grid_->GetRowHeight(5, &nextAfter);
+  EXPECT_EQ(after, height + 12);
+  // A sheet whose rows share one height keeps sharing it.
+  EXPECT_EQ(nextAfter, grid_->m_GI->m_uniformRowHeightFlag ? height + 12 : nextHeight);
+}
 }  // namespace
