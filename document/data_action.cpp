@@ -248,6 +248,10 @@ void CPWWinDataAction::RemoveRowsOrColumns(PWGridCtl* grid, bool columns) {
     else
       ++at;
   }
+  // A sheet keeps all its columns, as the deletion command refills them.
+  if (columns && procs.count && procs.maxCount && procs.append)
+    for (int32_t n = procs.count(grid, true); n < procs.maxCount(grid, true); ++n)
+      if (procs.append(grid, true) != 0) break;
 }
 
 void CPWWinDataAction::PutBackRowsOrColumns(PWGridCtl* grid, bool columns, bool deletionUndo) {
