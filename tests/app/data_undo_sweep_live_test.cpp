@@ -56,7 +56,7 @@ const QString kDelete = QStringLiteral("削除");
 constexpr int kLastDumpCol = 12;
 constexpr int32_t kLastDumpRow = 14;
 // A cell no row uses, clicked to take the selection away before a block is dragged.
-constexpr int kAsideCol = 10;
+constexpr int kAsideCol = 9;
 constexpr int32_t kAsideRow = 12;
 // Where the sheet's text and formula go: beside the charted block (columns 0 to 4, rows 0 to 2).
 constexpr int kFormulaCol = 6;  // F = A + B
@@ -157,7 +157,7 @@ struct SweepRow {
   const char16_t* action;
   bool chartChanges;
   // The edit goes through the core's cell records, which keep a cell's text and value but set
-  // its format afresh: the cells are compared by what they hold.
+  // its format afresh: the cells are compared by what they hold and how the window shows them.
   bool throughCore = false;
 };
 
@@ -186,10 +186,11 @@ class DataUndoSweepLive : public pwtest::StartedProgramMenus {
     data_ = child_->GetDataWindow();
     grid_ = data_ ? data_->GetGridCtl() : nullptr;
     if (!grid_ || !grid_->m_CUGGrid || !grid_->m_CUGTopHdg || !grid_->m_CUGSideHdg) return false;
+    // On the smallest screen the tests run on (800 x 600), which the window keeps to.
     RECT r{};
     data_->GetWindowRect(&r);
-    r.right = r.left + 900;
-    r.bottom = r.top + 480;
+    r.top = std::min<LONG>(r.top, 140);
+    r = RECT{0, r.top, 780, r.top + 440};
     data_->MoveWindow(r);
     Settle();
     grid_->SetLeftCol(0);
@@ -253,14 +254,14 @@ class DataUndoSweepLive : public pwtest::StartedProgramMenus {
     WaitFor([this] { return !data_->IsChangeTimerRunning(); });
     Settle();
   }
-  // The cells as the window shows them from the sheet's start (Ctrl+Home), the current cell put
-  // aside, in the part of the window that the pictures compared share.
+  // The cells as the window shows them from the sheet's first row (Ctrl+Home), the current cell
+  // put aside.
   QImage CellsPicture() {
     QTest::keyClick(Cells(), Qt::Key_Home, Qt::ControlModifier);
     Settle();
     ClickCell(kAsideCol, kAsideRow);
     Settle();
-    return Cells()->grab().toImage().copy(0, 0, 640, 320);
+    return Cells()->grab().toImage();
   }
   QImage Page() {
     ChartsFollow();
@@ -611,7 +612,7 @@ TEST_P(DataUndoSweepRows, UndoGivesTheCellsAndTheChartsBackAndRedoTheEdit) {
 
   ASSERT_TRUE(Choose(kEdit, ID_EDIT_UNDO));
   EXPECT_TRUE(StateIs(before, "undone", formats));
-  if (const QImage shown = CellsPicture(); formats && shown != cellsBefore) {
+  if (const QImage shown = CellsPicture(); shown != cellsBefore) {
     ADD_FAILURE() << "the cells shown differ from before the edit; the view starts at column "
                   << grid_->m_GI->m_leftCol;
     if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty()) {
@@ -626,7 +627,7 @@ TEST_P(DataUndoSweepRows, UndoGivesTheCellsAndTheChartsBackAndRedoTheEdit) {
 
   ASSERT_TRUE(Choose(kEdit, ID_EDIT_REDO));
   EXPECT_TRUE(StateIs(after, "redone", formats));
-  if (formats) EXPECT_TRUE(CellsPicture() == cellsAfter) << "the cells shown as after the edit";
+  EXPECT_TRUE(CellsPicture() == cellsAfter) << "the cells shown as after the edit";
   EXPECT_TRUE(PageIs(pageAfter, "redone")) << "the charts drawn as after the edit";
   EXPECT_EQ(EditItem(ID_EDIT_UNDO), (Item{Named("元に戻す", row.action), true}));
   EXPECT_EQ(EditItem(ID_EDIT_REDO), redoBefore);
