@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QImage>
@@ -528,6 +529,13 @@ const SweepRow kRows[] = {
      [](Sweep& t) {
        t.DragBlock(1, 1, 2, 2);
        ASSERT_TRUE(t.Choose(kEdit, ID_EDIT_PASTE));
+     },
+     u"セルの貼り付け", true},
+    {"a text copied in another program pasted with Ctrl+V",
+     [](Sweep&) { QGuiApplication::clipboard()->setText(QStringLiteral("11\t12\n13\t14")); },
+     [](Sweep& t) {
+       t.ClickCell(2, 1);
+       t.WindowKey(Qt::Key_V, Qt::ControlModifier);
      },
      u"セルの貼り付け", true},
     {"the sample block filled in with Ctrl+Shift+Space", {},
