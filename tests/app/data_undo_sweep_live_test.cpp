@@ -167,6 +167,7 @@ void PrintTo(const SweepRow& row, std::ostream* os) { *os << row.name; }
 class DataUndoSweepLive : public pwtest::StartedProgramMenus {
  public:
   void TearDown() override {
+    PWGridCtl::SetMenuTracker(nullptr);
     if (Handle prefs = GetPrefsHandle(); prefs && prefsKept_) pwbytes::PutU32LE(*prefs + 4, savedPrefsFlags_);
     StartedProgramMenus::TearDown();
   }
@@ -354,6 +355,20 @@ class DataUndoSweepLive : public pwtest::StartedProgramMenus {
     Settle();
     ASSERT_TRUE(WaitFor([&] { return grid_->IsWholeRowSelected(first) && grid_->IsWholeRowSelected(last); }));
   }
+  // The right-button menu on the cell, its item of the command chosen (the menu's run is the
+  // grid's own, which the tracker stands in for).
+  void ChooseFromCellMenu(int col, int32_t row, UINT command) {
+    bool offered = false;
+    PWGridCtl::SetMenuTracker([&](QMenu* menu, QPoint) -> UINT {
+      for (QAction* a : menu->actions())
+        if (a->data().toUInt() == command && a->isEnabled()) offered = true;
+      return offered ? command : 0;
+    });
+    QTest::mouseClick(Cells(), Qt::RightButton, Qt::NoModifier, CellPoint(col, row));
+    Settle();
+    PWGridCtl::SetMenuTracker(nullptr);
+    ASSERT_TRUE(offered) << "the menu has no enabled item of " << command;
+  }
   // A key as the window system delivers it, so that the program's shortcuts see it first.
   void WindowKey(Qt::Key key, Qt::KeyboardModifiers mods) {
     QWindow* window = Cells()->window()->windowHandle();
@@ -503,6 +518,20 @@ const SweepRow kRows[] = {
        ASSERT_TRUE(t.Choose(kEdit, ID_PW_DELETE));
      },
      u"セルのクリア", true},
+    {"a block cleared from the right-button menu", {},
+     [](Sweep& t) {
+       t.DragBlock(2, 0, 3, 1);
+       t.boxAnswer_ = IDYES;
+       t.ChooseFromCellMenu(3, 1, kGridCmdClear);
+     },
+     u"セルのクリア", true},
+    {"a block cut from the edit menu", {},
+     [](Sweep& t) {
+       t.DragBlock(3, 2, 4, 2);
+       t.boxAnswer_ = IDYES;
+       ASSERT_TRUE(t.Choose(kEdit, ID_EDIT_CUT));
+     },
+     u"セルの切り取り", true},
     {"a block cut with Ctrl+X", {},
      [](Sweep& t) {
        t.DragBlock(1, 1, 2, 2);
