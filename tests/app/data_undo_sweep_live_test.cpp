@@ -2,8 +2,8 @@
 // sheet, and its data window shown; the sheet gets a typed text and a column formula, as a
 // person gives them. Then, row by row, an edit a person makes with the mouse, the keys and the
 // menus: each changes the sheet, and 編集 › 元に戻す gives back exactly the cells (values,
-// formulas, formats) and the page's picture from before, やり直し the ones after, with the two
-// items enabled and named as the history stands. The commands that keep no step leave the
+// formulas, formats), the cells' picture and the page's picture from before, やり直し the ones
+// after, with the two items enabled and named as the history stands. The commands that keep no step leave the
 // history as it was.
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@
 #include "grid/win_cell.h"
 #include "platform/bytes.h"
 #include "platform/messages/dispatch.h"
-#include "platform/mfc/command_actions.h"
+#include "platform/messages/window.h"
 #include "tests/app/started_program_menus.h"
 #include "ui/controls/edit_tool_bar.h"
 #include "ui/dialogs/cell_props_dlg.h"
