@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -155,7 +156,9 @@ class KeyboardSweepLive : public pwtest::StartedProgramMenus {
       if (top->menu() && Mnemonic(top->text()) == letter) {
         QTest::keyClick(keys, KeyOf(letter), Qt::AltModifier);
         QMenu* menu = top->menu();
-        return pwtest::PumpUntil([menu] { return menu->isVisible(); }, 5000) ? menu : nullptr;
+        const bool open = pwtest::PumpUntil([menu] { return menu->isVisible(); }, 5000);
+        if (!open) std::fprintf(stderr, "[keys] ! Alt+%c did not open\n", char(letter.unicode()));
+        return open ? menu : nullptr;
       }
     return nullptr;
   }
@@ -167,10 +170,12 @@ class KeyboardSweepLive : public pwtest::StartedProgramMenus {
       QAction* item = nullptr;
       for (QAction* a : menu->actions())
         if (a->menu() && Mnemonic(a->text()) == letters[i]) item = a;
-      if (!item) return nullptr;
+      // A grey submenu does not open.
+      if (!item || !item->isEnabled()) return nullptr;
       QTest::keyClick(menu, KeyOf(letters[i]));
       QMenu* sub = item->menu();
       menu = pwtest::PumpUntil([sub] { return sub->isVisible(); }, 5000) ? sub : nullptr;
+      if (!menu) std::fprintf(stderr, "[keys] ! %s did not open\n", letters.toStdString().c_str());
     }
     return menu;
   }
@@ -397,6 +402,155 @@ class KeyboardSweepLive : public pwtest::StartedProgramMenus {
     return n;
   }
 
+  // ---- The keys the menus show.
+
+  // The letters that open the menu holding each command, found by opening every menu and
+  // submenu by its letters.
+  std::map<UINT, QString> PathsOfCommands(Where where) {
+    std::map<UINT, QString> paths;
+    std::function<void(const QString&)> walk = [&](const QString& path) {
+      QMenu* menu = OpenPath(Keys(where), path);
+      if (!menu) {
+        CloseMenus();
+        return;
+      }
+      std::vector<QChar> subs;
+      for (QAction* a : menu->actions()) {
+        if (a->isSeparator()) continue;
+        if (a->menu()) {
+          if (a->isEnabled() && !Mnemonic(a->text()).isNull()) subs.push_back(Mnemonic(a->text()));
+        } else if (const UINT id = pwmfc::CommandId(a); id && !paths.count(id)) {
+          paths[id] = path;
+        }
+      }
+      CloseMenus();
+      for (QChar sub : subs) walk(path + sub);
+    };
+    for (QAction* top : Bar()->actions())
+      if (top->menu() && !Mnemonic(top->text()).isNull()) walk(QString(Mnemonic(top->text())));
+    return paths;
+  }
+  struct ItemSeen {
+    bool found = false;
+    bool enabled = false;
+    QString text;
+  };
+  // The command's item as its menu shows it now, opened by the letters.
+  ItemSeen ItemNow(Where where, const std::map<UINT, QString>& paths, UINT id) {
+    ItemSeen out;
+    const auto at = paths.find(id);
+    if (at == paths.end()) return out;
+    QMenu* menu = OpenPath(Keys(where), at->second);
+    if (QAction* item = ItemOf(menu, id)) out = {true, item->isEnabled(), item->text()};
+    else if (!menu) out.found = true;  // its submenu is grey, and so is the item
+    CloseMenus();
+    return out;
+  }
+  // Every key the window's menus show, with its command.
+  std::map<QString, UINT> KeysShown(Where where, const std::map<UINT, QString>& paths) {
+    std::map<QString, UINT> keys;
+    for (const auto& [id, path] : paths) {
+      QMenu* menu = OpenPath(Keys(where), path);
+      if (QAction* item = ItemOf(menu, id))
+        if (const QKeySequence key = pwmfc::MenuTextKey(item->text()); !key.isEmpty())
+          keys[key.toString(QKeySequence::PortableText)] = id;
+      CloseMenus();
+    }
+    return keys;
+  }
+
+  struct KeyRow {
+    const char* key;  // as the menu shows it
+    UINT id;
+    bool live;  // whether the item is enabled when the key is typed
+    std::function<void()> before;
+    // The command's visible effect: empty when it is seen, else what was seen instead.
+    std::function<std::string()> seen;
+    const char* window = nullptr;  // a part of the name of the window the command opens
+    bool throughTheItem = true;    // the key chooses the item itself (Delete is the window's own)
+  };
+  // Each row's key typed into the window after its before: the item enabled as the row says;
+  // a live key does what the item does (the item chosen, its effect or its window seen, the
+  // window closed with Escape), a key of a grey item does nothing.
+  void TypeKeys(Where where, const std::vector<KeyRow>& rows, const std::set<QString>& shownElsewhere = {}) {
+    const std::map<UINT, QString> paths = PathsOfCommands(where);
+    std::set<QString> covered;
+    for (const KeyRow& row : rows) {
+      const QKeySequence key = QKeySequence::fromString(QString::fromLatin1(row.key), QKeySequence::PortableText);
+      covered.insert(key.toString(QKeySequence::PortableText));
+      SCOPED_TRACE(std::string(row.key) + " " + std::to_string(row.id));
+      static QElapsedTimer clock;
+      if (!clock.isValid()) clock.start();
+      std::fprintf(stderr, "[keys] > %s %lld\n", row.key, clock.elapsed());
+      if (row.before) row.before();
+      const ItemSeen item = ItemNow(where, paths, row.id);
+      QWidget* keys = Keys(where);
+      EXPECT_TRUE(item.found) << "no item of the command in the menus";
+      EXPECT_EQ(item.enabled, row.live);
+      QAction* action = pwmfc::CommandAction(row.id);
+      QSignalSpy chosen(action, &QAction::triggered);
+      const auto press = [&] { QTest::keyClick(keys, key[0].key(), key[0].keyboardModifiers()); };
+      if (row.window) {
+        const Opened o = PressAndEscape(press);
+        std::printf("[keys] %s: %s\n", row.key, o.name.c_str());
+        if (row.live) {
+          EXPECT_TRUE(o.opened) << "no window";
+          EXPECT_NE(o.name.find(row.window), std::string::npos) << o.name;
+          EXPECT_EQ(o.fault, "");
+        } else {
+          EXPECT_FALSE(o.opened) << o.name;
+        }
+      } else {
+        press();
+        Settle();
+        if (row.live && row.throughTheItem) pwtest::PumpUntil([&] { return chosen.count() > 0; });
+        Settle();
+        if (row.live) {
+          const std::string seen = row.seen ? row.seen() : std::string();
+          EXPECT_EQ(seen, "");
+        }
+      }
+      if (row.throughTheItem) {
+        EXPECT_EQ(chosen.count(), row.live ? 1 : 0);
+      }
+      CloseMenus();
+      EXPECT_EQ(pwtest::LeftOver(), "");
+    }
+    // Every key a menu shows has its row.
+    for (const auto& [shown, id] : KeysShown(where, paths)) {
+      if (!covered.count(shown) && !shownElsewhere.count(shown))
+        ADD_FAILURE() << "the menus show " << shown.toStdString() << " (" << id << ") and no row types it";
+    }
+  }
+
+  // The selected objects' edges: all the same.
+  bool SelectedEdgesEqual(bool left) {
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    std::set<int32_t> edges;
+    for (int16_t i = 0; h && i < h->capacity; ++i)
+      if (const ObjectRecord* r = ObjectRecordAt(List(), i); r && r->kind != kKindFreeSlot && (r->flags & kObjSelected))
+        edges.insert(left ? r->bounds.left : r->bounds.right);
+    return edges.size() == 1;
+  }
+  bool SelectedEdgesDiffer(bool left) { return Selected() > 1 && !SelectedEdgesEqual(left); }
+  // Nothing but a text the program did not put there.
+  static void MarkClipboard() { QApplication::clipboard()->setText(QStringLiteral("-")); }
+  static bool ClipboardChanged() {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    return data && (data->formats() != QStringList{QStringLiteral("text/plain")} || data->text() != QStringLiteral("-"));
+  }
+  static std::string Unless(bool seen, const std::string& otherwise) { return seen ? std::string() : otherwise; }
+  // The page clicked where nothing is, so that nothing is selected.
+  void SelectNothing() {
+    QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, At(LPoint{700 * 256, 300 * 256}));
+    Settle();
+  }
+  void SelectAllByKey() {
+    QTest::keyClick(PageKeys(), Qt::Key_A, Qt::ControlModifier);
+    pwtest::PumpUntil([this] { return Selected() > 1; });
+    Settle();
+  }
+
   pwtest::WindowSteps steps_;
   std::vector<QString> launched_;
   ShellLauncher oldLauncher_;
@@ -433,3 +587,66 @@ TEST_F(KeyboardSweepLive, TheDataWindowsMenusByTheirLetters) {
 
 }  // namespace
 
+
+namespace {
+
+// The page window's keys, in an order in which each finds what it works on.
+TEST_F(KeyboardSweepLive, ThePageWindowsKeysDoWhatTheirItemsDo) {
+  ASSERT_TRUE(StartWithSample());
+  int n = 0;
+  double zoom = 0;
+  const auto count = [&] { n = Objects(); };
+  const auto zoomIs = [&](double expected) {
+    return [this, expected] {
+      return Unless(std::abs(view_->GetCurrentZoom() - expected) < 1e-6, "zoom " + std::to_string(view_->GetCurrentZoom()));
+    };
+  };
+  const std::vector<KeyRow> rows = {
+      {"Ctrl+A", 57642, true, [&] { SelectNothing(); }, [&] { return Unless(Selected() > 1 && Selected() == Objects(), "selected " + std::to_string(Selected())); }},
+      {"Ctrl+C", 57634, true, [&] { MarkClipboard(); }, [&] { return Unless(ClipboardChanged(), "the clipboard as it was"); }},
+      {"Ctrl+D", 32920, true, count, [&] { return Unless(Objects() > n, "objects " + std::to_string(Objects())); }},
+      {"Ctrl+Z", 57643, true, nullptr, [&] { return Unless(Objects() == n, "objects " + std::to_string(Objects())); }},
+      {"Ctrl+Y", 57644, true, nullptr, [&] { return Unless(Objects() > n, "objects " + std::to_string(Objects())); }},
+      {"Del", 32890, true, count, [&] { return Unless(Objects() < n, "objects " + std::to_string(Objects())); }, nullptr, false},
+      {"Ctrl+X", 57635, true, [&] { SelectAllByKey(); count(); MarkClipboard(); },
+       [&] { return Unless(Objects() < n && ClipboardChanged(), "objects " + std::to_string(Objects())); }},
+      {"Ctrl+V", 57637, true, count, [&] { return Unless(Objects() > n, "objects " + std::to_string(Objects())); }},
+      {"Ctrl+Shift+G", 32975, true, [&] { SelectAllByKey(); count(); }, [&] { return Unless(Objects() != n, "objects as they were"); }},
+      {"Ctrl+Shift+U", 32976, true, nullptr, [&] { return Unless(Objects() == n, "objects " + std::to_string(Objects())); }},
+      {"Ctrl+<", 32968, true, [&] { SelectAllByKey(); EXPECT_TRUE(SelectedEdgesDiffer(true)); }, [&] { return Unless(SelectedEdgesEqual(true), "left edges apart"); }},
+      {"Ctrl+>", 32970, true, [&] { EXPECT_TRUE(SelectedEdgesDiffer(false)); }, [&] { return Unless(SelectedEdgesEqual(false), "right edges apart"); }},
+      // No object of the sample is one that can be reshaped.
+      {"Ctrl+E", 32977, false, nullptr, nullptr},
+      {"Ctrl+1", 32935, true, nullptr, zoomIs(0.25)},
+      {"Ctrl+2", 32936, true, nullptr, zoomIs(0.33)},
+      {"Ctrl+3", 32937, true, nullptr, zoomIs(0.5)},
+      {"Ctrl+4", 32938, true, nullptr, zoomIs(0.66)},
+      {"Ctrl+5", 32939, true, nullptr, zoomIs(0.75)},
+      {"Ctrl+6", 32940, true, nullptr, zoomIs(1.0)},
+      {"Ctrl+7", 32941, true, nullptr, zoomIs(1.5)},
+      {"Ctrl+8", 32942, true, nullptr, zoomIs(2.0)},
+      {"Ctrl+9", 32943, true, [&] { zoom = view_->GetCurrentZoom(); }, zoomIs(4.0)},
+      {"Ctrl+0", 32944, true, nullptr, [&] { return Unless(view_->GetCurrentZoom() < 4.0, "zoom stayed 4"); }},
+      // Grey on the page: no link on the clipboard, no data window the target.
+      {"Ctrl+Shift+V", 33086, false, nullptr, nullptr},
+      {"Ctrl+M", 33016, false, nullptr, nullptr},
+      {"Ctrl+U", 32867, false, nullptr, nullptr},
+      // The current chart's data read again: nothing a person sees changes.
+      {"Ctrl+Shift+R", 32838, true, nullptr, nullptr},
+      {"Ctrl+F", 32875, true, nullptr, nullptr, "検索"},
+      {"Ctrl+H", 32876, true, nullptr, nullptr, "置換"},
+      {"Ctrl+R", 32918, true, nullptr, nullptr, "CPrefSheet"},
+      {"Ctrl+Shift+C", 32898, true, nullptr, nullptr, "CColorEditDlg"},
+      {"Ctrl+B", 33066, true, nullptr, nullptr, "CBkndApplicator"},
+      {"Ctrl+Shift+W", 32845, true, nullptr, nullptr, "グラフウィザード"},
+      {"Ctrl+G", 32862, true, nullptr, nullptr, ""},
+      {"Ctrl+L", 32931, true, nullptr, nullptr, "CFileDialog"},
+      {"Ctrl+O", 57601, true, nullptr, nullptr, "CFileDialog"},
+      {"Ctrl+P", 57607, true, nullptr, nullptr, "CPrintDialog"},
+      {"Ctrl+S", 57603, true, [&] { doc_->SetModifiedFlag(TRUE); }, [&] { return Unless(!doc_->IsModified(), "still changed"); }},
+      {"Ctrl+N", 57600, true, [&] { n = DocumentCount(); }, [&] { return Unless(DocumentCount() == n + 1, "documents " + std::to_string(DocumentCount())); }},
+  };
+  TypeKeys(Where::Page, rows);
+}
+
+}  // namespace
