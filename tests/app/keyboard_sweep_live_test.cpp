@@ -139,7 +139,16 @@ class KeyboardSweepLive : public pwtest::StartedProgramMenus {
     pwtest::PumpUntil([&] { return Grid()->GetCurrentCol() == col && Grid()->GetCurrentRow() == row; });
     Settle();
   }
-  QWidget* Keys(Where where) { return where == Where::Page ? PageKeys() : DataKeys(); }
+  // Where keys go in the window: the data window keeps its current cell once it was clicked.
+  QWidget* Keys(Where where) {
+    if (where == Where::Page) return PageKeys();
+    if (!Grid()) return DataKeys();
+    QWidget* area = Grid()->m_CUGGrid->GetWidget();
+    pwtest::ActivateWindowOf(area);
+    area->setFocus();
+    Settle();
+    return area;
+  }
   // Where keys go now: the focused widget of the active window.
   static QWidget* Focused(QWidget* window) {
     QWidget* f = QApplication::focusWidget();
@@ -156,9 +165,7 @@ class KeyboardSweepLive : public pwtest::StartedProgramMenus {
       if (top->menu() && Mnemonic(top->text()) == letter) {
         QTest::keyClick(keys, KeyOf(letter), Qt::AltModifier);
         QMenu* menu = top->menu();
-        const bool open = pwtest::PumpUntil([menu] { return menu->isVisible(); }, 5000);
-        if (!open) std::fprintf(stderr, "[keys] ! Alt+%c did not open\n", char(letter.unicode()));
-        return open ? menu : nullptr;
+        return pwtest::PumpUntil([menu] { return menu->isVisible(); }, 5000) ? menu : nullptr;
       }
     return nullptr;
   }
@@ -175,7 +182,6 @@ class KeyboardSweepLive : public pwtest::StartedProgramMenus {
       QTest::keyClick(menu, KeyOf(letters[i]));
       QMenu* sub = item->menu();
       menu = pwtest::PumpUntil([sub] { return sub->isVisible(); }, 5000) ? sub : nullptr;
-      if (!menu) std::fprintf(stderr, "[keys] ! %s did not open\n", letters.toStdString().c_str());
     }
     return menu;
   }
@@ -338,7 +344,6 @@ class KeyboardSweepLive : public pwtest::StartedProgramMenus {
       if (!row.enabled) continue;
       const std::string what = (name + u'›' + row.text).toStdString();
       SCOPED_TRACE(what);
-      std::fprintf(stderr, "[keys] > %s\n", what.c_str());
       if (row.submenu) {
         SweepMenu(where, path + row.letter, name + u'›' + row.text, alsoSkipped, faults, noLetter);
         continue;
@@ -408,6 +413,12 @@ class KeyboardSweepLive : public pwtest::StartedProgramMenus {
   // submenu by its letters.
   std::map<UINT, QString> PathsOfCommands(Where where) {
     std::map<UINT, QString> paths;
+    // A grey submenu's items are grey with it: they keep its path, which opens nothing.
+    std::function<void(QMenu*, const QString&)> note = [&](QMenu* menu, const QString& path) {
+      for (QAction* a : menu->actions())
+        if (a->menu()) note(a->menu(), path + Mnemonic(a->text()));
+        else if (const UINT id = pwmfc::CommandId(a); id && !paths.count(id)) paths[id] = path;
+    };
     std::function<void(const QString&)> walk = [&](const QString& path) {
       QMenu* menu = OpenPath(Keys(where), path);
       if (!menu) {
@@ -418,7 +429,9 @@ class KeyboardSweepLive : public pwtest::StartedProgramMenus {
       for (QAction* a : menu->actions()) {
         if (a->isSeparator()) continue;
         if (a->menu()) {
-          if (a->isEnabled() && !Mnemonic(a->text()).isNull()) subs.push_back(Mnemonic(a->text()));
+          if (Mnemonic(a->text()).isNull()) continue;
+          if (a->isEnabled()) subs.push_back(Mnemonic(a->text()));
+          else note(a->menu(), path + Mnemonic(a->text()));
         } else if (const UINT id = pwmfc::CommandId(a); id && !paths.count(id)) {
           paths[id] = path;
         }
@@ -479,9 +492,6 @@ class KeyboardSweepLive : public pwtest::StartedProgramMenus {
       const QKeySequence key = QKeySequence::fromString(QString::fromLatin1(row.key), QKeySequence::PortableText);
       covered.insert(key.toString(QKeySequence::PortableText));
       SCOPED_TRACE(std::string(row.key) + " " + std::to_string(row.id));
-      static QElapsedTimer clock;
-      if (!clock.isValid()) clock.start();
-      std::fprintf(stderr, "[keys] > %s %lld\n", row.key, clock.elapsed());
       if (row.before) row.before();
       const ItemSeen item = ItemNow(where, paths, row.id);
       QWidget* keys = Keys(where);
@@ -550,6 +560,29 @@ class KeyboardSweepLive : public pwtest::StartedProgramMenus {
     pwtest::PumpUntil([this] { return Selected() > 1; });
     Settle();
   }
+
+  // ---- The sheet.
+
+  // The number typed into the cell as a person types it: the first digit starts the edit.
+  void TypeNumber(int col, int32_t row, const QString& digits) {
+    DataKeys(col, row);
+    QWidget* area = Grid()->m_CUGGrid->GetWidget();
+    QTest::keyClick(area, digits[0].toLatin1());
+    pwtest::PumpUntil([this] { return bool(Grid()->m_editInProgress); });
+    QLineEdit* line = Grid()->m_CUGEdit ? Grid()->m_CUGEdit->GetLineEdit() : nullptr;
+    ASSERT_NE(line, nullptr);
+    QTest::keyClicks(line, digits.mid(1));
+    QTest::keyClick(line, Qt::Key_Return);
+    pwtest::PumpUntil([this] { return !Grid()->m_editInProgress; });
+    Settle();
+  }
+  bool Stored(int col, int32_t row) { return Grid()->IsCellStored(Grid()->GetCurrentSheetIndex(), col, row); }
+  // The cell's number, none when it shows nothing.
+  std::optional<double> Number(int col, int32_t row) {
+    if (!Stored(col, row) || Grid()->GetGridCell(col, row)->CUGCell::GetText().empty()) return std::nullopt;
+    return Grid()->GetGridCell(col, row)->GetNumber();
+  }
+  static std::string Shown(std::optional<double> v) { return v ? std::to_string(*v) : std::string("empty"); }
 
   pwtest::WindowSteps steps_;
   std::vector<QString> launched_;
@@ -647,6 +680,107 @@ TEST_F(KeyboardSweepLive, ThePageWindowsKeysDoWhatTheirItemsDo) {
       {"Ctrl+N", 57600, true, [&] { n = DocumentCount(); }, [&] { return Unless(DocumentCount() == n + 1, "documents " + std::to_string(DocumentCount())); }},
   };
   TypeKeys(Where::Page, rows);
+}
+
+}  // namespace
+
+namespace {
+
+// The data window's keys: the sheet's cells cut, copied, pasted, cleared and the edits undone,
+// its own commands, and the page's commands grey while the sheet is the target.
+TEST_F(KeyboardSweepLive, TheDataWindowsKeysDoWhatTheirItemsDo) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_NE(DataKeys(), nullptr);
+  TypeNumber(3, 3, QStringLiteral("42"));
+  ASSERT_EQ(Number(3, 3), 42.0);
+  int n = 0;
+  const double zoom = view_->GetCurrentZoom();
+  const auto cellIs = [this](int col, int32_t row, std::optional<double> v) {
+    return [=, this] { return Unless(Number(col, row) == v, "cell " + Shown(Number(col, row))); };
+  };
+  const auto at = [this](int col, int32_t row) { return [=, this] { DataKeys(col, row); }; };
+  const auto grey = [&](const char* key, UINT id) {
+    return KeyRow{key, id, false, nullptr, nullptr};
+  };
+  const std::vector<KeyRow> rows = {
+      // Cut, Copy and Paste are the sheet's own keys too, which it takes first.
+      {"Ctrl+C", 57634, true, [&] { DataKeys(3, 3); MarkClipboard(); },
+       [] { return Unless(QApplication::clipboard()->text().trimmed() == QStringLiteral("42"), "clipboard " + QApplication::clipboard()->text().toStdString()); },
+       nullptr, false},
+      {"Ctrl+V", 57637, true, at(4, 4), cellIs(4, 4, 42.0), nullptr, false},
+      // Delete is the sheet's own key.
+      {"Del", 32890, true, at(4, 4), cellIs(4, 4, std::nullopt), nullptr, false},
+      {"Ctrl+Z", 57643, true, nullptr, cellIs(4, 4, 42.0)},
+      {"Ctrl+Y", 57644, true, nullptr, cellIs(4, 4, std::nullopt)},
+      {"Ctrl+X", 57635, true, [&] { DataKeys(3, 3); MarkClipboard(); },
+       [&] { return Unless(!Number(3, 3) && QApplication::clipboard()->text().trimmed() == QStringLiteral("42"), "cell " + Shown(Number(3, 3))); },
+       nullptr, false},
+      {"Ctrl+A", 57642, true, nullptr, [this] {
+         int c0 = 0, c1 = 0;
+         int32_t r0 = 0, r1 = 0;
+         Grid()->GetSelectionRect(&c0, &r0, &c1, &r1);
+         return Unless(c0 <= 1 && r0 <= 1 && c1 >= 4 && r1 > 1, "selection to " + std::to_string(c1) + "," + std::to_string(r1));
+       }},
+      {"Ctrl+M", 33016, true, at(3, 3), nullptr, "セルの書式"},
+      // The charts drawn again from the sheet.
+      {"Ctrl+U", 32867, true, nullptr, nullptr},
+      // The page's commands wait while the sheet is the target.
+      {"Ctrl+1", 32935, false, nullptr, nullptr}, grey("Ctrl+2", 32936), grey("Ctrl+3", 32937), grey("Ctrl+4", 32938),
+      grey("Ctrl+5", 32939), grey("Ctrl+6", 32940), grey("Ctrl+7", 32941), grey("Ctrl+8", 32942), grey("Ctrl+9", 32943),
+      grey("Ctrl+0", 32944), grey("Ctrl+D", 32920), grey("Ctrl+Shift+G", 32975), grey("Ctrl+Shift+U", 32976),
+      grey("Ctrl+<", 32968), grey("Ctrl+>", 32970), grey("Ctrl+E", 32977), grey("Ctrl+Shift+R", 32838),
+      grey("Ctrl+Shift+V", 33086),
+      {"Ctrl+F", 32875, true, nullptr, nullptr, "検索"},
+      {"Ctrl+H", 32876, true, nullptr, nullptr, "置換"},
+      {"Ctrl+R", 32918, true, nullptr, nullptr, "CPrefSheet"},
+      {"Ctrl+Shift+C", 32898, true, nullptr, nullptr, "CColorEditDlg"},
+      {"Ctrl+B", 33066, true, nullptr, nullptr, "CBkndApplicator"},
+      {"Ctrl+Shift+W", 32845, true, nullptr, nullptr, "グラフウィザード"},
+      {"Ctrl+G", 32862, true, nullptr, nullptr, "CChartGallery"},
+      {"Ctrl+L", 32931, true, nullptr, nullptr, "CFileDialog"},
+      {"Ctrl+O", 57601, true, nullptr, nullptr, "CFileDialog"},
+      {"Ctrl+P", 57607, true, nullptr, nullptr, "CPrintDialog"},
+      {"Ctrl+S", 57603, true, [&] { EXPECT_TRUE(doc_->IsModified()); }, [&] { return Unless(!doc_->IsModified(), "still changed"); }},
+      {"Ctrl+N", 57600, true, [&] { n = DocumentCount(); }, [&] { return Unless(DocumentCount() == n + 1, "documents " + std::to_string(DocumentCount())); }},
+  };
+  TypeKeys(Where::Data, rows);
+  EXPECT_DOUBLE_EQ(view_->GetCurrentZoom(), zoom);
+}
+
+}  // namespace
+namespace {
+
+// The Alt a person presses to reach the menus, alone or with a letter of a menu or of none, is the
+// menu's key: the sheet keeps its selection, so that Ctrl+C after it copies the cell, and no cell
+// starts an edit with the letter.
+TEST_F(KeyboardSweepLive, TheSheetLeavesAltToTheMenus) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_NE(DataKeys(), nullptr);
+  TypeNumber(3, 3, QStringLiteral("42"));
+  const struct {
+    const char* what;
+    std::function<void(QWidget*)> keys;
+  } cases[] = {
+      {"Alt alone", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Alt); }},
+      {"Alt+E, then Escape", [this](QWidget* w) {
+         QTest::keyClick(w, Qt::Key_E, Qt::AltModifier);
+         pwtest::PumpUntil([] { return QApplication::activePopupWidget() != nullptr; });
+         CloseMenus();
+       }},
+      {"Alt+Q, a letter of no menu", [](QWidget* w) { QTest::keyClick(w, Qt::Key_Q, Qt::AltModifier); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QWidget* area = DataKeys(3, 3);
+    MarkClipboard();
+    c.keys(area);
+    Settle();
+    EXPECT_FALSE(Grid()->m_editInProgress);
+    QTest::keyClick(Keys(Where::Data), Qt::Key_C, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(QApplication::clipboard()->text().trimmed(), QStringLiteral("42"));
+    EXPECT_EQ(Number(3, 3), 42.0);
+  }
 }
 
 }  // namespace
