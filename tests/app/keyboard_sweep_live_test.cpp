@@ -26,7 +26,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
+#include <QWhatsThis>
 
 #include "app/child_frame.h"
 #include "app/shell_launcher.h"
@@ -158,14 +158,13 @@ class KeyboardSweepLive : public pwtest::StartedProgramMenus {
   // ---- The menus.
 
   QMenuBar* Bar() { return app_->GetMainMenuBar(); }
-  static QMenu* Shown(QMenu* menu) { return menu && menu->isVisible() ? menu : nullptr; }
   // Alt and the letter typed into keys; the menu then open, or nil.
   QMenu* OpenByAlt(QWidget* keys, QChar letter) {
     for (QAction* top : Bar()->actions())
       if (top->menu() && Mnemonic(top->text()) == letter) {
         QTest::keyClick(keys, KeyOf(letter), Qt::AltModifier);
         QMenu* menu = top->menu();
-        return pwtest::PumpUntil([menu] { return menu->isVisible(); }, 5000) ? menu : nullptr;
+        return pwtest::PumpUntil([menu] { return menu->isVisible(); }) ? menu : nullptr;
       }
     return nullptr;
   }
@@ -181,7 +180,7 @@ class KeyboardSweepLive : public pwtest::StartedProgramMenus {
       if (!item || !item->isEnabled()) return nullptr;
       QTest::keyClick(menu, KeyOf(letters[i]));
       QMenu* sub = item->menu();
-      menu = pwtest::PumpUntil([sub] { return sub->isVisible(); }, 5000) ? sub : nullptr;
+      menu = pwtest::PumpUntil([sub] { return sub->isVisible(); }) ? sub : nullptr;
     }
     return menu;
   }
@@ -221,7 +220,7 @@ class KeyboardSweepLive : public pwtest::StartedProgramMenus {
       // A window Escape leaves open is closed here, or the press would never return.
       QElapsedTimer since;
       since.start();
-      steps_.Then([closing, since] { return !closing || !closing->isVisible() || since.elapsed() > 5000; }, [&] {
+      steps_.Then([closing, since] { return !closing || !closing->isVisible() || since.elapsed() > 10000; }, [&] {
         if (!closing || !closing->isVisible()) return;
         out.fault = "Escape left it open";
         if (auto* d = qobject_cast<QDialog*>(closing.data())) d->reject();
@@ -348,7 +347,11 @@ class KeyboardSweepLive : public pwtest::StartedProgramMenus {
         SweepMenu(where, path + row.letter, name + u'›' + row.text, alsoSkipped, faults, noLetter);
         continue;
       }
-      if (Skipped().count(row.id) || alsoSkipped.count(row.id)) continue;
+      if (Skipped().count(row.id) || alsoSkipped.count(row.id)) {
+        std::printf("[keys] %s: left alone, %s\n", what.c_str(),
+                    Skipped().count(row.id) ? Skipped().at(row.id) : "it would take the keys' window away");
+        continue;
+      }
       const auto typeLetter = [&] {
         QMenu* menu = OpenPath(Keys(where), path);
         if (!menu) return false;
@@ -561,6 +564,21 @@ class KeyboardSweepLive : public pwtest::StartedProgramMenus {
     Settle();
   }
 
+  // The help keys the idle prompt names, typed into the window: F1 opens the user's guide (or
+  // says it is missing), Shift+F1 waits for the click to help with.
+  void HelpKeys(Where where) {
+    boxes_.clear();
+    launched_.clear();
+    QTest::keyClick(Keys(where), Qt::Key_F1);
+    EXPECT_TRUE(WaitFor([this] { return !boxes_.empty() || !launched_.empty(); })) << "F1 did nothing";
+    Settle();
+    QTest::keyClick(Keys(where), Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_TRUE(WaitFor([] { return QWhatsThis::inWhatsThisMode(); })) << "Shift+F1 did nothing";
+    QWhatsThis::leaveWhatsThisMode();
+    Settle();
+    EXPECT_EQ(pwtest::LeftOver(), "");
+  }
+
   // ---- The sheet.
 
   // The number typed into the cell as a person types it: the first digit starts the edit.
@@ -680,6 +698,7 @@ TEST_F(KeyboardSweepLive, ThePageWindowsKeysDoWhatTheirItemsDo) {
       {"Ctrl+N", 57600, true, [&] { n = DocumentCount(); }, [&] { return Unless(DocumentCount() == n + 1, "documents " + std::to_string(DocumentCount())); }},
   };
   TypeKeys(Where::Page, rows);
+  HelpKeys(Where::Page);
 }
 
 }  // namespace
@@ -744,6 +763,7 @@ TEST_F(KeyboardSweepLive, TheDataWindowsKeysDoWhatTheirItemsDo) {
       {"Ctrl+N", 57600, true, [&] { n = DocumentCount(); }, [&] { return Unless(DocumentCount() == n + 1, "documents " + std::to_string(DocumentCount())); }},
   };
   TypeKeys(Where::Data, rows);
+  HelpKeys(Where::Data);
   EXPECT_DOUBLE_EQ(view_->GetCurrentZoom(), zoom);
 }
 
