@@ -803,4 +803,25 @@ TEST_F(KeyboardSweepLive, TheSheetLeavesAltToTheMenus) {
   }
 }
 
+// The sheet's own Escape, in the started program: the edit a typed digit opened is cancelled and
+// the cell keeps its number; a second Escape, with no edit open, leaves the sheet as it is.
+TEST_F(KeyboardSweepLive, TheSheetsEscapeCancelsItsEdit) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_NE(DataKeys(), nullptr);
+  TypeNumber(3, 3, QStringLiteral("42"));
+  QWidget* area = DataKeys(3, 3);
+  QTest::keyClick(area, Qt::Key_7);
+  ASSERT_TRUE(WaitFor([this] { return bool(Grid()->m_editInProgress); }));
+  QLineEdit* line = Grid()->m_CUGEdit->GetLineEdit();
+  QTest::keyClick(line, Qt::Key_Escape);
+  EXPECT_TRUE(WaitFor([this] { return !Grid()->m_editInProgress; }));
+  Settle();
+  EXPECT_EQ(Number(3, 3), 42.0);
+  QTest::keyClick(Keys(Where::Data), Qt::Key_Escape);
+  Settle();
+  EXPECT_FALSE(Grid()->m_editInProgress);
+  EXPECT_EQ(Number(3, 3), 42.0);
+  EXPECT_EQ(pwtest::LeftOver(), "");
+}
+
 }  // namespace
