@@ -248,6 +248,10 @@ void CPWWinDataAction::RemoveRowsOrColumns(PWGridCtl* grid, bool columns) {
     else
       ++at;
   }
+  // A sheet keeps all its columns, as the deletion command refills them.
+  if (columns && procs.count && procs.maxCount && procs.append)
+    for (int32_t n = procs.count(grid, true); n < procs.maxCount(grid, true); ++n)
+      if (procs.append(grid, true) != 0) break;
 }
 
 void CPWWinDataAction::PutBackRowsOrColumns(PWGridCtl* grid, bool columns, bool deletionUndo) {
@@ -271,6 +275,19 @@ void CPWWinDataAction::PutBackRowsOrColumns(PWGridCtl* grid, bool columns, bool 
   }
 }
 
+void CPWWinDataAction::NotifyLinesMoved(PWGridCtl* grid) {
+  // Every column from the first one moved on may hold other values now, as after the command.
+  const DataActionGridProcs& procs = GridProcs();
+  if (!procs.postToFrame || !procs.count) return;
+  const bool columns = NameId() == kDataActionInsertColumns || NameId() == kDataActionDeleteColumns;
+  const int32_t first = columns ? std::max<int32_t>(firstColumn_, 0) : 0;
+  const int32_t last = procs.count(grid, true) - 1;
+  if (last < first) return;
+  const WPARAM w = WPARAM((uint32_t(sheetId_) << 16) | 1u);
+  const LPARAM l = LPARAM((uint32_t(last) << 16) | uint16_t(first));
+  procs.postToFrame(grid, PWM_SHEETCHANGED, w, l);
+}
+
 void CPWWinDataAction::ApplyRowColumnInsertion(bool columns, bool undo) {
   PWGridCtl* grid = Grid();
   if (!grid) return;
@@ -281,6 +298,7 @@ void CPWWinDataAction::ApplyRowColumnInsertion(bool columns, bool undo) {
     PutBackRowsOrColumns(grid, columns, false);
   }
   if (GridProcs().redraw) GridProcs().redraw(grid);
+  NotifyLinesMoved(grid);
 }
 
 void CPWWinDataAction::ApplyRowColumnDeletion(bool columns, bool undo) {
@@ -293,6 +311,7 @@ void CPWWinDataAction::ApplyRowColumnDeletion(bool columns, bool undo) {
     RemoveRowsOrColumns(grid, columns);
   }
   if (GridProcs().redraw) GridProcs().redraw(grid);
+  NotifyLinesMoved(grid);
 }
 
 void CPWWinDataAction::ApplyCellLink(bool detach) {

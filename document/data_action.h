@@ -91,6 +91,8 @@ class CPWWinDataAction : public CPWDataAction {
   bool Flagged(int32_t offset) const { return !rowFlags_ || rowFlags_[offset] != 0; }
   void RemoveRowsOrColumns(PWGridCtl* grid, bool columns);
   void PutBackRowsOrColumns(PWGridCtl* grid, bool columns, bool deletionUndo);
+  // The charts drawn from the sheet are told that its rows (columns) moved.
+  void NotifyLinesMoved(PWGridCtl* grid);
 
   CPWGridCntrItem* linkItem_ = nullptr;
   uint8_t* rowFlags_ = nullptr;

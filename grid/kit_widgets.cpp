@@ -111,13 +111,16 @@ class KitWidget : public pwmessages::NativeWindowWidget {
     owner->m_keyFlags = ModifierFlags(event->modifiers());
     owner->m_keyFlagsKnown = true;
     const LPARAM repeat = 1;
-    if (vk) pwmessages::SendMessage(hwnd, WM_KEYDOWN, WPARAM(vk), repeat);
+    // Alt, a key held with it and F10 are the menu's (system keys): the cells never see them, so
+    // that the Alt that opens a menu leaves the selection and types nothing into a cell.
+    const bool system = vk == VK_MENU || vk == VK_F1 + 9 || event->modifiers().testFlag(Qt::AltModifier);
+    if (vk) pwmessages::SendMessage(hwnd, system ? WM_SYSKEYDOWN : WM_KEYDOWN, WPARAM(vk), repeat);
     if (owner_ && pwmessages::IsWindow(hwnd)) {
       for (QChar c : event->text()) {
         const char16_t u = c.unicode();
         // Printing characters, and Tab, Enter and Escape as the key's translation gives them.
         if ((u >= 0x20 && u != 0x7F) || u == 0x09 || u == 0x0D || u == 0x1B)
-          pwmessages::SendMessage(hwnd, WM_CHAR, WPARAM(u), repeat);
+          pwmessages::SendMessage(hwnd, system ? WM_SYSCHAR : WM_CHAR, WPARAM(u), repeat);
       }
     }
     if (owner_) owner_->m_keyFlagsKnown = false;

@@ -207,6 +207,60 @@ TEST_F(DataActionTest, DeletedRowsComeBackWithTheirValues) {
   }
 }
 
+// Rows and columns put back or taken out by undo and redo tell the frame that the sheet changed
+// from the first column that moved on, as the commands do; a sheet keeps all its columns after
+// each step, as the deletion command refills them.
+TEST_F(DataActionTest, MovedRowsAndColumnsTellTheFrameAndTheSheetKeepsItsColumns) {
+  ASSERT_EQ(Grid()->SetSheetColumnCount(Grid()->GetMaxColumns(), FALSE, -1), 0);
+  SetText(1, 1, u"甲");  // the sheet's store deletes lines of a sheet that holds something
+  const int32_t columns = Grid()->GetSheetColumnCount(-1);
+  ASSERT_EQ(columns, Grid()->GetMaxColumns());
+  const struct {
+    const char* name;
+    int32_t textId;
+    bool columns;
+  } cases[] = {{"rows inserted", kDataActionInsertRows, false},
+               {"rows deleted", kDataActionDeleteRows, false},
+               {"columns inserted at the sheet's width", kDataActionInsertColumns, true},
+               {"columns deleted", kDataActionDeleteColumns, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The edit as its command makes it: two lines at 3 and 4, the sheet's width kept.
+    const bool inserts = c.textId == kDataActionInsertRows || c.textId == kDataActionInsertColumns;
+    for (int i = 0; i < 2; ++i) {
+      if (c.columns && inserts) {
+        ASSERT_EQ(Grid()->DeleteSheetColumn(columns - 1, FALSE), 0);
+        ASSERT_EQ(Grid()->InsertSheetColumn(3, FALSE, -1), 0);
+      } else if (c.columns) {
+        ASSERT_EQ(Grid()->DeleteSheetColumn(3, FALSE), 0);
+        ASSERT_EQ(Grid()->AppendSheetColumn(FALSE, -1), 0);
+      } else if (inserts) {
+        ASSERT_EQ(Grid()->InsertSheetRow(3, FALSE, -1), 0);
+      } else {
+        ASSERT_EQ(Grid()->DeleteSheetRow(3, FALSE), 0);
+      }
+    }
+    ActionRequest request;
+    request.textId = c.textId;
+    request.firstRow = c.columns ? 0 : 3;
+    request.lastRow = c.columns ? 20 : 4;
+    request.firstColumn = c.columns ? 3 : 0;
+    request.lastColumn = c.columns ? 4 : 10;
+    ASSERT_NE(Record(request), nullptr);
+    Drain();
+    for (const bool undo : {true, false}) {
+      SCOPED_TRACE(undo ? "undo" : "redo");
+      undo ? Undo() : Redo();
+      EXPECT_EQ(Grid()->GetSheetColumnCount(-1), columns);
+      const std::vector<MSG> posted = Drain();
+      ASSERT_EQ(posted.size(), 1u);
+      EXPECT_EQ(posted[0].wParam, WPARAM(0x30001)) << "sheet 3 changed";
+      EXPECT_EQ(posted[0].lParam & 0xFFFF, LPARAM(c.columns ? 3 : 0)) << "from the first line moved on";
+      EXPECT_EQ(posted[0].lParam >> 16, LPARAM(columns - 1)) << "to the sheet's end";
+    }
+  }
+}
+
 // A removed cell link: undo gives the item back to the document, redo takes it out again (the
 // item still naming the document), and the cells swap with each step.
 TEST_F(DataActionTest, UndoOfARemovedLinkGivesTheItemBackToTheDocument) {

@@ -147,8 +147,9 @@ int CDataSortDlg::DoSort() {
   // 7.
   if (!m_pDataBridge->SortRange(sheet, range, keys[0], keys[1], keys[2], orders[0], orders[1], orders[2]))
     return 0;
-  // 8.
+  // 8. The charts drawn from the sorted columns follow, as after any bulk change of a sheet.
   grid->RefreshGrid(FALSE);
+  grid->NotifyDataChanged(sheet, 1, range.left, range.right);
   SetApply(FALSE);
   return 1;
 }
