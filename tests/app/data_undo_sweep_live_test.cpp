@@ -628,7 +628,9 @@ TEST_P(DataUndoSweepRows, UndoGivesTheCellsAndTheChartsBackAndRedoTheEdit) {
   const SweepRow& row = GetParam();
   ASSERT_TRUE(Start());
   ASSERT_NO_FATAL_FAILURE(PrepareSheet());
-  if (row.prepare) ASSERT_NO_FATAL_FAILURE(row.prepare(*this));
+  if (row.prepare) {
+    ASSERT_NO_FATAL_FAILURE(row.prepare(*this));
+  }
   const bool formats = !row.throughCore;
   const SheetState before = State(formats);
   const QImage cellsBefore = CellsPicture();
