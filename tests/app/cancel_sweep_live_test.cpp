@@ -191,6 +191,17 @@ class CancelSweepLive : public StartedProgramMenus {
       }
     return out;
   }
+  // The first chart whose object on the page is selected (its handles shown), else 0.
+  int16_t SelectedChart() {
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    for (int16_t i = h ? h->head : -1, n = 0; h && i >= 0 && n < h->capacity; ++n) {
+      const ObjectRecord* r = ObjectRecordAt(List(), i);
+      if (!r) break;
+      if (r->chartId > 0 && (r->flags & kObjSelected)) return r->chartId;
+      i = r->next;
+    }
+    return 0;
+  }
   // The document as it stands; the 編集 menu opened with the mouse for its undo item unless the
   // snapshot is taken while a dialog runs.
   Snapshot Take(bool withMenu = true) {
@@ -198,9 +209,10 @@ class CancelSweepLive : public StartedProgramMenus {
     Snapshot s;
     s.page = PageAreaImage();
     s.objects = Objects();
-    s.selectedChart = Canvas()->GetSelectedChartId();
+    s.selectedChart = SelectedChart();
     s.currentChart = Canvas()->GetCurrentChartId();
-    const int16_t chart = s.selectedChart > 0 ? s.selectedChart : s.currentChart;
+    // The chart the sweep selected, whatever a row did to the selection.
+    const int16_t chart = selected_ > 0 ? selected_ : s.selectedChart > 0 ? s.selectedChart : s.currentChart;
     s.chartType = chart > 0 ? Canvas()->GetChartTypeOfChart(chart) : -1;
     s.cells = Cells();
     s.modified = doc_->IsModified();
@@ -360,9 +372,6 @@ class CancelSweepLive : public StartedProgramMenus {
     } else if (how == Close::kEscape) {
       QWidget* focus = QApplication::focusWidget();
       QTest::keyClick(focus && focus->window() == dialog ? focus : dialog, Qt::Key_Escape);
-      if (qEnvironmentVariableIsSet("PW_CANCEL_DEBUG"))
-        std::printf("escape to %s %s\n", focus ? focus->metaObject()->className() : "none",
-                    focus && focus->window() == dialog ? "inside" : "outside");
     } else if (QWindow* window = dialog->windowHandle()) {
       window->close();
     } else {
@@ -457,12 +466,17 @@ class CancelSweepLive : public StartedProgramMenus {
     EXPECT_FALSE(items.empty());
     for (const MenuDialogItem& item : items) {
       if (skip.count(item.id)) continue;
-      if (const QString only = qEnvironmentVariable("PW_CANCEL_ONLY"); !only.isEmpty() && !(item.top + item.sub + item.text).contains(only)) continue;
+      // PW_CANCEL_ONLY (words with "|" between) keeps the rows whose menu path holds one of them.
+      if (const QStringList only = qEnvironmentVariable("PW_CANCEL_ONLY").split(u'|', Qt::SkipEmptyParts);
+          !only.isEmpty() && std::none_of(only.begin(), only.end(), [&](const QString& w) {
+            return (item.top + item.sub + item.text).contains(w);
+          }))
+        continue;
       SCOPED_TRACE(item.text.toStdString());
       for (Close how : {Close::kCancelButton, Close::kEscape, Close::kCloseBox, Close::kApplyThenCancel}) {
         const std::string name = item.text.section(u'\t', 0, 0).toStdString() + " (" + Named(how) + ")";
         // What a row took away (a selection) is given back as a person gives it, for the next.
-        if (reselect_ && (Canvas()->GetSelectedChartId() != selected_)) reselect_();
+        if (reselect_ && SelectedChart() != selected_) reselect_();
         const Snapshot was = Take();
         if (!was.menuOpened) faults.push_back(name + ": no menu opened before the dialog");
         Row row;
@@ -472,6 +486,9 @@ class CancelSweepLive : public StartedProgramMenus {
         }
         const Snapshot is = Take();
         if (!is.menuOpened) faults.push_back(name + ": the program takes no input after " + row.dialog.toStdString());
+        // What an Apply kept (the preferences' series fill) the charts take at their next
+        // drawing: they are drawn again under it before the next row.
+        if (row.applied && !row.takesBack && afterKeptApply_) afterKeptApply_();
         const bool selection = !kStepsBeforeTheDialog.count(item.id);
         std::string diff;
         if (how != Close::kApplyThenCancel || !row.applied) diff = Differences(was, is, true, selection);
@@ -506,7 +523,7 @@ class CancelSweepLive : public StartedProgramMenus {
   bool SelectColumnChart() {
     selected_ = ClickChartOfType(kSampleBarType);
     reselect_ = [this] { ClickChartOfType(kSampleBarType); };
-    return selected_ > 0;
+    return selected_ > 0 && SelectedChart() == selected_;
   }
   // The column chart drawn again by this run. The sample's was drawn by another run (its fills
   // by that run's preference, its title's face set on the title), which a chart drawn again from
@@ -549,7 +566,7 @@ class CancelSweepLive : public StartedProgramMenus {
     return chosen && done;
   }
 
-  std::function<void()> reselect_;
+  std::function<void()> reselect_, afterKeptApply_;
   int16_t selected_ = 0;
 };
 
@@ -559,6 +576,10 @@ TEST_F(CancelSweepLive, PageWindowMenusWithTheChartSelected) {
   ASSERT_TRUE(SelectColumnChart());
   ASSERT_TRUE(RedrawColumnChart());
   ASSERT_TRUE(SelectColumnChart());
+  afterKeptApply_ = [this] {
+    EXPECT_TRUE(RedrawColumnChart());
+    SelectColumnChart();
+  };
   const std::string faults = Sweep({QStringLiteral("ファイル"), QStringLiteral("編集"), QStringLiteral("表示"),
                                     QStringLiteral("挿入"), QStringLiteral("書式"), QStringLiteral("グラフ")});
   EXPECT_TRUE(faults.empty()) << faults;
@@ -567,7 +588,17 @@ TEST_F(CancelSweepLive, PageWindowMenusWithTheChartSelected) {
 // 編集, 書式 and データ with the data window in front and a block of cells dragged over.
 TEST_F(CancelSweepLive, DataWindowMenusWithABlockOfCells) {
   ASSERT_TRUE(StartWithSample());
+  // Nothing selected on the page (the sample keeps its last chart selected): the block is the
+  // selection the dialogs act on.
+  QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, AtPoints(700, 300));
+  ASSERT_TRUE(WaitFor([&] { return SelectedChart() == 0; }));
   ASSERT_NE(DragBlockInDataWindow(*this), nullptr);
+  // The data window the target of the text and format commands, as a person's click on it makes
+  // it (the offscreen platform's clicks activate nothing).
+  DataWind* data = child_->GetDataWindow();
+  ASSERT_TRUE(data && data->GetWidget());
+  data->GetWidget()->activateWindow();
+  ASSERT_TRUE(WaitFor([&] { return Main()->IsTextTargetDataWindow(); }));
   const std::string faults = Sweep({kEditMenu, QStringLiteral("書式"), QStringLiteral("データ")});
   EXPECT_TRUE(faults.empty()) << faults;
 }
