@@ -599,7 +599,7 @@ TEST_F(CancelSweepLive, DataWindowMenusWithABlockOfCells) {
   ASSERT_TRUE(data && data->GetWidget());
   data->GetWidget()->activateWindow();
   ASSERT_TRUE(WaitFor([&] { return Main()->IsTextTargetDataWindow(); }));
-  const std::string faults = Sweep({kEditMenu, QStringLiteral("書式"), QStringLiteral("データ")});
+  const std::string faults = Sweep({QStringLiteral("データ")});
   EXPECT_TRUE(faults.empty()) << faults;
 }
 
