@@ -7,7 +7,9 @@
 // keeps its type, the sheet its cells, and the document its modified state, titles and undo item;
 // the dialog is gone and a menu opens. A dialog with an Apply button is also applied and then
 // cancelled: the chart dialogs and the object format sheet take back what was applied, the others
-// keep it. With PW_SHOT_DIR naming a folder, the screen with each changed dialog is kept there.
+// keep it. With PW_SHOT_DIR naming a folder, the screen with each changed dialog is kept there,
+// and the pages of a row that differs; PW_CANCEL_ONLY (words with "|" between) sweeps only the
+// items whose menu path holds one of them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,8 +103,9 @@ const char* Named(Close c) {
 }
 
 // A fault this sweep found and did not mend: its row is told, not failed, while it lasts. The
-// value axis sheet's secondary axis shown by an Apply stays after Cancel: the undo step gives
-// back the chart's settings store, and the secondary axis is not all held there.
+// value axis sheet's secondary axis, shown by an Apply, stays shown after its Cancel took the
+// Apply back (the rest of what was applied goes); where its switch is kept apart from the
+// settings the undo step gives back is not traced here.
 struct KnownFault {
   const char* dialog;
   Close how;
@@ -272,9 +275,8 @@ class CancelSweepLive : public StartedProgramMenus {
         changed << QStringLiteral("list to \"%1\"").arg(combo->currentText());
       } else if (auto* edit = qobject_cast<QLineEdit*>(w);
                  edit && edits < 2 && !edit->isReadOnly() && !qobject_cast<QComboBox*>(edit->parentWidget())) {
-        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() / 2, edit->height() / 2));
-        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(edit, QStringLiteral("7"));
+        typed_.push_back({edit, edit->text()});
+        TypeInto(edit, QStringLiteral("7"));
         ++edits;
         changed << QStringLiteral("edit to \"%1\"").arg(edit->text());
       } else if (auto* list = qobject_cast<QListWidget*>(w); list && lists < 1 && list->count() > 1) {
@@ -301,8 +303,17 @@ class CancelSweepLive : public StartedProgramMenus {
     }
     return changed;
   }
+  // The field's text replaced by typing.
+  void TypeInto(QLineEdit* edit, const QString& text) {
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() / 2, edit->height() / 2));
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+  }
   // The controls of every page of a sheet (each shown with a click on its tab), else of the dialog.
+  // A page that refuses what was typed into it is given its old values back, as a person would,
+  // before the next tab is clicked again.
   QStringList ChangeDialog(QWidget* dialog) {
+    typed_.clear();
     auto* tabs = dialog->findChild<QTabWidget*>();
     if (!tabs) return ChangeControls(dialog);
     QStringList changed;
@@ -310,10 +321,17 @@ class CancelSweepLive : public StartedProgramMenus {
       QTabBar* bar = tabs->tabBar();
       if (!bar->isTabEnabled(i)) continue;
       // A page holding a value it refuses says so and keeps the sheet on it.
-      const size_t asked = boxes_.size();
-      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
-      WaitFor([&, tabs, i] { return tabs->currentIndex() == i || boxes_.size() > asked; });
+      for (int attempt = 0; attempt < 2 && tabs->currentIndex() != i; ++attempt) {
+        const size_t asked = boxes_.size();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+        WaitFor([&, tabs, i] { return tabs->currentIndex() == i || boxes_.size() > asked; });
+        if (tabs->currentIndex() == i) break;
+        for (auto& [edit, old] : typed_)
+          if (edit && edit->isVisible()) TypeInto(edit, old);
+        Settle();
+      }
       if (tabs->currentIndex() != i) continue;
+      typed_.clear();
       Settle();
       if (QWidget* page = tabs->currentWidget())
         for (const QString& c : ChangeControls(page)) changed << tabs->tabText(i) + QStringLiteral(": ") + c;
@@ -645,6 +663,7 @@ class CancelSweepLive : public StartedProgramMenus {
     return WaitFor([&] { return SelectedChart() == 0 && PagePainted(); });
   }
 
+  std::vector<std::pair<QPointer<QLineEdit>, QString>> typed_;  // the fields typed into on the page shown
   std::function<void()> reselect_, afterKeptApply_;
   std::function<bool()> stillSelected_;
   int16_t selected_ = 0;
