@@ -1209,8 +1209,9 @@ int16_t PrepareObjectUndo(GrafPtr port, int16_t action) {
       UndoRecord h = Header(record);
       h.savedRect = frame;
       // The chart object, which SetCurrentElement takes from the page's list: the element picked
-      // inside the chart is an index of the chart's own list.
-      h.savedHead = ChartObjectIndex(list, chartId);
+      // inside the chart is an index of the chart's own list. A chart only selected is no current
+      // element: its undo keeps the selection (a chart made current loses its selected mark).
+      h.savedHead = s.chartId > 0 ? ChartObjectIndex(list, chartId) : int16_t(-1);
       h.savedTail = chartId;
       h.savedHandle = ToSlot(copy);
       PutHeader(record, h);

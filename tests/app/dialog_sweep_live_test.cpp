@@ -36,6 +36,7 @@
 #include "model/canvas.h"
 #include "platform/mfc/dialog_template.h"
 #include "platform/mfc/property_sheet.h"
+#include "tests/app/menu_dialog_items.h"
 #include "tests/app/started_program_menus.h"
 #include "ui/controls/pw_context_menu.h"
 
@@ -307,33 +308,8 @@ class DialogSweepLive : public StartedProgramMenus {
       return IDCANCEL;
     };
   }
-  // Every enabled item of the menu tree that opens a dialog ("..." at its end).
-  struct Item {
-    QString top, sub;
-    UINT id;
-    QString text;
-  };
-  std::vector<Item> DialogItems(const QStringList& tops) {
-    std::vector<Item> out;
-    for (QAction* top : app_->GetMainMenuBar()->actions()) {
-      if (!top->menu() || !tops.contains(top->text().section(u'(', 0, 0))) continue;
-      QMenu* menu = OpenMenu(top->text());
-      if (!menu) continue;
-      for (QAction* a : menu->actions()) {
-        if (a->menu()) {
-          QMenu* sub = OpenSubmenu(menu, a->text());
-          if (!sub) continue;
-          for (QAction* b : sub->actions())
-            if (b->isEnabled() && b->text().section(u'\t', 0, 0).endsWith(QStringLiteral("...")))
-              out.push_back({top->text(), a->text(), pwmfc::CommandId(b), b->text()});
-        } else if (a->isEnabled() && a->text().section(u'\t', 0, 0).endsWith(QStringLiteral("..."))) {
-          out.push_back({top->text(), QString(), pwmfc::CommandId(a), a->text()});
-        }
-      }
-      CloseMenus();
-    }
-    return out;
-  }
+  using Item = MenuDialogItem;
+  std::vector<Item> DialogItems(const QStringList& tops) { return MenuDialogItems(*this, tops); }
   // Each dialog of the menus, chosen with the mouse and checked as it runs; a command that
   // opens none is a fault.
   void SweepMenus(const QStringList& tops, const std::set<UINT>& skip = {}) {
@@ -466,39 +442,7 @@ TEST_F(DialogSweepLive, RightClickOnTheChart) {
 // データ with the data window in front and a block of cells dragged over.
 TEST_F(DialogSweepLive, DataMenuOfTheDataWindow) {
   ASSERT_TRUE(StartWithSample());
-  child_->ShowDataWindow(TRUE);
-  WaitFor([this] { return child_->GetDataWindow() && child_->GetDataWindow()->IsWindowVisible(); });
-  Settle();
-  DataWind* data = child_->GetDataWindow();
-  ASSERT_NE(data, nullptr);
-  PWGridCtl* grid = data->GetGridCtl();
-  ASSERT_TRUE(grid && grid->m_CUGGrid && grid->m_CUGGrid->GetWidget());
-  RECT r{};
-  data->GetWindowRect(&r);
-  r.right = r.left + 820;
-  r.bottom = r.top + 420;
-  data->MoveWindow(r);
-  Settle();
-  auto cell = [&](int col, int32_t row) {
-    RECT c{};
-    EXPECT_EQ(grid->GetCellRect(col, row, &c), UG_SUCCESS);
-    return QPoint((c.left + c.right) / 2, (c.top + c.bottom) / 2);
-  };
-  grid->SetLeftCol(0);
-  grid->SetTopRow(0);
-  Settle();
-  QWidget* cells = grid->m_CUGGrid->GetWidget();
-  QTest::mousePress(cells, Qt::LeftButton, Qt::NoModifier, cell(3, 1));
-  Settle();
-  QTest::mouseMove(cells, cell(4, 2));
-  Settle();
-  QTest::mouseMove(cells, cell(5, 4));
-  Settle();
-  QTest::mouseRelease(cells, Qt::LeftButton, Qt::NoModifier, cell(5, 4));
-  Settle();
-  pwtest::PumpUntil([&] { return (grid->IsSelected(3, 1)) && (grid->IsSelected(5, 4)); });
-  ASSERT_TRUE(grid->IsSelected(3, 1));
-  ASSERT_TRUE(grid->IsSelected(5, 4));
+  ASSERT_NE(DragBlockInDataWindow(*this), nullptr);
   SweepMenus({QStringLiteral("データ")});
   for (const char* name : {"modeless \"セルの書式\"", "CDataSortDlg"})
     EXPECT_NE(std::find_if(sweep_.dialogs.begin(), sweep_.dialogs.end(),

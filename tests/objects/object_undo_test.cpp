@@ -483,6 +483,30 @@ TEST_F(ObjectUndoTest, LowMemoryRecordsNothing) {
   DisposeMemoryReserves();
 }
 
+// A chart object selected on the page while no chart is current: its settings' undo (a
+// dialog's Apply taken back by its Cancel) leaves it selected, not made current.
+TEST_F(ObjectUndoTest, ChartSettingsUndoOfAChartOnlySelectedKeepsItSelected) {
+  ThreeObjects();
+  At(a_)->kind = kKindChart;
+  At(a_)->chartId = 3;
+  Select({a_});
+  UpdateSelectionInfo(port_);
+  Selection()->chartId = -1;
+  Selection()->chartIndex = -1;
+  charts_.frames[3] = Px(10, 10, 30, 50);
+  charts_.stores[3] = pwml_NewHandleClear(8);
+  ASSERT_EQ(PrepareObjectUndo(port_, 48), 1);
+  Handle r = LastKept();
+  EXPECT_EQ(pwtest::Val(UndoRecordOf(r)->savedHead), -1) << "no current element saved";
+  (*charts_.stores[3])[0] = 2;
+  const Bytes selection = BytesOf(GetPortSelectionRecord(port_));
+  UndoObjectAction(r);
+  EXPECT_EQ((*charts_.stores[3])[0], 0) << "the settings came back";
+  EXPECT_EQ(charts_.regenerated, std::vector<int16_t>{3}) << "the chart of the selection";
+  EXPECT_TRUE(At(a_)->flags & kObjSelected);
+  EXPECT_EQ(BytesOf(GetPortSelectionRecord(port_)), selection);
+}
+
 TEST_F(ObjectUndoTest, DeleteSelectedObjectsSparesLockedAndTakesLinkedCharts) {
   ThreeObjects();
   At(a_)->kind = kKindChart;

@@ -117,6 +117,16 @@ class ChannelKeyFilter : public QObject {
   using QObject::QObject;
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() != QEvent::KeyPress) return false;
+    // The dialog's own keys are taken by the dialog before they become characters: Escape
+    // cancels it, Enter ends it, Tab moves on.
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+      case Qt::Key_Escape:
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+      case Qt::Key_Tab:
+      case Qt::Key_Backtab: return false;
+      default: break;
+    }
     const QString text = static_cast<QKeyEvent*>(event)->text();
     if (text.isEmpty()) return false;  // moves of the caret and the like are no characters
     for (QChar c : text)
