@@ -544,9 +544,6 @@ class CancelSweepLive : public StartedProgramMenus {
                         : "");
         if (how == Close::kCancelButton)
           std::printf("    changed: %s\n", qPrintable(row.changed.join(QStringLiteral(", "))));
-        if (row.applied)
-          std::printf("    applied: selected chart %d, current chart %d, undo before %s\n", row.afterApply.selectedChart,
-                      row.afterApply.currentChart, qPrintable(was.undo));
       }
     }
     boxAnswer_.reset();
