@@ -49,6 +49,9 @@
 #include "tests/ui/colour/colour_fixture.h"
 #include "ui/colour/color_mgr.h"
 #include "ui/dialogs/data_prefs_page.h"
+#include "ui/dialogs/pref_cell_props.h"
+#include "ui/format/obj_edit_pages.h"
+#include "ui/format/obj_edit_sheet.h"
 #include "views/rulers_grid_dlg.h"
 
 namespace {
@@ -288,6 +291,31 @@ class PrefsPersistenceSweep : public pwtest::LiveProgramTest {
     boxAnswer_.reset();
   }
 
+  // The page's button clicked with work done on the dialog it opens (shown, the hook's answer
+  // overridden by the dialog's own end); false when no such dialog came.
+  bool ClickWithDialog(CPropertyPage* page, int button, const QString& dialog, const std::function<void(void*)>& work) {
+    bool worked = false;
+    subDialogs_[dialog] = [&](void* d) {
+      work(d);
+      worked = true;
+    };
+    QTest::mouseClick(ButtonOf(page, button), Qt::LeftButton);
+    pwtest::PumpUntilIdle();
+    subDialogs_.erase(dialog);
+    return worked;
+  }
+  // A text style's size changed on the fonts page of the format sheet by the keys, then OK.
+  Change TextSizeThroughSheet(int button) {
+    return [this, button](CPropertyPage* p) {
+      EXPECT_TRUE(ClickWithDialog(p, button, QStringLiteral("CObjEditSheet"), [](void* d) {
+        auto* sheet = static_cast<CObjEditSheet*>(d);
+        ChooseOtherEntry(qobject_cast<QComboBox*>(sheet->m_fontsPage.GetDlgItem(CObjEditFonts::kIdSize)));
+        pwtest::PumpUntilIdle();
+        QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
+      }));
+    };
+  }
+
   void MakeRows();
 
   std::vector<Setting> rows_;
@@ -388,6 +416,15 @@ void PrefsPersistenceSweep::MakeRows() {
        bit(0, kPrefsFixedSubscript), nullptr},
       {"labels of 3D charts", kChart, check(kSlideLabels3D), click(kSlideLabels3D), bit(0, kPrefsLabelsIgnore3D),
        nullptr},
+      {"default chart text", kChart,
+       [](CPropertyPage* p) { return QString::number(static_cast<CSlidePrefsPage*>(p)->GetTextStyle().size); },
+       TextSizeThroughSheet(kSlideText),
+       [] {
+         TextStyle style{};
+         GetDefaultTextStylePrefs(&style);
+         return QString::number(style.size);
+       },
+       nullptr},
       // ---- データ
       {"two-digit year window", kData,
        [yearWindow](CPropertyPage* p) {
@@ -409,6 +446,29 @@ void PrefsPersistenceSweep::MakeRows() {
          const bool custom = shown.startsWith(u'1');
          EXPECT_EQ(GetIntlDataMgr()->GetCenturyCutoff(), custom ? shown.mid(2).toInt() - 1900 : -1);
        }},
+      {"default cell text", kData,
+       [](CPropertyPage* p) { return QString::number(static_cast<CDataPrefsPage*>(p)->GetCellDefaults().GetFontSize()); },
+       [this](CPropertyPage* p) {
+         EXPECT_TRUE(ClickWithDialog(p, kDataPrefsCellText, QStringLiteral("CPrefCellProps"), [](void* d) {
+           auto* dialog = static_cast<CPrefCellProps*>(d);
+           // The faces come in after the dialog shows, and set the sizes again.
+           EXPECT_TRUE(pwtest::WaitUntil([dialog] {
+             return dialog->FontPage().FontCombo() && dialog->FontPage().FontCombo()->count() > 0;
+           }));
+           pwtest::PumpUntilIdle();
+           QComboBox* sizes = dialog->FontPage().SizeCombo();
+           ASSERT_NE(sizes, nullptr);
+           ASSERT_NE(sizes->lineEdit(), nullptr);
+           TypeInto(sizes->lineEdit(), sizes->lineEdit()->text() == u"14" ? QStringLiteral("18") : QStringLiteral("14"));
+           QTest::mouseClick(qobject_cast<QAbstractButton*>(dialog->GetDlgItem(IDOK)), Qt::LeftButton);
+         }));
+       },
+       [] {
+         QByteArray cell;
+         pwprofile::GetProfileBinary(kPrefs, QStringLiteral("Cell Defaults"), &cell);
+         return pwprofile::GetProfileString(kPrefs, QStringLiteral("Font Name")) + u' ' + QString::fromLatin1(cell.toHex());
+       },
+       nullptr},
       // ---- プロファイル
       {"RGB swatch", kProfiles, check(kProfilesShowSwatch), click(kProfilesShowSwatch),
        key(kPrefs, QStringLiteral("Show RGB Swatch")), nullptr},
@@ -449,6 +509,15 @@ void PrefsPersistenceSweep::MakeRows() {
       // ---- 描画ツールボックス
       {"tool switching", kToolbox, [toolSwitch](CPropertyPage* p) { return RadioShown(p, toolSwitch); },
        [toolSwitch](CPropertyPage* p) { ClickNextRadio(p, toolSwitch); }, bit(0, kPrefsOneClickTools), nullptr},
+      {"new text box text", kToolbox,
+       [](CPropertyPage* p) { return QString::number(static_cast<CToolboxPrefsPage*>(p)->GetTextStyle().size); },
+       TextSizeThroughSheet(kToolboxText),
+       [] {
+         TextStyle style{};
+         GetNewTextBoxStylePrefs(&style);
+         return QString::number(style.size);
+       },
+       nullptr},
       // ---- アップデート
       {"automatic update check", kUpdate, check(kUpdateAutoCheck), click(kUpdateAutoCheck),
        key(QString::fromLatin1(kUpdatesSection), QString::fromLatin1(kAutoCheckKey)), nullptr},
