@@ -141,7 +141,8 @@ BOOL CGeneralPrefsPage::OnInitDialog() {
   m_metafile = (flags & kPrefsMetafileObjects) ? 1 : 0;
   m_tiff = (flags & kPrefsTiffClipboard) ? 1 : 0;
   m_preview = 0;
-  m_backup = (optionB & kPrefsBackupFiles) ? 1 : 0;
+  // The second option word (offset 12), where documents read it when they are saved.
+  m_backup = (optionA & kPrefsBackupFiles) ? 1 : 0;
   // 2.
   int count = pwprofile::GetProfileInt(kSection, QStringLiteral("Recent File List Entries"), 5);
   m_startupDialog = pwprofile::GetProfileInt(kSection, QStringLiteral("Display Startup Dialog"), 1) ? 1 : 0;
@@ -289,7 +290,7 @@ BOOL CGeneralPrefsPage::OnApply() {
   flags = m_metafile ? flags | kPrefsMetafileObjects : flags & ~kPrefsMetafileObjects;
   flags = m_tiff ? flags | kPrefsTiffClipboard : flags & ~kPrefsTiffClipboard;
   flags = m_preview ? flags & ~kPrefsNoPictPreview : flags | kPrefsNoPictPreview;
-  optionB = m_backup ? optionB | kPrefsBackupFiles : optionB & ~kPrefsBackupFiles;
+  optionA = m_backup ? optionA | kPrefsBackupFiles : optionA & ~kPrefsBackupFiles;
   SetPrefsFlags(flags, optionA, optionB);
   // 3.
   const int count = IsWindowMade() ? GetDlgItemText(kGeneralRecentCount).trimmed().toInt() : m_recentCount;

@@ -46,6 +46,7 @@
 #include "platform/mfc/stacked_tabs.h"
 #include "platform/profile/profile.h"
 #include "tests/app/live_program_fixture.h"
+#include "tests/app/started_program_state.h"
 #include "tests/ui/colour/colour_fixture.h"
 #include "ui/colour/color_mgr.h"
 #include "ui/dialogs/data_prefs_page.h"
@@ -81,6 +82,7 @@ struct Setting {
   Effect effect;
 };
 
+// 0 the flags (offset 4), 1 the second option word (offset 12), 2 the first (offset 8).
 uint32_t FlagWord(int which) {
   uint32_t w[3] = {};
   GetPrefsFlags(&w[0], &w[1], &w[2]);
@@ -192,10 +194,7 @@ class PrefsPersistenceSweep : public pwtest::LiveProgramTest {
     bool ran = false;
     modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
       if (r.name != QLatin1String("CPrefSheet")) {
-        if (auto it = subDialogs_.find(r.name); it != subDialogs_.end()) {
-          it->second(r.dialog);
-          return IDCANCEL;
-        }
+        if (auto it = subDialogs_.find(r.name); it != subDialogs_.end()) return it->second(r.dialog);
         return IDCANCEL;
       }
       auto* sheet = static_cast<CPrefSheet*>(r.dialog);
@@ -298,6 +297,7 @@ class PrefsPersistenceSweep : public pwtest::LiveProgramTest {
     subDialogs_[dialog] = [&](void* d) {
       work(d);
       worked = true;
+      return IDCANCEL;
     };
     QTest::mouseClick(ButtonOf(page, button), Qt::LeftButton);
     pwtest::PumpUntilIdle();
@@ -317,10 +317,14 @@ class PrefsPersistenceSweep : public pwtest::LiveProgramTest {
   }
 
   void MakeRows();
+  void Sweep(Tab okTab, Tab cancelTab);
 
   std::vector<Setting> rows_;
-  std::map<QString, std::function<void(void*)>> subDialogs_;
+  // The dialogs a page opens, worked while shown; the answer stands where the dialog did not end
+  // itself (a file dialog).
+  std::map<QString, std::function<int(void*)>> subDialogs_;
   int startupDialogs_ = 0;
+  int saves_ = 0;
   int openedOn_ = -1;
   QTemporaryDir icc_;
   QTemporaryDir data_;
@@ -355,7 +359,16 @@ void PrefsPersistenceSweep::MakeRows() {
          ASSERT_NE(app_->m_pRecentFileList, nullptr);
          EXPECT_EQ(app_->m_pRecentFileList->GetSize(), shown.toInt());
        }},
-      {"backup files", kGeneral, check(kGeneralBackup), click(kGeneralBackup), bit(2, kPrefsBackupFiles), nullptr},
+      {"backup files", kGeneral, check(kGeneralBackup), click(kGeneralBackup), bit(1, kPrefsBackupFiles),
+       [this](const QString& shown, bool) {
+         // A new document saved under a name leaves its backup beside it, or none.
+         ASSERT_NE(NewPageWindow(), nullptr);
+         const QString path = dir_.filePath(QStringLiteral("saved%1.pw7").arg(++saves_));
+         ASSERT_TRUE(ChooseWithFile(kFile, ID_FILE_SAVE_AS, path));
+         EXPECT_TRUE(WaitFor([&] { return QFile::exists(path); }));
+         EXPECT_EQ(QFile::exists(dir_.filePath(QStringLiteral("saved%1_bak.pw7").arg(saves_))), shown == u"1");
+         CloseDocuments();
+       }},
       {"TIFF on the clipboard", kGeneral, check(kGeneralTiff), click(kGeneralTiff), bit(0, kPrefsTiffClipboard),
        nullptr},
       {"metafiles as objects", kGeneral, check(kGeneralMetafile), click(kGeneralMetafile),
@@ -374,13 +387,14 @@ void PrefsPersistenceSweep::MakeRows() {
        [this](CPropertyPage* p) {
          // The real dialog: the grid box clicked and another unit chosen by the keys, then OK.
          bool worked = false;
-         subDialogs_[QStringLiteral("CRulersAndGridDlg")] = [&worked](void* d) {
+         subDialogs_[QStringLiteral("CRulersAndGridDlg")] = [&worked](void* d) -> int {
            auto* dialog = static_cast<CRulersAndGridDlg*>(d);
            ClickBox(qobject_cast<QAbstractButton*>(dialog->GetDlgItem(kRulersGridShowGrid)));
            ChooseOtherEntry(qobject_cast<QComboBox*>(dialog->GetDlgItem(kRulersGridUnits)));
            pwtest::PumpUntilIdle();
            QTest::mouseClick(qobject_cast<QAbstractButton*>(dialog->GetDlgItem(IDOK)), Qt::LeftButton);
            worked = true;
+           return IDCANCEL;
          };
          QTest::mouseClick(ButtonOf(p, kGeneralRulersGrid), Qt::LeftButton);
          pwtest::PumpUntilIdle();
@@ -524,14 +538,16 @@ void PrefsPersistenceSweep::MakeRows() {
   };
 }
 
-TEST_F(PrefsPersistenceSweep, EverySettingTakesEffectAndOutlastsARestartAndCancelKeepsIt) {
-  MakeRows();
+// The table's sweep: every row changed and OK pressed on okTab, the effects, the end and the
+// start, the values found again; then every row changed and キャンセル pressed on cancelTab, the
+// stored values kept through one more end and start.
+void PrefsPersistenceSweep::Sweep(Tab okTab, Tab cancelTab) {
   ASSERT_TRUE(Start());
   EXPECT_EQ(startupDialogs_, 1) << "the first start shows the start-up dialog";
   CloseDocuments();
 
   const std::vector<QString> first = ReadAll();
-  const std::vector<QString> changed = ChangeAll(IDOK, kLibraries);
+  const std::vector<QString> changed = ChangeAll(IDOK, okTab);
   if (HasFatalFailure()) return;
   const std::vector<QString> stored = StoredAll();
   EffectsOf(changed, false);
@@ -541,17 +557,17 @@ TEST_F(PrefsPersistenceSweep, EverySettingTakesEffectAndOutlastsARestartAndCance
   EXPECT_EQ(StoredAll(), stored) << "the stored values outlast the end";
   EffectsOf(changed, true);
   const std::vector<QString> again = ReadAll();
-  EXPECT_EQ(openedOn_, int(kLibraries)) << "the sheet opens on the page of the last OK";
+  EXPECT_EQ(openedOn_, int(okTab)) << "the sheet opens on the page of the last OK";
   for (size_t i = 0; i < rows_.size(); ++i) {
     EXPECT_NE(first[i], changed[i]) << rows_[i].name;
     EXPECT_EQ(again[i], changed[i]) << rows_[i].name << ": the page shows the changed value after the start";
   }
 
   // Changes cancelled keep what is stored, in the run and after the next start.
-  ChangeAll(IDCANCEL, kToolbox);
+  ChangeAll(IDCANCEL, cancelTab);
   EXPECT_EQ(StoredAll(), stored) << "Cancel stores nothing";
   const std::vector<QString> afterCancel = ReadAll();
-  EXPECT_EQ(openedOn_, int(kLibraries)) << "Cancel leaves the page of the last OK";
+  EXPECT_EQ(openedOn_, int(okTab)) << "Cancel leaves the page of the last OK";
   ASSERT_TRUE(EndAndStartAgain());
   CloseDocuments();
   EXPECT_EQ(StoredAll(), stored);
@@ -561,6 +577,45 @@ TEST_F(PrefsPersistenceSweep, EverySettingTakesEffectAndOutlastsARestartAndCance
     EXPECT_EQ(afterCancel[i], changed[i]) << rows_[i].name << ": after Cancel";
     EXPECT_EQ(last[i], changed[i]) << rows_[i].name << ": after Cancel and the start";
   }
+}
+
+TEST_F(PrefsPersistenceSweep, EverySettingTakesEffectAndOutlastsARestartAndCancelKeepsIt) {
+  MakeRows();
+  Sweep(kLibraries, kToolbox);
+}
+
+// The document template, browsed to: new documents are made from it (its chart on their page)
+// after OK and after the start. Apart from the table above, whose new documents are plain ones.
+TEST_F(PrefsPersistenceSweep, TheTemplateBrowsedToMakesNewDocumentsAndOutlastsARestart) {
+  const QString a = dir_.filePath(QStringLiteral("TemplateA.pw7"));
+  const QString b = dir_.filePath(QStringLiteral("TemplateB.pw7"));
+  pwtest::SaveSampleAsAnotherRun(a);
+  ASSERT_TRUE(QFile::copy(a, b));
+  rows_ = {
+      {"document template", kGeneral,
+       [](CPropertyPage* p) { return qobject_cast<QLabel*>(p->GetDlgItem(kGeneralTemplatePath))->text(); },
+       [&](CPropertyPage* p) {
+         const QString next = qobject_cast<QLabel*>(p->GetDlgItem(kGeneralTemplatePath))->text() == a ? b : a;
+         subDialogs_[QStringLiteral("CFileDialog")] = [next](void* d) {
+           static_cast<CFileDialog*>(d)->m_fileName = next;
+           return IDOK;
+         };
+         QTest::mouseClick(ButtonOf(p, kGeneralBrowse), Qt::LeftButton);
+         pwtest::PumpUntilIdle();
+         subDialogs_.erase(QStringLiteral("CFileDialog"));
+       },
+       [] { return pwprofile::GetProfileString(kPrefs, QStringLiteral("DocumentTemplate"), QStringLiteral("-")); },
+       [this](const QString&, bool) {
+         ASSERT_NE(NewPageWindow(), nullptr);
+         int objects = 0;
+         const ObjectListHeader* h = ObjectListHeaderOf(List());
+         for (int16_t i = 0; h && i < h->capacity; ++i)
+           if (const ObjectRecord* r = ObjectRecordAt(List(), i); r && r->kind != kKindFreeSlot) ++objects;
+         EXPECT_GT(objects, 0) << "the new document holds the template's objects";
+         CloseDocuments();
+       }},
+  };
+  Sweep(kGeneral, kGeneral);
 }
 
 }  // namespace
