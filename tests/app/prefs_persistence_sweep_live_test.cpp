@@ -61,6 +61,8 @@ const QString kFile = QStringLiteral("ファイル");
 const QString kEdit = QStringLiteral("編集");
 const QString kPrefs = QStringLiteral("Preferences");
 constexpr UINT kPreferencesCommand = 32918;
+// The sheet's 適用 button; closing "with" it presses it, then キャンセル.
+constexpr int kApplyId = 12321;
 
 enum Tab { kGeneral, kChart, kData, kProfiles, kLibraries, kToolbox, kUpdate, kTabCount };
 
@@ -200,7 +202,13 @@ class PrefsPersistenceSweep : public pwtest::LiveProgramTest {
       auto* sheet = static_cast<CPrefSheet*>(r.dialog);
       openedOn_ = sheet->GetActiveIndex();
       work(sheet);
-      QPushButton* close = sheet->GetButton(closeWith);
+      if (closeWith == kApplyId) {
+        QPushButton* apply = sheet->GetButton(kApplyId);
+        EXPECT_TRUE(apply && apply->isEnabled());
+        if (apply) QTest::mouseClick(apply, Qt::LeftButton);
+        pwtest::PumpUntilIdle();
+      }
+      QPushButton* close = sheet->GetButton(closeWith == kApplyId ? IDCANCEL : closeWith);
       EXPECT_NE(close, nullptr);
       if (close) QTest::mouseClick(close, Qt::LeftButton);
       ran = true;
@@ -317,7 +325,7 @@ class PrefsPersistenceSweep : public pwtest::LiveProgramTest {
   }
 
   void MakeRows();
-  void Sweep(Tab okTab, Tab cancelTab);
+  void Sweep(Tab okTab, Tab cancelTab, bool applyPass = true);
 
   std::vector<Setting> rows_;
   // The dialogs a page opens, worked while shown; the answer stands where the dialog did not end
@@ -446,11 +454,14 @@ void PrefsPersistenceSweep::MakeRows() {
        },
        [yearWindow](CPropertyPage* p) {
          auto* edit = qobject_cast<QLineEdit*>(p->GetDlgItem(kDataPrefsCustomStart));
-         const bool custom = RadioShown(p, yearWindow) == u"1";
-         if (!custom) ClickCheck(p, kDataPrefsCustom);
+         // A custom window with another start, or from a custom window back to the automatic one
+         // (which keeps no start of its own).
+         if (RadioShown(p, yearWindow) == u"1") {
+           ClickCheck(p, kDataPrefsAuto);
+           return;
+         }
+         ClickCheck(p, kDataPrefsCustom);
          TypeInto(edit, edit->text() == u"1950" ? QStringLiteral("1937") : QStringLiteral("1950"));
-         // From a custom window the change goes back to the automatic one.
-         if (custom) ClickCheck(p, kDataPrefsAuto);
        },
        [] {
          Handle prefs = GetPrefsHandle();
@@ -539,9 +550,10 @@ void PrefsPersistenceSweep::MakeRows() {
 }
 
 // The table's sweep: every row changed and OK pressed on okTab, the effects, the end and the
-// start, the values found again; then every row changed and キャンセル pressed on cancelTab, the
-// stored values kept through one more end and start.
-void PrefsPersistenceSweep::Sweep(Tab okTab, Tab cancelTab) {
+// start, the values found again; every row changed and キャンセル pressed on cancelTab, the stored
+// values kept through one more end and start; and every row changed, 適用 and キャンセル pressed,
+// the applied values found after the next start (unless told).
+void PrefsPersistenceSweep::Sweep(Tab okTab, Tab cancelTab, bool applyPass) {
   ASSERT_TRUE(Start());
   EXPECT_EQ(startupDialogs_, 1) << "the first start shows the start-up dialog";
   CloseDocuments();
@@ -576,6 +588,21 @@ void PrefsPersistenceSweep::Sweep(Tab okTab, Tab cancelTab) {
   for (size_t i = 0; i < rows_.size(); ++i) {
     EXPECT_EQ(afterCancel[i], changed[i]) << rows_[i].name << ": after Cancel";
     EXPECT_EQ(last[i], changed[i]) << rows_[i].name << ": after Cancel and the start";
+  }
+
+  // Changes applied with 適用 stay when キャンセル closes the sheet, and outlast the end.
+  if (!applyPass) return;
+  const std::vector<QString> applied = ChangeAll(kApplyId, cancelTab);
+  const std::vector<QString> storedApplied = StoredAll();
+  ASSERT_TRUE(EndAndStartAgain());
+  CloseDocuments();
+  EXPECT_EQ(StoredAll(), storedApplied);
+  EffectsOf(applied, true);
+  const std::vector<QString> afterApply = ReadAll();
+  EXPECT_EQ(openedOn_, int(okTab)) << "Apply leaves the page of the last OK";
+  for (size_t i = 0; i < rows_.size(); ++i) {
+    EXPECT_NE(storedApplied[i], stored[i]) << rows_[i].name << ": Apply stores the change";
+    EXPECT_EQ(afterApply[i], applied[i]) << rows_[i].name << ": after Apply, Cancel and the start";
   }
 }
 
@@ -615,7 +642,8 @@ TEST_F(PrefsPersistenceSweep, TheTemplateBrowsedToMakesNewDocumentsAndOutlastsAR
          CloseDocuments();
        }},
   };
-  Sweep(kGeneral, kGeneral);
+  // Choosing a template leaves the page unmodified, so 適用 stays grey: no Apply pass.
+  Sweep(kGeneral, kGeneral, false);
 }
 
 }  // namespace
