@@ -53,6 +53,7 @@
 #include "ui/dialogs/pref_cell_props.h"
 #include "ui/format/obj_edit_pages.h"
 #include "ui/format/obj_edit_sheet.h"
+#include "views/drawing_wnd_input.h"
 #include "views/rulers_grid_dlg.h"
 
 namespace {
@@ -533,7 +534,15 @@ void PrefsPersistenceSweep::MakeRows() {
        nullptr},
       // ---- 描画ツールボックス
       {"tool switching", kToolbox, [toolSwitch](CPropertyPage* p) { return RadioShown(p, toolSwitch); },
-       [toolSwitch](CPropertyPage* p) { ClickNextRadio(p, toolSwitch); }, bit(0, kPrefsOneClickTools), nullptr},
+       [toolSwitch](CPropertyPage* p) { ClickNextRadio(p, toolSwitch); }, bit(0, kPrefsOneClickTools),
+       [this](const QString& shown, bool) {
+         // With one click a tool chosen stays for the next object; with a double click it does not.
+         ASSERT_NE(NewPageWindow(), nullptr);
+         ASSERT_TRUE(ChooseTool(kToolRectangle));
+         Settle();
+         EXPECT_EQ(bool(Main()->GetPaletteBar()->IsToolLocked()), shown == u"0");
+         CloseDocuments();
+       }},
       {"new text box text", kToolbox,
        [](CPropertyPage* p) { return QString::number(static_cast<CToolboxPrefsPage*>(p)->GetTextStyle().size); },
        TextSizeThroughSheet(kToolboxText),
