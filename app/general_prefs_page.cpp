@@ -136,6 +136,8 @@ BOOL CGeneralPrefsPage::OnInitDialog() {
   CPropertyPage::OnInitDialog();
   // The preview box is hidden as well as disabled: its switch is always off.
   if (QWidget* preview = GetDlgItem(kGeneralPreview)) preview->hide();
+  // The path goes on over the field's second line, as in a multi-line edit, to its file name.
+  if (auto* path = qobject_cast<QLabel*>(GetDlgItem(kGeneralTemplatePath))) path->setWordWrap(true);
   uint32_t flags = 0, optionA = 0, optionB = 0;
   GetPrefsFlags(&flags, &optionA, &optionB);
   m_metafile = (flags & kPrefsMetafileObjects) ? 1 : 0;

@@ -668,8 +668,15 @@ bool IsNameWord(const QString& word) {
 }
 
 // Every page shows its captions in Japanese, each control whole inside the page with room for
-// its caption, and the preview box of the general page hidden.
+// its caption; the general page hides its preview box and shows a long template path whole.
 TEST_F(PrefsPersistenceSweep, EveryPageShowsJapaneseCaptionsWholeControlsAndHidesThePreviewBox) {
+  // A template whose path is longer than the field is wide.
+  ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("Template")));
+  const QString templatePath = dir_.filePath(QStringLiteral("Template/DocumentTemplate.pw7"));
+  QFile made(templatePath);
+  ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+  made.close();
+  pwprofile::WriteProfileString(kPrefs, QStringLiteral("DocumentTemplate"), templatePath);
   ASSERT_TRUE(Start());
   CloseDocuments();
   // The texts the pages fill in from paths, names and stored values are not captions.
@@ -704,7 +711,15 @@ TEST_F(PrefsPersistenceSweep, EveryPageShowsJapaneseCaptionsWholeControlsAndHide
             if (!text.contains(u'\n') && !(qobject_cast<QLabel*>(w) && static_cast<QLabel*>(w)->wordWrap()))
               EXPECT_LE(w->sizeHint().width(), w->width() + 1) << shown << ": the caption is cut";
           }
-          if (tab == kGeneral) EXPECT_FALSE(page->GetDlgItem(kGeneralPreview)->isVisibleTo(pane)) << "the preview box";
+          if (tab != kGeneral) continue;
+          EXPECT_FALSE(page->GetDlgItem(kGeneralPreview)->isVisibleTo(pane)) << "the preview box";
+          // The template's path goes on over the field's lines, to its file name.
+          auto* path = qobject_cast<QLabel*>(page->GetDlgItem(kGeneralTemplatePath));
+          ASSERT_NE(path, nullptr);
+          EXPECT_EQ(path->text(), templatePath);
+          EXPECT_GT(path->fontMetrics().horizontalAdvance(templatePath), path->width()) << "a path longer than a line";
+          EXPECT_TRUE(path->wordWrap());
+          EXPECT_LE(path->heightForWidth(path->width()), path->height()) << "the whole path shows";
         }
       },
       IDCANCEL);
