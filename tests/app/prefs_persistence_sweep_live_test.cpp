@@ -383,7 +383,14 @@ void PrefsPersistenceSweep::MakeRows() {
       {"metafiles as objects", kGeneral, check(kGeneralMetafile), click(kGeneralMetafile),
        bit(0, kPrefsMetafileObjects), nullptr},
       {"style-set prompt", kGeneral, check(kGeneralPromptStyleSet), click(kGeneralPromptStyleSet),
-       key(kPrefs, QStringLiteral("Prompt Style Set")), nullptr},
+       key(kPrefs, QStringLiteral("Prompt Style Set")),
+       [this](const QString& shown, bool) {
+         // A new document asks for a style set to load, or asks nothing.
+         dialogs_.clear();
+         ASSERT_NE(NewPageWindow(), nullptr);
+         EXPECT_EQ(!dialogs_.empty(), shown == u"1") << (dialogs_.empty() ? "" : dialogs_.front());
+         CloseDocuments();
+       }},
       {"rulers and grid of new windows", kGeneral,
        [](CPropertyPage* p) {
          const RulersAndGridSettings& s = static_cast<CGeneralPrefsPage*>(p)->GetRulerSettings();
