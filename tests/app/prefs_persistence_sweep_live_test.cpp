@@ -5,6 +5,7 @@
 // is stored as it was, through one more end and start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <vector>
@@ -674,6 +675,32 @@ bool IsNameWord(const QString& word) {
   return names.contains(word);
 }
 
+// Each shown caption of the window's controls (its direct children, or every descendant) lies
+// inside the window, has room, and holds no English word; the controls in skip show filled-in
+// texts, which are only to lie inside.
+void ExpectJapaneseAndWhole(QWidget* top, const std::vector<QWidget*>& skip, bool descendants) {
+  static const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{3,}"));
+  const auto options = descendants ? Qt::FindChildrenRecursively : Qt::FindDirectChildrenOnly;
+  for (QWidget* w : top->findChildren<QWidget*>(QString(), options)) {
+    if (!w->isVisibleTo(top)) continue;
+    QString text;
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
+    else if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
+    else continue;
+    text.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&")));
+    const std::string shown = text.toStdString();
+    const QRect at(w->mapTo(top, QPoint(0, 0)), w->size());
+    EXPECT_TRUE(top->rect().contains(at)) << shown << " lies outside its window";
+    if (std::find(skip.begin(), skip.end(), w) != skip.end()) continue;
+    for (auto m = latinWord.globalMatch(text); m.hasNext();) {
+      const QString word = m.next().captured();
+      EXPECT_TRUE(IsNameWord(word)) << shown << ": an English word " << word.toStdString();
+    }
+    if (!text.trimmed().isEmpty() && !text.contains(u'\n') && !(qobject_cast<QLabel*>(w) && static_cast<QLabel*>(w)->wordWrap()))
+      EXPECT_LE(w->sizeHint().width(), w->width() + 1) << shown << ": the caption is cut";
+  }
+}
+
 // Every page shows its captions in Japanese, each control whole inside the page with room for
 // its caption; the general page hides its preview box and shows a long template path whole.
 TEST_F(PrefsPersistenceSweep, EveryPageShowsJapaneseCaptionsWholeControlsAndHidesThePreviewBox) {
@@ -688,7 +715,6 @@ TEST_F(PrefsPersistenceSweep, EveryPageShowsJapaneseCaptionsWholeControlsAndHide
   CloseDocuments();
   // The texts the pages fill in from paths, names and stored values are not captions.
   const std::vector<int> filledIn = {kGeneralTemplatePath, kUpdateSchedule, kUpdateIgnore, kUpdatePrivacy};
-  const QRegularExpression latinWord(QStringLiteral("[A-Za-z]{3,}"));
   const QString shots = qEnvironmentVariable("PW_PREFS_SHOTS");
   RunSheet(
       [&](CPrefSheet* sheet) {
@@ -699,25 +725,9 @@ TEST_F(PrefsPersistenceSweep, EveryPageShowsJapaneseCaptionsWholeControlsAndHide
           QWidget* pane = page->GetSafeWidget();
           if (!shots.isEmpty())
             QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral("%1/page%2.png").arg(shots).arg(tab));
-          for (QWidget* w : pane->findChildren<QWidget*>()) {
-            if (!w->isVisibleTo(pane) || w->parentWidget() != pane) continue;
-            bool filled = false;
-            for (int id : filledIn) filled = filled || page->GetDlgItem(id) == w;
-            QString text;
-            if (auto* b = qobject_cast<QAbstractButton*>(w)) text = b->text();
-            else if (auto* l = qobject_cast<QLabel*>(w)) text = l->text();
-            else continue;
-            text.remove(QRegularExpression(QStringLiteral("\\(&.\\)|&")));
-            const std::string shown = text.toStdString();
-            EXPECT_TRUE(pane->rect().contains(w->geometry())) << shown << " lies outside the page";
-            if (filled) continue;
-            for (auto m = latinWord.globalMatch(text); m.hasNext();) {
-              const QString word = m.next().captured();
-              EXPECT_TRUE(IsNameWord(word)) << shown << ": an English word " << word.toStdString();
-            }
-            if (!text.contains(u'\n') && !(qobject_cast<QLabel*>(w) && static_cast<QLabel*>(w)->wordWrap()))
-              EXPECT_LE(w->sizeHint().width(), w->width() + 1) << shown << ": the caption is cut";
-          }
+          std::vector<QWidget*> skip;
+          for (int id : filledIn) skip.push_back(page->GetDlgItem(id));
+          ExpectJapaneseAndWhole(pane, skip, false);
           if (tab != kGeneral) continue;
           EXPECT_FALSE(page->GetDlgItem(kGeneralPreview)->isVisibleTo(pane)) << "the preview box";
           // The template's path goes on over the field's lines, to its file name.
@@ -727,6 +737,37 @@ TEST_F(PrefsPersistenceSweep, EveryPageShowsJapaneseCaptionsWholeControlsAndHide
           EXPECT_GT(path->fontMetrics().horizontalAdvance(templatePath), path->width()) << "a path longer than a line";
           EXPECT_TRUE(path->wordWrap());
           EXPECT_LE(path->heightForWidth(path->width()), path->height()) << "the whole path shows";
+        }
+        // The settings dialogs the pages open, each shown and cancelled.
+        const struct {
+          Tab tab;
+          int button;
+          const char* dialog;
+        } opened[] = {{kGeneral, kGeneralRulersGrid, "CRulersAndGridDlg"},
+                      {kChart, kSlideText, "CObjEditSheet"},
+                      {kChart, kSlideTicks, "CAxisDialogPropSheet"},
+                      {kData, kDataPrefsCellText, "CPrefCellProps"},
+                      {kToolbox, kToolboxText, "CObjEditSheet"}};
+        for (const auto& o : opened) {
+          SCOPED_TRACE(o.dialog);
+          CPropertyPage* page = ShowTab(sheet, o.tab);
+          ASSERT_NE(page, nullptr);
+          EXPECT_TRUE(ClickWithDialog(page, o.button, QString::fromLatin1(o.dialog), [&](void* d) {
+            auto* dialog = static_cast<CDialog*>(d);
+            if (auto* cell = dynamic_cast<CPrefCellProps*>(dialog))
+              EXPECT_TRUE(pwtest::WaitUntil([cell] {
+                return cell->FontPage().FontCombo() && cell->FontPage().FontCombo()->count() > 0;
+              }));
+            pwtest::PumpUntilIdle();
+            QWidget* top = dialog->GetSafeWidget();
+            ASSERT_NE(top, nullptr);
+            if (!shots.isEmpty()) top->grab().save(QStringLiteral("%1/%2-%3.png").arg(shots).arg(o.tab).arg(o.dialog));
+            ExpectJapaneseAndWhole(top, {}, true);
+            auto* asSheet = dynamic_cast<CPropertySheet*>(dialog);
+            QWidget* cancel = asSheet ? asSheet->GetButton(IDCANCEL) : dialog->GetDlgItem(IDCANCEL);
+            ASSERT_NE(cancel, nullptr);
+            QTest::mouseClick(cancel, Qt::LeftButton);
+          }));
         }
       },
       IDCANCEL);
