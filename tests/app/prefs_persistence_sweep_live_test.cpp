@@ -1,11 +1,14 @@
 // Every page of the preferences sheet (編集 › 基本設定) in the program started as pw7 starts,
 // over a table of its settings: each changed with the mouse or the keys and OK pressed, its
 // effect seen where a person sees one, the program ended with ファイル › 終了 and started again,
-// the page opened again to find the value, and a change cancelled with キャンセル leaving what
-// is stored as it was, through one more end and start.
+// the page opened again to find the value, a change cancelled with キャンセル leaving what is
+// stored as it was and one applied with 適用 staying, each through one more end and start; the
+// document template on its own; and every page and the settings dialogs they open in Japanese,
+// with room for their captions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <vector>
@@ -71,7 +74,6 @@ enum Tab { kGeneral, kChart, kData, kProfiles, kLibraries, kToolbox, kUpdate, kT
 // One setting of the table: the page it is on, what the page shows of it, a person's change of
 // it (to another value than shown), what the program keeps of it, and the effect a person sees
 // of the value shown (after the OK and after the next start; nil where the value has none).
-struct Setting;
 using Shown = std::function<QString(CPropertyPage*)>;
 using Change = std::function<void(CPropertyPage*)>;
 using Stored = std::function<QString()>;
@@ -395,41 +397,40 @@ void PrefsPersistenceSweep::MakeRows() {
       {"rulers and grid of new windows", kGeneral,
        [](CPropertyPage* p) {
          const RulersAndGridSettings& s = static_cast<CGeneralPrefsPage*>(p)->GetRulerSettings();
-         return QStringLiteral("grid %1 rulers %2 units %3 size %4")
+         return QStringLiteral("grid %1 snap %2 rulers %3 units %4 size %5")
              .arg(s.showGrid ? 1 : 0)
+             .arg(s.snapToGrid ? 1 : 0)
              .arg(s.showRulers ? 1 : 0)
              .arg(s.units)
              .arg(s.gridSize);
        },
        [this](CPropertyPage* p) {
-         // The real dialog: the grid box clicked and another unit chosen by the keys, then OK.
-         bool worked = false;
-         subDialogs_[QStringLiteral("CRulersAndGridDlg")] = [&worked](void* d) -> int {
+         // The real dialog: the grid and snap boxes clicked and another unit chosen by the keys.
+         EXPECT_TRUE(ClickWithDialog(p, kGeneralRulersGrid, QStringLiteral("CRulersAndGridDlg"), [](void* d) {
            auto* dialog = static_cast<CRulersAndGridDlg*>(d);
            ClickBox(qobject_cast<QAbstractButton*>(dialog->GetDlgItem(kRulersGridShowGrid)));
+           ClickBox(qobject_cast<QAbstractButton*>(dialog->GetDlgItem(kRulersGridSnap)));
            ChooseOtherEntry(qobject_cast<QComboBox*>(dialog->GetDlgItem(kRulersGridUnits)));
            pwtest::PumpUntilIdle();
            QTest::mouseClick(qobject_cast<QAbstractButton*>(dialog->GetDlgItem(IDOK)), Qt::LeftButton);
-           worked = true;
-           return IDCANCEL;
-         };
-         QTest::mouseClick(ButtonOf(p, kGeneralRulersGrid), Qt::LeftButton);
-         pwtest::PumpUntilIdle();
-         subDialogs_.erase(QStringLiteral("CRulersAndGridDlg"));
-         EXPECT_TRUE(worked);
+         }));
        },
        [] {
          char block[48] = {};
          GetRulerPrefs(block);
-         return QStringLiteral("units %1 flags %2").arg(int(block[0])).arg(int(uint8_t(block[1])));
+         double spacing = 0;
+         std::memcpy(&spacing, block + 16, sizeof spacing);
+         return QStringLiteral("units %1 flags %2 spacing %3").arg(int(block[0])).arg(int(uint8_t(block[1]))).arg(spacing);
        },
        [this](const QString& shown, bool) {
-         // A new document's page window has the grid and the units of the preferences.
+         // A new document's page window has the grid, snap, units and spacing of the preferences.
          CDrawingWnd* wnd = NewPageWindow();
          ASSERT_NE(wnd, nullptr);
          const QStringList words = shown.split(u' ');
          EXPECT_EQ(bool(wnd->IsGridShown()), words.value(1) == u"1");
-         EXPECT_EQ(wnd->GetUnits(), words.value(5).toInt());
+         EXPECT_EQ(bool(wnd->IsSnapToGrid()), words.value(3) == u"1");
+         EXPECT_EQ(wnd->GetUnits(), words.value(7).toInt());
+         EXPECT_NEAR(wnd->GetGridSpacing(), words.value(9).toDouble(), 1e-3);
          CloseDocuments();
        }},
       // ---- グラフ
