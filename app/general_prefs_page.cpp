@@ -70,10 +70,11 @@ void RegisterTemplate() {
       {C::UpDown, kGeneralRecentSpin, QString(), 144, 126, 10, 12,
        UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS},
       {C::Static, kFrameId, QStringLiteral("個まで表示する"), 158, 128, 80, 9, SS_LEFT},
-      {C::Button, kFrameId, QStringLiteral(" イメージのインポート "), 7, 143, 238, 34, BS_GROUPBOX},
+      // The metafile caption needs the group's whole width.
+      {C::Button, kFrameId, QStringLiteral(" イメージのインポート "), 4, 143, 244, 34, BS_GROUPBOX},
       {C::Button, kGeneralMetafile, QStringLiteral("メタファイルイメージを独立したオブジェクトとしてインポートする(&M)"),
-       14, 156, 228, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
-      {C::Button, kGeneralPreview, QStringLiteral("スクリーン上でPICT EPSのプレビューを行う"), 14, 166, 228, 10,
+       8, 156, 239, 10, BS_AUTOCHECKBOX | WS_TABSTOP},
+      {C::Button, kGeneralPreview, QStringLiteral("スクリーン上でPICT EPSのプレビューを行う"), 8, 166, 239, 10,
        BS_AUTOCHECKBOX | WS_DISABLED},
   };
   RegisterDialogTemplate(kGeneralPrefsTemplate, std::move(t));
@@ -133,12 +134,17 @@ void CGeneralPrefsPage::ShowTemplatePath() {
 BOOL CGeneralPrefsPage::OnInitDialog() {
   // 1.
   CPropertyPage::OnInitDialog();
+  // The preview box is hidden as well as disabled: its switch is always off.
+  if (QWidget* preview = GetDlgItem(kGeneralPreview)) preview->hide();
+  // The path goes on over the field's second line, as in a multi-line edit, to its file name.
+  if (auto* path = qobject_cast<QLabel*>(GetDlgItem(kGeneralTemplatePath))) path->setWordWrap(true);
   uint32_t flags = 0, optionA = 0, optionB = 0;
   GetPrefsFlags(&flags, &optionA, &optionB);
   m_metafile = (flags & kPrefsMetafileObjects) ? 1 : 0;
   m_tiff = (flags & kPrefsTiffClipboard) ? 1 : 0;
   m_preview = 0;
-  m_backup = (optionB & kPrefsBackupFiles) ? 1 : 0;
+  // The second option word (offset 12), where documents read it when they are saved.
+  m_backup = (optionA & kPrefsBackupFiles) ? 1 : 0;
   // 2.
   int count = pwprofile::GetProfileInt(kSection, QStringLiteral("Recent File List Entries"), 5);
   m_startupDialog = pwprofile::GetProfileInt(kSection, QStringLiteral("Display Startup Dialog"), 1) ? 1 : 0;
@@ -286,7 +292,7 @@ BOOL CGeneralPrefsPage::OnApply() {
   flags = m_metafile ? flags | kPrefsMetafileObjects : flags & ~kPrefsMetafileObjects;
   flags = m_tiff ? flags | kPrefsTiffClipboard : flags & ~kPrefsTiffClipboard;
   flags = m_preview ? flags & ~kPrefsNoPictPreview : flags | kPrefsNoPictPreview;
-  optionB = m_backup ? optionB | kPrefsBackupFiles : optionB & ~kPrefsBackupFiles;
+  optionA = m_backup ? optionA | kPrefsBackupFiles : optionA & ~kPrefsBackupFiles;
   SetPrefsFlags(flags, optionA, optionB);
   // 3.
   const int count = IsWindowMade() ? GetDlgItemText(kGeneralRecentCount).trimmed().toInt() : m_recentCount;
