@@ -358,7 +358,7 @@ void PrefsPersistenceSweep::MakeRows() {
       {"start-up dialog", kGeneral, check(kGeneralStartupDialog), click(kGeneralStartupDialog),
        key(kPrefs, QStringLiteral("Display Startup Dialog")),
        [this](const QString& shown, bool afterStart) {
-         if (afterStart) EXPECT_EQ(startupDialogs_, shown == u"1" ? 1 : 0);
+         if (afterStart) { EXPECT_EQ(startupDialogs_, shown == u"1" ? 1 : 0); }
        }},
       {"recent-file count", kGeneral,
        [](CPropertyPage* p) { return qobject_cast<QLineEdit*>(p->GetDlgItem(kGeneralRecentCount))->text(); },
@@ -697,8 +697,9 @@ void ExpectJapaneseAndWhole(QWidget* top, const std::vector<QWidget*>& skip, boo
       const QString word = m.next().captured();
       EXPECT_TRUE(IsNameWord(word)) << shown << ": an English word " << word.toStdString();
     }
-    if (!text.trimmed().isEmpty() && !text.contains(u'\n') && !(qobject_cast<QLabel*>(w) && static_cast<QLabel*>(w)->wordWrap()))
+    if (!text.trimmed().isEmpty() && !text.contains(u'\n') && !(qobject_cast<QLabel*>(w) && static_cast<QLabel*>(w)->wordWrap())) {
       EXPECT_LE(w->sizeHint().width(), w->width() + 1) << shown << ": the caption is cut";
+    }
   }
 }
 
@@ -755,10 +756,11 @@ TEST_F(PrefsPersistenceSweep, EveryPageShowsJapaneseCaptionsWholeControlsAndHide
           ASSERT_NE(page, nullptr);
           EXPECT_TRUE(ClickWithDialog(page, o.button, QString::fromLatin1(o.dialog), [&](void* d) {
             auto* dialog = static_cast<CDialog*>(d);
-            if (auto* cell = dynamic_cast<CPrefCellProps*>(dialog))
+            if (auto* cell = dynamic_cast<CPrefCellProps*>(dialog)) {
               EXPECT_TRUE(pwtest::WaitUntil([cell] {
                 return cell->FontPage().FontCombo() && cell->FontPage().FontCombo()->count() > 0;
               }));
+            }
             pwtest::PumpUntilIdle();
             QWidget* top = dialog->GetSafeWidget();
             ASSERT_NE(top, nullptr);
