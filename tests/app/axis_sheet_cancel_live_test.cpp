@@ -6,9 +6,8 @@
 // it back.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <functional>
-#include <string>
 #include <vector>
 
 #include <QAbstractItemView>
