@@ -102,15 +102,13 @@ const char* Named(Close c) {
   return "";
 }
 
-// A fault this sweep found and did not mend: its row is told, not failed, while it lasts. The
-// value axis sheet's secondary axis, shown by an Apply, stays shown after its Cancel took the
-// Apply back (the rest of what was applied goes); where its switch is kept apart from the
-// settings the undo step gives back is not traced here.
+// A fault this sweep found and did not mend: its row is told, not failed, while it lasts. None
+// is left.
 struct KnownFault {
   const char* dialog;
   Close how;
 };
-const KnownFault kKnownFaults[] = {{"CAxisDialogPropSheet", Close::kApplyThenCancel}};
+const std::vector<KnownFault> kKnownFaults = {};
 bool IsKnownFault(const QString& dialog, Close how) {
   return std::any_of(std::begin(kKnownFaults), std::end(kKnownFaults),
                      [&](const KnownFault& k) { return dialog == QLatin1String(k.dialog) && how == k.how; });

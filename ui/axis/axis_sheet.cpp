@@ -515,6 +515,12 @@ BOOL CAxisDialogPropSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
   // for OK is the one before.
   QPushButton* applyButton = GetButton(ID_APPLY_NOW);
   const bool applyEnabled = applyButton && applyButton->isEnabled();
+  // 3. A sheet built without a chart has nothing to write to.
+  const bool due = clicked && !deferred_ && view_ && (id == ID_APPLY_NOW || (id == IDOK && applyEnabled));
+  // 4. The step is taken before the pages apply: the value page writes its secondary axis switch
+  // at once from its OnApply, which a step taken afterwards would hold as the state to go back to.
+  if (due)
+    if (CPWCanvas* canvas = Canvas()) RecordAppliedStep(canvas, kUndoAxisSheet);
   // 1.
   const BOOL result = CCancelDialogPropSheet::OnCommand(wParam, lParam);
   if (!clicked) return result;
@@ -522,12 +528,8 @@ BOOL CAxisDialogPropSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (id == IDOK)
     pwprofile::WriteProfileInt(QString::fromLatin1(kAxisEditingSection), QString::fromLatin1(kAxisLastPanelEntry),
                                int(ProfileIdOf(GetActivePage())));
-  // 3. A sheet built without a chart has nothing to write to.
-  const bool due = !deferred_ && view_ && (id == ID_APPLY_NOW || (id == IDOK && applyEnabled));
   if (!due) return result;
-  // 4. The pages have set their dirt flags by now.
-  if (CPWCanvas* canvas = Canvas()) RecordAppliedStep(canvas, kUndoAxisSheet);
-  // 5. to 8.
+  // 5. to 8. The pages have set their dirt flags by now.
   const bool written = WriteRequests();
   // 9. A failed write keeps its edits for the next Apply or OK.
   if (id == ID_APPLY_NOW && !written)
