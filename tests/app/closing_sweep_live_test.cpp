@@ -550,8 +550,6 @@ TEST_P(ClosingSweep, NothingIsLost) {
   }
   // Saved: the change is in the file, and the program opening it again shows it.
   ASSERT_TRUE(QFileInfo::exists(path));
-  if (row.change == Change::EditingText)
-    GTEST_SKIP() << "a known fault left open: the text still being edited is not in the file saved at close";
   if (!fresh) EXPECT_FALSE(ReadAll(path) == before) << "the file was written";
   if (row.close == Close::MainCloseTwo) EXPECT_FALSE(ReadAll(OtherPath()) == otherBefore) << "the other was written";
   EXPECT_EQ(MeasureReopened(path, row.change), row.change == Change::EditingText ? 1 : measuredChanged);
