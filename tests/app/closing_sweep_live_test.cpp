@@ -38,6 +38,7 @@
 
 #include "core/command_locks.h"
 #include "core/commands.h"
+#include "core/utilities.h"
 #include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_widgets.h"
@@ -259,7 +260,8 @@ class ClosingSweep : public ::testing::TestWithParam<Row>, public pwtest::LivePr
         continue;
       Handle sub = pwbytes::FromSlot<char*>(r->data);
       int32_t width = 0, left = INT32_MAX;
-      for (int16_t k = 0; sub && k < ObjectListHeaderOf(sub)->capacity; ++k)
+      const ObjectListHeader* sh = IsValidHandle(sub) ? ObjectListHeaderOf(sub) : nullptr;
+      for (int16_t k = 0; sh && k < sh->capacity; ++k)
         if (const ObjectRecord* b = ObjectRecordAt(sub, k);
             b && b->kind != kKindFreeSlot && b->elementId == -11 && b->chartId == 1 && b->bounds.left < left)
           left = b->bounds.left, width = b->bounds.right - b->bounds.left;
@@ -378,21 +380,29 @@ class ClosingSweep : public ::testing::TestWithParam<Row>, public pwtest::LivePr
 
   // ---- The ways of closing.
 
-  void ClickCloseBox(QMdiSubWindow* sub) {
+  QPoint CloseBoxPoint(QMdiSubWindow* sub) {
     QStyleOptionTitleBar bar;
     bar.initFrom(sub);
     bar.titleBarState = sub->windowState();
     bar.titleBarFlags = sub->windowFlags();
     bar.subControls = QStyle::SC_All;
     bar.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub));
-    const QPoint close = sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, sub).center();
+    return sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, sub).center();
+  }
+  void ClickCloseBox(QMdiSubWindow* sub) {
+    const QPoint close = CloseBoxPoint(sub);
     QTest::mouseMove(sub, close);
-    QTest::mouseClick(sub, Qt::LeftButton, {}, close);
+    // A click where the row before clicked must not make a double click with it (which the title
+    // bar takes as a maximise): the press comes later than a double click's interval by the
+    // events' own clock.
+    QTest::mouseClick(sub, Qt::LeftButton, {}, close, QApplication::doubleClickInterval() + 50);
     Settle();
   }
   void CloseTheWay(Close how) {
     switch (how) {
       case Close::CloseBox:
+        // The click activates the main window first, as the window manager does.
+        if (!Editing()) pwtest::ActivateWindowOf(child_->GetSubWindow());
         return ClickCloseBox(child_->GetSubWindow());
       case Close::FileClose:
         ASSERT_TRUE(Choose(kFileMenu, ID_FILE_CLOSE)) << "閉じる";
@@ -400,13 +410,19 @@ class ClosingSweep : public ::testing::TestWithParam<Row>, public pwtest::LivePr
       case Close::LastWindow: {
         // The document's one view is its page window; its sheet, shown and active, is no view
         // of its own and goes with it.
+        ASSERT_TRUE(FocusPage());
         child_->ShowDataWindow(TRUE);
         DataWind* data = child_->GetDataWindow();
         ASSERT_TRUE(data && WaitFor([&] { return data->IsWindowVisible(); }));
-        data->GetWidget()->activateWindow();
+        QWidget* sheet = data->GetWidget();
+        sheet->activateWindow();
         Settle();
-        sheet_ = data->GetWidget();
-        return ClickCloseBox(child_->GetSubWindow());
+        sheet_ = sheet;
+        // The click on the page's close box activates the main window, as the window manager
+        // does (the offscreen platform's clicks activate nothing).
+        QMdiSubWindow* page = child_->GetSubWindow();
+        pwtest::ActivateWindowOf(page);
+        return ClickCloseBox(page);
       }
       case Close::Exit:
         ASSERT_TRUE(Choose(kFileMenu, ID_APP_EXIT)) << "アプリケーションの終了";
@@ -438,6 +454,7 @@ class ClosingSweep : public ::testing::TestWithParam<Row>, public pwtest::LivePr
     EXPECT_TRUE(prompts_.empty()) << prompts_.front().toStdString();
     if (!TakeDocument(0)) return -1;
     if (c == Change::Cell) child_->ShowDataWindow(TRUE);
+    if (c == Change::ChartDialog && !(FocusPage() && ClickChartOfType(pwtest::kSampleBarType) > 0)) return -1;
     return Measure(c);
   }
 
@@ -464,6 +481,8 @@ TEST_P(ClosingSweep, NothingIsLost) {
   const QString title = doc->GetTitle();
   const QString path = fresh ? NewPath() : SamplePath();
   const QByteArray before = ReadAll(SamplePath());
+  // The chart's bars are there once the page is drawn and the chart clicked.
+  if (row.change == Change::ChartDialog) ASSERT_TRUE(FocusPage() && ClickChartOfType(pwtest::kSampleBarType) > 0);
   const int measuredBefore = Measure(row.change);
   ASSERT_NO_FATAL_FAILURE(MakeChange(row.change));
   const int measuredChanged = Measure(row.change);
@@ -492,8 +511,6 @@ TEST_P(ClosingSweep, NothingIsLost) {
   saveDialogs_ = 0;
   answer_ = row.answer;
   savePath_ = fresh && row.answer == Answer::Yes ? path : QString();
-  if (row.close == Close::LastWindow && !changed)
-    GTEST_SKIP() << "a fault left open: with the sheet active, the close box of an unchanged page window closes nothing";
   ASSERT_NO_FATAL_FAILURE(CloseTheWay(row.close));
   WaitFor([&] { return row.answer == Answer::Cancel || !sub; });
   Settle();
