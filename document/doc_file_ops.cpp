@@ -299,6 +299,9 @@ BOOL CPWDoc::OnSaveDocument(const QString* path) {
       return FALSE;
     }
   }
+  // What is typed in a text still being edited is part of what is saved.
+  for (CView* v : std::vector<CView*>(m_viewList))
+    if (auto* view = dynamic_cast<PWDocViewWindow*>(v)) view->EndTextEditing();
   const QString keptTitle = m_strTitle;
   const QString name = path ? FileNameOf(*path) : QString();
   if (!mailing && !name.isEmpty()) SetTitle(name);

@@ -54,6 +54,9 @@ class PWDocViewWindow : public CView {
   // The view's current drawing window is a live one; its background editing ends.
   virtual BOOL IsCurrentCanvasWndValid() { return FALSE; }
   virtual void EndCurrentBackgroundEdit() {}
+  // A text still being edited in place on one of the view's pages ends, as a click beside it
+  // ends it: what was typed is then in the page's object.
+  virtual void EndTextEditing() {}
   // At the end of an open: the finish the view waits to run and the first drawing of its page,
   // done now rather than from the loop, so that the open's step holds them.
   virtual void FinishOpenNow() {}

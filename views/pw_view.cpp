@@ -22,7 +22,9 @@
 #include "model/shared_routines.h"
 #include "platform/mfc/wait_cursor.h"
 #include "platform/bytes.h"
+#include "objects/canvas_win.h"
 #include "objects/canvas_window.h"
+#include "objects/object_list.h"
 #include "objects/selection.h"
 #include "model/doc_record.h"
 #include "core/core_vars.h"
@@ -982,6 +984,16 @@ BOOL CPWView::IsCurrentCanvasWndValid() { return IsBackgroundMode(); }
 
 void CPWView::EndCurrentBackgroundEdit() {
   if (background_ && background_->IsEditing()) background_->EndBackgroundEdit();
+}
+
+void CPWView::EndTextEditing() {
+  for (int i = 0; i < canvasCount_; ++i) {
+    CDrawingWnd* wnd = GetCanvasWndAt(i);
+    auto* canvas = wnd ? dynamic_cast<CPWCanvasWin*>(wnd->GetCanvas()) : nullptr;
+    if (!canvas || !canvas->IsTextEditing() || !canvas->GetPort()) continue;
+    // The edited text is selected: taking the selection away stores the editor's text in it.
+    if (Handle list = GetPortObjectList(canvas->GetPort())) DeselectAllObjects(canvas->GetPort(), list);
+  }
 }
 
 PWItemHostWindow* CPWView::GetCurrentItemHost() { return ItemHostOfDrawingWnd(GetCurrentCanvasWnd()); }

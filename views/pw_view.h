@@ -207,6 +207,7 @@ class CPWView : public PWChartViewWindow, public CScrollTarget {
   BOOL IsCurrentCanvasWndValid();
   // The document's in-place deactivation ends a background edit.
   void EndCurrentBackgroundEdit() override;
+  void EndTextEditing() override;
   void FinishOpenNow() override;
   // The current page's drawing window hosts the items made or loaded while it is current.
   PWItemHostWindow* GetCurrentItemHost() override;
