@@ -482,11 +482,11 @@ TEST_P(ClosingSweep, NothingIsLost) {
   const QString path = fresh ? NewPath() : SamplePath();
   const QByteArray before = ReadAll(SamplePath());
   // The chart's bars are there once the page is drawn and the chart clicked.
-  if (row.change == Change::ChartDialog) ASSERT_TRUE(FocusPage() && ClickChartOfType(pwtest::kSampleBarType) > 0);
+  if (row.change == Change::ChartDialog) { ASSERT_TRUE(FocusPage() && ClickChartOfType(pwtest::kSampleBarType) > 0); }
   const int measuredBefore = Measure(row.change);
   ASSERT_NO_FATAL_FAILURE(MakeChange(row.change));
   const int measuredChanged = Measure(row.change);
-  if (changed) ASSERT_NE(measuredChanged, measuredBefore);
+  if (changed) { ASSERT_NE(measuredChanged, measuredBefore); }
 
   // With two documents, the other is opened from its file and changed too (a rectangle), unless
   // the row is of no change.
@@ -499,7 +499,7 @@ TEST_P(ClosingSweep, NothingIsLost) {
     ASSERT_TRUE(WaitFor([&] { return DocumentCount() == open + 1 && TakeDocument(open) && Wnd()->GetWidget()->isVisible(); }));
     Settle();
     EXPECT_EQ(doc->IsModified(), changed) << "opening another document changes none";
-    if (changed) ASSERT_NO_FATAL_FAILURE(Draw());
+    if (changed) { ASSERT_NO_FATAL_FAILURE(Draw()); }
     ASSERT_TRUE(TakeThis(doc));
   }
   documents_ = DocumentCount();
@@ -523,8 +523,8 @@ TEST_P(ClosingSweep, NothingIsLost) {
     return t;
   }());
   const QString name = fresh ? title : QFileInfo(path).fileName();
-  if (changed) EXPECT_EQ(prompts_.front(), name + QStringLiteral(" への変更を保存しますか?"));
-  if (asked == 2) EXPECT_EQ(prompts_[1], QStringLiteral("other.pw7 への変更を保存しますか?"));
+  if (changed) { EXPECT_EQ(prompts_.front(), name + QStringLiteral(" への変更を保存しますか?")); }
+  if (asked == 2) { EXPECT_EQ(prompts_[1], QStringLiteral("other.pw7 への変更を保存しますか?")); }
   EXPECT_EQ(saveDialogs_, fresh && row.answer == Answer::Yes ? 1 : 0) << "the save dialog";
 
   if (row.answer == Answer::Cancel && changed) {
@@ -553,22 +553,22 @@ TEST_P(ClosingSweep, NothingIsLost) {
 
   // The document is gone: its window, or the whole program.
   EXPECT_FALSE(sub) << "the page's window is gone";
-  if (row.close == Close::LastWindow) EXPECT_TRUE(!sheet_ || !sheet_->isVisible()) << "the sheet went with it";
+  if (row.close == Close::LastWindow) { EXPECT_TRUE(!sheet_ || !sheet_->isVisible()) << "the sheet went with it"; }
   if (ClosesProgram(row.close)) EXPECT_FALSE(MainFrameLives()) << "the program ended";
   else EXPECT_EQ(DocumentCount(), documents_ - 1);
 
   if (!changed || row.answer == Answer::No) {
     EXPECT_TRUE(ReadAll(SamplePath()) == before) << "the file is as it was";
-    if (fresh) EXPECT_FALSE(QFileInfo::exists(path));
-    if (row.close == Close::MainCloseTwo) EXPECT_TRUE(ReadAll(OtherPath()) == otherBefore);
+    if (fresh) { EXPECT_FALSE(QFileInfo::exists(path)); }
+    if (row.close == Close::MainCloseTwo) { EXPECT_TRUE(ReadAll(OtherPath()) == otherBefore); }
     if (!changed || fresh) return;
     EXPECT_EQ(MeasureReopened(path, row.change), measuredBefore);
     return;
   }
   // Saved: the change is in the file, and the program opening it again shows it.
   ASSERT_TRUE(QFileInfo::exists(path));
-  if (!fresh) EXPECT_FALSE(ReadAll(path) == before) << "the file was written";
-  if (row.close == Close::MainCloseTwo) EXPECT_FALSE(ReadAll(OtherPath()) == otherBefore) << "the other was written";
+  if (!fresh) { EXPECT_FALSE(ReadAll(path) == before) << "the file was written"; }
+  if (row.close == Close::MainCloseTwo) { EXPECT_FALSE(ReadAll(OtherPath()) == otherBefore) << "the other was written"; }
   EXPECT_EQ(MeasureReopened(path, row.change), row.change == Change::EditingText ? 1 : measuredChanged);
 }
 
