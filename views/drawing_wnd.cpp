@@ -657,6 +657,9 @@ int CDrawingWnd::SetZoom(double zoom) {
   if (previous > 0 && zoom_ != previous && pageDrawMs_ >= kStandInAfterDrawMs) MakeStandIn(zoom_ / previous);
   DropPicture();
   ApplyZoom(zoom_);
+  // Every pixel of the window is of the old zoom: the window is drawn again whole, as the class
+  // library's windows are when their size changes (a move alone redraws only what it uncovers).
+  if (zoom_ != previous && IsWindow()) pwmessages::InvalidateRect(m_hWnd, nullptr, true);
   return 1;
 }
 
@@ -1005,7 +1008,12 @@ void CDrawingWnd::OnPaint() {
       return;
     }
     RECT update = ps.rcPaint;
-    if (!IsEmpty(pendingUpdate_)) update = pendingUpdate_;
+    // The paint validates its whole update region: what else waits there (a new zoom's whole
+    // window, with a scroll's strip pending) is drawn with the pending rectangle, never dropped.
+    if (!IsEmpty(pendingUpdate_))
+      update = IsEmpty(update) ? pendingUpdate_
+                               : RECT{std::min(update.left, pendingUpdate_.left), std::min(update.top, pendingUpdate_.top),
+                                      std::max(update.right, pendingUpdate_.right), std::max(update.bottom, pendingUpdate_.bottom)};
     pendingUpdate_ = RECT{};
     Rect area{};
     ClipToPage(update, area);
