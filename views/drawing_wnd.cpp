@@ -1008,12 +1008,7 @@ void CDrawingWnd::OnPaint() {
       return;
     }
     RECT update = ps.rcPaint;
-    // The paint validates its whole update region: what else waits there (a new zoom's whole
-    // window, with a scroll's strip pending) is drawn with the pending rectangle, never dropped.
-    if (!IsEmpty(pendingUpdate_))
-      update = IsEmpty(update) ? pendingUpdate_
-                               : RECT{std::min(update.left, pendingUpdate_.left), std::min(update.top, pendingUpdate_.top),
-                                      std::max(update.right, pendingUpdate_.right), std::max(update.bottom, pendingUpdate_.bottom)};
+    if (!IsEmpty(pendingUpdate_)) update = pendingUpdate_;
     pendingUpdate_ = RECT{};
     Rect area{};
     ClipToPage(update, area);

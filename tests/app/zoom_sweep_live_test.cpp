@@ -38,7 +38,6 @@
 #include "text/editor/win_core_rich_edit.h"
 #include "core/view_messages.h"
 #include "objects/object_list.h"
-#include "objects/hit_test.h"
 #include "platform/mfc/status_bar.h"
 #include "tests/app/gallery_chart_live.h"
 #include "tests/app/picture_compare.h"
@@ -338,6 +337,11 @@ class ZoomSweep : public pwtest::GalleryChartLive {
     return true;
   }
 
+  // A picture that differs, kept in the PW_SWEEP_SHOTS folder.
+  static void Keep(const QImage& image, const QString& name) {
+    const QString out = qEnvironmentVariable("PW_SWEEP_SHOTS");
+    if (!out.isEmpty() && QDir().mkpath(out)) image.save(QDir(out).filePath(name + QStringLiteral(".png")));
+  }
   void Shoot(const QString& name) {
     const QString out = qEnvironmentVariable("PW_SWEEP_SHOTS");
     if (out.isEmpty() || !QDir().mkpath(out)) return;
@@ -361,11 +365,6 @@ TEST_F(ZoomSweep, EveryKindIsDrawnClickedAndDraggedRightAtEveryZoomStepScrolled)
   ASSERT_NO_FATAL_FAILURE(PlaceEveryKind(&placed));
   ASSERT_NO_FATAL_FAILURE(Tool(kToolSelection));
   std::map<int, Reference> reference;
-  for (size_t k = 0; k < std::size(kKindRows); ++k) {
-    const LRect b = Record(placed[k]).bounds;
-    std::cout << "[ dbg ] " << kKindRows[k].name << " " << placed[k] << " " << b.top / 256.0 << "," << b.left / 256.0 << " - " << b.bottom / 256.0
-              << "," << b.right / 256.0 << "\n";
-  }
   int faults = 0;
   const auto fault = [&](const std::string& what) {
     ADD_FAILURE() << what;
@@ -383,13 +382,13 @@ TEST_F(ZoomSweep, EveryKindIsDrawnClickedAndDraggedRightAtEveryZoomStepScrolled)
     ASSERT_TRUE(WaitFor([&] { return std::abs(Wnd()->GetZoom() - zoom) < 1e-9 && PagePainted(); }));
     {
       // The new zoom's page shows whole, nothing of the old zoom's left.
-      std::cout << "[ dbg ] standin " << Wnd()->ShowsStandIn() << " scroll " << view_->GetScrollPos().x << "," << view_->GetScrollPos().y << " win " << Wnd()->GetWidget()->geometry().x() << "," << Wnd()->GetWidget()->geometry().y() << " " << Wnd()->GetWidget()->width() << "x" << Wnd()->GetWidget()->height() << " seen " << Text(SeenInWindow()) << "\n";
       const QImage shown = Shown();
       const QImage redrawn = Redrawn();
-      if (ApartPixels(shown, redrawn) > 0) {
-        fault(std::to_string(zoomRow.percent) + " %: the window after the zoom is not the page redrawn");
-        shown.save(QStringLiteral("/tmp/zoomdbg/zshown-%1.png").arg(zoomRow.percent));
-        redrawn.save(QStringLiteral("/tmp/zoomdbg/zredrawn-%1.png").arg(zoomRow.percent));
+      if (const int apart = ApartPixels(shown, redrawn); apart > 0) {
+        fault(std::to_string(zoomRow.percent) + " %: the window after the zoom is not the page redrawn: " +
+              std::to_string(apart) + " pixels apart");
+        Keep(shown, QStringLiteral("zshown-%1").arg(zoomRow.percent));
+        Keep(redrawn, QStringLiteral("zredrawn-%1").arg(zoomRow.percent));
       }
     }
     bool leftoverChecked = false;
@@ -405,10 +404,11 @@ TEST_F(ZoomSweep, EveryKindIsDrawnClickedAndDraggedRightAtEveryZoomStepScrolled)
         {
           const QImage shown = Shown();
           const QImage redrawn = Redrawn();
-          if (ApartPixels(shown, redrawn) > 0) {
-            fault(where + "the window after the thumbs' drags is not the page redrawn");
-            shown.save(QStringLiteral("/tmp/zoomdbg/tshown-%1.png").arg(zoomRow.percent));
-            redrawn.save(QStringLiteral("/tmp/zoomdbg/tredrawn-%1.png").arg(zoomRow.percent));
+          if (const int apart = ApartPixels(shown, redrawn); apart > 0) {
+            fault(where + "the window after the thumbs' drags is not the page redrawn: " + std::to_string(apart) +
+                  " pixels apart");
+            Keep(shown, QStringLiteral("tshown-%1").arg(zoomRow.percent));
+            Keep(redrawn, QStringLiteral("tredrawn-%1").arg(zoomRow.percent));
           }
         }
         // The scrolls and a wheel notch each way leave the window as a full redraw draws it.
@@ -418,10 +418,11 @@ TEST_F(ZoomSweep, EveryKindIsDrawnClickedAndDraggedRightAtEveryZoomStepScrolled)
         if (view_->GetScrollPos().y != at) fault(where + "the wheel's notches did not come back");
         const QImage shown = Shown();
         const QImage redrawn = Redrawn();
-        if (ApartPixels(shown, redrawn) > 0) {
-          fault(where + "the window after scrolling is not the page redrawn");
-          shown.save(QStringLiteral("/tmp/zoomdbg/shown-%1.png").arg(zoomRow.percent));
-          redrawn.save(QStringLiteral("/tmp/zoomdbg/redrawn-%1.png").arg(zoomRow.percent));
+        if (const int apart = ApartPixels(shown, redrawn); apart > 0) {
+          fault(where + "the window after the wheel's notches is not the page redrawn: " + std::to_string(apart) +
+                " pixels apart");
+          Keep(shown, QStringLiteral("shown-%1").arg(zoomRow.percent));
+          Keep(redrawn, QStringLiteral("redrawn-%1").arg(zoomRow.percent));
         }
         leftoverChecked = true;
       }
@@ -435,7 +436,6 @@ TEST_F(ZoomSweep, EveryKindIsDrawnClickedAndDraggedRightAtEveryZoomStepScrolled)
       // What the view shows of it: the part out of sight is not drawn.
       const QRect seen = SeenInWindow();
       const QRect ink = InkBox(page, InkArea(bounds, zoom) & seen);
-      if (zoomRow.percent == 25 && k == 1) page.save(QStringLiteral("/tmp/zoomdbg/page-25.png"));
       if (first) {
         ASSERT_FALSE(ink.isEmpty()) << "the object shows at 100 %";
         reference[int(k)].ink = ink.translated(-origin);
@@ -495,11 +495,6 @@ TEST_F(ZoomSweep, EveryKindIsDrawnClickedAndDraggedRightAtEveryZoomStepScrolled)
         fault(where + "the status bar shows no position");
       }
 
-      if (zoomRow.percent == 25 && k == 1) {
-        LPoint lp{};
-        PtToLPt(Port(), Point{int16_t(mouse.y()), int16_t(mouse.x())}, &lp);
-        std::cout << "[ dbg ] click page point " << lp.v / 256.0 << "," << lp.h / 256.0 << " margin " << PixToL(Port(), 13) / 256.0 << " find " << FindObjectAt(Port(), List(), lp) << "\n";
-      }
       // (2) A click on the middle selects the object alone.
       ASSERT_TRUE(ClickPage(mouse));
       WaitFor([&] { return !Selected().empty() && PagePainted(); });
