@@ -457,6 +457,7 @@ TEST_F(ZoomSweep, EveryKindIsDrawnClickedAndDraggedRightAtEveryZoomStepScrolled)
                            " (slack " + std::to_string(slack) + ")");
       }
 
+      if (zoomRow.percent == 400 && row.kind == Kind::Line) Shoot(QStringLiteral("zoom-400-scrolled"));
       // (4) The rulers' pointer lines and the status bar's position follow the mouse.
       QWidget* widget = Wnd()->GetWidget();
       const QPoint mouse = At(middle);
@@ -535,7 +536,6 @@ TEST_F(ZoomSweep, EveryKindIsDrawnClickedAndDraggedRightAtEveryZoomStepScrolled)
       if (!boxes_.empty()) fault(where + "a message: " + boxes_.front());
       boxes_.clear();
     }
-    if (zoomRow.percent == 400) Shoot(QStringLiteral("zoom-400-scrolled"));
   }
   std::cout << "[ sweep ] " << zooms.size() << " zooms x " << std::size(kKindRows) << " kinds, " << faults
             << " faults\n";
