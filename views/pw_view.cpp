@@ -1477,21 +1477,21 @@ void CPWView::ScrollCanvasTo(CDrawingWnd* wnd, POINT to, bool storePending) {
     const POINT before = GetScrollPos();
     scrollManager_.ScrollToPoint(to.x, to.y, &exposed);
     const POINT after = GetScrollPos();
-    // The scroll's clip keeps the rulers' edge, one pixel past them: the canvas's column and row
-    // beside the rulers are neither moved nor uncovered by it, yet show another part of the page.
+    // The scroll's clip keeps the rulers' edge, one pixel past them: the canvas's column (a scroll
+    // across) and row (a scroll down) beside the rulers are neither moved nor uncovered by it, yet
+    // show another part of the page.
     if (rulersShown_ && IsWindow() && (after.x != before.x || after.y != before.y)) {
       RECT client{};
       pwmessages::GetClientRect(m_hWnd, &client);
-      const RECT edge = after.x != before.x
-                            ? RECT{rulerInset_.cx, rulerInset_.cy, rulerInset_.cx + 1, client.bottom}
-                            : RECT{rulerInset_.cx, rulerInset_.cy, client.right, rulerInset_.cy + 1};
-      const RECT row{rulerInset_.cx, rulerInset_.cy, client.right, rulerInset_.cy + (after.y != before.y ? 1 : 0)};
-      if (exposed.right <= exposed.left || exposed.bottom <= exposed.top) exposed = edge;
-      for (const RECT& r : {edge, row}) {
-        if (r.right <= r.left || r.bottom <= r.top) continue;
-        exposed = RECT{std::min(exposed.left, r.left), std::min(exposed.top, r.top), std::max(exposed.right, r.right),
-                       std::max(exposed.bottom, r.bottom)};
-      }
+      bool none = exposed.right <= exposed.left || exposed.bottom <= exposed.top;
+      const auto take = [&](const RECT& r) {
+        exposed = none ? r
+                       : RECT{std::min(exposed.left, r.left), std::min(exposed.top, r.top),
+                              std::max(exposed.right, r.right), std::max(exposed.bottom, r.bottom)};
+        none = false;
+      };
+      if (after.x != before.x) take(RECT{rulerInset_.cx, rulerInset_.cy, rulerInset_.cx + 1, client.bottom});
+      if (after.y != before.y) take(RECT{rulerInset_.cx, rulerInset_.cy, client.right, rulerInset_.cy + 1});
     }
     if (wasEnabled && wnd->GetWidget() == canvasWidget) canvasWidget->setUpdatesEnabled(true);
   }
