@@ -1037,7 +1037,10 @@ int16_t ChartBaseObjectProc(int16_t message, GrafPtr port, void* data) {
       const LRect kept = r->geometry;
       PathTestWith(port, e, r, r->bounds);
       r->geometry = kept;
-      return 1;
+      // Found anywhere inside its bounds, and only there: the finder's margin of pixels reaches
+      // far beyond them at a small zoom, over the objects beside the chart.
+      const LRect b = r->bounds;
+      return LPtInLRect(&b, ElementPoint(e)) ? 1 : 0;
     }
     case kObjMsgKey:
       return TextElementProc(kObjMsgTextQuery, port, data);

@@ -657,6 +657,9 @@ int CDrawingWnd::SetZoom(double zoom) {
   if (previous > 0 && zoom_ != previous && pageDrawMs_ >= kStandInAfterDrawMs) MakeStandIn(zoom_ / previous);
   DropPicture();
   ApplyZoom(zoom_);
+  // Every pixel of the window is of the old zoom: the window is drawn again whole, as the class
+  // library's windows are when their size changes (a move alone redraws only what it uncovers).
+  if (zoom_ != previous && IsWindow()) pwmessages::InvalidateRect(m_hWnd, nullptr, true);
   return 1;
 }
 

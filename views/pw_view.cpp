@@ -1486,7 +1486,25 @@ void CPWView::ScrollCanvasTo(CDrawingWnd* wnd, POINT to, bool storePending) {
     // Only a widget switched off on its own stays off (one off through its parent follows it).
     const bool wasEnabled = canvasWidget && !canvasWidget->testAttribute(Qt::WA_ForceUpdatesDisabled);
     if (wasEnabled) canvasWidget->setUpdatesEnabled(false);
+    const POINT before = GetScrollPos();
     scrollManager_.ScrollToPoint(to.x, to.y, &exposed);
+    const POINT after = GetScrollPos();
+    // The scroll's clip keeps the rulers' edge, one pixel past them: the canvas's column (a scroll
+    // across) and row (a scroll down) beside the rulers are neither moved nor uncovered by it, yet
+    // show another part of the page.
+    if (rulersShown_ && IsWindow() && (after.x != before.x || after.y != before.y)) {
+      RECT client{};
+      pwmessages::GetClientRect(m_hWnd, &client);
+      bool none = exposed.right <= exposed.left || exposed.bottom <= exposed.top;
+      const auto take = [&](const RECT& r) {
+        exposed = none ? r
+                       : RECT{std::min(exposed.left, r.left), std::min(exposed.top, r.top),
+                              std::max(exposed.right, r.right), std::max(exposed.bottom, r.bottom)};
+        none = false;
+      };
+      if (after.x != before.x) take(RECT{rulerInset_.cx, rulerInset_.cy, rulerInset_.cx + 1, client.bottom});
+      if (after.y != before.y) take(RECT{rulerInset_.cx, rulerInset_.cy, client.right, rulerInset_.cy + 1});
+    }
     if (wasEnabled && wnd->GetWidget() == canvasWidget) canvasWidget->setUpdatesEnabled(true);
   }
   if (!wnd->IsWindow() || exposed.right <= exposed.left || exposed.bottom <= exposed.top) return;

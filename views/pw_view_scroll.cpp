@@ -95,6 +95,9 @@ int CPWView::ApplyZoomChange(int newPercent, int oldPercent) {
     OnSize(UINT(GetFrameSizeType()), client.right, client.bottom);
     Invalidate(true);
     if (IsWindow()) pwmessages::UpdateWindow(m_hWnd);
+    // The redraw at once takes in the shown canvas, whose whole window the zoom left to draw:
+    // the scroll below paints only the strip it uncovers, in place of what else waits.
+    if (current && current->IsWindow()) pwmessages::UpdateWindow(current->m_hWnd);
     // 6.
     const POINT to{x, GetCanvasTop(GetCurrentCanvasIndex()) + d};
     ScrollToPoint(&to);
