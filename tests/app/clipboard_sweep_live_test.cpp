@@ -142,15 +142,21 @@ class ClipboardSweepLive : public pwtest::LiveProgramTest {
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     return mime ? mime->formats() : QStringList();
   }
-  // The share of the inked pixels of either picture with no pixel of like colour within two
-  // pixels in the other, the picture's top-left at origin of the page.
+  // The share of the marked pixels of either picture (dark, or of a strong colour) with no like
+  // mark within two pixels in the other, the picture's top-left at origin of the page. Edges that
+  // fall between pixels may come out lighter in one of them: a dark mark matches any dark one.
   static double Mismatch(const QImage& picture, const QImage& page, QPoint origin) {
     const QImage p = picture.convertToFormat(QImage::Format_RGB32);
-    const auto ink = [](QRgb c) { return qGray(c) < 200 || std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}) > 60; };
+    const auto chroma = [](QRgb c) { return std::max({qRed(c), qGreen(c), qBlue(c)}) - std::min({qRed(c), qGreen(c), qBlue(c)}); };
+    const auto marked = [&](QRgb c) { return qGray(c) < 200 || chroma(c) > 60; };
+    const auto alike = [&](QRgb a, QRgb b) {
+      if (chroma(a) > 60 || chroma(b) > 60) return pwtest::ChannelDistance(a, b) <= 64;
+      return marked(a) && marked(b);
+    };
     const auto near = [&](const QImage& other, QPoint at, QRgb c) {
       for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx)
-          if (pwtest::ChannelDistance(c, pwtest::PixelAt(other, at + QPoint(dx, dy))) <= 64) return true;
+          if (alike(c, pwtest::PixelAt(other, at + QPoint(dx, dy)))) return true;
       return false;
     };
     int inked = 0, off = 0;
@@ -158,16 +164,62 @@ class ClipboardSweepLive : public pwtest::LiveProgramTest {
       for (int x = 0; x < p.width(); ++x) {
         const QPoint at = origin + QPoint(x, y);
         if (!page.rect().adjusted(2, 2, -2, -2).contains(at)) continue;
-        if (const QRgb c = p.pixel(x, y); ink(c)) {
+        if (const QRgb c = p.pixel(x, y); marked(c)) {
           ++inked;
           if (!near(page, at, c)) ++off;
         }
-        if (const QRgb c = page.pixel(at); ink(c)) {
+        if (const QRgb c = page.pixel(at); marked(c)) {
           ++inked;
           if (!near(p, QPoint(x, y), c)) ++off;
         }
       }
     return inked ? double(off) / inked : 1.0;
+  }
+  // The selected object at made copied with Ctrl+C: the picture another program reads is the
+  // page's objects as drawn; pasted back with Ctrl+V it is one more object of the kind and size.
+  void CopyAndPasteBack(const char* name, uint16_t kind, int16_t made) {
+    QGuiApplication::clipboard()->clear();
+    WindowKey(Page(), Qt::Key_C);
+    ASSERT_TRUE(WaitFor([] { return !ForeignImage().isNull(); })) << ForeignFormats().join(u' ').toStdString();
+    const QImage picture = ForeignImage();
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasImage())
+        << "a program that asks for an image gets one: " << ForeignFormats().join(u' ').toStdString();
+
+    // The page drawn without the selection's handles.
+    LRect extent{};
+    ASSERT_GE(GetObjectsExtent(Port(), List(), &extent, 0), 0);
+    ASSERT_TRUE(ChooseTool(kToolSelection));
+    ASSERT_TRUE(ClickPage(At(LPoint{extent.bottom + 20 * 256, extent.left})));
+    const QImage page = PageAreaImage();
+    ASSERT_FALSE(page.isNull());
+    const QPoint origin = At(LPoint{extent.top, extent.left});
+    EXPECT_NEAR(picture.width(), (extent.right - extent.left) / 256.0 * 96 / 72, 3);
+    EXPECT_NEAR(picture.height(), (extent.bottom - extent.top) / 256.0 * 96 / 72, 3);
+    EXPECT_TRUE(HasInk(picture)) << "the picture shows the object";
+    EXPECT_EQ(qAlpha(picture.pixel(picture.width() / 2, picture.height() / 2)), 255) << "an opaque picture";
+    double best = 1.0;
+    QPoint shift;
+    for (int dy = -5; dy <= 5; ++dy)
+      for (int dx = -5; dx <= 5; ++dx)
+        if (const double m = Mismatch(picture, page, origin + QPoint(dx, dy)); m < best) best = m, shift = QPoint(dx, dy);
+    EXPECT_LT(best, 0.05) << "the picture is the page's drawing, moved by " << shift.x() << "," << shift.y();
+    if (qEnvironmentVariableIsSet("PW_LIVE_SHOTS")) {
+      picture.save(qEnvironmentVariable("PW_LIVE_SHOTS") + "/copied_" + name + ".png");
+      page.copy(QRect(origin, picture.size())).save(qEnvironmentVariable("PW_LIVE_SHOTS") + "/page_" + name + ".png");
+    }
+
+    // Pasted back: the same kind of object, of the same size.
+    const int before = CountKind(kind);
+    WindowKey(Page(), Qt::Key_V);
+    ASSERT_TRUE(WaitFor([&] { return CountKind(kind) == before + 1; })) << "pasted back";
+    const int16_t pasted = pwtest::TopSelectedObject(List());
+    const LRect bounds = ObjectRecordAt(List(), made)->bounds;
+    ASSERT_GE(pasted, 0);
+    ASSERT_NE(pasted, made);
+    const ObjectRecord* p = ObjectRecordAt(List(), pasted);
+    EXPECT_EQ(p->kind, kind);
+    EXPECT_EQ(p->bounds.right - p->bounds.left, bounds.right - bounds.left);
+    EXPECT_EQ(p->bounds.bottom - p->bounds.top, bounds.bottom - bounds.top);
   }
   static bool HasInk(const QImage& image) {
     for (int y = 0; y < image.height(); ++y)
@@ -261,6 +313,23 @@ TEST_F(ClipboardSweepLive, EachObjectKindIsCopiedAsAPictureOthersReadAndPastesBa
     t->DragTool(kToolRectangle, t->AtPoints(60, 60), t->AtPoints(140, 200));
   };
   const MadeObject rows[] = {
+      {"polygon", kKindPolygon,
+       [](ClipboardSweepLive* t) {
+         // The window's first click with this tool only takes the window.
+         ASSERT_TRUE(t->ClickPage(t->AtPoints(500, 500)));
+         ASSERT_TRUE(t->ChooseTool(kToolPolygon));
+         const QPoint corners[] = {t->AtPoints(60, 60), t->AtPoints(140, 80), t->AtPoints(100, 200)};
+         for (const QPoint c : corners) {
+           QTest::mouseClick(t->Page(), Qt::LeftButton, {}, c);
+           ASSERT_TRUE(t->WaitFor([t] { return t->PagePainted(); }));
+           // The next click must not make a double click with this one.
+           QTest::qWait(QApplication::doubleClickInterval() + 50);
+         }
+         // Another tool ends the building.
+         ASSERT_TRUE(t->ChooseTool(kToolSelection));
+         ASSERT_TRUE(t->WaitFor([t] { return t->CountKind(kKindPolygon) == 1; })) << "the polygon";
+         ASSERT_TRUE(t->Choose(kEdit, ID_EDIT_SELECT_ALL));
+       }},
       {"rectangle", kKindRect, rect},
       {"oval", kKindOval, [](ClipboardSweepLive* t) { t->DragTool(kToolOval, t->AtPoints(60, 60), t->AtPoints(140, 200)); }},
       {"line", kKindLine, [](ClipboardSweepLive* t) { t->DragTool(kToolLine, t->AtPoints(60, 60), t->AtPoints(140, 200)); }},
@@ -305,51 +374,58 @@ TEST_F(ClipboardSweepLive, EachObjectKindIsCopiedAsAPictureOthersReadAndPastesBa
     const int16_t made = pwtest::TopSelectedObject(List());
     ASSERT_GE(made, 0);
     ASSERT_EQ(ObjectRecordAt(List(), made)->kind, row.kind);
-    const LRect bounds = ObjectRecordAt(List(), made)->bounds;
 
-    QGuiApplication::clipboard()->clear();
-    WindowKey(Page(), Qt::Key_C);
-    ASSERT_TRUE(WaitFor([] { return !ForeignImage().isNull(); })) << ForeignFormats().join(u' ').toStdString();
-    const QImage picture = ForeignImage();
-    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->hasImage())
-        << "a program that asks for an image gets one: " << ForeignFormats().join(u' ').toStdString();
-
-    // The page drawn without the selection's handles.
-    ASSERT_TRUE(ChooseTool(kToolSelection));
-    ASSERT_TRUE(ClickPage(AtPoints(500, 500)));
-    const QImage page = PageAreaImage();
-    ASSERT_FALSE(page.isNull());
-    LRect extent{};
-    ASSERT_GE(GetObjectsExtent(Port(), List(), &extent, 0), 0);
-    const QPoint origin = At(LPoint{extent.top, extent.left});
-    EXPECT_NEAR(picture.width(), (extent.right - extent.left) / 256.0 * 96 / 72, 3);
-    EXPECT_NEAR(picture.height(), (extent.bottom - extent.top) / 256.0 * 96 / 72, 3);
-    EXPECT_TRUE(HasInk(picture)) << "the picture shows the object";
-    EXPECT_EQ(qAlpha(picture.pixel(picture.width() / 2, picture.height() / 2)), 255) << "an opaque picture";
-    double best = 1.0;
-    QPoint shift;
-    for (int dy = -3; dy <= 3; ++dy)
-      for (int dx = -3; dx <= 3; ++dx)
-        if (const double m = Mismatch(picture, page, origin + QPoint(dx, dy)); m < best) best = m, shift = QPoint(dx, dy);
-    EXPECT_LT(best, 0.2) << "the picture is the page's drawing, moved by " << shift.x() << "," << shift.y();
-    if (qEnvironmentVariableIsSet("PW_LIVE_SHOTS")) {
-      picture.save(qEnvironmentVariable("PW_LIVE_SHOTS") + "/copied_" + row.name + ".png");
-      page.save(qEnvironmentVariable("PW_LIVE_SHOTS") + "/page_" + row.name + ".png");
-    }
-
-    // Pasted back: the same kind of object, of the same size.
-    const int before = CountKind(row.kind);
-    WindowKey(Page(), Qt::Key_V);
-    ASSERT_TRUE(WaitFor([&] { return CountKind(row.kind) == before + 1; })) << "pasted back";
-    const int16_t pasted = pwtest::TopSelectedObject(List());
-    ASSERT_GE(pasted, 0);
-    ASSERT_NE(pasted, made);
-    const ObjectRecord* p = ObjectRecordAt(List(), pasted);
-    EXPECT_EQ(p->kind, row.kind);
-    EXPECT_EQ(p->bounds.right - p->bounds.left, bounds.right - bounds.left);
-    EXPECT_EQ(p->bounds.bottom - p->bounds.top, bounds.bottom - bounds.top);
+    ASSERT_NO_FATAL_FAILURE(CopyAndPasteBack(row.name, row.kind, made));
     EXPECT_TRUE(boxes_.empty()) << boxes_.front();
   }
+}
+
+// A chart of the sample's page, clicked and copied, with the other objects of the page in its
+// picture.
+TEST_F(ClipboardSweepLive, AChartIsCopiedAsThePagesPictureAndPastesBackAsAChart) {
+  ASSERT_TRUE(StartWithSampleFile());
+  Wnd()->SetSnapToGrid(FALSE, FALSE);
+  ASSERT_NE(ClickChartOfType(pwtest::kSampleBarType), 0);
+  const int16_t chart = pwtest::TopSelectedObject(List());
+  ASSERT_GE(chart, 0) << "the chart alone is selected";
+  ASSERT_EQ(ObjectRecordAt(List(), chart)->kind, kKindChart);
+  ASSERT_NO_FATAL_FAILURE(CopyAndPasteBack("chart", kKindChart, chart));
+  // Another document has none of the chart's data: the drawing format brings an empty chart.
+  ASSERT_TRUE(NewDocumentWithButton());
+  WindowKey(Page(), Qt::Key_V);
+  EXPECT_TRUE(WaitFor([&] { return CountKind(kKindEmptyChart) == 1; })) << "an empty chart in the new document";
+}
+
+// Copied in one document and pasted in another, the objects come through the drawing format.
+TEST_F(ClipboardSweepLive, AShapeCopiedInOneDocumentPastesIntoAnother) {
+  ASSERT_TRUE(StartNew());
+  DragTool(kToolOval, AtPoints(60, 60), AtPoints(140, 200));
+  const int16_t made = pwtest::TopSelectedObject(List());
+  ASSERT_GE(made, 0);
+  const LRect bounds = ObjectRecordAt(List(), made)->bounds;
+  WindowKey(Page(), Qt::Key_C);
+  ASSERT_TRUE(NewDocumentWithButton());
+  WindowKey(Page(), Qt::Key_V);
+  ASSERT_TRUE(WaitFor([&] { return CountKind(kKindOval) == 1; })) << "the oval in the other document";
+  const ObjectRecord* p = ObjectRecordAt(List(), pwtest::TopSelectedObject(List()));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->bounds.right - p->bounds.left, bounds.right - bounds.left);
+  EXPECT_EQ(p->bounds.bottom - p->bounds.top, bounds.bottom - bounds.top);
+}
+
+// While a text is edited, Ctrl+C copies the chosen characters as text another program reads.
+TEST_F(ClipboardSweepLive, CharactersChosenInAnEditedTextAreCopiedAsText) {
+  ASSERT_TRUE(StartNew());
+  ASSERT_TRUE(ChooseTool(kToolText));
+  ASSERT_TRUE(ClickPage(AtPoints(60, 60)));
+  ASSERT_TRUE(WaitFor([this] { return Editing(); }));
+  ASSERT_NO_FATAL_FAILURE(Type(QStringLiteral("Note "), QStringLiteral("日本語")));
+  QTest::keyClick(Editor(), Qt::Key_A, Qt::ControlModifier);
+  Settle();
+  QGuiApplication::clipboard()->clear();
+  WindowKey(Editor(), Qt::Key_C);
+  ASSERT_TRUE(WaitFor([] { return QGuiApplication::clipboard()->mimeData()->hasText(); }));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Note 日本語"));
 }
 
 // ---- From another program onto the page.
