@@ -1,13 +1,14 @@
 // The clipboard between the program started as pw7 starts and other programs, as a person meets
-// it: each kind of page object copied with Ctrl+C puts a picture that another program reads (and
-// that looks as the page draws it) and its drawing that pastes back as the same object; an image,
-// text and a block of numbers from another program pasted with Ctrl+V onto the page and into the
-// data sheet; cells copied as tab-separated text another program reads back exactly; and the
-// chosen-format paste offering what the clipboard holds.
+// it: each kind of page object (a chart too) copied with Ctrl+C puts a picture that another
+// program reads as an image and that looks as the page draws the objects, beside its drawing that
+// pastes back as the same object (into another document as well); the characters of an edited
+// text copied as text; an image (PNG alone too), Japanese text and a block of numbers from another
+// program pasted with Ctrl+V onto the page and into the data sheet; cells copied as tab-separated
+// text another program reads back exactly; and the chosen-format paste offering, in Japanese, the
+// formats the clipboard holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -17,7 +18,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QInputMethodEvent>
-#include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
 #include <QPainter>
@@ -114,16 +114,6 @@ class ClipboardSweepLive : public pwtest::LiveProgramTest {
     ASSERT_TRUE(ChooseTool(kToolSelection));
     ASSERT_TRUE(ClickPage(AtPoints(500, 500)));
     ASSERT_TRUE(pwtest::PumpUntil([&] { return !Editing(); }));
-  }
-  // The object at the index alone selected with a click of the arrow at the point.
-  void SelectWithClick(QPoint at, uint16_t kind) {
-    ASSERT_TRUE(ChooseTool(kToolSelection));
-    ASSERT_TRUE(ClickPage(AtPoints(500, 500)));
-    ASSERT_TRUE(ClickPage(at));
-    ASSERT_TRUE(pwtest::PumpUntil([&] {
-      const ObjectRecord* r = ObjectRecordAt(List(), pwtest::TopSelectedObject(List()));
-      return r && r->kind == kind;
-    })) << "the object is selected";
   }
   void DragTool(int tool, QPoint from, QPoint to) {
     ASSERT_TRUE(ChooseTool(tool));
@@ -565,6 +555,35 @@ TEST_F(ClipboardSweepLive, ABlockFromAnotherProgramLandsInTheCellsAndCopiesBackE
   EXPECT_EQ(QGuiApplication::clipboard()->text(), expectedText);
   EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("1.5\t東京\t-2\n3.25\t大阪 北\t")));
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// Numbers typed into cells, copied with Ctrl+C: the text another program reads has them as typed.
+TEST_F(ClipboardSweepLive, TypedCellsAreCopiedAsTheTextTheyShow) {
+  ASSERT_TRUE(StartNew());
+  PWGridCtl* grid = Grid();
+  ASSERT_NE(grid, nullptr);
+  QWidget* cells = grid->m_CUGGrid->GetWidget();
+  QTest::mouseClick(cells, Qt::LeftButton, Qt::NoModifier, CellPoint(grid, 1, 1));
+  ASSERT_TRUE(WaitFor([&] { return grid->m_GI->m_currentCol == 1 && grid->m_GI->m_currentRow == 1; }));
+  QWindow* window = cells->window()->windowHandle();
+  ASSERT_NE(window, nullptr);
+  for (const char* typed : {"0.125", "-42.5"}) {
+    for (const char* c = typed; *c; ++c) {
+      QTest::keyClick(window, *c);
+      Settle();
+    }
+    QTest::keyClick(window, Qt::Key_Return);
+    Settle();
+  }
+  ASSERT_TRUE(WaitFor([&] { return CellText(grid, 1, 2) == QStringLiteral("-42.5"); })) << CellText(grid, 1, 2).toStdString();
+  EXPECT_EQ(CellText(grid, 1, 1), QStringLiteral("0.125"));
+  EXPECT_EQ(grid->GetGridCell(1, 1)->GetValueKind(), kCellKindNumber);
+  DragCells(grid, CellPoint(grid, 1, 1), CellPoint(grid, 1, 2));
+  ASSERT_TRUE(WaitFor([&] { return grid->IsSelected(1, 1) && grid->IsSelected(1, 2); }));
+  QGuiApplication::clipboard()->clear();
+  WindowKey(cells, Qt::Key_C);
+  ASSERT_TRUE(WaitFor([] { return QGuiApplication::clipboard()->mimeData()->hasText(); }));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0.125\n-42.5"));
 }
 
 // ---- The chosen-format paste.
