@@ -63,6 +63,13 @@ constexpr UINT kGroup = 32975;
 class ClipboardSweepLive : public pwtest::LiveProgramTest {
  public:  // the rows' steps call them
   ClipboardSweepLive() : LiveProgramTest(kEverything) {}
+  // What this test left on the clipboard and in the page's input state does not reach the next.
+  void TearDown() override {
+    ResetDrawingWndInputState();
+    LiveProgramTest::TearDown();
+    QGuiApplication::clipboard()->clear();
+    pwtest::PumpUntilIdle();
+  }
 
   // A new document of the started program (started by the first call), its page shown.
   bool StartNew() {
@@ -237,7 +244,7 @@ class ClipboardSweepLive : public pwtest::LiveProgramTest {
     p.fillRect(QRect(30, 0, 30, 40), QColor(0, 0, 200));
     return image;
   }
-  // The chosen-format paste from the Edit menu, its list read and the dialog cancelled.
+  // The chosen-format paste from the Edit menu, its list read and the dialog answered Cancel.
   QStringList OfferedFormats() {
     QStringList names;
     modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
@@ -245,7 +252,6 @@ class ClipboardSweepLive : public pwtest::LiveProgramTest {
       auto* d = static_cast<CPasteFormatDialog*>(r.dialog);
       if (auto* list = qobject_cast<QListWidget*>(d->GetDlgItem(kPasteFormatList)))
         for (int i = 0; i < list->count(); ++i) names << list->item(i)->text();
-      if (auto* b = qobject_cast<QPushButton*>(d->GetDlgItem(IDCANCEL))) QTest::mouseClick(b, Qt::LeftButton);
       return IDCANCEL;
     };
     const bool chosen = Choose(kEdit, ID_EDIT_PASTE_SPECIAL);
