@@ -54,6 +54,9 @@
 #include "ui/library/library_chart_builder.h"
 #include "ui/library/library_drop.h"
 #include "objects/canvas_win.h"
+#include "objects/object_procs.h"
+#include "platform/clipboard/clipboard.h"
+#include "platform/globalmem/globalmem.h"
 #include "model/chart_data_use.h"
 #include "core/window_record.h"
 #include "core/port_links.h"
@@ -234,6 +237,49 @@ const PictTextServices kPictTextServices = [] {
   return s;
 }();
 
+// The clipboard's text as a new text object at the rectangle (the canvas paste of text), its
+// height fitted to the text; selected. 0 when the clipboard holds no text.
+int16_t PasteTextIntoNewTextObject(GrafPtr port, const LRect* rect) {
+  Handle list = port && rect ? GetPortObjectList(port) : nullptr;
+  if (!list || !pwclipboard::OpenClipboard(0)) return 0;
+  QString text;
+  if (HANDLE32 g = pwclipboard::GetClipboardData(CF_UNICODETEXT)) {
+    const QByteArray bytes = pwglobalmem::GlobalBytes(HGLOBAL(g));
+    text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+    if (const qsizetype end = text.indexOf(QChar(0)); end >= 0) text.truncate(end);
+  }
+  pwclipboard::CloseClipboard();
+  // A line end of any program is the styled text's paragraph end; a closing one makes no line.
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\r")).replace(u'\n', u'\r');
+  while (text.endsWith(u'\r')) text.chop(1);
+  if (text.isEmpty()) return 0;
+  const LRect frame{0, 0, rect->bottom - rect->top, rect->right - rect->left};
+  const LRect rects[2] = {frame, frame};
+  const StyleRun run = DefaultStyleRun();
+  Handle record = NewStyledText(port, rects, &run, nullptr);
+  if (!record) return 0;
+  SetStyledTextWide(record, reinterpret_cast<const char16_t*>(text.utf16()), int32_t(text.size()));
+  const int32_t height = GetStyledTextHeight(record);
+  Handle flat = FlattenStyledText(record);
+  DisposeStyledText(record);
+  if (!flat) return 0;
+  const int16_t index = SetObjectKindAndProc(port, list, int16_t(kKindText), ObjectProcId(TextElementProc));
+  if (index < 0) {
+    pwml_DisposeHandle(flat);
+    return 0;
+  }
+  ObjectRecord* r = ObjectRecordAt(list, index);
+  LRect bounds = *rect;
+  if (height > 0) bounds.bottom = bounds.top + height;
+  r->bounds = r->geometry = bounds;
+  r->attributes[0] = r->attributes[1] = 1;
+  r->data = pwbytes::ToSlot(flat);
+  r->flags |= kObjSelected;
+  UpdateSelectionInfo(port);
+  HiliteSelectedObjects(port, list);
+  return 1;
+}
+
 // The drawing port under a global point, as the main frame finds it; nil for none.
 GrafPtr PortAtGlobalPoint(Point global) {
   CWnd* frame = AfxGetMainWnd();
@@ -361,6 +407,8 @@ void InstallProgramProcedures() {
   paste.insertObjectsAtViewCentre = InsertObjectsAtViewCentre;
   // Bitmaps and TIFF from the clipboard become pictures through the graphics importers.
   paste.importGraphicAsPicture = ImportGraphicAsPicture;
+  // Text from another program becomes a text object of the page.
+  paste.pasteTextIntoNewTextObject = PasteTextIntoNewTextObject;
   SetClipboardPasteServices(&paste);
   SetItemHostOfPort(DrawingWndItemHostOfPort);  // a page's OLE items draw and move in its window
   // A copied OLE object takes a clone of its item, made by the window whose page holds it.

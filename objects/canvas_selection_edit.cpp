@@ -103,6 +103,7 @@ int32_t CPWCanvas::CopySelection() {
   if (!IsCanvasPortLive(this)) return 0;
   CopySelectionToClipboard(port);
   CopyCanvasPicture();
+  NoteScrapOnClipboard();
   return 1;
 }
 

@@ -27,6 +27,7 @@
 #include "objects/hit_test.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
+#include "objects/object_paste.h"
 #include "objects/object_procs.h"
 #include "objects/page_click.h"
 #include "objects/selection.h"
@@ -725,7 +726,10 @@ int32_t CPWCanvasWin::Paste() {
   // What the paste adds is one step of the page's undo history, as the other pastes are.
   constexpr int16_t kUndoPaste = 4;
   PrepareUndo(kUndoPaste);
-  const int16_t pasted = ::PasteFromClipboard(port);
+  // A copy pasted back into its own document keeps its charts: the drawing format has them empty.
+  const bool own = PasteOwnScrap(port) != 0;
+  if (own) SetDocDirty(1);
+  const int16_t pasted = own ? int16_t(1) : ::PasteFromClipboard(port);
   if (pasted) {
     RefreshSelection();
     if (WindowAlive()) pwmessages::InvalidateRect(hwnd, nullptr, false);

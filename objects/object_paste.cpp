@@ -54,6 +54,8 @@ bool IsChartKind(uint16_t kind) {
   return kind == kKindChart || kind == kKindChart3D || kind == kKindChartMultiples;
 }
 
+DWORD gScrapClipboard = 0;  // the clipboard's sequence number after the copy of the scrap
+
 void DisposeScrapList(PrivateScrap* scrap) {
   if (scrap && scrap->handle) DisposeObjectList(scrap->handle, nullptr);
 }
@@ -137,6 +139,27 @@ int16_t CutOrClearSelection(GrafPtr port, int16_t cut) {
 int16_t CutSelectionToClipboard(GrafPtr port) {
   CopySelectionToClipboard(port);
   return CutOrClearSelection(port, 1);
+}
+
+void NoteScrapOnClipboard() { gScrapClipboard = pwclipboard::GetClipboardSequenceNumber(); }
+
+int16_t PasteOwnScrap(GrafPtr port) {
+  Handle list = port ? GetPortObjectList(port) : nullptr;
+  const PrivateScrap& scrap = GetPrivateScrap();
+  if (!list || GetScrapKind() != kPrivateScrapObjectList || !scrap.handle || !scrap.document ||
+      scrap.document != DocOf(port) || !gScrapClipboard ||
+      pwclipboard::GetClipboardSequenceNumber() != gScrapClipboard)
+    return 0;
+  ClearToolTracking(port);
+  if (CountSelectedObjects(list) > 0) DeselectAllObjects(port, list);
+  PlacePastedObjects(port, scrap.handle);
+  int16_t first = -1;
+  LRect bounds{};
+  if (GetSelectionBounds(port, list, &bounds, 1, &first) == 0) {
+    const ObjectRecord* r = ObjectRecordAt(list, first);
+    if (r && IsChartKind(r->kind)) SetCurrentElement(port, list, first);
+  }
+  return 1;
 }
 
 int16_t PasteFromScrap(GrafPtr port) {

@@ -19,6 +19,12 @@ int16_t CopySelectionToClipboard(GrafPtr port);
 // The selected objects onto the clipboard in the drawing format (their object list blocks, charts
 // as empty charts), beside what the clipboard holds; nothing without a selection.
 void PutSelectionOnClipboard(GrafPtr port);
+// Notes the clipboard's content as the copy that filled the private scrap has left it.
+void NoteScrapOnClipboard();
+// While the clipboard holds what the last copy put on it and the private scrap holds objects of
+// this port's document: those placed as PasteFromScrap places them (charts with their data,
+// which the drawing format carries as empty charts); 1 then, else 0 and nothing changed.
+int16_t PasteOwnScrap(GrafPtr port);
 // Cuts (1) or clears (0) the selection with its undo record. 1.
 int16_t CutOrClearSelection(GrafPtr port, int16_t cut);
 int16_t CutSelectionToClipboard(GrafPtr port);

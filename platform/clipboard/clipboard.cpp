@@ -42,6 +42,9 @@ struct State {
   std::map<QString, UINT> formatByFoldedName;
   std::vector<QString> names;  // index = format - CF_REGISTERED_FIRST
   MetafileOps metafiles;
+  bool watching = false;
+  const QMimeData* seenMime = nullptr;  // the content the cache was made from
+  unsigned systemChanges = 0, seenChanges = 0;
 };
 
 State& S() {
@@ -104,7 +107,21 @@ bool MimeCounts() {
 // Another program (or Qt code of ours) replaced the content: what we hold is stale.
 void Sync() {
   State& s = S();
-  if (!SystemClipboard() || !s.published) return;
+  QClipboard* cb = SystemClipboard();
+  if (!cb) return;
+  // What was made on request from another program's content is stale once that content changed
+  // (the platform may keep one MIME object for every content of another program: the change
+  // signal tells).
+  if (!s.watching) {
+    s.watching = true;
+    QObject::connect(cb, &QClipboard::dataChanged, cb, [] { ++S().systemChanges; });
+  }
+  if (CurrentMime() != s.seenMime || s.systemChanges != s.seenChanges) {
+    if (!s.open) FreeCache();
+    s.seenMime = CurrentMime();
+    s.seenChanges = s.systemChanges;
+  }
+  if (!s.published) return;
   if (CurrentMime() == s.published) return;
   FreeHeld();
   s.published = nullptr;
@@ -158,11 +175,27 @@ QByteArray BmpFileOfDib(const QByteArray& dib) {
   return file + dib;
 }
 
+// Image types another program may offer alone (without Qt's own image form), read as a bitmap.
+constexpr const char* kForeignImageTypes[] = {"image/png", "image/jpeg", "image/gif", "image/x-bmp"};
+
+bool HasForeignImage(const QMimeData& mime) {
+  for (const char* type : kForeignImageTypes)
+    if (mime.hasFormat(type)) return true;
+  return false;
+}
+
+QImage ImageOfMime(const QMimeData& mime) {
+  if (mime.hasImage()) return qvariant_cast<QImage>(mime.imageData());
+  for (const char* type : kForeignImageTypes)
+    if (mime.hasFormat(type))
+      if (QImage image = QImage::fromData(mime.data(type)); !image.isNull()) return image;
+  return QImage();
+}
+
 QByteArray DibOfImageData(const QMimeData& mime) {
   QByteArray bmp = mime.data(kMimeBmp);
   if (bmp.size() < 14 + 16 || !bmp.startsWith("BM")) {
-    if (!mime.hasImage()) return {};
-    const QImage image = qvariant_cast<QImage>(mime.imageData());
+    const QImage image = ImageOfMime(mime);
     if (image.isNull()) return {};
     bmp.clear();
     QBuffer buffer(&bmp);
@@ -190,7 +223,7 @@ bool MimeHas(const QMimeData* mime, UINT format) {
     case CF_LOCALE:
       return mime->hasText();
     case CF_DIB:
-      return mime->hasFormat(kMimeBmp) || mime->hasImage();
+      return mime->hasFormat(kMimeBmp) || mime->hasImage() || HasForeignImage(*mime);
     case CF_TIFF:
       return mime->hasFormat(kMimeTiff);
     case CF_ENHMETAFILE:
@@ -273,7 +306,10 @@ QMimeData* BuildMime() {
   auto* mime = new QMimeData;
   if (!s.emptied) {
     if (const QMimeData* before = CurrentMime())
-      for (const QString& type : before->formats()) mime->setData(type, before->data(type));
+      for (const QString& type : before->formats()) {
+        if (type == QLatin1String("application/x-qt-image")) mime->setImageData(before->imageData());
+        else mime->setData(type, before->data(type));
+      }
   }
   bool unicodeText = false;
   for (const auto& [format, h] : s.held)
@@ -289,7 +325,11 @@ QMimeData* BuildMime() {
         break;
       case CF_DIB: {
         const QByteArray file = BmpFileOfDib(pwglobalmem::GlobalBytes(h));
-        if (!file.isEmpty()) mime->setData(kMimeBmp, file);
+        if (file.isEmpty()) break;
+        mime->setData(kMimeBmp, file);
+        // Most programs ask for an image (PNG and the like), not a BMP file: the picture goes in
+        // Qt's image form too, which the platform offers in every image type it writes.
+        if (const QImage image = QImage::fromData(file, "BMP"); !image.isNull()) mime->setImageData(image);
         break;
       }
       case CF_TIFF:
