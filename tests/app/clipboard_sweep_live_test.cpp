@@ -541,8 +541,8 @@ TEST_F(ClipboardSweepLive, ABlockFromAnotherProgramLandsInTheCellsAndCopiesBackE
     PWWinCell* cell = grid->GetGridCell(c.col, c.row);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->GetValueKind(), c.kind);
-    if (c.kind == kCellKindNumber) EXPECT_DOUBLE_EQ(cell->GetNumber(), c.value);
-    if (!c.text.isEmpty()) EXPECT_EQ(CellText(grid, c.col, c.row), c.text);
+    if (c.kind == kCellKindNumber) { EXPECT_DOUBLE_EQ(cell->GetNumber(), c.value); }
+    if (!c.text.isEmpty()) { EXPECT_EQ(CellText(grid, c.col, c.row), c.text); }
   }
   EXPECT_TRUE(CellText(grid, 5, 3).isEmpty()) << "nothing beyond the block";
   EXPECT_TRUE(CellText(grid, 2, 5).isEmpty());
