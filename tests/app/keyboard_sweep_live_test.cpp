@@ -558,6 +558,23 @@ class KeyboardSweepLive : public pwtest::StartedProgramMenus {
     QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, At(LPoint{700 * 256, 300 * 256}));
     Settle();
   }
+  // A click a little below the top middle of the page's first chart; true when a chart is
+  // then the current one.
+  bool ClickAChart() {
+    SelectNothing();
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    for (int16_t i = 0; h && i < h->capacity; ++i) {
+      const ObjectRecord* at = ObjectRecordAt(List(), i);
+      if (!at || at->kind == kKindFreeSlot || !IsChartObjectKind(int16_t(at->kind)) || at->chartId <= 0) continue;
+      const LRect b = at->bounds;
+      QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {},
+                        At(LPoint{b.top + (b.bottom - b.top) / 4, (b.left + b.right) / 2}));
+      Settle();
+      CPWCanvas* canvas = Wnd()->GetCanvas();
+      return canvas && canvas->GetCurrentChartType(false) > 0;
+    }
+    return false;
+  }
   void SelectAllByKey() {
     QTest::keyClick(PageKeys(), Qt::Key_A, Qt::ControlModifier);
     pwtest::PumpUntil([this] { return Selected() > 1; });
@@ -682,8 +699,8 @@ TEST_F(KeyboardSweepLive, ThePageWindowsKeysDoWhatTheirItemsDo) {
       {"Ctrl+Shift+V", 33086, false, nullptr, nullptr},
       {"Ctrl+M", 33016, false, nullptr, nullptr},
       {"Ctrl+U", 32867, false, nullptr, nullptr},
-      // The current chart's data read again: nothing a person sees changes.
-      {"Ctrl+Shift+R", 32838, true, nullptr, nullptr},
+      // The data of the chart a person clicked read again: nothing a person sees changes.
+      {"Ctrl+Shift+R", 32838, true, [&] { EXPECT_TRUE(ClickAChart()); }, nullptr},
       {"Ctrl+F", 32875, true, nullptr, nullptr, "検索"},
       {"Ctrl+H", 32876, true, nullptr, nullptr, "置換"},
       {"Ctrl+R", 32918, true, nullptr, nullptr, "CPrefSheet"},
