@@ -497,8 +497,6 @@ const std::vector<PagePlace>& PagePlaces() {
 TEST_F(ContextMenuSweep, EachPlaceOfAPageShowsItsMenuGreyAsTheMainMenuAndCloses) {
   ASSERT_TRUE(StartWithSample());
   ASSERT_NO_FATAL_FAILURE(PlaceObjects());
-  // The chart menu's items that its own update changes for the chart (the main menu's twin
-  // belongs to the chart menu of the bar, kept in step by the same procedure).
   for (const PagePlace& place : PagePlaces()) {
     SCOPED_TRACE(place.name);
     const std::optional<QPoint> at = place.point(*this);
@@ -800,8 +798,9 @@ TEST_F(DataSheetMenus, TheSheetsItemsDoWhatTheySay) {
 
 // ---- The navigator and the tool bars.
 
-// Every item of the navigator's two trees, right-clicked: its menu reads in Japanese, rename is
-// grey exactly where the label cannot be edited, and Escape closes it.
+// Every kind of item of the navigator's two trees, right-clicked: its menu reads in Japanese,
+// rename is grey exactly where the label cannot be edited and otherwise starts the edit as F2
+// does, and Escape closes the menu.
 TEST_F(ContextMenuSweep, EachNavigatorItemShowsItsMenuAndCloses) {
   ASSERT_TRUE(StartWithSample());
   PWNavigatorBar* bar = Main()->GetNavigatorBar();
@@ -811,7 +810,7 @@ TEST_F(ContextMenuSweep, EachNavigatorItemShowsItsMenuAndCloses) {
     const char* name;
     DNTreeBase* tree;
   } trees[] = {{"the slides tree", bar->GetSlidesTree()}, {"the data tree", bar->GetDataTree()}};
-  int shown = 0;
+  int shown = 0, renamed = 0;
   for (const Tree& t : trees) {
     SCOPED_TRACE(t.name);
     QTreeWidget* widget = t.tree->GetTree();
@@ -840,14 +839,27 @@ TEST_F(ContextMenuSweep, EachNavigatorItemShowsItsMenuAndCloses) {
       for (int i = 0; CDocument* d = app_->m_pMainDocTemplate->GetDocument(i); ++i) names << d->GetTitle() << QFileInfo(d->GetTitle()).completeBaseName();
       names << item->text(0) << QFileInfo(item->text(0)).completeBaseName();
       EXPECT_EQ(LookFaults(menu, names), "");
-      if (const ItemSeen* rename = menu.Find(kCmdRenameNavItem))
-        EXPECT_EQ(rename->enabled, bool(t.tree->IsItemEditable(item)));
-      else
-        ADD_FAILURE() << "no rename item";
+      const ItemSeen* rename = menu.Find(kCmdRenameNavItem);
+      ASSERT_NE(rename, nullptr) << "no rename item";
+      EXPECT_EQ(rename->enabled, bool(t.tree->IsItemEditable(item)));
       EXPECT_EQ(pwtest::LeftOver(), "");
+      if (!rename->enabled) continue;
+      // Rename starts the label's edit as its key, F2, does; Escape leaves it.
+      DNTreeWidget* tree = t.tree->GetTree();
+      RightClick(widget->viewport(), at, Choosing(kCmdRenameNavItem));
+      EXPECT_TRUE(WaitFor([&] { return tree->IsEditingLabel(); })) << "the menu's rename";
+      if (tree->IsEditingLabel()) QTest::keyClick(tree->LabelEditor(), Qt::Key_Escape);
+      ASSERT_TRUE(WaitFor([&] { return !tree->IsEditingLabel(); }));
+      QTest::keyClick(widget, Qt::Key_F2);
+      EXPECT_TRUE(WaitFor([&] { return tree->IsEditingLabel(); })) << "F2";
+      if (tree->IsEditingLabel()) QTest::keyClick(tree->LabelEditor(), Qt::Key_Escape);
+      ASSERT_TRUE(WaitFor([&] { return !tree->IsEditingLabel(); }));
+      EXPECT_EQ(item->text(0), names.at(names.size() - 2)) << "the name is kept";
+      ++renamed;
     }
   }
   EXPECT_GE(shown, 3);
+  EXPECT_GE(renamed, 1) << "an item whose name a person may change";
 }
 
 QToolBar* BarNamed(QWidget* top, const QString& name) {
