@@ -82,6 +82,14 @@ QAction* FindChartMenuItem(QMenu* menu, UINT command) {
 
 QAction* AppendChartMenuItem(QMenu* menu, UINT command, const QString& text) {
   if (auto* context = dynamic_cast<PWContextMenu*>(menu)) return context->AppendItem(text, command);
+  // In a context menu's submenu the item is the menu's own: the menu sends the chosen command,
+  // and the shared action would send it a second time as it triggers.
+  for (QObject* up = menu ? menu->parent() : nullptr; up; up = up->parent())
+    if (dynamic_cast<PWContextMenu*>(up)) {
+      QAction* own = menu->addAction(text);
+      own->setData(command);
+      return own;
+    }
   QAction* action = pwmfc::CommandAction(command);
   action->setText(text);
   menu->addAction(action);

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QResizeEvent>
 #include <QLayout>
+#include <QContextMenuEvent>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QSignalBlocker>
@@ -113,6 +114,9 @@ class FrameMainWindow : public QMainWindow {
     pwmessages::SendMessage(frame_->m_hWnd, WM_CLOSE, 0, 0);
     closing = false;
   }
+  // A right click no window below took ends at the frame, as the system's default handling of
+  // a frame ends it: no menu of the bars and docks made from their titles.
+  void contextMenuEvent(QContextMenuEvent* event) override { event->accept(); }
   void resizeEvent(QResizeEvent* event) override {
     QMainWindow::resizeEvent(event);
     if (!frame_ || !frame_->m_hWnd) return;

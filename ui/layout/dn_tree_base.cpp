@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -208,6 +209,8 @@ void DNTreeWidget::mousePressEvent(QMouseEvent* e) {
   }
   QTreeWidget::mousePressEvent(e);
 }
+
+void DNTreeWidget::contextMenuEvent(QContextMenuEvent* e) { e->accept(); }
 
 void DNTreeWidget::mouseMoveEvent(QMouseEvent* e) {
   const QPoint pos = e->position().toPoint();

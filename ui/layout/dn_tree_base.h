@@ -114,6 +114,9 @@ class DNTreeWidget : public QTreeWidget {
   bool viewportEvent(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  // The right press showed the item's menu; the context-menu event of the same click must not
+  // go on to the bar, whose own menu is for the bar outside the trees.
+  void contextMenuEvent(QContextMenuEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
