@@ -265,7 +265,7 @@ class ContextMenuSweep : public pwtest::StartedProgramMenus {
       if (!menu) continue;
       for (QAction* a : menu->actions())
         if (!a->isSeparator() && !a->menu())
-          if (const UINT c = pwmfc::CommandId(a); c && !twins.count(c)) twins[c] = {title, a->isEnabled()};
+          if (const UINT c = pwmfc::CommandId(a); c && !twins.count(c)) twins[c] = {title, a->isEnabled(), QString()};
       CloseMenus();
     }
     return twins;
@@ -504,7 +504,7 @@ TEST_F(ContextMenuSweep, EachPlaceOfAPageShowsItsMenuGreyAsTheMainMenuAndCloses)
     if (place.chartMenu) {
       // A chart is picked with a click before a part of it is.
       ASSERT_TRUE(ClickPage(ChartPoint()));
-      if (std::string(place.name) != "a chart") ASSERT_TRUE(ClickPage(*at));
+      if (std::string(place.name) != "a chart") { ASSERT_TRUE(ClickPage(*at)); }
       ASSERT_TRUE(Canvas()->GetSelectedChartId() > 0 || Canvas()->GetCurrentChartId() > 0) << "the chart picked";
     }
     // What the same selection gives the main menu: the right click selects what is under it.
@@ -515,8 +515,9 @@ TEST_F(ContextMenuSweep, EachPlaceOfAPageShowsItsMenuGreyAsTheMainMenuAndCloses)
     EXPECT_EQ(LookFaults(first), "");
     EXPECT_TRUE(Wnd()->GetWidget()->visibleRegion().contains(*at)) << "the place is in view";
     EXPECT_EQ(first.Find(32990) != nullptr, place.chartMenu) << "the chart options item says which menu it is";
-    if (!place.chartMenu)
+    if (!place.chartMenu) {
       EXPECT_EQ(SelectedCount(), std::string(place.name) == "the empty page" ? 0 : 1) << "the right click selects what is under it";
+    }
     EXPECT_EQ(StateFaults(first, twins), "");
     EXPECT_EQ(pwtest::LeftOver(), "") << "after Escape";
     const MenuSeen again = RightClick(Wnd()->GetWidget(), *at, ClickElsewhere);
@@ -549,7 +550,7 @@ int TwinSweep::CompareWithTwins(const std::vector<TwinPlace>& places) {
     // The selection a person makes: a chart's part is picked on the picked chart.
     const auto select = [&] {
       EXPECT_TRUE(ClickPage(Away()));
-      if (place.chartPart) EXPECT_TRUE(ClickPage(ChartPoint()));
+      if (place.chartPart) { EXPECT_TRUE(ClickPage(ChartPoint())); }
       EXPECT_TRUE(ClickPage(at));
     };
     select();
@@ -607,7 +608,7 @@ int TwinSweep::CompareWithTwins(const std::vector<TwinPlace>& places) {
       // or left, are drawn apart after the two ways (the objects themselves alike): left as noted.
       const bool marksNoted = (item.command == 32976 && std::string(place.name) == "a line") ||
                               (std::string(place.name) == "a text box" && sub.startsWith(QStringLiteral("回転")));
-      if (!marksNoted) EXPECT_TRUE(fromMenu.page == fromBar.page) << "the page after the item differs from after its twin";
+      if (!marksNoted) { EXPECT_TRUE(fromMenu.page == fromBar.page) << "the page after the item differs from after its twin"; }
       if (const QByteArray folder = qgetenv("PW_CTXMENU_SHOTS"); !folder.isEmpty() && fromMenu.page != fromBar.page) {
         fromMenu.page.save(QString::fromLocal8Bit(folder) + QStringLiteral("/twin-%1-menu.png").arg(compared));
         fromBar.page.save(QString::fromLocal8Bit(folder) + QStringLiteral("/twin-%1-bar.png").arg(compared));
