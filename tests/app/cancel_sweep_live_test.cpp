@@ -181,12 +181,9 @@ class CancelSweepLive : public StartedProgramMenus {
 
   std::vector<ObjectSeen> Objects() {
     std::vector<ObjectSeen> out;
-    const ObjectListHeader* h = ObjectListHeaderOf(List());
-    for (int16_t i = h ? h->head : -1, n = 0; h && i >= 0 && n < h->capacity; ++n) {
+    for (int16_t i : DrawingOrder()) {
       const ObjectRecord* r = ObjectRecordAt(List(), i);
-      if (!r) break;
       out.push_back({r->kind, r->bounds});
-      i = r->next;
     }
     return out;
   }
@@ -208,13 +205,8 @@ class CancelSweepLive : public StartedProgramMenus {
   }
   // The first chart whose object on the page is selected (its handles shown), else 0.
   int16_t SelectedChart() {
-    const ObjectListHeader* h = ObjectListHeaderOf(List());
-    for (int16_t i = h ? h->head : -1, n = 0; h && i >= 0 && n < h->capacity; ++n) {
-      const ObjectRecord* r = ObjectRecordAt(List(), i);
-      if (!r) break;
-      if (r->chartId > 0 && (r->flags & kObjSelected)) return r->chartId;
-      i = r->next;
-    }
+    for (int16_t i : DrawingOrder())
+      if (const ObjectRecord* r = ObjectRecordAt(List(), i); r->chartId > 0 && (r->flags & kObjSelected)) return r->chartId;
     return 0;
   }
   // The document as it stands; the 編集 menu opened with the mouse for its undo item unless the

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QMainWindow>
@@ -43,10 +44,12 @@
 #include "app/child_frame.h"
 #include "app/main_frame.h"
 #include "app/pw_app.h"
+#include "core/command_locks.h"
 #include "core/port_links.h"
 #include "document/pw_doc.h"
 #include "document/pw_doc_template.h"
 #include "draw/page_coords.h"
+#include "grid/data_wind.h"
 #include "model/canvas.h"
 #include "core/window_record.h"
 #include "objects/object_list.h"
@@ -276,6 +279,44 @@ class LiveProgram {
     });
     PumpUntilIdle();
     return made;
+  }
+  // The program started as pw7 starts, its window maximised, a new document made with the New
+  // button, its page without snapping (and without its grid unless asked) and the tools' target.
+  bool StartWithNewDocumentPage(bool gridShown = true) {
+    if (!StartProgramWith()) return false;
+    Main()->ShowWindow(SW_SHOWMAXIMIZED);
+    PumpUntilIdle();
+    if (!NewDocumentWithButton()) return false;
+    Wnd()->SetSnapToGrid(FALSE, FALSE);
+    if (!gridShown) Wnd()->SetGridShown(FALSE, FALSE);
+    return FocusNewDocumentPage();
+  }
+  // The page the target of the tools and keys, as a person makes it after the new document's
+  // sheet came up: the sheet's window activated, then the main window over the page's empty part,
+  // as the window manager activates them (the offscreen platform's clicks activate nothing).
+  bool FocusNewDocumentPage() {
+    if (DataWind* data = child_ ? child_->GetDataWindow() : nullptr; data && data->GetWidget()) {
+      data->GetWidget()->activateWindow();
+      WaitFor([&] { return Main()->IsTextTargetDataWindow(); }, 2000);
+    }
+    const QPoint empty = AtPoints(760, 580);
+    QCursor::setPos(Wnd()->GetWidget()->mapToGlobal(empty));
+    if (!ActivateWindowOf(Wnd()->GetWidget())) return false;
+    WaitFor([&] { return !Main()->IsTextTargetDataWindow() && AreToolsEnabled(); });
+    return ClickPage(empty) && AreToolsEnabled();
+  }
+  // The list indices of the page's top-level objects (or a group's members) in drawing order.
+  std::vector<int16_t> DrawingOrder() { return DrawingOrderOf(List()); }
+  static std::vector<int16_t> DrawingOrderOf(Handle list) {
+    std::vector<int16_t> out;
+    const ObjectListHeader* h = ObjectListHeaderOf(list);
+    for (int16_t i = h ? h->head : -1, n = 0; h && i >= 0 && n < h->capacity; ++n) {
+      const ObjectRecord* r = ObjectRecordAt(list, i);
+      if (!r) break;
+      out.push_back(i);
+      i = r->next;
+    }
+    return out;
   }
   int DocumentCount() const {
     int n = 0;

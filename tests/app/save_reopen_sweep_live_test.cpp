@@ -132,28 +132,6 @@ class SaveReopenSweep : public pwtest::LiveProgramTest {
 
   // ---- The start and the file.
 
-  // The program started as pw7 starts, a new document made with the New button.
-  bool StartWithNewDocument() {
-    if (!StartProgramWith()) return false;
-    Main()->ShowWindow(SW_SHOWMAXIMIZED);
-    Settle();
-    if (!NewDocumentWithButton()) return false;
-    Wnd()->SetSnapToGrid(FALSE, FALSE);
-    return FocusPage();
-  }
-  // The page the target of the tools, as a person makes it after the new document's sheet came
-  // up: the sheet's window activated, then the main window over the page's empty part, as the
-  // window manager activates them (the offscreen platform's clicks activate nothing).
-  bool FocusPage() {
-    if (DataWind* data = child_ ? child_->GetDataWindow() : nullptr; data && data->GetWidget()) {
-      data->GetWidget()->activateWindow();
-      WaitFor([&] { return Main()->IsTextTargetDataWindow(); }, 2000);
-    }
-    QCursor::setPos(Wnd()->GetWidget()->mapToGlobal(AtPoints(760, 580)));
-    if (!pwtest::ActivateWindowOf(Wnd()->GetWidget())) return false;
-    WaitFor([&] { return !Main()->IsTextTargetDataWindow() && AreToolsEnabled(); });
-    return ClickPage(AtPoints(760, 580)) && AreToolsEnabled();
-  }
   int NewestDocument() const { return DocumentCount() - 1; }
   // 名前を付けて保存 with the path answered in the file dialog, 閉じる, then 開く with the path: the
   // document that comes back is taken.
@@ -191,30 +169,20 @@ class SaveReopenSweep : public pwtest::LiveProgramTest {
   static std::vector<uint16_t> MemberKinds(const ObjectRecord& group) {
     std::vector<uint16_t> out;
     Handle list = pwbytes::FromSlot<char*>(group.data);
-    const ObjectListHeader* h = ObjectListHeaderOf(list);
-    for (int16_t i = h ? h->head : -1, n = 0; h && i >= 0 && n < h->capacity; ++n) {
-      const ObjectRecord* r = ObjectRecordAt(list, i);
-      if (!r) break;
-      out.push_back(r->kind);
-      i = r->next;
-    }
+    for (int16_t i : DrawingOrderOf(list)) out.push_back(ObjectRecordAt(list, i)->kind);
     return out;
   }
   // The current page's objects in drawing order.
   std::vector<Shown> Objects() {
     std::vector<Shown> out;
-    const ObjectListHeader* h = ObjectListHeaderOf(List());
-    for (int16_t i = h ? h->head : -1, n = 0; h && i >= 0 && n < h->capacity; ++n) {
-      const ObjectRecord* at = ObjectRecordAt(List(), i);
-      if (!at) break;
-      const ObjectRecord r = *at;
+    for (int16_t i : DrawingOrder()) {
+      const ObjectRecord r = *ObjectRecordAt(List(), i);
       Shown s;
       s.kind = r.kind;
       s.bounds = r.bounds;
       if (r.kind == kKindGroup) s.members = MemberKinds(r);
       if (r.chartId > 0) s.chartType = Canvas()->GetChartTypeOfChart(r.chartId);
       out.push_back(s);
-      i = r.next;
     }
     return out;
   }
@@ -455,7 +423,7 @@ const KindRow kKindRows[] = {
 };
 
 TEST_F(SaveReopenSweep, EveryKindOfObjectComesBackAsItWasSaved) {
-  ASSERT_TRUE(StartWithNewDocument());
+  ASSERT_TRUE(StartWithNewDocumentPage());
   ASSERT_NO_FATAL_FAILURE(PutBlock());
   // Below where the gallery puts its chart, within what the window shows. A group of a
   // rectangle and an oval, made first so that selecting all takes only them.
@@ -539,7 +507,7 @@ TEST_F(SaveReopenSweep, EveryKindOfObjectComesBackAsItWasSaved) {
 }
 
 TEST_F(SaveReopenSweep, EveryGalleryChartTypeComesBackAsItWasSaved) {
-  ASSERT_TRUE(StartWithNewDocument());
+  ASSERT_TRUE(StartWithNewDocumentPage());
   ASSERT_NO_FATAL_FAILURE(PutBlock());
   std::vector<int32_t> types, unmade;
   // Page 0 stays empty; each chart made is on the page after the last.

@@ -143,37 +143,14 @@ class UndoSweep : public pwtest::LiveProgramTest {
 
   // ---- The start.
 
-  bool StartWithNewDocument() {
-    if (!StartProgramWith()) return false;
-    Main()->ShowWindow(SW_SHOWMAXIMIZED);
-    Settle();
-    if (!NewDocumentWithButton()) return false;
-    Wnd()->SetSnapToGrid(FALSE, FALSE);
-    return FocusPage();
-  }
-  // The page the target of the tools and keys, as after a person's click into it once the new
-  // document's sheet came up (the offscreen platform's clicks activate nothing).
-  bool FocusPage() {
-    if (DataWind* data = child_ ? child_->GetDataWindow() : nullptr; data && data->GetWidget()) {
-      data->GetWidget()->activateWindow();
-      WaitFor([&] { return Main()->IsTextTargetDataWindow(); }, 2000);
-    }
-    QCursor::setPos(Wnd()->GetWidget()->mapToGlobal(AtPoints(760, 580)));
-    if (!pwtest::ActivateWindowOf(Wnd()->GetWidget())) return false;
-    WaitFor([&] { return !Main()->IsTextTargetDataWindow() && AreToolsEnabled(); });
-    return ClickPage(AtPoints(760, 580)) && AreToolsEnabled();
-  }
 
   // ---- What is compared.
 
   std::vector<Placed> Objects() {
     std::vector<Placed> out;
-    const ObjectListHeader* h = ObjectListHeaderOf(List());
-    for (int16_t i = h ? h->head : -1, n = 0; h && i >= 0 && n < h->capacity; ++n) {
+    for (int16_t i : DrawingOrder()) {
       const ObjectRecord* r = ObjectRecordAt(List(), i);
-      if (!r) break;
       out.push_back({r->kind, r->bounds});
-      i = r->next;
     }
     return out;
   }
@@ -558,7 +535,7 @@ std::vector<EditRow> UndoSweep::Rows() {
 }
 
 TEST_F(UndoSweep, EveryEditIsUndoneToThePageBeforeItAndRedoneToThePageAfter) {
-  ASSERT_TRUE(StartWithNewDocument());
+  ASSERT_TRUE(StartWithNewDocumentPage());
   {
     // A new document has nothing to undo or redo.
     const Item undo = EditItem(ID_EDIT_UNDO), redo = EditItem(ID_EDIT_REDO);
@@ -629,7 +606,7 @@ TEST_F(UndoSweep, EveryEditIsUndoneToThePageBeforeItAndRedoneToThePageAfter) {
 // chosen as many times gives back each page on the way in turn down to the first, やり直し as many
 // times each page again up to the last.
 TEST_F(UndoSweep, EditsOneAfterAnotherAreUndoneStepByStepAndRedoneStepByStep) {
-  ASSERT_TRUE(StartWithNewDocument());
+  ASSERT_TRUE(StartWithNewDocumentPage());
   ASSERT_NO_FATAL_FAILURE(PlaceObjects());
   // Moves and changes first, the removal and the reordering (which move the places) last.
   const char* const chain[] = {
@@ -670,7 +647,7 @@ TEST_F(UndoSweep, EditsOneAfterAnotherAreUndoneStepByStepAndRedoneStepByStep) {
 // move, the chart) outnumber the ten steps a document's history keeps: ten undos leave the first
 // two shapes and a grey undo item, ten redos the whole page again.
 TEST_F(UndoSweep, TheHistoryKeepsTheLastTenSteps) {
-  ASSERT_TRUE(StartWithNewDocument());
+  ASSERT_TRUE(StartWithNewDocumentPage());
   ASSERT_NO_FATAL_FAILURE(PlaceObjects());
   const PageState placed = State();
   for (int k = 0; k < 10; ++k) ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_UNDO)) << "元に戻す " << k;

@@ -106,39 +106,7 @@ class ZoomSweep : public pwtest::GalleryChartLive {
 
   // ---- The start and the objects.
 
-  bool StartWithNewDocument() {
-    if (!StartProgramWith()) return false;
-    Main()->ShowWindow(SW_SHOWMAXIMIZED);
-    Settle();
-    if (!NewDocumentWithButton()) return false;
-    Wnd()->SetSnapToGrid(FALSE, FALSE);
-    Wnd()->SetGridShown(FALSE, FALSE);
-    return FocusPage();
-  }
-  // The page the target of the tools: the sheet's window activated, then the page's.
-  bool FocusPage() {
-    if (DataWind* data = child_ ? child_->GetDataWindow() : nullptr; data && data->GetWidget()) {
-      data->GetWidget()->activateWindow();
-      WaitFor([&] { return Main()->IsTextTargetDataWindow(); }, 2000);
-    }
-    QCursor::setPos(Wnd()->GetWidget()->mapToGlobal(AtPoints(760, 580)));
-    if (!pwtest::ActivateWindowOf(Wnd()->GetWidget())) return false;
-    WaitFor([&] { return !Main()->IsTextTargetDataWindow() && AreToolsEnabled(); });
-    return ClickPage(AtPoints(760, 580)) && AreToolsEnabled();
-  }
-  // The page's top-level objects in drawing order: their list indices.
-  std::vector<int16_t> TopLevel() {
-    std::vector<int16_t> out;
-    const ObjectListHeader* h = ObjectListHeaderOf(List());
-    for (int16_t i = h ? h->head : -1, n = 0; h && i >= 0 && n < h->capacity; ++n) {
-      const ObjectRecord* r = ObjectRecordAt(List(), i);
-      if (!r) break;
-      out.push_back(i);
-      i = r->next;
-    }
-    return out;
-  }
-  int Count() { return int(TopLevel().size()); }
+  int Count() { return int(DrawingOrder().size()); }
   ObjectRecord Record(int16_t index) { return *ObjectRecordAt(List(), index); }
   void Tool(int tool) { ASSERT_TRUE(ChooseTool(tool)) << "tool " << tool; }
   void DrawWith(int tool, QPoint from, QPoint to) {
@@ -202,16 +170,16 @@ class ZoomSweep : public pwtest::GalleryChartLive {
       const int before = Count();
       ASSERT_TRUE(InsertImageThroughTheMenu(png));
       ASSERT_TRUE(WaitFor([&] { return Count() == before + 1 && PagePainted(); })) << "the picture is placed";
-      const LRect b = Record(TopLevel().back()).bounds;
+      const LRect b = Record(DrawingOrder().back()).bounds;
       ASSERT_TRUE(DragPage(At(LPoint{(b.top + b.bottom) / 2, (b.left + b.right) / 2}), AtPoints(450, 60)));
-      ASSERT_TRUE(WaitFor([&] { return Record(TopLevel().back()).bounds.top != b.top && PagePainted(); }));
+      ASSERT_TRUE(WaitFor([&] { return Record(DrawingOrder().back()).bounds.top != b.top && PagePainted(); }));
     }
     ASSERT_NO_FATAL_FAILURE(Deselect());
     int16_t chartId = 0;
     ASSERT_GE(MakeOnThreeColumns(pwtest::kSampleBarType, &chartId), 0) << "a chart from the gallery";
     ASSERT_NO_FATAL_FAILURE(Deselect());
     // The rows' objects: the first nine top-level objects (the chart's own parts follow it).
-    const std::vector<int16_t> all = TopLevel();
+    const std::vector<int16_t> all = DrawingOrder();
     ASSERT_GE(all.size(), std::size(kKindRows));
     placed->assign(all.begin(), all.begin() + std::size(kKindRows));
     ASSERT_EQ(Record(placed->back()).chartId, chartId) << "the chart is the last row's";
@@ -308,14 +276,14 @@ class ZoomSweep : public pwtest::GalleryChartLive {
   // The indices of the selected top-level objects.
   std::vector<int16_t> Selected() {
     std::vector<int16_t> out;
-    for (int16_t i : TopLevel())
+    for (int16_t i : DrawingOrder())
       if (Record(i).flags & 0x1) out.push_back(i);
     return out;
   }
   // A point of empty page in view, 16 pixels or more from every object's bounds.
   std::optional<QPoint> EmptyPlace() {
     std::vector<QRect> taken;
-    for (int16_t i : TopLevel()) taken.push_back(PixelBounds(Record(i).bounds).adjusted(-16, -16, 16, 16));
+    for (int16_t i : DrawingOrder()) taken.push_back(PixelBounds(Record(i).bounds).adjusted(-16, -16, 16, 16));
     const QRect seen = (SeenInWindow() & Wnd()->GetWidget()->rect()).adjusted(20, 20, -20, -20);
     for (int y = seen.top(); y < seen.bottom(); y += 8)
       for (int x = seen.left(); x < seen.right(); x += 8) {
@@ -360,7 +328,7 @@ struct Reference {
 };
 
 TEST_F(ZoomSweep, EveryKindIsDrawnClickedAndDraggedRightAtEveryZoomStepScrolled) {
-  ASSERT_TRUE(StartWithNewDocument());
+  ASSERT_TRUE(StartWithNewDocumentPage(false));
   std::vector<int16_t> placed;
   ASSERT_NO_FATAL_FAILURE(PlaceEveryKind(&placed));
   ASSERT_NO_FATAL_FAILURE(Tool(kToolSelection));
