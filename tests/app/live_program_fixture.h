@@ -61,14 +61,17 @@
 #include "platform/messages/window.h"
 #include "platform/mfc/command_actions.h"
 #include "platform/mfc/file_dialog.h"
+#include "platform/richedit/rich_edit_control.h"
 #include "platform/uisink/uisink.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
 #include "tests/app/started_program_state.h"
 #include "tests/support/mouse_drag.h"
 #include "tests/support/wait_until.h"
+#include "text/editor/win_core_rich_edit.h"
 #include "ui/format/palette_bar.h"
 #include "views/drawing_wnd.h"
+#include "views/drawing_wnd_input.h"
 #include "views/pw_view.h"
 
 namespace pwtest {
@@ -318,6 +321,57 @@ class LiveProgram {
     }
     return out;
   }
+  // ---- Drawing on the page as a person draws.
+
+  void Tool(int tool) { ASSERT_TRUE(ChooseTool(tool)) << "tool " << tool; }
+  // A drag with the tool from one page point to another, bent down by bends pixels in its
+  // middle (a freehand curve); one object more on the page.
+  void DrawWith(int tool, QPoint from, QPoint to, int bends = 0) {
+    ASSERT_NO_FATAL_FAILURE(Tool(tool));
+    const size_t before = DrawingOrder().size();
+    std::vector<QPoint> path;
+    const int steps = bends ? 12 : 4;
+    for (int i = 1; i <= steps; ++i)
+      path.push_back(from + (to - from) * i / steps + QPoint(0, bends ? (i * (steps - i)) * bends / 36 : 0));
+    ASSERT_TRUE(pwtest::DragUntilReleased(Wnd()->GetWidget(), from, path));
+    ASSERT_TRUE(WaitFor([&] { return DrawingOrder().size() == before + 1 && PagePainted(); }))
+        << "tool " << tool << " drew";
+  }
+  // The polygon tool clicked at each corner, the last one a double click.
+  void DrawPolygon(const std::vector<QPoint>& corners) {
+    ASSERT_NO_FATAL_FAILURE(Tool(kToolPolygon));
+    const size_t before = DrawingOrder().size();
+    for (size_t i = 0; i + 1 < corners.size(); ++i) {
+      QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, corners[i]);
+      ASSERT_TRUE(WaitFor([&] { return PagePainted(); }));
+      // The next click must not make a double click with this one.
+      QTest::qWait(QApplication::doubleClickInterval() + 50);
+    }
+    QTest::mouseDClick(Wnd()->GetWidget(), Qt::LeftButton, {}, corners.back());
+    ASSERT_TRUE(WaitFor([&] { return DrawingOrder().size() == before + 1 && PagePainted(); })) << "the polygon";
+  }
+  pwrichedit::RichEditControl* Editor() { return pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd()); }
+  bool Editing() { return Editor() && Editor()->isVisible(); }
+  // The selection tool and a click where nothing lies: nothing is edited or selected.
+  void Deselect() {
+    ASSERT_NO_FATAL_FAILURE(Tool(kToolSelection));
+    ASSERT_TRUE(ClickPage(AtPoints(760, 580)));
+    ASSERT_TRUE(WaitFor([&] { return !Editing() && CountObjects(List(), true) == 0 && PagePainted(); }));
+  }
+  // The text tool clicked (or dragged, for a box of the drag's width) at the point, the text typed.
+  void TypeText(QPoint from, QPoint to, const QString& text) {
+    ASSERT_NO_FATAL_FAILURE(Tool(kToolText));
+    if (from == to) {
+      ASSERT_TRUE(ClickPage(from));
+    } else {
+      ASSERT_TRUE(DragPage(from, to));
+    }
+    ASSERT_TRUE(WaitFor([&] { return Editing(); })) << "the text editor opened";
+    QTest::keyClicks(Editor(), text);
+    ASSERT_TRUE(WaitFor([&] { return Editor()->toPlainText().contains(text); }));
+    ASSERT_NO_FATAL_FAILURE(Deselect());
+  }
+
   int DocumentCount() const {
     int n = 0;
     while (app_ && app_->m_pMainDocTemplate->GetDocument(n)) ++n;

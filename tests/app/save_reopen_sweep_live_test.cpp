@@ -369,39 +369,7 @@ class SaveReopenSweep : public pwtest::LiveProgramTest {
 
   // ---- The drawing tools.
 
-  void Tool(int tool) {
-    ASSERT_TRUE(ChooseTool(tool)) << "tool " << tool;
-  }
   int Count() { return int(Objects().size()); }
-  // A drag with the tool from one page point to another (points); one object more on the page.
-  void DrawWith(int tool, QPoint from, QPoint to, int bends = 0) {
-    ASSERT_NO_FATAL_FAILURE(Tool(tool));
-    const int before = Count();
-    std::vector<QPoint> path;
-    const int steps = bends ? 12 : 4;
-    for (int i = 1; i <= steps; ++i)
-      path.push_back(from + (to - from) * i / steps + QPoint(0, bends ? (i * (steps - i)) * bends / 36 : 0));
-    ASSERT_TRUE(pwtest::DragUntilReleased(Wnd()->GetWidget(), from, path));
-    ASSERT_TRUE(WaitFor([&] { return Count() == before + 1 && PagePainted(); })) << "tool " << tool << " drew";
-  }
-  pwrichedit::RichEditControl* Editor() { return pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd()); }
-  bool Editing() { return Editor() && Editor()->isVisible(); }
-  // The selection tool, and a click where nothing lies: no text is edited, nothing selected.
-  void Deselect() {
-    ASSERT_NO_FATAL_FAILURE(Tool(kToolSelection));
-    ASSERT_TRUE(ClickPage(AtPoints(760, 580)));
-    ASSERT_TRUE(WaitFor([&] { return !Editing() && PagePainted(); }));
-  }
-  // The text tool clicked (or dragged, for a box of the drag's width) at the point, the text typed.
-  void TypeText(QPoint from, QPoint to, const QString& text) {
-    ASSERT_NO_FATAL_FAILURE(Tool(kToolText));
-    if (from == to) ASSERT_TRUE(ClickPage(from));
-    else ASSERT_TRUE(DragPage(from, to));
-    ASSERT_TRUE(WaitFor([&] { return Editing(); })) << "the text editor opened";
-    QTest::keyClicks(Editor(), text);
-    ASSERT_TRUE(WaitFor([&] { return Editor()->toPlainText().contains(text); }));
-    ASSERT_NO_FATAL_FAILURE(Deselect());
-  }
   // 挿入 › イメージ with the file dialog worked by keys and the mouse: the path typed, Open.
   void InsertPicture(const QString& path) {
     const int before = Count();
@@ -440,19 +408,7 @@ TEST_F(SaveReopenSweep, EveryKindOfObjectComesBackAsItWasSaved) {
   ASSERT_NO_FATAL_FAILURE(DrawWith(kToolRectangle, AtPoints(370, 20), AtPoints(410, 80)));
   ASSERT_NO_FATAL_FAILURE(DrawWith(kToolOval, AtPoints(370, 100), AtPoints(410, 170)));
   ASSERT_NO_FATAL_FAILURE(DrawWith(kToolLine, AtPoints(370, 190), AtPoints(410, 250)));
-  {
-    ASSERT_NO_FATAL_FAILURE(Tool(kToolPolygon));
-    const int before = Count();
-    const QPoint corners[] = {AtPoints(290, 280), AtPoints(320, 350), AtPoints(350, 330), AtPoints(340, 290)};
-    for (int i = 0; i < 3; ++i) {
-      QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, corners[i]);
-      ASSERT_TRUE(WaitFor([&] { return PagePainted(); }));
-      // The next click must not make a double click with this one.
-      QTest::qWait(QApplication::doubleClickInterval() + 50);
-    }
-    QTest::mouseDClick(Wnd()->GetWidget(), Qt::LeftButton, {}, corners[3]);
-    ASSERT_TRUE(WaitFor([&] { return Count() == before + 1 && PagePainted(); })) << "the polygon";
-  }
+  ASSERT_NO_FATAL_FAILURE(DrawPolygon({AtPoints(290, 280), AtPoints(320, 350), AtPoints(350, 330), AtPoints(340, 290)}));
   ASSERT_NO_FATAL_FAILURE(DrawWith(kToolFreehand, AtPoints(375, 270), AtPoints(375, 350), 40));
   ASSERT_NO_FATAL_FAILURE(Deselect());
   QImage leaf(60, 40, QImage::Format_RGB32);

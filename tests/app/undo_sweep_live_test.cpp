@@ -207,7 +207,6 @@ class UndoSweep : public pwtest::LiveProgramTest {
 
   // ---- The person's steps.
 
-  void Tool(int tool) { ASSERT_TRUE(ChooseTool(tool)) << "tool " << tool; }
   QPoint Centre(const LRect& b) { return At(LPoint{(b.top + b.bottom) / 2, (b.left + b.right) / 2}); }
   // Where a person takes hold of the n-th object: its middle, or a group's first member's (the
   // middle of a group can lie between its members).
@@ -219,33 +218,6 @@ class UndoSweep : public pwtest::LiveProgramTest {
       if (const ObjectRecord* first = h ? ObjectRecordAt(members, h->head) : nullptr) return Centre(first->bounds);
     }
     return r ? Centre(r->bounds) : QPoint();
-  }
-  // A drag with the tool from one page point to another; one object more on the page.
-  void DrawWith(int tool, QPoint from, QPoint to) {
-    ASSERT_NO_FATAL_FAILURE(Tool(tool));
-    const int before = Count();
-    std::vector<QPoint> path;
-    for (int i = 1; i <= 4; ++i) path.push_back(from + (to - from) * i / 4);
-    ASSERT_TRUE(pwtest::DragUntilReleased(Wnd()->GetWidget(), from, path));
-    ASSERT_TRUE(WaitFor([&] { return Count() == before + 1 && PagePainted(); })) << "tool " << tool << " drew";
-  }
-  pwrichedit::RichEditControl* Editor() { return pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd()); }
-  bool Editing() { return Editor() && Editor()->isVisible(); }
-  // The selection tool and a click where nothing lies: nothing is edited or selected.
-  void Deselect() {
-    ASSERT_NO_FATAL_FAILURE(Tool(kToolSelection));
-    ASSERT_TRUE(ClickPage(AtPoints(760, 580)));
-    ASSERT_TRUE(WaitFor([&] { return !Editing() && CountObjects(List(), true) == 0 && PagePainted(); }));
-  }
-  // The text tool clicked (or dragged, for a box) at the point, the text typed.
-  void TypeText(QPoint from, QPoint to, const QString& text) {
-    ASSERT_NO_FATAL_FAILURE(Tool(kToolText));
-    if (from == to) ASSERT_TRUE(ClickPage(from));
-    else ASSERT_TRUE(DragPage(from, to));
-    ASSERT_TRUE(WaitFor([&] { return Editing(); })) << "the text editor opened";
-    QTest::keyClicks(Editor(), text);
-    ASSERT_TRUE(WaitFor([&] { return Editor()->toPlainText().contains(text); }));
-    ASSERT_NO_FATAL_FAILURE(Deselect());
   }
   // The n-th object (drawing order) selected alone with a click of the selection tool where a
   // person takes hold of it.
@@ -396,18 +368,7 @@ void UndoSweep::PlaceObjects() {
   ASSERT_NO_FATAL_FAILURE(DrawWith(kToolRectangle, AtPoints(290, 20), AtPoints(330, 80)));
   ASSERT_NO_FATAL_FAILURE(DrawWith(kToolOval, AtPoints(290, 110), AtPoints(330, 170)));
   ASSERT_NO_FATAL_FAILURE(DrawWith(kToolLine, AtPoints(290, 200), AtPoints(330, 260)));
-  {
-    ASSERT_NO_FATAL_FAILURE(Tool(kToolPolygon));
-    const int before = Count();
-    const QPoint corners[] = {AtPoints(350, 20), AtPoints(400, 30), AtPoints(390, 80), AtPoints(355, 70)};
-    for (int i = 0; i < 3; ++i) {
-      QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, corners[i]);
-      ASSERT_TRUE(WaitFor([&] { return PagePainted(); }));
-      QTest::qWait(QApplication::doubleClickInterval() + 50);  // no double click with the next
-    }
-    QTest::mouseDClick(Wnd()->GetWidget(), Qt::LeftButton, {}, corners[3]);
-    ASSERT_TRUE(WaitFor([&] { return Count() == before + 1 && PagePainted(); })) << "the polygon";
-  }
+  ASSERT_NO_FATAL_FAILURE(DrawPolygon({AtPoints(350, 20), AtPoints(400, 30), AtPoints(390, 80), AtPoints(355, 70)}));
   ASSERT_NO_FATAL_FAILURE(Deselect());
   ASSERT_NO_FATAL_FAILURE(TypeText(AtPoints(360, 110), AtPoints(360, 110), QStringLiteral("Plain text")));
   ASSERT_NO_FATAL_FAILURE(TypeText(AtPoints(350, 200), AtPoints(380, 300), QStringLiteral("Text in a box")));

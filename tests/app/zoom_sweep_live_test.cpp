@@ -108,31 +108,6 @@ class ZoomSweep : public pwtest::GalleryChartLive {
 
   int Count() { return int(DrawingOrder().size()); }
   ObjectRecord Record(int16_t index) { return *ObjectRecordAt(List(), index); }
-  void Tool(int tool) { ASSERT_TRUE(ChooseTool(tool)) << "tool " << tool; }
-  void DrawWith(int tool, QPoint from, QPoint to) {
-    ASSERT_NO_FATAL_FAILURE(Tool(tool));
-    const int before = Count();
-    std::vector<QPoint> path;
-    for (int i = 1; i <= 4; ++i) path.push_back(from + (to - from) * i / 4);
-    ASSERT_TRUE(pwtest::DragUntilReleased(Wnd()->GetWidget(), from, path));
-    ASSERT_TRUE(WaitFor([&] { return Count() == before + 1 && PagePainted(); })) << "tool " << tool << " drew";
-  }
-  pwrichedit::RichEditControl* Editor() { return pwrichedit::RichEditOf(WinCoreRichEdit::Editor().Hwnd()); }
-  bool Editing() { return Editor() && Editor()->isVisible(); }
-  void Deselect() {
-    ASSERT_NO_FATAL_FAILURE(Tool(kToolSelection));
-    ASSERT_TRUE(ClickPage(AtPoints(760, 580)));
-    ASSERT_TRUE(WaitFor([&] { return !Editing() && PagePainted(); }));
-  }
-  void TypeText(QPoint from, QPoint to, const QString& text) {
-    ASSERT_NO_FATAL_FAILURE(Tool(kToolText));
-    if (from == to) ASSERT_TRUE(ClickPage(from));
-    else ASSERT_TRUE(DragPage(from, to));
-    ASSERT_TRUE(WaitFor([&] { return Editing(); })) << "the text editor opened";
-    QTest::keyClicks(Editor(), text);
-    ASSERT_TRUE(WaitFor([&] { return Editor()->toPlainText().contains(text); }));
-    ASSERT_NO_FATAL_FAILURE(Deselect());
-  }
   // One object of each kind row, placed as a person places it; their list indices in row order.
   void PlaceEveryKind(std::vector<int16_t>* placed) {
     ASSERT_NO_FATAL_FAILURE(DrawWith(kToolRectangle, AtPoints(290, 20), AtPoints(330, 80)));
@@ -148,18 +123,7 @@ class ZoomSweep : public pwtest::GalleryChartLive {
     ASSERT_NO_FATAL_FAILURE(DrawWith(kToolRectangle, AtPoints(370, 20), AtPoints(410, 80)));
     ASSERT_NO_FATAL_FAILURE(DrawWith(kToolOval, AtPoints(370, 100), AtPoints(410, 170)));
     ASSERT_NO_FATAL_FAILURE(DrawWith(kToolLine, AtPoints(370, 190), AtPoints(410, 250)));
-    {
-      ASSERT_NO_FATAL_FAILURE(Tool(kToolPolygon));
-      const int before = Count();
-      const QPoint corners[] = {AtPoints(430, 150), AtPoints(460, 220), AtPoints(490, 200), AtPoints(480, 160)};
-      for (int i = 0; i < 3; ++i) {
-        QTest::mouseClick(Wnd()->GetWidget(), Qt::LeftButton, {}, corners[i]);
-        ASSERT_TRUE(WaitFor([&] { return PagePainted(); }));
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
-      }
-      QTest::mouseDClick(Wnd()->GetWidget(), Qt::LeftButton, {}, corners[3]);
-      ASSERT_TRUE(WaitFor([&] { return Count() == before + 1 && PagePainted(); })) << "the polygon";
-    }
+    ASSERT_NO_FATAL_FAILURE(DrawPolygon({AtPoints(430, 150), AtPoints(460, 220), AtPoints(490, 200), AtPoints(480, 160)}));
     ASSERT_NO_FATAL_FAILURE(Deselect());
     QImage leaf(60, 40, QImage::Format_RGB32);
     leaf.fill(QColor(0, 160, 0));
