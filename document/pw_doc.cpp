@@ -346,6 +346,14 @@ void CPWDoc::SaveDataWindowVisibility(BOOL hide) {
   if (hide) frame->SetDataWindowVisible(false);
 }
 
+BOOL CPWDoc::SaveModified() {
+  if (!COleServerDoc::SaveModified()) return FALSE;
+  // Not hidden here: when the program's end asks every document in turn, a later one's Cancel
+  // keeps this one open with its data window.
+  SaveDataWindowVisibility(FALSE);
+  return TRUE;
+}
+
 void CPWDoc::RestoreDataWindowVisibility() {
   const int visible = pwprofile::GetProfileInt(kDataWindowSection, DataWindowEntry(), 1);
   PWDocFrameWindow* frame = GetChildFrame();

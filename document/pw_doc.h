@@ -186,6 +186,9 @@ class CPWDoc : public COleServerDoc {
   // Writes the document into a container's storage; a failure throws.
   void OnSaveEmbedding(pwstorage::CompoundStorage& storage);
   void OnCloseDocument() override;
+  // The class library's question, then the data window's visibility remembered for the next
+  // document.
+  BOOL SaveModified() override;
   virtual int ReleaseViewCanvases();
   void PrepareTemplateLoad();
   void FinishTemplateLoad();
