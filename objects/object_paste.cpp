@@ -143,22 +143,34 @@ int16_t CutSelectionToClipboard(GrafPtr port) {
 
 void NoteScrapOnClipboard() { gScrapClipboard = pwclipboard::GetClipboardSequenceNumber(); }
 
-int16_t PasteOwnScrap(GrafPtr port) {
-  Handle list = port ? GetPortObjectList(port) : nullptr;
+namespace {
+// Whether the private scrap holds objects copied from this port's document.
+bool ScrapIsThisDocumentsObjects(GrafPtr port) {
   const PrivateScrap& scrap = GetPrivateScrap();
-  if (!list || GetScrapKind() != kPrivateScrapObjectList || !scrap.handle || !scrap.document ||
-      scrap.document != DocOf(port) || !gScrapClipboard ||
-      pwclipboard::GetClipboardSequenceNumber() != gScrapClipboard)
-    return 0;
-  ClearToolTracking(port);
+  return GetScrapKind() == kPrivateScrapObjectList && scrap.handle && scrap.document &&
+         scrap.document == DocOf(port);
+}
+// The scrap's objects placed (the selection taken away first); a single pasted chart becomes the
+// current element.
+void PlaceScrapObjects(GrafPtr port, Handle list) {
   if (CountSelectedObjects(list) > 0) DeselectAllObjects(port, list);
-  PlacePastedObjects(port, scrap.handle);
+  PlacePastedObjects(port, GetPrivateScrap().handle);
   int16_t first = -1;
   LRect bounds{};
   if (GetSelectionBounds(port, list, &bounds, 1, &first) == 0) {
     const ObjectRecord* r = ObjectRecordAt(list, first);
     if (r && IsChartKind(r->kind)) SetCurrentElement(port, list, first);
   }
+}
+}  // namespace
+
+int16_t PasteOwnScrap(GrafPtr port) {
+  Handle list = port ? GetPortObjectList(port) : nullptr;
+  if (!list || !ScrapIsThisDocumentsObjects(port) || !gScrapClipboard ||
+      pwclipboard::GetClipboardSequenceNumber() != gScrapClipboard)
+    return 0;
+  ClearToolTracking(port);
+  PlaceScrapObjects(port, list);
   return 1;
 }
 
@@ -168,19 +180,11 @@ int16_t PasteFromScrap(GrafPtr port) {
   ClearToolTracking(port);
   const int16_t kind = GetScrapKind();
   if (kind == kScrapKindText) return PasteTextFromScrap(port);
-  if (CountSelectedObjects(list) > 0) DeselectAllObjects(port, list);
-  const PrivateScrap& scrap = GetPrivateScrap();
-  if (kind == kPrivateScrapObjectList && scrap.handle && scrap.document && scrap.document == DocOf(port)) {
-    PlacePastedObjects(port, scrap.handle);
-    // A single pasted chart becomes the current element.
-    int16_t first = -1;
-    LRect bounds{};
-    if (GetSelectionBounds(port, list, &bounds, 1, &first) == 0) {
-      const ObjectRecord* r = ObjectRecordAt(list, first);
-      if (r && IsChartKind(r->kind)) SetCurrentElement(port, list, first);
-    }
+  if (ScrapIsThisDocumentsObjects(port)) {
+    PlaceScrapObjects(port, list);
     return 1;
   }
+  if (CountSelectedObjects(list) > 0) DeselectAllObjects(port, list);
   if (Handle picture = pwml_NewHandle(0)) {
     int32_t offset = 0;
     if (pwml_GetScrap(picture, kScrapTypePicture, &offset) > 0 &&
