@@ -45,6 +45,12 @@ int DX_BaseFilter::MeasureSheet(int32_t, RECT* out) {
 
 int DX_BaseFilter::RunImportRangeDialog() { return RunDXImportRangeDialog(this); }
 
+bool DX_BaseFilter::RangeCutBySheet(int32_t sourceRows, int32_t sourceColumns, int32_t maxRows,
+                                    int32_t maxColumns) const {
+  return (range.bottom >= maxRows - 1 && sourceRows > range.bottom + 1) ||
+         (range.right >= maxColumns - 1 && sourceColumns > range.right + 1);
+}
+
 int DX_BaseFilter::RunExportRangeDialog() { return RunDXExportRangeDialog(this); }
 
 int32_t DX_BaseFilter::MeasureExportColumn(int32_t, int32_t*, int32_t*) { return 0; }

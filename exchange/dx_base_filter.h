@@ -71,4 +71,8 @@ class DX_BaseFilter {
   int32_t BeginExport(DXFilterClass filter, int32_t type, DX_Junction* source,
                       const char16_t* file, const RECT* cells, int32_t flags);
   void SetPath(const char16_t* file);
+  // The range dialog cuts a range to the sheet's last row and column: when the chosen range
+  // ends there and the source goes on past it, that much of the source is dropped unread.
+  bool RangeCutBySheet(int32_t sourceRows, int32_t sourceColumns, int32_t maxRows,
+                       int32_t maxColumns) const;
 };

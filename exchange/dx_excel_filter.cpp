@@ -895,6 +895,7 @@ int32_t DX_ExcelFilter::ImportWorkbookFile() {
     // 3.
     int32_t maxRows = DX_Junction::kDefaultMaxRows, maxColumns = DX_Junction::kDefaultMaxColumns;
     junction->GetLimits(&maxRows, &maxColumns);
+    const int32_t sourceRows = rowCount, sourceColumns = columnCount;
     rowCount = std::min(rowCount, maxRows);
     columnCount = std::min(columnCount, maxColumns);
     range = RECT{0, 0, columnCount - 1, rowCount - 1};
@@ -927,7 +928,8 @@ int32_t DX_ExcelFilter::ImportWorkbookFile() {
     // 5. The heading row is not a data row.
     int32_t rowsNeeded = targetRow + height - (firstRowAsLabels ? 1 : 0);
     int32_t columnsNeeded = targetColumn + width;
-    if (rowsNeeded > maxRows || columnsNeeded > maxColumns) {
+    if (rowsNeeded > maxRows || columnsNeeded > maxColumns ||
+        RangeCutBySheet(sourceRows, sourceColumns, maxRows, maxColumns)) {
       pwui::MessageBox(junction->GetOwnerWindow(), LoadText(kStrDataTooLarge), QString(), MB_OK);
       // The cells beyond the limits are left out of the source, so that none is refused.
       if (rowsNeeded > maxRows) range.bottom -= rowsNeeded - maxRows;

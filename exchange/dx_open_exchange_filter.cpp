@@ -231,7 +231,8 @@ int32_t DX_OpenExchangeFilter::ImportOex() {
   int32_t neededColumns = startColumn + width;
   int32_t maxRows = 0, maxColumns = 0;
   const bool limited = junction->GetLimits(&maxRows, &maxColumns) != 0;
-  if (limited && (maxRows < neededRows || maxColumns < neededColumns)) {
+  if (limited && (maxRows < neededRows || maxColumns < neededColumns ||
+                  RangeCutBySheet(rowCount, columnCount, maxRows, maxColumns))) {
     pwui::MessageBox(junction->GetOwnerWindow(), LoadText(kStrDataTooLarge), QString(),
                      MB_OK | MB_ICONEXCLAMATION);
     neededRows = std::min(neededRows, maxRows);

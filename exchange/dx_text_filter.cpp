@@ -220,7 +220,8 @@ int32_t DX_TextFilter::ImportText() {
   // 10.
   int32_t maxRows = 0, maxColumns = 0;
   if (junction->GetLimits(&maxRows, &maxColumns) &&
-      (maxRows < neededRows || maxColumns < neededColumns)) {
+      (maxRows < neededRows || maxColumns < neededColumns ||
+       RangeCutBySheet(rowCount, columnCount, maxRows, maxColumns))) {
     pwui::MessageBox(junction->GetOwnerWindow(), LoadText(kStrDataTooLarge), QString(),
                      MB_OK | MB_ICONEXCLAMATION);
   }

@@ -383,7 +383,8 @@ int32_t DX_XL2TextFilter::ImportWorkbookSheet() {
   junction->BeginProgress(0, nullptr);
   int32_t maxRows = 0, maxColumns = 0;
   if (result == 0 && junction->GetLimits(&maxRows, &maxColumns) &&
-      (maxRows < neededRows || maxColumns < neededColumns)) {
+      (maxRows < neededRows || maxColumns < neededColumns ||
+       RangeCutBySheet(rowCount, columnCount, maxRows, maxColumns))) {
     pwui::MessageBox(junction->GetOwnerWindow(), LoadText(kStrDataTooLarge), QString(),
                      MB_OK | MB_ICONEXCLAMATION);
   }

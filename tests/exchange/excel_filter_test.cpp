@@ -128,6 +128,7 @@ struct Put {
 class RecordingJunction : public DX_Junction {
  public:
   explicit RecordingJunction(int32_t mode = kDXModeSilent) : DX_Junction(mode) {}
+  void LimitRows(int32_t rows) { m_maxRows = rows; }
   int PutCell(int32_t row, int32_t column, const void* value, DXCellType type,
               const DXCellInfo* info) override {
     Put p;
@@ -516,6 +517,25 @@ TEST_F(ExcelFilterTest, ACancelledProgressKeepsTheCellsWrittenAndARefusedRowGoes
   EXPECT_EQ(f3.OpenForImport(kDXFileTypeBiff8, &failing, File(Workbook({}, {{"S", cells}})).c_str(), 0, 0),
             kDXErrWorkbookRead);
   EXPECT_EQ(failing.cells.size(), 1u);
+}
+
+// A sheet longer than the data sheet is cut to it before any range is chosen; the rows cut are
+// told as dropped. A sheet that fits tells nothing.
+TEST_F(ExcelFilterTest, ASheetLongerThanTheDataSheetArrivesToItsLastRowAndTheCutIsTold) {
+  for (const uint16_t rows : {uint16_t(10), uint16_t(11), uint16_t(20)}) {
+    SCOPED_TRACE(testing::Message() << rows << " rows into a sheet of 10");
+    QByteArray cells = Dimensions(0, rows, 0, 1);
+    for (uint16_t r = 0; r < rows; ++r) cells += Number(r, 0, 0, r + 1);
+    RecordingJunction j;
+    j.LimitRows(10);
+    boxes_.clear();
+    DX_ExcelFilter filter;
+    filter.firstRowAsLabels = 0;
+    ASSERT_EQ(filter.OpenForImport(kDXFileTypeBiff8, &j, File(Workbook({}, {{"S", cells}})).c_str(), 0, 0), 0);
+    EXPECT_EQ(j.cells.size(), 10u);
+    EXPECT_EQ(j.cells.count({9, 0}), 1u);
+    EXPECT_EQ(Shown(983), rows > 10);
+  }
 }
 
 // A workbook another writer made (the converter tests' own, written by POI at build time): its

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,6 +39,8 @@ const QString kExport = QStringLiteral("Export Data Defaults");
 class SheetlessJunction : public DX_Junction {
  public:
   SheetlessJunction() : DX_Junction(kDXModeInteractive) {}
+  // A sheet of that many data rows.
+  explicit SheetlessJunction(int32_t rows) : SheetlessJunction() { m_maxRows = rows; }
   int PutCell(int32_t, int32_t, const void*, DXCellType, const DXCellInfo*) override { return 1; }
   int PutCellText(int32_t row, int32_t column, const char* text) override {
     puts.push_back({row, column, text});
@@ -280,6 +283,41 @@ TEST_F(RangeDialogsTest, ReversedAndBadReferencesAreRefused) {
   }, &filter);
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0], QStringLiteral("行と列の指定が無効です。"));
+}
+
+// The dialog cuts the range it shows to the sheet's last row: a file longer than the sheet is
+// read to that row and the rest is told as dropped, not dropped unsaid; a range a person
+// narrows inside the sheet drops nothing unasked and tells nothing.
+TEST_F(RangeDialogsTest, AFileLongerThanTheSheetIsCutInTheDialogAndTheCutIsTold) {
+  QByteArray csv;
+  for (int r = 1; r <= 30; ++r) csv += QByteArray::number(r) + ",x\n";
+  const struct {
+    const char* name;
+    QString end;  // typed as the source's end; empty: the range as the dialog shows it
+    bool told;
+  } cases[] = {{"the whole file", QString(), true}, {"rows 1 to 5", QStringLiteral("B:5"), false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SheetlessJunction j(10);
+    DX_TextFilter filter;
+    boxes_.clear();
+    QString shownEnd;
+    ASSERT_EQ(ImportText(&j, csv, [&] {
+                shownEnd = Edit(kIdRangeEnd)->text();
+                if (!c.end.isEmpty()) {
+                  Click(kIdRangeCells);
+                  Type(kIdRangeEnd, c.end);
+                }
+                Click(kIdRangeOK);
+              }, &filter),
+              0);
+    EXPECT_EQ(shownEnd, QStringLiteral("B:10"));
+    int lastRow = -1;
+    for (const auto& put : j.puts) lastRow = std::max(lastRow, put.row);
+    EXPECT_EQ(lastRow, c.told ? 9 : 4);
+    ASSERT_EQ(boxes_.size(), c.told ? 1u : 0u);
+    if (c.told) EXPECT_TRUE(boxes_[0].startsWith(QStringLiteral("データ数が処理できる範囲を超えています。")));
+  }
 }
 
 TEST_F(RangeDialogsTest, TargetChoicesAndTheNewSheetOption) {
