@@ -40,6 +40,7 @@
 #include "platform/mfc/win_app.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
+#include "text/editor/win_core_rich_edit.h"
 #include "text/fonts/font_map.h"
 #include "text/rtf/gdiplus_rtf_renderer.h"
 #include "text/styled/object_text.h"
@@ -489,14 +490,28 @@ void CTextBar::ShowObjectFormat(const ObjectRecord* object) {
     if (text && *text) {
       QByteArray rtf;
       const auto* r = reinterpret_cast<const StyledTextRecord*>(*text);
-      if (r->flags & kStyledRichText) {
+      const bool rich = r->flags & kStyledRichText;
+      if (rich) {
         Handle bytes = SlotHandle(r->text);
         const int32_t length = r->textLength;
         if (bytes && *bytes && length > 0)
           rtf = QByteArray(*bytes, std::min<int32_t>(length, pwml_GetHandleSize(bytes)));
       }
       DisposeStyledText(text);
-      if (!rtf.isEmpty()) {
+      // A text open in the editor keeps its RTF there until the edit ends (a new text has
+      // none stored yet): the editor's selection tells its format.
+      const HWND editor = WinCoreRichEdit::Editor().Hwnd();
+      if (editor && pwmessages::IsWindowVisible(editor) && rich) {
+        CHARFORMAT2W shown{};
+        shown.cbSize = sizeof shown;
+        PARAFORMAT2 paragraph{};
+        paragraph.cbSize = sizeof paragraph;
+        pwmessages::SendMessage(editor, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&shown));
+        pwmessages::SendMessage(editor, EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&paragraph));
+        charFormat_ = shown;
+        paraFormat_ = paragraph;
+        fromRichText = true;
+      } else if (!rtf.isEmpty()) {
         GetRTFCharFormat(&charFormat_, rtf);
         GetRTFParaFormat(&paraFormat_, rtf);
         charFormat_.cbSize = sizeof(CHARFORMAT2W);
