@@ -606,7 +606,16 @@ void CMainFrame::DestroyTextBars() {
 void CMainFrame::DestroyLibraryMgrBar() { DestroyBar(libraryMgrBar_); }
 
 void CMainFrame::ShowTextEditBar(BOOL show) {
-  if (textEditBar_ && textEditBar_->IsWindow()) ShowControlBar(textEditBar_, show, FALSE);
+  if (!textEditBar_ || !textEditBar_->IsWindow()) return;
+  // The bar was floated beside the frame as the frame was made, before the frame had its place
+  // on the screen; its first showing puts it beside the frame where it now stands.
+  if (show && !textEditBarPlaced_ && (textEditBar_->GetBarStyle() & CBRS_FLOATING)) {
+    RECT frame{};
+    GetWindowRect(&frame);
+    FloatControlBar(textEditBar_, POINT{frame.left + 30, frame.top + 40}, CBRS_ALIGN_TOP);
+  }
+  if (show) textEditBarPlaced_ = true;
+  ShowControlBar(textEditBar_, show, FALSE);
 }
 
 BOOL CMainFrame::IsNavigatorBarVisible() const {

@@ -280,6 +280,7 @@ class CMainFrame : public CMDIFrameWnd {
   CPaletteBar* paletteBar_ = nullptr;
   CTextBar* textBar_ = nullptr;
   CTextEditBar* textEditBar_ = nullptr;
+  bool textEditBarPlaced_ = false;
   LibMgrBar* libraryMgrBar_ = nullptr;
   CDocument* layoutDoc_ = nullptr;
   int units_ = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QToolBar>
 #include <QTest>
 
 #include "app/main_frame.h"
@@ -55,6 +56,23 @@ TEST_F(TextBarEditingLive, TheBarShowsTheFaceAndSizeTheEditorTypesWith) {
       << "the text opens again";
   ASSERT_TRUE(WaitFor([&] { return Bar().face == typing.face && Bar().size == typing.size; }))
       << Bar().face.toStdString() << " " << Bar().size.toStdString();
+}
+
+// The text-box bar floats beside the frame where the frame stands when a text is first edited;
+// it was once floated from the frame's place before the frame had one, at the screen's corner.
+TEST_F(TextBarEditingLive, TheTextBoxBarFloatsBesideTheFrameWhenATextIsFirstEdited) {
+  ASSERT_TRUE(StartWithNewDocumentPage());
+  // Placed on the screen after it was made, as a window manager or a restored placement does.
+  Main()->GetMainWindow()->move(160, 120);
+  ASSERT_TRUE(WaitFor([&] { return Main()->GetMainWindow()->frameGeometry().topLeft() == QPoint(160, 120); }));
+  RECT frame{};
+  Main()->GetWindowRect(&frame);
+  Tool(kToolText);
+  ASSERT_TRUE(ClickPage(AtPoints(200, 200)));
+  QToolBar* bar = Main()->GetTextEditBar()->GetToolBar();
+  ASSERT_TRUE(WaitFor([&] { return Editing() && bar->isVisible(); })) << "the bar shows with the editor";
+  EXPECT_TRUE(bar->isWindow()) << "it floats";
+  EXPECT_EQ(bar->frameGeometry().topLeft(), QPoint(frame.left + 30, frame.top + 40));
 }
 
 }  // namespace
