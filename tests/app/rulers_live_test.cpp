@@ -181,14 +181,22 @@ TEST_F(RulersLiveTest, TheScaleAndThePointerLinesStandWhereTheMouseIsAtEveryZoom
 
     // The pointer lines: what changes on the rulers when the mouse moves onto a point.
     const QPoint away = AtPoints(20, 20), onto = AtPoints(50, 65);
+    // Each move waits for the lines to reach the mouse (in each ruler's client terms).
+    const auto onMouse = [&](QPoint at) {
+      POINT h{page->mapToGlobal(at).x(), page->mapToGlobal(at).y()}, v = h;
+      pwmessages::ScreenToClient(horz->m_hWnd, &h);
+      pwmessages::ScreenToClient(vert->m_hWnd, &v);
+      return horz->GetCursorPos() == int(h.x) && vert->GetCursorPos() == int(v.y);
+    };
     QTest::mouseMove(page, away);
-    PumpUntil([&] { return horz->GetCursorPos() != 0 && vert->GetCursorPos() != 0; });
+    ASSERT_TRUE(PumpUntil([&] { return onMouse(away); }));
     PumpUntilIdle();
     const QImage horzBefore = horz->GetWidget()->grab().toImage();
     const QImage vertBefore = vert->GetWidget()->grab().toImage();
     const int oldX = horz->GetCursorPos(), oldY = vert->GetCursorPos();
     QTest::mouseMove(page, onto);
-    ASSERT_TRUE(PumpUntil([&] { return horz->GetCursorPos() != oldX && vert->GetCursorPos() != oldY; }));
+    EXPECT_TRUE(PumpUntil([&] { return onMouse(onto); })) << "the pointer lines are not at the mouse";
+    ASSERT_TRUE(horz->GetCursorPos() != oldX && vert->GetCursorPos() != oldY);
     PumpUntilIdle();
     const QPoint mouse = page->mapToGlobal(onto);
     const QImage horzAfter = horz->GetWidget()->grab().toImage();
