@@ -50,6 +50,7 @@
 #include "objects/mouse_editing_seam.h"
 #include "objects/canvas_window_seam.h"
 #include "chart/current_element.h"
+#include "ui/controls/grid_cell_menu.h"
 #include "ui/layout/navigator_grid.h"
 #include "ui/library/library_chart_builder.h"
 #include "ui/library/library_drop.h"
@@ -309,6 +310,7 @@ void InstallProgramProcedures() {
   InstallObjectEngineSteps();  // object lists, undo records and page windows of the core's and model's records
   // The navigator's trees reach a view's data sheets through its frame's data window.
   InstallNavigatorGridLookup();
+  InstallGridCellMenu();  // the data sheet's cell menu with its item images
   InstallNewChartPrefs();
   InstallCurveFitEngineServices();  // the curve-fit dialogs' fits and custom definitions
   InstallFitFileStoreServices();    // old curve-fit definition files

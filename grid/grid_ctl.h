@@ -124,6 +124,17 @@ inline constexpr int kGridCursorDragMove = 239;
 inline constexpr int kGridCursorDragCopy = 265;
 inline constexpr int kGridAccelerators = 2842;
 inline constexpr int kGridMenuResource = 2843;
+inline constexpr int kGridMenuImages = 5144;  // the 16-pixel item images of the menu
+
+// An item of the cell menu with the string of its text (0: the menu's own) and its image (-1 none).
+struct GridMenuItemImage {
+  UINT command;
+  int stringId;
+  int image;
+};
+inline constexpr GridMenuItemImage kGridMenuItemImages[] = {
+    {57635, 1768, 0}, {57634, 1780, 1}, {57637, 1784, 2}, {57632, 2000, 4}, {3049, 2012, 3},
+    {3045, 1788, -1}, {3044, 2093, 5},  {3041, 2100, 6},  {3042, 2093, 7},  {3043, 2100, 8}};
 // A separator of the kit's menu data.
 inline constexpr UINT kGridMenuSeparator = 0x800;
 
@@ -581,6 +592,12 @@ class PWGridCtl : public CUGCtrl, public PWGridServices, public PWDataMgrGrid {
   void ShowCellMenu(POINT point);
   using MenuTracker = std::function<UINT(QMenu* menu, QPoint screen)>;
   static MenuTracker SetMenuTracker(MenuTracker tracker);
+  // The cell menu as the program's menus with item images are made, from the menu resource and
+  // kGridMenuImages with the items' states and texts as OnMenuStart left them in the kit's menu
+  // data; installed at start-up from above (the grid's layer has no such menu). Without one, or
+  // when it gives none, the menu is a plain one of the kit's items. The previous one.
+  using CellMenuMaker = std::function<std::unique_ptr<QMenu>(const CUGMenu& items, QWidget* parent)>;
+  static CellMenuMaker SetCellMenuMaker(CellMenuMaker maker);
   void HighlightSheetTab(int index, BOOL select);
 
  protected:

@@ -32,6 +32,37 @@ PWGridCtl::MenuTracker& Tracker() {
   return tracker;
 }
 
+PWGridCtl::CellMenuMaker& Maker() {
+  static PWGridCtl::CellMenuMaker maker;
+  return maker;
+}
+
+// The kit's items as a plain menu.
+std::unique_ptr<QMenu> PlainMenu(const CUGMenu& items, QWidget* parent) {
+  auto menu = std::make_unique<QMenu>(parent);
+  std::map<std::u16string, QMenu*> popups;
+  for (const CUGMenu::Item& item : items.m_items) {
+    if (item.flags & kGridMenuSeparator) {
+      menu->addSeparator();
+      continue;
+    }
+    QMenu* into = menu.get();
+    if (!item.popup.empty()) {
+      QMenu*& sub = popups[item.popup];
+      if (!sub) sub = menu->addMenu(QString::fromStdU16String(item.popup));
+      into = sub;
+    }
+    QAction* action = into->addAction(QString::fromStdU16String(item.text));
+    action->setData(item.id);
+    action->setEnabled(!(item.flags & kMenuGrayed));
+    if (item.flags & kMenuChecked) {
+      action->setCheckable(true);
+      action->setChecked(true);
+    }
+  }
+  return menu;
+}
+
 void SetItem(CUGMenu* menu, UINT id, const std::u16string* text, bool grayed) {
   if (!menu) return;
   for (CUGMenu::Item& item : menu->m_items) {
@@ -128,6 +159,12 @@ void PWGridCtl::OnMenuCommand(int, int32_t, int, int) {
   // The menu's commands reach the grid's message map.
 }
 
+PWGridCtl::CellMenuMaker PWGridCtl::SetCellMenuMaker(CellMenuMaker maker) {
+  CellMenuMaker previous = std::move(Maker());
+  Maker() = std::move(maker);
+  return previous;
+}
+
 PWGridCtl::MenuTracker PWGridCtl::SetMenuTracker(MenuTracker tracker) {
   MenuTracker previous = std::move(Tracker());
   Tracker() = std::move(tracker);
@@ -141,27 +178,8 @@ void PWGridCtl::ShowCellMenu(POINT point) {
   GetCellFromPoint(point.x, point.y, &col, &row);
   if (!OnMenuStart(col, row, 1)) return;
   QWidget* w = m_CUGGrid->GetWidget();
-  auto menu = std::make_unique<QMenu>(w);
-  std::map<std::u16string, QMenu*> popups;
-  for (const CUGMenu::Item& item : m_menu->m_items) {
-    if (item.flags & kGridMenuSeparator) {
-      menu->addSeparator();
-      continue;
-    }
-    QMenu* into = menu.get();
-    if (!item.popup.empty()) {
-      QMenu*& sub = popups[item.popup];
-      if (!sub) sub = menu->addMenu(QString::fromStdU16String(item.popup));
-      into = sub;
-    }
-    QAction* action = into->addAction(QString::fromStdU16String(item.text));
-    action->setData(item.id);
-    action->setEnabled(!(item.flags & kMenuGrayed));
-    if (item.flags & kMenuChecked) {
-      action->setCheckable(true);
-      action->setChecked(true);
-    }
-  }
+  std::unique_ptr<QMenu> menu = Maker() ? Maker()(*m_menu, w) : nullptr;
+  if (!menu) menu = PlainMenu(*m_menu, w);
   const QPoint screen = w ? w->mapToGlobal(QPoint(point.x, point.y)) : QPoint(point.x, point.y);
   const UINT command = Tracker() ? Tracker()(menu.get(), screen) : [&] {
     QAction* chosen = menu->exec(screen);

@@ -912,3 +912,7 @@ int16_t SendObjectMessage(GrafPtr port, Handle list, int16_t index, int16_t mess
   pwml_HSetState(list, state);
   return result;
 }
+
+bool IsTextElementFamilyProc(ObjectProc proc) {
+  return proc && (proc == TextElementProc || KindOfProc(proc) == int16_t(kKindBulletText));
+}

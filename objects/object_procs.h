@@ -81,6 +81,9 @@ bool RegisterObjectKindProc(int16_t kind, ObjectProc proc);
 void ResetObjectKindProcs();
 // The first kind whose procedure it is; -1 for none.
 int16_t KindOfProc(ObjectProc proc);
+// The text element procedure, or the bullet text's, which hands it every message it does not
+// handle itself: the procedures of the objects the text tool edits.
+bool IsTextElementFamilyProc(ObjectProc proc);
 int16_t GetObjectKindNameID(int16_t kind);
 
 void SetObjectDebugChecks(bool on);

@@ -42,7 +42,7 @@ struct ClickBlock {
 
 bool IsTextObject(const ObjectRecord* r) {
   const ObjectProc proc = ObjectProcById(r->proc);
-  return proc == TextElementProc || IsRichTextObjectProc(proc);
+  return IsTextElementFamilyProc(proc) || IsRichTextObjectProc(proc);
 }
 
 bool HasOpenEditor(const ObjectRecord* r) { return IsTextObject(r) && r->data2 != 0; }

@@ -353,7 +353,8 @@ int16_t SelectSingleObject(GrafPtr port, Handle list, int16_t index) {
   DeselectAllObjects(port, list);
   ObjectRecord* r = ObjectRecordAt(list, index);
   if (!r) return 1;
-  if (IsTextToolCode(CurrentTool(port)) && IsTextElement(r)) {
+  // The text tool edits a bullet text as it edits a text: its procedure hands on to the text's.
+  if (IsTextToolCode(CurrentTool(port)) && IsTextElementFamilyProc(ObjectProcById(r->proc))) {
     SendObjectMessage(port, list, index, kObjMsgOpenForEditing);
     HiliteSelectedObjects(port, list);
     return 1;

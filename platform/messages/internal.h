@@ -17,7 +17,9 @@ struct NativeWindow {
   DWORD exStyle = 0;
   HWND parent = 0;
   std::thread::id thread;
-  int x = 0, y = 0, width = 0, height = 0;  // client area in parent client (or screen) coordinates
+  // Client area in parent client (or screen) coordinates; the window rectangle is it grown by
+  // the frame edge on every side (a widget's geometry is the window rectangle).
+  int x = 0, y = 0, width = 0, height = 0;
   bool visible = false;
   bool destroying = false;
   WindowProc proc;
@@ -31,6 +33,13 @@ struct NativeWindow {
   QRegion paintRegion;       // what the current BeginPaint handed out, for the default erase
   InvalidateObserver invalidated;  // told of each area added to the update region
 };
+
+// The width of the non-client edge on each side, from the extended style: a client edge is
+// sunken and 2 pixels wide, a static edge 1 pixel.
+int FrameEdge(const NativeWindow& w);
+// The extended style changed the edge from oldEdge: the window rectangle stays, the client area
+// is recalculated (WM_SIZE when its size changed) and the window is repainted, frame included.
+void FrameChanged(HWND hwnd, int oldEdge);
 
 // The live window of a handle, for the owning thread; null when gone.
 NativeWindow* Find(HWND hwnd);

@@ -9,6 +9,8 @@
 #include "platform/input/qt_input.h"
 #include "platform/messages/internal.h"
 #include "platform/messages/queue.h"
+#include "platform/screen/screen.h"
+#include "platform/win32/metrics.h"
 
 namespace pwmessages {
 namespace {
@@ -45,6 +47,38 @@ LPARAM KeyLParam(const QKeyEvent& e, bool up) {
 }
 
 POINT ScreenPoint(const QPointF& global) { return POINT{LONG(global.x()), LONG(global.y())}; }
+
+int Edge(HWND hwnd) {
+  const detail::NativeWindow* w = detail::Find(hwnd);
+  return w ? detail::FrameEdge(*w) : 0;
+}
+
+// The sunken edge of the non-client area: a client edge is two bands (shadow and dark shadow
+// above and left, highlight and light below and right), a static edge the outer band alone.
+void DrawFrameEdge(QPainter& p, const QRect& window, DWORD exStyle) {
+  const auto colour = [](int index) {
+    const COLORREF c = pwscreen::GetSysColor(index);
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+  };
+  const auto band = [&](const QRect& r, int topLeft, int bottomRight) {
+    if (r.width() <= 0 || r.height() <= 0) return;
+    p.setPen(colour(topLeft));
+    p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
+    p.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
+    p.setPen(colour(bottomRight));
+    p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+    p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+  };
+  QRect r = window;
+  if (exStyle & WS_EX_STATICEDGE) {
+    band(r, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
+    r.adjust(1, 1, -1, -1);
+  }
+  if (exStyle & WS_EX_CLIENTEDGE) {
+    band(r, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
+    band(r.adjusted(1, 1, -1, -1), COLOR_3DDKSHADOW, COLOR_3DLIGHT);
+  }
+}
 
 }  // namespace
 
@@ -88,7 +122,10 @@ void NativeWindowWidget::paintEvent(QPaintEvent* event) {
   if (!w) return;
   {
     QPainter p(this);
-    for (const QRect& r : event->region()) p.drawImage(r, w->backBuffer, r);
+    const int edge = detail::FrameEdge(*w);
+    const QRect client(edge, edge, w->width, w->height);
+    for (const QRect& r : event->region() & client) p.drawImage(r, w->backBuffer, r.translated(-edge, -edge));
+    if (edge > 0) DrawFrameEdge(p, rect(), w->exStyle);
   }
   --w->painting;
 }
@@ -96,12 +133,14 @@ void NativeWindowWidget::paintEvent(QPaintEvent* event) {
 void NativeWindowWidget::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   detail::SyncWidgetGeometry(hwnd_);
-  SendMessage(hwnd_, WM_SIZE, SIZE_RESTORED, MAKELPARAM(width(), height()));
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  SendMessage(hwnd_, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
 }
 
 void NativeWindowWidget::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
-  SendMessage(hwnd_, WM_MOVE, 0, MAKELPARAM(x(), y()));
+  SendMessage(hwnd_, WM_MOVE, 0, MAKELPARAM(x() + Edge(hwnd_), y() + Edge(hwnd_)));
 }
 
 void NativeWindowWidget::showEvent(QShowEvent* event) {
@@ -136,7 +175,17 @@ void NativeWindowWidget::focusOutEvent(QFocusEvent* event) {
 
 void NativeWindowWidget::PostMouse(QMouseEvent* event, UINT message) {
   if (!message) return;
-  const QPointF local = event->position();
+  const QPointF local = event->position() - QPointF(Edge(hwnd_), Edge(hwnd_));
+  // On the edge the mouse is in the non-client area: a press or a plain move there is not the
+  // client's (a move with a button held, or a release, follows the press as captured input).
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  const bool inClient = local.x() >= 0 && local.y() >= 0 && local.x() < client.right && local.y() < client.bottom;
+  const bool pressing = message != WM_MOUSEMOVE && message != WM_LBUTTONUP && message != WM_RBUTTONUP &&
+                        message != WM_MBUTTONUP;
+  if (!inClient && (pressing || (message == WM_MOUSEMOVE && event->buttons() == Qt::NoButton)) &&
+      Edge(hwnd_) > 0)
+    return;
   PostInputMessage(hwnd_, message, KeyFlags(event->buttons(), event->modifiers()),
                    MAKELPARAM(int(local.x()), int(local.y())),
                    ScreenPoint(event->globalPosition()));

@@ -11,6 +11,8 @@
 #include "platform/messages/internal.h"
 #include "platform/messages/message_map.h"
 #include "platform/registry/registry.h"
+#include "platform/screen/screen.h"
+#include "platform/win32/metrics.h"
 
 namespace pwmessages {
 namespace detail {
@@ -63,6 +65,35 @@ WindowProc ClassProc(const QString& name) {
 
 }  // namespace
 
+int FrameEdge(const NativeWindow& w) {
+  int edge = 0;
+  if (w.exStyle & WS_EX_CLIENTEDGE) edge += pwscreen::GetSystemMetrics(SM_CXEDGE);
+  if (w.exStyle & WS_EX_STATICEDGE) edge += pwscreen::GetSystemMetrics(SM_CXBORDER);
+  return edge;
+}
+
+void FrameChanged(HWND hwnd, int oldEdge) {
+  NativeWindow* w = Find(hwnd);
+  if (!w) return;
+  const int oldWidth = w->width, oldHeight = w->height;
+  if (w->widget) {
+    SyncWidgetGeometry(hwnd);
+  } else {
+    const int grow = FrameEdge(*w) - oldEdge;
+    w->x += grow;
+    w->y += grow;
+    w->width = std::max(0, w->width + oldEdge * 2 - FrameEdge(*w) * 2);
+    w->height = std::max(0, w->height + oldEdge * 2 - FrameEdge(*w) * 2);
+    SizeBackBuffer(*w);
+    w->update &= ClientArea(*w);
+  }
+  if (w->width != oldWidth || w->height != oldHeight)
+    SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w->width, w->height));
+  if (!(w = Find(hwnd))) return;
+  InvalidateRect(hwnd, nullptr, true);
+  if (w->widget) w->widget->update();
+}
+
 std::vector<NativeWindow*> ChildrenOf(HWND parent) {
   std::vector<NativeWindow*> out;
   std::lock_guard lock(W().mutex);
@@ -100,7 +131,7 @@ void AfterPaint(HWND hwnd, const QRegion& painted) {
   if (!w) return;
   w->update -= painted;
   if (w->update.isEmpty()) w->erase = false;
-  if (w->widget && !w->painting) w->widget->update(painted);
+  if (w->widget && !w->painting) w->widget->update(painted.translated(FrameEdge(*w), FrameEdge(*w)));
 }
 
 HWND RegisterWidgetWindow(QWidget* widget, const WindowSpec& spec) {
@@ -113,7 +144,7 @@ HWND RegisterWidgetWindow(QWidget* widget, const WindowSpec& spec) {
   w->proc = spec.proc ? spec.proc : ClassProc(spec.className);
   w->widget = widget;
   w->ownsWidget = true;
-  w->width = widget->width();
+  w->width = widget->width();  // no edge yet: the extended style is set after creation
   w->height = widget->height();
   w->visible = widget->isVisible();
   SizeBackBuffer(*w);
@@ -133,7 +164,7 @@ void RepaintPendingWidgets(std::thread::id thread) {
     std::lock_guard lock(W().mutex);
     for (auto& [h, w] : W().table)
       if (w->thread == thread && w->widget && !w->update.isEmpty())
-        pending.emplace_back(w->widget, w->update);
+        pending.emplace_back(w->widget, w->update.translated(FrameEdge(*w), FrameEdge(*w)));
   }
   for (auto& [widget, region] : pending)
     if (widget) widget->update(region);
@@ -142,8 +173,9 @@ void RepaintPendingWidgets(std::thread::id thread) {
 void SyncWidgetGeometry(HWND hwnd) {
   NativeWindow* w = Find(hwnd);
   if (!w || !w->widget) return;
-  w->width = w->widget->width();
-  w->height = w->widget->height();
+  const int edge = FrameEdge(*w);
+  w->width = std::max(0, w->widget->width() - 2 * edge);
+  w->height = std::max(0, w->widget->height() - 2 * edge);
   w->visible = w->widget->isVisible();
   SizeBackBuffer(*w);
   w->update &= ClientArea(*w);
@@ -315,7 +347,7 @@ bool ClientOrigin(HWND hwnd, QPoint* origin) {
   NativeWindow* w = Find(hwnd);
   if (!w) return false;
   if (w->widget) {
-    *origin = w->widget->mapToGlobal(QPoint(0, 0));
+    *origin = w->widget->mapToGlobal(QPoint(detail::FrameEdge(*w), detail::FrameEdge(*w)));
     return true;
   }
   QPoint p(w->x, w->y);
@@ -352,6 +384,12 @@ bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint) {
     if (repaint) InvalidateRect(hwnd, nullptr, true);
     return true;  // the widget's own events send WM_MOVE and WM_SIZE
   }
+  // The rectangle given is the window's; the client area lies inside its edge.
+  const int e = detail::FrameEdge(*w);
+  x += e;
+  y += e;
+  width = std::max(0, width - 2 * e);
+  height = std::max(0, height - 2 * e);
   const bool moved = w->x != x || w->y != y;
   const bool sized = w->width != width || w->height != height;
   w->x = x;
@@ -473,13 +511,14 @@ bool InvalidateRegion(HWND hwnd, const QRegion& region, bool erase) {
   w->update |= add;
   if (erase) w->erase = true;
   if (w->widget) {
+    const QRegion shown = add.translated(detail::FrameEdge(*w), detail::FrameEdge(*w));
     if (!w->painting) {
-      w->widget->update(add);
+      w->widget->update(shown);
     } else {
       // Invalidated while painting: the next paint event picks it up.
       QPointer<QWidget> widget = w->widget;
       QMetaObject::invokeMethod(
-          widget, [widget, add] { if (widget) widget->update(add); }, Qt::QueuedConnection);
+          widget, [widget, shown] { if (widget) widget->update(shown); }, Qt::QueuedConnection);
     }
   }
   return true;

@@ -66,7 +66,8 @@ HWND MainFrameWindow();
 bool GetClientRect(HWND hwnd, RECT* rect);
 bool ClientToScreen(HWND hwnd, POINT* pt);
 bool ScreenToClient(HWND hwnd, POINT* pt);
-// Moves the client area (parent client coordinates) and sizes it; sends WM_MOVE and, when the
+// Places the window rectangle (parent client coordinates), whose client area lies inside the
+// window's edge (window_style.h; without one they are the same); sends WM_MOVE and, when the
 // size changed, WM_SIZE; repaint invalidates the whole client area.
 bool MoveWindow(HWND hwnd, int x, int y, int width, int height, bool repaint);
 bool ShowWindow(HWND hwnd, int command);

@@ -58,7 +58,7 @@ void ShowBackBuffer(HWND hwnd, const QRegion& region) {
   if (region.isEmpty())
     w->widget->update();
   else
-    w->widget->update(region);
+    w->widget->update(region.translated(detail::FrameEdge(*w), detail::FrameEdge(*w)));
 }
 
 }  // namespace pwmessages

@@ -29,7 +29,9 @@ DWORD SetWindowExStyle(HWND hwnd, DWORD exStyle) {
   NativeWindow* w = Find(hwnd);
   if (!w) return 0;
   const DWORD old = w->exStyle;
+  const int oldEdge = detail::FrameEdge(*w);
   w->exStyle = exStyle;
+  if (detail::FrameEdge(*w) != oldEdge) detail::FrameChanged(hwnd, oldEdge);
   return old;
 }
 
@@ -47,7 +49,8 @@ bool GetWindowRectInParent(HWND hwnd, RECT* rect) {
     const QRect g = w->widget->geometry();
     *rect = RECT{g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
   } else {
-    *rect = RECT{w->x, w->y, w->x + w->width, w->y + w->height};
+    const int e = detail::FrameEdge(*w);
+    *rect = RECT{w->x - e, w->y - e, w->x + w->width + e, w->y + w->height + e};
   }
   return true;
 }

@@ -138,6 +138,7 @@ constexpr DWORD WS_VSCROLL = 0x00200000;
 constexpr DWORD WS_HSCROLL = 0x00100000;
 // Extended styles.
 constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
+constexpr DWORD WS_EX_STATICEDGE = 0x00020000;
 constexpr UINT WM_NCCREATE = 0x0081;
 
 // A queued message as the queue hands it out: pt is the cursor in screen coordinates and time the

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the image strips of the drawing window's context menus (16 x 15 images on the 3D face
 colour, as the tool bars' strips): BITMAP/2957 (zoom), 2885 (chart menu) and 5147 (page menu),
-and those of the layout window's: 4185 (layout list) and 4186 (layout editing). Reuses the tool
+those of the layout window's: 4185 (layout list) and 4186 (layout editing), and the data sheet's
+cell menu, 5144. Reuses the tool
 bars' and the layout bar's pictograms where a command has one. Run it again after changing a
 menu's images."""
 import layout_bar_images as lb
@@ -155,6 +156,42 @@ def delete(p):
         p.line(12 + d, 2, 3 + d, 12, RED)
 
 
+def sheet(p):
+    """A little sheet of cells."""
+    p.rect(1, 1, 14, 13, fill=WHITE, outline=GREY)
+    for x in (5, 10):
+        p.line(x, 1, x, 13, GREY)
+    for y in (5, 9):
+        p.line(1, y, 14, y, GREY)
+
+
+def cell_format(p):
+    sheet(p)
+    p.rect(5, 5, 10, 9, fill=tb.YELLOW, outline=BLACK)
+    p.line(9, 13, 14, 3, tb.BROWN)
+
+
+def clear_cells(p):
+    sheet(p)
+    for d in (0, 1):
+        p.line(4 + d, 3, 11 + d, 11, RED)
+        p.line(11 + d, 3, 4 + d, 11, RED)
+
+
+def rows_or_columns(rows, insert):
+    def draw(p):
+        sheet(p)
+        if rows:
+            p.fill(2, 6, 13, 8, NAVY if insert else tb.YELLOW)
+        else:
+            p.fill(6, 2, 9, 12, NAVY if insert else tb.YELLOW)
+        colour = tb.GREEN if insert else RED
+        p.fill(11, 10, 15, 11, colour)
+        if insert:
+            p.fill(12, 8, 13, 13, colour)
+    return draw
+
+
 ZOOM = [digits(t) for t in ("25", "33", "50", "66", "75", "10", "15", "20", "40")] + [fit]
 ALIGN = [align(s) for s in ("left", "centre", "right", "top", "middle", "bottom")] + [to_grid]
 ORDER = [stack(True, False), stack(False, False), stack(True, True), stack(False, True)]
@@ -168,6 +205,10 @@ PAGE = (EDIT + [transform] + ALIGN + [group(True), group(False), flip(True), fli
 LAYOUT_EDIT = (EDIT + ALIGN + [group(True), group(False), flip(True), flip(False), rotate(1), rotate(0),
                rotate(2)] + ORDER + [object_format, padlock(True), padlock(False)])
 # The layout list's menu: apply, apply to all, new, edit, duplicate (the layout bar's), rename, delete.
+# The cell menu by image number: cut, copy, paste, cell format, clear, insert rows and columns,
+# delete rows and columns.
+GRID = EDIT + [cell_format, clear_cells, rows_or_columns(True, True), rows_or_columns(False, True),
+               rows_or_columns(True, False), rows_or_columns(False, False)]
 LAYOUT_LIST = [pictured(lb.IMAGES[i]) for i in (2, 3, 4, 5, 6)] + [rename, delete]
 
 
@@ -184,3 +225,4 @@ if __name__ == "__main__":
     write(5147, PAGE)
     write(4185, LAYOUT_LIST)
     write(4186, LAYOUT_EDIT)
+    write(5144, GRID)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <chrono>
 #include <cstdlib>
 #include <map>
@@ -33,6 +34,7 @@
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
 #include "tests/support/wait_until.h"
+#include "ui/controls/pw_context_menu.h"
 
 namespace {
 
@@ -154,6 +156,61 @@ TEST_F(DataSheetEditingLiveTest, TheRightButtonMenuHasTheRowAndColumnItems) {
   EXPECT_EQ(items[5], QStringLiteral("削除(&D)"));
   EXPECT_EQ(submenus[QStringLiteral("挿入(&I)")], (std::map<QString, bool>{{QStringLiteral("行"), true}, {QStringLiteral("列"), false}}));
   EXPECT_EQ(TextAt(2, 3), u"") << "Clear chosen from the menu cleared the row";
+}
+
+// The cell menu is the program's menu with item images: each item drawn by the menu with the
+// image of its command from the menu's strip, the data tool bar's item checked and without one.
+TEST_F(DataSheetEditingLiveTest, TheRightButtonMenuShowsTheItemImages) {
+  ASSERT_TRUE(Start());
+  std::map<UINT, int> images;
+  std::map<UINT, bool> icons, checked;
+  int strip = -1;
+  bool imageMenu = false;
+  PWGridCtl::SetMenuTracker([&](QMenu* menu, QPoint screen) -> UINT {
+    auto* context = dynamic_cast<PWContextMenu*>(menu);
+    imageMenu = context != nullptr;
+    if (!context) return 0;
+    strip = context->GetImageList().GetImageCount();
+    std::function<void(QMenu*)> walk = [&](QMenu* level) {
+      for (QAction* a : level->actions()) {
+        if (a->menu()) {
+          walk(a->menu());
+          continue;
+        }
+        if (a->isSeparator()) continue;
+        const UINT command = PWContextMenu::CommandOf(a);
+        const tagPWContextMenuData* record = PWContextMenu::RecordOf(a);
+        images[command] = record ? record->image : -2;
+        icons[command] = !a->icon().isNull();
+        checked[command] = a->isChecked();
+      }
+    };
+    walk(menu);
+    const QString out = qEnvironmentVariable("PW_LIVE_SHOTS");
+    if (!out.isEmpty()) {
+      menu->popup(screen);
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+      pwtest::PumpUntilIdle();
+      menu->grab().save(out + QStringLiteral("/grid-cell-menu.png"));
+      menu->close();
+    }
+    return 0;
+  });
+  QTest::mouseClick(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(2, 3));
+  Settle();
+  QTest::mouseClick(Cells(), Qt::RightButton, Qt::NoModifier, CellPoint(2, 3));
+  Settle();
+  pwtest::PumpUntil([&] { return !images.empty() || strip == -1; });
+  ASSERT_TRUE(imageMenu) << "the cell menu is a plain menu";
+  EXPECT_EQ(strip, 9) << "the menu's image strip";
+  const std::map<UINT, int> expected{{57635, 0}, {57634, 1}, {57637, 2}, {57632, 4}, {3049, 3},
+                                     {3045, -1}, {3044, 5},  {3041, 6},  {3042, 7},  {3043, 8}};
+  EXPECT_EQ(images, expected);
+  for (const auto& [command, image] : expected) EXPECT_EQ(icons[command], image >= 0) << command;
+  bool barChecked = false;
+  for (const CUGMenu::Item& item : grid_->m_menu->m_items)
+    if (item.id == 3045) barChecked = (item.flags & 0x8) != 0;
+  EXPECT_EQ(checked[3045], barChecked) << "the data tool bar's item keeps the grid's check";
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <QScreen>
 #include <QTextCursor>
 #include <QTimer>
+#include <cmath>
 #include <cstring>
+#include <string>
 
 #include "draw/page_coords.h"
 #include "core/screen_dpi.h"
@@ -108,6 +110,17 @@ class RulersLiveTest : public StartedProgramMenus {
     PumpUntil([&] { return !pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr); });
     return index;
   }
+  // 表示 › ルーラー(&U) switches the rulers; shown after one or two choices.
+  void ShowRulers() {
+    ASSERT_TRUE(Choose(QStringLiteral("表示"), kRulersCommand));
+    if (!view_->GetRulersShown()) {
+      ASSERT_TRUE(Choose(QStringLiteral("表示"), kRulersCommand));
+    }
+    ASSERT_TRUE(view_->GetRulersShown());
+    ASSERT_TRUE(PumpUntil([&] {
+      return view_->GetHorzRuler()->GetWidget()->isVisible() && view_->GetVertRuler()->GetWidget()->isVisible();
+    }));
+  }
   static uint32_t Rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; }
   // The columns of the ruler where a major tick runs from the bottom nearly to the top.
   static std::vector<int> MajorColumns(const QImage& image) {
@@ -124,6 +137,89 @@ class RulersLiveTest : public StartedProgramMenus {
     Main()->Window()->grab().save(QDir(out).filePath(QString::fromLatin1(name)));
   }
 };
+
+// The zoom steps of 表示 › ズーム the rulers are checked at.
+struct RulerZoomRow {
+  UINT command;
+  int percent;
+};
+constexpr RulerZoomRow kRulerZooms[] = {{32940, 100}, {32937, 50}, {32942, 200}, {32943, 400}};
+
+// What a person sees of the rulers at each zoom: the major tick of one inch stands on the screen
+// where the page's inch is, and the pointer lines stand on the mouse, not beside it.
+TEST_F(RulersLiveTest, TheScaleAndThePointerLinesStandWhereTheMouseIsAtEveryZoom) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_NO_FATAL_FAILURE(ShowRulers());
+  view_->SetCurrentUnits(0, TRUE);
+  PumpUntil([&] { return pwmessages::SendMessage(view_->m_hWnd, PWM_VIEWUNITS, 0, 0) == 0; });
+  CPWRuler* horz = view_->GetHorzRuler();
+  CPWRuler* vert = view_->GetVertRuler();
+  QWidget* page = Wnd()->GetWidget();
+  for (const RulerZoomRow& row : kRulerZooms) {
+    SCOPED_TRACE(std::to_string(row.percent) + " %");
+    ASSERT_TRUE(Choose(QStringLiteral("表示"), row.command, QStringLiteral("ズーム")));
+    ASSERT_TRUE(PumpUntil([&] { return std::abs(Wnd()->GetZoom() - row.percent / 100.0) < 1e-9; }));
+    PumpUntilIdle();
+    // The scale: the tick of one inch in from the page's top-left corner, on the screen.
+    const QPoint inch = page->mapToGlobal(AtPoints(72, 72));
+    const QImage horzShown = horz->GetWidget()->grab().toImage();
+    const QImage vertShown = vert->GetWidget()->grab().toImage();
+    const int inchColumn = horz->GetWidget()->mapFromGlobal(inch).x();
+    const int inchRow = vert->GetWidget()->mapFromGlobal(inch).y();
+    ASSERT_TRUE(inchColumn > 2 && inchColumn < horzShown.width() - 3) << inchColumn;
+    ASSERT_TRUE(inchRow > 2 && inchRow < vertShown.height() - 3) << inchRow;
+    const auto darkDown = [](const QImage& image, int x) {
+      return Rgb(image, x, image.height() / 2) == 0x404040u && Rgb(image, x, image.height() - 4) == 0x404040u;
+    };
+    const auto darkAcross = [](const QImage& image, int y) {
+      return Rgb(image, image.width() / 2, y) == 0x404040u && Rgb(image, image.width() - 4, y) == 0x404040u;
+    };
+    EXPECT_TRUE(darkDown(horzShown, inchColumn)) << "the horizontal inch tick is not at the page's inch";
+    EXPECT_FALSE(darkDown(horzShown, inchColumn - 2));
+    EXPECT_TRUE(darkAcross(vertShown, inchRow)) << "the vertical inch tick is not at the page's inch";
+    EXPECT_FALSE(darkAcross(vertShown, inchRow - 2));
+
+    // The pointer lines: what changes on the rulers when the mouse moves onto a point.
+    const QPoint away = AtPoints(20, 20), onto = AtPoints(50, 65);
+    // Each move waits for the lines to reach the mouse (in each ruler's client terms).
+    const auto onMouse = [&](QPoint at) {
+      POINT h{page->mapToGlobal(at).x(), page->mapToGlobal(at).y()}, v = h;
+      pwmessages::ScreenToClient(horz->m_hWnd, &h);
+      pwmessages::ScreenToClient(vert->m_hWnd, &v);
+      return horz->GetCursorPos() == int(h.x) && vert->GetCursorPos() == int(v.y);
+    };
+    QTest::mouseMove(page, away);
+    ASSERT_TRUE(PumpUntil([&] { return onMouse(away); }));
+    PumpUntilIdle();
+    const QImage horzBefore = horz->GetWidget()->grab().toImage();
+    const QImage vertBefore = vert->GetWidget()->grab().toImage();
+    const int oldX = horz->GetCursorPos(), oldY = vert->GetCursorPos();
+    QTest::mouseMove(page, onto);
+    EXPECT_TRUE(PumpUntil([&] { return onMouse(onto); })) << "the pointer lines are not at the mouse";
+    ASSERT_TRUE(horz->GetCursorPos() != oldX && vert->GetCursorPos() != oldY);
+    PumpUntilIdle();
+    const QPoint mouse = page->mapToGlobal(onto);
+    const QImage horzAfter = horz->GetWidget()->grab().toImage();
+    const QImage vertAfter = vert->GetWidget()->grab().toImage();
+    const int column = horz->GetWidget()->mapFromGlobal(mouse).x();
+    const int rowAt = vert->GetWidget()->mapFromGlobal(mouse).y();
+    const auto columnChanged = [&](int x) {
+      for (int y = 0; y < horzAfter.height(); ++y)
+        if (horzAfter.pixel(x, y) != horzBefore.pixel(x, y)) return true;
+      return false;
+    };
+    const auto rowChanged = [&](int y) {
+      for (int x = 0; x < vertAfter.width(); ++x)
+        if (vertAfter.pixel(x, y) != vertBefore.pixel(x, y)) return true;
+      return false;
+    };
+    EXPECT_TRUE(columnChanged(column)) << "no pointer line under the mouse on the horizontal ruler";
+    EXPECT_FALSE(columnChanged(column - 2));
+    EXPECT_TRUE(rowChanged(rowAt)) << "no pointer line under the mouse on the vertical ruler";
+    EXPECT_FALSE(rowChanged(rowAt - 2));
+    if (row.percent == 200) Shot("rulers-pointer-200.png");
+  }
+}
 
 TEST_F(RulersLiveTest, TheViewMenuShowsInchRulersAndAClickOnTheRulerSetsATabStop) {
   ASSERT_TRUE(StartWithSample());
@@ -183,7 +279,9 @@ TEST_F(RulersLiveTest, TheViewMenuShowsInchRulersAndAClickOnTheRulerSetsATabStop
   // paragraph takes it.
   const RECT area = horz->GetEditArea();
   ASSERT_GT(area.right - area.left, 160);
-  const QPoint onRuler(area.left + 120, 6);
+  POINT clicked{area.left + 120, 6};
+  pwmessages::ClientToScreen(horz->m_hWnd, &clicked);
+  const QPoint onRuler = horz->GetWidget()->mapFromGlobal(QPoint(clicked.x, clicked.y));
   QTest::mouseClick(horz->GetWidget(), Qt::LeftButton, Qt::NoModifier, onRuler);
   PumpUntil([&] {
     PARAFORMAT2 f{};

@@ -397,12 +397,19 @@ TEST_F(ZoomSweep, EveryKindIsDrawnClickedAndDraggedRightAtEveryZoomStepScrolled)
       Settle();
       const QPoint global = widget->mapToGlobal(mouse);
       if (view_->GetRulersShown()) {
-        // The lines stand where they stood from the mouse at 100 % (see the report of the rulers'
-        // two pixels: that offset is the same at every zoom).
-        const QPoint off(view_->GetHorzRuler()->GetCursorPos() - view_->GetHorzRuler()->GetWidget()->mapFromGlobal(global).x(),
-                         view_->GetVertRuler()->GetCursorPos() - view_->GetVertRuler()->GetWidget()->mapFromGlobal(global).y());
-        if (first) reference[int(k)].rulerOff = off;
-        else if ((off - reference[int(k)].rulerOff).manhattanLength() > 1)
+        // The lines stand on the mouse (in each ruler's client terms, inside its edge) at 100 %,
+        // and where they stood from it at 100 % at every other zoom.
+        POINT onHorz{global.x(), global.y()}, onVert{global.x(), global.y()};
+        pwmessages::ScreenToClient(view_->GetHorzRuler()->m_hWnd, &onHorz);
+        pwmessages::ScreenToClient(view_->GetVertRuler()->m_hWnd, &onVert);
+        const QPoint off(view_->GetHorzRuler()->GetCursorPos() - int(onHorz.x),
+                         view_->GetVertRuler()->GetCursorPos() - int(onVert.y));
+        if (first) {
+          reference[int(k)].rulerOff = off;
+          if (off.manhattanLength() > 1)
+            fault(where + "the rulers' lines stand " + std::to_string(off.x()) + ", " + std::to_string(off.y()) +
+                  " pixels from the mouse");
+        } else if ((off - reference[int(k)].rulerOff).manhattanLength() > 1)
           fault(where + "the rulers' lines stand " + std::to_string(off.x()) + ", " + std::to_string(off.y()) +
                 " pixels from the mouse, at 100 % " + std::to_string(reference[int(k)].rulerOff.x()) + ", " +
                 std::to_string(reference[int(k)].rulerOff.y()));

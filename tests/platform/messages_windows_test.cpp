@@ -14,6 +14,7 @@
 #include "platform/messages/creation_hook.h"
 #include "platform/messages/window.h"
 #include "platform/messages/window_dc.h"
+#include "platform/messages/window_style.h"
 #include "platform/registry/registry.h"
 
 namespace {
@@ -488,6 +489,108 @@ TEST_F(Windows, AYieldInsideAPaintDispatchesTheQueueButNoNestedPaint) {
   EXPECT_EQ(deepest, 1);
   EXPECT_GE(user, 1);
   delete widget;
+}
+
+// A window with a client or static edge has a non-client band inside its window rectangle: its
+// client area, back buffer, screen mapping and mouse input are inside it, and the edge is drawn.
+struct EdgeRow {
+  const char* name;
+  DWORD exStyle;
+  int edge;
+};
+const EdgeRow kEdgeRows[] = {{"client edge", WS_EX_CLIENTEDGE, 2}, {"static edge", WS_EX_STATICEDGE, 1}, {"none", 0, 0}};
+
+// Sets the extended style, then places the window at (5, 15), 70 by 40, as a frame change would.
+void SetExtendedStyleAndPlace(HWND w, DWORD exStyle) {
+  SetWindowExStyle(w, exStyle);
+  MoveWindow(w, 5, 15, 70, 40, true);
+}
+
+TEST_F(Windows, AnEdgedWidgetWindowKeepsItsClientAreaInsideTheEdge) {
+  for (const EdgeRow& row : kEdgeRows) {
+    SCOPED_TRACE(row.name);
+    std::vector<POINT> clicks;
+    WindowSpec spec = Spec(10, 20, 60, 30, 0, WS_VISIBLE);
+    spec.proc = [&clicks](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+      if (m == WM_LBUTTONDOWN) clicks.push_back(POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)});
+      if (m == WM_PAINT) {
+        QRegion region;
+        BeginPaintRegion(h, &region, nullptr);
+        QPainter p(WindowBackBuffer(h));
+        p.fillRect(region.boundingRect(), Qt::blue);
+      }
+      return DefWindowProc(h, m, w, l);
+    };
+    auto parent = std::make_unique<QWidget>();
+    parent->resize(200, 200);
+    auto* widget = new NativeWindowWidget(spec, parent.get());
+    const HWND w = widget->Hwnd();
+    SetExtendedStyleAndPlace(w, row.exStyle);
+    const int e = row.edge;
+    RECT client{}, window{};
+    GetClientRect(w, &client);
+    GetWindowRectInParent(w, &window);
+    EXPECT_EQ(window.left, 5);
+    EXPECT_EQ(window.right, 5 + 70);
+    EXPECT_EQ(client.right, 70 - 2 * e);
+    EXPECT_EQ(client.bottom, 40 - 2 * e);
+    EXPECT_EQ(WindowBackBuffer(w)->size(), QSize(70 - 2 * e, 40 - 2 * e));
+    POINT origin{0, 0};
+    ClientToScreen(w, &origin);
+    EXPECT_EQ(QPoint(origin.x, origin.y), widget->mapToGlobal(QPoint(e, e)));
+    POINT back = origin;
+    ScreenToClient(w, &back);
+    EXPECT_EQ(back.x, 0);
+    EXPECT_EQ(back.y, 0);
+    // The client's pixels are shown inside the edge; the edge is the sunken frame.
+    const QImage shown = widget->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(e, e), QColor(Qt::blue));
+    if (e > 0) EXPECT_NE(shown.pixelColor(0, 0), QColor(Qt::blue));
+    // A click is in client terms; one on the edge is not the client's.
+    QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(12, 9));
+    QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, QPoint(12, 9));
+    if (e > 0) {
+      QTest::mousePress(widget, Qt::LeftButton, Qt::NoModifier, QPoint(0, 5));
+      QTest::mouseRelease(widget, Qt::LeftButton, Qt::NoModifier, QPoint(0, 5));
+    }
+    DispatchWaiting();
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_EQ(clicks[0].x, 12 - e);
+    EXPECT_EQ(clicks[0].y, 9 - e);
+    parent.reset();
+  }
+}
+
+TEST_F(Windows, AnEdgedHeadlessWindowMovesByItsWindowRectangle) {
+  for (const EdgeRow& row : kEdgeRows) {
+    SCOPED_TRACE(row.name);
+    const HWND parent = Make(Spec(100, 100, 300, 300));
+    const HWND w = Make(Spec(10, 10, 50, 50, parent, WS_CHILD));
+    SetWindowExStyle(w, row.exStyle);
+    const int e = row.edge;
+    RECT client{}, window{};
+    GetClientRect(w, &client);
+    GetWindowRectInParent(w, &window);
+    // Setting the edge keeps the window rectangle and shrinks the client area.
+    EXPECT_EQ(window.left, 10);
+    EXPECT_EQ(window.right, 60);
+    EXPECT_EQ(client.right, 50 - 2 * e);
+    MoveWindow(w, 20, 30, 40, 24, false);
+    GetClientRect(w, &client);
+    GetWindowRectInParent(w, &window);
+    EXPECT_EQ(window.left, 20);
+    EXPECT_EQ(window.bottom, 54);
+    EXPECT_EQ(client.right, 40 - 2 * e);
+    EXPECT_EQ(client.bottom, 24 - 2 * e);
+    POINT origin{0, 0};
+    ClientToScreen(w, &origin);
+    EXPECT_EQ(origin.x, 100 + 20 + e);
+    EXPECT_EQ(origin.y, 100 + 30 + e);
+    // Taking the edge away gives the client its whole window back.
+    SetWindowExStyle(w, 0);
+    GetClientRect(w, &client);
+    EXPECT_EQ(client.right, 40);
+  }
 }
 
 }  // namespace

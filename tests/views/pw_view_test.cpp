@@ -16,6 +16,7 @@
 #include "platform/mfc/frame_wnd.h"
 #include "core/port_links.h"
 #include "core/pwmessages.h"
+#include "platform/messages/window_style.h"
 #include "core/window_record.h"
 #include "model/canvas.h"
 #include "platform/messages/queue.h"
@@ -371,9 +372,14 @@ TEST_F(ViewTest, MovingAScrollBarMovesThePage) {
   view_->GetWidget()->resize(500, 400);
   RECT client{};
   pwmessages::GetClientRect(view_->m_hWnd, &client);
+  // The ruler's window reaches the view's bottom; its client area lies inside its edge.
   RECT ruler{};
-  pwmessages::GetClientRect(view_->GetVertRuler()->m_hWnd, &ruler);
-  EXPECT_EQ(ruler.bottom, client.bottom - 15);
+  pwmessages::GetWindowRectInParent(view_->GetVertRuler()->m_hWnd, &ruler);
+  EXPECT_EQ(ruler.bottom, client.bottom);
+  EXPECT_EQ(ruler.top, 15);
+  RECT inside{};
+  pwmessages::GetClientRect(view_->GetVertRuler()->m_hWnd, &inside);
+  EXPECT_EQ(inside.bottom, client.bottom - 15 - 4);
 }
 
 TEST_F(ViewTest, FinishingAReadDocumentShowsItsCurrentCanvasAtItsSavedZoom) {
