@@ -1,5 +1,8 @@
 #include "platform/messages/window.h"
 
+#include <QApplication>
+#include <QWidget>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -409,7 +412,16 @@ bool ShowWindow(HWND hwnd, int command) {
   if (!w) return false;
   const bool was = w->visible;
   const bool show = command != SW_HIDE;
+  // Hiding the window that has the keyboard focus, or one of its ancestors, gives the focus to
+  // its parent, as the system does: keys would otherwise go on to a window no one sees.
+  QWidget* focus = QApplication::focusWidget();
+  const bool hidesFocus = !show && w->widget && focus && (focus == w->widget || w->widget->isAncestorOf(focus));
   if (w->widget) w->widget->setVisible(show);
+  if (hidesFocus && QApplication::focusWidget() == focus) {
+    if (QWidget* parent = WindowWidget(w->parent); parent && parent->isVisible()) parent->setFocus(Qt::OtherFocusReason);
+  }
+  w = Find(hwnd);
+  if (!w) return was;
   w->visible = show;
   if (show) w->style |= WS_VISIBLE;
   else w->style &= ~WS_VISIBLE;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <QCoreApplication>
 #include <QPainter>
 #include <QTest>
@@ -489,6 +491,37 @@ TEST_F(Windows, AYieldInsideAPaintDispatchesTheQueueButNoNestedPaint) {
   EXPECT_EQ(deepest, 1);
   EXPECT_GE(user, 1);
   delete widget;
+}
+
+// Hiding the window with the keyboard focus, or an ancestor of it, gives the focus to the hidden
+// window's parent, as the system does, where the toolkit finds no other taker (windows take the
+// focus only when told); hiding another window leaves the focus where it is.
+TEST_F(Windows, HidingTheFocusWindowOrItsAncestorGivesTheFocusToItsParent) {
+  auto top = std::make_unique<NativeWindowWidget>(Spec(0, 0, 200, 200, 0, WS_VISIBLE));
+  top->setFocusPolicy(Qt::NoFocus);
+  auto* middle = new NativeWindowWidget(Spec(10, 10, 150, 150, top->Hwnd(), WS_VISIBLE), top.get());
+  middle->setFocusPolicy(Qt::NoFocus);
+  auto* inner = new NativeWindowWidget(Spec(10, 10, 50, 50, middle->Hwnd(), WS_VISIBLE), middle);
+  inner->setFocusPolicy(Qt::StrongFocus);
+  auto* other = new NativeWindowWidget(Spec(80, 10, 50, 50, middle->Hwnd(), WS_VISIBLE), middle);
+  other->setFocusPolicy(Qt::NoFocus);
+  top->show();
+  QApplication::setActiveWindow(top.get());
+  ASSERT_TRUE(QTest::qWaitForWindowActive(top.get()));
+  const struct {
+    const char* name;
+    QWidget* hidden;
+    QWidget* focusAfter;
+  } rows[] = {{"the focus window", inner, middle}, {"its parent", middle, top.get()}, {"another window", other, inner}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    for (QWidget* w : {static_cast<QWidget*>(middle), static_cast<QWidget*>(inner), static_cast<QWidget*>(other)})
+      ShowWindow(static_cast<NativeWindowWidget*>(w)->Hwnd(), SW_SHOW);
+    inner->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), inner);
+    ShowWindow(static_cast<NativeWindowWidget*>(row.hidden)->Hwnd(), SW_HIDE);
+    EXPECT_EQ(QApplication::focusWidget(), row.focusAfter);
+  }
 }
 
 // A window with a client or static edge has a non-client band inside its window rectangle: its
