@@ -1,0 +1,389 @@
+// Bad input in the fields of the dialogs a person opens from the page window's and the data
+// window's menus, in the program started as pw7 starts. Into every edit field of every dialog (on
+// every page of a sheet) a table of values is typed with real keys (empty, letters, a lone sign,
+// negatives, zero, range ends, huge numbers, many decimals, full-width digits and signs as the
+// input method gives them, blanks around a value), and OK is pressed. A value the dialog refuses
+// gives a Japanese message, leaves the dialog open with the focus back in that field and takes
+// further input; a value it takes closes it, the page then draws and no record shows "nan" or
+// "inf" when the dialog opens again. PW_BAD_INPUT_ONLY (words with "|" between) sweeps only the
+// items whose menu path holds one of them; each row is printed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "objects/object_list.h"
+#include "platform/mfc/dialog.h"
+#include "platform/mfc/property_sheet.h"
+#include "tests/app/menu_dialog_items.h"
+#include "tests/app/started_program_menus.h"
+
+namespace pwtest {
+namespace {
+
+// The values a person types, as the keys give them (the input method's full-width forms too).
+const QStringList& BadValues() {
+  static const QStringList values = {
+      QString(),
+      QStringLiteral("abc"),
+      QStringLiteral("-"),
+      QStringLiteral("-3"),
+      QStringLiteral("0"),
+      QStringLiteral("1"),
+      QStringLiteral("100"),
+      QStringLiteral("101"),
+      QStringLiteral("32768"),
+      QStringLiteral("99999999999"),
+      QStringLiteral("1e308"),
+      QStringLiteral("-1e308"),
+      QStringLiteral("0.123456789012345"),
+      QStringLiteral("１２．５"),
+      QStringLiteral("－３"),
+      QStringLiteral("１，５"),
+      QStringLiteral(" 7 "),
+  };
+  return values;
+}
+
+// Latin words a Japanese message may show as they stand.
+bool IsEnglish(const QString& text) {
+  static const std::set<QString> allowed = {"OK", "pt", "mm", "cm", "in", "px", "dpi", "Plotwell", "PostScript",
+                                            "PDF", "EPS", "RGB", "CMYK", "X", "Y", "Z", "e", "E"};
+  static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+  for (auto it = word.globalMatch(text); it.hasNext();)
+    if (!allowed.count(it.next().captured())) return true;
+  return false;
+}
+
+bool Usable(QWidget* w, QWidget* root) { return w->isVisibleTo(root) && w->isEnabled() && w->window() == root->window(); }
+
+// The edit fields a person types into on what is shown of root, in the order the widgets were made.
+QList<QLineEdit*> Fields(QWidget* root, QWidget* within) {
+  QList<QLineEdit*> out;
+  for (QLineEdit* e : within->findChildren<QLineEdit*>())
+    if (Usable(e, root) && !e->isReadOnly()) out << e;
+  return out;
+}
+
+QAbstractButton* ButtonOf(QWidget* dialog, CDialog* owner, int id, const QString& text) {
+  if (owner)
+    if (auto* b = qobject_cast<QAbstractButton*>(owner->GetDlgItem(id)); b && b->isVisibleTo(dialog)) return b;
+  for (QPushButton* b : dialog->findChildren<QPushButton*>())
+    if (b->isVisibleTo(dialog) && b->text().startsWith(text)) return b;
+  return nullptr;
+}
+
+class BadInputSweepLive : public StartedProgramMenus {
+ protected:
+  void TearDown() override {
+    modal_ = nullptr;
+    StartedProgramMenus::TearDown();
+  }
+
+  // Where the sweep of one dialog stands: the page and field, the next value, and what the last
+  // value taken was (checked when the dialog shows again).
+  struct Cursor {
+    int page = 0, field = 0, value = 0;
+    bool done = false;
+    QString taken;  // the value OK took, empty when none
+    int takenPage = -1, takenField = -1;
+  };
+
+  void Fault(const std::string& f) {
+    faults_.push_back(f);
+    std::printf("FAULT %s\n", f.c_str());
+  }
+
+  // A visible message box of Qt's own, which no hook sees: a fault, closed.
+  void CloseStrayBoxes(const std::string& where) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+        Fault(where + ": a message box of Qt's own: \"" + box->text().toStdString() + "\"");
+        box->done(QMessageBox::Cancel);
+      }
+  }
+
+  bool ShowPage(QWidget* dialog, int page) {
+    auto* tabs = dialog->findChild<QTabWidget*>();
+    if (!tabs) return page == 0;
+    if (page >= tabs->count()) return false;
+    if (tabs->currentIndex() == page) return true;
+    QTabBar* bar = tabs->tabBar();
+    if (!bar->isTabEnabled(page)) return true;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+    WaitFor([&] { return tabs->currentIndex() == page; }, 5000);
+    Settle();
+    return true;
+  }
+  QWidget* PageWidget(QWidget* dialog) {
+    auto* tabs = dialog->findChild<QTabWidget*>();
+    return tabs ? tabs->currentWidget() : dialog;
+  }
+  int PageCount(QWidget* dialog) {
+    auto* tabs = dialog->findChild<QTabWidget*>();
+    return tabs ? tabs->count() : 1;
+  }
+
+  void TypeInto(QLineEdit* edit, const QString& text) {
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() / 2, edit->height() / 2));
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    // Latin keys as keys; what the input method gives as its committed text.
+    QString latin;
+    auto flush = [&] {
+      if (!latin.isEmpty()) QTest::keyClicks(edit, latin);
+      latin.clear();
+    };
+    for (QChar ch : text) {
+      if (ch.unicode() < 0x80) {
+        latin += ch;
+        continue;
+      }
+      flush();
+      QInputMethodEvent commit;
+      commit.setCommitString(QString(ch));
+      QApplication::sendEvent(edit, &commit);
+    }
+    flush();
+  }
+
+  // Works the shown dialog from where the cursor stands until a value is taken (the dialog
+  // closes) or every field had every value.
+  void Work(const QString& name, QWidget* dialog, CDialog* owner, Cursor& c) {
+    QPointer<QWidget> shown(dialog);
+    if (!c.taken.isEmpty() && ShowPage(dialog, c.takenPage)) {
+      const QList<QLineEdit*> fields = Fields(dialog, PageWidget(dialog));
+      if (c.takenField < fields.size()) {
+        const QString now = fields[c.takenField]->text();
+        if (now.contains(QStringLiteral("nan"), Qt::CaseInsensitive) ||
+            now.contains(QStringLiteral("inf"), Qt::CaseInsensitive))
+          Fault(QStringLiteral("%1 page %2 field %3: \"%4\" taken, shows \"%5\"")
+                    .arg(name).arg(c.takenPage).arg(c.takenField).arg(c.taken, now).toStdString());
+        std::printf("    taken \"%s\" shows \"%s\"\n", qPrintable(c.taken), qPrintable(now));
+      }
+    }
+    c.taken.clear();
+    for (; c.page < PageCount(dialog); ++c.page, c.field = 0) {
+      if (!shown || !ShowPage(dialog, c.page)) break;
+      // Fields a person can type into only once their automatic choice is off (an axis's scale).
+      for (QCheckBox* box : PageWidget(dialog)->findChildren<QCheckBox*>())
+        if (Usable(box, dialog) && box->isChecked() && box->text().contains(QStringLiteral("自動"))) {
+          QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+          Settle();
+        }
+      for (;; ++c.field, c.value = 0) {
+        QList<QLineEdit*> fields = Fields(dialog, PageWidget(dialog));
+        if (c.field >= fields.size()) break;
+        for (; c.value < BadValues().size(); ++c.value) {
+          fields = Fields(dialog, PageWidget(dialog));
+          if (c.field >= fields.size()) break;
+          QLineEdit* edit = fields[c.field];
+          const QString value = BadValues()[c.value];
+          const QString was = edit->text();
+          const QString row = QStringLiteral("%1 page %2 field %3 (was \"%4\") \"%5\"")
+                                  .arg(name).arg(c.page).arg(c.field).arg(was, value);
+          TypeInto(edit, value);
+          Settle();
+          QAbstractButton* ok = ButtonOf(dialog, owner, IDOK, QStringLiteral("OK"));
+          if (!ok || !ok->isEnabled()) {
+            std::printf("%s: no OK to press\n", qPrintable(row));
+            TypeInto(edit, was);
+            continue;
+          }
+          const size_t asked = boxes_.size();
+          QTest::mouseClick(ok, Qt::LeftButton);
+          Settle();
+          CloseStrayBoxes(row.toStdString());
+          const bool open = shown && shown->isVisible();
+          QString said;
+          for (size_t i = asked; i < boxes_.size(); ++i) said += QString::fromStdString(boxes_[i]) + u' ';
+          std::printf("%s -> %s%s\n", qPrintable(row), open ? "stays open" : "closed",
+                      said.isEmpty() ? "" : qPrintable(QStringLiteral(", said: ") + said));
+          if (!said.isEmpty() && IsEnglish(said)) Fault(row.toStdString() + ": English: " + said.toStdString());
+          if (!open) {
+            // A field checked when it loses the focus says so, corrects itself, and OK goes on.
+            c.taken = value.isEmpty() ? QStringLiteral("(empty)") : value;
+            c.takenPage = c.page;
+            c.takenField = c.field;
+            ++c.value;
+            return;
+          }
+          if (said.isEmpty()) {
+            Fault(row.toStdString() + ": OK did nothing and said nothing");
+          } else {
+            QWidget* focus = dialog->focusWidget();
+            if (focus != edit && !(focus && edit->isAncestorOf(focus)) &&
+                !(qobject_cast<QComboBox*>(edit->parentWidget()) && focus == edit->parentWidget()))
+              Fault(row.toStdString() + ": the focus is not back in the field but on " +
+                    (focus ? focus->metaObject()->className() : std::string("nothing")));
+          }
+          // The dialog still takes input: the field's old text typed back.
+          fields = Fields(dialog, PageWidget(dialog));
+          if (c.field < fields.size()) {
+            TypeInto(fields[c.field], was);
+            Settle();
+            if (fields[c.field]->text() != was) Fault(row.toStdString() + ": the field takes no more input");
+          }
+        }
+      }
+    }
+    c.done = true;
+  }
+
+  // Opens the item's dialog and works it; false when no dialog of the class library came.
+  bool OpenAndWork(const MenuDialogItem& item, Cursor& c) {
+    const QString itemName = item.text.section(u'\t', 0, 0);
+    bool met = false;
+    QString dialogName;
+    QTimer work;
+    work.setSingleShot(true);
+    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (met) return IDCANCEL;
+      met = true;
+      dialogName = r.name;
+      lastDialog_ = r.name;
+      static const std::set<QString> others = {"CFileDialog",   "CPrintDialog", "CnbMessageBox", "CColorDialog",
+                                               "PWContextMenu", "CUserMsgDlg",  "CExportDlg",    "CImportDlg",
+                                               "DlgBmpOptions", "DXImportRangeDialog", "DXExportRangeDialog"};
+      if (others.count(r.name) || !r.dialog) {
+        c.done = true;
+        return IDCANCEL;
+      }
+      auto* owner = static_cast<CDialog*>(static_cast<CWnd*>(r.dialog));
+      QObject::connect(&work, &QTimer::timeout, &work, [&, owner] {
+        QWidget* dialog = owner->GetSafeWidget();
+        if (!dialog || !dialog->isVisible()) {
+          work.start(30);
+          return;
+        }
+        Work(itemName + QStringLiteral(" ") + dialogName, dialog, owner, c);
+        if (auto* d = qobject_cast<QDialog*>(dialog); d && d->isVisible()) {
+          if (QAbstractButton* cancel = ButtonOf(dialog, owner, IDCANCEL, QStringLiteral("キャンセル")))
+            QTest::mouseClick(cancel, Qt::LeftButton);
+          Settle();
+          if (d->isVisible()) d->done(QDialog::Rejected);
+        }
+      });
+      work.start(0);
+      return std::nullopt;
+    };
+    if (!Choose(item.top, item.id, item.sub)) {
+      std::printf("%s: grey when chosen\n", qPrintable(itemName));
+      modal_ = nullptr;
+      return false;
+    }
+    WaitFor([&] { return !met || !QApplication::activeModalWidget(); });
+    Settle();
+    modal_ = nullptr;
+    if (!met) return false;
+    // What was taken reaches the page: it draws.
+    if (!WaitFor([&] { return PagePainted(); })) Fault(itemName.toStdString() + ": the page does not draw after OK");
+    for (int16_t i : DrawingOrder()) {
+      const ObjectRecord* r = ObjectRecordAt(List(), i);
+      if (r && (r->bounds.top > r->bounds.bottom || r->bounds.left > r->bounds.right))
+        Fault(QStringLiteral("%1: object %2 has bounds %3,%4,%5,%6 after \"%7\"")
+                  .arg(itemName).arg(i).arg(r->bounds.top).arg(r->bounds.left).arg(r->bounds.bottom)
+                  .arg(r->bounds.right).arg(c.taken).toStdString());
+    }
+    return true;
+  }
+
+  std::vector<MenuDialogItem> SubmenuItems(const QString& top, const QString& sub) {
+    std::vector<MenuDialogItem> out;
+    QMenu* menu = OpenSubmenu(OpenMenu(top), sub);
+    for (QAction* a : menu ? menu->actions() : QList<QAction*>())
+      if (!a->isSeparator() && !a->menu() && a->isEnabled()) out.push_back({top, sub, pwmfc::CommandId(a), a->text()});
+    CloseMenus();
+    return out;
+  }
+
+  std::string Sweep(const QStringList& tops, const std::function<void()>& reselect = {},
+                    const std::vector<MenuDialogItem>& more = {}) {
+    boxAnswer_.reset();
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    std::vector<MenuDialogItem> items = MenuDialogItems(*this, tops);
+    // The wizard places a new chart with the mouse, not in a dialog of its own.
+    items.erase(std::remove_if(items.begin(), items.end(),
+                               [](const MenuDialogItem& i) { return i.text.startsWith(QStringLiteral("ウィザード")); }),
+                items.end());
+    items.insert(items.end(), more.begin(), more.end());
+    std::printf("%zu items\n", items.size());
+    EXPECT_FALSE(items.empty());
+    for (const MenuDialogItem& item : items) {
+      const QStringList only = qEnvironmentVariable("PW_BAD_INPUT_ONLY").split(u'|', Qt::SkipEmptyParts);
+      if (!only.isEmpty() && std::none_of(only.begin(), only.end(), [&](const QString& w) {
+            return (item.top + item.sub + item.text).contains(w);
+          }))
+        continue;
+      SCOPED_TRACE(item.text.toStdString());
+      Cursor c;
+      int opening = 0;
+      for (; !c.done && opening < 400; ++opening) {
+        if (reselect) reselect();
+        if (!OpenAndWork(item, c)) break;
+      }
+      std::printf("%s: %s, opened %d times\n", qPrintable(item.text.section(u'\t', 0, 0)),
+                  qPrintable(lastDialog_), opening);
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        Fault(item.text.toStdString() + ": a modal window is left: " + modal->windowTitle().toStdString());
+        if (auto* d = qobject_cast<QDialog*>(modal)) d->done(QDialog::Rejected);
+      }
+    }
+    std::string out;
+    for (const std::string& f : faults_) out += f + "\n";
+    return out;
+  }
+
+  std::vector<std::string> faults_;
+  QString lastDialog_;
+};
+
+TEST_F(BadInputSweepLive, PageWindowMenusWithTheChartSelected) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_GT(ClickChartOfType(kSampleBarType), 0);
+  const std::vector<MenuDialogItem> axes = SubmenuItems(QStringLiteral("グラフ"), QStringLiteral("軸"));
+  EXPECT_FALSE(axes.empty());
+  const std::string faults =
+      Sweep({QStringLiteral("ファイル"), QStringLiteral("編集"), QStringLiteral("表示"), QStringLiteral("挿入"),
+             QStringLiteral("書式"), QStringLiteral("グラフ")},
+            [this] {
+              if (Canvas()->GetSelectedChartId() <= 0) ClickChartOfType(kSampleBarType);
+            },
+            axes);
+  EXPECT_TRUE(faults.empty()) << faults;
+}
+
+TEST_F(BadInputSweepLive, DataWindowMenusWithABlockOfCells) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_NE(DragBlockInDataWindow(*this), nullptr);
+  DataWind* data = child_->GetDataWindow();
+  ASSERT_TRUE(data && data->GetWidget());
+  data->GetWidget()->activateWindow();
+  ASSERT_TRUE(WaitFor([&] { return Main()->IsTextTargetDataWindow(); }));
+  const std::string faults = Sweep({QStringLiteral("データ")});
+  EXPECT_TRUE(faults.empty()) << faults;
+}
+
+}  // namespace
+}  // namespace pwtest
