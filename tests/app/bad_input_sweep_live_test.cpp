@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +34,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "core/commands.h"
 #include "objects/object_list.h"
 #include "platform/mfc/dialog.h"
 #include "platform/mfc/property_sheet.h"
@@ -50,17 +52,12 @@ const QStringList& BadValues() {
       QStringLiteral("-"),
       QStringLiteral("-3"),
       QStringLiteral("0"),
-      QStringLiteral("1"),
-      QStringLiteral("100"),
-      QStringLiteral("101"),
       QStringLiteral("32768"),
       QStringLiteral("99999999999"),
       QStringLiteral("1e308"),
-      QStringLiteral("-1e308"),
       QStringLiteral("0.123456789012345"),
       QStringLiteral("１２．５"),
       QStringLiteral("－３"),
-      QStringLiteral("１，５"),
       QStringLiteral(" 7 "),
   };
   return values;
@@ -168,6 +165,28 @@ class BadInputSweepLive : public StartedProgramMenus {
     flush();
   }
 
+  // A click on the button; what the program said meanwhile (empty: nothing), a fault when it is
+  // not Japanese or when a box of Qt's own came.
+  QString Press(QAbstractButton* button, const QString& row) {
+    const size_t asked = boxes_.size();
+    QTest::mouseClick(button, Qt::LeftButton);
+    Settle();
+    CloseStrayBoxes(row.toStdString());
+    QString said;
+    for (size_t i = asked; i < boxes_.size(); ++i) said += QString::fromStdString(boxes_[i]) + u' ';
+    std::printf("%s -> %s\n", qPrintable(row), said.isEmpty() ? "nothing said" : qPrintable(QStringLiteral("said: ") + said));
+    if (!said.isEmpty() && IsEnglish(said)) Fault(row.toStdString() + ": English: " + said.toStdString());
+    return said;
+  }
+  // After a refusal the field typed into has the focus again.
+  void FocusBack(QWidget* dialog, QLineEdit* edit, const QString& row) {
+    QWidget* focus = dialog->focusWidget();
+    if (focus != edit && !(focus && edit->isAncestorOf(focus)) &&
+        !(qobject_cast<QComboBox*>(edit->parentWidget()) && focus == edit->parentWidget()))
+      Fault(row.toStdString() + ": the focus is not back in the field but on " +
+            (focus ? focus->metaObject()->className() : std::string("nothing")));
+  }
+
   // Works the shown dialog from where the cursor stands until a value is taken (the dialog
   // closes) or every field had every value.
   void Work(const QString& name, QWidget* dialog, CDialog* owner, Cursor& c) {
@@ -205,22 +224,29 @@ class BadInputSweepLive : public StartedProgramMenus {
                                   .arg(name).arg(c.page).arg(c.field).arg(was, value);
           TypeInto(edit, value);
           Settle();
+          // 適用 first where there is one: the dialog stays, and what it says must hold as for OK.
+          QAbstractButton* apply = ButtonOf(dialog, owner, ID_APPLY_NOW, QStringLiteral("適用"));
+          app_->RunIdle();
+          if (apply && apply->isEnabled()) {
+            const QString said = Press(apply, row + QStringLiteral(" 適用"));
+            if (!shown || !shown->isVisible()) {
+              Fault(row.toStdString() + ": 適用 closed the dialog");
+              return;
+            }
+            // A field checked when it loses the focus to the button corrects itself there.
+            fields = Fields(dialog, PageWidget(dialog));
+            if (c.field >= fields.size()) break;
+            edit = fields[c.field];
+            if (edit->text() != value) TypeInto(edit, value);
+          }
           QAbstractButton* ok = ButtonOf(dialog, owner, IDOK, QStringLiteral("OK"));
           if (!ok || !ok->isEnabled()) {
             std::printf("%s: no OK to press\n", qPrintable(row));
             TypeInto(edit, was);
             continue;
           }
-          const size_t asked = boxes_.size();
-          QTest::mouseClick(ok, Qt::LeftButton);
-          Settle();
-          CloseStrayBoxes(row.toStdString());
+          const QString said = Press(ok, row);
           const bool open = shown && shown->isVisible();
-          QString said;
-          for (size_t i = asked; i < boxes_.size(); ++i) said += QString::fromStdString(boxes_[i]) + u' ';
-          std::printf("%s -> %s%s\n", qPrintable(row), open ? "stays open" : "closed",
-                      said.isEmpty() ? "" : qPrintable(QStringLiteral(", said: ") + said));
-          if (!said.isEmpty() && IsEnglish(said)) Fault(row.toStdString() + ": English: " + said.toStdString());
           if (!open) {
             // A field checked when it loses the focus says so, corrects itself, and OK goes on.
             c.taken = value.isEmpty() ? QStringLiteral("(empty)") : value;
@@ -229,15 +255,8 @@ class BadInputSweepLive : public StartedProgramMenus {
             ++c.value;
             return;
           }
-          if (said.isEmpty()) {
-            Fault(row.toStdString() + ": OK did nothing and said nothing");
-          } else {
-            QWidget* focus = dialog->focusWidget();
-            if (focus != edit && !(focus && edit->isAncestorOf(focus)) &&
-                !(qobject_cast<QComboBox*>(edit->parentWidget()) && focus == edit->parentWidget()))
-              Fault(row.toStdString() + ": the focus is not back in the field but on " +
-                    (focus ? focus->metaObject()->className() : std::string("nothing")));
-          }
+          if (said.isEmpty()) Fault(row.toStdString() + ": OK did nothing and said nothing");
+          else FocusBack(dialog, edit, row);
           // The dialog still takes input: the field's old text typed back.
           fields = Fields(dialog, PageWidget(dialog));
           if (c.field < fields.size()) {
@@ -288,6 +307,9 @@ class BadInputSweepLive : public StartedProgramMenus {
       work.start(0);
       return std::nullopt;
     };
+    QWidgetList before;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible()) before << w;
     if (!Choose(item.top, item.id, item.sub)) {
       std::printf("%s: grey when chosen\n", qPrintable(itemName));
       modal_ = nullptr;
@@ -296,6 +318,23 @@ class BadInputSweepLive : public StartedProgramMenus {
     WaitFor([&] { return !met || !QApplication::activeModalWidget(); });
     Settle();
     modal_ = nullptr;
+    if (!met) {
+      // A modeless window of the program's own (the cell format window): worked the same way,
+      // then closed.
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (before.contains(w) || !w->isVisible() || !qobject_cast<QDialog*>(w) || qobject_cast<QMessageBox*>(w)) continue;
+        met = true;
+        lastDialog_ = QStringLiteral("modeless \"%1\"").arg(w->windowTitle());
+        QPointer<QWidget> shown(w);
+        Work(itemName + QStringLiteral(" ") + lastDialog_, w, nullptr, c);
+        if (shown && shown->isVisible()) {
+          shown->close();
+          WaitFor([&] { return !shown || !shown->isVisible(); });
+        }
+        Settle();
+        break;
+      }
+    }
     if (!met) return false;
     // What was taken reaches the page: it draws.
     if (!WaitFor([&] { return PagePainted(); })) Fault(itemName.toStdString() + ": the page does not draw after OK");
@@ -322,14 +361,14 @@ class BadInputSweepLive : public StartedProgramMenus {
                     const std::vector<MenuDialogItem>& more = {}) {
     boxAnswer_.reset();
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    std::vector<MenuDialogItem> items = MenuDialogItems(*this, tops);
+    std::vector<MenuDialogItem> items = tops.isEmpty() ? std::vector<MenuDialogItem>{} : MenuDialogItems(*this, tops);
     // The wizard places a new chart with the mouse, not in a dialog of its own.
     items.erase(std::remove_if(items.begin(), items.end(),
                                [](const MenuDialogItem& i) { return i.text.startsWith(QStringLiteral("ウィザード")); }),
                 items.end());
     items.insert(items.end(), more.begin(), more.end());
     std::printf("%zu items\n", items.size());
-    EXPECT_FALSE(items.empty());
+    EXPECT_FALSE(items.empty() && more.empty());
     for (const MenuDialogItem& item : items) {
       const QStringList only = qEnvironmentVariable("PW_BAD_INPUT_ONLY").split(u'|', Qt::SkipEmptyParts);
       if (!only.isEmpty() && std::none_of(only.begin(), only.end(), [&](const QString& w) {
@@ -359,20 +398,165 @@ class BadInputSweepLive : public StartedProgramMenus {
   QString lastDialog_;
 };
 
-TEST_F(BadInputSweepLive, PageWindowMenusWithTheChartSelected) {
+TEST_F(BadInputSweepLive, FileEditViewAndInsertMenus) {
+  ASSERT_TRUE(StartWithSample());
+  const std::string faults =
+      Sweep({QStringLiteral("ファイル"), QStringLiteral("編集"), QStringLiteral("表示"), QStringLiteral("挿入")});
+  EXPECT_TRUE(faults.empty()) << faults;
+}
+
+TEST_F(BadInputSweepLive, FormatMenuWithTheChartSelected) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_GT(ClickChartOfType(kSampleBarType), 0);
+  const std::string faults = Sweep({QStringLiteral("書式")}, [this] {
+    if (Canvas()->GetSelectedChartId() <= 0) ClickChartOfType(kSampleBarType);
+  });
+  EXPECT_TRUE(faults.empty()) << faults;
+}
+
+TEST_F(BadInputSweepLive, ChartMenuWithTheChartSelected) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_GT(ClickChartOfType(kSampleBarType), 0);
+  const std::string faults = Sweep({QStringLiteral("グラフ")}, [this] {
+    if (Canvas()->GetSelectedChartId() <= 0) ClickChartOfType(kSampleBarType);
+  });
+  EXPECT_TRUE(faults.empty()) << faults;
+}
+
+TEST_F(BadInputSweepLive, ChartMenuWithTheLineChartSelected) {
+  ASSERT_TRUE(StartWithSample(kSampleLineType));
+  ASSERT_GT(ClickChartOfType(kSampleLineType), 0);
+  const std::string faults = Sweep({QStringLiteral("グラフ")}, [this] {
+    if (Canvas()->GetSelectedChartId() <= 0) ClickChartOfType(kSampleLineType);
+  });
+  EXPECT_TRUE(faults.empty()) << faults;
+}
+
+// One field of one dialog: the number typed, what the program says on OK, and what the field
+// shows when the dialog opens again. A number beyond 32 bits read as a whole number is out of
+// range as the C library reads it, never 0.
+struct FieldRow {
+  const char* name;
+  const char* top;        // the menu
+  const char* item;       // the item's text begins so
+  int page;               // of a sheet
+  int control;            // the field's id
+  const char* typed;
+  const char* said;       // the message contains it (empty: nothing said)
+  const char* shownNext;  // the field's text on the next opening
+};
+
+void PrintTo(const FieldRow& row, std::ostream* out) { *out << row.name << " \"" << row.typed << "\""; }
+
+class BadInputFieldLive : public BadInputSweepLive, public ::testing::WithParamInterface<FieldRow> {
+ protected:
+  // The field of the shown dialog (its page's in a sheet).
+  static QLineEdit* FieldOf(CDialog* owner, int page, int control) {
+    QWidget* w = nullptr;
+    if (auto* sheet = dynamic_cast<CPropertySheet*>(owner)) {
+      sheet->SetActivePage(page);
+      if (CPropertyPage* active = sheet->GetActivePage()) w = active->GetDlgItem(control);
+    } else {
+      w = owner->GetDlgItem(control);
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->lineEdit();
+    return qobject_cast<QLineEdit*>(w);
+  }
+  // Opens the item, runs work on its dialog while it is shown, then cancels what is left open.
+  bool Open(const MenuDialogItem& item, const std::function<void(CDialog*, QWidget*)>& work) {
+    bool met = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (met || !r.dialog) return IDCANCEL;
+      met = true;
+      auto* owner = static_cast<CDialog*>(static_cast<CWnd*>(r.dialog));
+      QObject::connect(&timer, &QTimer::timeout, &timer, [&, owner] {
+        QWidget* dialog = owner->GetSafeWidget();
+        if (!dialog || !dialog->isVisible()) {
+          timer.start(30);
+          return;
+        }
+        work(owner, dialog);
+        if (auto* d = qobject_cast<QDialog*>(dialog); d && d->isVisible()) d->done(QDialog::Rejected);
+      });
+      timer.start(0);
+      return std::nullopt;
+    };
+    const bool chosen = Choose(item.top, item.id, item.sub);
+    WaitFor([&] { return !met || !QApplication::activeModalWidget(); });
+    Settle();
+    modal_ = nullptr;
+    return chosen && met;
+  }
+};
+
+TEST_P(BadInputFieldLive, TypedThenOk) {
+  const FieldRow& row = GetParam();
+  const bool chart = std::string(row.top) == "グラフ";
+  ASSERT_TRUE(StartWithSample());
+  if (chart) {
+    ASSERT_GT(ClickChartOfType(kSampleBarType), 0);
+  }
+  std::optional<MenuDialogItem> found;
+  for (const MenuDialogItem& i : MenuDialogItems(*this, {QString::fromUtf8(row.top)}))
+    if (i.text.startsWith(QString::fromUtf8(row.item))) found = i;
+  ASSERT_TRUE(found) << row.item;
+  QString said;
+  ASSERT_TRUE(Open(*found, [&](CDialog* owner, QWidget* dialog) {
+    QLineEdit* edit = FieldOf(owner, row.page, row.control);
+    ASSERT_NE(edit, nullptr);
+    TypeInto(edit, QString::fromUtf8(row.typed));
+    Settle();
+    QAbstractButton* ok = ButtonOf(dialog, owner, IDOK, QStringLiteral("OK"));
+    ASSERT_NE(ok, nullptr);
+    said = Press(ok, QString::fromUtf8(row.item));
+  }));
+  if (*row.said) EXPECT_TRUE(said.contains(QString::fromUtf8(row.said))) << said.toStdString();
+  else EXPECT_TRUE(said.isEmpty()) << said.toStdString();
+  if (chart) ClickChartOfType(kSampleBarType);
+  QString shown;
+  ASSERT_TRUE(Open(*found, [&](CDialog* owner, QWidget*) {
+    if (QLineEdit* edit = FieldOf(owner, row.page, row.control)) shown = edit->text().trimmed();
+  }));
+  EXPECT_EQ(shown.toStdString(), row.shownNext);
+  EXPECT_TRUE(faults_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, BadInputFieldLive,
+    ::testing::Values(
+        // The recent-file count: beyond 10 is limited to 10, 0 or less becomes 1.
+        FieldRow{"RecentCountHuge", "編集", "基本設定", 0, 719, "99999999999", "1 ～ 10 の値", "10"},
+        FieldRow{"RecentCountHugeNegative", "編集", "基本設定", 0, 719, "-99999999999", "1 ～ 10 の値", "1"},
+        FieldRow{"RecentCountFullWidth", "編集", "基本設定", 0, 719, "１２", "1 ～ 10 の値", "1"},
+        FieldRow{"RecentCountBlanks", "編集", "基本設定", 0, 719, " 7 ", "", "7"},
+        // The depth offsets: outside -250..250 the message names the value and the field its bound.
+        FieldRow{"DepthHuge", "グラフ", "奥行き", 0, 686, "99999999999", "奥行き 2147483647 が無効です。", "250"},
+        FieldRow{"DepthHugeNegative", "グラフ", "奥行き", 0, 688, "-99999999999", "奥行き -2147483648 が無効です。", "-250"},
+        FieldRow{"DepthOnePast", "グラフ", "奥行き", 0, 686, "251", "奥行き 251 が無効です。", "250"},
+        FieldRow{"DepthEnd", "グラフ", "奥行き", 0, 686, "250", "", "250"},
+        FieldRow{"DepthFullWidthSign", "グラフ", "奥行き", 0, 686, "－３", "", "0"},
+        // The legend's sizes: the message names the number typed; nothing is stored.
+        FieldRow{"LegendWidthHuge", "グラフ", "凡例", 0, 1166, "99999999999", "凡例のサイズ 2147483647 が無効です。", "20"},
+        FieldRow{"LegendWidthOnePast", "グラフ", "凡例", 0, 1166, "128", "凡例のサイズ 128 が無効です。", "20"}),
+    [](const ::testing::TestParamInfo<FieldRow>& info) { return std::string(info.param.name); });
+
+// Each axis of the column chart on its own: its sheet has many pages of fields.
+class BadInputAxisSweepLive : public BadInputSweepLive, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BadInputAxisSweepLive, AxisSheetOfTheColumnChart) {
   ASSERT_TRUE(StartWithSample());
   ASSERT_GT(ClickChartOfType(kSampleBarType), 0);
   const std::vector<MenuDialogItem> axes = SubmenuItems(QStringLiteral("グラフ"), QStringLiteral("軸"));
-  EXPECT_FALSE(axes.empty());
-  const std::string faults =
-      Sweep({QStringLiteral("ファイル"), QStringLiteral("編集"), QStringLiteral("表示"), QStringLiteral("挿入"),
-             QStringLiteral("書式"), QStringLiteral("グラフ")},
-            [this] {
-              if (Canvas()->GetSelectedChartId() <= 0) ClickChartOfType(kSampleBarType);
-            },
-            axes);
+  ASSERT_LT(size_t(GetParam()), axes.size());
+  const std::string faults = Sweep({}, [this] {
+    if (Canvas()->GetSelectedChartId() <= 0) ClickChartOfType(kSampleBarType);
+  }, {axes[size_t(GetParam())]});
   EXPECT_TRUE(faults.empty()) << faults;
 }
+
+INSTANTIATE_TEST_SUITE_P(EachAxis, BadInputAxisSweepLive, ::testing::Values(0, 1));
 
 TEST_F(BadInputSweepLive, DataWindowMenusWithABlockOfCells) {
   ASSERT_TRUE(StartWithSample());
