@@ -394,6 +394,46 @@ class BadInputSweepLive : public StartedProgramMenus {
     return out;
   }
 
+  // The field of the shown dialog (its page's in a sheet).
+  static QLineEdit* FieldOf(CDialog* owner, int page, int control) {
+    QWidget* w = nullptr;
+    if (auto* sheet = dynamic_cast<CPropertySheet*>(owner)) {
+      sheet->SetActivePage(page);
+      if (CPropertyPage* active = sheet->GetActivePage()) w = active->GetDlgItem(control);
+    } else {
+      w = owner->GetDlgItem(control);
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->lineEdit();
+    return qobject_cast<QLineEdit*>(w);
+  }
+  // Opens the item, runs work on its dialog while it is shown, then cancels what is left open.
+  bool Open(const MenuDialogItem& item, const std::function<void(CDialog*, QWidget*)>& work) {
+    bool met = false;
+    QTimer timer;
+    timer.setSingleShot(true);
+    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (met || !r.dialog) return IDCANCEL;
+      met = true;
+      auto* owner = static_cast<CDialog*>(static_cast<CWnd*>(r.dialog));
+      QObject::connect(&timer, &QTimer::timeout, &timer, [&, owner] {
+        QWidget* dialog = owner->GetSafeWidget();
+        if (!dialog || !dialog->isVisible()) {
+          timer.start(30);
+          return;
+        }
+        work(owner, dialog);
+        if (auto* d = qobject_cast<QDialog*>(dialog); d && d->isVisible()) d->done(QDialog::Rejected);
+      });
+      timer.start(0);
+      return std::nullopt;
+    };
+    const bool chosen = Choose(item.top, item.id, item.sub);
+    WaitFor([&] { return !met || !QApplication::activeModalWidget(); });
+    Settle();
+    modal_ = nullptr;
+    return chosen && met;
+  }
+
   std::vector<std::string> faults_;
   QString lastDialog_;
 };
@@ -448,48 +488,7 @@ struct FieldRow {
 
 void PrintTo(const FieldRow& row, std::ostream* out) { *out << row.name << " \"" << row.typed << "\""; }
 
-class BadInputFieldLive : public BadInputSweepLive, public ::testing::WithParamInterface<FieldRow> {
- protected:
-  // The field of the shown dialog (its page's in a sheet).
-  static QLineEdit* FieldOf(CDialog* owner, int page, int control) {
-    QWidget* w = nullptr;
-    if (auto* sheet = dynamic_cast<CPropertySheet*>(owner)) {
-      sheet->SetActivePage(page);
-      if (CPropertyPage* active = sheet->GetActivePage()) w = active->GetDlgItem(control);
-    } else {
-      w = owner->GetDlgItem(control);
-    }
-    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->lineEdit();
-    return qobject_cast<QLineEdit*>(w);
-  }
-  // Opens the item, runs work on its dialog while it is shown, then cancels what is left open.
-  bool Open(const MenuDialogItem& item, const std::function<void(CDialog*, QWidget*)>& work) {
-    bool met = false;
-    QTimer timer;
-    timer.setSingleShot(true);
-    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
-      if (met || !r.dialog) return IDCANCEL;
-      met = true;
-      auto* owner = static_cast<CDialog*>(static_cast<CWnd*>(r.dialog));
-      QObject::connect(&timer, &QTimer::timeout, &timer, [&, owner] {
-        QWidget* dialog = owner->GetSafeWidget();
-        if (!dialog || !dialog->isVisible()) {
-          timer.start(30);
-          return;
-        }
-        work(owner, dialog);
-        if (auto* d = qobject_cast<QDialog*>(dialog); d && d->isVisible()) d->done(QDialog::Rejected);
-      });
-      timer.start(0);
-      return std::nullopt;
-    };
-    const bool chosen = Choose(item.top, item.id, item.sub);
-    WaitFor([&] { return !met || !QApplication::activeModalWidget(); });
-    Settle();
-    modal_ = nullptr;
-    return chosen && met;
-  }
-};
+class BadInputFieldLive : public BadInputSweepLive, public ::testing::WithParamInterface<FieldRow> {};
 
 TEST_P(BadInputFieldLive, TypedThenOk) {
   const FieldRow& row = GetParam();
