@@ -484,6 +484,7 @@ struct FieldRow {
   const char* typed;
   const char* said;       // the message contains it (empty: nothing said)
   const char* shownNext;  // the field's text on the next opening
+  int16_t chart = kSampleBarType;  // the type of the sample's first chart, selected for グラフ
 };
 
 void PrintTo(const FieldRow& row, std::ostream* out) { *out << row.name << " \"" << row.typed << "\""; }
@@ -493,9 +494,9 @@ class BadInputFieldLive : public BadInputSweepLive, public ::testing::WithParamI
 TEST_P(BadInputFieldLive, TypedThenOk) {
   const FieldRow& row = GetParam();
   const bool chart = std::string(row.top) == "グラフ";
-  ASSERT_TRUE(StartWithSample());
+  ASSERT_TRUE(StartWithSample(row.chart));
   if (chart) {
-    ASSERT_GT(ClickChartOfType(kSampleBarType), 0);
+    ASSERT_GT(ClickChartOfType(row.chart), 0);
   }
   std::optional<MenuDialogItem> found;
   for (const MenuDialogItem& i : MenuDialogItems(*this, {QString::fromUtf8(row.top)}))
@@ -513,7 +514,7 @@ TEST_P(BadInputFieldLive, TypedThenOk) {
   }));
   if (*row.said) EXPECT_TRUE(said.contains(QString::fromUtf8(row.said))) << said.toStdString();
   else EXPECT_TRUE(said.isEmpty()) << said.toStdString();
-  if (chart) ClickChartOfType(kSampleBarType);
+  if (chart) ClickChartOfType(row.chart);
   QString shown;
   ASSERT_TRUE(Open(*found, [&](CDialog* owner, QWidget*) {
     if (QLineEdit* edit = FieldOf(owner, row.page, row.control)) shown = edit->text().trimmed();
@@ -538,7 +539,12 @@ INSTANTIATE_TEST_SUITE_P(
         FieldRow{"DepthFullWidthSign", "グラフ", "奥行き", 0, 686, "－３", "", "0"},
         // The legend's sizes: the message names the number typed; nothing is stored.
         FieldRow{"LegendWidthHuge", "グラフ", "凡例", 0, 1166, "99999999999", "凡例のサイズ 2147483647 が無効です。", "20"},
-        FieldRow{"LegendWidthOnePast", "グラフ", "凡例", 0, 1166, "128", "凡例のサイズ 128 が無効です。", "20"}),
+        FieldRow{"LegendWidthOnePast", "グラフ", "凡例", 0, 1166, "128", "凡例のサイズ 128 が無効です。", "20"},
+        // A line chart's symbol size: the message names the number as typed, sign and all.
+        FieldRow{"SymbolSizeNegative", "グラフ", "記号", 0, 594, "-3", "記号のサイズ [-3] が", "10", kSampleLineType},
+        FieldRow{"SymbolSizeHuge", "グラフ", "記号", 0, 594, "99999999999", "記号のサイズ [2147483647] が", "10",
+                 kSampleLineType},
+        FieldRow{"SymbolSizeOnePast", "グラフ", "記号", 0, 594, "97", "記号のサイズ [97] が", "10", kSampleLineType}),
     [](const ::testing::TestParamInfo<FieldRow>& info) { return std::string(info.param.name); });
 
 // Each axis of the column chart on its own: its sheet has many pages of fields.
