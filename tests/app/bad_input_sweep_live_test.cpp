@@ -472,6 +472,30 @@ TEST_F(BadInputSweepLive, ChartMenuWithTheLineChartSelected) {
   EXPECT_TRUE(faults.empty()) << faults;
 }
 
+TEST_F(BadInputSweepLive, EditAndFormatMenusWithARectangleSelected) {
+  ASSERT_TRUE(StartWithSample());
+  const size_t before = DrawingOrder().size();
+  ASSERT_TRUE(ChooseTool(kToolRectangle));
+  const QPoint from = AtPoints(640, 100), to = AtPoints(720, 260);
+  ASSERT_TRUE(DragUntilReleased(Wnd()->GetWidget(), from, {(from + to) / 2, to}));
+  ASSERT_TRUE(WaitFor([&] { return DrawingOrder().size() == before + 1 && PagePainted(); }));
+  const int16_t index = ObjectListHeaderOf(List())->tail;
+  ChooseTool(kToolSelection);
+  auto selected = [this, index] {
+    const ObjectRecord* at = ObjectRecordAt(List(), index);
+    return at && at->kind == kKindRect && (at->flags & kObjSelected);
+  };
+  auto reselect = [&] {
+    if (selected()) return;
+    ClickPage(AtPoints(760, 580));
+    ClickPage(AtPoints(680, 100));
+  };
+  reselect();
+  ASSERT_TRUE(selected());
+  const std::string faults = Sweep({QStringLiteral("編集"), QStringLiteral("書式")}, reselect);
+  EXPECT_TRUE(faults.empty()) << faults;
+}
+
 // One field of one dialog: the number typed, what the program says on OK, and what the field
 // shows when the dialog opens again. A number beyond 32 bits read as a whole number is out of
 // range as the C library reads it, never 0.
