@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -35,11 +36,14 @@
 #include <QTimer>
 
 #include "core/commands.h"
+#include "grid/grid_ctl.h"
 #include "objects/object_list.h"
 #include "platform/mfc/dialog.h"
 #include "platform/mfc/property_sheet.h"
 #include "tests/app/menu_dialog_items.h"
 #include "tests/app/started_program_menus.h"
+#include "ui/dialogs/cell_props_dlg.h"
+#include "ui/format/cell_data_type.h"
 
 namespace pwtest {
 namespace {
@@ -494,6 +498,59 @@ TEST_F(BadInputSweepLive, EditAndFormatMenusWithARectangleSelected) {
   ASSERT_TRUE(selected());
   const std::string faults = Sweep({QStringLiteral("編集"), QStringLiteral("書式")}, reselect);
   EXPECT_TRUE(faults.empty()) << faults;
+}
+
+// The cell format window's decimals, each number committed at once by the input method as it
+// gives a converted word: the text is read as a whole number the C library's way, and one beyond
+// 0..15 is refused with the message, the edit showing the decimals it had.
+TEST_F(BadInputSweepLive, CellFormatDecimalsCommittedAtOnce) {
+  ASSERT_TRUE(StartWithSample());
+  PWGridCtl* grid = DragBlockInDataWindow(*this);
+  ASSERT_NE(grid, nullptr);
+  child_->GetDataWindow()->GetWidget()->activateWindow();
+  ASSERT_TRUE(WaitFor([&] { return Main()->IsTextTargetDataWindow(); }));
+  std::optional<MenuDialogItem> found;
+  for (const MenuDialogItem& i : MenuDialogItems(*this, {QStringLiteral("データ")}))
+    if (i.text.startsWith(QStringLiteral("セルの書式"))) found = i;
+  ASSERT_TRUE(found);
+  ASSERT_TRUE(Choose(found->top, found->id, found->sub));
+  ASSERT_TRUE(WaitFor([&] { return grid->GetFormatDialog() && grid->GetFormatDialog()->GetSafeWidget() &&
+                                   grid->GetFormatDialog()->GetSafeWidget()->isVisible(); }));
+  CCPDataType& page = grid->GetFormatDialog()->DataTypePage();
+  auto* number = qobject_cast<QAbstractButton*>(page.GetDlgItem(CCPDataType::kIdNumberType));
+  ASSERT_NE(number, nullptr);
+  QTest::mouseClick(number, Qt::LeftButton, {}, QPoint(6, number->height() / 2));
+  Settle();
+  // A format with decimals: the list's second row.
+  auto* list = qobject_cast<QAbstractItemView*>(page.GetDlgItem(CCPDataType::kIdNumberList));
+  ASSERT_TRUE(list && list->model() && list->model()->rowCount() > 1);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+  Settle();
+  auto* edit = qobject_cast<QLineEdit*>(page.GetDlgItem(CCPDataType::kIdDecimals));
+  ASSERT_TRUE(edit && edit->isEnabled());
+  struct Row {
+    const char* committed;
+    bool refused;
+    const char* shown;  // the edit's text after
+  };
+  const Row rows[] = {{"3", false, "3"}, {"99999999999", true, "3"}, {"16", true, "3"},
+                      {"-1", true, "3"}, {"15", false, "15"},         {"-99999999999", true, "15"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.committed);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() / 2, edit->height() / 2));
+    edit->selectAll();
+    const size_t asked = boxes_.size();
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromLatin1(row.committed));
+    QApplication::sendEvent(edit, &commit);
+    Settle();
+    const bool said = boxes_.size() > asked &&
+                      QString::fromStdString(boxes_.back()).startsWith(QStringLiteral("桁数の指定が無効です。"));
+    EXPECT_EQ(said, row.refused);
+    EXPECT_EQ(edit->text().toStdString(), row.shown);
+  }
+  grid->GetFormatDialog()->GetSafeWidget()->close();
+  Settle();
 }
 
 // One field of one dialog: the number typed, what the program says on OK, and what the field
