@@ -23,6 +23,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -63,6 +66,9 @@ const QStringList& BadValues() {
       QStringLiteral("１２．５"),
       QStringLiteral("－３"),
       QStringLiteral(" 7 "),
+      // Committed at once, as the input method gives a word converted to half-width.
+      QStringLiteral("\x01" "99999999999"),
+      QStringLiteral("\x01" "-3"),
   };
   return values;
 }
@@ -149,6 +155,14 @@ class BadInputSweepLive : public StartedProgramMenus {
   void TypeInto(QLineEdit* edit, const QString& text) {
     QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() / 2, edit->height() / 2));
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    if (text.startsWith(u'\x01')) {
+      // The committed word takes the place of the selected text in one change.
+      edit->selectAll();
+      QInputMethodEvent commit;
+      commit.setCommitString(text.mid(1));
+      QApplication::sendEvent(edit, &commit);
+      return;
+    }
     QTest::keyClick(edit, Qt::Key_Delete);
     // Latin keys as keys; what the input method gives as its committed text.
     QString latin;
@@ -172,6 +186,13 @@ class BadInputSweepLive : public StartedProgramMenus {
   // A click on the button; what the program said meanwhile (empty: nothing), a fault when it is
   // not Japanese or when a box of Qt's own came.
   QString Press(QAbstractButton* button, const QString& row) {
+    // With PW_SHOT_DIR naming a folder, the screen with the value typed is kept there.
+    if (const QString out = qEnvironmentVariable("PW_SHOT_DIR"); !out.isEmpty() && QDir().mkpath(out)) {
+      QString file = row;
+      file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+      QGuiApplication::primaryScreen()->grabWindow(0).save(
+          QDir(out).filePath(QString::number(++shots_) + file.right(40) + QStringLiteral(".png")));
+    }
     const size_t asked = boxes_.size();
     QTest::mouseClick(button, Qt::LeftButton);
     Settle();
@@ -440,6 +461,7 @@ class BadInputSweepLive : public StartedProgramMenus {
 
   std::vector<std::string> faults_;
   QString lastDialog_;
+  int shots_ = 0;
 };
 
 TEST_F(BadInputSweepLive, FileEditViewAndInsertMenus) {
