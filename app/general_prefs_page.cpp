@@ -21,6 +21,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
+#include "platform/win32/wtoi.h"
 
 IMPLEMENT_DYNAMIC(CGeneralPrefsPage, CPropertyPage)
 
@@ -233,9 +234,7 @@ void CGeneralPrefsPage::OnRulersGrid() {
 }
 
 bool CGeneralPrefsPage::CorrectRecentCount() {
-  bool ok = false;
-  const int value = GetDlgItemText(kGeneralRecentCount).trimmed().toInt(&ok);
-  const int count = ok ? value : 0;
+  const int count = Wtoi(GetDlgItemText(kGeneralRecentCount));
   if (count >= kFewestRecent && count <= kMostRecent) return true;
   if (std::optional<QString> format = pwresources::LoadStringResource(kStrBadRecentCount)) {
     QString text = *format;
@@ -295,7 +294,7 @@ BOOL CGeneralPrefsPage::OnApply() {
   optionA = m_backup ? optionA | kPrefsBackupFiles : optionA & ~kPrefsBackupFiles;
   SetPrefsFlags(flags, optionA, optionB);
   // 3.
-  const int count = IsWindowMade() ? GetDlgItemText(kGeneralRecentCount).trimmed().toInt() : m_recentCount;
+  const int count = IsWindowMade() ? Wtoi(GetDlgItemText(kGeneralRecentCount)) : m_recentCount;
   pwprofile::WriteProfileInt(kSection, QStringLiteral("Recent File List Entries"), count);
   pwprofile::WriteProfileInt(kSection, QStringLiteral("Display Startup Dialog"), m_startupDialog ? 1 : 0);
   pwprofile::WriteProfileInt(kSection, QStringLiteral("Prompt Style Set"), m_promptStyleSet ? 1 : 0);

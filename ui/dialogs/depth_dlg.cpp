@@ -14,6 +14,7 @@
 #include "platform/mfc/dialog_template.h"
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
+#include "platform/win32/wtoi.h"
 #include "document/chart_windows.h"
 
 IMPLEMENT_DYNAMIC(CDepthDlg, CCancelDialog)
@@ -71,16 +72,8 @@ class DepthPreviewPane : public QWidget {
   CDepthDlg* dialog_;
 };
 
-// The text's leading decimal number, 0 when there is none.
-int LeadingInt(const QString& text) {
-  const QString t = text.trimmed();
-  int end = 0;
-  if (end < t.size() && (t[end] == u'-' || t[end] == u'+')) ++end;
-  while (end < t.size() && t[end].isDigit()) ++end;
-  bool ok = false;
-  const int v = t.left(end).toInt(&ok);
-  return ok ? v : 0;
-}
+// The text's leading decimal number, 0 when there is none; one beyond 32 bits stays out of range.
+int LeadingInt(const QString& text) { return Wtoi(text); }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
+#include "platform/win32/wtoi.h"
 #include "document/chart_windows.h"
 
 IMPLEMENT_DYNAMIC(CLegendDlg, CCancelDialog)
@@ -395,10 +396,8 @@ void CLegendDlg::OnShowLegend() {
 void CLegendDlg::OnSizeKillFocus(int editId) {
   const SizeEdit* e = SizeEditOf(editId);
   if (!e) return;
-  bool ok = false;
-  const int value = GetDlgItemText(editId).trimmed().toInt(&ok);
-  const int shown = ok ? value : 0;
-  if (!ok || shown < e->lower || shown > e->upper) {
+  const int value = Wtoi(GetDlgItemText(editId));
+  if (value < e->lower || value > e->upper) {
     const auto format = pwresources::LoadStringResource(kMessageBadSize);
     if (!format) {
       pwui::MessageBeep(MB_SIMPLEBEEP);
@@ -406,7 +405,7 @@ void CLegendDlg::OnSizeKillFocus(int editId) {
     }
     QString text = *format;
     text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-    for (int n : {shown, e->lower, e->upper}) text.replace(text.indexOf(QStringLiteral("%d")), 2, QString::number(n));
+    for (int n : {value, e->lower, e->upper}) text.replace(text.indexOf(QStringLiteral("%d")), 2, QString::number(n));
     pwui::MessageBox(m_hWnd, text, QString(), MB_OK);
     return;
   }

@@ -39,6 +39,7 @@
 #include "platform/win32/metrics.h"
 #include "platform/win32/nls.h"
 #include "platform/win32/keys.h"
+#include "platform/win32/wtoi.h"
 #include "toolbox/memory.h"
 #include "ui/controls/flat_combo.h"
 #include "ui/library/chart_library.h"
@@ -118,13 +119,9 @@ void RegisterTemplate() {
   RegisterDialogTemplate(kSymbolTemplate, std::move(t));
 }
 
-// The leading decimal number of a text (spaces before it skipped), 0 when there is none.
-int LeadingNumber(const QString& text) {
-  const QString t = text.trimmed();
-  qsizetype n = 0;
-  while (n < t.size() && n < 9 && t[n].isDigit()) ++n;
-  return n == 0 ? 0 : t.left(n).toInt();
-}
+// The leading decimal number of a text as the C library reads it (blanks before it skipped, a
+// sign), 0 when there is none.
+int LeadingNumber(const QString& text) { return Wtoi(text); }
 
 QString FormatInts(QString format, std::initializer_list<int> values) {
   qsizetype at = 0;

@@ -15,6 +15,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/keys.h"
+#include "platform/win32/wtoi.h"
 #include "ui/controls/pw_rich_edit.h"
 #include "ui/format/number_formats.h"
 
@@ -501,7 +502,7 @@ void CCPDataType::OnDecimalsChange() {
   auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(kIdDecimals));
   if (!edit) return;
   const QString typed = edit->text().trimmed();
-  const int n = typed.toInt();
+  const int n = Wtoi(typed);
   const auto showInEdit = [this, edit] {
     edit->setText(QString::asprintf("%d", m_decimals));
     UpdateData(FALSE);
