@@ -9,6 +9,8 @@
 // items whose menu path holds one of them; each row is printed.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -110,6 +112,8 @@ class BadInputSweepLive : public StartedProgramMenus {
 
   // Where the sweep of one dialog stands: the page and field, the next value, and what the last
   // value taken was (checked when the dialog shows again).
+  // The values of the table a sweep types, [first, end): a long sheet is swept in parts.
+  int firstValue_ = 0, endValue_ = INT_MAX;
   struct Cursor {
     int page = 0, field = 0, value = 0;
     bool done = false;
@@ -236,10 +240,10 @@ class BadInputSweepLive : public StartedProgramMenus {
           QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
           Settle();
         }
-      for (;; ++c.field, c.value = 0) {
+      for (;; ++c.field, c.value = firstValue_) {
         QList<QLineEdit*> fields = Fields(dialog, PageWidget(dialog));
         if (c.field >= fields.size()) break;
-        for (; c.value < BadValues().size(); ++c.value) {
+        for (; c.value < std::min<int>(int(BadValues().size()), endValue_); ++c.value) {
           fields = Fields(dialog, PageWidget(dialog));
           if (c.field >= fields.size()) break;
           QLineEdit* edit = fields[c.field];
@@ -402,6 +406,7 @@ class BadInputSweepLive : public StartedProgramMenus {
         continue;
       SCOPED_TRACE(item.text.toStdString());
       Cursor c;
+      c.value = firstValue_;
       int opening = 0;
       for (; !c.done && opening < 400; ++opening) {
         if (reselect) reselect();
@@ -650,21 +655,33 @@ INSTANTIATE_TEST_SUITE_P(
         FieldRow{"SymbolSizeOnePast", "グラフ", "記号", 0, 594, "97", "記号のサイズ [97] が", "10", kSampleLineType}),
     [](const ::testing::TestParamInfo<FieldRow>& info) { return std::string(info.param.name); });
 
-// Each axis of the column chart on its own: its sheet has many pages of fields.
-class BadInputAxisSweepLive : public BadInputSweepLive, public ::testing::WithParamInterface<int> {};
+// Each axis of the column chart on its own, and the values in three parts: its sheet has many
+// pages of fields.
+struct AxisPart {
+  int axis, firstValue, endValue;
+};
+class BadInputAxisSweepLive : public BadInputSweepLive, public ::testing::WithParamInterface<AxisPart> {};
 
 TEST_P(BadInputAxisSweepLive, AxisSheetOfTheColumnChart) {
+  firstValue_ = GetParam().firstValue;
+  endValue_ = GetParam().endValue;
   ASSERT_TRUE(StartWithSample());
   ASSERT_GT(ClickChartOfType(kSampleBarType), 0);
   const std::vector<MenuDialogItem> axes = SubmenuItems(QStringLiteral("グラフ"), QStringLiteral("軸"));
-  ASSERT_LT(size_t(GetParam()), axes.size());
+  ASSERT_LT(size_t(GetParam().axis), axes.size());
   const std::string faults = Sweep({}, [this] {
     if (Canvas()->GetSelectedChartId() <= 0) ClickChartOfType(kSampleBarType);
-  }, {axes[size_t(GetParam())]});
+  }, {axes[size_t(GetParam().axis)]});
   EXPECT_TRUE(faults.empty()) << faults;
 }
 
-INSTANTIATE_TEST_SUITE_P(EachAxis, BadInputAxisSweepLive, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(EachAxis, BadInputAxisSweepLive,
+                         ::testing::Values(AxisPart{0, 0, 5}, AxisPart{0, 5, 10}, AxisPart{0, 10, INT_MAX},
+                                           AxisPart{1, 0, 5}, AxisPart{1, 5, 10}, AxisPart{1, 10, INT_MAX}),
+                         [](const ::testing::TestParamInfo<AxisPart>& info) {
+                           return "Axis" + std::to_string(info.param.axis) + "Values" +
+                                  std::to_string(info.param.firstValue);
+                         });
 
 TEST_F(BadInputSweepLive, DataWindowMenusWithABlockOfCells) {
   ASSERT_TRUE(StartWithSample());
