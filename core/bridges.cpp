@@ -144,6 +144,9 @@ QString ErrorText(int16_t stringId, int32_t code) {
     // No document is open (start-up, closing): the tables are still there to read.
     if (auto loaded = pwresources::LoadStringResource(stringId)) text = loaded->left(511);
   }
+  // A message the program ships no text for is told as the unknown error, in the program's own
+  // language; the resource failure is only claimed when no table text can be read at all.
+  if (text.isEmpty() && stringId != kUnknownErrorString) return ErrorText(kUnknownErrorString, code);
   if (stringId == kUnknownErrorString && !text.isEmpty()) {
     // The table text is data: only its one "%d" is filled, never used as a format.
     const qsizetype at = text.indexOf(QStringLiteral("%d"));

@@ -83,9 +83,12 @@ TEST_F(BridgesTest, ErrorMessageChoosesTheStringAndAppendsTheCode) {
     bridge_.calls.clear();
     sink_.boxes.clear();
     ShowErrorMessage(c.messageNumber, c.code);
-    ASSERT_EQ(bridge_.calls.size(), 1u) << c.messageNumber;
+    // The chosen string first; a second fetch only of the unknown-error text when it has none.
+    ASSERT_GE(bridge_.calls.size(), 1u) << c.messageNumber;
+    ASSERT_LE(bridge_.calls.size(), 2u) << c.messageNumber;
     EXPECT_EQ(bridge_.calls[0], "GetCoreString(" + std::to_string(c.stringId) + ")")
         << c.messageNumber << " " << c.code;
+    if (bridge_.calls.size() == 2) EXPECT_EQ(bridge_.calls[1], "GetCoreString(3721)") << c.messageNumber;
     ASSERT_EQ(sink_.boxes.size(), 1u);
     const auto& box = sink_.boxes[0];
     EXPECT_TRUE(box.text.endsWith(QStringLiteral("\n\n[%1]").arg(c.code))) << box.text.toStdString();
@@ -105,8 +108,10 @@ TEST_F(BridgesTest, ErrorMessageTextsComeFromTheTables) {
       {1000, 5, QStringLiteral("原因不明のエラーが発生しました : [5]\n\n[5]")},
       {11, 4002,
        QStringLiteral("現在指定しているグラフを作成するには、選択したセルのデータが不足しています。\n\n[4002]")},
-      // A string the program does not ship.
-      {11, 4099, QStringLiteral("Severe error -- cannot load resources\n\n[4099]")},
+      // A message the program ships no text for is the unknown error, not an English claim that
+      // the resources are gone.
+      {11, 4099, QStringLiteral("原因不明のエラーが発生しました : [4099]\n\n[4099]")},
+      {11, 4013, QStringLiteral("原因不明のエラーが発生しました : [4013]\n\n[4013]")},
   };
   for (const auto& c : cases) {
     sink_.boxes.clear();
@@ -132,7 +137,7 @@ TEST_F(BridgesTest, FormulaStatusesShowTheirMessages) {
       {2862, QStringLiteral("Fill関数が無効です。")},
       {2864, QStringLiteral("中央値のデータが多すぎます。")},
       // A status whose message the program does not ship.
-      {2803, QStringLiteral("Severe error -- cannot load resources")},
+      {2803, QStringLiteral("原因不明のエラーが発生しました : [2803]")},
   };
   for (const auto& c : cases) {
     sink_.boxes.clear();
@@ -226,8 +231,10 @@ TEST_F(BridgesTest, FileErrorMessages) {
     bridge_.calls.clear();
     sink_.boxes.clear();
     EXPECT_EQ(ShowFileErrorMessage(c.code, 1), 0);
-    ASSERT_EQ(bridge_.calls.size(), 1u) << c.code;
+    ASSERT_GE(bridge_.calls.size(), 1u) << c.code;
+    ASSERT_LE(bridge_.calls.size(), 2u) << c.code;
     EXPECT_EQ(bridge_.calls[0], "GetCoreString(" + std::to_string(c.stringId) + ")") << c.code;
+    if (bridge_.calls.size() == 2) EXPECT_EQ(bridge_.calls[1], "GetCoreString(3721)") << c.code;
     ASSERT_EQ(sink_.boxes.size(), 1u);
     EXPECT_TRUE(sink_.boxes[0].text.endsWith(QStringLiteral("\n\n[%1]").arg(c.code)));
   }
