@@ -10,10 +10,21 @@ void COleDataObject::Attach(const QMimeData* data) {
   attached_ = data != nullptr;
 }
 
+namespace {
+
+// Qt counts a list of links as text; a file dragged from a file manager brings no text of its own.
+bool OffersPlainText(const QMimeData& data) {
+  for (const QString& format : data.formats())
+    if (format == QLatin1String("text/plain") || format.startsWith(QLatin1String("text/plain;"))) return true;
+  return false;
+}
+
+}  // namespace
+
 bool COleDataObject::IsDataAvailable(UINT format, const FORMATETC* formatEtc) const {
   if (!attached_ || !data_) return false;
   if (formatEtc && !(formatEtc->tymed & pwclipboard::MediumForFormat(format))) return false;
-  if (format == CF_UNICODETEXT || format == CF_TEXT) return data_->hasText();
+  if (format == CF_UNICODETEXT || format == CF_TEXT) return OffersPlainText(*data_);
   const QString mime = pwclipboard::MimeTypeForFormat(format);
   return !mime.isEmpty() && data_->hasFormat(mime);
 }

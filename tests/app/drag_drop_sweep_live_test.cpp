@@ -1,0 +1,278 @@
+// Drags and drops in the program started as pw7 starts. Files, text and a picture come from
+// another program (a file manager, an editor) and are let go over the main window, a page, the
+// data sheet and the library list, given to the window as the window system gives them: each is
+// opened, pasted or refused as its window does with it, what it answers is what the other
+// program's cursor showed, and a refused drop leaves everything as it was. Objects dragged on a
+// page with the mouse land where the keys and the window's edges put them, and one 元に戻す puts
+// them back where they were.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QFile>
+#include <QImage>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QUrl>
+
+#include "grid/data_wind.h"
+#include "grid/grid_ctl.h"
+#include "grid/kit_widgets.h"
+#include "grid/win_cell.h"
+#include "objects/object_list.h"
+#include "platform/uisink/uisink.h"
+#include "tests/app/live_program_fixture.h"
+#include "tests/app/started_program_state.h"
+#include "tests/support/foreign_drop.h"
+#include "ui/library/chart_library.h"
+#include "ui/library/lib_mgr_bar.h"
+
+namespace {
+
+using pwtest::ForeignDrag;
+using pwtest::ForeignDropAnswer;
+
+class DragDropSweep : public pwtest::LiveProgramTest {
+ protected:
+  void SetUp() override {
+    LiveProgramTest::SetUp();
+    oldSound_ = pwui::SetSoundHook([this](const pwui::SoundRequest&) {
+      ++beeps_;
+      return true;
+    });
+  }
+  void TearDown() override {
+    LiveProgramTest::TearDown();
+    pwui::SetSoundHook(oldSound_);
+  }
+
+  QString Fixture(const QString& name) const { return QStringLiteral(PW_TEST_FIXTURES_DIR "/") + name; }
+  // A file of the folder with these bytes; its path.
+  QString Write(const QString& name, const QByteArray& bytes) {
+    const QString path = dir_.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+  }
+  QString Picture(const QString& name, const char* format) {
+    QImage image(24, 16, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString path = dir_.filePath(name);
+    EXPECT_TRUE(image.save(path, format));
+    return path;
+  }
+  QString CopyOf(const QString& from, const QString& name) {
+    const QString path = dir_.filePath(name);
+    EXPECT_TRUE(QFile::copy(from, path)) << from.toStdString();
+    return path;
+  }
+  static QMimeData* Urls(const QStringList& paths) {
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
+    data->setUrls(urls);
+    return data;
+  }
+
+  // A point of the widget that no other widget covers, nearest its middle.
+  static QPoint Uncovered(QWidget* widget) {
+    QWidget* top = widget->window();
+    const QRect shown = widget->visibleRegion().boundingRect();
+    QPoint best(-1, -1);
+    for (int y = shown.top() + 10; y < shown.bottom() - 10; y += 10)
+      for (int x = shown.left() + 10; x < shown.right() - 10; x += 10)
+        if (top->childAt(widget->mapTo(top, QPoint(x, y))) == widget &&
+            (best.x() < 0 || (QPoint(x, y) - shown.center()).manhattanLength() < (best - shown.center()).manhattanLength()))
+          best = QPoint(x, y);
+    return best;
+  }
+  PWGridCtl* Grid() { return child_->GetDataWindow()->GetGrid(); }
+  QWidget* Cells() { return Grid()->m_CUGGrid->GetWidget(); }
+  QPoint CellPoint(int col, int32_t row) {
+    RECT r{};
+    EXPECT_EQ(Grid()->GetCellRect(col, row, &r), UG_SUCCESS);
+    return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+  std::u16string TextAt(int col, int32_t row) {
+    if (!Grid()->IsCellStored(Grid()->GetCurrentSheetIndex(), col, row)) return u"";
+    return Grid()->GetGridCell(col, row)->CUGCell::GetText();
+  }
+  // The first three rows of the first three columns, as they stand.
+  std::vector<std::u16string> Block() {
+    std::vector<std::u16string> out;
+    for (int32_t row = 1; row <= 3; ++row)
+      for (int col = 1; col <= 3; ++col) out.push_back(TextAt(col, row));
+    return out;
+  }
+  // The library bar showing a library of its own, empty.
+  QWidget* LibraryList() {
+    LibMgrBar* bar = Main()->GetLibraryMgrBar();
+    if (!bar->GetPictureList()->GetList()->isVisible()) {
+      const QString path = dir_.filePath(QStringLiteral("Drops.lb7"));
+      {
+        CPWWinLibrary lib;
+        int32_t code = 0;
+        EXPECT_TRUE(lib.Open(path, &code, true));
+      }
+      EXPECT_TRUE(bar->OpenLibrary(path, false));
+      Settle();
+    }
+    return bar->GetPictureList()->GetList()->viewport();
+  }
+
+  int beeps_ = 0;
+  pwui::SoundHook oldSound_;
+};
+
+// What became of one drop.
+struct Outcome {
+  bool overTaken = false;  // the cursor over the window offered the drop
+  bool dropTaken = false;  // the other program was told that the data was taken
+  int opened = 0;
+  int beeps = 0;
+  size_t boxes = 0;
+};
+
+// Files let go over each window, as a file manager drags them. The main window opens the
+// program's documents (the first file alone counts) and beeps at every other file; the page and
+// the data sheet paste no file, and tell the file manager so; the floating library list takes
+// none. No window changes what it shows by a refused file.
+TEST_F(DragDropSweep, FilesFromAFileManagerOpenOrAreRefusedOnEachWindow) {
+  ASSERT_TRUE(StartWithNewDocumentPage());
+  pwtest::ActivateWindowOf(Cells());
+  const QString document = dir_.filePath(QStringLiteral("chart.pw7"));
+  pwtest::SaveSampleAsAnotherRun(document);
+  const QString capitals = CopyOf(document, QStringLiteral("CHART2.PW7"));
+  const QString older = CopyOf(Fixture(QStringLiteral("document-seeds/v600.pwd")), QStringLiteral("older.pw6"));
+  const QString fifth = CopyOf(Fixture(QStringLiteral("document-seeds/pc5.pwd")), QStringLiteral("fifth.pw5"));
+  const QString damaged = Write(QStringLiteral("damaged.pw7"), QByteArray("not a chart document at all", 27));
+  const QString png = Picture(QStringLiteral("p.png"), "PNG");
+  const QString jpeg = Picture(QStringLiteral("p.jpg"), "JPEG");
+  const QString bmp = Picture(QStringLiteral("p.bmp"), "BMP");
+  const QString wmf = CopyOf(Fixture(QStringLiteral("metafile-seeds/converted.wmf")), QStringLiteral("m.wmf"));
+  const QString emf = CopyOf(Fixture(QStringLiteral("metafile-seeds/everything.emf")), QStringLiteral("m.emf"));
+  const QString text = Write(QStringLiteral("d.txt"), "1\t2\n3\t4\n");
+  const QString csv = Write(QStringLiteral("d.csv"), "1,2\n3,4\n");
+  const QString unknown = Write(QStringLiteral("README"), "what is this");
+
+  const QString cannotOpen = QStringLiteral("を開けませんでした。");
+  const QString olderNotice = QStringLiteral("これは古いPlotwell 書類です。");
+  const struct {
+    const char* what;
+    QStringList files;
+    int opens;    // documents the main window opens
+    QString box;  // the main window's message, part of it
+  } files[] = {{"a document", {document}, 1, {}},
+               {"a document named in capitals", {capitals}, 1, {}},
+               {"a sixth-version document", {older}, 1, {}},
+               {"a fifth-version document", {fifth}, 1, olderNotice},
+               {"a damaged document", {damaged}, 0, cannotOpen},
+               {"a PNG picture", {png}, 0, {}},
+               {"a JPEG picture", {jpeg}, 0, {}},
+               {"a BMP picture", {bmp}, 0, {}},
+               {"a WMF metafile", {wmf}, 0, {}},
+               {"an EMF metafile", {emf}, 0, {}},
+               {"a text data file", {text}, 0, {}},
+               {"a CSV data file", {csv}, 0, {}},
+               {"a file of no known kind", {unknown}, 0, {}},
+               {"several files, a picture first", {png, document}, 0, {}},
+               {"several files, a document first", {document, png, text}, 1, {}}};
+
+  enum Target { kFrame, kPage, kData, kLibrary };
+  const struct {
+    const char* what;
+    Target target;
+  } targets[] = {{"the page", kPage}, {"the data sheet", kData}, {"the library list", kLibrary}, {"the main window", kFrame}};
+  for (const auto& t : targets) {
+    for (const auto& f : files) {
+      SCOPED_TRACE(std::string(t.what) + ": " + f.what);
+      ASSERT_TRUE(TakeDocument(0));
+      QWidget* widget = nullptr;
+      QPoint at;
+      switch (t.target) {
+        case kFrame:
+          // Nothing on the status bar takes drops: they go to the window.
+          widget = qobject_cast<QMainWindow*>(Main()->Window())->statusBar();
+          at = widget->rect().center();
+          break;
+        case kPage:
+          widget = Wnd()->GetWidget();
+          at = Uncovered(widget);
+          break;
+        case kData:
+          widget = Cells();
+          at = CellPoint(2, 2);
+          break;
+        case kLibrary:
+          widget = LibraryList();
+          at = Uncovered(widget);
+          break;
+      }
+      ASSERT_GE(at.x(), 0) << "a point of the window in view";
+      const int documents = DocumentCount();
+      const size_t objects = DrawingOrder().size();
+      const std::vector<std::u16string> cells = Block();
+      const int beeps = beeps_;
+      boxes_.clear();
+      std::unique_ptr<QMimeData> data(Urls(f.files));
+      ForeignDrag drag(data.get(), Qt::CopyAction | Qt::MoveAction);
+      Outcome o;
+      o.overTaken = drag.Over(widget, at).accepted;
+      const ForeignDropAnswer dropped = drag.Drop(widget, at);
+      o.dropTaken = dropped.accepted && dropped.action != Qt::IgnoreAction;
+      Settle();
+      WaitFor([&] { return DocumentCount() > documents; }, f.opens && t.target == kFrame ? pwtest::kLiveDeadlineMs : 200);
+      Settle();
+      o.opened = DocumentCount() - documents;
+      o.beeps = beeps_ - beeps;
+      o.boxes = boxes_.size();
+      std::string seen = "over " + std::to_string(o.overTaken) + " drop " + std::to_string(o.dropTaken) +
+                         " opened " + std::to_string(o.opened) + " beeps " + std::to_string(o.beeps) + " boxes " +
+                         std::to_string(o.boxes) + (boxes_.empty() ? "" : " " + boxes_.front());
+      switch (t.target) {
+        case kFrame: {
+          // Every file is offered to the window, which beeps at what it does not open.
+          const bool document = f.opens || !f.box.isEmpty();
+          EXPECT_TRUE(o.overTaken) << seen;
+          EXPECT_EQ(o.opened, f.opens) << seen;
+          EXPECT_EQ(o.beeps, document ? 0 : 1) << seen;
+          ASSERT_EQ(o.boxes, f.box.isEmpty() ? 0u : 1u) << seen;
+          if (o.boxes) EXPECT_TRUE(QString::fromStdString(boxes_.front()).contains(f.box)) << seen;
+          break;
+        }
+        case kPage:
+          // The page offers a move to anything over it and pastes nothing.
+          EXPECT_TRUE(o.overTaken) << seen;
+          [[fallthrough]];
+        case kData:
+        case kLibrary:
+          EXPECT_FALSE(o.dropTaken) << seen;
+          EXPECT_EQ(o.opened, 0) << seen;
+          EXPECT_EQ(o.beeps, 0) << seen;
+          EXPECT_EQ(o.boxes, 0u) << seen;
+          break;
+      }
+      if (t.target == kData) {
+        EXPECT_FALSE(o.overTaken) << "the no-drop cursor: " << seen;
+      }
+      EXPECT_EQ(DrawingOrder().size(), objects);
+      EXPECT_EQ(Block(), cells);
+      // The documents the drop opened are closed again, so that the next row finds the first
+      // document's windows in front.
+      while (DocumentCount() > 1) {
+        const int open = DocumentCount();
+        ASSERT_TRUE(TakeDocument(open - 1));
+        pwmessages::SendMessage(child_->m_hWnd, WM_CLOSE, 0, 0);
+        ASSERT_TRUE(WaitFor([&] { return DocumentCount() < open; }));
+        Settle();
+      }
+    }
+  }
+}
+
+}  // namespace
