@@ -276,3 +276,81 @@ TEST_F(DragDropSweep, FilesFromAFileManagerOpenOrAreRefusedOnEachWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Text and a picture dragged from another program. The data sheet pastes text at the cell it is
+// let go over, one 元に戻す takes the paste back, and a picture alone gets the no-drop cursor;
+// the page takes neither and tells the source so.
+TEST_F(DragDropSweep, TextAndAPictureFromAnotherProgram) {
+  ASSERT_TRUE(StartWithNewDocumentPage());
+  const auto text = [] {
+    auto* data = new QMimeData;
+    data->setText(QStringLiteral("7\t8\n9\t10"));
+    return data;
+  };
+  const auto picture = [] {
+    auto* data = new QMimeData;
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    data->setImageData(image);
+    return data;
+  };
+  const auto both = [] {
+    auto* data = new QMimeData;
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    data->setImageData(image);
+    data->setText(QStringLiteral("11"));
+    return data;
+  };
+  const struct {
+    const char* what;
+    std::function<QMimeData*()> make;
+    Qt::DropActions offered;
+    std::vector<std::u16string> block;  // the sheet's first three rows after the drop
+  } rows[] = {
+      {"text offered for a move", text, Qt::CopyAction | Qt::MoveAction,
+       {u"", u"", u"", u"", u"7", u"8", u"", u"9", u"10"}},
+      {"text offered for a copy only", text, Qt::CopyAction, {u"", u"", u"", u"", u"7", u"8", u"", u"9", u"10"}},
+      {"a picture", picture, Qt::CopyAction | Qt::MoveAction, {}},
+      {"a picture with text", both, Qt::CopyAction, {u"", u"", u"", u"", u"11", u"", u"", u"", u""}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    ASSERT_TRUE(TakeDocument(0));
+    std::unique_ptr<QMimeData> data(r.make());
+    const std::vector<std::u16string> before = Block();
+    {
+      // Onto the page: offered a move or a copy, taken by nothing.
+      const size_t objects = DrawingOrder().size();
+      ForeignDrag drag(data.get(), r.offered);
+      const QPoint at = Uncovered(Wnd()->GetWidget());
+      ASSERT_GE(at.x(), 0);
+      EXPECT_TRUE(drag.Over(Wnd()->GetWidget(), at).accepted);
+      const ForeignDropAnswer dropped = drag.Drop(Wnd()->GetWidget(), at);
+      Settle();
+      EXPECT_FALSE(dropped.accepted);
+      EXPECT_EQ(DrawingOrder().size(), objects);
+    }
+    {
+      // Onto the data sheet, at the second row's second cell.
+      pwtest::ActivateWindowOf(Cells());
+      ForeignDrag drag(data.get(), r.offered);
+      const ForeignDropAnswer over = drag.Over(Cells(), CellPoint(2, 2));
+      const ForeignDropAnswer dropped = drag.Drop(Cells(), CellPoint(2, 2));
+      Settle();
+      const bool pastes = !r.block.empty();
+      EXPECT_EQ(over.accepted, pastes) << "the no-drop cursor over the sheet for what it cannot paste";
+      EXPECT_EQ(dropped.accepted, pastes);
+      if (pastes) EXPECT_TRUE(r.offered & dropped.action) << "an action the source offered";
+      EXPECT_EQ(Block(), pastes ? r.block : before);
+      if (!pastes) continue;
+      ASSERT_TRUE(Choose(QStringLiteral("編集"), ID_EDIT_UNDO));
+      ASSERT_TRUE(WaitFor([&] { return Block() == before; })) << "one undo takes the paste back";
+    }
+  }
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+}  // namespace
