@@ -354,3 +354,87 @@ TEST_F(DragDropSweep, TextAndAPictureFromAnotherProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+bool operator==(const LRect& a, const LRect& b) {
+  return a.top == b.top && a.left == b.left && a.bottom == b.bottom && a.right == b.right;
+}
+std::string Show(const LRect& r) {
+  return "(" + std::to_string(r.top / 256) + "," + std::to_string(r.left / 256) + ")-(" +
+         std::to_string(r.bottom / 256) + "," + std::to_string(r.right / 256) + ")";
+}
+
+// A rectangle on the page dragged with the mouse: plainly, with Ctrl (the drag keeps to the axis
+// it first moved along), with Shift, with Escape pressed on the way (which does not stop it) and
+// let go outside the window (it lands with its near edge on the window's border). Each move is one step that one 元に戻す
+// takes back to the place before, exactly, and the page keeps its one object.
+TEST_F(DragDropSweep, ObjectsDraggedOnAPage) {
+  ASSERT_TRUE(StartWithNewDocumentPage(false));
+  QWidget* page = Wnd()->GetWidget();
+  ASSERT_NO_FATAL_FAILURE(DrawWith(kToolRectangle, AtPoints(150, 150), AtPoints(210, 250)));
+  ASSERT_NO_FATAL_FAILURE(Tool(kToolSelection));
+  const int16_t index = DrawingOrder().front();
+  const auto bounds = [&] { return ObjectRecordAt(List(), index)->bounds; };
+  const struct {
+    const char* what;
+    std::vector<QPoint> path;  // from the rectangle's middle
+    Qt::KeyboardModifiers keys;
+    bool escape;                          // Escape pressed after the first step
+    std::function<bool(LRect, LRect)> landed;  // before, after
+  } rows[] = {
+      {"a plain move", {{20, 10}, {60, 40}}, Qt::NoModifier, false,
+       [](LRect b, LRect a) { return a.left - b.left > 40 * 256 && a.top - b.top > 25 * 256; }},
+      {"with Ctrl, first along", {{30, 4}, {60, 40}}, Qt::ControlModifier, false,
+       [](LRect b, LRect a) { return a.left - b.left > 40 * 256 && a.top == b.top; }},
+      {"with Ctrl, first down", {{4, 30}, {60, 40}}, Qt::ControlModifier, false,
+       [](LRect b, LRect a) { return a.left == b.left && a.top - b.top > 25 * 256; }},
+      {"with Shift", {{20, 10}, {60, 40}}, Qt::ShiftModifier, false,
+       [](LRect b, LRect a) { return a.left - b.left > 40 * 256 && a.top - b.top > 25 * 256; }},
+      {"with Escape on the way", {{20, 10}, {60, 40}}, Qt::NoModifier, true,
+       [](LRect b, LRect a) { return a.left - b.left > 40 * 256 && a.top - b.top > 25 * 256; }},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    const LRect before = bounds();
+    const QPoint middle = At(LPoint{(before.top + before.bottom) / 2, (before.left + before.right) / 2});
+    ASSERT_TRUE(ClickPage(middle));
+    ASSERT_TRUE(WaitFor([&] { return CountObjects(List(), true) == 1; })) << "selected";
+    std::vector<QPoint> path;
+    for (QPoint step : r.path) path.push_back(middle + step);
+    auto released = std::make_shared<bool>(false);
+    const size_t last = path.size();
+    pwtest::DragWhileTracked(page, middle, path, r.keys, [&, released, last](size_t step) {
+      if (r.escape && step == 1) QTest::keyClick(page, Qt::Key_Escape);
+      if (step == last) *released = true;
+    });
+    ASSERT_TRUE(WaitFor([&] { return *released; }));
+    Settle();
+    const LRect after = bounds();
+    EXPECT_TRUE(r.landed(before, after)) << Show(before) << " to " << Show(after);
+    EXPECT_EQ(DrawingOrder().size(), 1u);
+    ASSERT_TRUE(Choose(QStringLiteral("編集"), ID_EDIT_UNDO));
+    EXPECT_TRUE(WaitFor([&] { return bounds() == before; })) << Show(before) << " undone to " << Show(bounds());
+  }
+  {
+    // Past the window's top edge and let go above it: the rectangle lands with its near edge on
+    // the window's inner border, where it can still be picked, and one undo puts it back.
+    SCOPED_TRACE("let go outside the window");
+    const LRect before = bounds();
+    const QPoint middle = At(LPoint{(before.top + before.bottom) / 2, (before.left + before.right) / 2});
+    ASSERT_TRUE(ClickPage(middle));
+    ASSERT_TRUE(pwtest::DragUntilReleased(page, middle, {middle + QPoint(10, -20), QPoint(middle.x() + 20, 2),
+                                                         QPoint(middle.x() + 20, -40)}));
+    const LRect after = bounds();
+    EXPECT_EQ(DrawingOrder().size(), 1u);
+    // Its near edge, the bottom, on the border 4 points inside the window's top.
+    EXPECT_EQ(after.bottom, 4 * 256) << Show(after);
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+    EXPECT_GT(after.left, before.left) << Show(before) << " to " << Show(after);
+    ASSERT_TRUE(Choose(QStringLiteral("編集"), ID_EDIT_UNDO));
+    EXPECT_TRUE(WaitFor([&] { return bounds() == before; })) << Show(before) << " undone to " << Show(bounds());
+  }
+  EXPECT_TRUE(boxes_.empty());
+}
+
+}  // namespace
