@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QImage>
 #include <QListWidget>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QStatusBar>
@@ -28,6 +30,9 @@
 #include "tests/app/live_program_fixture.h"
 #include "tests/app/started_program_state.h"
 #include "tests/support/foreign_drop.h"
+#include "ui/layout/dn_slides.h"
+#include "ui/layout/navigator_bar.h"
+#include "ui/layout/navigator_items.h"
 #include "ui/library/chart_library.h"
 #include "ui/library/lib_mgr_bar.h"
 
@@ -435,6 +440,98 @@ TEST_F(DragDropSweep, ObjectsDraggedOnAPage) {
     EXPECT_TRUE(WaitFor([&] { return bounds() == before; })) << Show(before) << " undone to " << Show(bounds());
   }
   EXPECT_TRUE(boxes_.empty());
+}
+
+}  // namespace
+
+namespace {
+
+class NavigatorDragSweep : public DragDropSweep {
+ protected:
+  bool StartWithNavigator() {
+    if (!StartWithSampleFile()) return false;
+    bar_ = Main()->GetNavigatorBar();
+    if (!bar_) return false;
+    if (!Main()->IsNavigatorBarVisible()) Main()->ToggleNavigatorBar();
+    if (bar_->IsCollapsed()) bar_->Collapse(FALSE);
+    Settle();
+    slides_ = bar_->GetSlidesTree();
+    return slides_ && slides_->FindDocumentItem(doc_);
+  }
+  QTreeWidget* Tree() const { return slides_->GetTree(); }
+  std::vector<QTreeWidgetItem*> ItemsOfKind(int kind) {
+    std::vector<QTreeWidgetItem*> out;
+    for (QTreeWidgetItemIterator it(Tree()); *it; ++it)
+      if (DNItemDataStruct* r = DNTreeBase::ItemRecord(*it); r && r->kind == kind && r->document == doc_)
+        out.push_back(*it);
+    return out;
+  }
+  QPoint Centre(QTreeWidgetItem* item) {
+    Tree()->scrollToItem(item);
+    return Tree()->visualItemRect(item).center();
+  }
+  // A press on one item, moves across to the other and the release there.
+  void DragItem(QTreeWidgetItem* from, QTreeWidgetItem* to) {
+    const QPoint a = Centre(from), b = Centre(to) + QPoint(0, 1);
+    QWidget* viewport = Tree()->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, a);
+    for (int i = 1; i <= 8; ++i) QTest::mouseMove(viewport, a + (b - a) * i / 8, 5);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, b, 5);
+    Settle();
+  }
+  // The tree lists the slides the view has.
+  bool TreeAgrees() { return int(ItemsOfKind(kNavItemCanvas).size()) == view_->GetCanvasCount(); }
+
+  PWNavigatorBar* bar_ = nullptr;
+  DNSlides* slides_ = nullptr;
+};
+
+// Items dragged in the navigator: a slide onto itself and the style set onto its own folder do
+// nothing; a slide dropped onto its document is pasted as a new slide, whose paste 元に戻す
+// takes back and やり直し brings again, the tree agreeing with the view after each.
+TEST_F(NavigatorDragSweep, SlidesDraggedInTheNavigator) {
+  ASSERT_TRUE(StartWithNavigator());
+  std::vector<QTreeWidgetItem*> slides = ItemsOfKind(kNavItemCanvas);
+  ASSERT_FALSE(slides.empty());
+  QTreeWidgetItem* slide = slides.front();
+  QTreeWidgetItem* styleSet = ItemsOfKind(kNavItemStyleSet).at(0);
+  QTreeWidgetItem* folder = ItemsOfKind(kNavItemBackgroundsFolder).at(0);
+  ASSERT_EQ(folder->parent(), styleSet);
+  const int canvases = view_->GetCanvasCount();
+  const size_t objects = DrawingOrder().size();
+  {
+    SCOPED_TRACE("a slide onto itself");
+    DragItem(slide, slide);
+    EXPECT_EQ(view_->GetCanvasCount(), canvases);
+    EXPECT_TRUE(TreeAgrees());
+  }
+  {
+    SCOPED_TRACE("the style set onto its own folder");
+    styleSet->setExpanded(true);
+    DragItem(styleSet, folder);
+    EXPECT_EQ(view_->GetCanvasCount(), canvases);
+    EXPECT_EQ(DrawingOrder().size(), objects);
+    EXPECT_TRUE(TreeAgrees());
+  }
+  {
+    SCOPED_TRACE("a slide onto its document");
+    DragItem(slide, slides_->FindDocumentItem(doc_));
+    EXPECT_EQ(view_->GetCanvasCount(), canvases + 1);
+    EXPECT_TRUE(TreeAgrees());
+    // The new slide, shown, holds the first one's objects.
+    ASSERT_TRUE(TakeDocument(0));
+    EXPECT_EQ(DrawingOrder().size(), objects);
+    // The slide is made (a new canvas, which keeps no undo) and then pasted into: 元に戻す takes
+    // the paste back, やり直し brings it again, and the tree follows the view throughout.
+    ASSERT_TRUE(Choose(QStringLiteral("編集"), ID_EDIT_UNDO));
+    EXPECT_TRUE(WaitFor([&] { return DrawingOrder().empty(); }));
+    EXPECT_EQ(view_->GetCanvasCount(), canvases + 1);
+    EXPECT_TRUE(TreeAgrees());
+    ASSERT_TRUE(Choose(QStringLiteral("編集"), ID_EDIT_REDO));
+    EXPECT_TRUE(WaitFor([&] { return DrawingOrder().size() == objects; }));
+    EXPECT_TRUE(TreeAgrees());
+  }
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 
 }  // namespace
