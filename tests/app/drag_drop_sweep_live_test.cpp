@@ -13,7 +13,10 @@
 
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QMainWindow>
@@ -531,6 +534,83 @@ TEST_F(NavigatorDragSweep, SlidesDraggedInTheNavigator) {
     EXPECT_TRUE(WaitFor([&] { return DrawingOrder().size() == objects; }));
     EXPECT_TRUE(TreeAgrees());
   }
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+}  // namespace
+
+namespace {
+
+// A rectangle dragged from the page onto the library list becomes an item there and stays where
+// it was on the page; the item dragged back onto the page is placed as a new object, which one
+// 元に戻す takes away, leaving the rectangle as it was, and やり直し brings back.
+TEST_F(DragDropSweep, APageSelectionToTheLibraryAndBack) {
+  ASSERT_TRUE(StartWithNewDocumentPage(false));
+  QWidget* page = Wnd()->GetWidget();
+  ASSERT_NO_FATAL_FAILURE(DrawWith(kToolRectangle, AtPoints(120, 120), AtPoints(170, 200)));
+  ASSERT_NO_FATAL_FAILURE(Tool(kToolSelection));
+  const int16_t index = DrawingOrder().front();
+  const LRect placed = ObjectRecordAt(List(), index)->bounds;
+  const QPoint inside = AtPoints(140, 160);
+  ASSERT_TRUE(ClickPage(inside));
+  ASSERT_TRUE(WaitFor([&] { return CountObjects(List(), true) == 1; }));
+
+  QWidget* viewport = LibraryList();
+  auto* list = qobject_cast<QListWidget*>(viewport->parentWidget());
+  ASSERT_NE(list, nullptr);
+  LibMgrBar* bar = Main()->GetLibraryMgrBar();
+  // The floating bar at the screen's right edge, where the pointer reaches it.
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget* floating = list->window();
+  floating->move(screen.right() - floating->frameGeometry().width() - 4, screen.top() + 60);
+  Settle();
+  const QPoint onList = page->mapFromGlobal(viewport->mapToGlobal(viewport->rect().center()));
+  ASSERT_EQ(QApplication::widgetAt(page->mapToGlobal(onList)), viewport);
+  ASSERT_TRUE(pwtest::DragUntilReleased(page, inside, {inside + QPoint(10, 10), onList, onList + QPoint(2, 2)}));
+  ASSERT_TRUE(WaitFor([&] { return list->count() == 1; })) << "the rectangle added to the library";
+  if (bar->GetPictureList()->IsEditing()) {
+    auto* editor = viewport->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("Box"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    Settle();
+  }
+  EXPECT_EQ(DrawingOrder().size(), 1u);
+  EXPECT_TRUE(ObjectRecordAt(List(), index)->bounds == placed) << "the rectangle stays where it was";
+
+  // Back onto the page, let go over an empty part of it.
+  ASSERT_NO_FATAL_FAILURE(Deselect());
+  QPoint target(-1, -1);
+  const QRect shown = page->visibleRegion().boundingRect();
+  for (int y = shown.bottom() - 20; y > At(LPoint{placed.bottom, 0}).y() + 30 && target.x() < 0; y -= 10)
+    for (int x = shown.left() + 20; x < shown.right() - 20 && target.x() < 0; x += 10)
+      if (QApplication::widgetAt(page->mapToGlobal(QPoint(x, y))) == page) target = QPoint(x, y);
+  ASSERT_GE(target.x(), 0) << "a part of the page below the rectangle that nothing covers";
+  list->setCurrentRow(0);
+  const QPoint from = list->visualItemRect(list->item(0)).center();
+  QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(30, 30)), QPointF(viewport->mapToGlobal(from + QPoint(30, 30))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  ASSERT_TRUE(bar->GetPictureList()->IsDragging());
+  const QPoint global = page->mapToGlobal(target);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(viewport->mapFromGlobal(global)), QPointF(global),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &release);
+  ASSERT_TRUE(WaitFor([&] { return DrawingOrder().size() == 2 && PagePainted(); })) << "the item placed on the page";
+
+  // The step is named, and undoing it leaves the rectangle drawn before.
+  {
+    QAction* undo = ItemOf(OpenMenu(QStringLiteral("編集")), ID_EDIT_UNDO);
+    const QString text = undo ? undo->text() : QString();
+    CloseMenus();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("元に戻す 貼り付け"))) << text.toStdString();
+  }
+  ASSERT_TRUE(Choose(QStringLiteral("編集"), ID_EDIT_UNDO));
+  EXPECT_TRUE(WaitFor([&] { return DrawingOrder().size() == 1; })) << "one undo takes the placed item away";
+  EXPECT_TRUE(ObjectRecordAt(List(), index)->bounds == placed);
+  ASSERT_TRUE(Choose(QStringLiteral("編集"), ID_EDIT_REDO));
+  EXPECT_TRUE(WaitFor([&] { return DrawingOrder().size() == 2; })) << "and redo brings it back";
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 
