@@ -141,6 +141,8 @@ class DragDropSweep : public pwtest::LiveProgramTest {
 struct Outcome {
   bool overTaken = false;  // the cursor over the window offered the drop
   bool dropTaken = false;  // the other program was told that the data was taken
+  Qt::DropAction overAction = Qt::IgnoreAction;
+  Qt::DropAction dropAction = Qt::IgnoreAction;
   int opened = 0;
   int beeps = 0;
   size_t boxes = 0;
@@ -230,9 +232,12 @@ TEST_F(DragDropSweep, FilesFromAFileManagerOpenOrAreRefusedOnEachWindow) {
       std::unique_ptr<QMimeData> data(Urls(f.files));
       ForeignDrag drag(data.get(), Qt::CopyAction | Qt::MoveAction);
       Outcome o;
-      o.overTaken = drag.Over(widget, at).accepted;
+      const ForeignDropAnswer over = drag.Over(widget, at);
+      o.overTaken = over.accepted;
+      o.overAction = over.action;
       const ForeignDropAnswer dropped = drag.Drop(widget, at);
       o.dropTaken = dropped.accepted && dropped.action != Qt::IgnoreAction;
+      o.dropAction = dropped.action;
       Settle();
       WaitFor([&] { return DocumentCount() > documents; }, f.opens && t.target == kFrame ? pwtest::kLiveDeadlineMs : 200);
       Settle();
@@ -247,6 +252,9 @@ TEST_F(DragDropSweep, FilesFromAFileManagerOpenOrAreRefusedOnEachWindow) {
           // Every file is offered to the window, which beeps at what it does not open.
           const bool document = f.opens || !f.box.isEmpty();
           EXPECT_TRUE(o.overTaken) << seen;
+          EXPECT_EQ(o.overAction, Qt::CopyAction) << "files are opened, never moved: " << seen;
+          EXPECT_EQ(o.dropTaken, document) << seen;
+          if (o.dropTaken) EXPECT_EQ(o.dropAction, Qt::CopyAction) << seen;
           EXPECT_EQ(o.opened, f.opens) << seen;
           EXPECT_EQ(o.beeps, document ? 0 : 1) << seen;
           ASSERT_EQ(o.boxes, f.box.isEmpty() ? 0u : 1u) << seen;
@@ -288,7 +296,8 @@ TEST_F(DragDropSweep, FilesFromAFileManagerOpenOrAreRefusedOnEachWindow) {
 namespace {
 
 // Text and a picture dragged from another program. The data sheet pastes text at the cell it is
-// let go over, one 元に戻す takes the paste back, and a picture alone gets the no-drop cursor;
+// let go over, one 元に戻す takes the paste back, and a picture alone or a file (whose name the
+// window system also gives as text) gets the no-drop cursor;
 // the page takes neither and tells the source so.
 TEST_F(DragDropSweep, TextAndAPictureFromAnotherProgram) {
   ASSERT_TRUE(StartWithNewDocumentPage());
@@ -312,6 +321,14 @@ TEST_F(DragDropSweep, TextAndAPictureFromAnotherProgram) {
     data->setText(QStringLiteral("11"));
     return data;
   };
+  // A file list as the window system gives it, its lines also as plain text.
+  const QString file = Write(QStringLiteral("d.txt"), "1\t2\n");
+  const auto files = [file] {
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(file)});
+    data->setText(QUrl::fromLocalFile(file).toString() + QStringLiteral("\r\n"));
+    return data;
+  };
   const struct {
     const char* what;
     std::function<QMimeData*()> make;
@@ -322,6 +339,7 @@ TEST_F(DragDropSweep, TextAndAPictureFromAnotherProgram) {
        {u"", u"", u"", u"", u"7", u"8", u"", u"9", u"10"}},
       {"text offered for a copy only", text, Qt::CopyAction, {u"", u"", u"", u"", u"7", u"8", u"", u"9", u"10"}},
       {"a picture", picture, Qt::CopyAction | Qt::MoveAction, {}},
+      {"a file with its name as text", files, Qt::CopyAction | Qt::MoveAction, {}},
       {"a picture with text", both, Qt::CopyAction, {u"", u"", u"", u"", u"11", u"", u"", u"", u""}},
   };
   for (const auto& r : rows) {
