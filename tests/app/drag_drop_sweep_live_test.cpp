@@ -194,10 +194,16 @@ TEST_F(DragDropSweep, FilesFromAFileManagerOpenOrAreRefusedOnEachWindow) {
                {"several files, a document first", {document, png, text}, 1, {}}};
 
   enum Target { kFrame, kPage, kData, kLibrary };
+  // A file manager asks for a move when Shift is held.
   const struct {
     const char* what;
     Target target;
-  } targets[] = {{"the page", kPage}, {"the data sheet", kData}, {"the library list", kLibrary}, {"the main window", kFrame}};
+    Qt::KeyboardModifiers keys;
+  } targets[] = {{"the page", kPage, Qt::NoModifier},
+                 {"the data sheet", kData, Qt::NoModifier},
+                 {"the library list", kLibrary, Qt::NoModifier},
+                 {"the main window", kFrame, Qt::NoModifier},
+                 {"the main window, asked for a move", kFrame, Qt::ShiftModifier}};
   for (const auto& t : targets) {
     for (const auto& f : files) {
       SCOPED_TRACE(std::string(t.what) + ": " + f.what);
@@ -230,7 +236,7 @@ TEST_F(DragDropSweep, FilesFromAFileManagerOpenOrAreRefusedOnEachWindow) {
       const int beeps = beeps_;
       boxes_.clear();
       std::unique_ptr<QMimeData> data(Urls(f.files));
-      ForeignDrag drag(data.get(), Qt::CopyAction | Qt::MoveAction);
+      ForeignDrag drag(data.get(), Qt::CopyAction | Qt::MoveAction, t.keys);
       Outcome o;
       const ForeignDropAnswer over = drag.Over(widget, at);
       o.overTaken = over.accepted;
