@@ -178,8 +178,9 @@ class CMainFrame : public CMDIFrameWnd {
   // missing.
   void ReportShellError(int code);
   static int ShellErrorStringId(int code);
-  // Dropped files: the first one opens when it is a chart document, else a beep.
-  void OnDropFiles(const QStringList& paths);
+  // Dropped files: the first one opens when it is a chart document, else a beep; true when it
+  // was given to the application to open.
+  bool OnDropFiles(const QStringList& paths);
   // The undo (57643) and redo (57644) tips with the action's name; other tips as they are.
   QString CompleteUndoTip(UINT id, const QString& tip);
   // The program folder the manuals and the tutorial are found in.

@@ -111,7 +111,10 @@ class MainFrameDropFilter : public QObject {
         if (watched != frame_->Window()) return false;
         auto* drag = static_cast<QDropEvent*>(event);
         if (!drag->mimeData()->hasUrls()) return false;
-        drag->acceptProposedAction();
+        // Files dropped on the window are opened, never taken away from where they are.
+        if (!(drag->possibleActions() & Qt::CopyAction)) return false;
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
         return true;
       }
       case QEvent::Drop: {
@@ -120,9 +123,15 @@ class MainFrameDropFilter : public QObject {
         QStringList paths;
         for (const QUrl& url : drop->mimeData()->urls())
           if (url.isLocalFile()) paths << url.toLocalFile();
-        if (paths.isEmpty()) return false;
-        drop->acceptProposedAction();
-        frame_->OnDropFiles(paths);
+        if (paths.isEmpty() || !(drop->possibleActions() & Qt::CopyAction)) return false;
+        // A refused file is answered as not taken, after its beep.
+        if (frame_->OnDropFiles(paths)) {
+          drop->setDropAction(Qt::CopyAction);
+          drop->accept();
+        } else {
+          drop->setDropAction(Qt::IgnoreAction);
+          drop->ignore();
+        }
         return true;
       }
       case QEvent::ToolTip: {
@@ -479,10 +488,10 @@ QString CMainFrame::CompleteUndoTip(UINT id, const QString& tip) {
   return text.left(kTipLength - 1);
 }
 
-void CMainFrame::OnDropFiles(const QStringList& paths) {
+bool CMainFrame::OnDropFiles(const QStringList& paths) {
   CPWApp* app = GetPWApp();
   if (auto* manager = app ? dynamic_cast<CDocManagerEx*>(app->GetDocManager()) : nullptr) manager->SetOpenType(0);
-  if (!app || app->IsRunEmbedded() || paths.isEmpty()) return;
+  if (!app || app->IsRunEmbedded() || paths.isEmpty()) return false;
   const QString name = QFileInfo(paths.front()).fileName();
   const int dot = name.lastIndexOf(u'.');
   const QString extension = (dot >= 0 ? name.mid(dot + 1) : name).toLower();
@@ -490,10 +499,11 @@ void CMainFrame::OnDropFiles(const QStringList& paths) {
                                       QStringLiteral("pw7")};
   if (!extension.isEmpty() && !kDocuments.contains(extension)) {
     pwui::MessageBeep(MB_ICONERROR);
-    return;
+    return false;
   }
   if (QMainWindow* window = Window()) window->activateWindow();
   app->OpenDocumentFile(paths.front());
+  return true;
 }
 
 void CMainFrame::PrepareLibraryDropDown(QMenu* menu, CCmdTarget* target) {

@@ -33,6 +33,13 @@ UINT Biff5Format() {
   return format;
 }
 
+// Data with nothing the grid pastes (files, a picture) is refused, so that its source is not told
+// that it was moved here.
+bool NothingToPaste(COleDataObject* data, UINT cellClip) {
+  return data && !data->IsDataAvailable(cellClip) && !data->IsDataAvailable(CF_UNICODETEXT) &&
+         !data->IsDataAvailable(CF_TEXT);
+}
+
 }  // namespace
 
 LRESULT PWGridCtl::BeginCellDrag(const MSG* press) {
@@ -132,6 +139,7 @@ int PWGridCtl::OnDragEnter(COleDataObject*) { return CtrlDown() ? DROPEFFECT_COP
 int PWGridCtl::OnDragOver(COleDataObject* dataObject, int col, int32_t row) {
   // 1.
   if (dataObject && dataObject->IsDataAvailable(Biff5Format())) return DROPEFFECT_NONE;
+  if (NothingToPaste(dataObject, CellClipFormat())) return DROPEFFECT_NONE;
   // 2. The current cell follows the mouse.
   if (!m_GI) return DROPEFFECT_NONE;
   const bool current = m_GI->m_currentCol == col && m_GI->m_currentRow == row;
@@ -141,6 +149,7 @@ int PWGridCtl::OnDragOver(COleDataObject* dataObject, int col, int32_t row) {
 
 int PWGridCtl::OnDragDrop(COleDataObject* dataObject, int col, int32_t row) {
   if (dataObject && dataObject->IsDataAvailable(Biff5Format())) return DROPEFFECT_NONE;
+  if (NothingToPaste(dataObject, CellClipFormat())) return DROPEFFECT_NONE;
   const bool own = m_inDragLoop != 0;
   if (own) m_droppedOnSelf = 1;
   // This grid's own drag keeps the effect it started with.

@@ -1,7 +1,7 @@
 // Drag and drop onto the page: the feedback rectangle of the dragged item while the pointer moves
 // over the window, the effect the keys ask for, and the drop. Only a move of the window's own item
-// has an effect, since pasting dropped data is refused here. Qt's drag events reach the window
-// through a filter on its widget.
+// has an effect, since pasting dropped data is refused here, and the source is told that nothing
+// was taken. Qt's drag events reach the window through a filter on its widget.
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -72,7 +72,13 @@ class DropFilter : public QObject {
         auto* e = static_cast<QDropEvent*>(event);
         const POINT at{e->position().toPoint().x(), e->position().toPoint().y()};
         const int32_t effect = EffectOfKeys(KeysOf(e->modifiers()));
-        wnd_->OnDrop(const_cast<QMimeData*>(e->mimeData()), effect, at);
+        // An answer of 0 tells the source that nothing was taken (the move of the window's own
+        // item is done by then): a file manager told that its file was moved would remove it.
+        if (!wnd_->OnDrop(const_cast<QMimeData*>(e->mimeData()), effect, at)) {
+          e->setDropAction(Qt::IgnoreAction);
+          e->ignore();
+          return true;
+        }
         e->setDropAction(ActionOf(effect));
         e->accept();
         return true;

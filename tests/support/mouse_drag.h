@@ -59,14 +59,15 @@ inline void DragWhileTracked(QWidget* widget, QPoint from, std::vector<QPoint> p
     if (!drag->widget) return timer->deleteLater();
     if (drag->next < drag->path.size()) {
       drag->last = drag->path[drag->next++];
-      QTest::mouseMove(drag->widget, drag->last);
+      // The keys stay held while the mouse moves.
+      QTest::mouseEvent(QTest::MouseMove, drag->widget, Qt::NoButton, drag->modifiers, drag->last);
       return;
     }
     timer->stop();
     QTest::mouseRelease(drag->widget, Qt::LeftButton, drag->modifiers, drag->last);
     timer->deleteLater();
   });
-  QTest::mouseMove(widget, from);
+  QTest::mouseEvent(QTest::MouseMove, widget, Qt::NoButton, modifiers, from);
   drag->polledAt = pwinput::ReadCount();
   timer->start();
   QTest::mousePress(widget, Qt::LeftButton, modifiers, from);

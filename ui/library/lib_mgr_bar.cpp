@@ -1035,7 +1035,8 @@ int LibMgrBar::ApplyItem(GrafPtr contextPort, CPWCanvas* canvas, int32_t itemId,
   if (!current_->ReadItem(&t, &data)) return 0;
   data.name = t.name;
   const LPoint point = at ? *at : LPoint{0, 0};
-  const int16_t result = ApplyLibraryItem(&data, point, canvas->GetPort(), (t.contentFlags & 16) ? kApplyPlaceData : 0);
+  const uint32_t flags = ((t.contentFlags & 16) ? kApplyPlaceData : 0) | kApplyRecordUndo;
+  const int16_t result = ApplyLibraryItem(&data, point, canvas->GetPort(), flags);
   data.DisposeBlocks();
   return result;
 }

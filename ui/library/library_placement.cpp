@@ -28,6 +28,7 @@
 #include "data/range_commands.h"
 #include "model/canvas.h"
 #include "objects/canvas_win_services.h"
+#include "objects/object_undo.h"
 #include "model/data_link.h"
 #include "model/doc_record.h"
 #include "core/window_record.h"
@@ -53,6 +54,8 @@ using pwbytes::PutU16LE;
 
 namespace {
 
+// The history names the step as a paste.
+constexpr int16_t kUndoPlaceItem = 4;
 constexpr int32_t kLinkFlags = 2;
 constexpr int32_t kLinkHeaderSheet = 10;
 constexpr int32_t kLinkSheet = 8;
@@ -693,6 +696,8 @@ int16_t ApplyLibraryItem(LibraryItemData* item, LPoint at, GrafPtr port, uint32_
   if (UseItemAsPictograph(item, port) == 1) {
     result = 1;
   } else {
+    // Without its own step, an undo of the edit before would take the placed objects with it.
+    if (flags & kApplyRecordUndo) PrepareObjectUndo(port, kUndoPlaceItem);
     DeselectAllObjects(port, GetPortObjectList(port));
     if (PrepareItemPlacement(item, port, &at)) {
       int16_t placed = -1, chartId = 0;
