@@ -240,6 +240,26 @@ BOOL CPropertySheet::OnInitDialog() {
   return TRUE;
 }
 
+void CPropertySheet::SetDefaultFocus() {
+  CPropertyPage* page = GetActivePage();
+  QWidget* first = page ? page->FirstTabStop() : nullptr;
+  if (!first) first = GetDlgItem(IDOK);
+  if (first) first->setFocus(Qt::TabFocusReason);
+}
+
+void CPropertySheet::FitToActivePage() {
+  CPropertyPage* page = GetActivePage();
+  QWidget* shown = page ? page->GetSafeWidget() : nullptr;
+  if (!shown) return;
+  for (const QPointer<QWidget>& container : containers_)
+    if (container) container->setMinimumSize(shown->size());
+  if (tabs_) tabs_->updateGeometry();
+  if (QWidget* dialog = GetSafeWidget()) {
+    if (dialog->layout()) dialog->layout()->activate();
+    dialog->adjustSize();
+  }
+}
+
 intptr_t CPropertySheet::DoModal() {
   const intptr_t result = CDialog::DoModal();
   // The pages' widgets went with the sheet's; their windows go now.

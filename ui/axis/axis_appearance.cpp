@@ -295,6 +295,24 @@ void CAxisAppearance::HideForTickSettings() {
         kIdFirstLabel, kIdCategoryHeading, kIdIntervalLabel, kIdCrossLabel, kIdDistanceUnit, kIdLengthUnit,
         kIdPositionLabel},
        false);
+  CloseUpForTickSettings();
+}
+
+void CAxisAppearance::CloseUpForTickSettings() {
+  QWidget* root = GetSafeWidget();
+  QWidget* ticks = GetDlgItem(kIdTickGroup);
+  QWidget* left = GetDlgItem(kIdLengthGroup);
+  if (m_bClosedUp || !root || !ticks || !left) return;
+  m_bClosedUp = true;
+  const int dx = ticks->x() - left->x();
+  // Whatever starts inside the tick group's columns moves with it, the etched rules included.
+  for (QObject* child : root->children())
+    if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow() && w->x() >= ticks->x()) w->move(w->x() - dx, w->y());
+  for (RECT* r : {&m_rcUpper, &m_rcLower}) {
+    r->left -= dx;
+    r->right -= dx;
+  }
+  root->setFixedSize(root->width() - dx, root->height());
 }
 
 void CAxisAppearance::LoadValueAxis(ChartAttrRequest* r) {

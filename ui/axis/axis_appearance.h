@@ -76,6 +76,9 @@ class CAxisAppearance : public CPropertyPage {
   void Enable(std::initializer_list<int> ids, bool enable);
   void StepField(int field, int delta);
   void PlaceLines();
+  // The tick group and what lies in it moved to the left edge and the page narrowed to them,
+  // once: with the placement and length groups hidden, the page would be blank to the left.
+  void CloseUpForTickSettings();
   // The primary request while the primary axis is selected, else the secondary one.
   ChartAttrRequest* SelectedRequest() const;
   // The request of the selector's entry: the primary for the first, else the secondary.
@@ -105,4 +108,5 @@ class CAxisAppearance : public CPropertyPage {
   RECT m_rcUpper{0, 0, 0, 0};
   RECT m_rcLower{0, 0, 0, 0};
   bool m_bValuesLoaded = false;
+  bool m_bClosedUp = false;
 };
