@@ -299,7 +299,9 @@ intptr_t CDialog::DoModal() {
   if (!dialog) return -1;
   dialog->setModal(true);
   // As the system's dialog manager: TRUE leaves the focus to it, FALSE says the dialog set it.
-  if (OnInitDialog()) SetDefaultFocus();
+  const BOOL focusFirst = OnInitDialog();
+  KeepTemplateTabOrder();
+  if (focusFirst) SetDefaultFocus();
   intptr_t result = endResult_;
   if (!ended_) {
     dialog->show();
@@ -343,6 +345,19 @@ QWidget* CDialog::FirstTabStop() const {
     return w;
   }
   return nullptr;
+}
+
+void CDialog::KeepTemplateTabOrder() {
+  const DialogTemplate* t = GetTemplate();
+  if (!t || !GetSafeWidget()) return;
+  QWidget* previous = nullptr;
+  for (const DialogItem& item : t->items) {
+    if (item.itemClass == DialogItemClass::Static || item.itemClass == DialogItemClass::UpDown) continue;
+    QWidget* w = GetDlgItem(item.id);
+    if (!w || w == previous || w->focusPolicy() == Qt::NoFocus) continue;
+    if (previous) QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
 }
 
 void CDialog::SetDefaultFocus() {

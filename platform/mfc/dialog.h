@@ -117,6 +117,9 @@ class CDialog : public CWnd {
   virtual void BuildWindow();
   // Where the focus goes when OnInitDialog returns TRUE; the base gives it to the first tab stop.
   virtual void SetDefaultFocus();
+  // Tab follows the template's order, the controls OnInitDialog put in the place of a template's
+  // item included (made later, they would come last).
+  void KeepTemplateTabOrder();
   bool ended_ = false;
   int endResult_ = 0;
   bool fromTemplate_ = false;

@@ -38,6 +38,7 @@ BOOL CPropertyPage::MakePage(QWidget* container) {
   if (!CreateFromTemplate(container, true)) return FALSE;
   GetSafeWidget()->show();
   OnInitDialog();
+  KeepTemplateTabOrder();
   return TRUE;
 }
 
@@ -420,7 +421,7 @@ BOOL CPropertySheet::Create(DWORD style) {
   QDialog* dialog = GetDialogWidget();
   if (!dialog) return FALSE;
   dialog->setModal(false);
-  OnInitDialog();
+  if (OnInitDialog()) SetDefaultFocus();
   if (style & WS_VISIBLE) dialog->show();
   return TRUE;
 }

@@ -44,7 +44,9 @@ inline const std::set<QString>& AllowedLatin() {
           "eps", "pdf", "emf", "wmf", "lb", "csv", "txt", "asc", "dat", "xls", "xlsx", "png", "jpg", "jpeg", "tif",
           "tiff", "gif", "bmp", "svg", "prn", "wpl", "wcf",
           // The names the installed colour profiles give themselves.
-          "sRGB", "IEC", "Generic", "Profile"})
+          "sRGB", "IEC", "Generic", "Profile",
+          // The symbol face the program ships.
+          "VexaSymbol"})
       w.insert(QString::fromLatin1(s));
     return w;
   }();

@@ -6,7 +6,8 @@
 // that control; Enter ends the dialog through its default button. Each page of a sheet is also
 // drawn whole (no wide strip of it left without a control) and laid out as the dialog sweep reads
 // a dialog. With PW_KEYS_ONLY (words with "|" between) only the items whose menu path holds one
-// of them are swept; PW_KEYS_DEBUG prints each walk; PW_SHOT_DIR keeps each page's picture.
+// of them are swept; PW_KEYS_DEBUG prints each walk; PW_SHOT_DIR keeps each page's picture, and
+// PW_SHOT_WAIT_MS holds each one up that long.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -327,6 +328,8 @@ class DialogKeysSweepLive : public StartedProgramMenus {
     const QString file = QStringLiteral("%1/keys-%2.png").arg(dir).arg(++shots, 3, 10, QChar(u'0'));
     dialog->grab().save(file);
     std::printf("shot %s: %s\n", qPrintable(file), qPrintable(name));
+    // Time for a look at the whole screen while the dialog stands.
+    if (const int wait = qEnvironmentVariableIntValue("PW_SHOT_WAIT_MS"); wait > 0) QTest::qWait(wait);
   }
 
   // ---- One dialog.
@@ -411,6 +414,24 @@ class DialogKeysSweepLive : public StartedProgramMenus {
       Fault(name, QStringLiteral("Enter at %1 does not press %2").arg(from, Describe(defaultButton)));
   }
 
+  // A dialog that runs beside the document: activated as a person's click activates it, the focus
+  // then on one of its controls, and Tab and Shift+Tab round it on shown, enabled controls.
+  void WorkBeside(QWidget* dialog, const QString& name) {
+    dialog->activateWindow();
+    if (!WaitFor([dialog] { return dialog->isActiveWindow(); })) {
+      Fault(name, QStringLiteral("does not become active"));
+      return;
+    }
+    Settle();
+    Shot(name, dialog);
+    QWidget* first = Focus();
+    if (!first || first->window() != dialog || !Usable(first, dialog)) {
+      Fault(name, QStringLiteral("opens with the focus on %1").arg(Describe(first)));
+      return;
+    }
+    CheckWalk(dialog, {}, name);
+  }
+
   // The item chosen; its dialog worked while it runs, then ended (Enter, else cancelled). False
   // when no dialog of the class library came.
   bool RunItem(const MenuDialogItem& item, const std::function<void(QWidget*, CDialog*, const QString&)>& work) {
@@ -459,9 +480,11 @@ class DialogKeysSweepLive : public StartedProgramMenus {
       if (beforeEach_) beforeEach_();
       const QWidgetList before = ShownOtherWindows(*this);
       if (RunItem(item, [this](QWidget* d, CDialog* o, const QString& n) { Work(d, o, n); })) continue;
-      // A dialog that runs beside the document (the wizard) is closed before the next row.
+      // A dialog that runs beside the document (the wizard, the cell format) has its keys walked
+      // without a template to hold them to, and is closed before the next row.
       for (QWidget* w : ShownOtherWindows(*this)) {
         if (before.contains(w)) continue;
+        if (qobject_cast<QDialog*>(w)) WorkBeside(w, QStringLiteral("%1 (beside, \"%2\")").arg(item.text.section(u'\t', 0, 0), w->windowTitle()));
         QPointer<QWidget> closing(w);
         w->close();
         WaitFor([&] { return !closing || !closing->isVisible(); });
@@ -494,6 +517,19 @@ TEST_F(DialogKeysSweepLive, PageWindowMenusWithTheChartSelected) {
   Sweep({QStringLiteral("ファイル"), QStringLiteral("編集"), QStringLiteral("表示"), QStringLiteral("挿入"),
          QStringLiteral("書式"), QStringLiteral("グラフ")},
         axes, {kPreferencesCommand});
+  EXPECT_TRUE(faults_.empty() && layout_.faults.empty()) << Faults();
+}
+
+// グラフ and its axes' submenu with the sample's line chart and its pie chart selected: the
+// sheets show the pages of those kinds.
+TEST_F(DialogKeysSweepLive, ChartMenuOfTheLineAndThePieChart) {
+  ASSERT_TRUE(StartWithSample());
+  for (int16_t type : {kSampleLineType, kSamplePieType}) {
+    SCOPED_TRACE(type);
+    ASSERT_GT(ClickChartOfType(type), 0);
+    beforeEach_ = [this, type] { ClickChartOfType(type); };
+    Sweep({QStringLiteral("グラフ")}, SubmenuDialogItems(*this, QStringLiteral("グラフ"), QStringLiteral("軸")));
+  }
   EXPECT_TRUE(faults_.empty() && layout_.faults.empty()) << Faults();
 }
 

@@ -136,6 +136,34 @@ TEST(MfcDialogKeys, TheFocusOpensOnTheFirstTabStopOrWhereOnInitDialogPutIt) {
   }
 }
 
+// Tab follows the template's order, a control put in the place of an item by OnInitDialog (made
+// after the others) in that item's place.
+TEST(MfcDialogKeys, TabFollowsTheTemplatesOrderWithAControlPutInAnItemsPlace) {
+  const std::vector<DialogItem> items = {
+      {C::Edit, kName, QString(), 10, 10, 60, 14, WS_TABSTOP},
+      {C::ComboBox, kList, QString(), 10, 40, 80, 60, CBS_DROPDOWNLIST | WS_TABSTOP},
+      {C::Button, kCheck, QStringLiteral("印(&C)"), 10, 70, 60, 10, BS_AUTOCHECKBOX | WS_TABSTOP}, Ok(), Cancel()};
+  auto replaceList = [](KeysDialog& d) {
+    QWidget* old = d.GetDlgItem(kList);
+    auto* list = new QComboBox(old->parentWidget());
+    list->setGeometry(old->geometry());
+    delete old;
+    d.AddDlgItem(kList, list);
+    return TRUE;
+  };
+  std::vector<int> stops;
+  ModalScope scope([&](CDialog* d) {
+    for (int i = 0; i < 5; ++i) {
+      stops.push_back(FocusedId(d));
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      pwtest::PumpUntilIdle();
+    }
+  });
+  KeysDialog dialog(items, replaceList);
+  dialog.DoModal();
+  EXPECT_EQ(stops, (std::vector<int>{kName, kList, kCheck, int(IDOK), int(IDCANCEL)}));
+}
+
 // Tab and Shift+Tab leave a multi-line edit for the next and the previous stop, its text kept.
 TEST(MfcDialogKeys, TabAndShiftTabLeaveAMultiLineEdit) {
   const std::vector<DialogItem> items = {
@@ -150,9 +178,6 @@ TEST(MfcDialogKeys, TabAndShiftTabLeaveAMultiLineEdit) {
     notes->setPlainText(QStringLiteral("メモ"));
     delete old;
     d.AddDlgItem(kName, notes);
-    // Made after the others, it goes first in the order of Tab, as the template has it.
-    QWidget::setTabOrder(notes, d.GetDlgItem(kList));
-    QWidget::setTabOrder(d.GetDlgItem(kList), d.GetDlgItem(kCheck));
     notes->setFocus();
     return FALSE;
   };

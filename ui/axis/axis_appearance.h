@@ -76,8 +76,9 @@ class CAxisAppearance : public CPropertyPage {
   void Enable(std::initializer_list<int> ids, bool enable);
   void StepField(int field, int delta);
   void PlaceLines();
-  // The tick group and what lies in it moved to the left edge and the page narrowed to them,
-  // once: with the placement and length groups hidden, the page would be blank to the left.
+  // The tick group and what lies in it moved to the top left and the page narrowed to them,
+  // once: with the placement and length groups and the selector hidden, the page would be blank
+  // to the left and above.
   void CloseUpForTickSettings();
   // The primary request while the primary axis is selected, else the secondary one.
   ChartAttrRequest* SelectedRequest() const;
