@@ -89,7 +89,9 @@ struct Sweep {
 
 class DialogChecker {
  public:
-  DialogChecker(Sweep& sweep, QString name) : sweep_(sweep), name_(std::move(name)) {}
+  // cutIsFault: a cut caption of a check box or radio button fails rather than being told.
+  DialogChecker(Sweep& sweep, QString name, bool cutIsFault = false)
+      : sweep_(sweep), name_(std::move(name)), cutIsFault_(cutIsFault) {}
 
   void Fault(const QString& what) { sweep_.faults.push_back((name_ + QStringLiteral(": ") + what).toStdString()); }
   void Note(const QString& what) { std::printf("note: %s: %s\n", qPrintable(name_), qPrintable(what)); }
@@ -137,12 +139,19 @@ class DialogChecker {
                     .arg(root->height()));
       }
       if (IsControl(w) && !qobject_cast<QGroupBox*>(w)) placed.push_back(w);
-      // A check box's or radio button's text that does not fit is cut: told, not failed, as a
-      // template's width can be too narrow for the CJK face without any control out of place.
+      // A check box's or radio button's text that does not fit is cut: told, not failed unless
+      // asked, as a template's width can be too narrow for the CJK face without any control out
+      // of place.
       if (auto* button = qobject_cast<QAbstractButton*>(w);
           button && (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) && !button->text().isEmpty() &&
-          !button->text().contains(u'\n') && button->sizeHint().width() > button->width() + 2)
-        Note(QStringLiteral("%1 cut: needs %2 of %3 pixels").arg(Describe(w)).arg(button->sizeHint().width()).arg(button->width()));
+          !button->text().contains(u'\n') && button->sizeHint().width() > button->width() + 2) {
+        const QString cut = QStringLiteral("%1 cut: needs %2 of %3 pixels")
+                                .arg(Describe(w))
+                                .arg(button->sizeHint().width())
+                                .arg(button->width());
+        if (cutIsFault_) Fault(cut);
+        else Note(cut);
+      }
       if (auto* box = qobject_cast<QGroupBox*>(w)) groups.push_back(box);
       if (!IsControl(w)) Walk(root, w);
     }
@@ -206,6 +215,7 @@ class DialogChecker {
  private:
   Sweep& sweep_;
   QString name_;
+  bool cutIsFault_ = false;
 };
 
 }  // namespace pwtest

@@ -344,7 +344,7 @@ class DialogKeysSweepLive : public StartedProgramMenus {
       Fault(name, QStringLiteral("opens with the focus on %1").arg(Describe(first)));
     auto* sheet = dynamic_cast<CPropertySheet*>(owner);
     if (!sheet) {
-      DialogChecker(layout_, name).Walk(dialog, dialog);
+      DialogChecker(layout_, name, true).Walk(dialog, dialog);
       if (first && first->window() == dialog && !FocusHandedOn().count(className(owner))) {
         // The focus OnInitDialog set is the walk's start, so the first stop is wherever it is.
         CheckWalk(dialog, TemplateStops(owner, dialog, 0), name);
@@ -367,7 +367,7 @@ class DialogKeysSweepLive : public StartedProgramMenus {
         const QString where = name + QStringLiteral(" › ") + page->GetCaption();
         Shot(where, dialog);
         if (!TemplateHoles().count(className(page))) CheckDrawnWhole(pageWidget, where);
-        DialogChecker layout(layout_, where);
+        DialogChecker layout(layout_, where, true);
         layout.Walk(pageWidget, pageWidget);
         layout.Inside(pageWidget);
         std::vector<Stop> stops = TemplateStops(page, dialog, 0);
