@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -15,8 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
+#include <QTextEdit>
 
 #include "platform/messages/window.h"
 #include "platform/mfc/dialog_template.h"
@@ -74,6 +78,7 @@ class DialogKeyFilter : public QObject {
     QWidget* root = owner_->GetSafeWidget();
     if (!widget || !root || (widget != root && !root->isAncestorOf(widget))) return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    if (event->type() == QEvent::KeyPress && AsTheDialogManagerDoes(widget, root, key)) return true;
     MSG msg{};
     msg.hwnd = owner_->m_hWnd;
     msg.message = event->type() == QEvent::KeyPress ? 0x0100u : 0x0101u;  // WM_KEYDOWN, WM_KEYUP
@@ -82,6 +87,27 @@ class DialogKeyFilter : public QObject {
   }
 
  private:
+  // The keys the system's dialog manager takes from a control before it sees them: Tab from a
+  // multi-line edit moves the focus on (Ctrl+Tab stays a tab), and Enter in an editable
+  // drop-down list presses the default button.
+  static bool AsTheDialogManagerDoes(QWidget* widget, QWidget* root, QKeyEvent* key) {
+    const int k = key->key();
+    if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && !(key->modifiers() & Qt::ControlModifier)) {
+      if (auto* text = qobject_cast<QTextEdit*>(widget)) text->setTabChangesFocus(true);
+      else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) plain->setTabChangesFocus(true);
+      return false;
+    }
+    if (k != Qt::Key_Return && k != Qt::Key_Enter) return false;
+    auto* combo = qobject_cast<QComboBox*>(widget);
+    if (!combo && widget->parentWidget()) combo = qobject_cast<QComboBox*>(widget->parentWidget());
+    if (!combo || !combo->isEditable() || (combo->view() && combo->view()->isVisible())) return false;
+    for (QPushButton* button : root->findChildren<QPushButton*>())
+      if (button->isDefault() && button->isVisibleTo(root) && button->isEnabled()) {
+        button->click();
+        return true;
+      }
+    return false;
+  }
   CDialog* owner_;
 };
 
@@ -272,7 +298,10 @@ intptr_t CDialog::DoModal() {
   auto* dialog = GetDialogWidget();
   if (!dialog) return -1;
   dialog->setModal(true);
-  OnInitDialog();
+  // As the system's dialog manager: TRUE leaves the focus to it, FALSE says the dialog set it.
+  const BOOL focusFirst = OnInitDialog();
+  KeepTemplateTabOrder();
+  if (focusFirst) SetDefaultFocus();
   intptr_t result = endResult_;
   if (!ended_) {
     dialog->show();
@@ -291,6 +320,48 @@ intptr_t CDialog::DoModal() {
   DestroyWidget();
   DestroyWindow();
   return result;
+}
+
+QWidget* CDialog::FirstTabStop() const {
+  const DialogTemplate* t = GetTemplate();
+  QWidget* root = GetSafeWidget();
+  if (!t || !root) return nullptr;
+  for (size_t i = 0; i < t->items.size(); ++i) {
+    const DialogItem& item = t->items[i];
+    if (!(item.style & WS_TABSTOP) || item.itemClass == DialogItemClass::Static) continue;
+    QWidget* w = GetDlgItem(item.id);
+    if (!w || !w->isVisibleTo(root) || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus) continue;
+    const auto isRadio = [](const DialogItem& it) {
+      return it.itemClass == DialogItemClass::Button && (it.style & BS_TYPEMASK) == BS_AUTORADIOBUTTON;
+    };
+    if (isRadio(item)) {
+      // The group runs to the next item that starts one.
+      for (size_t j = i; j < t->items.size() && (j == i || !(t->items[j].style & WS_GROUP)); ++j) {
+        auto* radio = qobject_cast<QAbstractButton*>(GetDlgItem(t->items[j].id));
+        if (isRadio(t->items[j]) && radio && radio->isChecked() && radio->isVisibleTo(root) && radio->isEnabled())
+          return radio;
+      }
+    }
+    return w;
+  }
+  return nullptr;
+}
+
+void CDialog::KeepTemplateTabOrder() {
+  const DialogTemplate* t = GetTemplate();
+  if (!t || !GetSafeWidget()) return;
+  QWidget* previous = nullptr;
+  for (const DialogItem& item : t->items) {
+    if (item.itemClass == DialogItemClass::Static || item.itemClass == DialogItemClass::UpDown) continue;
+    QWidget* w = GetDlgItem(item.id);
+    if (!w || w == previous || w->focusPolicy() == Qt::NoFocus) continue;
+    if (previous) QWidget::setTabOrder(previous, w);
+    previous = w;
+  }
+}
+
+void CDialog::SetDefaultFocus() {
+  if (QWidget* first = FirstTabStop()) first->setFocus(Qt::TabFocusReason);
 }
 
 void RepaintUncovered(const QRect& screenArea) {

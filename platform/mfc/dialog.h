@@ -95,6 +95,9 @@ class CDialog : public CWnd {
   void SetParentWidget(QWidget* parent) { parentWidget_ = parent; }
   // The dialog's widget while it is made, else null.
   virtual QDialog* GetDialogWidget() const;
+  // The first control Tab stops at, by the template's order: shown, enabled, with a tab stop (of
+  // a group of radio buttons, the checked one); null when there is none.
+  QWidget* FirstTabStop() const;
   // The widget of the window (a QDialog, or a page's QWidget), null while there is none.
   QWidget* GetSafeWidget() const { return widget_.data(); }
   BOOL IsWindowMade() const { return widget_ != nullptr; }
@@ -112,6 +115,11 @@ class CDialog : public CWnd {
   BOOL CreateFromTemplate(QWidget* parent, bool asChild);
   // Makes the widget of the window before OnInitDialog; the base makes it from the template.
   virtual void BuildWindow();
+  // Where the focus goes when OnInitDialog returns TRUE; the base gives it to the first tab stop.
+  virtual void SetDefaultFocus();
+  // Tab follows the template's order, the controls OnInitDialog put in the place of a template's
+  // item included (made later, they would come last).
+  void KeepTemplateTabOrder();
   bool ended_ = false;
   int endResult_ = 0;
   bool fromTemplate_ = false;

@@ -38,6 +38,7 @@ BOOL CPropertyPage::MakePage(QWidget* container) {
   if (!CreateFromTemplate(container, true)) return FALSE;
   GetSafeWidget()->show();
   OnInitDialog();
+  KeepTemplateTabOrder();
   return TRUE;
 }
 
@@ -240,6 +241,26 @@ BOOL CPropertySheet::OnInitDialog() {
   return TRUE;
 }
 
+void CPropertySheet::SetDefaultFocus() {
+  CPropertyPage* page = GetActivePage();
+  QWidget* first = page ? page->FirstTabStop() : nullptr;
+  if (!first) first = GetDlgItem(IDOK);
+  if (first) first->setFocus(Qt::TabFocusReason);
+}
+
+void CPropertySheet::FitToActivePage() {
+  CPropertyPage* page = GetActivePage();
+  QWidget* shown = page ? page->GetSafeWidget() : nullptr;
+  if (!shown) return;
+  for (const QPointer<QWidget>& container : containers_)
+    if (container) container->setMinimumSize(shown->size());
+  if (tabs_) tabs_->updateGeometry();
+  if (QWidget* dialog = GetSafeWidget()) {
+    if (dialog->layout()) dialog->layout()->activate();
+    dialog->adjustSize();
+  }
+}
+
 intptr_t CPropertySheet::DoModal() {
   const intptr_t result = CDialog::DoModal();
   // The pages' widgets went with the sheet's; their windows go now.
@@ -400,7 +421,7 @@ BOOL CPropertySheet::Create(DWORD style) {
   QDialog* dialog = GetDialogWidget();
   if (!dialog) return FALSE;
   dialog->setModal(false);
-  OnInitDialog();
+  if (OnInitDialog()) SetDefaultFocus();
   if (style & WS_VISIBLE) dialog->show();
   return TRUE;
 }

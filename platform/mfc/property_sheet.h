@@ -132,6 +132,11 @@ class CPropertySheet : public CDialog {
 
  protected:
   void BuildWindow() override;
+  // The first tab stop of the active page, else OK.
+  void SetDefaultFocus() override;
+  // Every page's place as small as the active page's widget, and the window fitted to it: for a
+  // sheet whose one page shows less than its template.
+  void FitToActivePage();
 
  private:
   bool ApplyPages();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -15,6 +16,8 @@ constexpr int kTabPadding = 18;  // pixels beside a tab's text
 
 StackedTabStrip::StackedTabStrip(QTabWidget* tabs) : QWidget(tabs->parentWidget()), tabs_(tabs) {
   tabs->tabBar()->hide();
+  // The tab widget hands its focus to its bar, hidden now: Tab would stop at nothing there.
+  tabs->setFocusPolicy(Qt::NoFocus);
   if (auto* layout = qobject_cast<QBoxLayout*>(tabs->parentWidget() ? tabs->parentWidget()->layout() : nullptr)) {
     layout->insertWidget(layout->indexOf(tabs), this);
     layout->setSpacing(0);
@@ -38,6 +41,7 @@ void StackedTabStrip::Rebuild() {
     button->setCheckable(true);
     button->setAutoRaise(false);
     button->setObjectName(QStringLiteral("stackedTab%1").arg(i));
+    button->installEventFilter(this);
     connect(button, &QToolButton::clicked, this, [this, i] {
       if (tabs_) tabs_->setCurrentIndex(i);
       Relayout();
@@ -45,6 +49,20 @@ void StackedTabStrip::Rebuild() {
     buttons_.push_back(button);
   }
   Relayout();
+}
+
+bool StackedTabStrip::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !tabs_) return false;
+  const int key = static_cast<QKeyEvent*>(event)->key();
+  if (key != Qt::Key_Left && key != Qt::Key_Right) return false;
+  const auto at = std::find(buttons_.begin(), buttons_.end(), watched);
+  if (at == buttons_.end()) return false;
+  const int next = int(at - buttons_.begin()) + (key == Qt::Key_Right ? 1 : -1);
+  if (next < 0 || next >= int(buttons_.size())) return true;
+  tabs_->setCurrentIndex(next);
+  Relayout();
+  if (tabs_->currentIndex() == next) buttons_[size_t(next)]->setFocus(Qt::TabFocusReason);
+  return true;
 }
 
 void StackedTabStrip::resizeEvent(QResizeEvent* event) {
@@ -92,6 +110,8 @@ void StackedTabStrip::Relayout() {
       const int w = b->fontMetrics().horizontalAdvance(b->text()) + kTabPadding + extra / n + (k < extra % n ? 1 : 0);
       b->setGeometry(x, r * rowHeight, w, rowHeight);
       b->setChecked(i == current);
+      // The strip is one tab stop, the selected tab, as the system's tab control is.
+      b->setFocusPolicy(i == current ? Qt::TabFocus : Qt::NoFocus);
       b->show();
       x += w;
     }

@@ -19,6 +19,8 @@ class StackedTabStrip : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Left and Right on the selected tab select the tab beside it, as on the system's tab control.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Rebuild();

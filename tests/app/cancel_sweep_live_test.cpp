@@ -82,14 +82,6 @@ const std::vector<int> kCancelIds = {IDCANCEL, 32797, 32800};
 const std::set<UINT> kStepsBeforeTheDialog = {33002};
 constexpr UINT kChartOptionsCommand = 32841;
 
-// The modal requests that are not dialogs of the class library.
-bool IsLibraryDialog(const pwui::ModalRequest& r) {
-  static const std::set<QString> others = {"CFileDialog",   "CPrintDialog", "CnbMessageBox",       "CColorDialog",
-                                           "PWContextMenu", "CUserMsgDlg",  "CExportDlg",          "CImportDlg",
-                                           "DlgBmpOptions", "DXImportRangeDialog", "DXExportRangeDialog"};
-  return !others.count(r.name) && r.dialog;
-}
-
 // How a person closes the dialog.
 enum class Close { kCancelButton, kEscape, kCloseBox, kApplyThenCancel };
 const char* Named(Close c) {
@@ -473,12 +465,7 @@ class CancelSweepLive : public StartedProgramMenus {
     return true;
   }
 
-  QWidgetList ShownWindows() const {
-    QWidgetList out;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (w->isVisible() && w != Main()->Window() && !qobject_cast<QMenu*>(w)) out << w;
-    return out;
-  }
+  QWidgetList ShownWindows() const { return ShownOtherWindows(*this); }
 
   // Every dialog of the menus titled tops, closed each way in turn; the faults, one a line. skip:
   // the commands that open no dialog of their own here.
@@ -542,16 +529,6 @@ class CancelSweepLive : public StartedProgramMenus {
     return out;
   }
 
-  // The enabled items of a submenu whose texts do not end in "..." though each opens a dialog
-  // (the axes' sheet).
-  std::vector<MenuDialogItem> SubmenuItems(const QString& top, const QString& sub) {
-    std::vector<MenuDialogItem> out;
-    QMenu* menu = OpenSubmenu(OpenMenu(top), sub);
-    for (QAction* a : menu ? menu->actions() : QList<QAction*>())
-      if (!a->isSeparator() && !a->menu() && a->isEnabled()) out.push_back({top, sub, pwmfc::CommandId(a), a->text()});
-    CloseMenus();
-    return out;
-  }
   // The sample's column chart selected with a click; what the sweep gives back after a row
   // that took it away.
   bool SelectColumnChart() {
@@ -667,7 +644,7 @@ TEST_F(CancelSweepLive, PageWindowMenusWithTheChartSelected) {
     EXPECT_TRUE(RedrawColumnChart());
     SelectColumnChart();
   };
-  const std::vector<MenuDialogItem> axes = SubmenuItems(QStringLiteral("グラフ"), QStringLiteral("軸"));
+  const std::vector<MenuDialogItem> axes = SubmenuDialogItems(*this, QStringLiteral("グラフ"), QStringLiteral("軸"));
   EXPECT_FALSE(axes.empty());
   const std::string faults = Sweep({QStringLiteral("ファイル"), QStringLiteral("編集"), QStringLiteral("表示"),
                                     QStringLiteral("挿入"), QStringLiteral("書式"), QStringLiteral("グラフ")},

@@ -4,8 +4,10 @@
 // the data window before its menus are swept.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QString>
@@ -16,6 +18,7 @@
 #include "grid/grid_ctl.h"
 #include "grid/kit_widgets.h"
 #include "platform/mfc/command_actions.h"
+#include "platform/uisink/uisink.h"
 #include "tests/app/live_program_fixture.h"
 
 namespace pwtest {
@@ -49,6 +52,33 @@ inline std::vector<MenuDialogItem> MenuDialogItems(LiveProgram& program, const Q
     }
     program.CloseMenus();
   }
+  return out;
+}
+
+// The enabled items of a submenu whose texts do not end in "..." though each opens a dialog (the
+// axes' sheet).
+inline std::vector<MenuDialogItem> SubmenuDialogItems(LiveProgram& program, const QString& top, const QString& sub) {
+  std::vector<MenuDialogItem> out;
+  QMenu* menu = program.OpenSubmenu(program.OpenMenu(top), sub);
+  for (QAction* a : menu ? menu->actions() : QList<QAction*>())
+    if (!a->isSeparator() && !a->menu() && a->isEnabled()) out.push_back({top, sub, pwmfc::CommandId(a), a->text()});
+  program.CloseMenus();
+  return out;
+}
+
+// The modal requests that are not dialogs of the class library.
+inline bool IsLibraryDialog(const pwui::ModalRequest& r) {
+  static const std::set<QString> others = {"CFileDialog",   "CPrintDialog", "CnbMessageBox",       "CColorDialog",
+                                           "PWContextMenu", "CUserMsgDlg",  "CExportDlg",          "CImportDlg",
+                                           "DlgBmpOptions", "DXImportRangeDialog", "DXExportRangeDialog"};
+  return !others.count(r.name) && r.dialog;
+}
+
+// The shown windows besides the main window and its menus: the dialogs that run beside a document.
+inline QWidgetList ShownOtherWindows(const LiveProgram& program) {
+  QWidgetList out;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w != program.Main()->Window() && !qobject_cast<QMenu*>(w)) out << w;
   return out;
 }
 

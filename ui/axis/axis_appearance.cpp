@@ -295,6 +295,29 @@ void CAxisAppearance::HideForTickSettings() {
         kIdFirstLabel, kIdCategoryHeading, kIdIntervalLabel, kIdCrossLabel, kIdDistanceUnit, kIdLengthUnit,
         kIdPositionLabel},
        false);
+  CloseUpForTickSettings();
+}
+
+void CAxisAppearance::CloseUpForTickSettings() {
+  QWidget* root = GetSafeWidget();
+  QWidget* ticks = GetDlgItem(kIdTickGroup);
+  QWidget* left = GetDlgItem(kIdLengthGroup);
+  QWidget* top = GetDlgItem(kIdSelector);
+  if (m_bClosedUp || !root || !ticks || !left || !top) return;
+  m_bClosedUp = true;
+  // To the left edge of the length group and up to the selector's row.
+  const int dx = ticks->x() - left->x(), dy = ticks->y() - top->y();
+  // Whatever starts inside the tick group's columns moves with it, the etched rules included.
+  for (QObject* child : root->children())
+    if (auto* w = qobject_cast<QWidget*>(child); w && !w->isWindow() && w->x() >= ticks->x())
+      w->move(w->x() - dx, w->y() - dy);
+  for (RECT* r : {&m_rcUpper, &m_rcLower}) {
+    r->left -= dx;
+    r->right -= dx;
+    r->top -= dy;
+    r->bottom -= dy;
+  }
+  root->setFixedSize(root->width() - dx, root->height() - dy);
 }
 
 void CAxisAppearance::LoadValueAxis(ChartAttrRequest* r) {

@@ -76,6 +76,10 @@ class CAxisAppearance : public CPropertyPage {
   void Enable(std::initializer_list<int> ids, bool enable);
   void StepField(int field, int delta);
   void PlaceLines();
+  // The tick group and what lies in it moved to the top left and the page narrowed to them,
+  // once: with the placement and length groups and the selector hidden, the page would be blank
+  // to the left and above.
+  void CloseUpForTickSettings();
   // The primary request while the primary axis is selected, else the secondary one.
   ChartAttrRequest* SelectedRequest() const;
   // The request of the selector's entry: the primary for the first, else the secondary.
@@ -105,4 +109,5 @@ class CAxisAppearance : public CPropertyPage {
   RECT m_rcUpper{0, 0, 0, 0};
   RECT m_rcLower{0, 0, 0, 0};
   bool m_bValuesLoaded = false;
+  bool m_bClosedUp = false;
 };

@@ -493,6 +493,8 @@ BOOL CAxisDialogPropSheet::OnInitDialog() {
     if (QPushButton* apply = GetButton(ID_APPLY_NOW)) apply->hide();
     if (QPushButton* ok = GetButton(IDOK))
       ok->setText(pwresources::LoadStringResource(kStrContinue).value_or(QStringLiteral("Continue")));
+    // Its one page shows the tick group alone: the sheet is as narrow as that.
+    FitToActivePage();
   }
   return result;
 }

@@ -18,6 +18,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/messages/window.h"
 #include "platform/messages/window_dc.h"
+#include "platform/mfc/dialog_template.h"
 #include "platform/richedit/rich_edit_control.h"
 #include "platform/win32/muldiv.h"
 #include "text/editor/win_core_rich_edit.h"
@@ -102,7 +103,11 @@ BOOL PWRichEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
   control->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   control->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   painter_ = new PWRichEditPainter(this, control->viewport());
-  // A read-only sample gives the focus away again.
+  // Made without a tab stop, Tab passes it by; a read-only sample takes no focus at all, since it
+  // would give it away to nothing and leave the dialog without a focused control.
+  if (style & ES_READONLY) control->setFocusPolicy(Qt::NoFocus);
+  else if (!(style & WS_TABSTOP)) control->setFocusPolicy(Qt::ClickFocus);
+  // A sample made read-only later gives the focus away again.
   pwmessages::WindowProc old = pwmessages::SetWindowProc(hwnd, nullptr);
   pwmessages::SetWindowProc(hwnd, [old](HWND w, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
     const LRESULT result = old ? old(w, message, wParam, lParam) : pwmessages::DefWindowProc(w, message, wParam, lParam);

@@ -232,7 +232,10 @@ void CDlgCellProps::OnTabSelected(int index) {
   CDialog* pages[3] = {&m_pageDataType, &m_pageText, &m_pageAppearance};
   if (QWidget* w = pages[index]->GetSafeWidget()) {
     w->update();
-    if (GetSafeWidget() && GetSafeWidget()->isActiveWindow()) w->setFocus();
+    // The focus given to a page goes on to its first tab stop, as the dialog manager passes a
+    // child dialog's focus; the page's own window takes none.
+    QWidget* first = pages[index]->FirstTabStop();
+    if (GetSafeWidget() && GetSafeWidget()->isActiveWindow()) (first ? first : w)->setFocus();
   }
 }
 

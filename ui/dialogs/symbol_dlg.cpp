@@ -98,11 +98,13 @@ void RegisterTemplate() {
       {C::Button, D::kIdLow, QStringLiteral("低(&L)"), 198, 7, 36, 10, kRadio},
       {C::Button, D::kIdStyleGroup, QStringLiteral(" スタイル "), 122, 20, 140, 70, BS_GROUPBOX},
       {C::Button, D::kIdBuiltIn, QStringLiteral("Plotwell組み込み記号(&D)"), 128, 31, 128, 10, kRadio | WS_GROUP},
-      {C::Button, D::kIdFont, QStringLiteral("フォント(&F):"), 128, 45, 50, 10, kRadio},
-      {C::Button, D::kIdPicture, QStringLiteral("ライブラリの絵柄(&B):"), 128, 59, 76, 10, kRadio | WS_DISABLED},
+      // The two captions are as wide as the CJK face needs; the font box and picture button
+      // beside them start that much later and end where they did.
+      {C::Button, D::kIdFont, QStringLiteral("フォント(&F):"), 128, 45, 53, 10, kRadio},
+      {C::Button, D::kIdPicture, QStringLiteral("ライブラリの絵柄(&B):"), 128, 59, 81, 10, kRadio | WS_DISABLED},
       {C::Button, D::kIdNone, QStringLiteral("なし(&N)"), 128, 73, 60, 10, kRadio},
-      {C::ComboBox, D::kIdFontBox, QString(), 180, 44, 78, 12, CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP},
-      {C::Button, D::kIdPictureButton, QString(), 206, 57, 52, 14, WS_TABSTOP | WS_DISABLED},
+      {C::ComboBox, D::kIdFontBox, QString(), 182, 44, 76, 12, CBS_DROPDOWNLIST | WS_TABSTOP | WS_GROUP},
+      {C::Button, D::kIdPictureButton, QString(), 210, 57, 48, 14, WS_TABSTOP | WS_DISABLED},
       {C::Button, D::kIdLookGroup, QStringLiteral(" 外観 "), 122, 93, 140, 56, BS_GROUPBOX},
       {C::Static, D::kIdColourLabel, QStringLiteral("色(&O):"), 128, 106, 30, 8, SS_LEFT},
       {C::Static, D::kIdSizeLabel, QStringLiteral("サイズ(&S):"), 128, 122, 30, 8, SS_LEFT},
