@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -25,6 +26,7 @@
 #include "core/commands.h"
 #include "core/core_vars.h"
 #include "grid/data_wind.h"
+#include "grid/grid_ctl.h"
 #include "objects/object_list.h"
 #include "tests/app/live_program_fixture.h"
 #include "ui/controls/chart_toolbar.h"
@@ -246,6 +248,125 @@ TEST_F(SeveralDocumentsLive, EachDocumentKeepsItsOwnUndoAndZoom) {
   EXPECT_EQ(Objects(b), bBefore + 1) << "and left the other's";
 }
 
+// Opening a file that is open already (its name in another case too) brings its document
+// forward, restored when minimised: no second copy is made.
+TEST_F(SeveralDocumentsLive, OpeningAnOpenFileAgainActivatesItsDocument) {
+  ASSERT_TRUE(OpenThree());
+  ASSERT_TRUE(Choose(kWindowMenu, kTile));
+  ASSERT_TRUE(WaitActive(docs_[2]));
+  const Doc& a = docs_[0];
+  struct Row {
+    const char* what;
+    bool minimised;
+    QString name;
+  };
+  const Row rows[] = {
+      {"behind another", false, QStringLiteral("sample0.pw7")},
+      {"minimised", true, QStringLiteral("SAMPLE0.pw7")},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    if (row.minimised) a.child->GetSubWindow()->showMinimized();
+    ASSERT_TRUE(ChooseFromWindowMenu(docs_[2]));
+    ASSERT_TRUE(WaitActive(docs_[2]));
+    ASSERT_TRUE(ChooseWithFile(kFileMenu, ID_FILE_OPEN, dir_.filePath(row.name)));
+    EXPECT_TRUE(WaitActive(a)) << IsActive(a).message();
+    EXPECT_FALSE(a.child->GetSubWindow()->isMinimized());
+    EXPECT_EQ(DocumentCount(), 3);
+  }
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// Objects copied in one document and pasted in another land in that one alone: a rectangle and
+// the sample's column chart (through the drawing format, which carries no cells, as an empty
+// chart); an undo in the second takes the paste back and leaves the first as it was.
+TEST_F(SeveralDocumentsLive, ObjectsCopiedInOneDocumentPasteIntoTheActiveOneAlone) {
+  ASSERT_TRUE(OpenThree());
+  const Doc& a = docs_[0];
+  const Doc& b = docs_[1];
+  ASSERT_TRUE(ChooseFromWindowMenu(a));
+  ASSERT_TRUE(WaitActive(a));
+  ASSERT_NO_FATAL_FAILURE(DrawRectangle(a, QPoint(100, 300), QPoint(160, 400)));
+  const int16_t chart = ClickChartOfType(pwtest::kSampleBarType);
+  ASSERT_NE(chart, 0);
+  ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_COPY));
+  const int aObjects = Objects(a), bObjects = Objects(b);
+
+  ASSERT_TRUE(ChooseFromWindowMenu(b));
+  ASSERT_TRUE(WaitActive(b)) << IsActive(b).message();
+  Take(b);
+  ASSERT_TRUE(pwtest::ActivateWindowOf(Wnd()->GetWidget()));
+  ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_PASTE));
+  ASSERT_TRUE(WaitFor([&] { return Objects(b) == bObjects + 1; })) << Objects(b);
+  const auto kinds = [&](const Doc& d) {
+    std::vector<uint16_t> out;
+    Handle list = pwtest::PageObjectList(d.view->GetCurrentCanvasWnd());
+    for (int16_t i : DrawingOrderOf(list)) out.push_back(ObjectRecordAt(list, i)->kind);
+    return out;
+  };
+  EXPECT_EQ(kinds(b).back(), kKindEmptyChart) << "the chart, without the other document's cells";
+  EXPECT_EQ(Objects(a), aObjects);
+  ASSERT_TRUE(Undo());
+  EXPECT_TRUE(WaitFor([&] { return Objects(b) == bObjects; })) << "the paste taken back";
+  EXPECT_EQ(Objects(a), aObjects);
+}
+
+// 上書き保存 saves the active document alone: its file is written and its changed flag cleared,
+// while another changed document keeps its flag and its file's bytes.
+TEST_F(SeveralDocumentsLive, SaveWritesTheActiveDocumentAlone) {
+  ASSERT_TRUE(OpenThree());
+  const Doc& a = docs_[0];
+  const Doc& c = docs_[2];
+  const auto bytes = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QString aPath = dir_.filePath(QStringLiteral("sample0.pw7")), cPath = dir_.filePath(QStringLiteral("sample2.pw7"));
+  const QByteArray aBefore = bytes(aPath), cBefore = bytes(cPath);
+  ASSERT_FALSE(aBefore.isEmpty());
+  ASSERT_NO_FATAL_FAILURE(DrawRectangle(c, QPoint(100, 300), QPoint(160, 400)));
+  ASSERT_TRUE(ChooseFromWindowMenu(a));
+  ASSERT_TRUE(WaitActive(a)) << IsActive(a).message();
+  ASSERT_NO_FATAL_FAILURE(DrawRectangle(a, QPoint(100, 300), QPoint(160, 400)));
+  ASSERT_TRUE(a.doc->IsModified() && c.doc->IsModified());
+
+  ASSERT_TRUE(Choose(kFileMenu, ID_FILE_SAVE));
+  EXPECT_TRUE(WaitFor([&] { return !a.doc->IsModified(); })) << "the active document saved";
+  EXPECT_NE(bytes(aPath), aBefore) << "its file holds the rectangle";
+  EXPECT_TRUE(c.doc->IsModified()) << "the other keeps its changes unsaved";
+  EXPECT_EQ(bytes(cPath), cBefore) << "and its file as it was";
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// データ › 挿入 › シート adds a sheet to the active document's data window alone.
+TEST_F(SeveralDocumentsLive, TheDataMenuActsOnTheActiveDocumentsSheet) {
+  ASSERT_TRUE(OpenThree());
+  const auto sheets = [](const Doc& d) {
+    PWGridCtl* grid = d.child->GetDataGrid();
+    return grid ? grid->GetSheetCount() : -1;
+  };
+  std::vector<int> counts;
+  for (const Doc& d : docs_) {
+    counts.push_back(sheets(d));
+    ASSERT_GT(counts.back(), 0);
+  }
+  for (int target : {0, 2, 1}) {
+    SCOPED_TRACE("document " + std::to_string(target));
+    const Doc& d = docs_[size_t(target)];
+    ASSERT_TRUE(ChooseFromWindowMenu(d));
+    ASSERT_TRUE(WaitActive(d)) << IsActive(d).message();
+    // The sheet shown and activated, as a person's click on it activates it.
+    if (!d.child->IsDataWindowVisible()) d.child->ShowDataWindow(TRUE);
+    ASSERT_TRUE(WaitFor([&] { return d.child->IsDataWindowVisible(); }));
+    ASSERT_TRUE(pwtest::ActivateWindowOf(d.child->GetDataWindow()->GetWidget()));
+    ASSERT_TRUE(WaitFor([&] { return Main()->IsTextTargetDataWindow(); })) << "the sheet takes the commands";
+    ASSERT_TRUE(Choose(QStringLiteral("データ"), ID_PW_DATA_NEW_SHEET, QStringLiteral("挿入")));
+    ++counts[size_t(target)];
+    EXPECT_TRUE(WaitFor([&] { return sheets(d) == counts[size_t(target)]; })) << sheets(d);
+    for (size_t i = 0; i < docs_.size(); ++i) EXPECT_EQ(sheets(docs_[i]), counts[i]) << "document " << i;
+  }
+}
+
 // 並べて表示 puts every window inside the area without overlap; 重ねて表示 steps each down and
 // right from the one before; アイコンの整列 puts the minimised ones along the bottom.
 TEST_F(SeveralDocumentsLive, TheArrangementsPlaceEveryDocumentWindow) {
@@ -315,6 +436,8 @@ TEST_F(SeveralDocumentsLive, ClosingOneLeavesTheOthersWholeAndClosingTheLastLeav
   EXPECT_TRUE(NavigatorLists(docs_)) << "the navigator lists the documents left: "
                                      << NavigatorTitles().join(u',').toStdString();
   ASSERT_TRUE(WaitFor([&] { return Active() == b.child || Active() == c.child; }));
+  EXPECT_TRUE(WaitActive(Active() == b.child ? b : c)) << "the bars follow the next active document: "
+                                                       << IsActive(Active() == b.child ? b : c).message();
   EXPECT_EQ(Objects(c), cObjects);
 
   ASSERT_TRUE(ChooseFromWindowMenu(b));
