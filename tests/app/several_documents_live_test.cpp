@@ -393,7 +393,12 @@ TEST_F(SeveralDocumentsLive, TheArrangementsPlaceEveryDocumentWindow) {
   take();
   std::vector<QRect> sorted = frames;
   std::sort(sorted.begin(), sorted.end(), [](const QRect& l, const QRect& r) { return l.top() < r.top(); });
-  for (size_t i = 1; i < sorted.size(); ++i) {
+  for (size_t i = 0; i < sorted.size(); ++i) {
+    EXPECT_TRUE(space.contains(sorted[i])) << "window " << i << " inside the area";
+    // Big enough to work in: the staircase takes only the steps of the windows above.
+    EXPECT_GT(sorted[i].width(), space.width() / 2) << "window " << i;
+    EXPECT_GT(sorted[i].height(), space.height() / 2) << "window " << i;
+    if (i == 0) continue;
     EXPECT_GT(sorted[i].top(), sorted[i - 1].top());
     EXPECT_GT(sorted[i].left(), sorted[i - 1].left());
   }
