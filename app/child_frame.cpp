@@ -315,6 +315,13 @@ void CChildFrame::ActivateFrame(int command) {
   }
 }
 
+void CChildFrame::BringForward() {
+  if (IsMinimized()) {
+    if (QMdiSubWindow* sub = subWindow_.data()) sub->showNormal();
+  }
+  ActivateFrame(-1);
+}
+
 BOOL CChildFrame::IsMinimized() const {
   if (subWindow_) return subWindow_->isMinimized();
   return m_pMainWindow && m_pMainWindow->isMinimized();

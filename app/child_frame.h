@@ -147,6 +147,7 @@ class CChildFrame : public CMDIChildWnd, public PWDocFrameWindow {
   PWDocGridWindow* GetGridWindow() override;
   HWND GetSafeHwnd() override { return m_hWnd; }
   void DestroyFrame() override { DestroyWindow(); }
+  void BringForward() override;
   // The data window's own window, and its list of the document's linked ranges.
   HWND GetDataWindowHwnd() override;
   void AddLinkItem(CPWGridCntrItem* item) override;

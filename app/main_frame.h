@@ -162,6 +162,9 @@ class CMainFrame : public CMDIFrameWnd {
   void OnArrangeWindows(UINT id);
   // Tiles the MDI area's windows: stacked one above another, or side by side.
   void TileWindows(bool stacked);
+  // Cascades them, the top of the Z order last: each one step of a title bar right of and
+  // below the one under it, all of one size that keeps the staircase inside the area.
+  void CascadeWindows();
   void ArrangeIcons();
   // A tiled child keeps 66 % of its width; its shown data window takes the rest beside it.
   void PlaceDataWindowBeside(CChildFrame* child);

@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QIcon>
 #include <QPixmap>
+#include <QStyle>
 #include <QMimeData>
 #include <QStringList>
 #include <QToolButton>
@@ -210,14 +211,14 @@ void CMainFrame::OnArrangeWindows(UINT id) {
     if (id == kCmdArrangeIcons)
       ArrangeIcons();
     else if (id == kCmdCascade)
-      area->cascadeSubWindows();
+      CascadeWindows();
     else
       TileWindows(id == kCmdTileStacked);
     return;
   }
   if (id == kCmdCascade) {
     // 3.
-    area->cascadeSubWindows();
+    CascadeWindows();
     RECT cascade{0, 0, 0, 0};
     // From the bottom of the Z order upwards.
     for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder))
@@ -266,6 +267,26 @@ void CMainFrame::TileWindows(bool stacked) {
     }
     if (windows[size_t(i)]->isMaximized()) windows[size_t(i)]->showNormal();
     windows[size_t(i)]->setGeometry(r);
+  }
+}
+
+void CMainFrame::CascadeWindows() {
+  QMdiArea* area = GetMdiArea();
+  if (!area) return;
+  // Qt's own cascade gives each window its size hint, which leaves a page too small to work in.
+  std::vector<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder))
+    if (sub->isVisible() && !sub->isMinimized()) windows.push_back(sub);
+  if (windows.empty()) return;
+  const QRect space = area->viewport()->rect();
+  const int step = std::max(area->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, windows.front()), 8);
+  // Past half the area the staircase starts again at the top left.
+  const int steps = std::max(1, std::min(int(windows.size()), std::min(space.width(), space.height()) / 2 / step + 1));
+  const QSize size(space.width() - (steps - 1) * step, space.height() - (steps - 1) * step);
+  for (size_t i = 0; i < windows.size(); ++i) {
+    const int place = int(i) % steps;
+    if (windows[i]->isMaximized()) windows[i]->showNormal();
+    windows[i]->setGeometry(QRect(space.topLeft() + QPoint(place * step, place * step), size));
   }
 }
 

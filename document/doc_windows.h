@@ -104,6 +104,8 @@ class PWDocFrameWindow {
   virtual void AddLinkItem(CPWGridCntrItem* item) { (void)item; }
   // The frame's window goes, with its view (the document's close takes its frames).
   virtual void DestroyFrame() {}
+  // The frame made the active one, restored when minimised (its document opened again).
+  virtual void BringForward() {}
 };
 
 struct DocShellSeam {

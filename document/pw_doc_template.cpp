@@ -108,6 +108,12 @@ BOOL CPWDocTemplate::NewFromDocumentTemplate(BOOL plain) {
   return TRUE;
 }
 
+void CPWDocTemplate::ActivateOpenDocument(CDocument* doc) {
+  auto* pw = dynamic_cast<CPWDoc*>(doc);
+  PWDocFrameWindow* frame = pw ? pw->GetInPlaceLink().childFrame : nullptr;
+  if (frame && frame->IsLiveWindow()) frame->BringForward();
+}
+
 CDocument* CPWDocTemplate::OpenDocumentFile(const QString* path, BOOL makeVisible) {
   const HWND main = MainWindow();
   if (!makeVisible && main && pwmessages::IsWindowVisible(main)) return nullptr;

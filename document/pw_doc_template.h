@@ -27,6 +27,8 @@ class CPWDocTemplate : public CMultiDocTemplate {
 
   void CloseAllDocuments(BOOL endSession) override;
   CDocument* OpenDocumentFile(const QString* path, BOOL makeVisible = TRUE) override;
+  // The document's child frame activated, restored when minimised.
+  void ActivateOpenDocument(CDocument* doc) override;
   // True when a document was made from the document template file; false tells File New to
   // make a plain one. `plain` is the Shift key.
   virtual BOOL NewFromDocumentTemplate(BOOL plain);

@@ -175,7 +175,10 @@ CDocument* CDocManager::OpenDocumentFile(const QString& path) {
   CDocTemplate* best = nullptr;
   for (CDocTemplate* t : m_templateList) {
     for (int i = 0; i < t->GetDocumentCount(); ++i)
-      if (t->GetDocument(i)->GetPathName().compare(full, Qt::CaseInsensitive) == 0) return t->GetDocument(i);
+      if (CDocument* open = t->GetDocument(i); open->GetPathName().compare(full, Qt::CaseInsensitive) == 0) {
+        t->ActivateOpenDocument(open);
+        return open;
+      }
     QString ext;
     if (!best && t->GetDocString(ext, CDocTemplate::filterExt) && full.endsWith(ext, Qt::CaseInsensitive))
       best = t;

@@ -55,6 +55,9 @@ class CDocTemplate : public CCmdTarget {
   // A frame made for a document that then failed to open or to start: it goes at once, before
   // its document, so that no view is left over a deleted document.
   virtual void DestroyNewFrame(void* frame);
+  // A document of the template opened again: the class library brings its first view's frame
+  // forward instead of making a second copy. The base has no frames.
+  virtual void ActivateOpenDocument(CDocument* doc) { (void)doc; }
   virtual void SetDefaultTitle(CDocument* doc) = 0;
   // A null path makes a new untitled document.
   virtual CDocument* OpenDocumentFile(const QString* path, BOOL makeVisible = TRUE) = 0;

@@ -108,12 +108,13 @@ class FindReplaceLive : public pwtest::NewDocumentDataLive {
     })) << "the data window is active";
     work_ = std::move(work);
     ran_ = false;
-    QAction* action = pwmfc::CommandAction(command);
-    ASSERT_NE(action, nullptr);
-    action->trigger();
+    ASSERT_TRUE(ChooseEdit(command)) << "the command is in the Edit menu and enabled";
     EXPECT_TRUE(pwtest::PumpUntil([&] { return ran_; })) << "the dialog came";
     work_ = nullptr;
   }
+  // The command chosen from the Edit menu, as a person chooses it: the menu's own update says
+  // whether it is there (a command's shared action keeps the state another run's menu left).
+  bool ChooseEdit(UINT command) { return Choose(QStringLiteral("編集"), command); }
   static void Click(CFindDialog* d, int id) {
     auto* b = qobject_cast<QPushButton*>(d->GetDlgItem(id));
     ASSERT_NE(b, nullptr);
@@ -219,14 +220,12 @@ TEST_F(FindReplaceLive, ReplaceAllReplacesEachCellOnceAndEachCellIsOneUndoStep) 
   EXPECT_EQ(pwprofile::GetProfileString(QStringLiteral("PW Find and Replace"), QStringLiteral("Replace")),
             QStringLiteral("aa"));
 
-  QAction* undo = pwmfc::CommandAction(ID_EDIT_UNDO);
-  ASSERT_NE(undo, nullptr);
-  undo->trigger();
+  ASSERT_TRUE(ChooseEdit(ID_EDIT_UNDO));
   pwtest::PumpUntil([&] { return TextAt(2, 1) == QStringLiteral("ca"); });
   EXPECT_EQ(TextAt(2, 1), QStringLiteral("ca")) << "the last cell replaced comes back first";
   EXPECT_EQ(TextAt(1, 2), QStringLiteral("baa A"));
-  undo->trigger();
-  undo->trigger();
+  ASSERT_TRUE(ChooseEdit(ID_EDIT_UNDO));
+  ASSERT_TRUE(ChooseEdit(ID_EDIT_UNDO));
   pwtest::PumpUntil([&] { return TextAt(1, 1) == QStringLiteral("a") && TextAt(1, 2) == QStringLiteral("ba A"); });
   EXPECT_EQ(TextAt(1, 1), QStringLiteral("a"));
   EXPECT_EQ(TextAt(1, 2), QStringLiteral("ba A"));
@@ -310,7 +309,6 @@ TEST_F(FindReplaceLive, OnThePageTheTextsAreSearchedOpenedAtTheMatchAndReplacedI
     ASSERT_FALSE(editor()->isVisible());
   }
   std::vector<std::pair<int32_t, QString>> seen;
-  QAction* action = pwmfc::CommandAction(kCmdEditReplace);
   work_ = [&](CFindDialog* d) {
     Enter(d, kFindText, QStringLiteral("apple"));
     Enter(d, kFindReplaceText, QStringLiteral("pear"));
@@ -320,7 +318,7 @@ TEST_F(FindReplaceLive, OnThePageTheTextsAreSearchedOpenedAtTheMatchAndReplacedI
     seen.push_back({canvas->GetEditObjectIndex(), editor()->textCursor().selectedText()});
   };
   ran_ = false;
-  action->trigger();
+  ASSERT_TRUE(ChooseEdit(kCmdEditReplace));
   EXPECT_TRUE(pwtest::PumpUntil([&] { return ran_; })) << "the dialog came";
   work_ = nullptr;
   ASSERT_EQ(seen.size(), 2u);
