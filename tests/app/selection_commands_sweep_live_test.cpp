@@ -28,10 +28,13 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "objects/object_list.h"
 #include "platform/bytes.h"
+#include "platform/mfc/command_actions.h"
 #include "tests/app/live_program_fixture.h"
+#include "ui/controls/pw_context_menu.h"
 #include "views/drawing_wnd_input.h"
 
 namespace {
@@ -150,6 +153,24 @@ const std::vector<Command>& Commands() {
   return commands;
 }
 
+const Command* CommandWithId(UINT id) {
+  for (const Command& c : Commands())
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
+// One item of an open menu.
+struct ItemSeen {
+  UINT id = 0;
+  bool enabled = false;
+};
+
+UINT CommandOfAction(const QAction* a) {
+  if (!a) return 0;
+  if (const UINT c = PWContextMenu::CommandOf(a)) return c;
+  return pwmfc::CommandId(a);
+}
+
 // Items that act, but on nothing a person sees at once, or on nothing in this selection as the
 // rule has it: (state, command) with the reason. Not a fault of the command.
 struct Inert {
@@ -162,7 +183,19 @@ const std::vector<Inert>& InertItems() {
       {nullptr, 33069, "the copied properties wait for プロパティの適用"},
       {nullptr, 33070, "with nothing copied before, no property to give"},
       {nullptr, 33030, "unlocking what is not locked"},
+      {"one rectangle, a rectangle copied", 57634, "copying what the clipboard holds already"},
       {"a locked rectangle", 33029, "locking what is locked"},
+      // The turning rule asks no lock, and the edits pass over a locked object.
+      {"a locked rectangle", 32890, "a locked object is not deleted"},
+      {"a locked rectangle", 32962, "a locked object is not turned"},
+      {"a locked rectangle", 32961, "a locked object is not turned"},
+      {"a locked rectangle", 33031, "a locked object is not flipped"},
+      {"a locked rectangle", 33032, "a locked object is not flipped"},
+      // The turning rule enables a text's flips; a text turns by quarters and angles only.
+      {"one text", 33031, "a text takes no flip"},
+      {"one text", 33032, "a text takes no flip"},
+      {"a text being edited", 33031, "a text takes no flip"},
+      {"a text being edited", 33032, "a text takes no flip"},
       {nullptr, 32976, "ungrouping what is no group"},
       {nullptr, 32974, "the objects lie on the grid already"},
       {nullptr, 32964, "to the front of what is in front"},
@@ -195,19 +228,8 @@ struct KnownFault {
   const char* what;
 };
 const std::vector<KnownFault>& KnownFaults() {
-  // The transform rule asks neither the lock nor the kind's own answer to a flip: left for a
-  // decision on the rule, since the command's rule enables these as it stands.
-  static const std::vector<KnownFault> faults = {
-      {"one text", 33031, "a text takes no flip: enabled, does nothing"},
-      {"one text", 33032, "a text takes no flip: enabled, does nothing"},
-      {"a text being edited", 33031, "a text takes no flip: enabled, does nothing"},
-      {"a text being edited", 33032, "a text takes no flip: enabled, does nothing"},
-      {"a locked rectangle", 32890, "a locked object is not deleted: enabled, does nothing"},
-      {"a locked rectangle", 32962, "a locked object is not turned: enabled, does nothing"},
-      {"a locked rectangle", 32961, "a locked object is not turned: enabled, does nothing"},
-      {"a locked rectangle", 33031, "a locked object is not flipped: enabled, does nothing"},
-      {"a locked rectangle", 33032, "a locked object is not flipped: enabled, does nothing"},
-  };
+  static const std::vector<KnownFault> faults = {};
+
   return faults;
 }
 bool Known(const std::string& state, UINT id) {
@@ -231,6 +253,9 @@ class SelectionCommandsSweep;
 struct SelectionState {
   const char* name;
   std::function<void(SelectionCommandsSweep&)> select;
+  // Where the right-button click goes, on the selection; nil: the page menu is not read (the
+  // text editor has its own).
+  std::function<QPoint(SelectionCommandsSweep&)> menuAt;
   // The words' edits keep no undo: each change is followed by a fresh start.
   bool freshAfterChange = false;
 };
@@ -314,6 +339,8 @@ class SelectionCommandsSweep : public pwtest::LiveProgramTest, public ::testing:
   // The column chart's legend, inside the chart's frame.
   QPoint Legend() { return AtPoints(102, 264); }
   QPoint Away() { return AtPoints(760, 580); }
+  // Between the placed objects and the charts, within what the window shows.
+  QPoint EmptyPage() { return AtPoints(60, 200); }
   // 挿入 › イメージ with the file dialog cancelled.
   void CancelInsertImage() {
     modal_ = [](const pwui::ModalRequest&) -> std::optional<int> { return IDCANCEL; };
@@ -407,6 +434,59 @@ class SelectionCommandsSweep : public pwtest::LiveProgramTest, public ::testing:
     if (!s.present) return std::nullopt;
     return s.enabled;
   }
+  // The right click at the point; the page's menu read (its submenus opened) and left with Escape.
+  std::vector<ItemSeen> RightClickMenu(QPoint at) {
+    std::vector<ItemSeen> seen;
+    bool read = false;
+    // The right-button menu runs for real; what its items would ask is cancelled.
+    modal_ = [](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name == QLatin1String("PWContextMenu")) return std::nullopt;
+      return IDCANCEL;
+    };
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu || !menu->isVisible() || read) return;
+      read = true;
+      for (QAction* a : menu->actions()) {
+        if (!a->isVisible() || a->isSeparator()) continue;
+        if (!a->menu()) {
+          seen.push_back({CommandOfAction(a), a->isEnabled()});
+          continue;
+        }
+        if (!a->isEnabled()) {
+          for (QAction* s : a->menu()->actions())
+            if (!s->isSeparator() && !s->menu()) seen.push_back({CommandOfAction(s), false});
+          continue;
+        }
+        if (QMenu* sub = pwtest::OpenSubmenuOf(menu, a->text())) {
+          for (QAction* s : sub->actions())
+            if (s->isVisible() && !s->isSeparator() && !s->menu()) seen.push_back({CommandOfAction(s), s->isEnabled()});
+          QTest::keyClick(sub, Qt::Key_Escape);
+          pwtest::WaitUntil([sub] { return !sub->isVisible(); });
+        }
+      }
+      if (!shots_.isEmpty())
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(shots_).filePath(QStringLiteral("menu-%1.png").arg(GetParam())));
+      QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    poll.start();
+    // Through the widget's window, as the platform gives it: the press and release, and the
+    // context-menu event the window makes of them.
+    QWindow* window = Wnd()->GetWidget()->window()->windowHandle();
+    const QPoint inWindow = Wnd()->GetWidget()->mapTo(Wnd()->GetWidget()->window(), at);
+    QTest::mouseMove(window, inWindow);
+    QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, inWindow);
+    WaitFor([&] { return read; });
+    WaitFor([] { return QApplication::activePopupWidget() == nullptr; });
+    Settle();
+    poll.stop();
+    modal_ = nullptr;
+    EXPECT_TRUE(read) << "no page menu";
+    return seen;
+  }
+
   // ---- The sweep of one state.
 
   bool Begin() {
@@ -435,25 +515,29 @@ class SelectionCommandsSweep : public pwtest::LiveProgramTest, public ::testing:
 const std::vector<SelectionState>& States() {
   using T = SelectionCommandsSweep;
   const auto pick = [](const char* name) { return [name](T& t) { t.Pick(name); }; };
+  const auto grip = [](const char* name) { return [name](T& t) { return t.Grip(name); }; };
   static const std::vector<SelectionState> states = {
-      {"nothing selected", [](T& t) { t.Deselect(); }},
-      {"the column chart", [](T& t) { t.PickColumnChart(); }},
+      {"nothing selected", [](T& t) { t.Deselect(); }, [](T& t) { return t.EmptyPage(); }},
+      {"the column chart", [](T& t) { t.PickColumnChart(); }, [](T& t) { return t.AtPoints(80, 30); }},
       {"the column chart's legend",
        [](T& t) {
          ASSERT_NO_FATAL_FAILURE(t.PickColumnChart());
          ASSERT_TRUE(t.ClickPage(t.Legend()));
-       }},
+       },
+       [](T& t) { return t.Legend(); }},
       {"nothing, after an image insertion cancelled on the chart",
        [](T& t) {
          ASSERT_NO_FATAL_FAILURE(t.PickColumnChart());
          ASSERT_NO_FATAL_FAILURE(t.CancelInsertImage());
-       }},
+       },
+       [](T& t) { return t.EmptyPage(); }},
       {"a picture inserted with the chart selected",
        [](T& t) {
          ASSERT_NO_FATAL_FAILURE(t.PickColumnChart());
          ASSERT_NO_FATAL_FAILURE(t.InsertPicture());
-       }},
-      {"one text", pick("text")},
+       },
+       grip("picture")},
+      {"one text", pick("text"), grip("text")},
       {"a text being edited",
        [](T& t) {
          // The last item may have left the editor open: a click away ends it first.
@@ -470,17 +554,28 @@ const std::vector<SelectionState>& States() {
          QTest::keyClick(t.Editor(), Qt::Key_End, Qt::ShiftModifier);
          ASSERT_TRUE(t.WaitFor([&] { return t.Editor()->textCursor().hasSelection(); }));
        },
-       true},
-      {"one rectangle", pick("rectangle")},
-      {"one polygon", pick("polygon")},
+       nullptr, true},
+      {"one rectangle", pick("rectangle"), grip("rectangle")},
+      {"one polygon", pick("polygon"), grip("polygon")},
       {"two objects",
        [](T& t) {
          ASSERT_NO_FATAL_FAILURE(t.Deselect());
          ASSERT_TRUE(t.DragPage(t.AtPoints(4, 12), t.AtPoints(60, 148)));
          ASSERT_TRUE(t.WaitFor([&] { return CountObjects(t.List(), true) == 2; })) << "the band took two";
-       }},
-      {"a group", pick("group")},
-      {"a locked rectangle", pick("locked")},
+       },
+       grip("rectangle")},
+      {"one rectangle, a rectangle copied",
+       [](T& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Pick("rectangle"));
+         ASSERT_TRUE(t.Choose(kEdit, 57634)) << "コピー";
+         ASSERT_TRUE(t.WaitFor([] {
+           const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+           return data && !data->formats().isEmpty();
+         })) << "the clipboard holds the copy";
+       },
+       grip("rectangle")},
+      {"a group", pick("group"), grip("group")},
+      {"a locked rectangle", pick("locked"), grip("locked")},
   };
   return states;
 }
@@ -501,6 +596,25 @@ void SelectionCommandsSweep::Sweep(const SelectionState& state) {
     const std::optional<bool> want = c.rule(facts);
     if (!want || Known(name, c.id)) continue;
     EXPECT_EQ(*bar, *want) << c.name << (*bar ? " enabled" : " grey") << " for " << name;
+  }
+  // The page's own menu, opened on the selection: each of its items as the rule has it for what
+  // is selected when it shows.
+  if (state.menuAt) {
+    const std::vector<ItemSeen> items = RightClickMenu(state.menuAt(*this));
+    const Facts now = Read();
+    EXPECT_EQ(now.selected, facts.selected) << "the right click on the selection keeps it";
+    int judged = 0;
+    for (const ItemSeen& item : items) {
+      const Command* c = CommandWithId(item.id);
+      if (!c) continue;
+      SCOPED_TRACE(std::string("the page menu's ") + c->name);
+      const std::optional<bool> want = c->rule(now);
+      if (!want || Known(name, c->id)) continue;
+      ++judged;
+      EXPECT_EQ(item.enabled, *want) << c->name << (item.enabled ? " enabled" : " grey") << " in the page menu for " << name;
+    }
+    EXPECT_GE(judged, 10) << "the page menu's items";
+    ASSERT_NO_FATAL_FAILURE(state.select(*this));
   }
   // (b) Each item not grey acts.
   for (const Command& c : Commands()) {
@@ -532,7 +646,6 @@ void SelectionCommandsSweep::Sweep(const SelectionState& state) {
     } else {
       ASSERT_NO_FATAL_FAILURE(state.select(*this));
     }
-    if (QClipboard* clip = QGuiApplication::clipboard()) clip->clear();
     Settle();
   }
 }
