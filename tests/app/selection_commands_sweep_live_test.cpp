@@ -6,11 +6,15 @@
 // page's objects hold; and each item that is not grey, chosen with the mouse, acts: it changes
 // the page, the clipboard or the text being edited, or opens a dialog or a message box. What the
 // rules need is read from the objects' own flags, not from the selection record the commands read.
+// With PW_SELCMD_LIST set each chosen item's outcome is printed; with PW_SELCMD_SHOTS naming a
+// folder, the screen of each state and of its page menu is kept there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <set>
@@ -112,6 +116,8 @@ const std::vector<Command>& Commands() {
        }},
       {32985, &kFormat, nullptr, "オブジェクト", selection},
       {33034, &kFormat, nullptr, "オブジェクトプロパティの設定", always},
+      {33069, &kFormat, nullptr, "プロパティのコピー", always},
+      {33070, &kFormat, nullptr, "プロパティの適用", always},
       {32968, &kFormat, &kAlign, "左揃え", unlocked},
       {32969, &kFormat, &kAlign, "左右中央", unlocked},
       {32970, &kFormat, &kAlign, "右揃え", unlocked},
@@ -179,40 +185,41 @@ struct Inert {
   const char* why;
 };
 const std::vector<Inert>& InertItems() {
-  static const std::vector<Inert> inert = {
-      {nullptr, 33069, "the copied properties wait for プロパティの適用"},
-      {nullptr, 33070, "with nothing copied before, no property to give"},
-      {nullptr, 33030, "unlocking what is not locked"},
-      {"one rectangle, a rectangle copied", 57634, "copying what the clipboard holds already"},
-      {"a locked rectangle", 33029, "locking what is locked"},
-      // The turning rule asks no lock, and the edits pass over a locked object.
-      {"a locked rectangle", 32890, "a locked object is not deleted"},
-      {"a locked rectangle", 32962, "a locked object is not turned"},
-      {"a locked rectangle", 32961, "a locked object is not turned"},
-      {"a locked rectangle", 33031, "a locked object is not flipped"},
-      {"a locked rectangle", 33032, "a locked object is not flipped"},
-      // The turning rule enables a text's flips; a text turns by quarters and angles only.
-      {"one text", 33031, "a text takes no flip"},
-      {"one text", 33032, "a text takes no flip"},
-      {"a text being edited", 33031, "a text takes no flip"},
-      {"a text being edited", 33032, "a text takes no flip"},
-      {nullptr, 32976, "ungrouping what is no group"},
-      {nullptr, 32974, "the objects lie on the grid already"},
-      {nullptr, 32964, "to the front of what is in front"},
-      {nullptr, 32966, "forward of what is in front"},
-      {nullptr, 32965, "to the back of what is at the back"},
-      {nullptr, 32967, "backward of what is at the back"},
-      {nullptr, 32838, "the chart's data are those of the sheet already"},
-      // One object aligns with its own bounds.
-      {nullptr, 32968, "one object aligned to itself"},
-      {nullptr, 32969, "one object aligned to itself"},
-      {nullptr, 32970, "one object aligned to itself"},
-      {nullptr, 32971, "one object aligned to itself"},
-      {nullptr, 32972, "one object aligned to itself"},
-      {nullptr, 32973, "one object aligned to itself"},
-      {"a text being edited", 32890, "deleting in an empty text selection of the editor"},
-      {"a text being edited", 57642, "the whole text selected in the editor"},
-  };
+  static const std::vector<Inert> inert = [] {
+    std::vector<Inert> out = {
+        {nullptr, 33069, "the copied properties wait for プロパティの適用"},
+        {nullptr, 33070, "with nothing copied before, no property to give"},
+        {"one rectangle, a rectangle copied", 57634, "copying what the clipboard holds already"},
+        {"a locked rectangle", 33029, "locking what is locked"},
+        // The turning rule asks no lock, and the edits pass over a locked object.
+        {"a locked rectangle", 32890, "a locked object is not deleted"},
+        {"a locked rectangle", 32962, "a locked object is not turned"},
+        {"a locked rectangle", 32961, "a locked object is not turned"},
+        {"a locked rectangle", 33031, "a locked object is not flipped"},
+        {"a locked rectangle", 33032, "a locked object is not flipped"},
+        // The turning rule enables a text's flips; a text turns by quarters and angles only.
+        {"one text", 33031, "a text takes no flip"},
+        {"one text", 33032, "a text takes no flip"},
+        {"a text being edited", 33031, "a text takes no flip"},
+        {"a text being edited", 33032, "a text takes no flip"},
+        // The picture is inserted last, in front; the column chart was drawn first, at the back.
+        {"a picture inserted with the chart selected", 32964, "to the front of what is in front"},
+        {"a picture inserted with the chart selected", 32966, "forward of what is in front"},
+        {"the column chart", 32965, "to the back of what is at the back"},
+        {"the column chart", 32967, "backward of what is at the back"},
+        {"the column chart's legend", 32965, "to the back of what is at the back"},
+        {"the column chart's legend", 32967, "backward of what is at the back"},
+    };
+    // Ungrouping what is no group, unlocking what is not locked.
+    for (const char* state : {"the column chart", "the column chart's legend", "a picture inserted with the chart selected",
+                              "one text", "a text being edited", "one rectangle", "one polygon", "two objects",
+                              "one rectangle, a rectangle copied"}) {
+      out.push_back({state, 32976, "ungrouping what is no group"});
+      out.push_back({state, 33030, "unlocking what is not locked"});
+    }
+    out.push_back({"a group", 33030, "unlocking what is not locked"});
+    return out;
+  }();
   return inert;
 }
 const char* InertWhy(const std::string& state, UINT id) {
@@ -229,7 +236,6 @@ struct KnownFault {
 };
 const std::vector<KnownFault>& KnownFaults() {
   static const std::vector<KnownFault> faults = {};
-
   return faults;
 }
 bool Known(const std::string& state, UINT id) {
@@ -627,6 +633,8 @@ void SelectionCommandsSweep::Sweep(const SelectionState& state) {
     const Snapshot after = Take();
     const bool asked = !dialogs_.empty() || !boxes_.empty();
     const bool changed = !(after == before);
+    if (qEnvironmentVariableIsSet("PW_SELCMD_LIST"))
+      std::cout << "SELCMD " << name << " | " << c.name << " | " << (asked ? "asked" : changed ? "changed" : "inert") << "\n";
     if (!asked && !changed && !InertWhy(name, c.id) && !Known(name, c.id))
       ADD_FAILURE() << c.name << " is enabled for " << name << " and does nothing";
     if (!changed) continue;
@@ -665,5 +673,29 @@ INSTANTIATE_TEST_SUITE_P(States, SelectionCommandsSweep, ::testing::Range(0, int
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return std::to_string(info.param) + "_" + n;
                          });
+
+}  // namespace
+namespace {
+
+// 書式 › プロパティのコピー on a picture and プロパティの適用 on a rectangle, chosen on the menu bar:
+// the rectangle takes the picture's fill and frame patterns.
+class ObjectPropertiesItems : public SelectionCommandsSweep {};
+
+TEST_F(ObjectPropertiesItems, CopiedFromAPictureTheyAreGivenToARectangle) {
+  ASSERT_TRUE(Begin());
+  ASSERT_NO_FATAL_FAILURE(PlaceObjects());
+  ASSERT_NO_FATAL_FAILURE(Deselect());
+  ASSERT_NO_FATAL_FAILURE(InsertPicture());
+  const ObjectRecord picture = *Record(Placed("picture"));
+  const ObjectRecord rectangle = *Record(Placed("rectangle"));
+  ASSERT_NE(std::memcmp(picture.attributes, rectangle.attributes, 2), 0) << "the two start with other patterns";
+  ASSERT_TRUE(Choose(kFormat, 33069)) << "プロパティのコピー";
+  ASSERT_NO_FATAL_FAILURE(Pick("rectangle"));
+  ASSERT_TRUE(Choose(kFormat, 33070)) << "プロパティの適用";
+  EXPECT_TRUE(WaitFor([&] { return std::memcmp(Record(Placed("rectangle"))->attributes, picture.attributes, 2) == 0; }))
+      << "the rectangle took the picture's patterns";
+  EXPECT_EQ(std::memcmp(Record(Placed("picture"))->attributes, picture.attributes, sizeof picture.attributes), 0)
+      << "the picture kept its own";
+}
 
 }  // namespace
