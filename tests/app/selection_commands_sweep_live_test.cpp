@@ -46,7 +46,7 @@ namespace {
 const QString kEdit = QStringLiteral("編集"), kFormat = QStringLiteral("書式"), kChart = QStringLiteral("グラフ"),
               kInsert = QStringLiteral("挿入");
 const QString kAlign = QStringLiteral("整列"), kOrder = QStringLiteral("順序"), kRotate = QStringLiteral("回転"),
-              kFlip = QStringLiteral("反転");
+              kFlip = QStringLiteral("反転"), kAxis = QStringLiteral("軸");
 constexpr UINT kUndo = ID_EDIT_UNDO;
 constexpr int16_t kColumnChart = 2;
 
@@ -85,6 +85,10 @@ const std::vector<Command>& Commands() {
   // Turning and flipping: a selection that is no chart and whose first object is no picture.
   const auto transform = [](const Facts& f) { return Is(f.Any() && !f.chart && !f.picture); };
   const auto chart = [](const Facts& f) { return Is(f.chart); };
+  const auto orNotChart = [](const Facts& f) -> std::optional<bool> {
+    if (f.chart) return std::nullopt;
+    return false;
+  };
   const auto chartOf = [](std::set<int16_t> types) {
     return [types](const Facts& f) { return Is(f.chart && types.count(f.chartType) > 0); };
   };
@@ -140,6 +144,12 @@ const std::vector<Command>& Commands() {
       {33032, &kFormat, &kFlip, "横に反転", transform},
       {32977, &kFormat, nullptr, "オブジェクトの変形", [](const Facts& f) { return Is(f.selected == 1 && f.reshapable); }},
       {32841, &kChart, nullptr, "オプション", chart},
+      // The axis submenu is a chart's, rebuilt for it; its items are enabled whenever it opens.
+      {33037, &kChart, &kAxis, "値軸", chart},
+      {33038, &kChart, &kAxis, "カテゴリ軸", chart},
+      // Whether a chart shows values or takes a pictograph is the canvas's own answer.
+      {32993, &kChart, nullptr, "値の表示", orNotChart},
+      {33057, &kChart, nullptr, "絵柄", orNotChart},
       {32991, &kChart, nullptr, "オーバーレイ",
        chartOf({1, 2, 3, 4, 9, 10, 14, 17, 18, 20, 26, 27, 28, 61, 62, 68, 70, 71, 72, 73})},
       {32992, &kChart, nullptr, "凡例", chartOf({1, 2, 3, 4, 9, 10, 14, 17, 18, 26, 27, 28})},
@@ -155,6 +165,9 @@ const std::vector<Command>& Commands() {
       {32989, &kChart, nullptr, "グラフのリセット", chartNotOf({})},
       {32838, &kChart, nullptr, "データの更新", chart},
       {32953, &kInsert, nullptr, "挿入 › テキスト", always},
+      {33002, &kInsert, nullptr, "挿入 › イメージ", always},
+      // No equation editor is installed here.
+      {32933, &kInsert, nullptr, "挿入 › 数式", [](const Facts&) { return Is(false); }},
   };
   return commands;
 }
