@@ -320,7 +320,13 @@ void DeselectAllObjects(GrafPtr port, Handle list) {
   if (saved != port) pwml_MacSetPort(port);
   BeginWholePortDrawing(port);
   DeselectList(port, list);
-  if (SelectionRecord* s = SelectionOf(port)) s->oneSelected = s->severalSelected = 0;
+  if (SelectionRecord* s = SelectionOf(port)) {
+    s->oneSelected = s->severalSelected = 0;
+    // The record says what an empty selection's gathering would: a caller that gathers nothing
+    // after (a cancelled insertion) must not leave the last object's commands on.
+    s->singleIndex = -1;
+    s->summaryFlag = 0;
+  }
   EndPortDrawing();
   ClearCurrentElement(port);
   SetDuplicateOffsets(0, 0);

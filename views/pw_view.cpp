@@ -623,6 +623,8 @@ const CommandMap* CPWView::GetCommandMap() const {
     m.OnCommand(32985, &CPWView::OnFormatObject).OnUpdate(32985, &CPWView::OnUpdateFormatObject);
     m.OnCommand(32955, &CPWView::OnFormatText).OnUpdate(32955, &CPWView::OnUpdateFormatText);
     m.OnCommand(33034, &CPWView::OnDefaultObjectProperties).OnUpdate(33034, &CPWView::OnUpdateDefaultObjectProperties);
+    for (UINT id : {33069u, 33070u})
+      m.OnCommandRange(id, id, &CPWView::OnPropertiesCommand).OnUpdate(id, &CPWView::OnUpdatePropertiesCommand);
     m.OnCommand(32898, &CPWView::OnColorPalette).OnUpdate(32898, &CPWView::OnUpdateColorPalette);
     m.OnUpdate(33086, &CPWView::OnUpdatePasteLink).OnUpdate(33087, &CPWView::OnUpdateManageLinks);
     m.OnUpdate(33084, &CPWView::OnUpdateLinksPlaceholder);

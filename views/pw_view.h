@@ -433,6 +433,10 @@ class CPWView : public PWChartViewWindow, public CScrollTarget {
   void OnFormatObject();  // 32985
   void OnDefaultObjectProperties();  // 33034
   void OnUpdateDefaultObjectProperties(CCmdUI* cmdUI);
+  // 33069 / 33070: the selected object's properties copied, or the copied ones given to the
+  // selection, by the current drawing window.
+  void OnPropertiesCommand(UINT id);
+  void OnUpdatePropertiesCommand(CCmdUI* cmdUI);
   // 32898: the colour editor over the document's colours.
   void OnColorPalette();
   void OnUpdateColorPalette(CCmdUI* cmdUI);

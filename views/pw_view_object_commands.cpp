@@ -43,6 +43,7 @@ constexpr UINT kCmdLock = 33029, kCmdUnlock = 33030;
 constexpr UINT kCmdRotateRight = 32961, kCmdRotateLeft = 32962;
 constexpr UINT kCmdFlipVertical = 33031, kCmdFlipHorizontal = 33032;
 constexpr UINT kCmdReshape = 32977;
+constexpr UINT kCmdCopyObjectProperties = 33069;
 constexpr UINT kCmdLinksNone = 33084;
 constexpr UINT kCmdLinkOpenFirst = 26000;
 constexpr UINT kCmdLinkOpenLast = 26256;
@@ -257,6 +258,14 @@ void CPWView::OnColorPalette() {
   CColorEditDlg dialog(main, GetDocument(), 2, -1);
   if (dialog.DoModal() != IDOK) return;
   if (CDrawingWnd* wnd = GetCurrentCanvasWnd()) pwmessages::InvalidateRect(wnd->m_hWnd, nullptr, false);
+}
+
+void CPWView::OnPropertiesCommand(UINT id) {
+  if (CDrawingWnd* wnd = GetCurrentCanvasWnd()) wnd->PropertiesCommand(id == kCmdCopyObjectProperties ? TRUE : FALSE);
+}
+
+void CPWView::OnUpdatePropertiesCommand(CCmdUI* cmdUI) {
+  cmdUI->Enable(!GeneralCommandsLocked() && MainWindowExists() && !DataWindowIsTarget());
 }
 
 void CPWView::OnUpdateColorPalette(CCmdUI* cmdUI) {
