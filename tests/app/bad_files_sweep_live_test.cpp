@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,8 +35,10 @@
 #include "core/document_bridge.h"
 #include "grid/grid_ctl.h"
 #include "ui/library/lib_mgr_bar.h"
+#include "views/drawing_wnd_input.h"
 #include "document/doc_file_ops.h"
 #include "tests/support/file_size_limit.h"
+#include "output/export_dialog.h"
 #include "output/import_dialog_runner.h"
 #include "platform/mfc/file_dialog.h"
 #include "tests/app/live_program_fixture.h"
@@ -57,6 +61,19 @@ bool WriteAll(const QString& path, const QByteArray& bytes) {
 QByteArray Fixture(const char* name) { return ReadAll(QStringLiteral(PW_TEST_FIXTURES_DIR "/") + QLatin1String(name)); }
 
 bool IsRoot() { return ::geteuid() == 0; }
+
+// A full disk's device: for the superuser, who may rename over /dev/full itself, a node of its
+// own beside the test's files (the same device); /dev/full for anyone else.
+QString FullDiskIn(const QString& folder) {
+  if (!IsRoot()) return QStringLiteral("/dev/full");
+  const QString node = QDir(folder).filePath(QStringLiteral("満杯 の ディスク"));
+  if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0) return QString();
+  return node;
+}
+bool IsDevice(const QString& path) {
+  struct stat info {};
+  return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISCHR(info.st_mode);
+}
 
 // A text a Japanese reader reads: it has kana or kanji.
 bool IsJapanese(const std::string& text) {
@@ -439,6 +456,8 @@ TEST_F(BadFilesSweep, FailedSavesAreToldAndLeaveTheFileAndItsBackupWhole) {
   const QString folderNamed = In(QStringLiteral("フォルダ です.pw7"));
   ASSERT_TRUE(QDir().mkpath(locked));
   ASSERT_TRUE(QDir().mkpath(folderNamed));
+  const QString full = FullDiskIn(folder_);
+  ASSERT_FALSE(full.isEmpty());
   struct Row {
     const char* name;
     UINT command;
@@ -452,7 +471,7 @@ TEST_F(BadFilesSweep, FailedSavesAreToldAndLeaveTheFileAndItsBackupWhole) {
        [&] { return std::make_shared<pwtest::FileSizeLimit>(rlim_t(saved.size() / 2)); }},
       {"名前を付けて保存 into a folder without write permission", ID_FILE_SAVE_AS,
        locked + QStringLiteral("/新しい 名前.pw7"), [&] { return std::make_shared<WriteLock>(locked); }},
-      {"名前を付けて保存 to /dev/full", ID_FILE_SAVE_AS, QStringLiteral("/dev/full"), {}},
+      {"名前を付けて保存 to /dev/full", ID_FILE_SAVE_AS, full, {}},
       {"名前を付けて保存 onto a folder", ID_FILE_SAVE_AS, folderNamed, {}},
   };
   for (const Row& row : rows) {
@@ -475,7 +494,7 @@ TEST_F(BadFilesSweep, FailedSavesAreToldAndLeaveTheFileAndItsBackupWhole) {
     EXPECT_TRUE(ReadAll(backup) == backedUp) << "the backup is as it was";
     EXPECT_EQ(Entries(), entriesBefore) << "no file is left of the failed save";
     EXPECT_TRUE(QFileInfo(folderNamed).isDir());
-    EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/full")).exists() && !QFileInfo(QStringLiteral("/dev/full")).isFile());
+    EXPECT_TRUE(IsDevice(full)) << "the device is still there";
     RecordProperty(row.name, ::testing::PrintToString(boxes_));
     dialogs_.clear();
     boxes_.clear();
@@ -497,6 +516,74 @@ TEST_F(BadFilesSweep, FailedSavesAreToldAndLeaveTheFileAndItsBackupWhole) {
   EXPECT_TRUE(WaitFor([&] { return DocumentCount() == 1; })) << ::testing::PrintToString(boxes_);
   EXPECT_TRUE(boxes_.empty()) << ::testing::PrintToString(boxes_);
   SetPrefsFlags(flags, a, b);
+}
+
+// ファイル › エクスポート › イメージ to places that cannot be written, as PDF, EPS and PNG: told,
+// nothing left there or beside; then the same export to a good place works.
+TEST_F(BadFilesSweep, FailedExportsAreToldAndLeaveNothing) {
+  ASSERT_TRUE(StartWithNewDocumentPage());
+  ASSERT_NO_FATAL_FAILURE(DrawWith(kToolRectangle, AtPoints(100, 100), AtPoints(200, 250)));
+  const QString locked = In(QStringLiteral("書けない フォルダ"));
+  ASSERT_TRUE(QDir().mkpath(locked));
+  const QString full = FullDiskIn(folder_);
+  ASSERT_FALSE(full.isEmpty());
+  const auto exportTo = [&](const char* type, const QString& path) {
+    bool asked = false;
+    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name != QLatin1String("CExportDlg")) return IDCANCEL;
+      auto* dialog = static_cast<CExportDlg*>(r.dialog);
+      const std::vector<CFileFilter> filters = ParseFilterString(dialog->filter);
+      for (size_t i = 0; i < filters.size(); ++i)
+        if (filters[i].name.contains(QLatin1String(type), Qt::CaseInsensitive)) dialog->filterIndex = int32_t(i + 1);
+      dialog->selectionKind = 2;  // the whole page
+      dialog->path = path;
+      asked = true;
+      return IDOK;
+    };
+    const bool chosen = Choose(kFileMenu, kExportImageCommand, QStringLiteral("エクスポート"));
+    modal_ = nullptr;
+    return chosen && asked;
+  };
+  for (const char* type : {"PDF", "EPS", "PNG"}) {
+    const QString extension = QString::fromLatin1(type).toLower();
+    const QString folderNamed = In(QStringLiteral("フォルダ です.") + extension);
+    ASSERT_TRUE(QDir().mkpath(folderNamed));
+    const struct {
+      const char* name;
+      QString path;
+      bool lock;
+    } rows[] = {
+        {"into a folder without write permission", locked + QStringLiteral("/書き出し.") + extension, true},
+        {"to /dev/full", full, false},
+        {"onto a folder", folderNamed, false},
+    };
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(type) + " " + row.name);
+      const QStringList entriesBefore = Entries();
+      {
+        std::optional<WriteLock> held;
+        if (row.lock) held.emplace(locked);
+        ASSERT_TRUE(exportTo(type, row.path));
+        WaitFor([&] { return !boxes_.empty(); });
+        Settle();
+      }
+      ASSERT_FALSE(boxes_.empty()) << "the failure is told";
+      for (const std::string& b : boxes_) EXPECT_TRUE(IsJapanese(b)) << b;
+      EXPECT_TRUE(QDir(locked).isEmpty()) << "nothing is left in the folder";
+      EXPECT_TRUE(QFileInfo(folderNamed).isDir());
+      EXPECT_TRUE(QDir(folderNamed).isEmpty());
+      EXPECT_TRUE(IsDevice(full)) << "the device is still there";
+      EXPECT_EQ(Entries(), entriesBefore) << "no file is left of the failed export";
+      RecordProperty(std::string(type) + " " + row.name, ::testing::PrintToString(boxes_));
+      boxes_.clear();
+      dialogs_.clear();
+    }
+    const QString good = In(QStringLiteral("書き出し 後.") + extension);
+    ASSERT_TRUE(exportTo(type, good));
+    EXPECT_TRUE(WaitFor([&] { return QFileInfo(good).size() > 0; })) << type;
+    EXPECT_TRUE(boxes_.empty()) << ::testing::PrintToString(boxes_);
+    boxes_.clear();
+  }
 }
 
 }  // namespace
