@@ -26,6 +26,8 @@
 #include <QImage>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
@@ -290,6 +292,12 @@ class BadFilesSweep : public pwtest::LiveProgramTest {
     ASSERT_TRUE(ChooseAnswering(kFileMenu, ID_FILE_SAVE_AS, path));
     EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(path) && !doc_->IsModified(); })) << "saved after";
     EXPECT_TRUE(boxes_.empty()) << ::testing::PrintToString(boxes_);
+    // With PW_SWEEP_SHOTS naming a folder, the screen after the rows is kept there.
+    if (const QString out = qEnvironmentVariable("PW_SWEEP_SHOTS"); !out.isEmpty() && QDir().mkpath(out)) {
+      Settle();
+      const QString name = QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name());
+      QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(out).filePath(name + QStringLiteral(".png")));
+    }
   }
 
   // Each damage of each good file given to the command as the dialog's answer.
