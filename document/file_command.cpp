@@ -286,6 +286,9 @@ int16_t FileReplace(const FileControlRecord* source, const FileControlRecord* ta
   // The source is a temporary file, made for its owner alone: a replaced file keeps its own
   // permissions, a new one gets those of any new file of the user's.
   struct stat existing {};
+  // Only a file is replaced: a rename would put the new file in place of a device (a full
+  // disk's, say) or fail on a folder after the bytes seemed written.
+  if (::stat(to, &existing) == 0 && !S_ISREG(existing.st_mode)) return Answer(fLckdErr);
   if (::stat(to, &existing) == 0) {
     ::chmod(from, existing.st_mode & 07777);
   } else {
@@ -366,6 +369,13 @@ bool MakeTemporaryRecord(const FileControlRecord* target, const char* prefix, Fi
 int16_t FileWriteReplacing(FileControlRecord* target, void* buffer, bool bufferIsHandle, int32_t count,
                            const char* prefix) {
   FileControlRecord temp;
+  char to[256];
+  struct stat existing {};
+  // What is not a file is refused before a temporary file is made beside it.
+  if (target && PathOf(target, to) && ::stat(to, &existing) == 0 && !S_ISREG(existing.st_mode)) {
+    Answer(fLckdErr);
+    return fLckdErr;
+  }
   if (!target || !MakeTemporaryRecord(target, prefix ? prefix : "", &temp)) {
     const OSErr status = target ? ioErr : fnfErr;
     Answer(status);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -19,7 +21,15 @@ constexpr int kCountBufferSize = 1023;
 
 std::FILE* OpenBytes(const char16_t* path) {
   if (!path || !*path) return nullptr;
-  return std::fopen(QFile::encodeName(QString::fromUtf16(path)).constData(), "rb");
+  std::FILE* file = std::fopen(QFile::encodeName(QString::fromUtf16(path)).constData(), "rb");
+  // A folder opens as a stream here but reads as nothing: an import of it would end with an
+  // empty sheet and no word, so it is refused as a file that cannot be opened.
+  struct stat info {};
+  if (file && (::fstat(::fileno(file), &info) != 0 || S_ISDIR(info.st_mode))) {
+    std::fclose(file);
+    return nullptr;
+  }
+  return file;
 }
 
 // A read-only stream over bytes it owns, freed when the stream is closed.

@@ -4,7 +4,6 @@
 #include <QHash>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -26,6 +25,7 @@
 #include "output/ps_text_operators.h"
 #include "output/picture_conversion.h"
 #include "platform/bytes.h"
+#include "platform/file/safe_file.h"
 #include "platform/gdi/gdi.h"
 #include "platform/messages/window.h"
 #include "platform/messages/window_dc.h"
@@ -201,14 +201,15 @@ int32_t GetEncoderClsid(const QString& mimeType, pwgdiplus::CLSID* clsid) {
 
 int32_t WriteExportFile(const QString& path, const QByteArray& bytes) {
   if (path.isEmpty()) return kStatusWriteError;
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return kStatusWriteError;
-  if (gFaults.failWrite || file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    file.commit();
+  // A new file beside the target replaces it when whole; a device (a full disk's) or a folder
+  // is never replaced, where a rename over it would report a write that never reached a disk.
+  pwfile::SafeFile file(path);
+  if (!file.Open()) return kStatusWriteError;
+  if (gFaults.failWrite || !file.Write(bytes)) {
+    file.Cancel();
     return kStatusWriteError;
   }
-  return file.commit() ? 0 : kStatusWriteError;
+  return file.Commit() ? 0 : kStatusWriteError;
 }
 
 PWWinExport::PWWinExport() : m_Resolution(ScreenResolution()) {}

@@ -754,6 +754,13 @@ bool LibMgrBar::OpenLibraryFile(CWnd* parent) {
   (void)parent;
   if (dialog.DoModal() != IDOK) return false;
   const QString path = dialog.GetPathName();
+  // A library recorded from an earlier run may be gone without a word, but a file chosen now
+  // that is not there (a typed name, a file taken away since) would leave the choice unanswered.
+  if (!QFileInfo(path).exists()) {
+    pwui::MessageBox(m_hWnd, QDir::toNativeSeparators(path) + u'\n' + Text(3679, "指定されたファイルが見つかりません。"),
+                     QString(), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
   if (!OpenLibrary(path, false)) return false;
   pwprofile::WriteProfileString(QString::fromLatin1(kBarSection), QStringLiteral("Last_Open"),
                                 QFileInfo(path).absolutePath() + u'/');
