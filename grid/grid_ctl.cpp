@@ -1134,6 +1134,8 @@ int PWGridCtl::InsertSheetColumn(int col, BOOL redraw, int sheet) {
   if (before && mine) {
     *mine = *before;
     mine->SetColumn(col);
+    // The copy clears the kit's properties; the cell type is the grid's, as every heading's.
+    mine->SetCellType(m_cellTypeIndex);
   }
   if (col > FirstDataColumn && redraw) {
     auto* mem = dynamic_cast<CPWMem*>(gi->m_defDataSource);

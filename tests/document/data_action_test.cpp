@@ -192,9 +192,10 @@ TEST_F(DataActionTest, DeletedRowsComeBackWithTheirValues) {
   request.lastRow = 3;
   request.savedValues = Save({{2, 2}, {2, 3}});
   const int32_t rows = Rows();
-  ASSERT_EQ(Grid()->DeleteSheetRow(2, FALSE), 0);
-  ASSERT_EQ(Grid()->DeleteSheetRow(2, FALSE), 0);
+  // The command records its step before it deletes, as the grid's does.
   ASSERT_NE(Record(request), nullptr);
+  ASSERT_EQ(Grid()->DeleteSheetRow(2, FALSE), 0);
+  ASSERT_EQ(Grid()->DeleteSheetRow(2, FALSE), 0);
 
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
