@@ -113,6 +113,11 @@ CPWWinDataAction::CPWWinDataAction(intptr_t owner, const CPWActionParams& params
   if (NameId() == kDataActionDeleteRows || NameId() == kDataActionDeleteColumns)
     if (PWGridCtl* grid = Grid(); grid && GridProcs().count)
       linesBefore_ = GridProcs().count(grid, NameId() == kDataActionDeleteColumns);
+  if (NameId() == kDataActionPasteCells)
+    if (PWGridCtl* grid = Grid(); grid && GridProcs().count) {
+      rowsBefore_ = GridProcs().count(grid, false);
+      columnsBefore_ = GridProcs().count(grid, true);
+    }
 }
 
 CPWWinDataAction::~CPWWinDataAction() {
@@ -151,7 +156,29 @@ bool CPWWinDataAction::ShowSheet() {
   return index >= 0 && procs.selectSheet(grid, index);
 }
 
-void CPWWinDataAction::SwapCellValues() { SwapCells(false); }
+void CPWWinDataAction::SwapCellValues() {
+  PWGridCtl* grid = NameId() == kDataActionPasteCells ? Grid() : nullptr;
+  // The undo has set the flag before the swap.
+  if (grid && IsUndone() && GridProcs().count) {
+    rowsAfter_ = GridProcs().count(grid, false);
+    columnsAfter_ = GridProcs().count(grid, true);
+  }
+  SwapCells(false);
+  if (grid) FitPastedLines(grid, IsUndone());
+}
+
+void CPWWinDataAction::FitPastedLines(PWGridCtl* grid, bool undo) {
+  const DataActionGridProcs& procs = GridProcs();
+  if (!procs.count || !procs.remove || !procs.append) return;
+  for (const bool columns : {false, true}) {
+    const int32_t wanted = undo ? (columns ? columnsBefore_ : rowsBefore_) : (columns ? columnsAfter_ : rowsAfter_);
+    if (wanted < 0) continue;
+    for (int32_t n = procs.count(grid, columns); n > wanted; --n)
+      if (procs.remove(grid, columns, n - 1) != 0) break;
+    for (int32_t n = procs.count(grid, columns); n < wanted; ++n)
+      if (procs.append(grid, columns) != 0) break;
+  }
+}
 
 void CPWWinDataAction::SwapFormulas() { SwapCells(true); }
 

@@ -100,6 +100,13 @@ class CPWWinDataAction : public CPWDataAction {
   // the end): the undo gives back the first count, the redo the second. Below 0: not known.
   int32_t linesBefore_ = -1;
   int32_t linesAfter_ = -1;
+  // A paste's rows and columns before it and after it: the lines it appended past the sheet's
+  // end go with its undo and come back with its redo.
+  int32_t rowsBefore_ = -1;
+  int32_t columnsBefore_ = -1;
+  int32_t rowsAfter_ = -1;
+  int32_t columnsAfter_ = -1;
+  void FitPastedLines(PWGridCtl* grid, bool undo);
 };
 
 // What the data actions ask of the grid; the grid layer gives them. Columns and rows are the

@@ -59,6 +59,7 @@ const QString kDelete = QStringLiteral("削除");
 // The part of the sheet the rows work in, with room around it: every cell a row changes lies in it.
 constexpr int kLastDumpCol = 12;
 constexpr int32_t kLastDumpRow = 14;
+constexpr int32_t kEndRows = 8;
 // A cell no row uses, clicked to take the selection away before a block is dragged.
 constexpr int kAsideCol = 9;
 constexpr int32_t kAsideRow = 12;
@@ -158,6 +159,9 @@ struct SweepRow {
   // Why the file saved after the undo differs from the one saved before the edit, when the
   // history keeps too little to give it back byte for byte.
   const char* fileDiffers = nullptr;
+  // Done after the picture of the cells before the edit is taken, before the sheet is: the way to
+  // the place of the edit, which can grow the sheet as a person scrolls it.
+  std::function<void(DataUndoSweepLive&)> reach = {};
 };
 
 void PrintTo(const SweepRow& row, std::ostream* os) { *os << row.name; }
@@ -232,10 +236,14 @@ class DataUndoSweepLive : public pwtest::StartedProgramMenus {
     SheetState s;
     SIZE used{};
     grid_->GetDataExtent(&used, TRUE, -1);
+    const int32_t rows = grid_->GetSheetRowCount(-1);
+    // The first rows and the last ones, where a paste at the sheet's end lands.
+    std::vector<int32_t> looked;
+    for (int32_t row = 0; row <= kLastDumpRow; ++row) looked.push_back(row);
+    for (int32_t row = std::max(kLastDumpRow + 1, rows - kEndRows); row < rows; ++row) looked.push_back(row);
     EXPECT_LE(used.cx, kLastDumpCol) << "the used area lies inside the part looked at";
-    EXPECT_LE(used.cy, kLastDumpRow);
-    s.lines.push_back("columns " + std::to_string(grid_->GetSheetColumnCount(-1)) + " rows " +
-                      std::to_string(grid_->GetSheetRowCount(-1)));
+    EXPECT_TRUE(used.cy <= kLastDumpRow || used.cy >= rows - kEndRows) << used.cy << " of " << rows;
+    s.lines.push_back("columns " + std::to_string(grid_->GetSheetColumnCount(-1)) + " rows " + std::to_string(rows));
     std::string widths = "widths";
     for (int col = -1; col <= kLastDumpCol; ++col) {
       int w = 0;
@@ -255,7 +263,7 @@ class DataUndoSweepLive : public pwtest::StartedProgramMenus {
       if (grid_->GetColumnDefaultCell(Sheet(), col, &heading) == UG_SUCCESS && heading)
         if (const std::string d = CellDump(*heading, true, formats); !d.empty())
           s.lines.push_back("column " + std::to_string(col) + ":" + d);
-      for (int32_t row = 0; row <= kLastDumpRow; ++row) {
+      for (int32_t row : looked) {
         if (!grid_->IsCellStored(Sheet(), col, row)) continue;
         PWWinCell* cell = grid_->GetGridCell(col, row);
         const std::string d = cell ? CellDump(*cell, false, formats) : std::string(" none");
@@ -266,14 +274,18 @@ class DataUndoSweepLive : public pwtest::StartedProgramMenus {
     }
     return s;
   }
-  // The current cell and the selected blocks.
+  // The current cell and the selected blocks; a block of the current cell alone shows as the
+  // current cell does.
   std::string Selection() {
-    std::string out = "current " + std::to_string(grid_->GetCurrentCol()) + "," + std::to_string(grid_->GetCurrentRow());
+    const int col = grid_->GetCurrentCol();
+    const int32_t row = grid_->GetCurrentRow();
+    std::string out = "current " + std::to_string(col) + "," + std::to_string(row);
     int c1 = 0, c2 = 0;
     int32_t r1 = 0, r2 = 0;
     for (int rc = grid_->EnumFirstBlock(&c1, &r1, &c2, &r2); rc == UG_SUCCESS;
          rc = grid_->EnumNextBlock(&c1, &r1, &c2, &r2))
-      out += " block " + std::to_string(c1) + "," + std::to_string(r1) + "-" + std::to_string(c2) + "," +
+      if (!(c1 == col && c2 == col && r1 == row && r2 == row))
+        out += " block " + std::to_string(c1) + "," + std::to_string(r1) + "-" + std::to_string(c2) + "," +
              std::to_string(r2);
     return out;
   }
@@ -356,6 +368,19 @@ class DataUndoSweepLive : public pwtest::StartedProgramMenus {
       return grid_->IsSelected(col1, row1) && grid_->IsSelected(col2, row2) && grid_->GetSelectedBlockCount() == 1;
     })) << grid_->IsSelected(col1, row1) << grid_->IsSelected(col2, row2) << " blocks " << grid_->GetSelectedBlockCount()
         << " current " << grid_->GetCurrentCol() << "," << grid_->GetCurrentRow();
+  }
+  // A further block dragged with Ctrl held, beside the ones selected.
+  void AddBlock(int col1, int32_t row1, int col2, int32_t row2) {
+    const int blocks = grid_->GetSelectedBlockCount();
+    QTest::mousePress(Cells(), Qt::LeftButton, Qt::ControlModifier, CellPoint(col1, row1), NoDoubleClick());
+    Settle();
+    QTest::mouseMove(Cells(), CellPoint(col2, row2));
+    Settle();
+    QTest::mouseRelease(Cells(), Qt::LeftButton, Qt::ControlModifier, CellPoint(col2, row2));
+    Settle();
+    ASSERT_TRUE(WaitFor([&] {
+      return grid_->IsSelected(col1, row1) && grid_->IsSelected(col2, row2) && grid_->GetSelectedBlockCount() > blocks;
+    })) << Selection();
   }
   // The delay of a press that no click before makes a double click of: the input's time stamps
   // move by the delays given, not by the time waited.
@@ -660,6 +685,62 @@ const SweepRow kRows[] = {
        t.UnderlineInTheFormatDialog();
      },
      u"セルの書式", false},
+    {"two blocks selected with Ctrl cleared with Delete", {},
+     [](Sweep& t) {
+       t.DragBlock(1, 1, 1, 2);
+       t.AddBlock(3, 1, 4, 2);
+       t.boxAnswer_ = IDYES;
+       QTest::keyClick(t.Cells(), Qt::Key_Delete);
+       t.Settle();
+     },
+     u"セルのクリア", true},
+    {"a whole column cleared with Delete", {},
+     [](Sweep& t) {
+       t.SelectColumns(2, 2);
+       t.boxAnswer_ = IDYES;
+       QTest::keyClick(t.Cells(), Qt::Key_Delete);
+       t.Settle();
+     },
+     u"セルのクリア", true},
+    {"a whole row underlined in the cell format dialog", {},
+     [](Sweep& t) {
+       t.SelectRows(2, 2);
+       t.UnderlineInTheFormatDialog();
+     },
+     u"セルの書式", false},
+    {"a text pasted past the sheet's last row",
+     [](Sweep& t) {
+       QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\n3\t4\n5\t6"));
+     },
+     [](Sweep& t) { t.WindowKey(Qt::Key_V, Qt::ControlModifier); }, u"セルの貼り付け", false, false,
+     // Only in the current cell and the first row shown, which the file keeps: the one before the
+     // edit is saved with the last row current.
+     "the current cell saved",
+     // The last row, Ctrl+End, which grows the sheet by one.
+     [](Sweep& t) {
+       QTest::keyClick(t.Cells(), Qt::Key_End, Qt::ControlModifier);
+       t.Settle();
+     }},
+    {"one cell copied and pasted down a column",
+     [](Sweep& t) {
+       t.ClickCell(3, 1);
+       t.WindowKey(Qt::Key_C, Qt::ControlModifier);
+     },
+     [](Sweep& t) {
+       t.DragBlock(3, 2, 3, 6);
+       t.WindowKey(Qt::Key_V, Qt::ControlModifier);
+     },
+     u"セルの貼り付け", true},
+    {"one cell copied and pasted across a row",
+     [](Sweep& t) {
+       t.ClickCell(1, 2);
+       t.WindowKey(Qt::Key_C, Qt::ControlModifier);
+     },
+     [](Sweep& t) {
+       t.DragBlock(2, 2, 5, 2);
+       t.WindowKey(Qt::Key_V, Qt::ControlModifier);
+     },
+     u"セルの貼り付け", true},
     {"a column formula entered in the formula dialog", {},
      [](Sweep& t) { t.EnterFormula(kNoteCol + 1, "A*2"); }, u"数式の編集", false},
     {"the rows and columns swapped", {},
@@ -689,6 +770,9 @@ TEST_P(DataUndoSweepRows, UndoGivesTheCellsAndTheChartsBackAndRedoTheEdit) {
   ASSERT_NO_FATAL_FAILURE(Type(1, 1, "40"));
   ChartsFollow();
   const QImage cellsBefore = CellsPicture();
+  if (row.reach) {
+    ASSERT_NO_FATAL_FAILURE(row.reach(*this));
+  }
   const SheetState before = State(formats);
   const QByteArray savedBefore = SavedBytes("before");
   const QImage pageBefore = Page();
