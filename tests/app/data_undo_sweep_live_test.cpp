@@ -215,6 +215,16 @@ class DataUndoSweepLive : public pwtest::StartedProgramMenus {
     ChartsFollow();
   }
 
+  // The charts rebuilt after a save draw their texts in another face than before it: the pages
+  // compared are drawn after a save and a rebuild.
+  void RebuildAfterASave() {
+    SavedBytes("first");
+    ASSERT_NO_FATAL_FAILURE(Type(1, 1, "41"));
+    ChartsFollow();
+    ASSERT_NO_FATAL_FAILURE(Type(1, 1, "40"));
+    ChartsFollow();
+  }
+
   // ---- The sheet and the page.
 
   QWidget* Cells() const { return grid_->m_CUGGrid->GetWidget(); }
@@ -762,13 +772,7 @@ TEST_P(DataUndoSweepRows, UndoGivesTheCellsAndTheChartsBackAndRedoTheEdit) {
   }
   const bool formats = !row.throughCore;
   // A save clears the history, so the file is written before the edit and after its last undo.
-  // The charts rebuilt after a save draw their texts in another face than before it: the page
-  // before the edit is drawn after a save and a rebuild too.
-  SavedBytes("first");
-  ASSERT_NO_FATAL_FAILURE(Type(1, 1, "41"));
-  ChartsFollow();
-  ASSERT_NO_FATAL_FAILURE(Type(1, 1, "40"));
-  ChartsFollow();
+  ASSERT_NO_FATAL_FAILURE(RebuildAfterASave());
   const QImage cellsBefore = CellsPicture();
   if (row.reach) {
     ASSERT_NO_FATAL_FAILURE(row.reach(*this));
@@ -878,6 +882,107 @@ TEST_F(DataUndoSweepLive, CommandsThatKeepNoStepLeaveTheHistoryAlone) {
     EXPECT_EQ(EditItem(ID_EDIT_UNDO), undo);
     EXPECT_EQ(EditItem(ID_EDIT_REDO), redo);
   }
+}
+
+// A save clears the history: the edit made after it undoes to the file as it was saved, and no
+// step from before the save is left; a save while a step stands undone takes its redo away.
+TEST_F(DataUndoSweepLive, UndoAfterASaveGivesBackTheSavedFileAndNoEarlierStep) {
+  ASSERT_TRUE(Start());
+  ASSERT_NO_FATAL_FAILURE(PrepareSheet());
+  EXPECT_TRUE(EditItem(ID_EDIT_UNDO).enabled) << "the sheet's preparation made steps";
+  ASSERT_NO_FATAL_FAILURE(RebuildAfterASave());
+  CellsPicture();
+  const SheetState saved = State();
+  const QByteArray savedFile = SavedBytes("saved");
+  const QImage page = Page();
+  EXPECT_EQ(EditItem(ID_EDIT_UNDO), (Item{QStringLiteral("元に戻せません"), false}));
+
+  ASSERT_NO_FATAL_FAILURE(Type(1, 1, "90"));
+  CellsPicture();
+  const SheetState edited = State();
+  ASSERT_NE(edited, saved);
+  ASSERT_TRUE(Choose(kEdit, ID_EDIT_UNDO));
+  CellsPicture();
+  EXPECT_TRUE(StateIs(saved, "undone after the save"));
+  EXPECT_TRUE(PageIs(page, "undone_after_save"));
+  EXPECT_EQ(EditItem(ID_EDIT_UNDO), (Item{QStringLiteral("元に戻せません"), false}));
+  EXPECT_EQ(EditItem(ID_EDIT_REDO), (Item{Named("繰り返し", u"セルテキストの変更"), true}));
+  EXPECT_TRUE(BytesAre(savedFile, SavedBytes("undone"), "saved after the undo"));
+  EXPECT_EQ(EditItem(ID_EDIT_REDO), (Item{QStringLiteral("繰り返せません"), false}));
+  EXPECT_TRUE(StateIs(saved, "saved again"));
+}
+
+// Edits of every kind one after the other, undone one by one to the start, each undo giving the
+// sheet of the step before, and redone one by one to the end.
+TEST_F(DataUndoSweepLive, AChainUndoneToTheStartAndRedoneToTheEnd) {
+  ASSERT_TRUE(Start());
+  ASSERT_NO_FATAL_FAILURE(PrepareSheet());
+  ASSERT_NO_FATAL_FAILURE(RebuildAfterASave());
+  CellsPicture();
+  const QByteArray savedFile = SavedBytes("start");
+  const QImage page = Page();
+  const struct {
+    const char* name;
+    std::function<void()> edit;
+  } chain[] = {
+      {"typed", [&] { Type(3, 2, "77"); }},
+      {"cleared", [&] {
+         DragBlock(1, 1, 2, 2);
+         boxAnswer_ = IDYES;
+         QTest::keyClick(Cells(), Qt::Key_Delete);
+         Settle();
+       }},
+      {"row inserted", [&] {
+         SelectRows(2, 2);
+         ASSERT_TRUE(Choose(kData, ID_PW_DATA_INSERT_ROWS, kInsert));
+       }},
+      {"pasted", [&] {
+         QGuiApplication::clipboard()->setText(QStringLiteral("5\t6\n7\t8"));
+         ClickCell(1, 4);
+         WindowKey(Qt::Key_V, Qt::ControlModifier);
+       }},
+      {"formula", [&] { EnterFormula(kNoteCol + 1, "A*2"); }},
+      {"columns deleted", [&] {
+         SelectColumns(2, 3);
+         boxAnswer_ = IDOK;
+         ASSERT_TRUE(Choose(kData, ID_PW_DATA_DELETE_COLUMNS, kDelete));
+       }},
+      {"row deleted", [&] {
+         SelectRows(1, 1);
+         boxAnswer_ = IDOK;
+         ASSERT_TRUE(Choose(kData, ID_PW_DATA_DELETE_ROWS, kDelete));
+       }},
+  };
+  std::vector<SheetState> states;
+  CellsPicture();
+  states.push_back(State());
+  for (const auto& step : chain) {
+    SCOPED_TRACE(step.name);
+    ASSERT_NO_FATAL_FAILURE(step.edit());
+    boxAnswer_.reset();
+    CellsPicture();
+    states.push_back(State());
+    ASSERT_NE(states.back(), states[states.size() - 2]) << "the edit changed nothing";
+  }
+  for (size_t i = std::size(chain); i > 0; --i) {
+    SCOPED_TRACE(chain[i - 1].name);
+    ASSERT_TRUE(Choose(kEdit, ID_EDIT_UNDO));
+    CellsPicture();
+    EXPECT_TRUE(StateIs(states[i - 1], "undone"));
+  }
+  EXPECT_EQ(EditItem(ID_EDIT_UNDO), (Item{QStringLiteral("元に戻せません"), false}));
+  for (size_t i = 0; i < std::size(chain); ++i) {
+    SCOPED_TRACE(chain[i].name);
+    ASSERT_TRUE(Choose(kEdit, ID_EDIT_REDO));
+    CellsPicture();
+    EXPECT_TRUE(StateIs(states[i + 1], "redone"));
+  }
+  EXPECT_EQ(EditItem(ID_EDIT_REDO), (Item{QStringLiteral("繰り返せません"), false}));
+  for (size_t i = std::size(chain); i > 0; --i) ASSERT_TRUE(Choose(kEdit, ID_EDIT_UNDO));
+  CellsPicture();
+  EXPECT_TRUE(StateIs(states.front(), "undone to the start again"));
+  EXPECT_TRUE(PageIs(page, "chain_undone"));
+  EXPECT_TRUE(BytesAre(savedFile, SavedBytes("undone"), "saved at the start again"));
 }
 
 }  // namespace
