@@ -16,6 +16,7 @@
 #include "app/update_checker.h"
 #include "chart/series_fill.h"
 #include "core/core_startup.h"
+#include "grid/pw_headings.h"
 #include "objects/core_init.h"
 #include "core/pwmessages.h"
 #include "document/doc_windows.h"
@@ -166,6 +167,8 @@ BOOL CPWApp::InitInstance() {
     ~EndOfStartup() { flag = false; }
   } endOfStartup{inStartup_};
   exitCode_ = 1;
+  // The headings' last drags are the run's own, when one process starts the program again.
+  ForgetLastHeadingDrags();
 
   // 1. A running instance takes the file of a later start.
   if (instanceName_.isEmpty()) instanceName_ = SingleInstance::DefaultName();

@@ -109,6 +109,15 @@ CPWWinDataAction::CPWWinDataAction(intptr_t owner, const CPWActionParams& params
   if (!request) return;
   if (HasLinkItem(NameId())) linkItem_ = request->linkItem;
   rowFlags_ = request->rowFlags;
+  // The history makes the action before the command deletes anything.
+  if (NameId() == kDataActionDeleteRows || NameId() == kDataActionDeleteColumns)
+    if (PWGridCtl* grid = Grid(); grid && GridProcs().count)
+      linesBefore_ = GridProcs().count(grid, NameId() == kDataActionDeleteColumns);
+  if (NameId() == kDataActionPasteCells)
+    if (PWGridCtl* grid = Grid(); grid && GridProcs().count) {
+      rowsBefore_ = GridProcs().count(grid, false);
+      columnsBefore_ = GridProcs().count(grid, true);
+    }
 }
 
 CPWWinDataAction::~CPWWinDataAction() {
@@ -147,10 +156,34 @@ bool CPWWinDataAction::ShowSheet() {
   return index >= 0 && procs.selectSheet(grid, index);
 }
 
-void CPWWinDataAction::SwapCellValues() { SwapCells(false); }
+void CPWWinDataAction::SwapCellValues() {
+  PWGridCtl* grid = NameId() == kDataActionPasteCells ? Grid() : nullptr;
+  // The undo has set the flag before the swap.
+  if (grid && IsUndone() && GridProcs().count) {
+    rowsAfter_ = GridProcs().count(grid, false);
+    columnsAfter_ = GridProcs().count(grid, true);
+  }
+  SwapCells(false);
+  if (grid) FitPastedLines(grid, IsUndone());
+}
+
+void CPWWinDataAction::FitPastedLines(PWGridCtl* grid, bool undo) {
+  const DataActionGridProcs& procs = GridProcs();
+  if (!procs.count || !procs.remove || !procs.append) return;
+  for (const bool columns : {false, true}) {
+    const int32_t wanted = undo ? (columns ? columnsBefore_ : rowsBefore_) : (columns ? columnsAfter_ : rowsAfter_);
+    if (wanted < 0) continue;
+    for (int32_t n = procs.count(grid, columns); n > wanted; --n)
+      if (procs.remove(grid, columns, n - 1) != 0) break;
+    for (int32_t n = procs.count(grid, columns); n < wanted; ++n)
+      if (procs.append(grid, columns) != 0) break;
+  }
+}
 
 void CPWWinDataAction::SwapFormulas() { SwapCells(true); }
 
+// A saved value without any attribute stands for a cell the sheet did not store: the swap
+// leaves none stored there, and saves none for the next step where none was stored.
 void CPWWinDataAction::SwapCells(bool formulas) {
   PWGridCtl* grid = Grid();
   const DataActionGridProcs& procs = GridProcs();
@@ -163,9 +196,11 @@ void CPWWinDataAction::SwapCells(bool formulas) {
     const int32_t row = saved->GetRow();
     const bool heading = formulas && row < 0;
     PWCellInfo* cell = nullptr;
+    bool stored = true;
     if (heading) {
       if (!procs.headingCellAt || procs.headingCellAt(grid, col, &cell) == 1) continue;
     } else {
+      stored = !procs.isStored || procs.isStored(grid, col, row);
       cell = procs.cellAt(grid, col, row);
     }
     if (!cell) continue;
@@ -182,9 +217,14 @@ void CPWWinDataAction::SwapCells(bool formulas) {
     work.Reset();
     work.Assign(*saved);
     const uint32_t flags = work.GetFlags();
-    if (!((flags & kCellInfoValueKind) && (flags & kCellInfoText))) work.SetValueKind(kCellKindNone);
+    const bool unstored = !heading && flags == 0;
+    // A value without a kind stays without one: kind 0 set would stay set on the cell.
+    if ((flags & kCellInfoValueKind) && !(flags & kCellInfoText)) work.SetValueKind(kCellKindNone);
     const int sheet = saved->GetSheet();
-    saved->Assign(*cell);
+    if (stored)
+      saved->Assign(*cell);
+    else
+      saved->Reset();
     // The saved value keeps naming its place, whatever the cell remembers of its own.
     saved->SetSheet(sheet);
     saved->SetColumn(col);
@@ -193,8 +233,11 @@ void CPWWinDataAction::SwapCells(bool formulas) {
     work.SetRow(int(row));
     procs.setCell(grid, cell, work);
     if (heading) {
-      cell->SetDataHandle(savedFormula, false);
+      // No formula makes no room for one.
+      if (savedFormula) cell->SetDataHandle(savedFormula, false);
       saved->SetDataHandle(cellFormula, false);
+    } else if (unstored && procs.removeCell) {
+      procs.removeCell(grid, col, row);
     }
     smallest = std::min<int32_t>(smallest, col);
     largest = std::max<int32_t>(largest, col);
@@ -223,10 +266,13 @@ void CPWWinDataAction::RestoreCellValues() {
       heading->SetDataHandle(nullptr, false);
       procs.setCell(grid, heading, *saved);
       if (old && old != copy) pwml_DisposeHandle(old);
-      heading->SetDataHandle(copy, false);
+      if (copy) heading->SetDataHandle(copy, false);
       continue;
     }
-    if (PWCellInfo* cell = procs.cellAt(grid, col, row)) procs.setCell(grid, cell, *saved);
+    if (PWCellInfo* cell = procs.cellAt(grid, col, row)) {
+      procs.setCell(grid, cell, *saved);
+      if (saved->GetFlags() == 0 && procs.removeCell) procs.removeCell(grid, col, row);
+    }
   }
 }
 
@@ -304,13 +350,22 @@ void CPWWinDataAction::ApplyRowColumnInsertion(bool columns, bool undo) {
 void CPWWinDataAction::ApplyRowColumnDeletion(bool columns, bool undo) {
   PWGridCtl* grid = Grid();
   if (!grid) return;
+  const DataActionGridProcs& procs = GridProcs();
   if (undo) {
+    if (procs.count) linesAfter_ = procs.count(grid, columns);
     PutBackRowsOrColumns(grid, columns, true);
+    // The lines the command appended to refill the sheet go again.
+    if (linesBefore_ >= 0 && procs.count && procs.remove)
+      for (int32_t n = procs.count(grid, columns); n > linesBefore_; --n)
+        if (procs.remove(grid, columns, n - 1) != 0) break;
     RestoreCellValues();
   } else {
     RemoveRowsOrColumns(grid, columns);
+    if (linesAfter_ >= 0 && procs.count && procs.append)
+      for (int32_t n = procs.count(grid, columns); n < linesAfter_; ++n)
+        if (procs.append(grid, columns) != 0) break;
   }
-  if (GridProcs().redraw) GridProcs().redraw(grid);
+  if (procs.redraw) procs.redraw(grid);
   NotifyLinesMoved(grid);
 }
 

@@ -96,6 +96,17 @@ class CPWWinDataAction : public CPWDataAction {
 
   CPWGridCntrItem* linkItem_ = nullptr;
   uint8_t* rowFlags_ = nullptr;
+  // A deletion's rows (columns) before it and after it (with the lines its command refills at
+  // the end): the undo gives back the first count, the redo the second. Below 0: not known.
+  int32_t linesBefore_ = -1;
+  int32_t linesAfter_ = -1;
+  // A paste's rows and columns before it and after it: the lines it appended past the sheet's
+  // end go with its undo and come back with its redo.
+  int32_t rowsBefore_ = -1;
+  int32_t columnsBefore_ = -1;
+  int32_t rowsAfter_ = -1;
+  int32_t columnsAfter_ = -1;
+  void FitPastedLines(PWGridCtl* grid, bool undo);
 };
 
 // What the data actions ask of the grid; the grid layer gives them. Columns and rows are the
@@ -111,6 +122,10 @@ struct DataActionGridProcs {
   std::function<int(PWGridCtl* grid, int col, PWCellInfo** cell)> headingCellAt;
   // The cell emptied and set from a value.
   std::function<void(PWGridCtl* grid, PWCellInfo* cell, const PWCellInfo& value)> setCell;
+  // Whether the sheet stores a cell there (cellAt makes one that is not), and the stored cell
+  // taken away.
+  std::function<bool(PWGridCtl* grid, int col, int32_t row)> isStored;
+  std::function<void(PWGridCtl* grid, int col, int32_t row)> removeCell;
   // The count of rows (columns) and its maximum.
   std::function<int32_t(PWGridCtl* grid, bool columns)> count;
   std::function<int32_t(PWGridCtl* grid, bool columns)> maxCount;

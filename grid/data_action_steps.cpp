@@ -38,7 +38,16 @@ void InstallDataActionGridSteps() {
     return rc != UG_SUCCESS || !heading ? 1 : 0;
   };
   procs.setCell = [](PWGridCtl*, PWCellInfo* cell, const PWCellInfo& value) {
-    if (auto* winCell = dynamic_cast<PWWinCell*>(cell)) *winCell = value;
+    if (auto* winCell = dynamic_cast<PWWinCell*>(cell)) winCell->TakeSavedValue(value);
+  };
+  procs.isStored = [](PWGridCtl* grid, int col, int32_t row) {
+    return grid->IsCellStored(grid->GetCurrentSheetIndex(), col, row) != 0;
+  };
+  procs.removeCell = [](PWGridCtl* grid, int col, int32_t row) {
+    grid->DeleteCell(col, row);
+    // The used area shrinks with it, as after a clear.
+    SIZE used{};
+    grid->GetDataExtent(&used, TRUE, -1);
   };
   procs.count = [](PWGridCtl* grid, bool columns) -> int32_t {
     return columns ? grid->GetSheetColumnCount(-1) : grid->GetSheetRowCount(-1);

@@ -96,7 +96,11 @@ void CopyCellFormat(const PWWinCell& from, PWWinCell* to) {
   CUGCell format;
   from.CopyInfoTo(&format);
   format.SetPropertyFlags(format.GetPropertyFlags() & kFormatCopyMask & ~kBorderFlags);
+  // The cell keeps the cell type its store gave it, which a format does not carry.
+  const bool typed = to->IsPropertySet(UGCELL_CELLTYPE_SET);
+  const int cellType = to->GetCellType();
   to->TakeKitProperties(format);
+  if (typed && !to->IsPropertySet(UGCELL_CELLTYPE_SET)) to->SetCellType(cellType);
   if (!(from.GetPropertyFlags() & kBorderFlags)) return;
   const int32_t borders = from.GetBorders();
   to->SetBorders(borders);
@@ -1134,6 +1138,8 @@ int PWGridCtl::InsertSheetColumn(int col, BOOL redraw, int sheet) {
   if (before && mine) {
     *mine = *before;
     mine->SetColumn(col);
+    // The copy clears the kit's properties; the cell type is the grid's, as every heading's.
+    mine->SetCellType(m_cellTypeIndex);
   }
   if (col > FirstDataColumn && redraw) {
     auto* mem = dynamic_cast<CPWMem*>(gi->m_defDataSource);

@@ -238,12 +238,21 @@ void PWGridCtl::OnGetCell(int col, int32_t row, CUGCell* cell) {
 
 void PWGridCtl::OnSetCell(int col, int32_t row, CUGCell* cell) {
   if (!cell || !InsideSheet(m_GI, col, row)) return;
+  const bool wasStored = IsCellStored(m_currentSheet, col, row) != 0;
   PWWinCell* stored = GetGridCell(col, row);
   if (!stored) return;
   const std::u16string& typed = cell->GetText();
   if (typed == stored->CUGCell::GetText()) return;
   const RECT one{col, row, col, row};
-  RecordEdit(12, &one, 0, 0);
+  if (!wasStored) {
+    // The look-up made the cell: the record keeps it as it was, not stored, for the undo.
+    DeleteCell(col, row);
+    RecordEdit(12, &one, 0, 0);
+    stored = GetGridCell(col, row);
+    if (!stored) return;
+  } else {
+    RecordEdit(12, &one, 0, 0);
+  }
   // Of the other properties the typed cell carries only its label is new; the rest was read from
   // the stored cell before the edit, and copying it back would undo the value just parsed.
   if (StoreCellText(col, row, typed.c_str()) && cell->IsPropertySet(UGCELL_LABEL_SET))

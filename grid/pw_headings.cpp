@@ -102,6 +102,10 @@ class RowLabelEdit : public QLineEdit {
 
 int32_t GetLastHeadingDragRow() { return gLastDragRow; }
 int GetLastHeadingDragCol() { return gLastDragCol; }
+void ForgetLastHeadingDrags() {
+  gLastDragRow = -1;
+  gLastDragCol = -1;
+}
 
 // ---- row headings
 

@@ -29,6 +29,9 @@ inline constexpr int16_t kHeadingRaisedBorder = 8192;
 // The process-wide last drag row of the row headings and last drag column of the column headings.
 int32_t GetLastHeadingDragRow();
 int GetLastHeadingDragCol();
+// A program start forgets them: a drag of the run before would keep a drag to the same line
+// from selecting it.
+void ForgetLastHeadingDrags();
 
 // What the row and column headings share: the drag state, the automatic scrolling timer and the
 // redraw switch of the cell area.

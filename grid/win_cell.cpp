@@ -846,6 +846,31 @@ void PWWinCell::CopyFromInfo(const PWCellInfo& info) {
   if (PWGridServices* grid = Grid()) grid->GetKitControl()->RedrawRange(column_, row_, column_, row_);
 }
 
+void PWWinCell::TakeSavedValue(const PWCellInfo& value) {
+  constexpr uint32_t kStoreGiven = UGCELL_CELLTYPE_SET | UGCELL_FORMAT_SET;
+  const uint32_t given = m_propSetFlags & kStoreGiven;
+  const int cellType = m_cellType;
+  CUGCellFormat* format = m_format;
+  CopyFromInfo(value);
+  const uint32_t carried = value.GetFlags();
+  if (!(carried & kCellInfoText) && m_string.empty()) m_propSetFlags &= ~UGCELL_TEXT_SET;
+  if (!(carried & kCellInfoValueKind)) {
+    m_propSetFlags &= ~UGCELL_DATATYPE_SET;
+    m_dataType = UGCELLDATA_STRING;
+  }
+  if (!(carried & kCellInfoNumberFormat)) {
+    m_propSetFlags &= ~UGCELL_CELLTYPEEX_SET;
+    m_cellTypeEx = 0;
+  }
+  if (!(carried & kCellInfoAlignment)) {
+    m_propSetFlags &= ~UGCELL_ALIGNMENT_SET;
+    m_alignment = 0;
+  }
+  m_propSetFlags = (m_propSetFlags & ~kStoreGiven) | given;
+  m_cellType = (given & UGCELL_CELLTYPE_SET) ? cellType : 0;
+  m_format = (given & UGCELL_FORMAT_SET) ? format : nullptr;
+}
+
 // ---- conversions
 
 int PWWinCell::ConvertValueKind(uint16_t kind, bool force) {

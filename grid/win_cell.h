@@ -132,6 +132,11 @@ class PWWinCell : public CUGCell, public PWCellInfo {
   virtual int GetDateParts(int* second, int* minute, int* hour, int* day, int* month, int* year);
   virtual void CopyFromCell(const PWWinCell& cell);
   virtual void CopyFromInfo(const PWCellInfo& info);
+  // An undone or redone edit gives the cell back a value saved from it: as CopyFromInfo, but the
+  // cell keeps what its sheet's store gave it (its cell type and number format object), and
+  // what the value does not carry (a text, a kind, the format and alignment that a kind's
+  // conversion picks) is left unset, so that the cell is stored as it was.
+  void TakeSavedValue(const PWCellInfo& value);
   virtual void CopyKitPropertiesTo(CUGCell* cell) const { CopyInfoTo(cell); }
 
   // The kit's copy of another cell's properties over this one (the data source's SetCell), with

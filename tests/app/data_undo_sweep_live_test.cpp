@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cctype>
 #include <functional>
 #include <optional>
@@ -18,6 +19,8 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -56,6 +59,7 @@ const QString kDelete = QStringLiteral("削除");
 // The part of the sheet the rows work in, with room around it: every cell a row changes lies in it.
 constexpr int kLastDumpCol = 12;
 constexpr int32_t kLastDumpRow = 14;
+constexpr int32_t kEndRows = 8;
 // A cell no row uses, clicked to take the selection away before a block is dragged.
 constexpr int kAsideCol = 9;
 constexpr int32_t kAsideRow = 12;
@@ -80,42 +84,31 @@ std::string ColorText(const CellColor& c) {
   return std::to_string(c.red) + "/" + std::to_string(c.green) + "/" + std::to_string(c.blue);
 }
 
-// What a cell holds, attribute by attribute as its set flags say. A data cell without a text
-// shows only its background and borders: stored or not, and whatever kind or alignment it
-// keeps for a value to come, a person sees no difference.
-// A column's heading cell shows its formula, and its format waits for the cells to come: its
-// formula alone is compared. Without formats, a cell's text and value alone.
+// What a cell holds, every attribute its set flags say it has, whether or not a text shows it:
+// a saved file and the next text typed into the cell take them all. A column's heading cell
+// with its formula. Without formats (an edit through the core's cell records, which set a
+// cell's format afresh), a cell's text and value alone.
 std::string CellDump(const PWWinCell& cell, bool heading, bool formats) {
   const uint32_t flags = cell.GetFlags();
   std::string out;
   const auto put = [&](const char* name, const std::string& value) { out += std::string(" ") + name + "=" + value; };
   const std::string text = Utf8(cell.GetText());
-  if (heading || !formats) {
+  if (!formats) {
     if (!text.empty()) put("text", text);
     if (!heading && !text.empty() && cell.GetValueKind() != kCellKindText) put("value", std::to_string(cell.GetValue()));
     if (heading)
       if (Handle formula = cell.GetDataHandle()) put("formula", Hex(*formula, pwml_GetHandleSize(formula)));
     return out;
   }
-  if (!heading && text.empty()) {
-    if (flags & kCellInfoBackColor) {
-      CellColor c;
-      cell.GetBackColor(c);
-      put("back", ColorText(c));
-    }
-    if (flags & kCellInfoBorders) put("borders", std::to_string(cell.GetBorders()));
-    return out;
-  }
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%x", flags & ~kWinCellLinked);
+  put("flags", hex);
   if (!text.empty()) put("text", text);
-  if (cell.GetValueKind() != kCellKindNone) {
-    put("kind", std::to_string(cell.GetValueKind()));
-    if (cell.GetValueKind() != kCellKindText) put("value", std::to_string(cell.GetValue()));
-  }
+  if (flags & kCellInfoValueKind) put("kind", std::to_string(cell.GetValueKind()));
+  if (cell.GetValue() != 0) put("value", std::to_string(cell.GetValue()));
   if (flags & kCellInfoLabel) put("label", Utf8(cell.GetLabelText()));
-  // A number's format shows only on a number.
-  const bool number = cell.GetValueKind() != kCellKindText;
-  if (number && (flags & kCellInfoNumberFormat)) put("format", std::to_string(cell.GetNumberFormat()));
-  if (number && (flags & kCellInfoDecimals)) put("decimals", std::to_string(cell.GetDecimals()));
+  if (flags & kCellInfoNumberFormat) put("format", std::to_string(cell.GetNumberFormat()));
+  if (flags & kCellInfoDecimals) put("decimals", std::to_string(cell.GetDecimals()));
   if (flags & kCellInfoAlignment) put("align", std::to_string(cell.GetAlignment()));
   if (flags & kCellInfoTextColor) {
     CellColor c;
@@ -131,6 +124,9 @@ std::string CellDump(const PWWinCell& cell, bool heading, bool formats) {
   if (flags & kCellInfoFontName) put("font", Utf8(cell.GetFontName()));
   if (flags & kCellInfoFontSize) put("size", std::to_string(cell.GetFontSize()));
   if (flags & kCellInfoFontStyle) put("style", std::to_string(cell.GetFontStyle()));
+  if (flags & kCellInfoLocale) put("locale", std::to_string(cell.GetLocale()));
+  if (heading)
+    if (Handle formula = cell.GetDataHandle()) put("formula", Hex(*formula, pwml_GetHandleSize(formula)));
   return out;
 }
 
@@ -160,6 +156,12 @@ struct SweepRow {
   // The edit goes through the core's cell records, which keep a cell's text and value but set
   // its format afresh: the cells are compared by what they hold and how the window shows them.
   bool throughCore = false;
+  // Why the file saved after the undo differs from the one saved before the edit, when the
+  // history keeps too little to give it back byte for byte.
+  const char* fileDiffers = nullptr;
+  // Done after the picture of the cells before the edit is taken, before the sheet is: the way to
+  // the place of the edit, which can grow the sheet as a person scrolls it.
+  std::function<void(DataUndoSweepLive&)> reach = {};
 };
 
 void PrintTo(const SweepRow& row, std::ostream* os) { *os << row.name; }
@@ -213,6 +215,16 @@ class DataUndoSweepLive : public pwtest::StartedProgramMenus {
     ChartsFollow();
   }
 
+  // The charts rebuilt after a save draw their texts in another face than before it: the pages
+  // compared are drawn after a save and a rebuild.
+  void RebuildAfterASave() {
+    SavedBytes("first");
+    ASSERT_NO_FATAL_FAILURE(Type(1, 1, "41"));
+    ChartsFollow();
+    ASSERT_NO_FATAL_FAILURE(Type(1, 1, "40"));
+    ChartsFollow();
+  }
+
   // ---- The sheet and the page.
 
   QWidget* Cells() const { return grid_->m_CUGGrid->GetWidget(); }
@@ -227,28 +239,65 @@ class DataUndoSweepLive : public pwtest::StartedProgramMenus {
     PWWinCell* cell = grid_->GetGridCell(col, row);
     return cell ? std::optional<double>(cell->GetNumber()) : std::nullopt;
   }
+  // The whole sheet a person or a saved file meets: its row and column counts, the widths and
+  // heights, each column's heading cell, and each cell of the part looked at that is stored,
+  // with all it holds.
   SheetState State(bool formats = true) {
     SheetState s;
     SIZE used{};
     grid_->GetDataExtent(&used, TRUE, -1);
+    const int32_t rows = grid_->GetSheetRowCount(-1);
+    // The first rows and the last ones, where a paste at the sheet's end lands.
+    std::vector<int32_t> looked;
+    for (int32_t row = 0; row <= kLastDumpRow; ++row) looked.push_back(row);
+    for (int32_t row = std::max(kLastDumpRow + 1, rows - kEndRows); row < rows; ++row) looked.push_back(row);
     EXPECT_LE(used.cx, kLastDumpCol) << "the used area lies inside the part looked at";
-    EXPECT_LE(used.cy, kLastDumpRow);
-    // The rows past the used ones come and go as the sheet is scrolled: only the columns count.
-    s.lines.push_back("columns " + std::to_string(grid_->GetSheetColumnCount(-1)));
+    EXPECT_TRUE(used.cy <= kLastDumpRow || used.cy >= rows - kEndRows) << used.cy << " of " << rows;
+    s.lines.push_back("columns " + std::to_string(grid_->GetSheetColumnCount(-1)) + " rows " + std::to_string(rows));
+    std::string widths = "widths";
+    for (int col = -1; col <= kLastDumpCol; ++col) {
+      int w = 0;
+      grid_->GetColWidth(col, &w);
+      widths += " " + std::to_string(w);
+    }
+    s.lines.push_back(widths);
+    std::string heights = "heights";
+    for (int32_t row = -1; row <= kLastDumpRow; ++row) {
+      int h = 0;
+      grid_->GetRowHeight(row, &h);
+      heights += " " + std::to_string(h);
+    }
+    s.lines.push_back(heights);
     for (int col = 0; col <= kLastDumpCol; ++col) {
       PWWinCell* heading = nullptr;
       if (grid_->GetColumnDefaultCell(Sheet(), col, &heading) == UG_SUCCESS && heading)
         if (const std::string d = CellDump(*heading, true, formats); !d.empty())
           s.lines.push_back("column " + std::to_string(col) + ":" + d);
-      for (int32_t row = 0; row <= kLastDumpRow; ++row) {
+      for (int32_t row : looked) {
         if (!grid_->IsCellStored(Sheet(), col, row)) continue;
         PWWinCell* cell = grid_->GetGridCell(col, row);
-        if (!cell) continue;
-        if (const std::string d = CellDump(*cell, false, formats); !d.empty())
-          s.lines.push_back(std::to_string(col) + "," + std::to_string(row) + ":" + d);
+        const std::string d = cell ? CellDump(*cell, false, formats) : std::string(" none");
+        // Through the core's records every cell of the block is written, the empty ones too.
+        if (!formats && d.empty()) continue;
+        s.lines.push_back(std::to_string(col) + "," + std::to_string(row) + " stored:" + d);
       }
     }
     return s;
+  }
+  // The current cell and the selected blocks; a block of the current cell alone shows as the
+  // current cell does.
+  std::string Selection() {
+    const int col = grid_->GetCurrentCol();
+    const int32_t row = grid_->GetCurrentRow();
+    std::string out = "current " + std::to_string(col) + "," + std::to_string(row);
+    int c1 = 0, c2 = 0;
+    int32_t r1 = 0, r2 = 0;
+    for (int rc = grid_->EnumFirstBlock(&c1, &r1, &c2, &r2); rc == UG_SUCCESS;
+         rc = grid_->EnumNextBlock(&c1, &r1, &c2, &r2))
+      if (!(c1 == col && c2 == col && r1 == row && r2 == row))
+        out += " block " + std::to_string(c1) + "," + std::to_string(r1) + "-" + std::to_string(c2) + "," +
+             std::to_string(r2);
+    return out;
   }
   // The charts brought up to the sheet, as the data window's one-second update does.
   void ChartsFollow() {
@@ -317,7 +366,7 @@ class DataUndoSweepLive : public pwtest::StartedProgramMenus {
   void DragBlock(int col1, int32_t row1, int col2, int32_t row2) {
     ASSERT_NO_FATAL_FAILURE(ClickCell(kAsideCol, kAsideRow));
     QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);  // no double click
-    QTest::mousePress(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(col1, row1));
+    QTest::mousePress(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(col1, row1), NoDoubleClick());
     Settle();
     QTest::mouseMove(Cells(), (CellPoint(col1, row1) + CellPoint(col2, row2)) / 2);
     Settle();
@@ -330,30 +379,40 @@ class DataUndoSweepLive : public pwtest::StartedProgramMenus {
     })) << grid_->IsSelected(col1, row1) << grid_->IsSelected(col2, row2) << " blocks " << grid_->GetSelectedBlockCount()
         << " current " << grid_->GetCurrentCol() << "," << grid_->GetCurrentRow();
   }
+  // A further block dragged with Ctrl held, beside the ones selected.
+  void AddBlock(int col1, int32_t row1, int col2, int32_t row2) {
+    const int blocks = grid_->GetSelectedBlockCount();
+    QTest::mousePress(Cells(), Qt::LeftButton, Qt::ControlModifier, CellPoint(col1, row1), NoDoubleClick());
+    Settle();
+    QTest::mouseMove(Cells(), CellPoint(col2, row2));
+    Settle();
+    QTest::mouseRelease(Cells(), Qt::LeftButton, Qt::ControlModifier, CellPoint(col2, row2));
+    Settle();
+    ASSERT_TRUE(WaitFor([&] {
+      return grid_->IsSelected(col1, row1) && grid_->IsSelected(col2, row2) && grid_->GetSelectedBlockCount() > blocks;
+    })) << Selection();
+  }
+  // The delay of a press that no click before makes a double click of: the input's time stamps
+  // move by the delays given, not by the time waited.
+  static int NoDoubleClick() { return QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50; }
   // A click on a column's heading, or a drag over the headings of a run of columns.
   void SelectColumns(int first, int last) {
     QWidget* top = grid_->m_CUGTopHdg->GetWidget();
     const auto at = [&](int col) { return QPoint(CellPoint(col, 1).x(), grid_->m_GI->m_topHdgHeight / 2); };
-    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
-    QTest::mousePress(top, Qt::LeftButton, Qt::NoModifier, at(first));
+    QTest::qWait(NoDoubleClick());
+    ASSERT_TRUE(pwtest::DragUntilReleased(top, at(first), {(at(first) + at(last)) / 2, at(last)}));
     Settle();
-    QTest::mouseMove(top, at(last));
-    Settle();
-    QTest::mouseRelease(top, Qt::LeftButton, Qt::NoModifier, at(last));
-    Settle();
-    ASSERT_TRUE(WaitFor([&] { return grid_->IsWholeColumnSelected(first) && grid_->IsWholeColumnSelected(last); }));
+    ASSERT_TRUE(WaitFor([&] { return grid_->IsWholeColumnSelected(first) && grid_->IsWholeColumnSelected(last); }))
+        << Selection() << " left column " << grid_->m_GI->m_leftCol;
   }
   void SelectRows(int32_t first, int32_t last) {
     QWidget* side = grid_->m_CUGSideHdg->GetWidget();
     const auto at = [&](int32_t row) { return QPoint(grid_->m_GI->m_sideHdgWidth / 2, CellPoint(1, row).y()); };
-    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
-    QTest::mousePress(side, Qt::LeftButton, Qt::NoModifier, at(first));
+    QTest::qWait(NoDoubleClick());
+    ASSERT_TRUE(pwtest::DragUntilReleased(side, at(first), {(at(first) + at(last)) / 2, at(last)}));
     Settle();
-    QTest::mouseMove(side, at(last));
-    Settle();
-    QTest::mouseRelease(side, Qt::LeftButton, Qt::NoModifier, at(last));
-    Settle();
-    ASSERT_TRUE(WaitFor([&] { return grid_->IsWholeRowSelected(first) && grid_->IsWholeRowSelected(last); }));
+    ASSERT_TRUE(WaitFor([&] { return grid_->IsWholeRowSelected(first) && grid_->IsWholeRowSelected(last); }))
+        << Selection();
   }
   // The right-button menu on the cell, its item of the command chosen (the menu's run is the
   // grid's own, which the tracker stands in for).
@@ -481,6 +540,27 @@ class DataUndoSweepLive : public pwtest::StartedProgramMenus {
                                          << "," << differs.y() << ") " << differs.width() << " x "
                                          << differs.height();
   }
+  // The document saved as it stands into a file of its own, as its bytes.
+  QByteArray SavedBytes(const char* name) {
+    // One file name in a folder of each save's own: the document takes the name as its title.
+    QDir(dir_.path()).mkpath(QString::fromLatin1(name));
+    const QString path = dir_.filePath(QString::fromLatin1(name) + QStringLiteral("/sheet.pw7"));
+    EXPECT_TRUE(doc_->OnSaveDocument(&path)) << name;
+    Settle();
+    if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty()) {
+      QFile::remove(dir + u'/' + QString::fromLatin1(name) + QStringLiteral(".pw7"));
+      QFile::copy(path, dir + u'/' + QString::fromLatin1(name) + QStringLiteral(".pw7"));
+    }
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  }
+  static ::testing::AssertionResult BytesAre(const QByteArray& expected, const QByteArray& now, const char* when) {
+    if (!expected.isEmpty() && now == expected) return ::testing::AssertionSuccess();
+    qsizetype at = 0;
+    while (at < now.size() && at < expected.size() && now[at] == expected[at]) ++at;
+    return ::testing::AssertionFailure() << "the file " << when << " differs from the one saved before the edit at byte "
+                                         << at << " (" << now.size() << " bytes, " << expected.size() << " before)";
+  }
   void Shot(const QString& name) {
     const QString dir = qEnvironmentVariable("PW_SHOT_DIR");
     if (dir.isEmpty()) return;
@@ -585,7 +665,10 @@ const SweepRow kRows[] = {
        t.SelectColumns(2, 3);
        ASSERT_TRUE(t.Choose(kData, ID_PW_DATA_INSERT_COLUMNS, kInsert));
      },
-     u"列の挿入", true},
+     u"列の挿入", true, false,
+     // The full sheet drops its last two columns for the new ones, and the step keeps nothing of
+     // them: the undo refills the sheet with columns whose headings are made anew.
+     "the refilled last columns"},
     {"a row deleted from the data menu", {},
      [](Sweep& t) {
        t.SelectRows(1, 1);
@@ -612,6 +695,62 @@ const SweepRow kRows[] = {
        t.UnderlineInTheFormatDialog();
      },
      u"セルの書式", false},
+    {"two blocks selected with Ctrl cleared with Delete", {},
+     [](Sweep& t) {
+       t.DragBlock(1, 1, 1, 2);
+       t.AddBlock(3, 1, 4, 2);
+       t.boxAnswer_ = IDYES;
+       QTest::keyClick(t.Cells(), Qt::Key_Delete);
+       t.Settle();
+     },
+     u"セルのクリア", true},
+    {"a whole column cleared with Delete", {},
+     [](Sweep& t) {
+       t.SelectColumns(2, 2);
+       t.boxAnswer_ = IDYES;
+       QTest::keyClick(t.Cells(), Qt::Key_Delete);
+       t.Settle();
+     },
+     u"セルのクリア", true},
+    {"a whole row underlined in the cell format dialog", {},
+     [](Sweep& t) {
+       t.SelectRows(2, 2);
+       t.UnderlineInTheFormatDialog();
+     },
+     u"セルの書式", false},
+    {"a text pasted past the sheet's last row",
+     [](Sweep& t) {
+       QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\n3\t4\n5\t6"));
+     },
+     [](Sweep& t) { t.WindowKey(Qt::Key_V, Qt::ControlModifier); }, u"セルの貼り付け", false, false,
+     // Only in the current cell and the first row shown, which the file keeps: the one before the
+     // edit is saved with the last row current.
+     "the current cell saved",
+     // The last row, Ctrl+End, which grows the sheet by one.
+     [](Sweep& t) {
+       QTest::keyClick(t.Cells(), Qt::Key_End, Qt::ControlModifier);
+       t.Settle();
+     }},
+    {"one cell copied and pasted down a column",
+     [](Sweep& t) {
+       t.ClickCell(3, 1);
+       t.WindowKey(Qt::Key_C, Qt::ControlModifier);
+     },
+     [](Sweep& t) {
+       t.DragBlock(3, 2, 3, 6);
+       t.WindowKey(Qt::Key_V, Qt::ControlModifier);
+     },
+     u"セルの貼り付け", true},
+    {"one cell copied and pasted across a row",
+     [](Sweep& t) {
+       t.ClickCell(1, 2);
+       t.WindowKey(Qt::Key_C, Qt::ControlModifier);
+     },
+     [](Sweep& t) {
+       t.DragBlock(2, 2, 5, 2);
+       t.WindowKey(Qt::Key_V, Qt::ControlModifier);
+     },
+     u"セルの貼り付け", true},
     {"a column formula entered in the formula dialog", {},
      [](Sweep& t) { t.EnterFormula(kNoteCol + 1, "A*2"); }, u"数式の編集", false},
     {"the rows and columns swapped", {},
@@ -632,8 +771,14 @@ TEST_P(DataUndoSweepRows, UndoGivesTheCellsAndTheChartsBackAndRedoTheEdit) {
     ASSERT_NO_FATAL_FAILURE(row.prepare(*this));
   }
   const bool formats = !row.throughCore;
-  const SheetState before = State(formats);
+  // A save clears the history, so the file is written before the edit and after its last undo.
+  ASSERT_NO_FATAL_FAILURE(RebuildAfterASave());
   const QImage cellsBefore = CellsPicture();
+  if (row.reach) {
+    ASSERT_NO_FATAL_FAILURE(row.reach(*this));
+  }
+  const SheetState before = State(formats);
+  const QByteArray savedBefore = SavedBytes("before");
   const QImage pageBefore = Page();
   ASSERT_FALSE(pageBefore.isNull());
   const Item undoBefore = EditItem(ID_EDIT_UNDO);
@@ -641,16 +786,20 @@ TEST_P(DataUndoSweepRows, UndoGivesTheCellsAndTheChartsBackAndRedoTheEdit) {
 
   ASSERT_NO_FATAL_FAILURE(row.edit(*this));
   boxAnswer_.reset();
-  const SheetState after = State(formats);
   const QImage cellsAfter = CellsPicture();
+  const SheetState after = State(formats);
   const QImage pageAfter = Page();
   ASSERT_NE(after, before) << "the edit changed nothing";
   EXPECT_EQ(pageAfter != pageBefore, row.chartChanges) << "the charts drawn from the cells";
   EXPECT_EQ(EditItem(ID_EDIT_UNDO), (Item{Named("元に戻す", row.action), true}));
   EXPECT_EQ(EditItem(ID_EDIT_REDO), (Item{QStringLiteral("繰り返せません"), false}));
 
+  // The swap of rows and columns is undone by swapping again, which clears the selection as the
+  // command does.
+  const bool keepsSelection = !row.throughCore;
+  std::string selection = Selection();
   ASSERT_TRUE(Choose(kEdit, ID_EDIT_UNDO));
-  EXPECT_TRUE(StateIs(before, "undone", formats));
+  if (keepsSelection) EXPECT_EQ(Selection(), selection) << "the undo keeps the selection";
   if (const QImage shown = CellsPicture(); shown != cellsBefore) {
     ADD_FAILURE() << "the cells shown differ from before the edit; the view starts at column "
                   << grid_->m_GI->m_leftCol;
@@ -659,22 +808,28 @@ TEST_P(DataUndoSweepRows, UndoGivesTheCellsAndTheChartsBackAndRedoTheEdit) {
       cellsBefore.save(dir + QStringLiteral("/cells_before.png"));
     }
   }
+  EXPECT_TRUE(StateIs(before, "undone", formats));
   EXPECT_TRUE(PageIs(pageBefore, "undone")) << "the charts drawn as before the edit";
   if (std::string(row.name) == "a block cleared with Delete") Shot(QStringLiteral("data_undo_sweep_undone"));
   EXPECT_EQ(EditItem(ID_EDIT_UNDO), undoBefore);
   EXPECT_EQ(EditItem(ID_EDIT_REDO), (Item{Named("繰り返し", row.action), true}));
 
+  selection = Selection();
   ASSERT_TRUE(Choose(kEdit, ID_EDIT_REDO));
-  EXPECT_TRUE(StateIs(after, "redone", formats));
+  if (keepsSelection) EXPECT_EQ(Selection(), selection) << "the redo keeps the selection";
   EXPECT_TRUE(CellsPicture() == cellsAfter) << "the cells shown as after the edit";
+  EXPECT_TRUE(StateIs(after, "redone", formats));
   EXPECT_TRUE(PageIs(pageAfter, "redone")) << "the charts drawn as after the edit";
   EXPECT_EQ(EditItem(ID_EDIT_UNDO), (Item{Named("元に戻す", row.action), true}));
   EXPECT_EQ(EditItem(ID_EDIT_REDO), redoBefore);
 
   // The same step undoes again after its redo.
   ASSERT_TRUE(Choose(kEdit, ID_EDIT_UNDO));
+  CellsPicture();
   EXPECT_TRUE(StateIs(before, "undone again", formats));
   EXPECT_TRUE(PageIs(pageBefore, "undone_again"));
+  if (!row.throughCore && !row.fileDiffers)
+    EXPECT_TRUE(BytesAre(savedBefore, SavedBytes("undone"), "saved after the undo"));
 }
 
 std::string RowName(const ::testing::TestParamInfo<SweepRow>& info) {
@@ -727,6 +882,107 @@ TEST_F(DataUndoSweepLive, CommandsThatKeepNoStepLeaveTheHistoryAlone) {
     EXPECT_EQ(EditItem(ID_EDIT_UNDO), undo);
     EXPECT_EQ(EditItem(ID_EDIT_REDO), redo);
   }
+}
+
+// A save clears the history: the edit made after it undoes to the file as it was saved, and no
+// step from before the save is left; a save while a step stands undone takes its redo away.
+TEST_F(DataUndoSweepLive, UndoAfterASaveGivesBackTheSavedFileAndNoEarlierStep) {
+  ASSERT_TRUE(Start());
+  ASSERT_NO_FATAL_FAILURE(PrepareSheet());
+  EXPECT_TRUE(EditItem(ID_EDIT_UNDO).enabled) << "the sheet's preparation made steps";
+  ASSERT_NO_FATAL_FAILURE(RebuildAfterASave());
+  CellsPicture();
+  const SheetState saved = State();
+  const QByteArray savedFile = SavedBytes("saved");
+  const QImage page = Page();
+  EXPECT_EQ(EditItem(ID_EDIT_UNDO), (Item{QStringLiteral("元に戻せません"), false}));
+
+  ASSERT_NO_FATAL_FAILURE(Type(1, 1, "90"));
+  CellsPicture();
+  const SheetState edited = State();
+  ASSERT_NE(edited, saved);
+  ASSERT_TRUE(Choose(kEdit, ID_EDIT_UNDO));
+  CellsPicture();
+  EXPECT_TRUE(StateIs(saved, "undone after the save"));
+  EXPECT_TRUE(PageIs(page, "undone_after_save"));
+  EXPECT_EQ(EditItem(ID_EDIT_UNDO), (Item{QStringLiteral("元に戻せません"), false}));
+  EXPECT_EQ(EditItem(ID_EDIT_REDO), (Item{Named("繰り返し", u"セルテキストの変更"), true}));
+  EXPECT_TRUE(BytesAre(savedFile, SavedBytes("undone"), "saved after the undo"));
+  EXPECT_EQ(EditItem(ID_EDIT_REDO), (Item{QStringLiteral("繰り返せません"), false}));
+  EXPECT_TRUE(StateIs(saved, "saved again"));
+}
+
+// Edits of every kind one after the other, undone one by one to the start, each undo giving the
+// sheet of the step before, and redone one by one to the end.
+TEST_F(DataUndoSweepLive, AChainUndoneToTheStartAndRedoneToTheEnd) {
+  ASSERT_TRUE(Start());
+  ASSERT_NO_FATAL_FAILURE(PrepareSheet());
+  ASSERT_NO_FATAL_FAILURE(RebuildAfterASave());
+  CellsPicture();
+  const QByteArray savedFile = SavedBytes("start");
+  const QImage page = Page();
+  const struct {
+    const char* name;
+    std::function<void()> edit;
+  } chain[] = {
+      {"typed", [&] { Type(3, 2, "77"); }},
+      {"cleared", [&] {
+         DragBlock(1, 1, 2, 2);
+         boxAnswer_ = IDYES;
+         QTest::keyClick(Cells(), Qt::Key_Delete);
+         Settle();
+       }},
+      {"row inserted", [&] {
+         SelectRows(2, 2);
+         ASSERT_TRUE(Choose(kData, ID_PW_DATA_INSERT_ROWS, kInsert));
+       }},
+      {"pasted", [&] {
+         QGuiApplication::clipboard()->setText(QStringLiteral("5\t6\n7\t8"));
+         ClickCell(1, 4);
+         WindowKey(Qt::Key_V, Qt::ControlModifier);
+       }},
+      {"formula", [&] { EnterFormula(kNoteCol + 1, "A*2"); }},
+      {"columns deleted", [&] {
+         SelectColumns(2, 3);
+         boxAnswer_ = IDOK;
+         ASSERT_TRUE(Choose(kData, ID_PW_DATA_DELETE_COLUMNS, kDelete));
+       }},
+      {"row deleted", [&] {
+         SelectRows(1, 1);
+         boxAnswer_ = IDOK;
+         ASSERT_TRUE(Choose(kData, ID_PW_DATA_DELETE_ROWS, kDelete));
+       }},
+  };
+  std::vector<SheetState> states;
+  CellsPicture();
+  states.push_back(State());
+  for (const auto& step : chain) {
+    SCOPED_TRACE(step.name);
+    ASSERT_NO_FATAL_FAILURE(step.edit());
+    boxAnswer_.reset();
+    CellsPicture();
+    states.push_back(State());
+    ASSERT_NE(states.back(), states[states.size() - 2]) << "the edit changed nothing";
+  }
+  for (size_t i = std::size(chain); i > 0; --i) {
+    SCOPED_TRACE(chain[i - 1].name);
+    ASSERT_TRUE(Choose(kEdit, ID_EDIT_UNDO));
+    CellsPicture();
+    EXPECT_TRUE(StateIs(states[i - 1], "undone"));
+  }
+  EXPECT_EQ(EditItem(ID_EDIT_UNDO), (Item{QStringLiteral("元に戻せません"), false}));
+  for (size_t i = 0; i < std::size(chain); ++i) {
+    SCOPED_TRACE(chain[i].name);
+    ASSERT_TRUE(Choose(kEdit, ID_EDIT_REDO));
+    CellsPicture();
+    EXPECT_TRUE(StateIs(states[i + 1], "redone"));
+  }
+  EXPECT_EQ(EditItem(ID_EDIT_REDO), (Item{QStringLiteral("繰り返せません"), false}));
+  for (size_t i = std::size(chain); i > 0; --i) ASSERT_TRUE(Choose(kEdit, ID_EDIT_UNDO));
+  CellsPicture();
+  EXPECT_TRUE(StateIs(states.front(), "undone to the start again"));
+  EXPECT_TRUE(PageIs(page, "chain_undone"));
+  EXPECT_TRUE(BytesAre(savedFile, SavedBytes("undone"), "saved at the start again"));
 }
 
 }  // namespace

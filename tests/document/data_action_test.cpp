@@ -181,6 +181,34 @@ TEST_F(DataActionTest, FlaggedInsertedRowsLeaveAndComeBackAtTheirPlaces) {
   EXPECT_EQ(Text(1, 3), u"三");
 }
 
+// A cell the sheet did not store is not stored after the undo of an edit that filled it, nor
+// after its redo when the edit emptied it again; a stored cell comes back with the kit's
+// properties of its own (its cell type) and without a format or alignment it had none of.
+TEST_F(DataActionTest, CellsComeBackStoredAsTheyWere) {
+  SetText(3, 2, u"甲");
+  const int sheet = Grid()->GetCurrentSheetIndex();
+  PWWinCell* kept = Grid()->GetGridCell(3, 2);
+  ASSERT_NE(kept, nullptr);
+  const uint32_t keptFlags = kept->GetPropertyFlags();
+  ASSERT_FALSE(Grid()->IsCellStored(sheet, 4, 2));
+  ActionRequest request;
+  request.textId = kDataActionPasteCells;
+  request.savedValues = Save({{3, 2}, {4, 2}});
+  SetText(3, 2, u"乙");
+  SetText(4, 2, u"丙");
+  ASSERT_NE(Record(request), nullptr);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    Undo();
+    EXPECT_FALSE(Grid()->IsCellStored(sheet, 4, 2)) << "not stored before the edit";
+    EXPECT_EQ(Text(3, 2), u"甲");
+    EXPECT_EQ(Grid()->GetGridCell(3, 2)->GetPropertyFlags(), keptFlags);
+    Redo();
+    EXPECT_TRUE(Grid()->IsCellStored(sheet, 4, 2));
+    EXPECT_EQ(Text(4, 2), u"丙");
+  }
+}
+
 // Deleted rows without flags come back at their first row with the values they had; redo takes
 // them again.
 TEST_F(DataActionTest, DeletedRowsComeBackWithTheirValues) {
@@ -192,9 +220,10 @@ TEST_F(DataActionTest, DeletedRowsComeBackWithTheirValues) {
   request.lastRow = 3;
   request.savedValues = Save({{2, 2}, {2, 3}});
   const int32_t rows = Rows();
-  ASSERT_EQ(Grid()->DeleteSheetRow(2, FALSE), 0);
-  ASSERT_EQ(Grid()->DeleteSheetRow(2, FALSE), 0);
+  // The command records its step before it deletes, as the grid's does.
   ASSERT_NE(Record(request), nullptr);
+  ASSERT_EQ(Grid()->DeleteSheetRow(2, FALSE), 0);
+  ASSERT_EQ(Grid()->DeleteSheetRow(2, FALSE), 0);
 
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
