@@ -73,6 +73,7 @@
 #include "objects/selection.h"
 #include "objects/selection_status.h"
 #include "objects/object_moves.h"
+#include "objects/object_text_style.h"
 #include "objects/object_paste.h"
 #include "objects/track_step.h"
 #include "objects/trackers.h"
@@ -384,6 +385,8 @@ void InstallProgramProcedures() {
     return StoredRotatedFrameOf(object, &frame) ? frame.angle : -1;
   };
   SetRotationTextServices(rotation);
+  // The selection's summary takes a text's style from its stored text.
+  SetStoredTextStyleReader(FirstRunTextStyle);
   // Picture files are read through the file commands.
   PictureFileCommands files;
   files.command = FileCommand;
