@@ -94,6 +94,7 @@
 #include "text/styled/rotated_frame.h"
 #include "text/styled/text_element.h"
 #include "text/styled/styled_text.h"
+#include "core/utilities.h"
 #include "toolbox/pwml.h"
 #include "translate/document/text_converter.h"
 #include "translate/records/element_list_records.h"
@@ -386,7 +387,16 @@ void InstallProgramProcedures() {
   };
   SetRotationTextServices(rotation);
   // The selection's summary takes a text's style from its stored text.
-  SetStoredTextStyleReader(FirstRunTextStyle);
+  SetStoredTextStyleReader([](Handle flattened, TextStyle* out) {
+    // A rich text keeps its format in its RTF, not in its runs: its box's attributes tell it.
+    int32_t offset = 0, length = 0;
+    uint16_t flags = 0;
+    if (IsValidHandle(flattened) &&
+        FlattenedTextOf(reinterpret_cast<const uint8_t*>(*flattened), pwml_GetHandleSize(flattened), &offset, &length, &flags) &&
+        (flags & kStyledRichText))
+      return false;
+    return FirstRunTextStyle(flattened, out);
+  });
   // Picture files are read through the file commands.
   PictureFileCommands files;
   files.command = FileCommand;
