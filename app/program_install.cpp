@@ -73,6 +73,7 @@
 #include "objects/selection.h"
 #include "objects/selection_status.h"
 #include "objects/object_moves.h"
+#include "objects/object_text_style.h"
 #include "objects/object_paste.h"
 #include "objects/track_step.h"
 #include "objects/trackers.h"
@@ -93,6 +94,7 @@
 #include "text/styled/rotated_frame.h"
 #include "text/styled/text_element.h"
 #include "text/styled/styled_text.h"
+#include "core/utilities.h"
 #include "toolbox/pwml.h"
 #include "translate/document/text_converter.h"
 #include "translate/records/element_list_records.h"
@@ -384,6 +386,17 @@ void InstallProgramProcedures() {
     return StoredRotatedFrameOf(object, &frame) ? frame.angle : -1;
   };
   SetRotationTextServices(rotation);
+  // The selection's summary takes a text's style from its stored text.
+  SetStoredTextStyleReader([](Handle flattened, TextStyle* out) {
+    // A rich text keeps its format in its RTF, not in its runs: its box's attributes tell it.
+    int32_t offset = 0, length = 0;
+    uint16_t flags = 0;
+    if (IsValidHandle(flattened) &&
+        FlattenedTextOf(reinterpret_cast<const uint8_t*>(*flattened), pwml_GetHandleSize(flattened), &offset, &length, &flags) &&
+        (flags & kStyledRichText))
+      return false;
+    return FirstRunTextStyle(flattened, out);
+  });
   // Picture files are read through the file commands.
   PictureFileCommands files;
   files.command = FileCommand;

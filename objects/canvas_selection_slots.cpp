@@ -65,7 +65,8 @@ bool IsChartKind(uint16_t kind) {
   return kind == kKindChart || kind == kKindChart3D || kind == kKindEmptyChart || kind == kKindEmptyChart3D ||
          kind == kKindChartMultiples || kind == kKindEmptyChartMultiples;
 }
-bool HasTextProc(const ObjectRecord* r) { return r && r->proc == ObjectProcId(TextElementProc); }
+// The text element procedure or the bullet text's, which hands it what it does not handle.
+bool HasTextProc(const ObjectRecord* r) { return r && IsTextElementFamilyProc(ObjectProcById(r->proc)); }
 bool KindProcIs(uint32_t proc, int16_t kind) {
   ObjectProc p = nullptr;
   return ProcFromCode(kind, &p) && p && ObjectProcId(p) == proc;

@@ -302,7 +302,7 @@ int32_t EditCommand(GrafPtr port, int16_t command) {
   if (SelectionRecord* s = SelectionOf(port); s && s->editIndex >= 0 && command != kCmdPaste) {
     Handle editList = FromSlot<char*>(s->editList);
     const ObjectRecord* r = ObjectRecordAt(editList, s->editIndex);
-    if (r && ObjectProcById(r->proc) == TextElementProc) {
+    if (r && IsTextElementFamilyProc(ObjectProcById(r->proc))) {
       int16_t code = command;
       if (CallProcIfValid(r->proc, kMsgEditCommand, port, &code) != 0) return 0;
     }

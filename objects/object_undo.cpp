@@ -122,7 +122,7 @@ int16_t CommandChartId(GrafPtr port, const SelectionRecord& s) {
 
 bool IsTextLike(const ObjectRecord* r) {
   if (!r || r->kind >= 200) return false;
-  return ObjectProcById(r->proc) == TextElementProc || (r->kind >= 100 && r->kind <= 105);
+  return IsTextElementFamilyProc(ObjectProcById(r->proc)) || (r->kind >= 100 && r->kind <= 105);
 }
 
 // The slot the next new record of the list takes: the free-list head, or for a full list the

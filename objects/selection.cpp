@@ -17,7 +17,7 @@
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
 #include "objects/object_list.h"
-#include "objects/text_style_seam.h"
+#include "objects/object_text_style.h"
 #include "objects/trackers.h"
 #include "platform/bytes.h"
 #include "platform/locale/locale.h"
@@ -56,7 +56,8 @@ int16_t CurrentTool(GrafPtr port) {
   return w ? w->currentTool : 0;
 }
 
-bool IsTextElement(const ObjectRecord* r) { return ObjectProcById(r->proc) == TextElementProc; }
+// A bullet text is a text element too: its procedure hands the text's messages on.
+bool IsTextElement(const ObjectRecord* r) { return IsTextElementFamilyProc(ObjectProcById(r->proc)); }
 
 // Swaps the port's visible region for its whole rectangle while the drawing bracket is set up,
 // so that handles anywhere in the window are reached.

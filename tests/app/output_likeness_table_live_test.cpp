@@ -58,6 +58,11 @@
 #include "tests/app/started_program_menus.h"
 #include "text/editor/win_core_rich_edit.h"
 #include "ui/controls/text_bar.h"
+#include "tests/text/bullet_fixture.h"
+#include "text/styled/bullet_text.h"
+#include "text/styled/flattened_text.h"
+#include "text/styled/styled_text.h"
+#include "toolbox/fonts.h"
 #include "ui/format/palette_bar.h"
 #include "ui/gallery/chart_gallery.h"
 #include "ui/gallery/gallery_items.h"
@@ -78,7 +83,7 @@ constexpr UINT kButtonBold = ID_PW_TEXT_BOLD, kButtonUnderline = ID_PW_TEXT_UNDE
 constexpr UINT kButtonBullets = kTextEditBarBullets;
 
 // What a row's page is made of.
-enum class Page { Lines, Shapes, Fills, Curves, Text, Group, Pictograph, Picture, Chart };
+enum class Page { Lines, Shapes, Fills, Curves, Text, BulletText, Group, Pictograph, Picture, Chart };
 
 struct Row {
   const char* name;
@@ -90,7 +95,8 @@ void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
 
 std::vector<Row> Rows() {
   std::vector<Row> rows = {{"lines", Page::Lines},   {"shapes", Page::Shapes}, {"fills", Page::Fills},
-                           {"curves", Page::Curves}, {"text", Page::Text},     {"group", Page::Group},
+                           {"curves", Page::Curves}, {"text", Page::Text},     {"bullettext", Page::BulletText},
+                           {"group", Page::Group},
                            {"pictograph", Page::Pictograph}, {"picture", Page::Picture}};
   static std::vector<std::string> names;
   names.reserve(kBuiltInGalleryRows.size());
@@ -225,7 +231,10 @@ struct KnownFault {
   const char* output;
   const char* reason;
 };
-constexpr std::array<KnownFault, 0> kKnownFaults{};
+constexpr std::array<KnownFault, 2> kKnownFaults{{
+    {"bullettext", "pdf", "the text output lays a bullet text's lines at the text's own indents, without its levels' indents or bullets"},
+    {"bullettext", "eps", "the text output lays a bullet text's lines at the text's own indents, without its levels' indents or bullets"},
+}};
 const KnownFault* KnownFaultOf(const char* row, const char* output) {
   for (const KnownFault& k : kKnownFaults)
     if (std::string(k.row) == row && std::string(k.output) == output) return &k;
@@ -352,6 +361,38 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
       QApplication::sendEvent(editor, &release);
     }
   }
+  int16_t AddBulletText(const LRect& box) {
+    const LRect frame{0, 0, box.bottom - box.top, box.right - box.left};
+    const LRect rects[2] = {frame, frame};
+    StyleRun run = DefaultStyleRun();
+    run.font = kArialFontNumber;
+    run.size = 20;
+    run.face = 1;
+    Handle record = NewStyledText(Port(), rects, &run, nullptr);
+    if (!record) return -1;
+    RecordOf(record)->flags |= kStyledNoDraw;
+    const char text[] = "First point\rSecond point";
+    SetStyledText(record, text, int32_t(sizeof text - 1));
+    bullettest::PutLevels(record, {0, 1});
+    RecordOf(record)->flags &= uint16_t(~kStyledNoDraw);
+    Handle flat = FlattenStyledText(record);
+    DisposeStyledText(record);
+    if (!flat) return -1;
+    const int16_t index = SetObjectKindAndProc(Port(), List(), int16_t(kKindBulletText), ObjectProcId(BulletTextObjectProc));
+    if (index < 0) return -1;
+    ObjectRecord* r = ObjectRecordAt(List(), index);
+    r->bounds = r->geometry = box;
+    TextStyle style{};
+    style.font = kArialFontNumber;
+    style.size = 20;
+    style.face = 1;
+    style.align = 1;
+    std::memcpy(r->attributes, &style, sizeof style);
+    r->data = pwbytes::ToSlot(flat);
+    pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
+    pwtest::PumpUntil([&] { return Painted(); });
+    return index;
+  }
   void ClearPage() {
     ChooseTool(kToolSelection);
     const int all = Count();
@@ -447,6 +488,11 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
         TypeText(AtPoints(300, 60), {{QStringLiteral("Margins held"), {}}});
         ClickTextBoxBar(kButtonBullets);
         texts->push_back(QStringLiteral("Margins"));
+        break;
+      case Page::BulletText:
+        ClearPage();
+        // A bullet text of two levels in Arial 20 bold, as a document holds one.
+        ASSERT_GE(AddBulletText(LRect{80 * 256, 60 * 256, 200 * 256, 400 * 256}), 0);
         break;
       case Page::Group:
         ClearPage();

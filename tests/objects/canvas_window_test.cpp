@@ -372,6 +372,46 @@ TEST_F(ShownPageTest, SelectAllReachesObjectsFarOutsideTheView) {
   for (int16_t i : {near, far, negative}) EXPECT_TRUE(ObjectRecordAt(List(), i)->flags & kObjSelected) << i;
 }
 
+std::vector<int16_t> gTakenEditCommands;
+// The text layer's answer to an edit command of the text being edited: taken.
+int16_t TakingTextHandler(int16_t message, GrafPtr port, void* data) {
+  if (message == 19 && data) {
+    gTakenEditCommands.push_back(*static_cast<const int16_t*>(data));
+    return 1;
+  }
+  return BaseObjectProc(message, port, data);
+}
+// A bullet text's procedure: it hands the text's messages on.
+int16_t HandingBulletProc(int16_t message, GrafPtr port, void* data) { return TextElementProc(message, port, data); }
+
+TEST_F(ShownPageTest, AnEditCommandGoesFirstToTheTextOrBulletTextBeingEdited) {
+  struct Row {
+    uint16_t kind;
+    ObjectProc proc;
+    bool taken;
+  };
+  ASSERT_TRUE(RegisterObjectKindProc(int16_t(kKindBulletText), HandingBulletProc));
+  const ObjectProc oldHandler = SetTextElementHandler(TakingTextHandler);
+  for (const Row& row : {Row{kKindText, TextElementProc, true}, Row{kKindBulletText, HandingBulletProc, true},
+                         Row{kKindRect, CountingProc, false}}) {
+    DeleteObjects(port_, List(), 0, 0);
+    const int16_t other = Add(LRect{0, 0, 10, 10});
+    const int16_t edited = SetObjectKindAndProc(nullptr, List(), row.kind, ObjectProcId(row.proc));
+    ObjectRecordAt(List(), edited)->bounds = LRect{20, 20, 40, 80};
+    Selection()->editIndex = edited;
+    Selection()->editList = ToSlot(List());
+    gTakenEditCommands.clear();
+    EXPECT_EQ(Edit(27), 0);
+    EXPECT_EQ(gTakenEditCommands, row.taken ? std::vector<int16_t>{27} : std::vector<int16_t>{}) << row.kind;
+    EXPECT_EQ((ObjectRecordAt(List(), other)->flags & kObjSelected) != 0, !row.taken)
+        << row.kind << ": the page's select all runs only when the edited object does not take it";
+    Selection()->editIndex = -1;
+    Selection()->editList = 0;
+  }
+  SetTextElementHandler(oldHandler);
+  ResetObjectKindProcs();
+}
+
 TEST_F(ShownPageTest, CutAndClearRecordUndoAndDeleteTheUnlockedSelection) {
   struct Row {
     int16_t command;

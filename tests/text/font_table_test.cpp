@@ -235,6 +235,20 @@ TEST_F(FontTableTest, ApplyingATableRemapsEveryTextObject) {
   EXPECT_EQ(sorted, expected);
 }
 
+// A bullet text keeps its style in its stored text, without the text flag: its procedure, which
+// hands the text's messages on, makes it a text of the walk.
+TEST_F(FontTableTest, ABulletTextIsRemappedByItsProcedure) {
+  BuildFontMapSilently();
+  ASSERT_TRUE(RegisterObjectKindProc(int16_t(kKindBulletText), RemapNoter));
+  const int16_t bullets = SetObjectKindAndProc(port_, list_, kKindBulletText, ObjectProcId(RemapNoter));
+  ObjectRecordAt(list_, bullets)->flags = 0;
+  auto* style = reinterpret_cast<TextStyle*>(ObjectRecordAt(list_, bullets)->attributes);
+  style->font = 9;
+  style->size = 12;
+  ApplyDocumentFontTable(doc_, TableOf({Entry("Courier New", 9)}));
+  EXPECT_EQ(gRemapped, std::vector<int16_t>{NumberOf(QStringLiteral("Courier New"))});
+}
+
 TEST_F(FontTableTest, UsedFontsKeepTheLargestSize) {
   const struct {
     int16_t font, face, size;

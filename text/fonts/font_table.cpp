@@ -109,8 +109,7 @@ Handle FinishTable() {
 }
 
 bool TextBearing(const ObjectRecord* r) {
-  static const uint32_t textProc = ObjectProcId(TextElementProc);
-  return (r->flags & kObjHasText) || r->proc == textProc || r->kind >= kKindCommonFirst;
+  return (r->flags & kObjHasText) || IsTextElementFamilyProc(ObjectProcById(r->proc)) || r->kind >= kKindCommonFirst;
 }
 
 // A length-prefixed string of a style-name table (1-based), nil past its end.
