@@ -122,14 +122,17 @@ TEST_F(PortNoticesLive, DraggingOutARectangleShowsItsSizeAsItGrows) {
   ClearPanes();
   QWidget* widget = wnd->GetWidget();
   const QPoint from = AtPoints(port, 8, 40), mid = AtPoints(port, 30, 110), to = AtPoints(port, 60, 200);
-  // What the panes show at each held step, read while the drag runs.
+  // A first small move lets the drag's tracking begin: on a loaded machine the press may be
+  // taken up a while after it was sent, and a pane read before that shows nothing yet.
+  const QPoint start = AtPoints(port, 10, 44);
+  // What the panes show at the held steps at mid and at to, read while the drag runs.
   QString sizeAt[2], placeAt[2];
   const QString shots = qEnvironmentVariable("PW_SHOT_DIR");
-  pwtest::DragWhileTracked(widget, from, {mid, to}, Qt::NoModifier, [&](size_t step) {
-    if (step == 0) return;
-    sizeAt[step - 1] = Pane(ID_INDICATOR_CHARTSIZE);
-    placeAt[step - 1] = Pane(ID_INDICATOR_SPARE);
-    if (step == 2 && !shots.isEmpty()) Main()->Window()->grab().save(QDir(shots).filePath(QStringLiteral("dragging-rectangle.png")));
+  pwtest::DragWhileTracked(widget, from, {start, mid, to}, Qt::NoModifier, [&](size_t step) {
+    if (step < 2) return;
+    sizeAt[step - 2] = Pane(ID_INDICATOR_CHARTSIZE);
+    placeAt[step - 2] = Pane(ID_INDICATOR_SPARE);
+    if (step == 3 && !shots.isEmpty()) Main()->Window()->grab().save(QDir(shots).filePath(QStringLiteral("dragging-rectangle.png")));
   });
   pwtest::PumpUntil([&] { return Rectangles(port) == rectangles + 1; });
   ASSERT_EQ(Rectangles(port), rectangles + 1);
