@@ -47,33 +47,18 @@ class BulletTextFormatLiveTest : public StartedProgramMenus {
   // A bullet text of two paragraphs in Arial 20 bold, its attributes the text's style, as a
   // document holds one.
   int16_t AddBulletText() {
-    const LRect frame{0, 0, kBox.bottom - kBox.top, kBox.right - kBox.left};
-    const LRect rects[2] = {frame, frame};
     StyleRun run = DefaultStyleRun();
     run.font = kArialFontNumber;
     run.size = kSize;
     run.face = kBold;
-    Handle record = NewStyledText(Port(), rects, &run, nullptr);
-    if (!record) return -1;
-    RecordOf(record)->flags |= kStyledNoDraw;
-    const char text[] = "First point\rSecond point";
-    SetStyledText(record, text, int32_t(sizeof text - 1));
-    bullettest::PutLevels(record, {0, 1});
-    RecordOf(record)->flags &= uint16_t(~kStyledNoDraw);
-    Handle flat = FlattenStyledText(record);
-    DisposeStyledText(record);
-    if (!flat) return -1;
-    const int16_t index = SetObjectKindAndProc(Port(), List(), int16_t(kKindBulletText), ObjectProcId(BulletTextObjectProc));
-    if (index < 0) return -1;
-    ObjectRecord* r = ObjectRecordAt(List(), index);
-    r->bounds = r->geometry = kBox;
     TextStyle style{};
     style.font = kArialFontNumber;
     style.size = int8_t(kSize);
     style.face = kBold;
     style.align = 1;
-    std::memcpy(r->attributes, &style, sizeof style);
-    r->data = pwbytes::ToSlot(flat);
+    const int16_t index = bullettest::PlaceBulletText(Port(), List(), kBox, run, "First point\rSecond point", {0, 1},
+                                                      &style, sizeof style);
+    if (index < 0) return -1;
     pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
     PumpUntil([&] { return PagePainted(); });
     return index;

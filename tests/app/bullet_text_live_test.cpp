@@ -26,28 +26,12 @@ class BulletTextLiveTest : public LivePageTest {
  protected:
   // A bullet text of three paragraphs at levels 0, 1 and 2 in the box, as a document holds one.
   int16_t AddBulletText(const LRect& box) {
-    // The stored text lies in the object's own frame.
-    const LRect frame{0, 0, box.bottom - box.top, box.right - box.left};
-    const LRect rects[2] = {frame, frame};
     StyleRun run = DefaultStyleRun();
     run.font = kArialFontNumber;
     run.size = 14;
-    Handle record = NewStyledText(Port(), rects, &run, nullptr);
-    if (!record) return -1;
-    RecordOf(record)->flags |= kStyledNoDraw;
-    const char text[] = "First point\rSecond point\rThird point";
-    SetStyledText(record, text, int32_t(sizeof text - 1));
-    bullettest::PutLevels(record, {0, 1, 2});
-    RecordOf(record)->flags &= uint16_t(~kStyledNoDraw);
-    Handle flat = FlattenStyledText(record);
-    DisposeStyledText(record);
-    if (!flat) return -1;
-    const int16_t index = SetObjectKindAndProc(Port(), List(), int16_t(kKindBulletText), ObjectProcId(BulletTextObjectProc));
+    const int16_t index =
+        bullettest::PlaceBulletText(Port(), List(), box, run, "First point\rSecond point\rThird point", {0, 1, 2});
     if (index < 0) return -1;
-    ObjectRecord* r = ObjectRecordAt(List(), index);
-    r->bounds = r->geometry = box;
-    r->attributes[0] = r->attributes[1] = 1;  // no fill, no frame
-    r->data = pwbytes::ToSlot(flat);
     pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
     pwmessages::UpdateWindow(Wnd()->m_hWnd);
     return index;

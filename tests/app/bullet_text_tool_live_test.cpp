@@ -40,27 +40,11 @@ class BulletTextToolLiveTest : public StartedProgramMenus {
   }
   // A bullet text of two paragraphs at levels 0 and 1 in the box, as a document holds one.
   int16_t AddBulletText(const LRect& box) {
-    const LRect frame{0, 0, box.bottom - box.top, box.right - box.left};
-    const LRect rects[2] = {frame, frame};
     StyleRun run = DefaultStyleRun();
     run.font = kArialFontNumber;
     run.size = 14;
-    Handle record = NewStyledText(Port(), rects, &run, nullptr);
-    if (!record) return -1;
-    RecordOf(record)->flags |= kStyledNoDraw;
-    const char text[] = "First point\rSecond point";
-    SetStyledText(record, text, int32_t(sizeof text - 1));
-    bullettest::PutLevels(record, {0, 1});
-    RecordOf(record)->flags &= uint16_t(~kStyledNoDraw);
-    Handle flat = FlattenStyledText(record);
-    DisposeStyledText(record);
-    if (!flat) return -1;
-    const int16_t index = SetObjectKindAndProc(Port(), List(), int16_t(kKindBulletText), ObjectProcId(BulletTextObjectProc));
+    const int16_t index = bullettest::PlaceBulletText(Port(), List(), box, run, "First point\rSecond point", {0, 1});
     if (index < 0) return -1;
-    ObjectRecord* r = ObjectRecordAt(List(), index);
-    r->bounds = r->geometry = box;
-    r->attributes[0] = r->attributes[1] = 1;  // no fill, no frame
-    r->data = pwbytes::ToSlot(flat);
     pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
     PumpUntil([&] { return !pwmessages::GetUpdateRect(Wnd()->m_hWnd, nullptr); });
     return index;

@@ -362,33 +362,18 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
     }
   }
   int16_t AddBulletText(const LRect& box) {
-    const LRect frame{0, 0, box.bottom - box.top, box.right - box.left};
-    const LRect rects[2] = {frame, frame};
     StyleRun run = DefaultStyleRun();
     run.font = kArialFontNumber;
     run.size = 20;
     run.face = 1;
-    Handle record = NewStyledText(Port(), rects, &run, nullptr);
-    if (!record) return -1;
-    RecordOf(record)->flags |= kStyledNoDraw;
-    const char text[] = "First point\rSecond point";
-    SetStyledText(record, text, int32_t(sizeof text - 1));
-    bullettest::PutLevels(record, {0, 1});
-    RecordOf(record)->flags &= uint16_t(~kStyledNoDraw);
-    Handle flat = FlattenStyledText(record);
-    DisposeStyledText(record);
-    if (!flat) return -1;
-    const int16_t index = SetObjectKindAndProc(Port(), List(), int16_t(kKindBulletText), ObjectProcId(BulletTextObjectProc));
-    if (index < 0) return -1;
-    ObjectRecord* r = ObjectRecordAt(List(), index);
-    r->bounds = r->geometry = box;
     TextStyle style{};
     style.font = kArialFontNumber;
     style.size = 20;
     style.face = 1;
     style.align = 1;
-    std::memcpy(r->attributes, &style, sizeof style);
-    r->data = pwbytes::ToSlot(flat);
+    const int16_t index = bullettest::PlaceBulletText(Port(), List(), box, run, "First point\rSecond point", {0, 1},
+                                                      &style, sizeof style);
+    if (index < 0) return -1;
     pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
     pwtest::PumpUntil([&] { return Painted(); });
     return index;
