@@ -69,11 +69,13 @@ void TreatTextRecord(const FontWalk& walk, Handle store, int32_t block, int16_t 
   std::vector<uint8_t> r = ReadRecord(store, block, key);
   if (int32_t(r.size()) < at + kResetStyleBytes) return;
   const int16_t font = GetI16LE(r.data() + at);
+  // Collecting for a save or a copy only reads: a reset here would give every chart built
+  // after the save the preference's face, and leave the chart's own face out of the table.
+  if (!walk.map) {
+    AddFontEntry(font, 0);
+    return;
+  }
   if (symbol || !walk.resetToPrefs) {
-    if (!walk.map) {
-      AddFontEntry(font, 0);
-      return;
-    }
     const int16_t mapped = RemapFontNumber(font, walk.map, nullptr);
     if (mapped == font) return;
     PutU16LE(r.data() + at, uint16_t(mapped));

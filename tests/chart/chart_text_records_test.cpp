@@ -119,6 +119,31 @@ TEST_F(ChartFonts, TheDocumentsTableCollectsEveryChartFontOnce) {
   EXPECT_EQ(fonts, (std::multiset<int16_t>{3, 5}));
 }
 
+// A save collects under the preference that resets chart fonts when a document is opened: the
+// records keep their fonts, and the table names those fonts, not the preference's.
+TEST_F(ChartFonts, CollectingForASaveUnderTheResetPreferenceChangesNoRecord) {
+  Put(kMember, 5);
+  ASSERT_EQ(SetPrefsFlags(kPrefResetTextFonts, 0, 0), 1);
+  uint8_t style[32] = {};
+  PutU16LE(style, 9);
+  style[2] = 14;
+  ASSERT_EQ(SetDefaultTextStylePrefs(style), 1);
+  std::vector<std::vector<uint8_t>> before;
+  for (const Key& k : {kRoot43, kSymbol21, kPlain, kMember, kPart, kLabelPart}) before.push_back(Read(k));
+  const ChartFontOperations saved = SetChartFontOperations({CollectChartFonts, RemapChartFonts});
+  Handle table = CollectUsedFonts();
+  SetChartFontOperations(saved);
+  ASSERT_NE(table, nullptr);
+  std::multiset<int16_t> fonts;
+  for (int32_t i = 0; i < pwml_GetHandleSize(table) / kFontTableEntrySize; ++i)
+    fonts.insert(reinterpret_cast<const FontTableEntry*>(*table)[i].storedNumber);
+  pwml_DisposeHandle(table);
+  EXPECT_EQ(fonts, (std::multiset<int16_t>{3, 5}));
+  size_t i = 0;
+  for (const Key& k : {kRoot43, kSymbol21, kPlain, kMember, kPart, kLabelPart})
+    EXPECT_EQ(Read(k), before[i++]) << k.id << "/" << k.sub << "/" << k.subsub;
+}
+
 TEST_F(ChartFonts, OldStoresGetTheirAttributeBlocksWidened) {
   // A record 11 of 24 bytes: the old 16-byte block, then 8 bytes of its own.
   uint8_t old[24];
