@@ -335,6 +335,13 @@ TEST_F(DragDropSweep, TextAndAPictureFromAnotherProgram) {
     data->setText(QUrl::fromLocalFile(file).toString() + QStringLiteral("\r\n"));
     return data;
   };
+  // As a file manager gives it: the path as the plain text.
+  const auto path = [file] {
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(file)});
+    data->setText(file);
+    return data;
+  };
   const struct {
     const char* what;
     std::function<QMimeData*()> make;
@@ -346,6 +353,7 @@ TEST_F(DragDropSweep, TextAndAPictureFromAnotherProgram) {
       {"text offered for a copy only", text, Qt::CopyAction, {u"", u"", u"", u"", u"7", u"8", u"", u"9", u"10"}},
       {"a picture", picture, Qt::CopyAction | Qt::MoveAction, {}},
       {"a file with its name as text", files, Qt::CopyAction | Qt::MoveAction, {}},
+      {"a file with its path as text", path, Qt::CopyAction | Qt::MoveAction, {}},
       {"a picture with text", both, Qt::CopyAction, {u"", u"", u"", u"", u"11", u"", u"", u"", u""}},
   };
   for (const auto& r : rows) {
@@ -639,3 +647,4 @@ TEST_F(DragDropSweep, APageSelectionToTheLibraryAndBack) {
 }
 
 }  // namespace
+
