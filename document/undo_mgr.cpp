@@ -100,6 +100,12 @@ int32_t CPWEventMgr::DeleteOldest(int32_t stack, int32_t count) {
   return count;
 }
 
+bool CPWEventMgr::DropNewest(const CPWAction* action) {
+  if (!action || undoStack_.empty() || undoStack_.back().get() != action) return false;
+  undoStack_.pop_back();
+  return true;
+}
+
 void CPWEventMgr::SetLevelLimit(int32_t n) {
   for (int32_t which : {kUndoStack, kRedoStack}) {
     const int32_t size = GetActionCount(which);

@@ -129,6 +129,9 @@ class CPWEventMgr {
   virtual void ClearAll();
   virtual int32_t RemoveCanvasActions(int16_t canvasId);
   virtual int32_t DeleteOldest(int32_t stack, int32_t count);
+  // Takes the newest undo step away when it is this one (a step that changed nothing after all);
+  // whether it did.
+  bool DropNewest(const CPWAction* action);
 
   void SetLevelLimit(int32_t n);
   // depth -1 and 0 name the back of the stack; d names the action d places before it.

@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QMimeData>
+#include <QSet>
+#include <QStringList>
+#include <QUrl>
 
 #include <algorithm>
 #include <cstring>
@@ -212,6 +215,50 @@ QString MimeForRegistered(UINT format) {
   return QString::fromLatin1(kWindowsMimePrefix) + name + u'"';
 }
 
+// The files of a file manager's copy or drag: its list of links and its own list of copied files
+// (a first line "copy" or "cut", then one link a line). Empty when a link names no local file.
+QList<QUrl> FileListOf(const QMimeData& mime) {
+  QList<QUrl> files = mime.hasUrls() ? mime.urls() : QList<QUrl>();
+  for (const char* type : {"x-special/gnome-copied-files", "x-special/mate-copied-files"}) {
+    const QList<QByteArray> lines = mime.data(type).split('\n');
+    for (qsizetype i = 1; i < lines.size(); ++i)
+      if (const QByteArray link = lines[i].trimmed(); !link.isEmpty()) files << QUrl::fromEncoded(link);
+  }
+  for (const QUrl& url : files)
+    if (!url.isLocalFile()) return {};
+  return files;
+}
+
+QString WithoutEndSlash(QString name) {
+  while (name.size() > 1 && name.endsWith(u'/')) name.chop(1);
+  return name;
+}
+
+}  // namespace
+
+bool OffersText(const QMimeData& mime) {
+  // Qt counts a list of links as text; a file manager's list brings no text of its own.
+  bool plain = false;
+  for (const QString& format : mime.formats())
+    if (format == QLatin1String(kMimeText) || format.startsWith(QLatin1String("text/plain;"))) plain = true;
+  if (!plain) return false;
+  const QList<QUrl> files = FileListOf(mime);
+  if (files.isEmpty()) return true;
+  // File managers write the files' paths (or links) as the plain text, one a line.
+  QSet<QString> names;
+  for (const QUrl& url : files) {
+    names << WithoutEndSlash(url.toLocalFile()) << WithoutEndSlash(url.toString())
+          << WithoutEndSlash(QString::fromUtf8(url.toEncoded()));
+  }
+  for (QString line : mime.text().split(u'\n')) {
+    line = line.trimmed();
+    if (!line.isEmpty() && !names.contains(WithoutEndSlash(line))) return true;
+  }
+  return false;
+}
+
+namespace {
+
 // Whether the MIME content (ours or another program's) carries a format.
 bool MimeHas(const QMimeData* mime, UINT format) {
   if (!mime) return false;
@@ -221,7 +268,7 @@ bool MimeHas(const QMimeData* mime, UINT format) {
     case CF_UNICODETEXT:
     case CF_OEMTEXT:
     case CF_LOCALE:
-      return mime->hasText();
+      return OffersText(*mime);
     case CF_DIB:
       return mime->hasFormat(kMimeBmp) || mime->hasImage() || HasForeignImage(*mime);
     case CF_TIFF:

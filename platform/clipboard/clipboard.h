@@ -9,7 +9,13 @@
 
 #include "platform/win32/clipboard.h"
 
+class QMimeData;
+
 namespace pwclipboard {
+
+// Whether MIME content (on the clipboard or in a drag) carries text. A list of files is no text,
+// nor are the names of those files that file managers write beside the list as plain text.
+bool OffersText(const QMimeData& mime);
 
 // The same number for the same name (letter case aside) for the whole run, from 0xC000; 0 for an
 // empty name.

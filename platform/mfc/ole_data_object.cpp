@@ -38,7 +38,7 @@ bool OffersPlainText(const QMimeData& data) {
 bool COleDataObject::IsDataAvailable(UINT format, const FORMATETC* formatEtc) const {
   if (!attached_ || !data_) return false;
   if (formatEtc && !(formatEtc->tymed & pwclipboard::MediumForFormat(format))) return false;
-  if (format == CF_UNICODETEXT || format == CF_TEXT) return OffersPlainText(*data_);
+  if (format == CF_UNICODETEXT || format == CF_TEXT) return pwclipboard::OffersText(*data_);
   const QString mime = pwclipboard::MimeTypeForFormat(format);
   return !mime.isEmpty() && data_->hasFormat(mime);
 }

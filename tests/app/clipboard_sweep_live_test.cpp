@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -23,6 +24,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 #include <QWindow>
 
 #include "app/child_frame.h"
@@ -560,6 +562,103 @@ TEST_F(ClipboardSweepLive, ABlockFromAnotherProgramLandsInTheCellsAndCopiesBackE
   }
   EXPECT_EQ(QGuiApplication::clipboard()->text(), expectedText);
   EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("1.5\t東京\t-2\n3.25\t大阪 北\t")));
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+// Files copied in a file manager, as the file managers put them on the clipboard: their links,
+// their own list of copied files and the files' names as plain text. Ctrl+V pastes none of it,
+// into the data sheet or onto the page, as the sheet and the page take no files; text copied
+// next is pasted as ever.
+struct CopiedFiles {
+  const char* name;
+  std::function<QMimeData*(const QStringList& paths)> offer;
+};
+
+std::vector<CopiedFiles> FileManagerCopies() {
+  const auto links = [](const QStringList& paths) {
+    QList<QUrl> urls;
+    for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
+    return urls;
+  };
+  return {
+      {"links alone", [links](const QStringList& paths) {
+         auto* m = new QMimeData;
+         m->setUrls(links(paths));
+         return m;
+       }},
+      {"copied files, links and paths", [links](const QStringList& paths) {
+         auto* m = new QMimeData;
+         QByteArray copied = "copy";
+         for (const QUrl& u : links(paths)) copied += '\n' + u.toEncoded();
+         m->setData(QStringLiteral("x-special/gnome-copied-files"), copied);
+         m->setUrls(links(paths));
+         m->setText(paths.join(u'\n'));
+         return m;
+       }},
+      {"links and links as text", [links](const QStringList& paths) {
+         auto* m = new QMimeData;
+         m->setUrls(links(paths));
+         QStringList texts;
+         for (const QUrl& u : links(paths)) texts << u.toString();
+         m->setText(texts.join(u'\n') + u'\n');
+         return m;
+       }},
+      {"copied files and paths", [links](const QStringList& paths) {
+         auto* m = new QMimeData;
+         m->setData(QStringLiteral("x-special/gnome-copied-files"), "cut\n" + links(paths).front().toEncoded());
+         m->setText(paths.front());
+         return m;
+       }},
+  };
+}
+
+TEST_F(ClipboardSweepLive, FilesCopiedInAFileManagerPasteNothingIntoTheSheetOrOntoThePage) {
+  ASSERT_TRUE(StartNew());
+  QStringList paths;
+  for (const char* name : {"売上 2026.csv", "sample.pw7"}) {
+    QFile f(dir_.filePath(QString::fromUtf8(name)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("1,2\n");
+    paths << f.fileName();
+  }
+  PWGridCtl* grid = Grid();
+  ASSERT_NE(grid, nullptr);
+  QWidget* cells = grid->m_CUGGrid->GetWidget();
+  QTest::mouseClick(cells, Qt::LeftButton, Qt::NoModifier, CellPoint(grid, 2, 3));
+  ASSERT_TRUE(WaitFor([&] { return grid->m_GI->m_currentCol == 2 && grid->m_GI->m_currentRow == 3; }));
+  for (const CopiedFiles& row : FileManagerCopies()) {
+    SCOPED_TRACE(row.name);
+    Offer(row.offer(paths));
+    WindowKey(cells, Qt::Key_V);
+    pwtest::PumpUntilIdle();
+    EXPECT_TRUE(CellText(grid, 2, 3).isEmpty()) << CellText(grid, 2, 3).toStdString();
+    EXPECT_TRUE(CellText(grid, 2, 4).isEmpty()) << CellText(grid, 2, 4).toStdString();
+  }
+  auto* words = new QMimeData;
+  words->setText(QStringLiteral("合計"));
+  Offer(words);
+  WindowKey(cells, Qt::Key_V);
+  EXPECT_TRUE(WaitFor([&] { return CellText(grid, 2, 3) == QStringLiteral("合計"); })) << "text is pasted as ever";
+
+  child_->ShowDataWindow(FALSE);
+  Settle();
+  ASSERT_TRUE(ChooseTool(kToolSelection));
+  ASSERT_TRUE(ClickPage(AtPoints(500, 500)));
+  for (const CopiedFiles& row : FileManagerCopies()) {
+    SCOPED_TRACE(row.name);
+    Offer(row.offer(paths));
+    EXPECT_FALSE(StateOf(kEdit, ID_EDIT_PASTE).enabled) << "貼り付け is grey";
+    WindowKey(Page(), Qt::Key_V);
+    pwtest::PumpUntilIdle();
+    EXPECT_TRUE(Objects().empty()) << "nothing is pasted";
+  }
+  words = new QMimeData;
+  words->setText(QStringLiteral("合計"));
+  Offer(words);
+  WindowKey(Page(), Qt::Key_V);
+  EXPECT_TRUE(WaitFor([&] { return CountKind(kKindText) == 1; })) << "text is pasted as ever";
+  if (qEnvironmentVariableIsSet("PW_LIVE_SHOTS"))
+    Main()->Window()->grab().save(qEnvironmentVariable("PW_LIVE_SHOTS") + "/files_pasted_nothing.png");
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 

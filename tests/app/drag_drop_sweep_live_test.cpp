@@ -38,6 +38,9 @@
 #include "ui/layout/navigator_items.h"
 #include "ui/library/chart_library.h"
 #include "ui/library/lib_mgr_bar.h"
+#include "ui/library/library_format.h"
+#include "ui/library/library_stream.h"
+#include "toolbox/memory.h"
 
 namespace {
 
@@ -335,6 +338,13 @@ TEST_F(DragDropSweep, TextAndAPictureFromAnotherProgram) {
     data->setText(QUrl::fromLocalFile(file).toString() + QStringLiteral("\r\n"));
     return data;
   };
+  // As a file manager gives it: the path as the plain text.
+  const auto path = [file] {
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(file)});
+    data->setText(file);
+    return data;
+  };
   const struct {
     const char* what;
     std::function<QMimeData*()> make;
@@ -346,6 +356,7 @@ TEST_F(DragDropSweep, TextAndAPictureFromAnotherProgram) {
       {"text offered for a copy only", text, Qt::CopyAction, {u"", u"", u"", u"", u"7", u"8", u"", u"9", u"10"}},
       {"a picture", picture, Qt::CopyAction | Qt::MoveAction, {}},
       {"a file with its name as text", files, Qt::CopyAction | Qt::MoveAction, {}},
+      {"a file with its path as text", path, Qt::CopyAction | Qt::MoveAction, {}},
       {"a picture with text", both, Qt::CopyAction, {u"", u"", u"", u"", u"11", u"", u"", u"", u""}},
   };
   for (const auto& r : rows) {
@@ -635,6 +646,81 @@ TEST_F(DragDropSweep, APageSelectionToTheLibraryAndBack) {
   EXPECT_TRUE(ObjectRecordAt(List(), index)->bounds == placed);
   ASSERT_TRUE(Choose(QStringLiteral("編集"), ID_EDIT_REDO));
   EXPECT_TRUE(WaitFor([&] { return DrawingOrder().size() == 2; })) << "and redo brings it back";
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
+}  // namespace
+
+namespace {
+
+// An item of the library that holds its picture alone, dragged onto the page, places nothing:
+// it leaves no step in the page's history, so that 元に戻す still names and undoes the
+// rectangle drawn before.
+TEST_F(DragDropSweep, AnItemThatPlacesNothingLeavesNoStep) {
+  ASSERT_TRUE(StartWithNewDocumentPage(false));
+  QWidget* page = Wnd()->GetWidget();
+  ASSERT_NO_FATAL_FAILURE(DrawWith(kToolRectangle, AtPoints(120, 120), AtPoints(170, 200)));
+  ASSERT_NO_FATAL_FAILURE(Tool(kToolSelection));
+  ASSERT_EQ(DrawingOrder().size(), 1u);
+  const LRect drawn = ObjectRecordAt(List(), DrawingOrder().front())->bounds;
+  const auto undoText = [this] {
+    QAction* undo = ItemOf(OpenMenu(QStringLiteral("編集")), ID_EDIT_UNDO);
+    const QString text = undo ? undo->text() : QString();
+    CloseMenus();
+    return text;
+  };
+  const QString before = undoText();
+  ASSERT_FALSE(before.startsWith(QStringLiteral("元に戻す 貼り付け"))) << before.toStdString();
+
+  QWidget* viewport = LibraryList();
+  auto* list = qobject_cast<QListWidget*>(viewport->parentWidget());
+  ASSERT_NE(list, nullptr);
+  LibMgrBar* bar = Main()->GetLibraryMgrBar();
+  LibraryTemplate t{};
+  t.contentFlags = kTemplatePicture;
+  t.kind = kTemplateKindPicture;
+  pwlibrary::SetTemplateName(&t, QStringLiteral("Empty"));
+  LibraryItemData data;
+  data.picture = pwml_NewHandleClear(12);  // a picture of no size: the list shows a white square
+  ASSERT_TRUE(bar->AddLibraryItem(&t, &data));
+  data.DisposeBlocks();
+  ASSERT_TRUE(WaitFor([&] { return list->count() == 1; }));
+  if (bar->GetPictureList()->IsEditing()) {
+    auto* editor = viewport->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    Settle();
+  }
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  QWidget* floating = list->window();
+  floating->move(screen.right() - floating->frameGeometry().width() - 4, screen.top() + 60);
+  Settle();
+
+  // Dragged onto an empty part of the page below the rectangle.
+  QPoint target(-1, -1);
+  const QRect shown = page->visibleRegion().boundingRect();
+  for (int y = shown.bottom() - 20; y > At(LPoint{drawn.bottom, 0}).y() + 30 && target.x() < 0; y -= 10)
+    for (int x = shown.left() + 20; x < shown.right() - 20 && target.x() < 0; x += 10)
+      if (QApplication::widgetAt(page->mapToGlobal(QPoint(x, y))) == page) target = QPoint(x, y);
+  ASSERT_GE(target.x(), 0) << "a part of the page below the rectangle that nothing covers";
+  list->setCurrentRow(0);
+  const QPoint from = list->visualItemRect(list->item(0)).center();
+  QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(30, 30)), QPointF(viewport->mapToGlobal(from + QPoint(30, 30))),
+                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  ASSERT_TRUE(bar->GetPictureList()->IsDragging());
+  const QPoint global = page->mapToGlobal(target);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(viewport->mapFromGlobal(global)), QPointF(global),
+                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &release);
+  ASSERT_TRUE(WaitFor([&] { return !bar->GetPictureList()->IsDragging(); }));
+  Settle();
+  EXPECT_EQ(DrawingOrder().size(), 1u) << "nothing placed";
+
+  EXPECT_EQ(undoText(), before) << "no step of its own";
+  ASSERT_TRUE(Choose(QStringLiteral("編集"), ID_EDIT_UNDO));
+  EXPECT_TRUE(WaitFor([&] { return DrawingOrder().empty(); })) << "one undo takes the rectangle away";
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QUrl>
 
 #include <map>
 
@@ -121,6 +122,49 @@ TEST_F(ClipboardTest, TextTravelsAsUtf8AndComesBackInEveryForm) {
   ASSERT_EQ(locale.size(), 4);
   EXPECT_EQ(pwbytes::GetU32LE(locale.constData()), 0x0411u);
   EXPECT_TRUE(CloseClipboard());
+}
+
+// A file copied in a file manager is no text to paste, even with the names the file managers
+// write beside it as plain text; text that says more than the names is text.
+TEST_F(ClipboardTest, FilesCopiedInAFileManagerAreNoText) {
+  struct Row {
+    const char* name;
+    QStringList links;       // text/uri-list
+    QByteArray copied;       // x-special/gnome-copied-files
+    const char* plain;       // text/plain, none when null
+    bool text;
+  };
+  const QStringList two = {"file:///home/u/%E5%A3%B2%E4%B8%8A.csv", "file:///home/u/a%20b/"};
+  const Row rows[] = {
+      {"links alone", two, {}, nullptr, false},
+      {"links and their paths", two, {}, "/home/u/売上.csv\n/home/u/a b", false},
+      {"links and their paths, each line closed", two, {}, "/home/u/売上.csv\r\n/home/u/a b/\r\n", false},
+      {"links and themselves as text", two, {}, "file:///home/u/%E5%A3%B2%E4%B8%8A.csv\nfile:///home/u/a%20b/", false},
+      {"the copied-files list and paths", {}, "copy\nfile:///home/u/%E5%A3%B2%E4%B8%8A.csv", "/home/u/売上.csv", false},
+      {"all three, cut", two, "cut\nfile:///home/u/%E5%A3%B2%E4%B8%8A.csv\nfile:///home/u/a%20b/",
+       "/home/u/売上.csv\n/home/u/a b", false},
+      {"links and other words", two, {}, "/home/u/売上.csv\n合計", true},
+      {"a web link and its text", {"https://example.com/a"}, {}, "https://example.com/a", true},
+      {"plain text alone", {}, {}, "/home/u/売上.csv", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto* mime = new QMimeData;
+    if (!row.links.isEmpty()) {
+      QList<QUrl> urls;
+      for (const QString& l : row.links) urls << QUrl::fromEncoded(l.toUtf8());
+      mime->setUrls(urls);
+    }
+    if (!row.copied.isEmpty()) mime->setData("x-special/gnome-copied-files", row.copied);
+    if (row.plain) mime->setData("text/plain", QByteArray(row.plain));
+    EXPECT_EQ(OffersText(*mime), row.text);
+    QGuiApplication::clipboard()->setMimeData(mime);
+    EXPECT_EQ(bool(IsClipboardFormatAvailable(CF_TEXT)), row.text);
+    EXPECT_EQ(bool(IsClipboardFormatAvailable(CF_UNICODETEXT)), row.text);
+    ASSERT_TRUE(OpenClipboard(kWindow));
+    EXPECT_EQ(GetClipboardData(CF_UNICODETEXT) != 0, row.text);
+    EXPECT_TRUE(CloseClipboard());
+  }
 }
 
 TEST_F(ClipboardTest, OpeningSettingAndOwnership) {

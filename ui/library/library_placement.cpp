@@ -29,6 +29,9 @@
 #include "model/canvas.h"
 #include "objects/canvas_win_services.h"
 #include "objects/object_undo.h"
+#include "objects/win_doc_bridge.h"
+#include "document/pw_doc.h"
+#include "document/undo_mgr.h"
 #include "model/data_link.h"
 #include "model/doc_record.h"
 #include "core/window_record.h"
@@ -685,6 +688,65 @@ int16_t UseItemAsPictograph(LibraryItemData* item, GrafPtr port) {
   return 1;
 }
 
+namespace {
+
+// The history of the document of the port's canvas, null when it has none.
+CPWEventMgr* HistoryOf(GrafPtr port) {
+  CPWCanvas* canvas = GetCurrentCanvas();
+  if (!canvas || canvas->GetPort() != port) return nullptr;
+  auto* bridge = dynamic_cast<PWWinDocBridge*>(GetCanvasDocBridge(canvas));
+  CPWDoc* doc = bridge ? bridge->GetDocument() : nullptr;
+  const CPWWinUndoMgr* manager = doc ? doc->GetUndoManager() : nullptr;
+  return manager ? manager->FindTarget(reinterpret_cast<intptr_t>(doc)) : nullptr;
+}
+
+const CPWAction* NewestStep(GrafPtr port) {
+  const CPWEventMgr* history = HistoryOf(port);
+  const int32_t n = history ? history->GetActionCount(kUndoStack) : 0;
+  return n ? history->ActionAt(kUndoStack, n - 1) : nullptr;
+}
+
+// The page's objects in drawing order.
+std::vector<int16_t> PageObjects(GrafPtr port) {
+  std::vector<int16_t> out;
+  Handle list = GetPortObjectList(port);
+  const ObjectListHeader* h = ObjectListHeaderOf(list);
+  for (int16_t i = h ? h->head : int16_t(-1); i >= 0 && out.size() <= size_t(h->capacity);) {
+    const ObjectRecord* r = ObjectRecordAt(list, i);
+    if (!r) break;
+    out.push_back(i);
+    i = r->next;
+  }
+  return out;
+}
+
+// The placement's own step of the page's history (without it, an undo of the edit before would
+// take the placed objects with it). A placement that put no object on the page takes its step
+// back: an undo would do nothing, and the edit before would be one more undo away.
+class PlacementStep {
+ public:
+  PlacementStep(GrafPtr port, bool record) : port_(port) {
+    if (!record) return;
+    const CPWAction* before = NewestStep(port);
+    objects_ = PageObjects(port);
+    PrepareObjectUndo(port, kUndoPlaceItem);
+    if (const CPWAction* made = NewestStep(port); made != before) step_ = made;
+  }
+  ~PlacementStep() {
+    if (!step_ || PageObjects(port_) != objects_) return;
+    if (CPWEventMgr* history = HistoryOf(port_)) history->DropNewest(step_);
+  }
+  PlacementStep(const PlacementStep&) = delete;
+  PlacementStep& operator=(const PlacementStep&) = delete;
+
+ private:
+  GrafPtr port_;
+  const CPWAction* step_ = nullptr;
+  std::vector<int16_t> objects_;
+};
+
+}  // namespace
+
 int16_t ApplyLibraryItem(LibraryItemData* item, LPoint at, GrafPtr port, uint32_t flags) {
   if (!item || !port) return 0;
   item->placedChart = -1;
@@ -696,10 +758,9 @@ int16_t ApplyLibraryItem(LibraryItemData* item, LPoint at, GrafPtr port, uint32_
   if (UseItemAsPictograph(item, port) == 1) {
     result = 1;
   } else {
-    // Without its own step, an undo of the edit before would take the placed objects with it.
-    if (flags & kApplyRecordUndo) PrepareObjectUndo(port, kUndoPlaceItem);
     DeselectAllObjects(port, GetPortObjectList(port));
     if (PrepareItemPlacement(item, port, &at)) {
+      const PlacementStep step(port, (flags & kApplyRecordUndo) != 0);
       int16_t placed = -1, chartId = 0;
       result = PlaceLibraryItem(item, port, at.h, at.v, &placed, &chartId, (flags & kApplyPlaceData) != 0,
                                 (flags & kApplyTellChartType) != 0);

@@ -43,7 +43,8 @@ void SelectPlacedChart(GrafPtr port);
 inline constexpr uint32_t kApplyPlaceData = 0x8;
 inline constexpr uint32_t kApplyRegenerateMode = 0x20;
 inline constexpr uint32_t kApplyTellChartType = 0x40;
-// The placement is one step of the page's history (a caller with no step of its own around it).
+// The placement is one step of the page's history, none when it placed nothing (for a caller with
+// no step of its own around it).
 inline constexpr uint32_t kApplyRecordUndo = 0x10000;
 
 // Puts the item's elements, charts and (with placeData) their data into the port's page. A point
