@@ -1,0 +1,117 @@
+// The program started as pw7 starts with the sample's column chart selected by a click: グラフ ›
+// 軸 › 値 (Y), the automatic choices of the scale switched off, a fixed interval and ends typed
+// and OK pressed. Ends so far apart for their interval that the axis would need more ticks than a
+// chart can hold are refused with the message for an axis range that cannot be set, the sheet
+// stays open, and the chart keeps its scale of before; ordinary ends are taken as they stand.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "tests/app/axis_sheet_live.h"
+#include "ui/axis/axis_value.h"
+
+namespace {
+
+using V = CAxisValue;
+
+const QString kRangeRefused =
+    QString::fromUtf8("軸の値の範囲を変更できません。データセットを小さくするか、範囲外の値を変更してください。");
+
+double RecordDouble(const ChartAttrRequest& r, int offset) {
+  double v;
+  std::memcpy(&v, r.axisRec + offset, 8);
+  return v;
+}
+// The record without the page scale and offset each generation derives from the plot's size.
+std::vector<uint8_t> Scale(const ChartAttrRequest& r) {
+  std::vector<uint8_t> out(r.axisRec, r.axisRec + sizeof r.axisRec);
+  std::fill(out.begin() + 120, out.begin() + 144, uint8_t(0));
+  return out;
+}
+
+struct Case {
+  const char* minimum;
+  const char* maximum;
+  const char* major;
+  const char* minor;
+  bool taken;
+};
+const Case kCases[] = {
+    {"0", "99999999999", "10", "2", false},
+    {"-1e308", "1e308", "10", "2", false},
+    {"0", "1e6", "1", "1", false},
+    {"-5", "5", "0.0001", "1", false},
+    {"0", "40000", "1", "2", false},
+    {"0", "60000", "1", "1", false},
+    {"0", "30000", "1", "1", true},
+    {"0", "1000", "100", "5", true},
+    {"0", "5000", "10", "2", true},
+};
+
+class AxisScaleSpanLive : public pwtest::AxisSheetLive {
+ protected:
+  void Uncheck(CPropertyPage* page, int id) {
+    auto* box = qobject_cast<QCheckBox*>(page->GetDlgItem(id));
+    ASSERT_NE(box, nullptr) << id;
+    if (!box->isChecked()) return;
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    Settle();
+    EXPECT_FALSE(box->isChecked()) << id;
+  }
+};
+
+TEST_F(AxisScaleSpanLive, EndsTooFarApartForTheirIntervalAreRefusedAndTheChartKeepsItsScale) {
+  ASSERT_TRUE(StartWithSample());
+  const int16_t chartId = SelectFirstChart();
+  ASSERT_GT(chartId, 0);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.minimum) + ".." + c.maximum + " by " + c.major);
+    const ChartAttrRequest before = Read(chartId, 1, 0x5);
+    const size_t asked = boxes_.size();
+    bool refusedOpen = false;
+    ASSERT_TRUE(WithSheetOn(kCmdValueAxis, QStringLiteral("値"), [&](CAxisDialogPropSheet* sheet, CPropertyPage* page) {
+      for (int id : {V::kIdAutoMinimum, V::kIdAutoMaximum, V::kIdAutoMajor, V::kIdAutoMinor}) Uncheck(page, id);
+      Type(page, V::kIdMajor, c.major);
+      Type(page, V::kIdMinor, c.minor);
+      Type(page, V::kIdMinimum, c.minimum);
+      Type(page, V::kIdMaximum, c.maximum);
+      QPushButton* ok = sheet->GetButton(IDOK);
+      ASSERT_NE(ok, nullptr);
+      QTest::mouseClick(ok, Qt::LeftButton);
+      Settle();
+      refusedOpen = sheet->GetSafeWidget()->isVisible();
+      if (!refusedOpen) return;
+      Shot(sheet, "axis_scale_span_refused");
+      auto* focus = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      EXPECT_TRUE(focus == page->GetDlgItem(V::kIdMaximum) || focus == page->GetDlgItem(V::kIdMinimum) ||
+                  focus == page->GetDlgItem(V::kIdMajor))
+          << "the focus is back in a field of the scale";
+      QTest::mouseClick(sheet->GetButton(IDCANCEL), Qt::LeftButton);
+      Settle();
+    }));
+    std::vector<QString> said;
+    for (size_t i = asked; i < boxes_.size(); ++i) said.push_back(QString::fromStdString(boxes_[i]));
+    const ChartAttrRequest after = Read(chartId, 1, 0x5);
+    if (c.taken) {
+      EXPECT_FALSE(refusedOpen) << "OK closes the sheet";
+      EXPECT_TRUE(said.empty()) << said.front().toStdString();
+      EXPECT_EQ(RecordDouble(after, 56), QString::fromLatin1(c.minimum).toDouble());
+      EXPECT_EQ(RecordDouble(after, 40), QString::fromLatin1(c.maximum).toDouble());
+      EXPECT_EQ(RecordDouble(after, 72), QString::fromLatin1(c.major).toDouble());
+      continue;
+    }
+    EXPECT_TRUE(refusedOpen) << "the sheet stays open for another value";
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0], kRangeRefused);
+    EXPECT_TRUE(Scale(after) == Scale(before)) << "the chart keeps its scale: max " << RecordDouble(after, 40);
+    ASSERT_EQ(SelectFirstChart(), chartId);
+  }
+}
+
+}  // namespace
