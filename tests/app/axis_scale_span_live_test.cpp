@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "core/commands.h"
 #include "tests/app/axis_sheet_live.h"
 #include "ui/axis/axis_value.h"
 
@@ -112,6 +113,68 @@ TEST_F(AxisScaleSpanLive, EndsTooFarApartForTheirIntervalAreRefusedAndTheChartKe
     EXPECT_TRUE(Scale(after) == Scale(before)) << "the chart keeps its scale: max " << RecordDouble(after, 40);
     ASSERT_EQ(SelectFirstChart(), chartId);
   }
+}
+
+// Ends fixed and taken first, then an interval typed alone: an interval too fine for those ends
+// is refused the same way; 元に戻す afterwards takes back the interval last taken.
+TEST_F(AxisScaleSpanLive, AnIntervalTooFineForTheFixedEndsIsRefusedAndUndoGivesTheLastTakenScale) {
+  ASSERT_TRUE(StartWithSample());
+  const int16_t chartId = SelectFirstChart();
+  ASSERT_GT(chartId, 0);
+  ASSERT_TRUE(WithSheetOn(kCmdValueAxis, QStringLiteral("値"), [&](CAxisDialogPropSheet* sheet, CPropertyPage* page) {
+    for (int id : {V::kIdAutoMinimum, V::kIdAutoMaximum, V::kIdAutoMajor, V::kIdAutoMinor}) Uncheck(page, id);
+    Type(page, V::kIdMinimum, "0");
+    Type(page, V::kIdMaximum, "1000");
+    Type(page, V::kIdMajor, "100");
+    Type(page, V::kIdMinor, "2");
+    QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
+    Settle();
+  }));
+  ASSERT_EQ(RecordDouble(Read(chartId, 1, 0x5), 40), 1000.0);
+  const struct {
+    const char* major;
+    const char* minor;
+    bool taken;
+  } cases[] = {{"0.001", "1", false}, {"0.01", "5", false}, {"50", "2", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.major) + " with " + c.minor);
+    ASSERT_EQ(SelectFirstChart(), chartId);
+    const ChartAttrRequest before = Read(chartId, 1, 0x5);
+    const size_t asked = boxes_.size();
+    bool refusedOpen = false;
+    ASSERT_TRUE(WithSheetOn(kCmdValueAxis, QStringLiteral("値"), [&](CAxisDialogPropSheet* sheet, CPropertyPage* page) {
+      Type(page, V::kIdMajor, c.major);
+      Type(page, V::kIdMinor, c.minor);
+      QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
+      Settle();
+      refusedOpen = sheet->GetSafeWidget()->isVisible();
+      if (!refusedOpen) return;
+      EXPECT_EQ(QApplication::focusWidget(), page->GetDlgItem(V::kIdMajor)) << "the focus is back in the interval";
+      QTest::mouseClick(sheet->GetButton(IDCANCEL), Qt::LeftButton);
+      Settle();
+    }));
+    std::vector<QString> said;
+    for (size_t i = asked; i < boxes_.size(); ++i) said.push_back(QString::fromStdString(boxes_[i]));
+    if (c.taken) {
+      EXPECT_FALSE(refusedOpen);
+      EXPECT_TRUE(said.empty()) << said.front().toStdString();
+      EXPECT_EQ(RecordDouble(Read(chartId, 1, 0x5), 72), 50.0);
+      continue;
+    }
+    EXPECT_TRUE(refusedOpen) << "the sheet stays open for another value";
+    ASSERT_EQ(said.size(), 1u) << said.back().toStdString();
+    EXPECT_EQ(said[0], kRangeRefused);
+    EXPECT_TRUE(Scale(Read(chartId, 1, 0x5)) == Scale(before)) << "the chart keeps its scale";
+  }
+  // The last step is the interval taken, whatever the refused ones left.
+  const size_t asked = boxes_.size();
+  ASSERT_EQ(SelectFirstChart(), chartId);
+  ASSERT_TRUE(Choose(QStringLiteral("編集"), ID_EDIT_UNDO));
+  Settle();
+  EXPECT_EQ(boxes_.size(), asked) << "元に戻す says nothing: " << boxes_.back();
+  const ChartAttrRequest undone = Read(chartId, 1, 0x5);
+  EXPECT_EQ(RecordDouble(undone, 72), 100.0) << "元に戻す gives the interval of before";
+  EXPECT_EQ(RecordDouble(undone, 40), 1000.0);
 }
 
 }  // namespace

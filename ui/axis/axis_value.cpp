@@ -884,9 +884,24 @@ bool CAxisValue::ValidateEnd(bool maximum) {
   return true;
 }
 
+// The ends are checked when typed; an interval typed alone is checked here, so that ends and an
+// interval that together ask for more ticks than a chart can draw never reach the chart.
+bool CAxisValue::ValidateFixedInterval() {
+  ChartAttrRequest* r = SelectedRequest();
+  if (!r || (Flags(r) & (kAutoMajor | kDate))) return true;
+  ChartAttrRequest trial = *r;
+  if (ComputeScale(&trial, 0) != kStatusAxisRangeFixed) return true;
+  ReportChartError(kStatusAxisRangeFixed);
+  if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(kIdMajor))) {
+    edit->setFocus();
+    edit->selectAll();
+  }
+  return false;
+}
+
 BOOL CAxisValue::OnKillActive() {
   if (m_pMain) {
-    if (!ValidateEnd(true) || !ValidateEnd(false)) return FALSE;
+    if (!ValidateEnd(true) || !ValidateEnd(false) || !ValidateFixedInterval()) return FALSE;
     if (CAxisDialogPropSheet* sheet = AxisSheet()) sheet->SetPrimaryAxisSelected(SelectedAxisIndex() != 1);
   }
   m_bActive = false;
