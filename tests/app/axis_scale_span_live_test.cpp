@@ -2,7 +2,8 @@
 // 軸 › 値 (Y), the automatic choices of the scale switched off, a fixed interval and ends typed
 // and OK pressed. Ends so far apart for their interval that the axis would need more ticks than a
 // chart can hold are refused with the message for an axis range that cannot be set, the sheet
-// stays open, and the chart keeps its scale of before; ordinary ends are taken as they stand.
+// stays open (OK pressed again refuses them again), and the chart keeps its scale of before;
+// ordinary ends are taken as they stand.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -93,6 +94,11 @@ TEST_F(AxisScaleSpanLive, EndsTooFarApartForTheirIntervalAreRefusedAndTheChartKe
       EXPECT_TRUE(focus == page->GetDlgItem(V::kIdMaximum) || focus == page->GetDlgItem(V::kIdMinimum) ||
                   focus == page->GetDlgItem(V::kIdMajor))
           << "the focus is back in a field of the scale";
+      // Pressed again, OK checks the same values again instead of taking them.
+      QTest::mouseClick(ok, Qt::LeftButton);
+      Settle();
+      refusedOpen = sheet->GetSafeWidget()->isVisible();
+      if (!refusedOpen) return;
       QTest::mouseClick(sheet->GetButton(IDCANCEL), Qt::LeftButton);
       Settle();
     }));
@@ -108,8 +114,9 @@ TEST_F(AxisScaleSpanLive, EndsTooFarApartForTheirIntervalAreRefusedAndTheChartKe
       continue;
     }
     EXPECT_TRUE(refusedOpen) << "the sheet stays open for another value";
-    ASSERT_EQ(said.size(), 1u);
+    ASSERT_EQ(said.size(), 2u);
     EXPECT_EQ(said[0], kRangeRefused);
+    EXPECT_EQ(said[1], kRangeRefused);
     EXPECT_TRUE(Scale(after) == Scale(before)) << "the chart keeps its scale: max " << RecordDouble(after, 40);
     ASSERT_EQ(SelectFirstChart(), chartId);
   }

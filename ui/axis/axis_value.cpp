@@ -868,12 +868,15 @@ bool CAxisValue::ValidateEnd(bool maximum) {
     const int larger = maximumSlotSmaller ? kMinimum : kMaximum;
     slot = maximum ? larger : smaller;
   }
+  // A refused end leaves the record and the text to check as they were, so that pressing OK
+  // again checks it again instead of storing it.
+  const ChartAttrRequest before = *r;
   SetD(r, slot, v);
   if (!maximum && !(mainFlags & kAutoMinimum)) SetD(r, kMinimumInEffect, v);
   if (maximum && !(mainFlags & kAutoMaximum)) SetD(r, kMaximumInEffect, v);
-  (maximum ? m_shownMaximum : m_shownMinimum) = text;
   // 5.
   if (const int16_t s = ComputeScale(r, 0)) {
+    *r = before;
     ReportChartError(s);
     if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id))) {
       edit->setFocus();
@@ -881,6 +884,7 @@ bool CAxisValue::ValidateEnd(bool maximum) {
     }
     return false;
   }
+  (maximum ? m_shownMaximum : m_shownMinimum) = text;
   return true;
 }
 
