@@ -333,7 +333,16 @@ bool CheckMajorIntervals(AxisScale* scale) {
   int16_t n = 0;
   RoundUpToMultiple(std::fabs(axis->endValue - axis->startValue), step, &n);
   axis->minorTotal = TruncToInt16(double(n) * axis->minorCount);
-  if (!(axis->flags & kAxisStepAuto)) return true;
+  if (!(axis->flags & kAxisStepAuto)) {
+    // A fixed step is taken as it stands, unless the ends are too far apart for it to be drawn.
+    const double span = axis->endValue - axis->startValue;
+    if (span != 0 && !(axis->flags & kAxisLogarithmic) &&
+        !TicksFit(span, step, axis->minorCount, kScaleTickLimit)) {
+      RestoreAxisRecord(scale);
+      scale->status = kStatusAxisNotScalable;
+    }
+    return true;
+  }
   const uint32_t flags = axis->flags;
   bool tooMany;
   if (flags & kAxisAngular)

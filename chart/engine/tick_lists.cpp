@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "chart/current_chart.h"
+#include "chart/engine/axis_scale.h"
 #include "chart/engine/axis_segments.h"
 #include "chart/engine/date_axis.h"
 #include "chart/engine/engine_helpers.h"
@@ -171,17 +172,31 @@ void BuildSegment(AxisRecord* axis, int16_t segment, int32_t limit, std::vector<
   }
 }
 
+int32_t ListLimit(int16_t axisId) { return axisId == 5 ? kMaxLevelEntries : kMaxEntries; }
+
 }  // namespace
+
+bool TicksFit(double span, double step, int16_t minorCount, int32_t limit) {
+  const double intervals = std::fabs(span) / std::fabs(step);
+  const double entries = intervals * (minorCount > 1 ? minorCount : 1) + 1;
+  // Written so that a span or step that is no number is refused too.
+  return entries <= double(limit);
+}
 
 PWStatus BuildTickList(AxisRecord* axis, Handle* list) {
   *list = nullptr;
   if (axis->flags & kAxisCustomTicks) return BuildDateTickList(axis, list);
   std::vector<TickListEntry> entries;
-  const int32_t limit = axis->axisId == 5 ? kMaxLevelEntries : kMaxEntries;
+  const int32_t limit = ListLimit(axis->axisId);
   const int16_t breaks = axis->breakCount > 0 ? axis->breakCount : 0;
   for (int16_t i = 0; i <= breaks; ++i) {
     const PWStatus s = SelectAxisSegment(axis, i);
     if (s > 0) return s;
+    // A list cut short would stand for a scale that is not drawn: the scale is refused instead.
+    const double span = axis->endValue - axis->startValue;
+    if (span != 0 && axis->majorStep != 0 && !(axis->flags & kAxisLogarithmic) &&
+        !TicksFit(span, axis->majorStep, axis->minorCount, limit))
+      return kStatusAxisNotScalable;
     BuildSegment(axis, i, limit, entries);
   }
   FillHandleControl fill;

@@ -27,6 +27,13 @@ struct TickListEntry {
 #pragma pack(pop)
 static_assert(sizeof(TickListEntry) == 16 && offsetof(TickListEntry, flags) == 10);
 
+// The most ticks a scale the user fixes may ask for: the chart's objects give out not far above,
+// one label and mark a tick.
+inline constexpr int32_t kScaleTickLimit = 32767;
+// Whether the ticks of `span` by `step`, with `minorCount` minor intervals to a step, number at
+// most `limit`.
+bool TicksFit(double span, double step, int16_t minorCount, int32_t limit);
+
 // Replaces the tick store of the current chart and builds the list of every axis in use.
 PWStatus BuildAllTickLists();
 // The list of one working copy (its axis id filled in); the handle is the caller's.

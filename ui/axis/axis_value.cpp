@@ -868,12 +868,15 @@ bool CAxisValue::ValidateEnd(bool maximum) {
     const int larger = maximumSlotSmaller ? kMinimum : kMaximum;
     slot = maximum ? larger : smaller;
   }
+  // A refused end leaves the record and the text to check as they were, so that pressing OK
+  // again checks it again instead of storing it.
+  const ChartAttrRequest before = *r;
   SetD(r, slot, v);
   if (!maximum && !(mainFlags & kAutoMinimum)) SetD(r, kMinimumInEffect, v);
   if (maximum && !(mainFlags & kAutoMaximum)) SetD(r, kMaximumInEffect, v);
-  (maximum ? m_shownMaximum : m_shownMinimum) = text;
   // 5.
   if (const int16_t s = ComputeScale(r, 0)) {
+    *r = before;
     ReportChartError(s);
     if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(id))) {
       edit->setFocus();
@@ -881,12 +884,28 @@ bool CAxisValue::ValidateEnd(bool maximum) {
     }
     return false;
   }
+  (maximum ? m_shownMaximum : m_shownMinimum) = text;
   return true;
+}
+
+// The ends are checked when typed; an interval typed alone is checked here, so that ends and an
+// interval that together ask for more ticks than a chart can draw never reach the chart.
+bool CAxisValue::ValidateFixedInterval() {
+  ChartAttrRequest* r = SelectedRequest();
+  if (!r || (Flags(r) & (kAutoMajor | kDate))) return true;
+  ChartAttrRequest trial = *r;
+  if (ComputeScale(&trial, 0) != kStatusAxisRangeFixed) return true;
+  ReportChartError(kStatusAxisRangeFixed);
+  if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(kIdMajor))) {
+    edit->setFocus();
+    edit->selectAll();
+  }
+  return false;
 }
 
 BOOL CAxisValue::OnKillActive() {
   if (m_pMain) {
-    if (!ValidateEnd(true) || !ValidateEnd(false)) return FALSE;
+    if (!ValidateEnd(true) || !ValidateEnd(false) || !ValidateFixedInterval()) return FALSE;
     if (CAxisDialogPropSheet* sheet = AxisSheet()) sheet->SetPrimaryAxisSelected(SelectedAxisIndex() != 1);
   }
   m_bActive = false;

@@ -77,6 +77,7 @@ class CAxisValue : public CAxisPage {
   void OnShowAxis();
   void OnFlagBox(int id);
   bool ValidateEnd(bool maximum);
+  bool ValidateFixedInterval();
   // The scale of the request's axis again from the chart's data, with the settings store locked;
   // 0 or the engine's status. With store 1 the record is written to the chart too.
   int16_t ComputeScale(ChartAttrRequest* r, int16_t store);

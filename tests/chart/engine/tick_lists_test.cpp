@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chart/current_chart.h"
+#include "chart/engine/axis_scale.h"
 #include "chart/engine/axis_segments.h"
 #include "core/keyed_store.h"
 #include "core/utilities.h"
@@ -127,6 +128,29 @@ TEST_F(TickLists, LinearAxes) {
   }
   // The value within 1e-8 of zero is exactly zero.
   EXPECT_EQ(Build({.start = -3 + 1e-10, .end = 1, .step = 1})[3].value, 0.0);
+}
+
+// A list that would be cut short stands for a scale that cannot be drawn: refused, no list.
+TEST_F(TickLists, MoreTicksThanAListHoldsRefuseTheScale) {
+  const struct {
+    const char* what;
+    AxisSpec axis;
+    int16_t axisId;
+    PWStatus status;
+    size_t entries;
+  } cases[] = {
+      {"1e11 by 10", {.start = 0, .end = 99999999999, .step = 10, .minors = 2}, 1, kStatusAxisNotScalable, 0},
+      {"whole range of doubles", {.start = -1e308, .end = 1e308, .step = 10}, 1, kStatusAxisNotScalable, 0},
+      {"downward", {.start = 1e6, .end = 0, .step = 1, .minors = 1}, 1, kStatusAxisNotScalable, 0},
+      {"many", {.start = 0, .end = 16383, .step = 1, .minors = 2}, 1, kStatusOK, 32767},
+      {"one over", {.start = 0, .end = 32767.5, .step = 1, .minors = 2}, 1, kStatusAxisNotScalable, 0},
+      {"level axis fits", {.start = 0, .end = 32766, .step = 1}, 5, kStatusOK, 32767},
+      {"level axis over", {.start = 0, .end = 32767, .step = 1}, 5, kStatusAxisNotScalable, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(Build(c.axis, c.axisId, c.status).size(), c.entries);
+  }
 }
 
 TEST_F(TickLists, LogarithmicAxes) {
