@@ -222,6 +222,9 @@ const std::vector<Inert>& InertItems() {
         {"the column chart", 32967, "backward of what is at the back"},
         {"the column chart's legend", 32965, "to the back of what is at the back"},
         {"the column chart's legend", 32967, "backward of what is at the back"},
+        // The sheet is as the chart last read it: the chart is made again as it stands.
+        {"the column chart", 32838, "updating a chart whose data did not change"},
+        {"the column chart's legend", 32838, "updating a chart whose data did not change"},
     };
     // Ungrouping what is no group, unlocking what is not locked.
     for (const char* state : {"the column chart", "the column chart's legend", "a picture inserted with the chart selected",
