@@ -24,7 +24,9 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "text/fonts/font_table.h"
+#include "text/styled/bullet_levels_seam.h"
 #include "text/styled/object_text.h"
+#include "text/styled/styled_draw.h"
 #include "text/styled/styled_layout.h"
 #include "text/styled/text_element.h"
 #include "toolbox/fonts.h"
@@ -249,13 +251,13 @@ int16_t SendPdfText(int16_t code, PSElement* e) {
   }
 }
 
-void EmitStyledTextPdf(GrafPtr port, Handle record, PSElement* e) {
+void EmitStyledTextPdf(GrafPtr port, Handle record, PSElement* e, uint32_t page) {
   if (!gPSContext || !gPSContext->pdfPage) return;
   gPdfText = PdfTextState{};
   gPdfText.doc = static_cast<HPDF_Doc>(gPSContext->pdfDoc);
   gPdfText.page = static_cast<HPDF_Page>(gPSContext->pdfPage);
   HPDF_Page_GSave(gPdfText.page);
-  EmitStyledTextRecord(port, record, e, SendPdfText);
+  EmitStyledTextRecord(port, record, e, SendPdfText, page);
   HPDF_Page_GRestore(gPdfText.page);
   gPdfText = PdfTextState{};
 }
@@ -351,7 +353,11 @@ void EmitTextLine(PSElement* e, PSTextContext* c, int16_t* runIndex) {
   }
   int32_t width = 0, blanks = 0;
   const std::vector<Piece> pieces = LinePieces(c, start, length, &width, &blanks);
-  const int32_t left = c->record.textRect.left + c->format.leftIndent + (paragraphStart ? c->format.firstIndent : 0);
+  // In level mode the paragraph's level gives the indent, as in the window; its first line has none.
+  ParagraphLevelFormat level{};
+  const bool levelMode = (c->record.flags & kStyledLevelMode) && ParagraphLevelOf(c->record, line.formatIndex, &level);
+  const int32_t left = c->record.textRect.left + (levelMode ? level.leftIndent
+                                                            : c->format.leftIndent + (paragraphStart ? c->format.firstIndent : 0));
   const int32_t right = c->record.textRect.right - c->format.rightIndent;
   int32_t x0 = left;
   c->blankExtra = 0;
@@ -404,6 +410,19 @@ void EmitTextLine(PSElement* e, PSTextContext* c, int16_t* runIndex) {
     }
   }
   pwml_SpaceExtra(0);
+  BulletLevel bullet;
+  if (levelMode && paragraphStart && !(c->record.flags & kStyledFirstLineOnly) &&
+      ParagraphBulletLevel(SlotHandle(c->record.formats), line.formatIndex, &bullet)) {
+    StyledTextContext bulletContext{};
+    bulletContext.record = c->record;
+    bulletContext.line = line;
+    bulletContext.currentLine = c->line;
+    bulletContext.lineRect = LRect{c->lineTop, c->record.textRect.left, c->lineTop + line.height, c->record.textRect.right};
+    bulletContext.port = c->port;
+    DrawParagraphBullet(&bulletContext, int32_t(bullet.bulletSize) * kOnePoint, true, c->pdfPage);
+    // The bullet's font went out: the next run's font and colour go out again.
+    gLast = LastSent{};
+  }
 }
 
 void GetTextBounds(const ObjectRecord* object, PSTextBoundsRecord* b, PSElement* e) {
@@ -441,11 +460,13 @@ void GetTextBounds(const ObjectRecord* object, PSTextBoundsRecord* b, PSElement*
   e->operands[5] = b->p1.v;
 }
 
-void EmitStyledTextRecord(GrafPtr port, Handle record, PSElement* e, int16_t (*send)(int16_t, PSElement*)) {
+void EmitStyledTextRecord(GrafPtr port, Handle record, PSElement* e, int16_t (*send)(int16_t, PSElement*),
+                          uint32_t pdfPage) {
   if (!IsValidHandle(record) || !e) return;
   PSTextContext c;
   c.port = port;
   c.send = send;
+  c.pdfPage = pdfPage;
   c.record = *RecordOf(record);
   Handle text = SlotHandle(c.record.text), lines = SlotHandle(c.record.lines), runs = SlotHandle(c.record.runs);
   Handle formats = SlotHandle(c.record.formats);
@@ -526,7 +547,7 @@ int16_t EmitStyledText(GrafPtr port, ElementData* data, int16_t message) {
       rich(kObjMsgDraw, port, data->record);
     }
   } else if (pdf) {
-    EmitStyledTextPdf(port, record, &e);
+    EmitStyledTextPdf(port, record, &e, uint32_t(data->words[0]));
   } else {
     EmitStyledTextRecord(port, record, &e);
   }

@@ -35,6 +35,7 @@ struct PSTextContext {
   int32_t blankExtra = 0;   // justification space after each blank of the line
   GrafPtr port = nullptr;
   int16_t (*send)(int16_t code, PSElement* element) = nullptr;
+  uint32_t pdfPage = 0;  // the PDF page's context id when the text goes into a PDF
 };
 
 // The turned text box: the origin corner, the ends of the two axes and their lengths.
@@ -52,8 +53,9 @@ int16_t StyledTextOutputRoutine(int16_t message, GrafPtr port, void* data);
 void InstallStyledTextOutput();
 // The text of an open record (not rich) through the element, as EmitStyledText writes it.
 // With send, the text's operators go to it instead of the operator procedure.
+// pdfPage: the PDF page the paragraphs' bullets go to (0 for PostScript).
 void EmitStyledTextRecord(GrafPtr port, Handle record, PSElement* element,
-                          int16_t (*send)(int16_t, PSElement*) = nullptr);
+                          int16_t (*send)(int16_t, PSElement*) = nullptr, uint32_t pdfPage = 0);
 
 void EmitTextLine(PSElement* element, PSTextContext* context, int16_t* runIndex);
 int16_t LayoutTextRun(PSElement* element, PSTextContext* context, int32_t y, int32_t x, int16_t runStart,

@@ -231,10 +231,7 @@ struct KnownFault {
   const char* output;
   const char* reason;
 };
-constexpr std::array<KnownFault, 2> kKnownFaults{{
-    {"bullettext", "pdf", "the text output lays a bullet text's lines at the text's own indents, without its levels' indents or bullets"},
-    {"bullettext", "eps", "the text output lays a bullet text's lines at the text's own indents, without its levels' indents or bullets"},
-}};
+constexpr std::array<KnownFault, 0> kKnownFaults{};
 const KnownFault* KnownFaultOf(const char* row, const char* output) {
   for (const KnownFault& k : kKnownFaults)
     if (std::string(k.row) == row && std::string(k.output) == output) return &k;

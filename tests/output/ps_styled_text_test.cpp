@@ -21,7 +21,9 @@
 #include "platform/gdi/text.h"
 #include "core/font_services.h"
 #include "platform/uisink/uisink.h"
+#include "tests/text/bullet_fixture.h"
 #include "tests/text/layout_fixture.h"
+#include "text/styled/bullet_levels_seam.h"
 #include "text/styled/flattened_text.h"
 #include "text/styled/text_element.h"
 
@@ -84,6 +86,57 @@ class StyledTextPS : public layouttest::LayoutTest {
   StyleRun* Runs(Handle h) { return reinterpret_cast<StyleRun*>(*SlotHandle(Rec(h).runs)); }
   PSContext context_;
 };
+
+// The bullets a text's output wrote: the message, the box and the PDF page word of each.
+struct Bullet {
+  int16_t message;
+  LRect box;
+  int32_t page;
+};
+std::vector<Bullet> gBullets;
+int16_t RecordBullet(int16_t message, GrafPtr, void* data) {
+  if (message != kObjMsgPostScript && message != kObjMsgPDF) return 1;  // the window's drawing
+  const auto* e = static_cast<ElementData*>(data);
+  if (e && e->record) gBullets.push_back({message, e->record->bounds, e->words[0]});
+  return 1;
+}
+
+// A bullet text's lines start at their levels' indents and each paragraph's bullet goes out with
+// them, at its level's bullet indent: to PostScript, or to the PDF page the text is written on.
+TEST_F(StyledTextPS, ABulletTextWritesItsLevelsIndentsAndBullets) {
+  BulletLevelRoutines routines;
+  routines.symbolProc = RecordBullet;
+  struct Restore {
+    BulletLevelRoutines kept;
+    ~Restore() { SetBulletLevelRoutines(kept); }
+  } restore{SetBulletLevelRoutines(routines)};
+  Handle h = Make("First\rSecond", 300 * 256);
+  bullettest::PutLevels(h, {0, 1});
+  const ParagraphLevels levels = bullettest::LevelsOf(h);
+  ASSERT_NE(levels.levels[0].textIndent, levels.levels[1].textIndent);
+  const int32_t left = Rec(h).textRect.left;
+  for (const uint32_t page : {0u, 77u}) {
+    SCOPED_TRACE(page);
+    gBullets.clear();
+    gCalls.clear();
+    PSElement e;
+    InitPSElement(&e);
+    EmitStyledTextRecord(port_, h, &e, nullptr, page);
+    const std::vector<Call> shows = Shows(gCalls);
+    ASSERT_EQ(shows.size(), 2u);
+    EXPECT_EQ(shows[0].positions[0], left + levels.levels[0].textIndent);
+    EXPECT_EQ(shows[1].positions[0], left + levels.levels[1].textIndent);
+    ASSERT_EQ(gBullets.size(), 2u);
+    for (int p = 0; p < 2; ++p) {
+      EXPECT_EQ(gBullets[size_t(p)].message, page ? kObjMsgPDF : kObjMsgPostScript);
+      EXPECT_EQ(gBullets[size_t(p)].page, int32_t(page));
+      EXPECT_EQ(gBullets[size_t(p)].box.left, left + levels.levels[p].bulletIndent + 256);
+      // On its paragraph's line, above the baseline of its words.
+      EXPECT_LT(gBullets[size_t(p)].box.bottom, shows[size_t(p)].baseline + 512);
+      EXPECT_GT(gBullets[size_t(p)].box.bottom, shows[size_t(p)].baseline - 12 * 256);
+    }
+  }
+}
 
 TEST_F(StyledTextPS, FontAndColourGoOutOnlyWhenTheyChange) {
   Handle h = Make("plain bigger", 200 * 256, {{0}, {6}});

@@ -228,7 +228,7 @@ void DrawStyledLine(StyledTextContext* context, int32_t runIndex) {
     if (r.flags & kStyledFirstLineOnly) break;
   }
   pwml_SpaceExtra(0);
-  // A paragraph's first line carries its bullet; the text writers of the output have none yet.
+  // A paragraph's first line carries its bullet; the output's text writers draw their own.
   const int32_t start = c->line.start;
   const bool paragraphStart = start == 0 || (start > 0 && c->textPtr[start - 1] == kReturn);
   BulletLevel level;
@@ -433,7 +433,7 @@ constexpr int32_t kBulletLeft = 256, kBulletRight = 1536;
 
 }  // namespace
 
-void DrawParagraphBullet(StyledTextContext* context, int32_t size, bool postscript) {
+void DrawParagraphBullet(StyledTextContext* context, int32_t size, bool postscript, uint32_t pdfPage) {
   StyledTextContext* c = context;
   if (!c || !(c->record.flags & kStyledLevelMode)) return;
   GrafPtr port = RecordPort(c->record);
@@ -489,14 +489,21 @@ void DrawParagraphBullet(StyledTextContext* context, int32_t size, bool postscri
   std::memcpy(symbol.attributes, &style, sizeof style);
   const ObjectProc proc = BulletSymbolProc();
   if (postscript) {
-    ShapePSEmit("gsave\n");
     ElementData e{};
     e.port = port;
     e.proc = proc;
     e.record = &symbol;
     e.index = -1;
-    CallProcIfValid(proc, kObjMsgPostScript, port, &e);
-    ShapePSEmit("grestore\n");
+    if (pdfPage) {
+      e.words[0] = int32_t(pdfPage);
+      ShapePdfSaveState(pdfPage);
+      CallProcIfValid(proc, kObjMsgPDF, port, &e);
+      ShapePdfRestoreState(pdfPage);
+    } else {
+      ShapePSEmit("gsave\n");
+      CallProcIfValid(proc, kObjMsgPostScript, port, &e);
+      ShapePSEmit("grestore\n");
+    }
   } else {
     CallProcIfValid(proc, kObjMsgDraw, port, &symbol);
   }

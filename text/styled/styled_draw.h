@@ -42,7 +42,8 @@ void HighlightSelection(StyledTextContext* context, bool state);
 int32_t BulletBaseline(Handle record, int32_t lineBottom, int32_t lineStart);
 // In level mode, the bullet of the current line's paragraph as a symbol object: drawn on the
 // record's port (message 45) or written to PostScript (59); size is the bullet box's height.
-void DrawParagraphBullet(StyledTextContext* context, int32_t size, bool postscript);
+// With pdfPage (a PDF page's context id) the output goes to that PDF page (127) instead.
+void DrawParagraphBullet(StyledTextContext* context, int32_t size, bool postscript, uint32_t pdfPage = 0);
 
 // The drawing pass of the layout: one line that was just laid out.
 void DrawLaidOutLine(StyledTextContext* context, const LRect& lineRect);
