@@ -159,6 +159,11 @@ TEST_F(TextBarUndoLiveTest, EachBarChangeToASelectedTextIsOneUndoStep) {
     ASSERT_TRUE(WaitFor([&] { return IsText(index) && StateOf(index) == before; }))
         << "the text is back: " << Apart(StateOf(index), before);
     EXPECT_TRUE(PageAreaImage() == beforePixels) << "the page is drawn as before";
+    // The page changed and undone, kept for a person to look at.
+    if (const QByteArray folder = qgetenv("PW_LIVE_SHOTS"); !folder.isEmpty()) {
+      changedPixels.save(QString::fromUtf8(folder + "/text-bar-changed-" + change.name + ".png"));
+      PageAreaImage().save(QString::fromUtf8(folder + "/text-bar-undone-" + change.name + ".png"));
+    }
 
     ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_REDO)) << "やり直し";
     ASSERT_TRUE(WaitFor([&] { return IsText(index) && StateOf(index) == changed; }))
