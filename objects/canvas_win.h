@@ -228,6 +228,8 @@ class CPWCanvasWin : public CPWCanvas {
   // The text being edited here takes the text attributes too.
   int32_t QuerySelection(int32_t value) override;
   double SetZoom(double factor) override;
+  // While a text is open in the editor, its characters are what a person selects.
+  void SelectAllObjects() override;
   int32_t CopySelection() override;
   int32_t CutSelection() override;
   int32_t Paste() override;

@@ -703,6 +703,15 @@ int32_t CPWCanvasWin::CopySelection() {
   return CPWCanvas::CopySelection();
 }
 
+void CPWCanvasWin::SelectAllObjects() {
+  if (IsTextEditorShown()) {
+    ToEditor(EM_SETSEL, 0, LPARAM(-1));
+    pwmessages::SetFocus(EditorWindow());
+    return;
+  }
+  CPWCanvas::SelectAllObjects();
+}
+
 int32_t CPWCanvasWin::CutSelection() {
   if (!DispatchPendingPaints()) return 0;
   if (IsTextEditing()) return int32_t(ToEditor(WM_CUT, 0, 0) >= 0);

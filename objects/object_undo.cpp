@@ -540,6 +540,48 @@ void UndoAddition(GrafPtr port, Handle record) {
   CutSelectionInto(port, list, record);
 }
 
+// A text's new style refits its frame, which the attribute block does not hold: the frames of
+// the texts an attribute step keeps follow its entries, so the step gives the text back whole.
+struct TextExtent {
+  LRect bounds;
+  LRect geometry;
+  bool kept = false;
+};
+constexpr Size kTextExtentSize = Size(sizeof(LRect) * 2);
+
+Size TextExtentsAt(int32_t entries) { return Size(sizeof(UndoRecord) + size_t(entries) * sizeof(UndoEntry)); }
+
+void PutTextExtents(Handle record, int32_t entries, const std::vector<TextExtent>& extents) {
+  const Size base = TextExtentsAt(entries);
+  pwml_SetHandleSize(record, base + Size(entries) * kTextExtentSize);
+  if (pwml_MemError() != noErr) {
+    pwml_SetHandleSize(record, base);
+    return;
+  }
+  for (int32_t k = 0; k < entries; ++k) {
+    // A frame not kept stays zero: the object keeps its own.
+    const TextExtent e = size_t(k) < extents.size() && extents[size_t(k)].kept ? extents[size_t(k)] : TextExtent{};
+    std::memcpy(*record + base + Size(k) * kTextExtentSize, &e.bounds, sizeof(LRect));
+    std::memcpy(*record + base + Size(k) * kTextExtentSize + Size(sizeof(LRect)), &e.geometry, sizeof(LRect));
+  }
+}
+
+// The frame kept for entry k, swapped with the object's; false when none is kept.
+bool SwapTextExtent(Handle record, int32_t k, ObjectRecord* r) {
+  const int32_t n = EntryCount(record);
+  const Size at = TextExtentsAt(n) + Size(k) * kTextExtentSize;
+  if (k < 0 || k >= n || pwml_GetHandleSize(record) < TextExtentsAt(n) + Size(n) * kTextExtentSize) return false;
+  LRect kept[2];
+  std::memcpy(kept, *record + at, sizeof kept);
+  const LRect none{};
+  if (std::memcmp(&kept[0], &none, sizeof none) == 0 && std::memcmp(&kept[1], &none, sizeof none) == 0) return false;
+  const LRect now[2] = {r->bounds, r->geometry};
+  r->bounds = kept[0];
+  r->geometry = kept[1];
+  std::memcpy(*record + at, now, sizeof now);
+  return true;
+}
+
 void SwapAttributes(GrafPtr port, Handle record) {
   const int32_t n = EntryCount(record);
   for (int32_t k = 0; k < n; ++k) {
@@ -589,6 +631,10 @@ void SwapAttributes(GrafPtr port, Handle record) {
         e.savedData = ToSlot(current);
       }
       PutEntry(record, k, e);
+      if ((r = ObjectRecordAt(list, index)) != nullptr) {
+        const LRect before = r->bounds;
+        if (SwapTextExtent(record, k, r)) Repaint(port, before);
+      }
     } else {
       PutEntry(record, k, e);
     }
@@ -1287,6 +1333,7 @@ void SaveObjectsForUndo(GrafPtr port, Handle record, int16_t action) {
   if (pwml_MemError() != noErr) return;
   std::memset(*record + sizeof(UndoRecord), 0, saved.size() * sizeof(UndoEntry));
   int32_t k = 0;
+  std::vector<TextExtent> extents;
   for (const Saved& s : saved) {
     const ObjectRecord* r = ObjectRecordAt(s.list, s.index);
     if (!InUse(r)) continue;
@@ -1296,6 +1343,7 @@ void SaveObjectsForUndo(GrafPtr port, Handle record, int16_t action) {
     const ObjectRecord copy = *r;
     Handle data = (copy.flags & kObjHasSubList) ? nullptr : FromSlot<char*>(copy.data);
     if (attributes) {
+      extents.push_back(TextExtent{copy.bounds, copy.geometry, IsTextLike(&copy) && data && !IsChartKind(copy.kind)});
       std::memcpy(e.savedBlock, copy.attributes, 32);
       if (copy.kind == kKindArrow) e.savedHeads = copy.flags & kUndoArrowHeads;
       if (IsChartKind(copy.kind)) {
@@ -1320,6 +1368,7 @@ void SaveObjectsForUndo(GrafPtr port, Handle record, int16_t action) {
   UndoRecord h = Header(record);
   h.entryCount = k;
   PutHeader(record, h);
+  if (attributes) PutTextExtents(record, k, extents);
 }
 
 void DisposeUndoEntries(Handle record) {

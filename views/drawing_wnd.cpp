@@ -34,6 +34,7 @@
 #include "draw/page_coords.h"
 #include "model/canvas.h"
 #include "objects/canvas_win.h"
+#include "ui/format/obj_edit_sheet.h"
 #include "model/current_graphics.h"
 #include "core/document_bridge.h"
 #include "model/selection_drawing.h"
@@ -734,6 +735,19 @@ int32_t CDrawingWnd::QuerySelection(void* a) {
 
 // ---- 69 to 72: text attributes ----
 
+namespace {
+
+// A change from the text bar to the selected texts is one undo step of the page, kept as the
+// format sheet keeps its text changes; the open editor keeps its own history.
+void PrepareTextBarUndo(CPWCanvas* canvas) {
+  if (!canvas || !canvas->GetPort()) return;
+  if (auto* win = dynamic_cast<CPWCanvasWin*>(canvas); win && win->IsTextEditorShown()) return;
+  if (!canvas->HasSelection()) return;
+  PrepareObjectUndo(canvas->GetPort(), kObjEditUndoText);
+}
+
+}  // namespace
+
 int32_t CDrawingWnd::ApplyTextStyle(LPARAM selector, void* record) {
   if (LOWORD(uintptr_t(selector)))
     return ApplyParagraphAlignment(static_cast<const DrawingWndParagraphRequest*>(record));
@@ -744,6 +758,8 @@ int32_t CDrawingWnd::ApplyCharacterStyle(const CHARFORMAT2W* format, int32_t col
   if (!canvas_ || !format) return 0;
   canvas_->SetDrawingTool(kTextAttributeTool);
   const DWORD mask = format->dwMask;
+  if (mask & (CFM_FACE | CFM_SIZE | kStyleEffectsMask | CFM_COLOR | kCharFormatCookieColour))
+    PrepareTextBarUndo(canvas_);
   if (mask & CFM_FACE) {
     char16_t face[LF_FACESIZE + 1] = {};
     std::memcpy(face, format->szFaceName, sizeof format->szFaceName);
@@ -785,6 +801,7 @@ int32_t CDrawingWnd::ApplyParagraphAlignment(const DrawingWndParagraphRequest* r
   if (!canvas_ || !request) return 0;
   canvas_->SetDrawingTool(kTextAttributeTool);
   if (!(request->dwMask & PFM_ALIGNMENT)) return 1;
+  PrepareTextBarUndo(canvas_);
   int32_t code = 0;
   switch (request->wAlignment) {
     case 1: code = 1; break;

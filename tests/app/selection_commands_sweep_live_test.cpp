@@ -215,6 +215,8 @@ const std::vector<Inert>& InertItems() {
         {"one text", 33032, "a text takes no flip"},
         {"a text being edited", 33031, "a text takes no flip"},
         {"a text being edited", 33032, "a text takes no flip"},
+        // The state selects all its words already: すべてを選択 selects the same characters.
+        {"a text being edited", 57642, "its words are all selected already"},
         // The picture is inserted last, in front; the column chart was drawn first, at the back.
         {"a picture inserted with the chart selected", 32964, "to the front of what is in front"},
         {"a picture inserted with the chart selected", 32966, "forward of what is in front"},

@@ -1,0 +1,210 @@
+// In the program started as pw7 starts: a change made with the text format bar to a selected text
+// is one step of 編集 › 元に戻す, which gives the text back as it was (its record, its text and the
+// page's pixels), and やり直し makes the change again. While the text is open in the editor,
+// 編集 › すべてを選択 selects its characters, not the page's objects.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QTest>
+#include <QTextCursor>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "core/commands.h"
+#include "views/drawing_wnd_input.h"
+#include "objects/object_list.h"
+#include "objects/undo_services.h"
+#include "platform/richedit/rich_edit_control.h"
+#include "tests/app/live_program_fixture.h"
+#include "ui/controls/text_bar.h"
+
+namespace {
+
+const QString kEditMenu = QStringLiteral("編集");
+
+// What a text object is: its record (the selected mark aside) and its text flattened.
+struct TextState {
+  std::vector<uint8_t> record;
+  std::vector<uint8_t> text;
+  bool operator==(const TextState&) const = default;
+};
+
+// Where two states part, for a failure's message.
+std::string Apart(const TextState& a, const TextState& b) {
+  std::string out;
+  for (size_t i = 0; i < a.record.size() && i < b.record.size(); ++i)
+    if (a.record[i] != b.record[i]) out += "record byte " + std::to_string(i) + "; ";
+  if (a.text.size() != b.text.size())
+    out += "text " + std::to_string(a.text.size()) + " vs " + std::to_string(b.text.size()) + " bytes; ";
+  else
+    for (size_t i = 0; i < a.text.size(); ++i)
+      if (a.text[i] != b.text[i]) out += "text byte " + std::to_string(i) + "; ";
+  return out;
+}
+
+class TextBarUndoLiveTest : public pwtest::LiveProgramTest {
+ public:
+  TextState StateOf(int16_t index) {
+    TextState out;
+    const ObjectRecord* at = ObjectRecordAt(List(), index);
+    if (!at) return out;
+    ObjectRecord r = *at;
+    r.flags &= ~kObjSelected;
+    Handle data = pwbytes::FromSlot<char*>(r.data);
+    // The text's handle is given back as a new one: its contents are what count.
+    r.data = 0;
+    out.record.assign(reinterpret_cast<const uint8_t*>(&r), reinterpret_cast<const uint8_t*>(&r) + sizeof r);
+    if (Handle flat = data ? FlattenObjectText(data) : nullptr) {
+      out.text.assign(reinterpret_cast<const uint8_t*>(*flat),
+                      reinterpret_cast<const uint8_t*>(*flat) + pwml_GetHandleSize(flat));
+      pwml_DisposeHandle(flat);
+    }
+    return out;
+  }
+  CTextBar* Bar() { return Main()->GetTextBar(); }
+  QToolButton* Button(UINT id) {
+    QAction* action = Bar()->GetButtonAction(Bar()->CommandToIndex(id));
+    return action ? qobject_cast<QToolButton*>(Bar()->GetToolBar()->widgetForAction(action)) : nullptr;
+  }
+  // The list dropped down with the mouse, the item clicked and taken with Return.
+  void Pick(QComboBox* box, int row) {
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return box->view()->isVisible(); })) << "the list drops down";
+    QAbstractItemView* list = box->view();
+    // The drop-down takes no release for a double-click's time after it opens.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+    list->scrollTo(list->model()->index(row, 0));
+    const QPoint item = list->visualRect(list->model()->index(row, 0)).center();
+    QTest::mouseMove(list->viewport(), item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item);
+    // A list the click only marks its item in takes it with Return.
+    if (list->isVisible()) QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return !box->view()->isVisible() && box->currentIndex() == row; }));
+  }
+  // A text typed on the page at the row, then clicked with the selection tool: selected, not edited.
+  int16_t TypeAndSelectText(int row) {
+    const std::vector<int16_t> before = DrawingOrder();
+    TypeText(AtPoints(60 + 60 * row, 100), AtPoints(60 + 60 * row, 100), QStringLiteral("Undo me"));
+    const std::vector<int16_t> after = DrawingOrder();
+    if (after.size() != before.size() + 1) return -1;
+    const int16_t index = after.back();
+    const LRect b = ObjectRecordAt(List(), index)->bounds;
+    ClickPage(At(LPoint{b.top, b.left}) + QPoint(4, 6));
+    WaitFor([&] { return (ObjectRecordAt(List(), index)->flags & kObjSelected) && !Editing() && PagePainted(); });
+    return index;
+  }
+  bool IsText(int16_t index) {
+    const ObjectRecord* r = ObjectRecordAt(List(), index);
+    return r && r->kind == kKindText;
+  }
+};
+
+struct BarChange {
+  const char* name;
+  std::function<void(TextBarUndoLiveTest&)> apply;
+};
+
+TEST_F(TextBarUndoLiveTest, EachBarChangeToASelectedTextIsOneUndoStep) {
+  // The bar's fields and buttons used as a person uses them; each is made on a fresh program.
+  const std::vector<BarChange> changes = {
+      {"italic", [](TextBarUndoLiveTest& t) { QTest::mouseClick(t.Button(kFontBarItalic), Qt::LeftButton); }},
+      {"bold", [](TextBarUndoLiveTest& t) { QTest::mouseClick(t.Button(kFontBarBold), Qt::LeftButton); }},
+      {"underline", [](TextBarUndoLiveTest& t) { QTest::mouseClick(t.Button(kFontBarUnderline), Qt::LeftButton); }},
+      {"centre", [](TextBarUndoLiveTest& t) { QTest::mouseClick(t.Button(kFontBarAlignCentre), Qt::LeftButton); }},
+      {"size", [](TextBarUndoLiveTest& t) {
+         QComboBox* sizes = t.Bar()->GetFontSizeList();
+         const int at = sizes->findText(QStringLiteral("24"));
+         ASSERT_GE(at, 0);
+         t.Pick(sizes, at);
+       }},
+      {"face", [](TextBarUndoLiveTest& t) {
+         QComboBox* faces = t.Bar()->GetFontNameList();
+         int other = -1;
+         for (int i = 0; i < faces->count() && other < 0; ++i)
+           if (faces->itemText(i) != faces->currentText()) other = i;
+         ASSERT_GE(other, 0) << "a second face is installed";
+         t.Pick(faces, other);
+       }},
+  };
+  ASSERT_TRUE(StartWithNewDocumentPage(false));
+  // Each change on a text of its own.
+  int row = 0;
+  for (const BarChange& change : changes) {
+    SCOPED_TRACE(change.name);
+    ASSERT_NO_FATAL_FAILURE(Deselect());
+    const int16_t index = TypeAndSelectText(row++);
+    ASSERT_TRUE(IsText(index));
+    ASSERT_TRUE(ObjectRecordAt(List(), index)->flags & kObjSelected);
+    ASSERT_FALSE(Editing());
+    const TextState before = StateOf(index);
+    const QImage beforePixels = PageAreaImage();
+    ASSERT_FALSE(beforePixels.isNull());
+
+    ASSERT_NO_FATAL_FAILURE(change.apply(*this));
+    ASSERT_TRUE(WaitFor([&] { return StateOf(index) != before && PagePainted(); })) << "the bar changed the text";
+    Settle();
+    const TextState changed = StateOf(index);
+    const QImage changedPixels = PageAreaImage();
+
+    ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_UNDO)) << "元に戻す";
+    ASSERT_TRUE(WaitFor([&] { return IsText(index) && StateOf(index) == before; }))
+        << "the text is back: " << Apart(StateOf(index), before);
+    EXPECT_TRUE(PageAreaImage() == beforePixels) << "the page is drawn as before";
+    // The page changed and undone, kept for a person to look at.
+    if (const QByteArray folder = qgetenv("PW_LIVE_SHOTS"); !folder.isEmpty()) {
+      changedPixels.save(QString::fromUtf8(folder + "/text-bar-changed-" + change.name + ".png"));
+      PageAreaImage().save(QString::fromUtf8(folder + "/text-bar-undone-" + change.name + ".png"));
+    }
+
+    ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_REDO)) << "やり直し";
+    ASSERT_TRUE(WaitFor([&] { return IsText(index) && StateOf(index) == changed; }))
+        << "the change again: " << Apart(StateOf(index), changed);
+    EXPECT_TRUE(PageAreaImage() == changedPixels) << "the page is drawn as changed";
+  }
+}
+
+TEST_F(TextBarUndoLiveTest, SelectAllWhileEditingSelectsTheTextsCharacters) {
+  ASSERT_TRUE(StartWithNewDocumentPage(false));
+  // A rectangle beside, which a select-all of the page would select.
+  DrawWith(kToolRectangle, AtPoints(300, 300), AtPoints(360, 400));
+  ASSERT_NO_FATAL_FAILURE(Deselect());
+  const int16_t rectangle = DrawingOrder().front();
+  const auto rectangleSelected = [&] { return (ObjectRecordAt(List(), rectangle)->flags & kObjSelected) != 0; };
+  ASSERT_NO_FATAL_FAILURE(Tool(kToolText));
+  ASSERT_TRUE(ClickPage(AtPoints(120, 100)));
+  ASSERT_TRUE(WaitFor([&] { return Editing(); }));
+  QTest::keyClicks(Editor(), QStringLiteral("All of me"));
+  ASSERT_TRUE(WaitFor([&] { return Editor()->toPlainText().contains(QStringLiteral("All of me")); }));
+  QTest::keyClick(Editor(), Qt::Key_Left);
+  ASSERT_FALSE(Editor()->textCursor().hasSelection());
+
+  ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_SELECT_ALL)) << "すべてを選択";
+  ASSERT_TRUE(WaitFor([&] { return Editor()->textCursor().hasSelection(); }));
+  EXPECT_TRUE(Editing()) << "the text stays open";
+  EXPECT_EQ(Editor()->textCursor().selectedText(), QStringLiteral("All of me"));
+  EXPECT_FALSE(rectangleSelected()) << "the page's objects are not selected";
+
+  // Ctrl+A in the editor does the same.
+  QTest::keyClick(Editor(), Qt::Key_End);
+  ASSERT_FALSE(Editor()->textCursor().hasSelection());
+  QTest::keyClick(Editor(), Qt::Key_A, Qt::ControlModifier);
+  ASSERT_TRUE(WaitFor([&] { return Editor()->textCursor().hasSelection(); }));
+  EXPECT_EQ(Editor()->textCursor().selectedText(), QStringLiteral("All of me"));
+  EXPECT_FALSE(rectangleSelected());
+
+  // Closed, the command selects the page's objects again.
+  ASSERT_NO_FATAL_FAILURE(Deselect());
+  ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_SELECT_ALL));
+  EXPECT_TRUE(WaitFor([&] { return CountObjects(List(), true) == 2; }));
+}
+
+}  // namespace
