@@ -112,6 +112,10 @@ CCPFont::CCPFont(CWnd* parent)
 }
 
 CCPFont::~CCPFont() {
+  // The lists are destroyed with the dialog's window after this object: a focus they lose then
+  // must reach no handler of it.
+  for (QComboBox* box : {FontCombo(), StyleCombo(), SizeCombo()})
+    if (box) QObject::disconnect(qApp, &QApplication::focusChanged, box, nullptr);
   FreeFonts();
   m_colorButton.DestroyWindow();
 }
