@@ -138,14 +138,14 @@ Qt::Key KeyOf(QChar c) {
   return Qt::Key(Qt::Key_A + (c.unicode() - 'A'));
 }
 
-// Dialogs whose controls hand the focus on as their Part has them, so that Tab cannot walk them:
+// Dialogs whose controls hand the focus on by design, so that Tab cannot walk them:
 // the canvas size's two read-only fields give it to OK whenever they get it.
 const std::set<QString>& FocusHandedOn() {
   static const std::set<QString> names = {"CCanvasMultiples"};
   return names;
 }
 
-// Pages whose template keeps controls hidden in every mode, as their Part lays it out: the hole
+// Pages whose template keeps controls hidden in every mode, by design: the hole
 // they leave is the template's. The colour profiles page hides its RGB profile list and the
 // illuminant and image file groups.
 const std::set<QString>& TemplateHoles() {
