@@ -128,15 +128,7 @@ class DialogChecker {
       }
       const QRect r(w->mapTo(root, QPoint(0, 0)), w->size());
       if (IsControl(w) || qobject_cast<QGroupBox*>(w)) {
-        if (!root->rect().contains(r))
-          Fault(QStringLiteral("%1 at %2,%3 %4x%5 outside the dialog %6x%7")
-                    .arg(Describe(w))
-                    .arg(r.x())
-                    .arg(r.y())
-                    .arg(r.width())
-                    .arg(r.height())
-                    .arg(root->width())
-                    .arg(root->height()));
+        if (!root->rect().contains(r)) Outside(w, r, root, QStringLiteral("dialog"));
       }
       if (IsControl(w) && !qobject_cast<QGroupBox*>(w)) placed.push_back(w);
       // A check box's or radio button's text that does not fit is cut: told, not failed unless
@@ -177,16 +169,21 @@ class DialogChecker {
       if (!w->isVisibleTo(root) || !(IsControl(w) || qobject_cast<QGroupBox*>(w))) continue;
       if (w->parentWidget() != root && IsControl(w->parentWidget())) continue;
       const QRect r(w->mapTo(root, QPoint(0, 0)), w->size());
-      if (!root->rect().contains(r))
-        Fault(QStringLiteral("%1 at %2,%3 %4x%5 outside the page %6x%7")
-                  .arg(Describe(w))
-                  .arg(r.x())
-                  .arg(r.y())
-                  .arg(r.width())
-                  .arg(r.height())
-                  .arg(root->width())
-                  .arg(root->height()));
+      if (!root->rect().contains(r)) Outside(w, r, root, QStringLiteral("page"));
     }
+  }
+
+  // The fault of a control at r (in root's terms) that leaves root.
+  void Outside(QWidget* w, const QRect& r, QWidget* root, const QString& what) {
+    Fault(QStringLiteral("%1 at %2,%3 %4x%5 outside the %6 %7x%8")
+              .arg(Describe(w))
+              .arg(r.x())
+              .arg(r.y())
+              .arg(r.width())
+              .arg(r.height())
+              .arg(what)
+              .arg(root->width())
+              .arg(root->height()));
   }
 
   static QString Describe(QWidget* w) {

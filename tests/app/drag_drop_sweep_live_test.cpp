@@ -135,6 +135,32 @@ class DragDropSweep : public pwtest::LiveProgramTest {
     }
     return bar->GetPictureList()->GetList()->viewport();
   }
+  // A point of the page below the page point's row that no other window covers; (-1, -1) when none.
+  QPoint EmptyPageBelow(QWidget* page, int32_t bottom) {
+    QPoint target(-1, -1);
+    const QRect shown = page->visibleRegion().boundingRect();
+    for (int y = shown.bottom() - 20; y > At(LPoint{bottom, 0}).y() + 30 && target.x() < 0; y -= 10)
+      for (int x = shown.left() + 20; x < shown.right() - 20 && target.x() < 0; x += 10)
+        if (QApplication::widgetAt(page->mapToGlobal(QPoint(x, y))) == page) target = QPoint(x, y);
+    return target;
+  }
+  // The library list's first item dragged with the mouse and let go over the page point.
+  void DragFirstItemOnto(QWidget* page, QPoint target) {
+    QWidget* viewport = LibraryList();
+    auto* list = qobject_cast<QListWidget*>(viewport->parentWidget());
+    ASSERT_NE(list, nullptr);
+    list->setCurrentRow(0);
+    const QPoint from = list->visualItemRect(list->item(0)).center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(30, 30)), QPointF(viewport->mapToGlobal(from + QPoint(30, 30))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    ASSERT_TRUE(Main()->GetLibraryMgrBar()->GetPictureList()->IsDragging());
+    const QPoint global = page->mapToGlobal(target);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(viewport->mapFromGlobal(global)), QPointF(global),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &release);
+  }
 
   int beeps_ = 0;
   pwui::SoundHook oldSound_;
@@ -615,23 +641,9 @@ TEST_F(DragDropSweep, APageSelectionToTheLibraryAndBack) {
 
   // Back onto the page, let go over an empty part of it.
   ASSERT_NO_FATAL_FAILURE(Deselect());
-  QPoint target(-1, -1);
-  const QRect shown = page->visibleRegion().boundingRect();
-  for (int y = shown.bottom() - 20; y > At(LPoint{placed.bottom, 0}).y() + 30 && target.x() < 0; y -= 10)
-    for (int x = shown.left() + 20; x < shown.right() - 20 && target.x() < 0; x += 10)
-      if (QApplication::widgetAt(page->mapToGlobal(QPoint(x, y))) == page) target = QPoint(x, y);
+  const QPoint target = EmptyPageBelow(page, placed.bottom);
   ASSERT_GE(target.x(), 0) << "a part of the page below the rectangle that nothing covers";
-  list->setCurrentRow(0);
-  const QPoint from = list->visualItemRect(list->item(0)).center();
-  QTest::mousePress(viewport, Qt::LeftButton, {}, from);
-  QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(30, 30)), QPointF(viewport->mapToGlobal(from + QPoint(30, 30))),
-                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(viewport, &move);
-  ASSERT_TRUE(bar->GetPictureList()->IsDragging());
-  const QPoint global = page->mapToGlobal(target);
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(viewport->mapFromGlobal(global)), QPointF(global),
-                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(viewport, &release);
+  ASSERT_NO_FATAL_FAILURE(DragFirstItemOnto(page, target));
   ASSERT_TRUE(WaitFor([&] { return DrawingOrder().size() == 2 && PagePainted(); })) << "the item placed on the page";
 
   // The step is named, and undoing it leaves the rectangle drawn before.
@@ -697,23 +709,9 @@ TEST_F(DragDropSweep, AnItemThatPlacesNothingLeavesNoStep) {
   Settle();
 
   // Dragged onto an empty part of the page below the rectangle.
-  QPoint target(-1, -1);
-  const QRect shown = page->visibleRegion().boundingRect();
-  for (int y = shown.bottom() - 20; y > At(LPoint{drawn.bottom, 0}).y() + 30 && target.x() < 0; y -= 10)
-    for (int x = shown.left() + 20; x < shown.right() - 20 && target.x() < 0; x += 10)
-      if (QApplication::widgetAt(page->mapToGlobal(QPoint(x, y))) == page) target = QPoint(x, y);
+  const QPoint target = EmptyPageBelow(page, drawn.bottom);
   ASSERT_GE(target.x(), 0) << "a part of the page below the rectangle that nothing covers";
-  list->setCurrentRow(0);
-  const QPoint from = list->visualItemRect(list->item(0)).center();
-  QTest::mousePress(viewport, Qt::LeftButton, {}, from);
-  QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(30, 30)), QPointF(viewport->mapToGlobal(from + QPoint(30, 30))),
-                   Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(viewport, &move);
-  ASSERT_TRUE(bar->GetPictureList()->IsDragging());
-  const QPoint global = page->mapToGlobal(target);
-  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(viewport->mapFromGlobal(global)), QPointF(global),
-                      Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(viewport, &release);
+  ASSERT_NO_FATAL_FAILURE(DragFirstItemOnto(page, target));
   ASSERT_TRUE(WaitFor([&] { return !bar->GetPictureList()->IsDragging(); }));
   Settle();
   EXPECT_EQ(DrawingOrder().size(), 1u) << "nothing placed";
