@@ -39,3 +39,16 @@ function(pw_add_test_suite name)
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                        ENVIRONMENT_MODIFICATION "FONTCONFIG_FILE=set:${PW_TEST_FONTCONFIG_FILE}")
 endfunction()
+
+# The tests of FILTER run once more in a Japanese session, as the program's users run it: the
+# names of font families (and whatever else follows the language) come in Japanese there.
+function(pw_add_japanese_session_tests name filter)
+  if(NOT TARGET ${name})
+    return()
+  endif()
+  add_test(NAME JapaneseSession.${name} COMMAND ${name} --gtest_filter=${filter})
+  set_tests_properties(JapaneseSession.${name} PROPERTIES
+                       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=ja_JP.UTF-8"
+                       ENVIRONMENT_MODIFICATION
+                       "FONTCONFIG_FILE=set:${PW_TEST_FONTCONFIG_FILE};LC_ALL=unset:;LC_CTYPE=unset:;LC_MESSAGES=unset:;LANGUAGE=unset:;FC_LANG=unset:")
+endfunction()

@@ -139,7 +139,13 @@ void pwml_GetFNum(ConstStr255Param name, int16_t* familyID) {
   if (!name) return;
   const QByteArray wanted(reinterpret_cast<const char*>(name + 1), name[0]);
   const std::vector<QByteArray>& list = List();
-  const auto it = std::find(list.begin(), list.end(), wanted);
+  auto it = std::find(list.begin(), list.end(), wanted);
+  if (it == list.end()) {
+    // A family's name follows the session's language: the other name finds the same face.
+    const UINT codePage = pwcodepage::GetACP();
+    const QString local = pwfonts::LocalFamilyName(pwcodepage::ToUnicode(codePage, wanted));
+    it = std::find(list.begin(), list.end(), pwcodepage::FromUnicode(codePage, local));
+  }
   if (it != list.end()) *familyID = int16_t(it - list.begin());
 }
 

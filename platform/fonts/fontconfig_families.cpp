@@ -273,6 +273,31 @@ QString EnglishFamilyName(const QString& family) {
   return out;
 }
 
+std::map<QString, QStringList> FontconfigFamilyNames() {
+  AddProgramFonts();
+  std::map<QString, QStringList> out;
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcFontSet* set = (pattern && objects) ? FcFontList(nullptr, pattern, objects) : nullptr;
+  for (int i = 0; set && i < set->nfont; ++i) {
+    QStringList names;
+    for (int k = 0;; ++k) {
+      const QString name = StringOf(set->fonts[i], FC_FAMILY, k);
+      if (name.isEmpty()) break;
+      if (!names.contains(name)) names << name;
+    }
+    for (const QString& name : names) {
+      QStringList& all = out[name];
+      for (const QString& other : names)
+        if (!all.contains(other)) all << other;
+    }
+  }
+  if (set) FcFontSetDestroy(set);
+  if (objects) FcObjectSetDestroy(objects);
+  if (pattern) FcPatternDestroy(pattern);
+  return out;
+}
+
 bool FontconfigFamilyIsCff(const QString& family) {
   static std::mutex mutex;
   static std::map<QString, bool> known;

@@ -45,6 +45,11 @@ bool FreeTypeDesign(const QString& file, FaceDesign* out);
 // installed family that is named `family` in any language; empty when no such family is installed.
 QString EnglishFamilyName(const QString& family);
 
+// Every name an installed family goes by, in every language, to all of that family's names: a
+// family's name follows the user's language ("IPA Pゴシック" in a Japanese session, "IPAPGothic"
+// otherwise), while the program's tables name it one way.
+std::map<QString, QStringList> FontconfigFamilyNames();
+
 // Whether an installed family has a face of PostScript outlines (fontconfig's format "CFF").
 bool FontconfigFamilyIsCff(const QString& family);
 }  // namespace pwfonts

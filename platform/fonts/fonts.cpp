@@ -58,6 +58,8 @@ struct FamilyState {
   std::map<QString, DesignMetrics> design;
   // The installed families as fontconfig gives them, when no QGuiApplication runs.
   std::map<QString, InstalledFamily> fontconfig;
+  // Every name of each installed family, in every language, read with the list.
+  std::map<QString, QStringList> names;
 };
 
 FamilyState& F() {
@@ -186,13 +188,25 @@ void Build(FamilyState& s) {
 
   auto list = std::make_unique<std::vector<FontFamily>>();
   QStringList taken;
+  // The installed family a table's name means, under the name the list gives it.
+  s.names = FontconfigFamilyNames();
+  auto installedAs = [&](const QString& name) -> QString {
+    if (installed.contains(name)) return name;
+    const auto it = s.names.find(name);
+    if (it == s.names.end()) return {};
+    for (const QString& other : it->second)
+      if (installed.contains(other)) return other;
+    return {};
+  };
   for (const Alias& a : ReadAliases()) {
     if (taken.contains(a.name)) continue;
     QString resolved;
     QStringList present;
     if (installed.contains(a.name)) resolved = a.name;
-    for (const QString& sub : a.substitutes)
-      if (installed.contains(sub)) present << sub;
+    for (const QString& sub : a.substitutes) {
+      const QString local = installedAs(sub);
+      if (!local.isEmpty() && !present.contains(local)) present << local;
+    }
     if (resolved.isEmpty() && !present.isEmpty()) resolved = present.first();
     if (resolved.isEmpty()) continue;  // nothing installed draws it
     if (resolved != a.name) {
@@ -398,8 +412,20 @@ const FontFamily* FindFontFamily(const QString& name) {
 }
 
 QString LocalFamilyName(const QString& name) {
-  for (const FontFamily& f : List())
+  const std::vector<FontFamily>& list = List();
+  for (const FontFamily& f : list)
     if (f.alias && f.englishName == name && f.name != name) return f.name;
+  if (FindFontFamily(name)) return name;
+  // A family the list names in another language: a document written in another session's
+  // language keeps its faces.
+  QStringList others;
+  {
+    FamilyState& s = F();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (const auto it = s.names.find(name); it != s.names.end()) others = it->second;
+  }
+  for (const QString& other : others)
+    if (FindFontFamily(other)) return other;
   return name;
 }
 
@@ -410,6 +436,9 @@ QString ResolveInList(const QString& name) {
   if (const FontFamily* f = FindFontFamily(face)) return f->resolved;
   for (const FontFamily& f : List())
     if (f.name.compare(face, Qt::CaseInsensitive) == 0) return f.resolved;
+  const QString local = LocalFamilyName(face);
+  if (local != face)
+    if (const FontFamily* f = FindFontFamily(local)) return f->resolved;
   return {};
 }
 

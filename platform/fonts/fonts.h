@@ -36,7 +36,8 @@ const FontFamily* FindFontFamily(const QString& name);
 QString ResolveFontFamily(const QString& name);
 // The alias whose English name is name and whose own name differs ("MS PGothic" gives
 // "ＭＳ Ｐゴシック"), so that text written with English names reads back with its faces; name
-// itself when there is none.
+// itself when there is none. An installed family the list names otherwise (its name in another
+// language) gives the list's name.
 QString LocalFamilyName(const QString& name);
 // Builds the list again (tests install aliases or fonts meanwhile).
 void ReloadFontFamilies();

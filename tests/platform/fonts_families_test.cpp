@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFontInfo>
+#include <QLocale>
 
 #include <thread>
 #include <vector>
@@ -177,6 +178,25 @@ TEST(FontFamiliesTest, EnglishNamesOfInstalledFamiliesOnly) {
       << "a name no family has finds none";
   EXPECT_EQ(pwfonts::EnglishFamilyName(QString()), QString());
 }
+// A family's name follows the session's language: the list names IPA P Gothic "IPA Pゴシック" in
+// a Japanese session and "IPAPGothic" in others. Either name finds the listed family, and the
+// program's Japanese faces draw with it in both (the suite runs this in both kinds of session).
+TEST(FontFamiliesTest, AFamilyNamedInEitherLanguageIsTheListedOne) {
+  const QString english = QStringLiteral("IPAPGothic"), japanese = QStringLiteral("IPA P\u30b4\u30b7\u30c3\u30af");
+  const bool inJapanese = FindFontFamily(japanese) != nullptr;
+  ASSERT_NE(inJapanese, FindFontFamily(english) != nullptr) << "the list names the family once";
+  const QString listed = inJapanese ? japanese : english;
+  EXPECT_EQ(inJapanese, QLocale::system().language() == QLocale::Japanese);
+  for (const QString& name : {english, japanese}) {
+    SCOPED_TRACE(name.toStdString());
+    EXPECT_EQ(LocalFamilyName(name), listed);
+    EXPECT_EQ(ResolveFontFamily(name), listed);
+  }
+  EXPECT_EQ(ResolveFontFamily(QString::fromUtf16(u"\u30e1\u30a4\u30ea\u30aa")), listed) << "メイリオ";
+  EXPECT_EQ(ResolveFontFamily(QStringLiteral("Meiryo UI")), listed);
+  EXPECT_EQ(LocalFamilyName(QStringLiteral("No Such Family")), QStringLiteral("No Such Family"));
+}
+
 TEST(FontFamiliesTest, PostScriptOutlineFamiliesCarryTheirTypeFlag) {
   static_assert(NTM_PS_OPENTYPE == 0x20000 && NTM_TT_OPENTYPE == 0x40000 && NTM_DSIG == 0x200000);
   int cff = 0, other = 0;

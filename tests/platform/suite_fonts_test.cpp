@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/fonts/fontconfig_families.h"
 #include "platform/fonts/fonts.h"
 #include "platform/fonts/program_fonts.h"
 
@@ -123,9 +124,11 @@ TEST(SuiteFonts, TheFacesTheProgramMapsAreDrawnByTheProjectsFonts) {
     if (line.startsWith(u'#') || cols.size() < 4 || cols[1].trimmed() != u"128") continue;
     ++japanese;
     const QString name = cols[0].trimmed(), first = cols[3].split(u',').first().trimmed();
-    EXPECT_EQ(pwfonts::ResolveFontFamily(name), first) << name.toStdString();
+    // A family's name follows the session's language ("IPA Pゴシック" in a Japanese one): the
+    // English name tells the family.
+    EXPECT_EQ(pwfonts::EnglishFamilyName(pwfonts::ResolveFontFamily(name)), first) << name.toStdString();
     const Match m = FontconfigMatch(first);
-    EXPECT_EQ(m.family, first) << name.toStdString();
+    EXPECT_EQ(pwfonts::EnglishFamilyName(m.family), first) << name.toStdString();
     EXPECT_TRUE(IsProjectFontFile(m.file)) << name.toStdString() << " -> " << m.file.toStdString();
   }
   EXPECT_GE(japanese, 10);

@@ -109,6 +109,15 @@ TEST(FontList, LookupIsExactAndCaseSensitive) {
   EXPECT_EQ(n, 0);
 }
 
+// A document names a face as the session that wrote it listed it: IPA P Gothic in English from
+// one session, in Japanese from a Japanese one. Both find the face this session lists.
+TEST(FontList, AFamilysNameInEitherLanguageFindsItsNumber) {
+  const int16_t english = FNum("IPAPGothic");
+  const int16_t japanese = FNum(pwcodepage::FromUnicode(932, QString::fromUtf16(u"IPA P\u30b4\u30b7\u30c3\u30af")).toStdString());
+  EXPECT_GT(english, 1);
+  EXPECT_EQ(japanese, english);
+}
+
 TEST(FontList, NumbersOutsideTheListLeaveTheBufferUnchanged) {
   const int16_t size = int16_t(Names().size());
   for (int16_t n : {size, int16_t(-1), int16_t(32767), int16_t(-32768)}) {
