@@ -31,6 +31,7 @@
 #include <QWidget>
 
 #include "app/child_frame.h"
+#include "platform/screen/screen.h"
 #include "app/main_frame.h"
 #include "app/pw_app.h"
 #include "chart/chart_engine_services.h"
@@ -398,15 +399,16 @@ TEST_F(StartedPageLiveTest, AZoomPresetOfTheMenuDrawsThePageAtThatZoom) {
     EXPECT_NEAR(shown.y(), (at100 - corner).y() * c.zoom, 1.5);
   }
   // ウィンドウに合わせる: the page fills the view's area beside the rulers and the scroll bars it
-  // shows, one way.
+  // shows, one way, each bar taken at the system's scroll bar size (the style draws them a pixel
+  // thinner, which a Japanese session's layout brings to a percent's edge).
   RECT client{};
   pwmessages::GetClientRect(view_->m_hWnd, &client);
   int width = client.right - view_->GetRulerThickness().cx;
   int height = client.bottom - view_->GetRulerThickness().cy;
   for (int which : {kScrollBarHorz, kScrollBarVert})
     if (QScrollBar* bar = view_->GetScrollBar(which); bar && !bar->isHidden()) {
-      if (bar->orientation() == Qt::Vertical) width -= bar->width();
-      else height -= bar->height();
+      if (bar->orientation() == Qt::Vertical) width -= pwscreen::GetSystemMetrics(SM_CXVSCROLL);
+      else height -= pwscreen::GetSystemMetrics(SM_CYHSCROLL);
     }
   const SIZE page = Wnd()->GetPageSize();  // thousandths of an inch, at 96 pixels an inch
   const double whole = std::min(double(width) / int(page.cx * 96 / 1000), double(height) / int(page.cy * 96 / 1000));
