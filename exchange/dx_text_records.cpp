@@ -1,5 +1,7 @@
 #include "exchange/dx_text_records.h"
 
+#include <cstdio>
+
 #include "exchange/dx_text_lines.h"
 
 namespace {
@@ -113,12 +115,16 @@ bool DXTextRecordReader::Next(std::string* record) {
   bool any = false;
   while (true) {
     int noError = 1;
+    const long from = std::ftell(m_file);
     const char* line = DXReadTextLine(m_line.data(), int(m_line.size()), m_file, &noError, m_style);
     if (!line) {
       if (!noError) m_readError = true;
       return any;
     }
     std::string_view bytes(line);
+    // The line's text ends at a zero byte; the bytes read tell whether the line did.
+    const long to = std::ftell(m_file);
+    if (from >= 0 && to >= 0 && size_t(to - from) > bytes.size()) m_hadZeroByte = true;
     if (!m_started) {
       m_started = true;
       m_hadMark = HasUtf8Mark(bytes);

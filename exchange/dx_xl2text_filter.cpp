@@ -362,6 +362,8 @@ int32_t DX_XL2TextFilter::ImportWorkbookSheet() {
       if (answer != IDYES) return kDXErrCancelled;
     }
   }
+  // The converter's text is UTF-8, whole.
+  if (const int32_t rc = ReadThrough(DXTextEncoding::kUtf8, nullptr)) return rc;
   // 3.
   int32_t neededRows = 0, neededColumns = 0;
   NeededRowsAndColumns(height, width, &neededRows, &neededColumns);

@@ -33,7 +33,6 @@ constexpr int kStrExportTitle = 2107;
 constexpr int kStrUnknownFormat = 2531;
 constexpr int kStrCharsReplaced = 4503;
 constexpr int kStrExported = 4489;
-constexpr int32_t kDXWarnCharsReplaced = -80;
 constexpr int kTitleLimit = 63;
 
 QString Text(int id) { return pwresources::LoadStringResource(id).value_or(QString()); }
