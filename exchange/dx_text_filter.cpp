@@ -200,13 +200,14 @@ int32_t DX_TextFilter::ImportText() {
   // 4.
   int32_t neededRows = 0, neededColumns = 0;
   NeededRowsAndColumns(height, width, &neededRows, &neededColumns);
+  RECT target{startColumn, startRow, startColumn + range.right - range.left,
+              startRow + range.bottom - range.top};
+  if (firstRowAsLabels) target.bottom -= 1;
+  junction->BeforeImportChanges(&target, firstRowAsLabels, insertMode);
   // 5.
   // No wait cursor is up yet (the junction's progress puts it up), so none is to be taken down.
   if (!junction->EnsureSize(neededRows, neededColumns)) return kDXErrNoMemory;
   // 6.
-  RECT target{startColumn, startRow, startColumn + range.right - range.left,
-              startRow + range.bottom - range.top};
-  if (firstRowAsLabels) target.bottom -= 1;
   junction->SetTargetRange(&target);
   if (insertMode && !junction->ShiftCellsDown(&target)) return kDXErrNoMemory;
   // 7.
