@@ -203,7 +203,8 @@ int32_t DX_TextFilter::ImportText() {
   RECT target{startColumn, startRow, startColumn + range.right - range.left,
               startRow + range.bottom - range.top};
   if (firstRowAsLabels) target.bottom -= 1;
-  junction->BeforeImportChanges(&target, firstRowAsLabels, insertMode);
+  // An empty file changes nothing: no step of the undo list for it.
+  if (rowCount > 0) junction->BeforeImportChanges(&target, firstRowAsLabels, insertMode);
   // 5.
   // No wait cursor is up yet (the junction's progress puts it up), so none is to be taken down.
   if (!junction->EnsureSize(neededRows, neededColumns)) return kDXErrNoMemory;

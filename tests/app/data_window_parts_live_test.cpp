@@ -26,6 +26,7 @@
 #include "data/cell_info.h"
 #include "document/grid_cntr_item.h"
 #include "document/pw_doc.h"
+#include "document/undo_mgr.h"
 #include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_grid_info.h"
@@ -687,14 +688,15 @@ TEST_F(DataWindowPartsLiveTest, FilesThatFailWhileReadAreToldAndTheSheetAndItsUn
   Settle();
   MakeTextTarget();
   const int sheet = grid_->GetCurrentSheetIndex();
-  const QString tipBefore = doc_->GetUndoTipText(TRUE);
+  const auto steps = [&] { return doc_->GetUndoManager()->GetActionCount(reinterpret_cast<intptr_t>(doc_), kUndoStack); };
+  const int32_t stepsBefore = steps();
   QCursor::setPos(app_->GetMainMenuBar()->mapToGlobal(QPoint(5, 5)));
   ASSERT_TRUE(Choose(QStringLiteral("データ"), ID_PW_DATA_IMPORT));
   Settle();
   ASSERT_TRUE(grid_->IsCellStored(sheet, 2, 3));
   ASSERT_TRUE(boxes_.empty()) << boxes_.front();
-  const QString tipAfter = doc_->GetUndoTipText(TRUE);
-  EXPECT_NE(tipAfter, tipBefore) << "the import is a step of the undo list";
+  EXPECT_EQ(steps(), stepsBefore + 1) << "the import is one step of the undo list";
+  EXPECT_EQ(doc_->GetUndoTipText(TRUE), QStringLiteral("セルの貼り付け"));
   const int32_t rows = grid_->GetNumberRows();
 
   QByteArray zeroLate;
@@ -735,9 +737,16 @@ TEST_F(DataWindowPartsLiveTest, FilesThatFailWhileReadAreToldAndTheSheetAndItsUn
     EXPECT_EQ(grid_->GetGridCell(2, 3)->GetNumber(), 30.0);
     EXPECT_FALSE(grid_->IsCellStored(sheet, 3, 1)) << "nothing of the bad file";
     EXPECT_EQ(grid_->GetNumberRows(), rows);
-    EXPECT_EQ(doc_->GetUndoTipText(TRUE), tipAfter) << "no step for an import that failed";
+    EXPECT_EQ(steps(), stepsBefore + 1) << "no step for an import that failed";
   }
   inDialog = nullptr;
+  boxes_.clear();
+  // An empty file, which the range dialog finds no cells in, changes nothing and adds no step.
+  ASSERT_TRUE(write(bad, QByteArray()));
+  ASSERT_TRUE(Choose(QStringLiteral("データ"), ID_PW_DATA_IMPORT));
+  Settle();
+  EXPECT_EQ(grid_->GetGridCell(2, 3)->GetNumber(), 30.0);
+  EXPECT_EQ(steps(), stepsBefore + 1);
   boxes_.clear();
 
   ASSERT_TRUE(Choose(QStringLiteral("編集"), ID_EDIT_UNDO));
@@ -745,7 +754,7 @@ TEST_F(DataWindowPartsLiveTest, FilesThatFailWhileReadAreToldAndTheSheetAndItsUn
   pwtest::PumpUntil([&] { return !grid_->IsCellStored(sheet, 2, 3); });
   EXPECT_FALSE(grid_->IsCellStored(sheet, 1, 1));
   EXPECT_FALSE(grid_->IsCellStored(sheet, 2, 3));
-  EXPECT_EQ(doc_->GetUndoTipText(TRUE), tipBefore) << "one step for the one import";
+  EXPECT_EQ(steps(), stepsBefore) << "one step for the one import";
 
   chosen = good;
   ASSERT_TRUE(Choose(QStringLiteral("データ"), ID_PW_DATA_IMPORT));
