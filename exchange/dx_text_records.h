@@ -56,6 +56,7 @@ class DXTextRecordReader {
   bool m_hadMark = false;
   bool m_readError = false;
   bool m_hadZeroByte = false;
+  long m_at = -1;  // where the next line starts in the file; -1 until known
 };
 
 // The fields of a record, at most maxFields of them, each cut to kDXMaxFieldBytes. Inside quotes a
