@@ -19,6 +19,8 @@ inline constexpr int32_t kDXErrNoFilterSection = -20;
 inline constexpr int32_t kDXErrComInit = -21;
 inline constexpr int32_t kDXErrNoComStorage = -22;
 inline constexpr int32_t kDXErrException = -100;
+// Not an error: the import is done, some characters of the file replaced by "?".
+inline constexpr int32_t kDXWarnCharsReplaced = -80;
 
 // Strings of the data exchange's messages.
 inline constexpr int32_t kDXStrUnknownError = 927;      // "原因不明のエラー"

@@ -57,6 +57,8 @@ void DX_Junction::StepProgress(int32_t) {}
 
 int DX_Junction::ContinueProgress() { return m_progressState; }
 
+void DX_Junction::BeforeImportChanges(const RECT*, int, int) {}
+
 int32_t DX_Junction::SetFileType(int32_t type) {
   const int32_t previous = m_fileType;
   m_fileType = type;

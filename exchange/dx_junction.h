@@ -81,6 +81,10 @@ class DX_Junction {
   virtual int32_t BeginProgress(int32_t on, const char16_t* caption);
   virtual void StepProgress(int32_t percent);
   virtual int ContinueProgress();
+  // Told once by an import before it first grows or writes the sheet: the target SetTargetRange
+  // will get, whether the heading row takes the source's first row, and whether the cells from
+  // the target's top down move down to make room. Nothing in the base.
+  virtual void BeforeImportChanges(const RECT* target, int headings, int insert);
 
   // Answers the previous type.
   int32_t SetFileType(int32_t type);

@@ -245,6 +245,9 @@ int32_t DX_OpenExchangeFilter::ImportOex() {
     neededRows = insertMode ? neededRows + usedRows : std::max(neededRows, usedRows);
     neededColumns = std::max(neededColumns, usedColumns);
   }
+  const RECT target{startColumn, startRow, startColumn + range.right - range.left,
+                    startRow + range.bottom - range.top};
+  junction->BeforeImportChanges(&target, firstRowAsLabels, insertMode);
   if (!junction->EnsureSize(neededRows, neededColumns)) {
     CloseAll();
     return kDXErrNoMemory;

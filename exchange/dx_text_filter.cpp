@@ -172,12 +172,7 @@ int32_t DX_TextFilter::ImportText() {
   // A file that is no text in any encoding read here would fill the sheet with noise: it is
   // refused, with its own message, before anything is asked or added.
   m_encoding = GuessDXTextFileEncoding(path);
-  if (m_encoding == DXTextEncoding::kNotText) {
-    const QString text = pwresources::LoadStringResource(kStrNotText)
-                             .value_or(QString::fromUtf8(kNotTextFallback));
-    pwui::MessageBox(junction->GetOwnerWindow(), text, QString(), MB_OK | MB_ICONEXCLAMATION);
-    return kDXErrCancelled;
-  }
+  if (m_encoding == DXTextEncoding::kNotText) return RefuseAsNoText();
   // 2.
   delimiter = DetectDelimiter();
   // The source as measured with the detected delimiter: what a silent import takes, and what
@@ -198,16 +193,22 @@ int32_t DX_TextFilter::ImportText() {
       if (answer != IDYES) return kDXErrCancelled;
     }
   }
+  // Nothing of the sheet changes before the file is known to read to its end: it may have
+  // gone or gone bad while the dialog was up.
+  bool replaced = false;
+  if (const int32_t rc = ReadThrough(m_encoding, &replaced)) return rc;
   // 4.
   int32_t neededRows = 0, neededColumns = 0;
   NeededRowsAndColumns(height, width, &neededRows, &neededColumns);
+  RECT target{startColumn, startRow, startColumn + range.right - range.left,
+              startRow + range.bottom - range.top};
+  if (firstRowAsLabels) target.bottom -= 1;
+  // An empty file changes nothing: no step of the undo list for it.
+  if (rowCount > 0) junction->BeforeImportChanges(&target, firstRowAsLabels, insertMode);
   // 5.
   // No wait cursor is up yet (the junction's progress puts it up), so none is to be taken down.
   if (!junction->EnsureSize(neededRows, neededColumns)) return kDXErrNoMemory;
   // 6.
-  RECT target{startColumn, startRow, startColumn + range.right - range.left,
-              startRow + range.bottom - range.top};
-  if (firstRowAsLabels) target.bottom -= 1;
   junction->SetTargetRange(&target);
   if (insertMode && !junction->ShiftCellsDown(&target)) return kDXErrNoMemory;
   // 7.
@@ -225,7 +226,36 @@ int32_t DX_TextFilter::ImportText() {
     pwui::MessageBox(junction->GetOwnerWindow(), LoadText(kStrDataTooLarge), QString(),
                      MB_OK | MB_ICONEXCLAMATION);
   }
-  return result;
+  // The characters the sheet got as "?" are told, after the import they belong to.
+  return result == 0 && replaced ? kDXWarnCharsReplaced : result;
+}
+
+int32_t DX_TextFilter::RefuseAsNoText() {
+  const QString text = pwresources::LoadStringResource(kStrNotText)
+                           .value_or(QString::fromUtf8(kNotTextFallback));
+  pwui::MessageBox(junction->GetOwnerWindow(), text, QString(), MB_OK | MB_ICONEXCLAMATION);
+  return kDXErrCancelled;
+}
+
+int32_t DX_TextFilter::ReadThrough(DXTextEncoding encoding, bool* replaced) {
+  if (replaced) *replaced = false;
+  std::FILE* file = DXOpenTextFile(path);
+  if (!file) return kDXErrFileNotFound;
+  DXFieldRules rules;
+  rules.delimiter = NarrowDelimiter(delimiter);
+  DXTextRecordReader reader(file, DXLineEndStyle(), rules);
+  std::string record;
+  bool whole = true;
+  while (reader.Next(&record)) {
+    if (whole && replaced)
+      whole = DXTextConvertsWhole(record, reader.hadMark() || encoding == DXTextEncoding::kUtf8);
+  }
+  std::fclose(file);
+  if (replaced) *replaced = !whole;
+  if (reader.readError()) return kDXErrFilterFailed;
+  // A zero byte past the first bytes looked at: no text, as one among them is.
+  if (reader.hadZeroByte()) return RefuseAsNoText();
+  return 0;
 }
 
 void DX_TextFilter::NeededRowsAndColumns(int32_t height, int32_t width, int32_t* rows,
@@ -271,6 +301,8 @@ int32_t DX_TextFilter::ReadLines(int32_t step) {
     }
     ++index;
   }
+  // A read that failed ended the loop as the end of the file would: the rest is not there.
+  if (result == 0 && reader.readError()) result = kDXErrFilterFailed;
   junction->SetCodePage(codePage);
   CloseTextFile();
   return result;

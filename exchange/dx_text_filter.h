@@ -39,6 +39,12 @@ class DX_TextFilter : public DX_BaseFilter {
   int32_t ReadLines(int32_t progressStep);
   int ParseLine(const char* record, size_t length, int32_t index);
   int32_t CountFields();
+  // Reads the file to its end: 0, -11 when it cannot be opened, -14 when a read fails, and for a
+  // zero byte the no-text message and -18. *replaced tells whether a character of it will not
+  // convert from the encoding given (UTF-8 also for a file with the UTF-8 mark).
+  int32_t ReadThrough(DXTextEncoding encoding, bool* replaced);
+  // The no-text message; -18, since the person has been told.
+  int32_t RefuseAsNoText();
   int32_t OpenTextFile();
   int32_t WriteText();
   void CloseTextFile();

@@ -189,6 +189,11 @@ DXTextEncoding GuessDXTextFileEncoding(const char16_t* path) {
   return GuessDXTextEncoding(head, whole);
 }
 
+bool DXTextConvertsWhole(std::string_view bytes, bool utf8) {
+  bool nonAscii = false;
+  return utf8 ? IsUtf8(bytes, true, &nonAscii) : IsAnsiText(bytes, true);
+}
+
 char* DXReadTextLine(char* buffer, int size, std::FILE* file, int* noError, int lineEndStyle) {
   if (noError) *noError = 1;
   if (!buffer || size <= 0 || !file) return nullptr;
@@ -220,6 +225,11 @@ int32_t CountTextLines(const char16_t* path) {
   int c = 0;
   while ((c = std::fgetc(file)) != EOF && c != '\r' && c != 0xFF) {
   }
+  // A file whose bytes cannot be read is no file of no lines.
+  if (std::ferror(file)) {
+    std::fclose(file);
+    return -1;
+  }
   gLineEndStyle = kDXLineEndLF;
   if (c == '\r') {
     const int next = std::fgetc(file);
@@ -231,5 +241,5 @@ int32_t CountTextLines(const char16_t* path) {
   int noError = 1;
   while (DXReadTextLine(buffer, kCountBufferSize, file, &noError, gLineEndStyle)) ++lines;
   std::fclose(file);
-  return lines;
+  return noError ? lines : -1;
 }

@@ -13,7 +13,7 @@ inline constexpr int kDXLineEndLF = 1;
 int DXLineEndStyle();
 void SetDXLineEndStyle(int style);
 
-// The number of lines, -1 when the file cannot be opened.
+// The number of lines, -1 when the file cannot be opened or read to its end.
 int32_t CountTextLines(const char16_t* path);
 // Reads one line (the line end kept) into buffer of size bytes, the null included. Null when no
 // line was read; noError then tells whether the end of the file was reached (1) or reading failed
@@ -38,3 +38,6 @@ DXTextEncoding GuessDXTextEncoding(std::string_view head, bool wholeFile);
 // The guess over a file's first bytes; ANSI when the file cannot be read (the open that follows
 // tells it).
 DXTextEncoding GuessDXTextFileEncoding(const char16_t* path);
+// Whether whole lines of bytes become text without a character replaced: as UTF-8, or in the
+// ANSI code page.
+bool DXTextConvertsWhole(std::string_view bytes, bool utf8);

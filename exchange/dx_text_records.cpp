@@ -1,5 +1,7 @@
 #include "exchange/dx_text_records.h"
 
+#include <cstdio>
+
 #include "exchange/dx_text_lines.h"
 
 namespace {
@@ -113,12 +115,23 @@ bool DXTextRecordReader::Next(std::string* record) {
   bool any = false;
   while (true) {
     int noError = 1;
+    if (m_at < 0) m_at = std::ftell(m_file);
     const char* line = DXReadTextLine(m_line.data(), int(m_line.size()), m_file, &noError, m_style);
     if (!line) {
       if (!noError) m_readError = true;
       return any;
     }
     std::string_view bytes(line);
+    // The line's text ends at a zero byte. A line that ends with its line end holds none; for
+    // any other the bytes read tell.
+    const bool ended = !bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r');
+    if (ended) {
+      if (m_at >= 0) m_at += long(bytes.size());
+    } else {
+      const long to = std::ftell(m_file);
+      if (m_at >= 0 && to >= 0 && size_t(to - m_at) > bytes.size()) m_hadZeroByte = true;
+      m_at = to;
+    }
     if (!m_started) {
       m_started = true;
       m_hadMark = HasUtf8Mark(bytes);

@@ -43,6 +43,8 @@ class DXTextRecordReader {
   // False at the end of the file or after a read error (readError()).
   bool Next(std::string* record);
   bool readError() const { return m_readError; }
+  // Whether a line read so far held a zero byte, which the record drops with what follows it.
+  bool hadZeroByte() const { return m_hadZeroByte; }
   bool hadMark() const { return m_hadMark; }
 
  private:
@@ -53,6 +55,8 @@ class DXTextRecordReader {
   bool m_started = false;
   bool m_hadMark = false;
   bool m_readError = false;
+  bool m_hadZeroByte = false;
+  long m_at = -1;  // where the next line starts in the file; -1 until known
 };
 
 // The fields of a record, at most maxFields of them, each cut to kDXMaxFieldBytes. Inside quotes a

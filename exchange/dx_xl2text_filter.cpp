@@ -362,15 +362,18 @@ int32_t DX_XL2TextFilter::ImportWorkbookSheet() {
       if (answer != IDYES) return kDXErrCancelled;
     }
   }
+  // The converter's text is UTF-8, whole.
+  if (const int32_t rc = ReadThrough(DXTextEncoding::kUtf8, nullptr)) return rc;
   // 3.
   int32_t neededRows = 0, neededColumns = 0;
   NeededRowsAndColumns(height, width, &neededRows, &neededColumns);
-  // 4.
-  if (neededRows != 0 && neededColumns != 0 && !junction->EnsureSize(neededRows, neededColumns))
-    return kDXErrNoMemory;
   RECT target{startColumn, startRow, startColumn + range.right - range.left,
               startRow + range.bottom - range.top};
   if (firstRowAsLabels) target.bottom -= 1;
+  junction->BeforeImportChanges(&target, firstRowAsLabels, insertMode);
+  // 4.
+  if (neededRows != 0 && neededColumns != 0 && !junction->EnsureSize(neededRows, neededColumns))
+    return kDXErrNoMemory;
   junction->SetTargetRange(&target);
   if (insertMode && !junction->ShiftCellsDown(&target)) return kDXErrNoMemory;
   junction->BeginProgress(1, caption.c_str());

@@ -147,6 +147,13 @@ int Vexa5_DX_Junction::EnsureSize(int32_t rows, int32_t columns) {
   return 1;
 }
 
+void Vexa5_DX_Junction::BeforeImportChanges(const RECT* target, int headings, int insert) {
+  if (!m_beforeImportChanges || !target) return;
+  const ChangeNotice notice = std::move(m_beforeImportChanges);
+  m_beforeImportChanges = nullptr;
+  notice(*target, headings != 0, insert != 0);
+}
+
 int Vexa5_DX_Junction::PutCell(int32_t row, int32_t column, const void* value, DXCellType type,
                                const DXCellInfo* info) {
   if (!m_grid) return 0;

@@ -5,7 +5,9 @@
 // transfers show the application's progress window, short ones the wait cursor. Dates arrive as
 // day counts and are stored as seconds since 1904.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "exchange/dx_junction.h"
 
@@ -56,6 +58,10 @@ class Vexa5_DX_Junction : public DX_Junction {
 
   // The grid's maxima, asked each time.
   int GetGridLimits(int32_t* maxRows, int32_t* maxColumns);
+  // Runs the procedure set, once, as BeforeImportChanges is first told.
+  void BeforeImportChanges(const RECT* target, int headings, int insert) override;
+  using ChangeNotice = std::function<void(const RECT& target, bool headings, bool insert)>;
+  void SetBeforeImportChanges(ChangeNotice procedure) { m_beforeImportChanges = std::move(procedure); }
 
   PWGridCtl* GetGrid() const { return m_grid; }
   CProgressWindow* GetProgressWindow() const { return m_progress; }
@@ -72,4 +78,5 @@ class Vexa5_DX_Junction : public DX_Junction {
   int m_waitCursorFlag = 0;
   std::unique_ptr<CWaitCursor> m_waitCursor;
   bool m_windowShown = false;
+  ChangeNotice m_beforeImportChanges;
 };

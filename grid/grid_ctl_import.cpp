@@ -1,5 +1,6 @@
 // The grid's data import and export: the file dialogs, the remembered folder and type, and the
 // data exchange's work on the current sheet through a junction over the grid.
+#include <algorithm>
 #include <memory>
 
 #include <QDir>
@@ -33,7 +34,6 @@ constexpr int kStrExportTitle = 2107;
 constexpr int kStrUnknownFormat = 2531;
 constexpr int kStrCharsReplaced = 4503;
 constexpr int kStrExported = 4489;
-constexpr int32_t kDXWarnCharsReplaced = -80;
 constexpr int kTitleLimit = 63;
 
 QString Text(int id) { return pwresources::LoadStringResource(id).value_or(QString()); }
@@ -140,6 +140,20 @@ int PWGridCtl::ImportData() {
   try {
     // 3.
     auto junction = std::make_unique<Vexa5_DX_Junction>(this, kDXModeInteractive);
+    // The import is one step of the undo list, as a paste is: the cells it may change and the
+    // sheet's size, kept before it grows the sheet.
+    junction->SetBeforeImportChanges([this](const RECT& target, bool headings, bool insert) {
+      RECT area{target.left + 1, headings ? 0 : target.top + 1, target.right + 1, target.bottom + 1};
+      // The cells moved down go as far as the used rows and the target's height past them.
+      if (insert) {
+        SIZE used{};
+        GetDataExtent(&used, TRUE, -1);
+        area.bottom = std::max<LONG>(area.bottom, LONG(used.cy) + (target.bottom - target.top + 1));
+      }
+      area.right = std::min<LONG>(area.right, m_maxCols - 1);
+      area.bottom = std::min<LONG>(area.bottom, m_maxRows - 1);
+      if (area.left <= area.right && area.top <= area.bottom) RecordEdit(1, &area, 0, 0);
+    });
     const std::u16string wide = path.toStdU16String();
     result = ImportDataFile(type, junction.get(), wide.c_str(), 0, 0);
     // 4.

@@ -328,9 +328,6 @@ class BadFilesSweep : public pwtest::LiveProgramTest {
     for (const Kind& kind : kinds) {
       ASSERT_FALSE(kind.good.isEmpty()) << kind.name;
       for (const DamageRow& d : kDamages) {
-        // For the superuser the unreadable file is one whose reads fail, which the text import
-        // does not check yet.
-        if (kind.textual && d.damage == Damage::kUnreadable && IsRoot()) continue;
         const std::string row = std::string(kind.name) + ", " + d.name;
         SCOPED_TRACE(row);
         const QString path = In(QStringLiteral("悪い %1 番.").arg(++serial) + kind.extension);
@@ -345,7 +342,8 @@ class BadFilesSweep : public pwtest::LiveProgramTest {
         QStringList expected = entriesBefore;
         if (d.damage == Damage::kVanished) expected.removeAll(QFileInfo(path).fileName());
         ExpectToldAndTidy(target, row, d.mustFail && !(kind.textual && d.damage <= Damage::kHugeSizes), d.damage == Damage::kNone,
-                          kind.textual && d.damage != Damage::kRandom, madeBefore, windowsBefore, expected);
+                          kind.textual && d.damage != Damage::kRandom && d.damage != Damage::kUnreadable, madeBefore,
+                          windowsBefore, expected);
       }
     }
   }

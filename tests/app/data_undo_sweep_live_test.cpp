@@ -41,6 +41,7 @@
 #include "grid/kit_widgets.h"
 #include "grid/win_cell.h"
 #include "platform/bytes.h"
+#include "platform/mfc/file_dialog.h"
 #include "platform/messages/dispatch.h"
 #include "platform/messages/window.h"
 #include "tests/app/started_program_menus.h"
@@ -749,6 +750,24 @@ const SweepRow kRows[] = {
      [](Sweep& t) {
        t.DragBlock(2, 2, 5, 2);
        t.WindowKey(Qt::Key_V, Qt::ControlModifier);
+     },
+     u"セルの貼り付け", true},
+    {"a file imported over the charted block from the data menu", {},
+     [](Sweep& t) {
+       const QString csv = t.dir_.filePath(QStringLiteral("over.csv"));
+       QFile f(csv);
+       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+       f.write("\xE6\x96\xB0,\xE5\x88\x97,x\n5,6,7\n8,9,10\n11,12,13\n");
+       f.close();
+       t.modal_ = [csv](const pwui::ModalRequest& r) -> std::optional<int> {
+         if (r.name == QLatin1String("CFileDialog")) static_cast<CFileDialog*>(r.dialog)->m_fileName = csv;
+         return IDOK;  // the range dialog as it opens: the whole file at A:1, its first line the headings
+       };
+       t.boxAnswer_ = IDYES;  // the cells are charted
+       const bool chosen = t.Choose(kData, ID_PW_DATA_IMPORT);
+       t.modal_ = nullptr;
+       ASSERT_TRUE(chosen);
+       t.Settle();
      },
      u"セルの貼り付け", true},
     {"a column formula entered in the formula dialog", {},

@@ -4,6 +4,7 @@
 // exported through the Data menu.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,6 +25,8 @@
 #include "core/commands.h"
 #include "data/cell_info.h"
 #include "document/grid_cntr_item.h"
+#include "document/pw_doc.h"
+#include "document/undo_mgr.h"
 #include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_grid_info.h"
@@ -655,6 +658,121 @@ TEST_F(DataWindowPartsLiveTest, RandomBytesAreRefusedAndUnicodeTextArrivesThroug
   EXPECT_EQ(std::u16string(grid_->GetGridCell(1, 1)->GetText()), u"東京");
   EXPECT_EQ(grid_->GetGridCell(2, 1)->GetNumber(), 34200.0) << "09:30 on the sheet's first day";
   EXPECT_EQ(grid_->GetGridCell(3, 1)->GetNumber(), 12.5);
+}
+
+// Through the data menu, files that fail while they are read: one whose reads fail, one that goes
+// bad or goes away while the range dialog is up, one with a zero byte far into it. Each is told,
+// leaves the cells and the undo list as the good import before it left them, and the undo of
+// that import, one step, gives back the empty sheet; a good import works after them.
+TEST_F(DataWindowPartsLiveTest, FilesThatFailWhileReadAreToldAndTheSheetAndItsUndoStay) {
+  const QString good = dir_.filePath(QStringLiteral("good.csv"));
+  const QString bad = dir_.filePath(QStringLiteral("bad.csv"));
+  const QByteArray goodBytes("x,y\n1,10\n2,20\n3,30\n");
+  const auto write = [](const QString& path, const QByteArray& bytes) {
+    QFile::remove(path);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+  };
+  ASSERT_TRUE(write(good, goodBytes));
+  QString chosen = good;
+  std::function<void()> inDialog;
+  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name == QStringLiteral("CFileDialog")) {
+      static_cast<CFileDialog*>(r.dialog)->m_fileName = chosen;
+      return IDOK;
+    }
+    if (inDialog) inDialog();
+    return IDOK;
+  };
+  grid_->NewSheet();
+  Settle();
+  MakeTextTarget();
+  const int sheet = grid_->GetCurrentSheetIndex();
+  const auto steps = [&] { return doc_->GetUndoManager()->GetActionCount(reinterpret_cast<intptr_t>(doc_), kUndoStack); };
+  const int32_t stepsBefore = steps();
+  QCursor::setPos(app_->GetMainMenuBar()->mapToGlobal(QPoint(5, 5)));
+  ASSERT_TRUE(Choose(QStringLiteral("データ"), ID_PW_DATA_IMPORT));
+  Settle();
+  ASSERT_TRUE(grid_->IsCellStored(sheet, 2, 3));
+  ASSERT_TRUE(boxes_.empty()) << boxes_.front();
+  EXPECT_EQ(steps(), stepsBefore + 1) << "the import is one step of the undo list";
+  EXPECT_EQ(doc_->GetUndoTipText(TRUE), QStringLiteral("セルの貼り付け"));
+  const int32_t rows = grid_->GetNumberRows();
+
+  QByteArray zeroLate;
+  while (zeroLate.size() <= 70000) zeroLate += "7,70\n";
+  zeroLate += QByteArray("8,\0\n", 5);
+  const auto unreadable = [&] {
+    QFile::remove(bad);
+    QFile::link(QStringLiteral("/proc/self/mem"), bad);
+  };
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    std::function<void()> before;
+    std::function<void()> inDialog;
+    QString told;
+  } cases[] = {
+      {"reads that fail from the first byte", goodBytes, unreadable, {},
+       QStringLiteral("Error reading data file: -13")},
+      {"reads that fail once the range dialog has closed", goodBytes, {}, unreadable,
+       QStringLiteral("Error reading data file: -14")},
+      {"gone once the range dialog has closed", goodBytes, {}, [&] { QFile::remove(bad); },
+       QStringLiteral("Error reading data file: -11")},
+      {"a zero byte far into the file", zeroLate, {}, {},
+       QStringLiteral("このファイルはテキスト形式ではないため、インポートできません。")},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(write(bad, row.bytes));
+    if (row.before) row.before();
+    chosen = bad;
+    inDialog = row.inDialog;
+    boxes_.clear();
+    ASSERT_TRUE(Choose(QStringLiteral("データ"), ID_PW_DATA_IMPORT));
+    Settle();
+    pwtest::PumpUntil([&] { return !boxes_.empty(); });
+    ASSERT_EQ(boxes_.size(), 1u) << ::testing::PrintToString(boxes_);
+    EXPECT_EQ(QString::fromStdString(boxes_[0]), row.told);
+    EXPECT_EQ(grid_->GetGridCell(2, 3)->GetNumber(), 30.0);
+    EXPECT_FALSE(grid_->IsCellStored(sheet, 3, 1)) << "nothing of the bad file";
+    EXPECT_EQ(grid_->GetNumberRows(), rows);
+    EXPECT_EQ(steps(), stepsBefore + 1) << "no step for an import that failed";
+  }
+  inDialog = nullptr;
+  boxes_.clear();
+  // An empty file, which the range dialog finds no cells in, changes nothing and adds no step.
+  ASSERT_TRUE(write(bad, QByteArray()));
+  ASSERT_TRUE(Choose(QStringLiteral("データ"), ID_PW_DATA_IMPORT));
+  Settle();
+  EXPECT_EQ(grid_->GetGridCell(2, 3)->GetNumber(), 30.0);
+  EXPECT_EQ(steps(), stepsBefore + 1);
+  boxes_.clear();
+
+  ASSERT_TRUE(Choose(QStringLiteral("編集"), ID_EDIT_UNDO));
+  Settle();
+  pwtest::PumpUntil([&] { return !grid_->IsCellStored(sheet, 2, 3); });
+  EXPECT_FALSE(grid_->IsCellStored(sheet, 1, 1));
+  EXPECT_FALSE(grid_->IsCellStored(sheet, 2, 3));
+  EXPECT_EQ(steps(), stepsBefore) << "one step for the one import";
+
+  chosen = good;
+  ASSERT_TRUE(Choose(QStringLiteral("データ"), ID_PW_DATA_IMPORT));
+  Settle();
+  pwtest::PumpUntil([&] { return grid_->IsCellStored(sheet, 2, 3); });
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+  EXPECT_EQ(grid_->GetGridCell(2, 3)->GetNumber(), 30.0);
+
+  // A text of a Western code page arrives, with the word that some of its characters became "?".
+  ASSERT_TRUE(write(bad, QByteArray("x,y\n1,caf\xE9\n")));
+  chosen = bad;
+  ASSERT_TRUE(Choose(QStringLiteral("データ"), ID_PW_DATA_IMPORT));
+  Settle();
+  pwtest::PumpUntil([&] { return !boxes_.empty(); });
+  ASSERT_EQ(boxes_.size(), 1u) << ::testing::PrintToString(boxes_);
+  EXPECT_EQ(QString::fromStdString(boxes_[0]), QStringLiteral("変換できない文字を「?」に置き換えて読み込みました。"));
+  ASSERT_TRUE(grid_->IsCellStored(sheet, 2, 1));
+  EXPECT_EQ(std::u16string(grid_->GetGridCell(2, 1)->GetText()).substr(0, 3), u"caf");
 }
 
 TEST_F(DataWindowPartsLiveTest, AWorkbookIsImportedThroughTheDataMenuByTheJavaConverter) {

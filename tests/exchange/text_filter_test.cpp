@@ -9,7 +9,12 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -71,6 +76,10 @@ class RecordingJunction : public DX_Junction {
     return chartUse;
   }
   int ShiftCellsDown(const RECT*) override { return shiftAnswer; }
+  int EnsureSize(int32_t, int32_t) override {
+    ++grown;
+    return 1;
+  }
   int ContinueProgress() override { return continuing < 0 || continuing-- > 0 ? 1 : 0; }
 
   // The row's texts from column 0 on, joined by '|', without the empty texts at its end.
@@ -95,7 +104,35 @@ class RecordingJunction : public DX_Junction {
   bool chartUse = false;
   int shiftAnswer = 1;
   int continuing = -1;  // the answers of 1 before the user cancels; -1 never cancels
+  int grown = 0;        // the sheet grown, the first change an import makes
 };
+
+// A read-only stream of the bytes given whose reads fail once they are taken: a file that goes
+// bad in its middle.
+struct FailingBytes {
+  QByteArray bytes;
+  qsizetype at = 0;
+};
+std::FILE* FailingAfter(const QByteArray& bytes) {
+  auto* state = new FailingBytes{bytes, 0};
+  cookie_io_functions_t io{};
+  io.read = [](void* cookie, char* buffer, size_t size) -> ssize_t {
+    auto* b = static_cast<FailingBytes*>(cookie);
+    if (b->at >= b->bytes.size()) {
+      errno = EIO;
+      return -1;
+    }
+    const size_t n = std::min(size, size_t(b->bytes.size() - b->at));
+    std::memcpy(buffer, b->bytes.constData() + b->at, n);
+    b->at += qsizetype(n);
+    return ssize_t(n);
+  };
+  io.close = [](void* cookie) {
+    delete static_cast<FailingBytes*>(cookie);
+    return 0;
+  };
+  return fopencookie(state, "rb", io);
+}
 
 class TextFilterTest : public ::testing::Test {
  protected:
@@ -266,7 +303,8 @@ TEST_F(TextFilterTest, Utf16TextWithItsMarkArrivesAsWrittenInBothByteOrders) {
 
 // Bytes that are text in no encoding read here (a zero byte, or sequences that are neither UTF-8
 // nor Shift-JIS) are refused with a message before anything is put; text of every encoding
-// read here still arrives.
+// read here still arrives, and text of another code page arrives with the warning that some of
+// its characters became "?".
 TEST_F(TextFilterTest, BytesThatAreNoTextAreRefusedAndTextsOfEveryEncodingArrive) {
   QByteArray noise;
   uint32_t seed = 12345;
@@ -279,11 +317,14 @@ TEST_F(TextFilterTest, BytesThatAreNoTextAreRefusedAndTextsOfEveryEncodingArrive
     const char* name;
     QByteArray bytes;
     bool refused;
+    int32_t result = 0;  // of an import that is not refused
   } cases[] = {
       {"random bytes", noise, true},
       {"a zero byte in text", QByteArray("a,b\n1,", 6) + QByteArray(1, '\0') + "2\n", true},
       {"neither UTF-8 nor Shift-JIS, with controls", QByteArray("a,b\n\x80\x01\xFD,\x81\x20\x02\n"), true},
-      {"Western text", QByteArray("a,b\n1,2\ncaf\xE9,na\xEFve\n"), false},
+      {"Western text", QByteArray("a,b\n1,2\ncaf\xE9,na\xEFve\n"), false, kDXWarnCharsReplaced},
+      {"UTF-8 with its mark and a stray byte", QByteArray("\xEF\xBB\xBF" "a,b\n1,2\nx\xFFy\n"), false,
+       kDXWarnCharsReplaced},
       {"Shift-JIS", pwcodepage::FromUnicode(932, japanese), false},
       {"UTF-8 with its mark", QByteArray("\xEF\xBB\xBF") + japanese.toUtf8(), false},
       {"UTF-8 without a mark", japanese.toUtf8(), false},
@@ -303,10 +344,10 @@ TEST_F(TextFilterTest, BytesThatAreNoTextAreRefusedAndTextsOfEveryEncodingArrive
       ASSERT_EQ(boxes_.size(), 1u);
       EXPECT_EQ(boxes_[0], QStringLiteral("このファイルはテキスト形式ではないため、インポートできません。"));
     } else {
-      EXPECT_EQ(rc, 0);
+      EXPECT_EQ(rc, c.result);
       EXPECT_TRUE(boxes_.empty());
       EXPECT_EQ(dialogs_, 1);
-      if (c.bytes.startsWith("a,b")) {
+      if (c.bytes.contains("a,b\n1,2")) {
         EXPECT_EQ(j.Row(1), QStringLiteral("1|2"));
       } else {
         EXPECT_EQ(j.Row(0), QStringLiteral("地域|売上"));
@@ -352,6 +393,79 @@ TEST_F(TextFilterTest, ImportErrors) {
   EXPECT_EQ(insert.OpenForImport(kDXFileTypeDelimited, &refused, File("1,2\n").c_str(), 0, 0),
             kDXErrNoMemory);
   EXPECT_TRUE(refused.put.empty());
+}
+
+// A read that fails is no end of the file, in either line-end style: the records before it
+// come, then none, and the reader says the read failed.
+TEST_F(TextFilterTest, AReadThatFailsInTheMiddleIsToldApartFromTheEnd) {
+  for (const int style : {kDXLineEndLF, kDXLineEndCR}) {
+    SCOPED_TRACE(style);
+    const QByteArray bytes = style == kDXLineEndLF ? QByteArray("1,2\n3,4\n5,") : QByteArray("1,2\r3,4\r5,");
+    std::FILE* file = FailingAfter(bytes);
+    ASSERT_NE(file, nullptr);
+    DXTextRecordReader reader(file, style, DXFieldRules{});
+    std::string record;
+    int records = 0;
+    while (reader.Next(&record)) ++records;
+    EXPECT_TRUE(reader.readError());
+    EXPECT_GE(records, 2);
+    std::fclose(file);
+  }
+}
+
+// Files that fail while they are read, before the range dialog or after it: each is told (by
+// its code, or by the no-text message for a zero byte found past the bytes the encoding is
+// guessed from), and the sheet is neither grown nor written.
+TEST_F(TextFilterTest, FilesThatFailWhileBeingReadAreToldAndChangeNothing) {
+  // Reads of the process's own memory from its first byte fail.
+  const QString unreadable = QStringLiteral("/proc/self/mem");
+  QByteArray longText;
+  while (longText.size() <= qsizetype(kDXEncodingHeadBytes)) longText += "1,2,3\n";
+  const auto badLater = [&](const std::u16string& path) {
+    QFile::remove(QString::fromStdU16String(path));
+    ASSERT_TRUE(QFile::link(unreadable, QString::fromStdU16String(path)));
+  };
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    std::function<void(const std::u16string& path)> before;  // done before the import
+    std::function<void(const std::u16string& path)> inDialog;  // done while the range dialog is up
+    int32_t expected;
+    bool noTextMessage;
+  } rows[] = {
+      {"reads that fail from the first byte", "1,2\n", badLater, {}, kDXErrAccessDenied, false},
+      {"reads that fail once the range dialog has closed", "1,2\n3,4\n", {}, badLater,
+       kDXErrFilterFailed, false},
+      {"gone once the range dialog has closed", "1,2\n3,4\n", {},
+       [](const std::u16string& path) { QFile::remove(QString::fromStdU16String(path)); }, kDXErrFileNotFound,
+       false},
+      {"a zero byte past the guessed head", longText + QByteArray("4,\0,6\n7,8,9\n", 12), {}, {},
+       kDXErrCancelled, true},
+      {"a zero byte at the very end", longText + QByteArray("4,5\0", 4), {}, {}, kDXErrCancelled, true},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    boxes_.clear();
+    const std::u16string path = File(row.bytes);
+    if (row.before) row.before(path);
+    const pwui::ModalHook fixture = pwui::SetModalHook([&](const pwui::ModalRequest&) -> std::optional<int> {
+      if (row.inDialog) row.inDialog(path);
+      return IDOK;
+    });
+    RecordingJunction j(kDXModeInteractive);
+    DX_TextFilter filter;
+    EXPECT_EQ(filter.OpenForImport(kDXFileTypeDelimited, &j, path.c_str(), 0, 0), row.expected);
+    pwui::SetModalHook(fixture);
+    EXPECT_EQ(j.grown, 0);
+    EXPECT_TRUE(j.put.empty());
+    if (row.noTextMessage) {
+      ASSERT_EQ(boxes_.size(), 1u);
+      EXPECT_EQ(boxes_[0], QStringLiteral("このファイルはテキスト形式ではないため、インポートできません。"));
+    } else {
+      EXPECT_TRUE(boxes_.empty()) << boxes_.front().toStdString();
+    }
+    QFile::remove(QString::fromStdU16String(path));
+  }
 }
 
 TEST_F(TextFilterTest, PutAnswerWithBitOneEndsTheLine) {
