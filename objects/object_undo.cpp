@@ -224,6 +224,38 @@ void DisposeChartKeep(Handle pair) {
   if (pair) DisposeHandleChecked(pair);
 }
 
+// A copy of a chart's parts slot for slot: the list's bytes as they stand, free slots and links
+// included, with copies of what its records and header own. A list copy packs the records into
+// new slots and marks itself new, which the chart's list need not be. Nil when a record would not
+// copy.
+Handle CopyPartsInPlace(GrafPtr port, Handle parts) {
+  Handle packed = nullptr;
+  if (!CopyObjectList(port, parts, &packed, false, 0)) return nullptr;
+  const std::vector<int16_t> from = ChainOf(parts), to = ChainOf(packed);
+  Handle exact = from.size() == to.size() ? CopyHandle(parts) : nullptr;
+  if (!exact) {
+    DisposeObjectList(nullptr, packed, 1);
+    return nullptr;
+  }
+  ObjectListHeader* eh = ObjectListHeaderOf(exact);
+  ObjectListHeader* ph = ObjectListHeaderOf(packed);
+  if (eh->hasStores == 1) {
+    eh->store = ph->store;
+    eh->pointPool = ph->pointPool;
+  }
+  for (size_t k = 0; k < from.size(); ++k) {
+    ObjectRecord* e = ObjectRecordAt(exact, from[k]);
+    const ObjectRecord* c = ObjectRecordAt(packed, to[k]);
+    e->data = c->data;
+    e->link = c->link;
+    uint8_t* owner = reinterpret_cast<uint8_t*>(e) + kChartTextOwnerOffset;
+    if (e->kind == kKindChartText && GetU32LE(owner) == ToSlot(parts)) PutU32LE(owner, ToSlot(exact));
+  }
+  // What the packed copy owned is the exact copy's now: only its block goes.
+  DisposeHandleChecked(packed);
+  return exact;
+}
+
 using PartKey = std::tuple<int16_t, int16_t, int16_t>;
 PartKey KeyOf(const ObjectRecord* r) { return {r->elementId, r->chartId, r->chartPart}; }
 
@@ -691,8 +723,11 @@ void SwapAttributes(GrafPtr port, Handle record) {
     Handle savedData = FromSlot<char*>(e.savedData);
     if (IsChartKind(kind) && (uint16_t(e.index) & kUndoEntryChartParts)) {
       const ChartKeep keep = ChartKeepOf(savedData);
+      // Parts given back stand as the store says: its next build need not make them again.
+      const bool traded = TradeChartParts(port, list, index, keep.parts);
       if (keep.settings) {
-        Handle held = ExchangeChartSettingsStore(port, chartId, keep.settings);
+        Handle held = traded ? ExchangeChartSettingsStoreUnmarked(port, chartId, keep.settings)
+                             : ExchangeChartSettingsStore(port, chartId, keep.settings);
         PutU32LE(reinterpret_cast<uint8_t*>(*savedData), ToSlot(held));
       }
       if ((r = ObjectRecordAt(list, index)) != nullptr) {
@@ -700,7 +735,7 @@ void SwapAttributes(GrafPtr port, Handle record) {
         SwapTextExtent(record, k, r);
         Repaint(port, before);
       }
-      if (!TradeChartParts(port, list, index, keep.parts)) RegenerateChartNowForUndo(port, chartId);
+      if (!traded) RegenerateChartNowForUndo(port, chartId);
     } else if (IsChartKind(kind)) {
       if (savedData) e.savedData = ToSlot(ExchangeChartSettingsStore(port, chartId, savedData));
       PutEntry(record, k, e);
@@ -1448,7 +1483,7 @@ void SaveObjectsForUndo(GrafPtr port, Handle record, int16_t action) {
         // The parts as the page shows them, which a rebuild from the settings need not give back.
         Handle parts = nullptr;
         if (copy.kind != kKindChartMultiples && (copy.flags & kObjHasSubList) &&
-            !CopyObjectList(port, FromSlot<char*>(copy.data), &parts, false, 0))
+            !(parts = CopyPartsInPlace(port, FromSlot<char*>(copy.data))))
           parts = nullptr;
         Handle pair = parts ? NewChartKeep(settings, parts) : nullptr;
         if (pair) {

@@ -19,6 +19,11 @@
 #include <vector>
 
 #include <QApplication>
+#include <QTabWidget>
+#include <QPushButton>
+#include <QDialog>
+#include <QComboBox>
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -52,6 +57,7 @@
 #include "objects/undo_services.h"
 #include "platform/bytes.h"
 #include "platform/mfc/command_actions.h"
+#include "platform/mfc/dialog.h"
 #include "platform/richedit/rich_edit_control.h"
 #include "tests/app/started_program_menus.h"
 #include "tests/app/window_steps.h"
@@ -798,6 +804,7 @@ class ChartFormatUndo : public ChartPartProperties {
       out.chart = RecordBytes(chart, nullptr);
       if (Handle store = CopyChartSettingsStore(Port(), chart.chartId)) {
         out.store = std::string(*store, size_t(pwml_GetHandleSize(store)));
+
         DisposeHandleChecked(store);
       }
       const ObjectListHeader* ph = ObjectListHeaderOf(parts);
@@ -813,7 +820,16 @@ class ChartFormatUndo : public ChartPartProperties {
   std::string Differ(const ChartBytes& was, const ChartBytes& is) {
     std::string out;
     if (was.chart != is.chart) out += "the chart's record; ";
-    if (was.store != is.store) out += "its settings store; ";
+    if (was.store != is.store) {
+      // The first bytes that differ, by offset: the store's records lie by key in one block.
+      out += "its settings store (" + std::to_string(was.store.size()) + " -> " + std::to_string(is.store.size()) + " bytes";
+      for (size_t i = 0, n = 0; i < std::min(was.store.size(), is.store.size()) && n < 8; ++i)
+        if (was.store[i] != is.store[i]) {
+          out += " " + std::to_string(i) + ":" + std::to_string(uint8_t(was.store[i])) + ">" + std::to_string(uint8_t(is.store[i]));
+          ++n;
+        }
+      out += "); ";
+    }
     if (was.parts.size() != is.parts.size())
       out += "parts " + std::to_string(was.parts.size()) + " -> " + std::to_string(is.parts.size()) + "; ";
     for (size_t j = 0; j < std::min(was.parts.size(), is.parts.size()); ++j)
@@ -834,7 +850,69 @@ class ChartFormatUndo : public ChartPartProperties {
     ASSERT_TRUE(ClickPage(*at));
     ASSERT_GT(Canvas()->GetCurrentChartId(), 0) << part.name << " is the chart's current part";
   }
+  // The format sheet the command opens on the picked part: the first list of its first page
+  // stepped on with the arrow key, as a person steps it, and OK. False when no sheet came or it
+  // had no list.
+  bool FormatWithSheet(UINT command) {
+    bool done = false;
+    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name != QLatin1String("CObjEditSheet") || done) return IDCANCEL;
+      auto* sheet = static_cast<CDialog*>(static_cast<CWnd*>(r.dialog));
+      QTimer::singleShot(0, Main()->Window(), [&, sheet] {
+        QWidget* dialog = sheet->GetSafeWidget();
+        auto* tabs = dialog ? dialog->findChild<QTabWidget*>() : nullptr;
+        QComboBox* list = nullptr;
+        for (QComboBox* c : tabs ? tabs->currentWidget()->findChildren<QComboBox*>() : QList<QComboBox*>())
+          if (!list && c->isVisibleTo(dialog) && c->isEnabled() && c->count() > 1) list = c;
+        QAbstractButton* ok = qobject_cast<QAbstractButton*>(sheet->GetDlgItem(IDOK));
+        for (QPushButton* b : dialog ? dialog->findChildren<QPushButton*>() : QList<QPushButton*>())
+          if (!ok && b->isVisibleTo(dialog) && b->text().startsWith(QStringLiteral("OK"))) ok = b;
+        if (list && ok) {
+          list->setFocus();
+          QTest::keyClick(list, list->currentIndex() + 1 < list->count() ? Qt::Key_Down : Qt::Key_Up);
+          Settle();
+          done = true;
+          QTest::mouseClick(ok, Qt::LeftButton);
+        } else if (auto* d = qobject_cast<QDialog*>(dialog)) {
+          d->done(QDialog::Rejected);
+        }
+      });
+      return std::nullopt;
+    };
+    const bool chosen = Choose(QStringLiteral("書式"), command);
+    WaitFor([] { return !QApplication::activeModalWidget(); });
+    Settle();
+    RunMenusForReal();
+    return chosen && done;
+  }
 };
+
+// The format sheets' OK on a part, for parts of several kinds: one 元に戻す gives every byte of
+// the chart back.
+TEST_F(ChartFormatUndo, AFormatSheetsOkOnAPartOneUndoGivesTheChartsBytesBack) {
+  ASSERT_TRUE(StartWithSample());
+  constexpr UINT kFormatText = 32955, kFormatObject = 32985;
+  const struct {
+    Part part;
+    UINT command;
+    const char* menu;
+  } cases[] = {{{"the legend", kLegendBoxRecordId, 0, 0}, kFormatText, "書式 › テキスト"},
+               {{"the value axis", -2, 1, 0}, kFormatText, "書式 › テキスト"},
+               {{"a series' bar", -11, 1, 1}, kFormatObject, "書式 › オブジェクト"},
+               {{"the legend", kLegendBoxRecordId, 0, 0}, kFormatObject, "書式 › オブジェクト"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.menu) + " on " + c.part.name);
+    ASSERT_NO_FATAL_FAILURE(Pick(c.part));
+    Settle();
+    const ChartBytes start = Bytes();
+    ASSERT_TRUE(FormatWithSheet(c.command)) << "the sheet came with a list and went with OK";
+    ASSERT_NE(Differ(start, Bytes()), "") << "the OK changed the chart";
+    ASSERT_TRUE(Choose(QStringLiteral("編集"), kCmdUndo)) << "元に戻す";
+    Settle();
+    EXPECT_EQ(Differ(start, Bytes()), "") << "the chart's bytes as before the OK";
+  }
+  EXPECT_EQ(pwtest::LeftOver(), "");
+}
 
 // プロパティのコピー on one part and プロパティの適用 on another, for parts of several kinds: the
 // apply changes the chart's bytes, one 元に戻す gives every byte back, やり直し those of the apply.
