@@ -776,7 +776,7 @@ class ChartFormatUndo : public ChartPartProperties {
     return std::string(*h, size_t(pwml_GetHandleSize(h)));
   }
   // One line a record: its bytes with the selection marks left out, the handles it names in place
-  // of their addresses, and a chart text's owner, which names the list it stands in, as a word.
+  // of their addresses, and a chart text's owner, which names the list it stands in, left out.
   static std::string RecordBytes(const ObjectRecord& record, Handle owner) {
     ObjectRecord r = record;
     r.flags &= ~kObjDeselectMask;
@@ -790,8 +790,8 @@ class ChartFormatUndo : public ChartPartProperties {
     return out;
   }
   struct ChartBytes {
-    std::string chart, store;
-    std::vector<std::string> parts;  // by slot
+    std::string chart, store, header;  // the parts' list header without its stores' addresses
+    std::vector<std::string> parts;    // by slot
   };
   ChartBytes Bytes() {
     ChartBytes out;
@@ -808,6 +808,11 @@ class ChartFormatUndo : public ChartPartProperties {
         DisposeHandleChecked(store);
       }
       const ObjectListHeader* ph = ObjectListHeaderOf(parts);
+      if (ph) {
+        ObjectListHeader header = *ph;
+        header.store = header.pointPool = 0;
+        out.header = std::string(reinterpret_cast<const char*>(&header), sizeof header);
+      }
       for (int16_t j = 0; ph && j < ph->capacity; ++j) {
         const ObjectRecord* p = ObjectRecordAt(parts, j);
         out.parts.push_back(!p || p->kind == kKindFreeSlot ? "free" : RecordBytes(*p, parts));
@@ -820,6 +825,7 @@ class ChartFormatUndo : public ChartPartProperties {
   std::string Differ(const ChartBytes& was, const ChartBytes& is) {
     std::string out;
     if (was.chart != is.chart) out += "the chart's record; ";
+    if (was.header != is.header) out += "its parts' list header; ";
     if (was.store != is.store) {
       // The first bytes that differ, by offset: the store's records lie by key in one block.
       out += "its settings store (" + std::to_string(was.store.size()) + " -> " + std::to_string(is.store.size()) + " bytes";
