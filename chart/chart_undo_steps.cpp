@@ -172,7 +172,7 @@ Handle CopySettings(GrafPtr port, int16_t chartId) {
   return CopyOf(FromSlot<char*>(entry.store));
 }
 
-Handle ExchangeSettings(GrafPtr port, int16_t chartId, Handle store) {
+Handle ExchangeSettingsMarked(GrafPtr port, int16_t chartId, Handle store, bool mark) {
   ChartEntry entry{};
   Handle list = GetDocRecordChartList(DocOfPort(port));
   if (!list || KeyedStoreGet(list, 0, chartId, &entry, sizeof entry) != kStatusOK) return store;
@@ -185,8 +185,16 @@ Handle ExchangeSettings(GrafPtr port, int16_t chartId, Handle store) {
     cc.store = nullptr;
     SetCurrentChartId(-1);
   }
-  if (store) MarkChartDirty(store);
+  if (store && mark) MarkChartDirty(store);
   return held;
+}
+
+Handle ExchangeSettings(GrafPtr port, int16_t chartId, Handle store) {
+  return ExchangeSettingsMarked(port, chartId, store, true);
+}
+
+Handle ExchangeSettingsUnmarked(GrafPtr port, int16_t chartId, Handle store) {
+  return ExchangeSettingsMarked(port, chartId, store, false);
 }
 
 // A copy of a chart under a new id of the port's document, for a chart object that is copied
@@ -243,6 +251,7 @@ void InstallChartUndoSteps() {
   ObjectUndoServices undo = GetObjectUndoServices();
   undo.copyChartSettings = CopySettings;
   undo.exchangeChartSettings = ExchangeSettings;
+  undo.exchangeChartSettingsUnmarked = ExchangeSettingsUnmarked;
   undo.keepChart = KeepChart;
   undo.restoreChart = RestoreChart;
   undo.disposeKeptChart = DisposeKept;

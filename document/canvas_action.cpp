@@ -153,7 +153,7 @@ CPWWinCanvasAction::CPWWinCanvasAction(intptr_t owner, const CPWActionParams& pa
   if (pwml_GetHandleSize(undoRecord_) >= kRecordWithEntry && UndoRecordOf(undoRecord_)->entryCount > 0) {
     const UndoEntry entry = UndoEntriesOf(undoRecord_)[0];
     Handle list = pwbytes::FromSlot<char*>(entry.list);
-    object = IsValidHandle(list) ? ObjectRecordAt(list, int16_t(entry.index & ~kUndoEntryFlattened)) : nullptr;
+    object = IsValidHandle(list) ? ObjectRecordAt(list, int16_t(entry.index & ~kUndoEntryFlags)) : nullptr;
   } else if (NameId() == kActionCut || NameId() == kActionClear) {
     // A removal keeps no entries before its cut: the objects it takes are the selected ones now.
     object = FirstSelected(WindowRecordLive() ? pwbytes::FromSlot<char*>(WindowRecordOf(windowRecord_)->objectList)

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -192,6 +195,119 @@ void SetSelected(Handle list, int16_t index, bool on) {
     if (on) r->flags |= kObjSelected;
     else r->flags &= ~kObjDeselectMask;
   }
+}
+
+// A chart's settings copy and the copy of its parts an attribute step keeps together.
+struct ChartKeep {
+  Handle settings;
+  Handle parts;
+};
+
+ChartKeep ChartKeepOf(Handle pair) {
+  if (!pair || !*pair || pwml_GetHandleSize(pair) < 8) return {nullptr, nullptr};
+  return {FromSlot<char*>(GetU32LE(reinterpret_cast<const uint8_t*>(*pair))),
+          FromSlot<char*>(GetU32LE(reinterpret_cast<const uint8_t*>(*pair) + 4))};
+}
+
+Handle NewChartKeep(Handle settings, Handle parts) {
+  Handle pair = pwml_NewHandle(8);
+  if (!pair) return nullptr;
+  PutU32LE(reinterpret_cast<uint8_t*>(*pair), ToSlot(settings));
+  PutU32LE(reinterpret_cast<uint8_t*>(*pair) + 4, ToSlot(parts));
+  return pair;
+}
+
+void DisposeChartKeep(Handle pair) {
+  const ChartKeep k = ChartKeepOf(pair);
+  if (k.settings) DisposeHandleChecked(k.settings);
+  if (k.parts) DisposeObjectList(nullptr, k.parts, 1);
+  if (pair) DisposeHandleChecked(pair);
+}
+
+// A copy of a chart's parts slot for slot: the list's bytes as they stand, free slots and links
+// included, with copies of what its records and header own. A list copy packs the records into
+// new slots and marks itself new, which the chart's list need not be. Nil when a record would not
+// copy.
+Handle CopyPartsInPlace(GrafPtr port, Handle parts) {
+  Handle packed = nullptr;
+  if (!CopyObjectList(port, parts, &packed, false, 0)) return nullptr;
+  const std::vector<int16_t> from = ChainOf(parts), to = ChainOf(packed);
+  Handle exact = from.size() == to.size() ? CopyHandle(parts) : nullptr;
+  if (!exact) {
+    DisposeObjectList(nullptr, packed, 1);
+    return nullptr;
+  }
+  ObjectListHeader* eh = ObjectListHeaderOf(exact);
+  ObjectListHeader* ph = ObjectListHeaderOf(packed);
+  if (eh->hasStores == 1) {
+    eh->store = ph->store;
+    eh->pointPool = ph->pointPool;
+  }
+  for (size_t k = 0; k < from.size(); ++k) {
+    ObjectRecord* e = ObjectRecordAt(exact, from[k]);
+    const ObjectRecord* c = ObjectRecordAt(packed, to[k]);
+    e->data = c->data;
+    e->link = c->link;
+    uint8_t* owner = reinterpret_cast<uint8_t*>(e) + kChartTextOwnerOffset;
+    if (e->kind == kKindChartText && GetU32LE(owner) == ToSlot(parts)) PutU32LE(owner, ToSlot(exact));
+  }
+  // What the packed copy owned is the exact copy's now: only its block goes.
+  DisposeHandleChecked(packed);
+  return exact;
+}
+
+using PartKey = std::tuple<int16_t, int16_t, int16_t>;
+PartKey KeyOf(const ObjectRecord* r) { return {r->elementId, r->chartId, r->chartPart}; }
+
+// The chart's parts and the kept ones trade places, the lists' handles staying where they are,
+// so that what points at the chart's list still does. A rebuild would draw the parts from the
+// settings and the preferences of now, which need not be what the page showed. The selection
+// stays on the parts it was on. False when the memory for the trade is not there.
+bool TradeChartParts(GrafPtr port, Handle list, int16_t index, Handle kept) {
+  const ObjectRecord* chart = ObjectRecordAt(list, index);
+  Handle parts = chart && (chart->flags & kObjHasSubList) ? FromSlot<char*>(chart->data) : nullptr;
+  if (!ObjectListHeaderOf(parts) || !ObjectListHeaderOf(kept)) return false;
+  const int16_t chartId = chart->chartId;
+  std::map<PartKey, uint32_t> marks;
+  for (int16_t i : ChainOf(parts)) {
+    const ObjectRecord* r = ObjectRecordAt(parts, i);
+    marks[KeyOf(r)] = r->flags & kObjDeselectMask;
+  }
+  SelectionRecord* sel = PortSelectionOf(port);
+  const bool current = sel && sel->chartId == chartId && sel->chartIndex == index;
+  std::optional<PartKey> element;
+  if (current && sel->elementIndex >= 0)
+    if (const ObjectRecord* r = ObjectRecordAt(parts, sel->elementIndex); InUse(r)) element = KeyOf(r);
+  LRect area = chart->bounds;
+  for (Handle l : {parts, kept})
+    for (int16_t i : ChainOf(l)) UnionLRect(&ObjectRecordAt(l, i)->bounds, &area);
+  const std::vector<char> now(*parts, *parts + pwml_GetHandleSize(parts));
+  const std::vector<char> then(*kept, *kept + pwml_GetHandleSize(kept));
+  pwml_SetHandleSize(parts, Size(then.size()));
+  if (pwml_MemError() != noErr) return false;
+  pwml_SetHandleSize(kept, Size(now.size()));
+  if (pwml_MemError() != noErr) {
+    pwml_SetHandleSize(parts, Size(now.size()));
+    std::memcpy(*parts, now.data(), now.size());
+    return false;
+  }
+  std::memcpy(*parts, then.data(), then.size());
+  std::memcpy(*kept, now.data(), now.size());
+  // A chart text names the list that owns it: each list's texts are told their new owner.
+  for (const auto& [l, was] : {std::pair<Handle, Handle>{parts, kept}, {kept, parts}})
+    for (int16_t i : ChainOf(l)) {
+      uint8_t* owner = ObjectRecordAt(l, i)->attributes + offsetof(TextStyle, owner);
+      if (GetU32LE(owner) == ToSlot(was)) PutU32LE(owner, ToSlot(l));
+    }
+  for (int16_t i : ChainOf(parts)) {
+    ObjectRecord* r = ObjectRecordAt(parts, i);
+    const auto mark = marks.find(KeyOf(r));
+    r->flags = (r->flags & ~kObjDeselectMask) | (mark != marks.end() ? mark->second : 0);
+    if (element && KeyOf(r) == *element && (sel = PortSelectionOf(port)) != nullptr) sel->elementIndex = i;
+  }
+  Repaint(port, area);
+  SetDocDirty(1);
+  return true;
 }
 
 // Selects the records from `start` along their next links.
@@ -541,7 +657,8 @@ void UndoAddition(GrafPtr port, Handle record) {
 }
 
 // A text's new style refits its frame, which the attribute block does not hold: the frames of
-// the texts an attribute step keeps follow its entries, so the step gives the text back whole.
+// the texts an attribute step keeps follow its entries, so the step gives the text back whole. A
+// chart whose parts the step keeps keeps its frame the same way: a rebuild sets it from the parts.
 struct TextExtent {
   LRect bounds;
   LRect geometry;
@@ -587,7 +704,7 @@ void SwapAttributes(GrafPtr port, Handle record) {
   for (int32_t k = 0; k < n; ++k) {
     UndoEntry e = EntryAt(record, k);
     Handle list = FromSlot<char*>(e.list);
-    const int16_t index = int16_t(uint16_t(e.index) & ~kUndoEntryFlattened);
+    const int16_t index = int16_t(uint16_t(e.index) & ~kUndoEntryFlags);
     ObjectRecord* r = ObjectRecordAt(list, index);
     if (!InUse(r)) continue;
     r->flags |= kObjSelected;
@@ -604,7 +721,22 @@ void SwapAttributes(GrafPtr port, Handle record) {
     const uint16_t kind = r->kind;
     const int16_t chartId = r->chartId;
     Handle savedData = FromSlot<char*>(e.savedData);
-    if (IsChartKind(kind)) {
+    if (IsChartKind(kind) && (uint16_t(e.index) & kUndoEntryChartParts)) {
+      const ChartKeep keep = ChartKeepOf(savedData);
+      // Parts given back stand as the store says: its next build need not make them again.
+      const bool traded = TradeChartParts(port, list, index, keep.parts);
+      if (keep.settings) {
+        Handle held = traded ? ExchangeChartSettingsStoreUnmarked(port, chartId, keep.settings)
+                             : ExchangeChartSettingsStore(port, chartId, keep.settings);
+        PutU32LE(reinterpret_cast<uint8_t*>(*savedData), ToSlot(held));
+      }
+      if ((r = ObjectRecordAt(list, index)) != nullptr) {
+        const LRect before = r->bounds;
+        SwapTextExtent(record, k, r);
+        Repaint(port, before);
+      }
+      if (!traded) RegenerateChartNowForUndo(port, chartId);
+    } else if (IsChartKind(kind)) {
       if (savedData) e.savedData = ToSlot(ExchangeChartSettingsStore(port, chartId, savedData));
       PutEntry(record, k, e);
       if (kind == kKindChartMultiples) {
@@ -647,7 +779,7 @@ void SelectOnlyEntries(GrafPtr port, Handle record) {
   const int32_t n = EntryCount(record);
   for (int32_t k = 0; k < n; ++k) {
     const UndoEntry e = EntryAt(record, k);
-    SetSelected(FromSlot<char*>(e.list), int16_t(uint16_t(e.index) & ~kUndoEntryFlattened), true);
+    SetSelected(FromSlot<char*>(e.list), int16_t(uint16_t(e.index) & ~kUndoEntryFlags), true);
   }
 }
 
@@ -657,7 +789,7 @@ void SwapPositions(GrafPtr port, Handle record) {
   for (int32_t k = 0; k < n; ++k) {
     UndoEntry e = EntryAt(record, k);
     Handle list = FromSlot<char*>(e.list);
-    const int16_t index = int16_t(uint16_t(e.index) & ~kUndoEntryFlattened);
+    const int16_t index = int16_t(uint16_t(e.index) & ~kUndoEntryFlags);
     ObjectRecord* r = ObjectRecordAt(list, index);
     if (!InUse(r)) continue;
     LRect saved;
@@ -704,7 +836,7 @@ void SwapReshape(GrafPtr port, Handle record) {
   for (int32_t k = 0; k < n; ++k) {
     UndoEntry e = EntryAt(record, k);
     Handle list = FromSlot<char*>(e.list);
-    const int16_t index = int16_t(uint16_t(e.index) & ~kUndoEntryFlattened);
+    const int16_t index = int16_t(uint16_t(e.index) & ~kUndoEntryFlags);
     ObjectRecord* r = ObjectRecordAt(list, index);
     if (!InUse(r)) continue;
     r->flags = (r->flags | kObjSelected) & ~kReshapeEditing;
@@ -1347,7 +1479,22 @@ void SaveObjectsForUndo(GrafPtr port, Handle record, int16_t action) {
       std::memcpy(e.savedBlock, copy.attributes, 32);
       if (copy.kind == kKindArrow) e.savedHeads = copy.flags & kUndoArrowHeads;
       if (IsChartKind(copy.kind)) {
-        e.savedData = ToSlot(CopyChartSettingsStore(port, copy.chartId));
+        Handle settings = CopyChartSettingsStore(port, copy.chartId);
+        // The parts as the page shows them, which a rebuild from the settings need not give back.
+        Handle parts = nullptr;
+        if (copy.kind != kKindChartMultiples && (copy.flags & kObjHasSubList) &&
+            !(parts = CopyPartsInPlace(port, FromSlot<char*>(copy.data))))
+          parts = nullptr;
+        Handle pair = parts ? NewChartKeep(settings, parts) : nullptr;
+        if (pair) {
+          e.index = int16_t(uint16_t(e.index) | kUndoEntryChartParts);
+          e.savedData = ToSlot(pair);
+          // The chart's extent is that of its parts: it goes back with them.
+          extents.back().kept = true;
+        } else {
+          if (parts) DisposeObjectList(nullptr, parts, 1);
+          e.savedData = ToSlot(settings);
+        }
       } else if (IsTextLike(&copy) && data) {
         if (Handle flat = FlattenObjectText(data)) {
           e.index = int16_t(uint16_t(e.index) | kUndoEntryFlattened);
@@ -1378,7 +1525,8 @@ void DisposeUndoEntries(Handle record) {
     Handle data = FromSlot<char*>(e.savedData);
     e.savedData = 0;
     PutEntry(record, k, e);
-    if (data) DisposeHandleChecked(data);
+    if (uint16_t(e.index) & kUndoEntryChartParts) DisposeChartKeep(data);
+    else if (data) DisposeHandleChecked(data);
   }
 }
 

@@ -29,6 +29,9 @@ struct UndoEntry {
 static_assert(sizeof(UndoEntry) == 46 && offsetof(UndoEntry, savedBlock) == 10);
 
 inline constexpr uint16_t kUndoEntryFlattened = 0x8000;
+// Bit 14: savedData is a pair of handles, a chart's settings copy and a copy of its parts.
+inline constexpr uint16_t kUndoEntryChartParts = 0x4000;
+inline constexpr uint16_t kUndoEntryFlags = kUndoEntryFlattened | kUndoEntryChartParts;
 // Bit 0 of the record's flags byte: an action holds the record.
 inline constexpr uint8_t kUndoRecordHeld = 0x1;
 

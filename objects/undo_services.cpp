@@ -37,6 +37,11 @@ Handle ExchangeChartSettingsStore(GrafPtr port, int16_t chartId, Handle store) {
   return gServices.exchangeChartSettings ? gServices.exchangeChartSettings(port, chartId, store) : store;
 }
 
+Handle ExchangeChartSettingsStoreUnmarked(GrafPtr port, int16_t chartId, Handle store) {
+  return gServices.exchangeChartSettingsUnmarked ? gServices.exchangeChartSettingsUnmarked(port, chartId, store)
+                                                 : ExchangeChartSettingsStore(port, chartId, store);
+}
+
 Handle CopyCanvasChartData(GrafPtr port) {
   return gServices.copyChartData ? gServices.copyChartData(port) : nullptr;
 }

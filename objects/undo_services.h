@@ -19,6 +19,9 @@ struct ObjectUndoServices {
   Handle (*copyChartSettings)(GrafPtr port, int16_t chartId) = nullptr;
   // Puts the store in the chart's place (marking the chart dirty) and answers the one it held.
   Handle (*exchangeChartSettings)(GrafPtr port, int16_t chartId, Handle store) = nullptr;
+  // The same without the mark: the chart's parts are put back with the store, and a mark would
+  // have its next build make every part again.
+  Handle (*exchangeChartSettingsUnmarked)(GrafPtr port, int16_t chartId, Handle store) = nullptr;
   // The canvas's chart data handle: a copy, and an exchange answering the one it held.
   Handle (*copyChartData)(GrafPtr port) = nullptr;
   Handle (*exchangeChartData)(GrafPtr port, Handle data) = nullptr;
@@ -51,6 +54,7 @@ void SetInstalledChartFrame(GrafPtr port, int16_t chartId, const LRect* frame);
 void RefreshChartLayout(GrafPtr port);
 Handle CopyChartSettingsStore(GrafPtr port, int16_t chartId);                 // nil
 Handle ExchangeChartSettingsStore(GrafPtr port, int16_t chartId, Handle store);  // the store back
+Handle ExchangeChartSettingsStoreUnmarked(GrafPtr port, int16_t chartId, Handle store);  // as above
 Handle CopyCanvasChartData(GrafPtr port);                                      // nil
 Handle ExchangeCanvasChartData(GrafPtr port, Handle data);                     // the data back
 int16_t RegenerateChartNowForUndo(GrafPtr port, int16_t chartId);                     // 0

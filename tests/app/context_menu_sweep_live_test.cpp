@@ -7,15 +7,23 @@
 // click elsewhere closes the menu and leaves the program taking keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <QApplication>
+#include <QTabWidget>
+#include <QPushButton>
+#include <QDialog>
+#include <QComboBox>
+#include <QAbstractButton>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -37,14 +45,19 @@
 #include "app/child_frame.h"
 #include "app/main_frame.h"
 #include "chart/legend.h"
+#include "core/attribute_blocks.h"
 #include "core/commands.h"
+#include "core/utilities.h"
 #include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_widgets.h"
 #include "grid/pw_tab.h"
 #include "objects/object_list.h"
+#include "objects/selection.h"
+#include "objects/undo_services.h"
 #include "platform/bytes.h"
 #include "platform/mfc/command_actions.h"
+#include "platform/mfc/dialog.h"
 #include "platform/richedit/rich_edit_control.h"
 #include "tests/app/started_program_menus.h"
 #include "tests/app/window_steps.h"
@@ -577,9 +590,6 @@ int TwinSweep::CompareWithTwins(const std::vector<TwinPlace>& places) {
       if (item.separator || item.submenu || !item.enabled) continue;
       const auto twin = twins.find(item.command);
       if (twin == twins.end() || !twin->second.enabled) continue;
-      // A format applied to a chart's element is not taken back by the undo: left as noted.
-      const bool chartPlace = std::string(place.name) == "a chart" || std::string(place.name) == "the legend";
-      if (chartPlace && item.command == 33070) continue;
       SCOPED_TRACE(item.text.toStdString());
       ClickPage(Away());
       const QImage start = PageAreaImage();
@@ -653,6 +663,295 @@ TEST_F(TwinSweep, EachItemOnAChartAndItsLegendDoesWhatItsTwinDoes) {
       {"the legend", [](ContextMenuSweep& t) { return t.ChartPart(kLegendBoxRecordId, 0, 0).value_or(QPoint()); }, true},
   });
   EXPECT_GE(compared, 15);
+}
+
+// 書式 › プロパティのコピー on a series' bar and プロパティの適用 on the column chart's legend: one
+// 元に戻す gives the chart's parts back as they were, records and pixels, and やり直し applies it again.
+class ChartPartProperties : public ContextMenuSweep {
+ public:
+  // Each part of the first chart by its element, series and point: its attribute block.
+  std::map<std::tuple<int16_t, int16_t, int16_t>, std::string> Parts() {
+    std::map<std::tuple<int16_t, int16_t, int16_t>, std::string> out;
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    for (int16_t i = 0; h && i < h->capacity; ++i) {
+      const ObjectRecord* r = ObjectRecordAt(List(), i);
+      if (!r || r->kind != kKindChart) continue;
+      Handle parts = pwbytes::FromSlot<char*>(r->data);
+      const ObjectListHeader* ph = ObjectListHeaderOf(parts);
+      for (int16_t j = 0; ph && j < ph->capacity; ++j)
+        if (const ObjectRecord* p = ObjectRecordAt(parts, j); p && p->kind != kKindFreeSlot) {
+          std::string block(reinterpret_cast<const char*>(p->attributes), sizeof p->attributes);
+          // A chart text names the chart's list, which a rebuild may have put in another block.
+          if (pwbytes::GetU32LE(p->attributes + offsetof(TextStyle, owner)) == pwbytes::ToSlot(parts))
+            block.replace(offsetof(TextStyle, owner), 4, "list");
+          out[{p->elementId, p->chartId, p->chartPart}] = block;
+        }
+      break;
+    }
+    return out;
+  }
+  using PartMap = std::map<std::tuple<int16_t, int16_t, int16_t>, std::string>;
+  // The parts whose blocks differ, by element, series and point, with the bytes that differ.
+  static std::string Differ(const PartMap& a, const PartMap& b) {
+    std::string out;
+    for (const auto& [key, block] : a) {
+      const auto other = b.find(key);
+      std::string bytes;
+      if (other == b.end()) bytes = " gone";
+      else
+        for (size_t i = 0; i < block.size(); ++i)
+          if (block[i] != other->second[i])
+            bytes += " " + std::to_string(i) + ":" + std::to_string(uint8_t(other->second[i])) + ">" +
+                     std::to_string(uint8_t(block[i]));
+      if (!bytes.empty())
+        out += "(" + std::to_string(std::get<0>(key)) + "," + std::to_string(std::get<1>(key)) + "," +
+               std::to_string(std::get<2>(key)) + ")" + bytes + "; ";
+    }
+    for (const auto& [key, block] : b)
+      if (!a.count(key)) out += "(" + std::to_string(std::get<0>(key)) + ") new; ";
+    return out;
+  }
+};
+
+TEST_F(ChartPartProperties, AppliedToTheLegendOneUndoGivesItBackAndRedoAppliesItAgain) {
+  ASSERT_TRUE(StartWithSample());
+  const std::optional<QPoint> bar = ChartPart(-11, 1, 1);
+  const std::optional<QPoint> legend = ChartPart(kLegendBoxRecordId, 0, 0);
+  ASSERT_TRUE(bar && legend) << "the sample's column chart has its bars and a legend";
+  // A chart's part is picked on the picked chart.
+  const auto pick = [&](QPoint part) {
+    ASSERT_TRUE(ClickPage(Away()));
+    ASSERT_TRUE(ClickPage(ChartPoint()));
+    ASSERT_TRUE(ClickPage(part));
+    ASSERT_GT(Canvas()->GetCurrentChartId(), 0) << "the part is the chart's current one";
+  };
+  ASSERT_NO_FATAL_FAILURE(pick(*bar));
+  ASSERT_TRUE(Choose(QStringLiteral("書式"), 33069)) << "プロパティのコピー";
+  const auto pickLegend = [&] { pick(*legend); };
+  const auto settled = [&] {
+    ClickPage(Away());
+    Settle();
+    return PageAreaImage();
+  };
+  const QImage start = settled();
+  const auto startParts = Parts();
+  ASSERT_NO_FATAL_FAILURE(pickLegend());
+  ASSERT_TRUE(Choose(QStringLiteral("書式"), 33070)) << "プロパティの適用";
+  const QImage applied = settled();
+  const auto appliedParts = Parts();
+  const PartMap::key_type legendKey{kLegendBoxRecordId, 0, 0};
+  ASSERT_TRUE(startParts.count(legendKey) && appliedParts.count(legendKey));
+  ASSERT_NE(appliedParts.at(legendKey), startParts.at(legendKey)) << "the legend took the bar's format";
+  ASSERT_TRUE(applied != start) << "the legend looks otherwise";
+
+  ASSERT_TRUE(Choose(QStringLiteral("編集"), kCmdUndo)) << "元に戻す";
+  EXPECT_TRUE(WaitFor([&] { return settled() == start; })) << "the page as before the apply";
+  EXPECT_EQ(Differ(Parts(), startParts), "") << "the chart's parts as before the apply";
+  if (const QByteArray folder = qgetenv("PW_CTXMENU_SHOTS"); !folder.isEmpty()) {
+    start.save(QString::fromLocal8Bit(folder) + QStringLiteral("/legend-start.png"));
+    applied.save(QString::fromLocal8Bit(folder) + QStringLiteral("/legend-applied.png"));
+    PageAreaImage().save(QString::fromLocal8Bit(folder) + QStringLiteral("/legend-undone.png"));
+  }
+
+  ASSERT_TRUE(Choose(QStringLiteral("編集"), ID_EDIT_REDO)) << "やり直し";
+  EXPECT_TRUE(WaitFor([&] { return settled() == applied; })) << "the page as after the apply";
+  EXPECT_EQ(Differ(Parts(), appliedParts), "") << "the chart's parts as after the apply";
+  EXPECT_EQ(pwtest::LeftOver(), "");
+}
+
+// A format step on a chart's part and its undo, as stored bytes: the chart's record, each slot
+// of its parts with what the parts' handles hold, and its settings store. The sample's column
+// chart was drawn by another run, under other preferences than this one's: an undo that rebuilt
+// it from its settings would give other fills and faces back.
+class ChartFormatUndo : public ChartPartProperties {
+ public:
+  struct Part {
+    const char* name;
+    int16_t elementId, series, point;
+  };
+  // The bytes of a handle the record names, or "-" when it names none.
+  static std::string HandleBytes(uint32_t slot) {
+    Handle h = pwbytes::FromSlot<char*>(slot);
+    if (!h || !IsValidHandle(h) || !*h) return "-";
+    return std::string(*h, size_t(pwml_GetHandleSize(h)));
+  }
+  // One line a record: its bytes with the selection marks left out, the handles it names in place
+  // of their addresses, and a chart text's owner, which names the list it stands in, left out.
+  static std::string RecordBytes(const ObjectRecord& record, Handle owner) {
+    ObjectRecord r = record;
+    r.flags &= ~kObjDeselectMask;
+    if (pwbytes::GetU32LE(r.attributes + offsetof(TextStyle, owner)) == pwbytes::ToSlot(owner))
+      pwbytes::PutU32LE(r.attributes + offsetof(TextStyle, owner), 0);
+    const uint32_t data = r.data, link = r.link;
+    r.data = r.link = 0;
+    std::string out(reinterpret_cast<const char*>(&r), sizeof r);
+    if (!(record.flags & kObjHasSubList)) out += "|data " + HandleBytes(data);
+    out += "|link " + HandleBytes(link);
+    return out;
+  }
+  struct ChartBytes {
+    std::string chart, store, header;  // the parts' list header without its stores' addresses
+    std::vector<std::string> parts;    // by slot
+  };
+  ChartBytes Bytes() {
+    ChartBytes out;
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    for (int16_t i = 0; h && i < h->capacity; ++i) {
+      const ObjectRecord* r = ObjectRecordAt(List(), i);
+      if (!r || r->kind != kKindChart) continue;
+      const ObjectRecord chart = *r;
+      Handle parts = pwbytes::FromSlot<char*>(chart.data);
+      out.chart = RecordBytes(chart, nullptr);
+      if (Handle store = CopyChartSettingsStore(Port(), chart.chartId)) {
+        out.store = std::string(*store, size_t(pwml_GetHandleSize(store)));
+
+        DisposeHandleChecked(store);
+      }
+      const ObjectListHeader* ph = ObjectListHeaderOf(parts);
+      if (ph) {
+        ObjectListHeader header = *ph;
+        header.store = header.pointPool = 0;
+        out.header = std::string(reinterpret_cast<const char*>(&header), sizeof header);
+      }
+      for (int16_t j = 0; ph && j < ph->capacity; ++j) {
+        const ObjectRecord* p = ObjectRecordAt(parts, j);
+        out.parts.push_back(!p || p->kind == kKindFreeSlot ? "free" : RecordBytes(*p, parts));
+      }
+      break;
+    }
+    return out;
+  }
+  // What differs, for a person: the chart's record, its store, and each part by slot and element.
+  std::string Differ(const ChartBytes& was, const ChartBytes& is) {
+    std::string out;
+    if (was.chart != is.chart) out += "the chart's record; ";
+    if (was.header != is.header) out += "its parts' list header; ";
+    if (was.store != is.store) {
+      // The first bytes that differ, by offset: the store's records lie by key in one block.
+      out += "its settings store (" + std::to_string(was.store.size()) + " -> " + std::to_string(is.store.size()) + " bytes";
+      for (size_t i = 0, n = 0; i < std::min(was.store.size(), is.store.size()) && n < 8; ++i)
+        if (was.store[i] != is.store[i]) {
+          out += " " + std::to_string(i) + ":" + std::to_string(uint8_t(was.store[i])) + ">" + std::to_string(uint8_t(is.store[i]));
+          ++n;
+        }
+      out += "); ";
+    }
+    if (was.parts.size() != is.parts.size())
+      out += "parts " + std::to_string(was.parts.size()) + " -> " + std::to_string(is.parts.size()) + "; ";
+    for (size_t j = 0; j < std::min(was.parts.size(), is.parts.size()); ++j)
+      if (was.parts[j] != is.parts[j]) {
+        int16_t element = 0;
+        if (was.parts[j].size() >= sizeof(ObjectRecord))
+          std::memcpy(&element, was.parts[j].data() + offsetof(ObjectRecord, elementId), sizeof element);
+        out += "slot " + std::to_string(j) + " (element " + std::to_string(element) + "); ";
+      }
+    return out;
+  }
+  // The part picked on the picked chart, as a person picks it.
+  void Pick(const Part& part) {
+    const std::optional<QPoint> at = ChartPart(part.elementId, part.series, part.point);
+    ASSERT_TRUE(at) << part.name << " is on the sample's column chart";
+    ASSERT_TRUE(ClickPage(Away()));
+    ASSERT_TRUE(ClickPage(ChartPoint()));
+    ASSERT_TRUE(ClickPage(*at));
+    ASSERT_GT(Canvas()->GetCurrentChartId(), 0) << part.name << " is the chart's current part";
+  }
+  // The format sheet the command opens on the picked part: the first list of its first page
+  // stepped on with the arrow key, as a person steps it, and OK. False when no sheet came or it
+  // had no list.
+  bool FormatWithSheet(UINT command) {
+    bool done = false;
+    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name != QLatin1String("CObjEditSheet") || done) return IDCANCEL;
+      auto* sheet = static_cast<CDialog*>(static_cast<CWnd*>(r.dialog));
+      QTimer::singleShot(0, Main()->Window(), [&, sheet] {
+        QWidget* dialog = sheet->GetSafeWidget();
+        auto* tabs = dialog ? dialog->findChild<QTabWidget*>() : nullptr;
+        QComboBox* list = nullptr;
+        for (QComboBox* c : tabs ? tabs->currentWidget()->findChildren<QComboBox*>() : QList<QComboBox*>())
+          if (!list && c->isVisibleTo(dialog) && c->isEnabled() && c->count() > 1) list = c;
+        QAbstractButton* ok = qobject_cast<QAbstractButton*>(sheet->GetDlgItem(IDOK));
+        for (QPushButton* b : dialog ? dialog->findChildren<QPushButton*>() : QList<QPushButton*>())
+          if (!ok && b->isVisibleTo(dialog) && b->text().startsWith(QStringLiteral("OK"))) ok = b;
+        if (list && ok) {
+          list->setFocus();
+          QTest::keyClick(list, list->currentIndex() + 1 < list->count() ? Qt::Key_Down : Qt::Key_Up);
+          Settle();
+          done = true;
+          QTest::mouseClick(ok, Qt::LeftButton);
+        } else if (auto* d = qobject_cast<QDialog*>(dialog)) {
+          d->done(QDialog::Rejected);
+        }
+      });
+      return std::nullopt;
+    };
+    const bool chosen = Choose(QStringLiteral("書式"), command);
+    WaitFor([] { return !QApplication::activeModalWidget(); });
+    Settle();
+    RunMenusForReal();
+    return chosen && done;
+  }
+};
+
+// The format sheets' OK on a part, for parts of several kinds: one 元に戻す gives every byte of
+// the chart back.
+TEST_F(ChartFormatUndo, AFormatSheetsOkOnAPartOneUndoGivesTheChartsBytesBack) {
+  ASSERT_TRUE(StartWithSample());
+  constexpr UINT kFormatText = 32955, kFormatObject = 32985;
+  const struct {
+    Part part;
+    UINT command;
+    const char* menu;
+  } cases[] = {{{"the legend", kLegendBoxRecordId, 0, 0}, kFormatText, "書式 › テキスト"},
+               {{"the value axis", -2, 1, 0}, kFormatText, "書式 › テキスト"},
+               {{"a series' bar", -11, 1, 1}, kFormatObject, "書式 › オブジェクト"},
+               {{"the legend", kLegendBoxRecordId, 0, 0}, kFormatObject, "書式 › オブジェクト"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.menu) + " on " + c.part.name);
+    ASSERT_NO_FATAL_FAILURE(Pick(c.part));
+    Settle();
+    const ChartBytes start = Bytes();
+    ASSERT_TRUE(FormatWithSheet(c.command)) << "the sheet came with a list and went with OK";
+    ASSERT_NE(Differ(start, Bytes()), "") << "the OK changed the chart";
+    ASSERT_TRUE(Choose(QStringLiteral("編集"), kCmdUndo)) << "元に戻す";
+    Settle();
+    EXPECT_EQ(Differ(start, Bytes()), "") << "the chart's bytes as before the OK";
+  }
+  EXPECT_EQ(pwtest::LeftOver(), "");
+}
+
+// プロパティのコピー on one part and プロパティの適用 on another, for parts of several kinds: the
+// apply changes the chart's bytes, one 元に戻す gives every byte back, やり直し those of the apply.
+TEST_F(ChartFormatUndo, PropertiesAppliedToAPartOneUndoGivesTheChartsBytesBack) {
+  ASSERT_TRUE(StartWithSample());
+  const Part bar{"a series' bar", -11, 1, 1}, otherBar{"the other series' bar", -11, 2, 1},
+      legend{"the legend", kLegendBoxRecordId, 0, 0}, axis{"the value axis", -2, 1, 0};
+  const struct {
+    Part from, to;
+  } cases[] = {{bar, legend}, {legend, axis}, {axis, bar}, {otherBar, bar}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.from.name) + " onto " + c.to.name);
+    ASSERT_NO_FATAL_FAILURE(Pick(c.from));
+    ASSERT_TRUE(Choose(QStringLiteral("書式"), 33069)) << "プロパティのコピー";
+    ASSERT_NO_FATAL_FAILURE(Pick(c.to));
+    Settle();
+    const ChartBytes start = Bytes();
+    ASSERT_TRUE(Choose(QStringLiteral("書式"), 33070)) << "プロパティの適用";
+    Settle();
+    const ChartBytes applied = Bytes();
+    ASSERT_NE(Differ(start, applied), "") << "the apply changed the chart";
+    ASSERT_TRUE(Choose(QStringLiteral("編集"), kCmdUndo)) << "元に戻す";
+    Settle();
+    EXPECT_EQ(Differ(start, Bytes()), "") << "the chart's bytes as before the apply";
+    ASSERT_TRUE(Choose(QStringLiteral("編集"), ID_EDIT_REDO)) << "やり直し";
+    Settle();
+    EXPECT_EQ(Differ(applied, Bytes()), "") << "the chart's bytes as after the apply";
+    // The next case starts from the chart as the sample has it.
+    ASSERT_TRUE(Choose(QStringLiteral("編集"), kCmdUndo));
+    Settle();
+    EXPECT_EQ(Differ(start, Bytes()), "");
+  }
+  EXPECT_EQ(pwtest::LeftOver(), "");
 }
 
 // ---- The data sheet.
