@@ -343,7 +343,7 @@ TEST_F(TextBarUndoLiveTest, AFaceClickedAndReturnedIsOneChange) {
   Settle();
   const TextState changed = StateOf(index);
   EXPECT_EQ(faces->currentIndex(), other);
-  EXPECT_TRUE(UndoLabel().startsWith(QStringLiteral("元に戻す"))) << UndoLabel().toStdString();
+  EXPECT_TRUE(UndoLabel().startsWith(QStringLiteral("元に戻す テキストのプロパティの変更"))) << UndoLabel().toStdString();
   ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_UNDO));
   ASSERT_TRUE(WaitFor([&] { return StateOf(index) == before; })) << "one undo gives the text back: "
                                                                 << Apart(StateOf(index), before);
@@ -388,6 +388,30 @@ TEST_F(TextBarUndoLiveTest, AfterAListPickTheKeysGoBackToTheEditedText) {
                                                                  << keys->metaObject()->className();
     EXPECT_EQ(box->currentIndex(), other) << "the list still shows what was taken";
   }
+}
+
+// Two texts selected together: a button changes both, as one undo step that gives both back.
+TEST_F(TextBarUndoLiveTest, AButtonOnTwoSelectedTextsChangesBothInOneStep) {
+  ASSERT_TRUE(StartWithNewDocumentPage(false));
+  const int16_t first = TypeAndSelectText(0);
+  ASSERT_TRUE(IsText(first));
+  ASSERT_NO_FATAL_FAILURE(Deselect());
+  const int16_t second = TypeAndSelectText(1);
+  ASSERT_TRUE(IsText(second));
+  ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_SELECT_ALL)) << "すべてを選択";
+  ASSERT_TRUE(WaitFor([&] { return CountObjects(List(), true) == 2 && !Editing(); })) << "both selected";
+  Settle();
+  const TextState before[2] = {StateOf(first), StateOf(second)};
+  app_->RunIdle();
+  ASSERT_TRUE(Button(kFontBarUnderline)->isEnabled());
+  QTest::mouseClick(Button(kFontBarUnderline), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return StateOf(first) != before[0] && StateOf(second) != before[1] && PagePainted(); }))
+      << "both changed";
+  Settle();
+  EXPECT_TRUE(UndoLabel().startsWith(QStringLiteral("元に戻す テキストのプロパティの変更"))) << UndoLabel().toStdString();
+  ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_UNDO));
+  EXPECT_TRUE(WaitFor([&] { return StateOf(first) == before[0] && StateOf(second) == before[1]; }))
+      << "one undo gives both back: " << Apart(StateOf(first), before[0]) << " / " << Apart(StateOf(second), before[1]);
 }
 
 }  // namespace
