@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -27,6 +28,7 @@
 #include "platform/richedit/rich_edit_control.h"
 #include "text/editor/win_core_rich_edit.h"
 #include "tests/app/live_program_fixture.h"
+#include "ui/colour/color_palette.h"
 #include "ui/controls/text_bar.h"
 
 namespace {
@@ -412,6 +414,47 @@ TEST_F(TextBarUndoLiveTest, AButtonOnTwoSelectedTextsChangesBothInOneStep) {
   ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_UNDO));
   EXPECT_TRUE(WaitFor([&] { return StateOf(first) == before[0] && StateOf(second) == before[1]; }))
       << "one undo gives both back: " << Apart(StateOf(first), before[0]) << " / " << Apart(StateOf(second), before[1]);
+}
+
+// A click on the text colour button, press and release on the button, leaves its palette open
+// for a pick: the release once fell outside the bar's place on the screen, which the palette did
+// not know, and cancelled it. The colour picked then reaches the text as one undo step.
+TEST_F(TextBarUndoLiveTest, AClickOnTheColourButtonLeavesItsPaletteOpenForAPick) {
+  ASSERT_TRUE(StartWithNewDocumentPage(false));
+  const int16_t index = TypeAndSelectText(0);
+  ASSERT_TRUE(IsText(index));
+  const TextState before = StateOf(index);
+  app_->RunIdle();
+  QToolButton* button = Button(kFontBarTextColour);
+  ASSERT_TRUE(button && button->isEnabled());
+  CColorPalette* palette = Bar()->GetColorPalette();
+  bool openOnPress = false, openAfterRelease = false;
+  QTimer::singleShot(0, button, [&] {
+    openOnPress = palette->IsTracking();
+    // The release goes where the window system sends it: to the window holding the mouse.
+    QWidget* grabber = QWidget::mouseGrabber();
+    QWidget* to = grabber ? grabber : button;
+    QTest::mouseRelease(to, Qt::LeftButton, {}, to->mapFromGlobal(button->mapToGlobal(button->rect().center())));
+    QTimer::singleShot(200, button, [&] {
+      openAfterRelease = palette->IsTracking();
+      if (!openAfterRelease) return;
+      // The next colour, taken with the keys the palette reads while it is open.
+      QTest::keyClick(button, Qt::Key_Right);
+      QTest::keyClick(button, Qt::Key_Return);
+      QTimer::singleShot(200, button, [&] {
+        if (palette->IsTracking()) palette->Cancel();
+      });
+    });
+  });
+  QTest::mousePress(button, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return !palette->IsTracking(); }));
+  EXPECT_TRUE(openOnPress) << "the palette opens on the press";
+  ASSERT_TRUE(openAfterRelease) << "the release on the button leaves it open";
+  ASSERT_TRUE(WaitFor([&] { return StateOf(index) != before && PagePainted(); })) << "the colour reaches the text";
+  Settle();
+  EXPECT_TRUE(UndoLabel().startsWith(QStringLiteral("元に戻す テキストのプロパティの変更"))) << UndoLabel().toStdString();
+  ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_UNDO));
+  EXPECT_TRUE(WaitFor([&] { return StateOf(index) == before; })) << Apart(StateOf(index), before);
 }
 
 }  // namespace
