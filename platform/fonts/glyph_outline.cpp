@@ -57,6 +57,7 @@ class SizedFace {
     }
     face_ = found->second;
     if (!face_) return;
+    lean_ = lf.lfItalic && !(face_->style_flags & FT_STYLE_FLAG_ITALIC);
     // A negative height is the em, a positive one the cell.
     double em = std::abs(double(lf.lfHeight));
     if (em == 0) em = 16;
@@ -70,6 +71,8 @@ class SizedFace {
   FT_Face face() const { return face_; }
   double em() const { return em_; }
   const QString& file() const { return file_; }
+  // An italic asked of a family without an italic face: its upright outlines are leant.
+  bool lean() const { return lean_; }
 
  private:
   static QString FileOf(const LOGFONTW& lf) {
@@ -89,6 +92,7 @@ class SizedFace {
   QString file_;
   FT_Face face_ = nullptr;
   double em_ = 0;
+  bool lean_ = false;
 };
 
 // The face's format-0 horizontal kerning pairs at its size, by character.
@@ -230,6 +234,11 @@ DWORD GetGlyphOutlineW(HDC dc, UINT ch, UINT format, GLYPHMETRICS* metrics, DWOR
     return kGlyphOutlineError;
   FT_Outline* outline = &face->glyph->outline;
   FT_Vector advance = face->glyph->advance;
+  if (sized.lean()) {
+    // The slant the system gives a simulated italic, about twelve degrees.
+    FT_Matrix slant{0x10000, 0x0366A, 0, 0x10000};
+    FT_Outline_Transform(outline, &slant);
+  }
   if (matrix) {
     FT_Matrix m{Fixed(matrix->eM11), Fixed(matrix->eM21), Fixed(matrix->eM12), Fixed(matrix->eM22)};
     FT_Outline_Transform(outline, &m);

@@ -78,7 +78,21 @@ class BulletTextFormatLiveTest : public StartedProgramMenus {
     DisposeStyledText(record);
     return sizes;
   }
+  // The faces of the stored text's style runs.
+  std::vector<uint8_t> RunFaces(int16_t index) {
+    std::vector<uint8_t> faces;
+    Handle record = UnflattenStyledText(Port(), pwbytes::FromSlot<char*>(ObjectRecordAt(List(), index)->data));
+    if (!record) return faces;
+    const auto* runs = reinterpret_cast<const StyleRun*>(*SlotHandle(RecordOf(record)->runs));
+    for (int32_t i = 0; i < RecordOf(record)->runCount; ++i) faces.push_back(runs[i].face);
+    DisposeStyledText(record);
+    return faces;
+  }
   CTextBar* Bar() { return Main()->GetTextBar(); }
+  QToolButton* Button(UINT id) {
+    QAction* action = Bar()->GetButtonAction(Bar()->CommandToIndex(id));
+    return action ? qobject_cast<QToolButton*>(Bar()->GetToolBar()->widgetForAction(action)) : nullptr;
+  }
   bool Checked(UINT id) { return Bar()->GetButtonAction(Bar()->CommandToIndex(id))->isChecked(); }
   // Something else in the bar, so that what it shows next comes from the selection.
   void ClearBar() {
@@ -174,6 +188,32 @@ TEST_F(BulletTextFormatLiveTest, ADoubleClickWithTheArrowOpensABulletTextInTheEd
   EXPECT_TRUE(Editor()->toPlainText().startsWith(QStringLiteral("First point"))) << Editor()->toPlainText().toStdString();
   EXPECT_NE(ObjectRecordAt(List(), index)->data2, 0u);
   Shot("bullet-text-format-editing.png");
+}
+
+// The bar's bold button on a selected bullet text: its runs lose bold, the button shows it, and
+// one undo gives the runs back.
+TEST_F(BulletTextFormatLiveTest, TheBarsBoldButtonChangesABulletTextAsOneStep) {
+  ASSERT_TRUE(StartWithSample());
+  const int16_t index = AddBulletText();
+  ASSERT_GE(index, 0);
+  const std::vector<uint8_t> before = RunFaces(index);
+  ASSERT_FALSE(before.empty());
+  ASSERT_TRUE(ChooseTool(kToolSelection));
+  ASSERT_TRUE(ClickPage(OnText()));
+  ASSERT_TRUE(PumpUntil([&] { return (ObjectRecordAt(List(), index)->flags & kObjSelected) && Checked(kFontBarBold); }));
+  app_->RunIdle();
+  ASSERT_TRUE(Button(kFontBarBold)->isEnabled());
+  QTest::mouseClick(Button(kFontBarBold), Qt::LeftButton);
+  ASSERT_TRUE(PumpUntil([&] {
+    const std::vector<uint8_t> now = RunFaces(index);
+    return !now.empty() && std::none_of(now.begin(), now.end(), [](uint8_t f) { return f & kBold; });
+  })) << "the runs lose bold";
+  PumpUntilIdle();
+  EXPECT_FALSE(Checked(kFontBarBold));
+  EXPECT_EQ(ObjectRecordAt(List(), index)->kind, kKindBulletText);
+  ASSERT_TRUE(Choose(QStringLiteral("編集"), ID_EDIT_UNDO));
+  EXPECT_TRUE(PumpUntil([&] { return RunFaces(index) == before; })) << "undo gives the runs back";
+  EXPECT_EQ(ObjectRecordAt(List(), index)->kind, kKindBulletText);
 }
 
 }  // namespace

@@ -13,8 +13,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QMenu>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -22,8 +24,11 @@
 #include "views/drawing_wnd_input.h"
 #include "objects/object_list.h"
 #include "objects/undo_services.h"
+#include "platform/messages/window.h"
 #include "platform/richedit/rich_edit_control.h"
+#include "text/editor/win_core_rich_edit.h"
 #include "tests/app/live_program_fixture.h"
+#include "ui/colour/color_palette.h"
 #include "ui/controls/text_bar.h"
 
 namespace {
@@ -62,11 +67,10 @@ class TextBarUndoLiveTest : public pwtest::LiveProgramTest {
     // The text's handle is given back as a new one: its contents are what count.
     r.data = 0;
     out.record.assign(reinterpret_cast<const uint8_t*>(&r), reinterpret_cast<const uint8_t*>(&r) + sizeof r);
-    if (Handle flat = data ? FlattenObjectText(data) : nullptr) {
-      out.text.assign(reinterpret_cast<const uint8_t*>(*flat),
-                      reinterpret_cast<const uint8_t*>(*flat) + pwml_GetHandleSize(flat));
-      pwml_DisposeHandle(flat);
-    }
+    // A closed text keeps its text flattened in its data.
+    if (data && *data)
+      out.text.assign(reinterpret_cast<const uint8_t*>(*data),
+                      reinterpret_cast<const uint8_t*>(*data) + pwml_GetHandleSize(data));
     return out;
   }
   CTextBar* Bar() { return Main()->GetTextBar(); }
@@ -106,7 +110,36 @@ class TextBarUndoLiveTest : public pwtest::LiveProgramTest {
     const ObjectRecord* r = ObjectRecordAt(List(), index);
     return r && r->kind == kKindText;
   }
+  bool Checked(UINT id) { return Bar()->GetButtonAction(Bar()->CommandToIndex(id))->isChecked(); }
+  // The undo item of 編集 as the menu shows it when opened.
+  QString UndoLabel() {
+    QMenu* menu = OpenMenu(kEditMenu);
+    QAction* item = ItemOf(menu, ID_EDIT_UNDO);
+    const QString text = item ? item->text() : QString();
+    CloseMenus();
+    return text;
+  }
+  // The character format the editor shows for its selection (or types with at the caret).
+  CHARFORMAT2W EditorFormat() {
+    CHARFORMAT2W cf{};
+    cf.cbSize = sizeof cf;
+    pwmessages::SendMessage(WinCoreRichEdit::Editor().Hwnd(), EM_GETCHARFORMAT, SCF_SELECTION,
+                            reinterpret_cast<LPARAM>(&cf));
+    return cf;
+  }
 };
+
+// The bold, italic and underline buttons, with the effect each sets.
+struct StyleButton {
+  const char* name;
+  UINT id;
+  DWORD effect;
+};
+constexpr StyleButton kBold{"bold", kFontBarBold, CFE_BOLD};
+constexpr StyleButton kItalic{"italic", kFontBarItalic, CFE_ITALIC};
+constexpr StyleButton kUnderline{"underline", kFontBarUnderline, CFE_UNDERLINE};
+const std::vector<std::pair<StyleButton, StyleButton>> kStylePairs = {
+    {kBold, kItalic}, {kItalic, kUnderline}, {kUnderline, kBold}, {kBold, kBold}};
 
 struct BarChange {
   const char* name;
@@ -154,6 +187,7 @@ TEST_F(TextBarUndoLiveTest, EachBarChangeToASelectedTextIsOneUndoStep) {
     Settle();
     const TextState changed = StateOf(index);
     const QImage changedPixels = PageAreaImage();
+    EXPECT_FALSE(changedPixels == beforePixels) << "the page shows the change";
 
     ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_UNDO)) << "元に戻す";
     ASSERT_TRUE(WaitFor([&] { return IsText(index) && StateOf(index) == before; }))
@@ -205,6 +239,222 @@ TEST_F(TextBarUndoLiveTest, SelectAllWhileEditingSelectsTheTextsCharacters) {
   ASSERT_NO_FATAL_FAILURE(Deselect());
   ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_SELECT_ALL));
   EXPECT_TRUE(WaitFor([&] { return CountObjects(List(), true) == 2; }));
+}
+
+// A second style button after a first, on a selected text: each click changes the text once,
+// both show checked, and each is its own undo step.
+TEST_F(TextBarUndoLiveTest, StyleButtonsOneAfterAnotherEachChangeTheSelectedText) {
+  ASSERT_TRUE(StartWithNewDocumentPage(false));
+  int row = 0;
+  for (const auto& [first, second] : kStylePairs) {
+    SCOPED_TRACE(std::string(first.name) + " then " + second.name);
+    ASSERT_NO_FATAL_FAILURE(Deselect());
+    const int16_t index = TypeAndSelectText(row++);
+    ASSERT_TRUE(IsText(index));
+    const TextState before = StateOf(index);
+    app_->RunIdle();
+    QTest::mouseClick(Button(first.id), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return StateOf(index) != before && PagePainted(); })) << "the first click";
+    Settle();
+    EXPECT_TRUE(Checked(first.id));
+    const TextState once = StateOf(index);
+    app_->RunIdle();
+    QTest::mouseClick(Button(second.id), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return StateOf(index) != once && PagePainted(); }))
+        << "the second click: " << Apart(StateOf(index), once) << " painted " << PagePainted();
+    Settle();
+    if (first.id == second.id) {
+      EXPECT_FALSE(Checked(first.id)) << "a second click takes the effect off";
+    } else {
+      EXPECT_TRUE(Checked(first.id) && Checked(second.id)) << "both show";
+    }
+    ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_UNDO));
+    ASSERT_TRUE(WaitFor([&] { return StateOf(index) == once; })) << "one undo takes the second back: "
+                                                                << Apart(StateOf(index), once);
+    ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_UNDO));
+    ASSERT_TRUE(WaitFor([&] { return StateOf(index) == before; })) << "the next the first: "
+                                                                  << Apart(StateOf(index), before);
+  }
+}
+
+// The same while the text is open in the editor: on its selected characters, and at a caret,
+// where the effects are those the next characters are typed with.
+TEST_F(TextBarUndoLiveTest, StyleButtonsOneAfterAnotherEachChangeTheEditedText) {
+  ASSERT_TRUE(StartWithNewDocumentPage(false));
+  int row = 0;
+  for (const bool caret : {false, true}) {
+    for (const auto& [first, second] : kStylePairs) {
+      SCOPED_TRACE(std::string(caret ? "caret: " : "selection: ") + first.name + " then " + second.name);
+      ASSERT_NO_FATAL_FAILURE(Deselect());
+      ASSERT_NO_FATAL_FAILURE(Tool(kToolText));
+      ASSERT_TRUE(ClickPage(AtPoints(60 + 50 * row++, 100)));
+      ASSERT_TRUE(WaitFor([&] { return Editing(); }));
+      QTest::keyClicks(Editor(), QStringLiteral("Two styles"));
+      ASSERT_TRUE(WaitFor([&] { return Editor()->toPlainText().contains(QStringLiteral("Two styles")); }));
+      if (!caret) QTest::keyClick(Editor(), Qt::Key_A, Qt::ControlModifier);
+      ASSERT_EQ(Editor()->textCursor().hasSelection(), !caret);
+      const DWORD start = EditorFormat().dwEffects & (CFE_BOLD | CFE_ITALIC | CFE_UNDERLINE);
+      // The bars' update, as the program's idle time runs it.
+      app_->RunIdle();
+      ASSERT_TRUE(Button(first.id)->isEnabled()) << "the bar is on while a text is edited";
+      QTest::mouseClick(Button(first.id), Qt::LeftButton);
+      ASSERT_TRUE(WaitFor([&] { return (EditorFormat().dwEffects & first.effect) != (start & first.effect); }))
+          << "the first click";
+      Settle();
+      app_->RunIdle();
+    QTest::mouseClick(Button(second.id), Qt::LeftButton);
+      const DWORD expected = start ^ first.effect ^ second.effect;
+      ASSERT_TRUE(WaitFor([&] {
+        return (EditorFormat().dwEffects & (CFE_BOLD | CFE_ITALIC | CFE_UNDERLINE)) == expected;
+      })) << "the second click: effects " << EditorFormat().dwEffects;
+      Settle();
+      for (const StyleButton& b : {kBold, kItalic, kUnderline})
+        EXPECT_EQ(Checked(b.id), (expected & b.effect) != 0) << b.name << " shows the editor's state";
+      EXPECT_TRUE(Editing()) << "the text stays open";
+    }
+  }
+}
+
+// A face clicked in the list and the click's Return after it, as a person takes an item with
+// the keyboard out of habit: one change, one undo step named as the menus name it.
+TEST_F(TextBarUndoLiveTest, AFaceClickedAndReturnedIsOneChange) {
+  ASSERT_TRUE(StartWithNewDocumentPage(false));
+  const int16_t index = TypeAndSelectText(0);
+  ASSERT_TRUE(IsText(index));
+  const TextState before = StateOf(index);
+  QComboBox* faces = Bar()->GetFontNameList();
+  int other = -1;
+  for (int i = 0; i < faces->count() && other < 0; ++i)
+    if (faces->itemText(i) != faces->currentText()) other = i;
+  ASSERT_GE(other, 0);
+  QTest::mouseClick(faces, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return faces->view()->isVisible(); }));
+  QAbstractItemView* list = faces->view();
+  QTest::qWait(QApplication::doubleClickInterval() + 50);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
+  list->scrollTo(list->model()->index(other, 0));
+  const QPoint item = list->visualRect(list->model()->index(other, 0)).center();
+  QTest::mouseMove(list->viewport(), item);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item);
+  Settle();
+  // Return to whatever has the keys now: the open list, or the window the click left them with.
+  QWidget* keys = list->isVisible() ? list : QApplication::focusWidget();
+  ASSERT_NE(keys, nullptr);
+  QTest::keyClick(keys, Qt::Key_Return);
+  ASSERT_TRUE(WaitFor([&] { return !faces->view()->isVisible() && StateOf(index) != before && PagePainted(); }));
+  Settle();
+  const TextState changed = StateOf(index);
+  EXPECT_EQ(faces->currentIndex(), other);
+  EXPECT_TRUE(UndoLabel().startsWith(QStringLiteral("元に戻す テキストのプロパティの変更"))) << UndoLabel().toStdString();
+  ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_UNDO));
+  ASSERT_TRUE(WaitFor([&] { return StateOf(index) == before; })) << "one undo gives the text back: "
+                                                                << Apart(StateOf(index), before);
+  ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_REDO));
+  ASSERT_TRUE(WaitFor([&] { return StateOf(index) == changed; }));
+}
+
+// After a face or a size is taken from its list with the mouse, the keys go back to the text
+// being edited: what the person types next lands in the text, not in the list, whose type-ahead
+// would change the face it shows without changing the text.
+TEST_F(TextBarUndoLiveTest, AfterAListPickTheKeysGoBackToTheEditedText) {
+  ASSERT_TRUE(StartWithNewDocumentPage(false));
+  struct List {
+    const char* name;
+    std::function<QComboBox*(TextBarUndoLiveTest&)> box;
+  };
+  const std::vector<List> lists = {{"face", [](TextBarUndoLiveTest& t) { return t.Bar()->GetFontNameList(); }},
+                                   {"size", [](TextBarUndoLiveTest& t) { return t.Bar()->GetFontSizeList(); }}};
+  int row = 0;
+  for (const List& list : lists) {
+    SCOPED_TRACE(list.name);
+    ASSERT_NO_FATAL_FAILURE(Deselect());
+    ASSERT_NO_FATAL_FAILURE(Tool(kToolText));
+    ASSERT_TRUE(ClickPage(AtPoints(80 + 80 * row++, 100)));
+    ASSERT_TRUE(WaitFor([&] { return Editing(); }));
+    QTest::keyClicks(Editor(), QStringLiteral("Keys"));
+    ASSERT_TRUE(WaitFor([&] { return Editor()->toPlainText() == QStringLiteral("Keys"); }));
+    app_->RunIdle();
+    QComboBox* box = list.box(*this);
+    int other = -1;
+    for (int i = box->count() - 1; i >= 0 && other < 0; --i)
+      if (box->itemText(i) != box->currentText()) other = i;
+    ASSERT_GE(other, 0);
+    ASSERT_NO_FATAL_FAILURE(Pick(box, other));
+    Settle();
+    ASSERT_TRUE(Editing()) << "the text stays open";
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr) << "some window has the keys";
+    QTest::keyClicks(keys, QStringLiteral("xy"));
+    Settle();
+    EXPECT_EQ(Editor()->toPlainText(), QStringLiteral("Keysxy")) << "the keys reach "
+                                                                 << keys->metaObject()->className();
+    EXPECT_EQ(box->currentIndex(), other) << "the list still shows what was taken";
+  }
+}
+
+// Two texts selected together: a button changes both, as one undo step that gives both back.
+TEST_F(TextBarUndoLiveTest, AButtonOnTwoSelectedTextsChangesBothInOneStep) {
+  ASSERT_TRUE(StartWithNewDocumentPage(false));
+  const int16_t first = TypeAndSelectText(0);
+  ASSERT_TRUE(IsText(first));
+  ASSERT_NO_FATAL_FAILURE(Deselect());
+  const int16_t second = TypeAndSelectText(1);
+  ASSERT_TRUE(IsText(second));
+  ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_SELECT_ALL)) << "すべてを選択";
+  ASSERT_TRUE(WaitFor([&] { return CountObjects(List(), true) == 2 && !Editing(); })) << "both selected";
+  Settle();
+  const TextState before[2] = {StateOf(first), StateOf(second)};
+  app_->RunIdle();
+  ASSERT_TRUE(Button(kFontBarUnderline)->isEnabled());
+  QTest::mouseClick(Button(kFontBarUnderline), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return StateOf(first) != before[0] && StateOf(second) != before[1] && PagePainted(); }))
+      << "both changed";
+  Settle();
+  EXPECT_TRUE(UndoLabel().startsWith(QStringLiteral("元に戻す テキストのプロパティの変更"))) << UndoLabel().toStdString();
+  ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_UNDO));
+  EXPECT_TRUE(WaitFor([&] { return StateOf(first) == before[0] && StateOf(second) == before[1]; }))
+      << "one undo gives both back: " << Apart(StateOf(first), before[0]) << " / " << Apart(StateOf(second), before[1]);
+}
+
+// A click on the text colour button, press and release on the button, leaves its palette open
+// for a pick: the release once fell outside the bar's place on the screen, which the palette did
+// not know, and cancelled it. The colour picked then reaches the text as one undo step.
+TEST_F(TextBarUndoLiveTest, AClickOnTheColourButtonLeavesItsPaletteOpenForAPick) {
+  ASSERT_TRUE(StartWithNewDocumentPage(false));
+  const int16_t index = TypeAndSelectText(0);
+  ASSERT_TRUE(IsText(index));
+  const TextState before = StateOf(index);
+  app_->RunIdle();
+  QToolButton* button = Button(kFontBarTextColour);
+  ASSERT_TRUE(button && button->isEnabled());
+  CColorPalette* palette = Bar()->GetColorPalette();
+  bool openOnPress = false, openAfterRelease = false;
+  QTimer::singleShot(0, button, [&] {
+    openOnPress = palette->IsTracking();
+    // The release goes where the window system sends it: to the window holding the mouse.
+    QWidget* grabber = QWidget::mouseGrabber();
+    QWidget* to = grabber ? grabber : button;
+    QTest::mouseRelease(to, Qt::LeftButton, {}, to->mapFromGlobal(button->mapToGlobal(button->rect().center())));
+    QTimer::singleShot(200, button, [&] {
+      openAfterRelease = palette->IsTracking();
+      if (!openAfterRelease) return;
+      // The next colour, taken with the keys the palette reads while it is open.
+      QTest::keyClick(button, Qt::Key_Right);
+      QTest::keyClick(button, Qt::Key_Return);
+      QTimer::singleShot(200, button, [&] {
+        if (palette->IsTracking()) palette->Cancel();
+      });
+    });
+  });
+  QTest::mousePress(button, Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return !palette->IsTracking(); }));
+  EXPECT_TRUE(openOnPress) << "the palette opens on the press";
+  ASSERT_TRUE(openAfterRelease) << "the release on the button leaves it open";
+  ASSERT_TRUE(WaitFor([&] { return StateOf(index) != before && PagePainted(); })) << "the colour reaches the text";
+  Settle();
+  EXPECT_TRUE(UndoLabel().startsWith(QStringLiteral("元に戻す テキストのプロパティの変更"))) << UndoLabel().toStdString();
+  ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_UNDO));
+  EXPECT_TRUE(WaitFor([&] { return StateOf(index) == before; })) << Apart(StateOf(index), before);
 }
 
 }  // namespace

@@ -103,3 +103,36 @@ TEST_F(GlyphOutlines, KerningPairsFromTheKernTable) {
 }
 
 }  // namespace
+
+// An italic asked of a family that has no italic face gets its upright outlines leant, as the
+// system simulates it; a family with one draws its own. Either way an italic "l" leans: its box
+// is wider than the upright one's, while the advance stays.
+TEST(GlyphOutlineItalic, AnItalicLeansWithOrWithoutAnItalicFace) {
+  struct Row {
+    const char* family;
+  };
+  for (const Row& row : {Row{"DejaVu Sans"}, Row{"IPAPGothic"}}) {
+    SCOPED_TRACE(row.family);
+    if (pwfonts::ResolveFontFamily(QString::fromUtf8(row.family)).isEmpty()) continue;
+    GLYPHMETRICS shapes[2]{};
+    for (int italic = 0; italic < 2; ++italic) {
+      LOGFONTW lf{};
+      lf.lfHeight = -256;
+      lf.lfWeight = 400;
+      lf.lfItalic = BYTE(italic);
+      pwfonts::SetFaceName(lf, QString::fromUtf8(row.family));
+      const HFONT font = pwfonts::CreateFontIndirectW(&lf);
+      const HDC dc = CreateCompatibleDC(0);
+      const HGDIOBJ old = SelectObject(dc, font);
+      ASSERT_NE(GetGlyphOutlineW(dc, 'l', GGO_METRICS, &shapes[italic], 0, nullptr, &kIdentity), kGlyphOutlineError);
+      SelectObject(dc, old);
+      DeleteDC(dc);
+      pwfonts::DeleteFont(font);
+    }
+    const GLYPHMETRICS& upright = shapes[0];
+    const GLYPHMETRICS& italic = shapes[1];
+    // The lean over the glyph's height is about a fifth of it.
+    EXPECT_GT(int(italic.gmBlackBoxX), int(upright.gmBlackBoxX) + int(upright.gmBlackBoxY) / 10);
+    EXPECT_NEAR(italic.gmCellIncX, upright.gmCellIncX, upright.gmCellIncX / 5);
+  }
+}

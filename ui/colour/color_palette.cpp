@@ -18,6 +18,7 @@
 #include "platform/fonts/fonts.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
+#include "platform/mfc/control_bar.h"
 #include "platform/mfc/frame_wnd.h"
 #include "platform/input/input.h"
 #include "platform/messages/dispatch.h"
@@ -76,6 +77,21 @@ HBITMAP LoadHatch() {
       bits[size_t(y * image.width() + x)] = 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
     }
   return CreateBitmap(image.width(), image.height(), 1, 32, bits.data());
+}
+
+// A control bar's window is its tool bar widget: the bar's own handle has no place on the screen.
+QWidget* OwnerWidget(CWnd* owner) {
+  if (!owner) return nullptr;
+  if (auto* bar = dynamic_cast<CControlBar*>(owner); bar && bar->GetWidget()) return bar->GetWidget();
+  return pwmessages::WindowWidget(owner->m_hWnd);
+}
+
+bool OwnerRect(CWnd* owner, RECT* rect) {
+  if (auto* bar = dynamic_cast<CControlBar*>(owner); bar && bar->GetWidget()) {
+    bar->GetWindowRect(rect);
+    return true;
+  }
+  return owner && GetWindowRect(owner->m_hWnd, rect);
 }
 
 }  // namespace
@@ -387,7 +403,7 @@ void CColorPalette::RunModalLoop() {
   tracking_ = TRUE;
   pwpalette::PopupLoop::Setup setup;
   setup.popup = window_.Frame() ? window_.Frame() : window_.Client();
-  setup.owner = owner_ ? pwmessages::WindowWidget(owner_->m_hWnd) : nullptr;
+  setup.owner = OwnerWidget(owner_);
   setup.key = [this](UINT vk) { OnKeyDown(vk); };
   setup.close = [this] {
     selection_ = -1;
@@ -606,7 +622,7 @@ void CColorPalette::OnLButtonUp(POINT pt) {
   POINT screen = pt;
   pwmessages::ClientToScreen(m_hWnd, &screen);
   RECT ownerRect{};
-  const bool onOwner = owner_ && GetWindowRect(owner_->m_hWnd, &ownerRect) && PtIn(ownerRect, screen);
+  const bool onOwner = OwnerRect(owner_, &ownerRect) && PtIn(ownerRect, screen);
   if (!PtIn(client, pt) && !onOwner) {
     EndLoop(-1);
     return;

@@ -320,6 +320,9 @@ CFlatCombo* MakeList(CToolBar* bar, UINT id, int width) {
   }
   list->setObjectName(QStringLiteral("pwList%1").arg(id));
   list->setFixedWidth(width);
+  // A click drops the list down without taking the keys from the text, so that they go back
+  // there when the list closes.
+  list->setFocusPolicy(Qt::TabFocus);
   list->setProperty("pwCommandId", id);
   bar->GetToolBar()->insertWidget(placeholder, list);
   placeholder->setVisible(false);
