@@ -63,6 +63,25 @@ PaintMode PdfDevice::Begin(const ObjectRecord* record, const pwkinds::ObjectName
   }
 }
 
+void PdfDevice::End() {
+  if (turned_) Restore();
+  turned_ = false;
+  Restore();
+}
+
+void PdfDevice::PlaceAt(const LRect& frame, uint16_t rotation, bool) { TurnAbout(frame, 0.5f, 0.5f, rotation); }
+
+void PdfDevice::TurnAbout(const LRect& frame, float across, float down, uint16_t rotation) {
+  if (rotation <= 100 || turned_ || Failed()) return;
+  RectF rf;
+  LRectToRectF(port_, &frame, &rf, Point{0, 0});
+  float m[6];
+  pwkinds::TurnAboutPixels(float(rotation - 100), rf.X + rf.Width * across, rf.Y + rf.Height * down, m);
+  Save();
+  Concat(m);
+  turned_ = true;
+}
+
 void PdfDevice::Save() {
   if (Failed()) {
     saved_.push_back(false);

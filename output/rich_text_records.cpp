@@ -14,6 +14,7 @@
 
 #include "core/pwmessages.h"
 #include "core/screen_dpi.h"
+#include "core/utilities.h"
 #include "draw/glyph_outline_font.h"
 #include "draw/pen_colour.h"
 #include "objects/object_attributes.h"
@@ -482,6 +483,14 @@ int16_t RichTextWritePDF(GrafPtr port, ElementData* data, PSElement* element, Ha
   TextOrigin(record, data->record, &x, &y);
   play.originX = float(x), play.originY = float(y);
   HPDF_Page page = HPDF_Page(play.pdfPage);
+  // A text turned by any angle: the element's matrix turns its unturned frame onto the page.
+  const bool turned = data->record->flags & kElementRotatedFrame;
+  if (turned) {
+    HPDF_Page_GSave(page);
+    HPDF_Page_Concat(page, HPDF_REAL(element->operands[0] / 256.0), HPDF_REAL(element->operands[1] / 256.0),
+                     HPDF_REAL(element->operands[2] / 256.0), HPDF_REAL(element->operands[3] / 256.0),
+                     HPDF_REAL(element->operands[4] / 256.0), HPDF_REAL(element->operands[5] / 256.0));
+  }
   HPDF_Page_SetRGBFill(page, gPdfColour[0], gPdfColour[1], gPdfColour[2]);
   // The page is flipped; the text is set upright from the text's top left.
   HPDF_Page_BeginText(page);
@@ -498,6 +507,7 @@ int16_t RichTextWritePDF(GrafPtr port, ElementData* data, PSElement* element, Ha
     HPDF_Page_Stroke(page);
     HPDF_Page_GRestore(page);
   }
+  if (turned) HPDF_Page_GRestore(page);
   return 0;
 }
 

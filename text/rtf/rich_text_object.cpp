@@ -158,6 +158,8 @@ int16_t DrawRichText(GrafPtr port, ObjectRecord* r) {
   Handle open = OpenRecordOf(r);
   Handle record = open ? open : OpenObjectText(port, r, true);
   if (!record) return 1;
+  // The turn is the object's, kept with its stored text: a record opened here does not carry it.
+  if (!open) RecordOf(record)->angle = TextAngleOf(r, record);
   if (Graphics* g = gCurrentGraphics) {
     // A printer lays the text out at its own resolution.
     bool fromGetDC = false;
