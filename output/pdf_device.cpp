@@ -16,6 +16,7 @@
 #include "objects/object_drawing.h"
 #include "platform/gdiplus/image_codecs.h"
 #include "objects/kinds/path_painting.h"
+#include "objects/kinds/shape_helpers.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
@@ -48,6 +49,13 @@ PaintMode PdfDevice::Begin(const ObjectRecord* record, const pwkinds::ObjectName
     if (names.pdfShowsStateFailure) pwui::MessageBox(0, QStringLiteral("bad gmode"), QString(), MB_OK);
   }
   if (plain_ && (Failed() || mode_ == kPdfPaintNone)) return PaintMode::None;
+  // A see-through rule shows what lies under it, as in the window: its alpha in a state of its
+  // own, given back at End, so that it reaches no later object.
+  if (plain_ && record && pwkinds::AttributesOf(record).attrByte15 > 0) {
+    Save();
+    if (!Failed())
+      if (HPDF_Page page = PdfPageOfContextId(page_)) Note(PdfSetObjectAlpha(page, record));
+  }
   if (plain_) return mode_ == kPdfPaintFill ? PaintMode::Fill : mode_ == kPdfPaintStroke ? PaintMode::Stroke : PaintMode::FillStroke;
   if (Failed() || mode_ == kPdfPaintNone) return PaintMode::None;
   if (names.pdfCommentFirst || names.noPath) Comment(names.pdf);

@@ -730,11 +730,14 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
         Shape(kToolRectangle, AtPoints(120, 120), AtPoints(260, 400), kAttrFillColor | kAttrByte15, a);
         TurnBy(30);
         a = ObjectAttributes{};
-        a.attrByte15 = 60;
-        a.lineWidth = 8 * 256;
+        a.attrByte15 = 40;
+        // Wide enough to hold solid samples of its colour, on the paper between the shapes: the
+        // PDF strokes a point wide where the window's pen is a pixel wide, and its edges would
+        // fall on the rectangle's colour.
+        a.lineWidth = 28 * 256;
         a.lineColor = 3;
         ChooseTool(kToolLine);
-        Drag(AtPoints(40, 300), AtPoints(340, 300));
+        Drag(AtPoints(330, 100), AtPoints(330, 500));
         Apply(kAttrLineWidth | kAttrLineColor | kAttrByte15, a);
         a = ObjectAttributes{};
         a.attrByte15 = 30;
