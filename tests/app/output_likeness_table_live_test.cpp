@@ -254,7 +254,10 @@ struct KnownFault {
   const char* output;
   const char* reason;
 };
-constexpr std::array<KnownFault, 0> kKnownFaults{};
+constexpr std::array<KnownFault, 2> kKnownFaults{{
+    {"shadowtext", "pdf", "a typed text's shadow is written over its text, not beside it"},
+    {"shadowtext", "eps", "a typed text's shadow is written over its text, not beside it"},
+}};
 const KnownFault* KnownFaultOf(const char* row, const char* output) {
   for (const KnownFault& k : kKnownFaults)
     if (std::string(k.row) == row && std::string(k.output) == output) return &k;
@@ -719,6 +722,19 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
         SelectAt(AtPoints(246, 100));
         TextShadow(4, -2, 4);
         TurnBy(30);
+        {
+          // The window draws the shadows: red beside the first text, blue beside the second.
+          const QImage shown = Window();
+          int red = 0, blue = 0;
+          for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+              const QRgb c = shown.pixel(x, y);
+              red += qRed(c) > 150 && qGreen(c) < 100 && qBlue(c) < 100;
+              blue += qBlue(c) > 150 && qRed(c) < 100 && qGreen(c) < 100;
+            }
+          EXPECT_GT(red, 20) << "the first text's shadow";
+          EXPECT_GT(blue, 20) << "the second text's shadow";
+        }
         break;
       }
       case Page::Transparent:

@@ -296,6 +296,13 @@ int16_t ApplyTextStyle(GrafPtr port, AttributeChangeBlock* b) {
       cf.bPitchAndFamily = BYTE(uint16_t(style.styleKey) >> 8);
     });
   }
+  // The shadow's colour, offsets and switch are the object's own, drawn beside the RTF text.
+  if (mask & kStyleTextShadow) {
+    TextStyle own{};
+    std::memcpy(&own, r->attributes, sizeof own);
+    std::memcpy(&own.textShadowColor, &style.textShadowColor, 4);
+    std::memcpy(r->attributes, &own, sizeof own);
+  }
   if (mask & 0x80000) {
     PARAFORMAT2 pf{};
     pf.cbSize = sizeof pf;
