@@ -1,7 +1,11 @@
 // Every page a person makes, printed and exported as the window shows it: one row a page, of the
 // objects the drawing tools make with their fills and lines, a pictograph fill and a pasted
 // picture, and of every chart type of the
-// gallery made from its sample data. Each page is printed to a PDF file (キャンバスの印刷, at
+// gallery made from its sample data; and pages of objects turned and flipped through 書式 › 回転
+// and 反転 (texts, a bullet text, shapes with a gradient, an arc, a polygon, lines with an arrow,
+// a pictograph fill, a group), of shadowed texts, of see-through shapes and a see-through line,
+// and the schedule chart with its time line's ticks set on the two axis pages of that chart. Each
+// page is printed to a PDF file (キャンバスの印刷, at
 // 300 dpi), exported as PDF and as PNG through the export command; the PDFs are rendered by Poppler
 // at the window's 96 dpi and every render is held to the window's picture.
 //
@@ -613,6 +617,12 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
         PlainText(AtPoints(100, 80), QStringLiteral("Turned words"));
         SelectAt(AtPoints(106, 100));
         TurnBy(45);
+        {
+          // The window shows the words on the slant: their ink as tall as it is wide.
+          Deselect();
+          const QRect ink = pwtest::NonWhiteBox(Window().copy(0, 0, AtPoints(0, 300).x(), AtPoints(200, 0).y()));
+          EXPECT_GT(ink.height(), ink.width() / 2) << "turned words";
+        }
         PlainText(AtPoints(120, 330), QStringLiteral("Flipped words"));
         SelectAt(AtPoints(126, 350));
         Turn(kCmdFlipAcross);
