@@ -259,8 +259,8 @@ struct KnownFault {
   const char* reason;
 };
 constexpr std::array<KnownFault, 2> kKnownFaults{{
-    {"shadowtext", "pdf", "a typed text's shadow is written over its text, not beside it"},
-    {"shadowtext", "eps", "a typed text's shadow is written over its text, not beside it"},
+    {"shadowtext", "pdf", "a typed text's runs come out about 2 % wider than the window sets them"},
+    {"shadowtext", "eps", "a typed text's runs come out about 2 % wider than the window sets them"},
 }};
 const KnownFault* KnownFaultOf(const char* row, const char* output) {
   for (const KnownFault& k : kKnownFaults)
@@ -941,6 +941,21 @@ TEST_P(OutputLikenessTable, EachOutputDrawsThePageAsTheWindowDoes) {
     const std::string what = std::string(row.name) + " " + o.what;
     const bool textHolds = row.page != Page::Text || TextLinesHold(window, o.render, what, o.textShare, !known);
     const bool holds = edges <= kEdgePixels && l.averaged.share() <= o.share && worst <= kColourApart && textHolds;
+    if (row.page == Page::ShadowText) {
+      // The first text's red shadow lies right of and below its black words, as in the window.
+      QRect red, black;
+      for (int y = 0; y < AtPoints(160, 0).y(); ++y)
+        for (int x = 0; x < o.render.width(); ++x) {
+          const QRgb c = o.render.pixel(x, y);
+          if (qRed(c) > 150 && qGreen(c) < 100 && qBlue(c) < 100) red |= QRect(x, y, 1, 1);
+          if (qRed(c) < 80 && qGreen(c) < 80 && qBlue(c) < 80) black |= QRect(x, y, 1, 1);
+        }
+      std::printf("%s %s: shadow %d,%d-%d,%d, words %d,%d-%d,%d\n", row.name, o.what, red.left(), red.top(), red.right(),
+                  red.bottom(), black.left(), black.top(), black.right(), black.bottom());
+      EXPECT_FALSE(red.isNull()) << "a red shadow";
+      EXPECT_GE(red.bottom(), black.bottom() + 2) << "the shadow below the words";
+      EXPECT_GE(red.left(), black.left() + 2) << "the shadow right of the words";
+    }
     if (known) {
       EXPECT_FALSE(holds) << "the known fault is gone: take it off the list";
       std::printf("%s %s: known fault: %s\n", row.name, o.what, known->reason);

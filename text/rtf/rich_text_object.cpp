@@ -75,6 +75,9 @@ bool IndexColour(int16_t index, COLORREF* out) {
   return true;
 }
 
+bool gShadowPass = false;
+float gShadowOffset[2] = {0, 0};
+
 // Draws the text of an open record on the graphics.
 void DrawRecord(GrafPtr port, ObjectRecord* r, Handle record, Graphics* g) {
   Handle window = GetPortWindowRecord(port);
@@ -137,7 +140,10 @@ void DrawRecord(GrafPtr port, ObjectRecord* r, Handle record, Graphics* g) {
     RECT shadowBox{0, 0, LONG(width), LONG(height)};
     // The text itself is kept as printed text; its shadow would only repeat it.
     const bool kept = g->SetKeepsPrintedText(false);
+    gShadowPass = true;
+    gShadowOffset[0] = float(style.textShadowDx), gShadowOffset[1] = float(style.textShadowDy);
     DrawRTFText(g, &shadowBox, recoloured, float(scale), float(angle), 0);
+    gShadowPass = false;
     g->SetKeepsPrintedText(kept);
     g->Restore(moved);
     TextStyle cleared = style;
@@ -426,4 +432,10 @@ void InstallRichTextObjects() {
   SetRichTextRoutine(RichTextObjectProc);
   // The palette's text tool makes its texts through the kind's procedure.
   RegisterObjectKindProc(kKindRichText, RichTextObjectProc);
+}
+
+bool RichTextShadowPass(float* dx, float* dy) {
+  if (dx) *dx = gShadowPass ? gShadowOffset[0] : 0;
+  if (dy) *dy = gShadowPass ? gShadowOffset[1] : 0;
+  return gShadowPass;
 }
