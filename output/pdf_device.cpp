@@ -16,6 +16,7 @@
 #include "objects/object_drawing.h"
 #include "platform/gdiplus/image_codecs.h"
 #include "objects/kinds/path_painting.h"
+#include "objects/kinds/shape_helpers.h"
 #include "objects/kinds/shape_services.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
@@ -48,6 +49,13 @@ PaintMode PdfDevice::Begin(const ObjectRecord* record, const pwkinds::ObjectName
     if (names.pdfShowsStateFailure) pwui::MessageBox(0, QStringLiteral("bad gmode"), QString(), MB_OK);
   }
   if (plain_ && (Failed() || mode_ == kPdfPaintNone)) return PaintMode::None;
+  // A see-through rule shows what lies under it, as in the window: its alpha in a state of its
+  // own, given back at End, so that it reaches no later object.
+  if (plain_ && record && pwkinds::AttributesOf(record).attrByte15 > 0) {
+    Save();
+    if (!Failed())
+      if (HPDF_Page page = PdfPageOfContextId(page_)) Note(PdfSetObjectAlpha(page, record));
+  }
   if (plain_) return mode_ == kPdfPaintFill ? PaintMode::Fill : mode_ == kPdfPaintStroke ? PaintMode::Stroke : PaintMode::FillStroke;
   if (Failed() || mode_ == kPdfPaintNone) return PaintMode::None;
   if (names.pdfCommentFirst || names.noPath) Comment(names.pdf);
@@ -61,6 +69,25 @@ PaintMode PdfDevice::Begin(const ObjectRecord* record, const pwkinds::ObjectName
     case kPdfPaintStroke: return PaintMode::Stroke;
     default: return PaintMode::FillStroke;
   }
+}
+
+void PdfDevice::End() {
+  if (turned_) Restore();
+  turned_ = false;
+  Restore();
+}
+
+void PdfDevice::PlaceAt(const LRect& frame, uint16_t rotation, bool) { TurnAbout(frame, 0.5f, 0.5f, rotation); }
+
+void PdfDevice::TurnAbout(const LRect& frame, float across, float down, uint16_t rotation) {
+  if (rotation <= 100 || turned_ || Failed()) return;
+  RectF rf;
+  LRectToRectF(port_, &frame, &rf, Point{0, 0});
+  float m[6];
+  pwkinds::TurnAboutPixels(float(rotation - 100), rf.X + rf.Width * across, rf.Y + rf.Height * down, m);
+  Save();
+  Concat(m);
+  turned_ = true;
 }
 
 void PdfDevice::Save() {

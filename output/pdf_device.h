@@ -15,7 +15,7 @@ class PdfDevice : public pwkinds::PageDevice {
   PdfDevice(GrafPtr port, uint32_t page) : port_(port), page_(page) {}
 
   pwkinds::PaintMode Begin(const ObjectRecord* record, const pwkinds::ObjectNames& names, bool closed) override;
-  void End() override { Restore(); }
+  void End() override;
   void Save() override;
   void Restore() override;
   void Comment(const char* text) override;
@@ -35,6 +35,9 @@ class PdfDevice : public pwkinds::PageDevice {
   void Paint() override;
   void PaintPart(pwkinds::PaintMode part) override;
   void Clip() override;
+  // A rotation code above 100 turns what follows, up to End, as the window turns it.
+  void PlaceAt(const LRect& frame, uint16_t rotation, bool clipped) override;
+  void TurnAbout(const LRect& frame, float across, float down, uint16_t rotation) override;
 
  private:
   pwgdiplus::PointF Pixels(LPoint p) const;
@@ -50,6 +53,7 @@ class PdfDevice : public pwkinds::PageDevice {
   std::unique_ptr<pwgdiplus::GraphicsPath> path_;
   pwgdiplus::PointF current_{};
   std::vector<bool> saved_;  // one per Save: whether the painter kept the state
+  bool turned_ = false;      // a state of its own holds the object's turn until End
 
  public:
   // In the pixels of the drawing origin, as the point-list kinds' paths are.

@@ -22,6 +22,8 @@
 #include "objects/object_procs.h"
 #include "output/ps_driver.h"
 #include "output/ps_flatten.h"
+#include "output/ps_operator.h"
+#include "objects/hit_test.h"
 #include "platform/bytes.h"
 #include "platform/gdi/gdi.h"
 
@@ -62,6 +64,41 @@ PaintMode PostScriptDevice::Begin(const ObjectRecord* record, const pwkinds::Obj
 void PostScriptDevice::End() {
   if (segments_) ShapePSOperator(kPSEndSegments, &element_);
   segments_ = false;
+  if (turned_) Restore();
+  turned_ = false;
+  turnsPoints_ = false;
+}
+
+LPoint PostScriptDevice::Turned(LPoint p) const {
+  if (turnsPoints_) RotatePoint(&p, turnCentre_, turnSine_, turnCosine_, 0);
+  return p;
+}
+
+void PostScriptDevice::PlaceAt(const LRect& frame, uint16_t rotation, bool) { TurnAbout(frame, 0.5f, 0.5f, rotation); }
+
+// The turn about the point, in the page's points as the operators write them: clockwise on the
+// page, v growing downward, as on the screen.
+void PostScriptDevice::TurnAbout(const LRect& frame, float across, float down, uint16_t rotation) {
+  if (rotation <= 100 || turned_ || turnsPoints_) return;
+  LPoint centre{frame.top + int32_t(std::lround((double(frame.bottom) - frame.top) * down)),
+                frame.left + int32_t(std::lround((double(frame.right) - frame.left) * across))};
+  const double radians = double(rotation - 100) * M_PI / 180.0;
+  const double c = std::cos(radians), s = std::sin(radians);
+  // A see-through object shows the window's own picture of the page, which has it turned
+  // already: only its outline, the picture's clip, is turned.
+  if (!flattened_.empty()) {
+    turnsPoints_ = true;
+    turnCentre_ = centre;
+    turnSine_ = s;
+    turnCosine_ = c;
+    return;
+  }
+  PSLocalToPage(&centre);
+  const double x = centre.h / 256.0, y = centre.v / 256.0;
+  const float m[6] = {float(c), float(s), float(-s), float(c), float(x - c * x + s * y), float(y - s * x - c * y)};
+  Save();
+  Concat(m);
+  turned_ = true;
 }
 
 void PostScriptDevice::Save() { ShapePSEmit("gsave\r"); }
@@ -75,7 +112,7 @@ void PostScriptDevice::Concat(const float m[6]) {
 }
 
 void PostScriptDevice::Op(int16_t code, LPoint p) {
-  element_.point1 = p;
+  element_.point1 = Turned(p);
   ShapePSOperator(code, &element_);
 }
 
@@ -140,9 +177,9 @@ void PostScriptDevice::ClipToFrame(const LRect& frame) {
 void PostScriptDevice::EndFrameClip() { ShapePSOperator(kPSEndClip, &element_); }
 
 void PostScriptDevice::CurveTo(LPoint c1, LPoint c2, LPoint p) {
-  element_.point1 = c1;
-  element_.point2 = c2;
-  element_.point3 = p;
+  element_.point1 = Turned(c1);
+  element_.point2 = Turned(c2);
+  element_.point3 = Turned(p);
   current_ = p;
   ShapePSOperator(kPSCurveTo, &element_);
 }

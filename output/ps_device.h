@@ -38,9 +38,13 @@ class PostScriptDevice : public pwkinds::PageDevice {
   void Paint() override;
   void PaintPart(pwkinds::PaintMode part) override;
   void Clip() override;
+  // A rotation code above 100 turns what follows, up to End, as the window turns it.
+  void PlaceAt(const LRect& frame, uint16_t rotation, bool clipped) override;
+  void TurnAbout(const LRect& frame, float across, float down, uint16_t rotation) override;
 
  private:
   void Op(int16_t code, LPoint p);
+  LPoint Turned(LPoint p) const;
 
   GrafPtr port_;
   PSElement element_{};
@@ -51,6 +55,11 @@ class PostScriptDevice : public pwkinds::PageDevice {
   std::string flattened_;
   bool segments_ = false;       // the segment operations' bracket is open
   bool segmentsLeft_ = false;   // segments given since the last painting
+  bool turned_ = false;         // a gsave of its own holds the object's turn until End
+  // Or the path's points are turned one by one, about the centre.
+  bool turnsPoints_ = false;
+  LPoint turnCentre_{};
+  double turnSine_ = 0, turnCosine_ = 1;
   LPoint start_{};
   LPoint current_{};
 

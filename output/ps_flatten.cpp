@@ -177,6 +177,15 @@ FlattenObjectScope::FlattenObjectScope(GrafPtr port, Handle list, int16_t index,
   Level level{port, list, index, selectedOnly, backgrounds, {}, {}};
   const LRect bounds = self.bounds;
   GetShadowedBounds(&level.area, &self, &bounds);
+  // A turned shape lies beyond its unturned bounds: the picture of the page under it covers
+  // every place the turn can take it to (it turns about a point of its frame).
+  if (self.rotation > 100) {
+    LRect& a = level.area;
+    const double reach = 1.5 * std::hypot(double(a.bottom) - a.top, double(a.right) - a.left);
+    const int32_t v = int32_t((int64_t(a.top) + a.bottom) / 2), h = int32_t((int64_t(a.left) + a.right) / 2);
+    const int32_t r = int32_t(std::min(reach, double(INT32_MAX / 4)));
+    a = LRect{v - r, h - r, v + r, h + r};
+  }
   gLevels.push_back(std::move(level));
   active_ = true;
 }

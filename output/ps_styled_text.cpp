@@ -1,6 +1,7 @@
 #include "output/ps_styled_text.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include <QString>
@@ -251,12 +252,38 @@ int16_t SendPdfText(int16_t code, PSElement* e) {
   }
 }
 
-void EmitStyledTextPdf(GrafPtr port, Handle record, PSElement* e, uint32_t page) {
+// A text turned by any angle keeps its lines in its unturned frame: the element's matrix takes
+// that frame, on the page, onto the turned one, as the window turns it (about the frame's centre).
+// False for a text not so turned, or open for editing (it is edited unturned).
+bool TurnedFrameMatrix(const ObjectRecord* object, Handle record, PSElement* e) {
+  if (!(object->flags & kElementRotatedFrame) || TextAngleOf(object, record) % 360 == 0) return false;
+  Handle extra = pwbytes::FromSlot<char*>(RecordOf(record)->extraData);
+  if (!IsValidHandle(extra) || pwml_GetHandleSize(extra) < int32_t(sizeof(RotatedFrameRecord))) return false;
+  const RotatedFrameRecord frame = ReadRotatedFrame(reinterpret_cast<const uint8_t*>(*extra));
+  const LRect& f = frame.frame;
+  LPoint from[3] = {{f.top, f.left}, {f.top, f.right}, {f.bottom, f.left}};
+  LPoint to[3] = {frame.corners[0], frame.corners[1], frame.corners[3]};
+  for (LPoint* p : {&from[0], &from[1], &from[2], &to[0], &to[1], &to[2]}) PSLocalToPage(p);
+  const double across = double(from[1].h) - from[0].h, down = double(from[2].v) - from[0].v;
+  if (across == 0 || down == 0) return false;
+  const double a = (to[1].h - to[0].h) / across, b = (to[1].v - to[0].v) / across;
+  const double c = (to[2].h - to[0].h) / down, d = (to[2].v - to[0].v) / down;
+  const double tx = to[0].h - (a * from[0].h + c * from[0].v), ty = to[0].v - (b * from[0].h + d * from[0].v);
+  const double m[6] = {a * 256, b * 256, c * 256, d * 256, tx, ty};
+  for (int i = 0; i < 6; ++i) e->operands[i] = int32_t(std::lround(m[i]));
+  return true;
+}
+
+void EmitStyledTextPdf(GrafPtr port, Handle record, PSElement* e, uint32_t page, bool turned) {
   if (!gPSContext || !gPSContext->pdfPage) return;
   gPdfText = PdfTextState{};
   gPdfText.doc = static_cast<HPDF_Doc>(gPSContext->pdfDoc);
   gPdfText.page = static_cast<HPDF_Page>(gPSContext->pdfPage);
   HPDF_Page_GSave(gPdfText.page);
+  if (turned)
+    HPDF_Page_Concat(gPdfText.page, HPDF_REAL(e->operands[0] / 256.0), HPDF_REAL(e->operands[1] / 256.0),
+                     HPDF_REAL(e->operands[2] / 256.0), HPDF_REAL(e->operands[3] / 256.0),
+                     HPDF_REAL(e->operands[4] / 256.0), HPDF_REAL(e->operands[5] / 256.0));
   EmitStyledTextRecord(port, record, e, SendPdfText, page);
   HPDF_Page_GRestore(gPdfText.page);
   gPdfText = PdfTextState{};
@@ -536,6 +563,7 @@ int16_t EmitStyledText(GrafPtr port, ElementData* data, int16_t message) {
   }
   PSTextBoundsRecord bounds;
   GetTextBounds(&object, &bounds, &e);
+  const bool turned = TurnedFrameMatrix(&object, record, &e);
   if (gPSExportingEPS) Send(nullptr, kPSBeginPicture, &e);
   if (RecordOf(record)->flags & kStyledRichText) {
     if (gPSExportingEPS)
@@ -547,7 +575,7 @@ int16_t EmitStyledText(GrafPtr port, ElementData* data, int16_t message) {
       rich(kObjMsgDraw, port, data->record);
     }
   } else if (pdf) {
-    EmitStyledTextPdf(port, record, &e, uint32_t(data->words[0]));
+    EmitStyledTextPdf(port, record, &e, uint32_t(data->words[0]), turned);
   } else {
     EmitStyledTextRecord(port, record, &e);
   }

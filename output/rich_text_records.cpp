@@ -14,6 +14,7 @@
 
 #include "core/pwmessages.h"
 #include "core/screen_dpi.h"
+#include "core/utilities.h"
 #include "draw/glyph_outline_font.h"
 #include "draw/pen_colour.h"
 #include "objects/object_attributes.h"
@@ -27,6 +28,7 @@
 #include "model/current_graphics.h"
 #include "objects/object_list.h"
 #include "text/fonts/font_table.h"
+#include "text/rtf/rich_text_object.h"
 #include "text/styled/styled_text.h"
 #include "text/styled/text_element.h"
 
@@ -160,7 +162,9 @@ void WritePSRun(const pwrichedit::RenderItem& item, double scale, float gx, floa
     pwgdiplus::GraphicsPath path;
     const std::wstring text = Wide(item.text);
     outline.AddTextToPath(&path, text.c_str(), gx, float(item.bounds.top));
-    const QPainterPath glyphs = QTransform::fromScale(scale, scale).map(path.ToQPainterPath());
+    float dx = 0, dy = 0;
+    RichTextShadowPass(&dx, &dy);
+    const QPainterPath glyphs = QTransform(scale, 0, 0, scale, dx, dy).map(path.ToQPainterPath());
     const float startX = float(gx * scale), startY = float(item.reference.y * scale);
     const QByteArray narrow = QString::fromUtf16(item.text.data(), qsizetype(item.text.size())).toUtf8().left(240);
     PSEmit(("% Text:  " + narrow.toStdString() + "\r").c_str());
@@ -181,8 +185,10 @@ void WritePSRun(const pwrichedit::RenderItem& item, double scale, float gx, floa
   std::string quoted(ansi.size() * 4 + 1, '\0');
   PSEscapeString(ansi.c_str(), quoted.data(), 0, 0);
   quoted.resize(std::strlen(quoted.c_str()));
-  // The run starts where the window draws it.
-  const double x = gx * scale, y = gy * scale;
+  // The run starts where the window draws it; a shadow's run beside it.
+  float dx = 0, dy = 0;
+  RichTextShadowPass(&dx, &dy);
+  const double x = gx * scale + dx, y = gy * scale + dy;
   const double width = RunWidth(item) * scale;
   // The run's start x is kept, so that an underline lies under the text.
   gPlay->extentTop = gPlay->extentBottom = To24_8(y);
@@ -194,8 +200,10 @@ void WritePSRun(const pwrichedit::RenderItem& item, double scale, float gx, floa
 
 void WritePDFRun(const pwrichedit::RenderItem& item, double scale, float gx, float gy) {
   HPDF_Page page = HPDF_Page(gPlay->pdfPage);
-  // The run starts where the window draws it.
-  const double x = gx * scale, y = gy * scale;
+  // The run starts where the window draws it; a shadow's run beside it.
+  float dx = 0, dy = 0;
+  RichTextShadowPass(&dx, &dy);
+  const double x = gx * scale + dx, y = gy * scale + dy;
   // The run in the face that draws it in the window: the run's own, or the Japanese default face
   // for characters its own lacks.
   HPDF_Font runFont = nullptr;
@@ -236,7 +244,7 @@ void WritePDFRun(const pwrichedit::RenderItem& item, double scale, float gx, flo
   HPDF_Page_SetLineWidth(page, 0.1f);
   HPDF_Page_SetRGBStroke(page, 0, 0, 0);
   HPDF_Page_SetRGBFill(page, 0, 0, 0);
-  HPDF_Page_Concat(page, 1, 0, 0, 1, HPDF_REAL(gPlay->originX + x), HPDF_REAL(gPlay->originY));
+  HPDF_Page_Concat(page, 1, 0, 0, 1, HPDF_REAL(gPlay->originX + x), HPDF_REAL(gPlay->originY + dy));
   pwgdiplus::RectF box;
   path.GetBounds(&box);
   gPlay->lastWidth = float(box.Width / toScreen);
@@ -482,6 +490,14 @@ int16_t RichTextWritePDF(GrafPtr port, ElementData* data, PSElement* element, Ha
   TextOrigin(record, data->record, &x, &y);
   play.originX = float(x), play.originY = float(y);
   HPDF_Page page = HPDF_Page(play.pdfPage);
+  // A text turned by any angle: the element's matrix turns its unturned frame onto the page.
+  const bool turned = data->record->flags & kElementRotatedFrame;
+  if (turned) {
+    HPDF_Page_GSave(page);
+    HPDF_Page_Concat(page, HPDF_REAL(element->operands[0] / 256.0), HPDF_REAL(element->operands[1] / 256.0),
+                     HPDF_REAL(element->operands[2] / 256.0), HPDF_REAL(element->operands[3] / 256.0),
+                     HPDF_REAL(element->operands[4] / 256.0), HPDF_REAL(element->operands[5] / 256.0));
+  }
   HPDF_Page_SetRGBFill(page, gPdfColour[0], gPdfColour[1], gPdfColour[2]);
   // The page is flipped; the text is set upright from the text's top left.
   HPDF_Page_BeginText(page);
@@ -498,6 +514,7 @@ int16_t RichTextWritePDF(GrafPtr port, ElementData* data, PSElement* element, Ha
     HPDF_Page_Stroke(page);
     HPDF_Page_GRestore(page);
   }
+  if (turned) HPDF_Page_GRestore(page);
   return 0;
 }
 

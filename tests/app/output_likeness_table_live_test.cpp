@@ -1,7 +1,11 @@
 // Every page a person makes, printed and exported as the window shows it: one row a page, of the
 // objects the drawing tools make with their fills and lines, a pictograph fill and a pasted
 // picture, and of every chart type of the
-// gallery made from its sample data. Each page is printed to a PDF file (キャンバスの印刷, at
+// gallery made from its sample data; and pages of objects turned and flipped through 書式 › 回転
+// and 反転 (texts, a bullet text, shapes with a gradient, an arc, a polygon, lines with an arrow,
+// a pictograph fill, a group), of shadowed texts, of see-through shapes and a see-through line,
+// and the schedule chart with its time line's ticks set on the two axis pages of that chart. Each
+// page is printed to a PDF file (キャンバスの印刷, at
 // 300 dpi), exported as PDF and as PNG through the export command; the PDFs are rendered by Poppler
 // at the window's 96 dpi and every render is held to the window's picture.
 //
@@ -21,7 +25,11 @@
 // kept there.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QClipboard>
 #include <QMimeData>
 #include <QTextCharFormat>
@@ -38,6 +46,8 @@
 #include <poppler-qt6.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <array>
 #include <string>
 #include <vector>
@@ -48,6 +58,11 @@
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "output/export_dialog.h"
+#include "ui/axis/axis_appearance.h"
+#include "ui/axis/axis_sheet.h"
+#include "ui/axis/axis_timeline.h"
+#include "views/drawing_wnd_chart_menu.h"
+#include "views/rotation_dlg.h"
 #include "output/win_export.h"
 #include "platform/messages/dispatch.h"
 #include "platform/messages/window.h"
@@ -81,9 +96,16 @@ constexpr int kTextEdgePixels = 1;
 constexpr double kTextLineShare = 0.10, kEpsTextLineShare = 0.15;
 constexpr UINT kButtonBold = ID_PW_TEXT_BOLD, kButtonUnderline = ID_PW_TEXT_UNDERLINE;
 constexpr UINT kButtonBullets = kTextEditBarBullets;
+constexpr UINT kCmdTurnRight = 32961, kCmdTurnLeft = 32962, kCmdTurnByAngle = 32963, kCmdFlipUpDown = 33031,
+               kCmdFlipAcross = 33032;
 
 // What a row's page is made of.
-enum class Page { Lines, Shapes, Fills, Curves, Text, BulletText, Group, Pictograph, Picture, Chart };
+enum class Page {
+  Lines, Shapes, Fills, Curves, Text, BulletText, Group, Pictograph, Picture, Chart,
+  // Turned and flipped through the format menu, one page a kind.
+  TurnedText, TurnedBulletText, TurnedShapes, TurnedLines, TurnedPictograph, TurnedGroup,
+  ShadowText, Transparent, ScheduleTicks
+};
 
 struct Row {
   const char* name;
@@ -97,7 +119,12 @@ std::vector<Row> Rows() {
   std::vector<Row> rows = {{"lines", Page::Lines},   {"shapes", Page::Shapes}, {"fills", Page::Fills},
                            {"curves", Page::Curves}, {"text", Page::Text},     {"bullettext", Page::BulletText},
                            {"group", Page::Group},
-                           {"pictograph", Page::Pictograph}, {"picture", Page::Picture}};
+                           {"pictograph", Page::Pictograph}, {"picture", Page::Picture},
+                           {"turnedtext", Page::TurnedText}, {"turnedbullettext", Page::TurnedBulletText},
+                           {"turnedshapes", Page::TurnedShapes}, {"turnedlines", Page::TurnedLines},
+                           {"turnedpictograph", Page::TurnedPictograph},
+                           {"turnedgroup", Page::TurnedGroup}, {"shadowtext", Page::ShadowText},
+                           {"transparent", Page::Transparent}, {"scheduleticks", Page::ScheduleTicks, 21}};
   static std::vector<std::string> names;
   names.reserve(kBuiltInGalleryRows.size());
   for (const BuiltInGalleryRow& g : kBuiltInGalleryRows) {
@@ -231,7 +258,10 @@ struct KnownFault {
   const char* output;
   const char* reason;
 };
-constexpr std::array<KnownFault, 0> kKnownFaults{};
+constexpr std::array<KnownFault, 2> kKnownFaults{{
+    {"shadowtext", "pdf", "a typed text's runs come out about 2 % wider than the window sets them"},
+    {"shadowtext", "eps", "a typed text's runs come out about 2 % wider than the window sets them"},
+}};
 const KnownFault* KnownFaultOf(const char* row, const char* output) {
   for (const KnownFault& k : kKnownFaults)
     if (std::string(k.row) == row && std::string(k.output) == output) return &k;
@@ -383,6 +413,91 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
     QTest::keyClick(PageWidget(), Qt::Key_Delete);
     ASSERT_TRUE(pwtest::PumpUntil([&] { return Count() == 0 && Painted(); })) << "the page cleared";
   }
+  // The object under the point selected alone, by a click with the selection tool.
+  void SelectAt(QPoint at) {
+    Deselect();
+    Click(at);
+    ASSERT_EQ(CountObjects(List(), true), 1) << "the click selected one object";
+  }
+  // 書式 › 回転 › 角度指定 with the angle answered, or a quarter turn or flip of its submenus.
+  void TurnBy(int angle) {
+    modal_ = [=](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name != QLatin1String("CRotationDialog")) return IDCANCEL;
+      static_cast<CRotationDialog*>(r.dialog)->SetAngle(angle);
+      return IDOK;
+    };
+    EXPECT_TRUE(Choose(QStringLiteral("書式"), kCmdTurnByAngle, QStringLiteral("回転"))) << "turned by " << angle;
+    modal_ = nullptr;
+    WaitPainted();
+  }
+  void Turn(UINT command) {
+    const bool flip = command == kCmdFlipUpDown || command == kCmdFlipAcross;
+    EXPECT_TRUE(Choose(QStringLiteral("書式"), command, flip ? QStringLiteral("反転") : QStringLiteral("回転"))) << command;
+    WaitPainted();
+  }
+  // The text given typed at the point, its editor closed.
+  void PlainText(QPoint at, const QString& text) {
+    TypeText(at, {{text, {}}});
+    Deselect();
+  }
+  // The chart's axis sheet through グラフ › 軸, on the page of the class; its work, then OK.
+  void EditAxis(UINT command, AxisPageClass pageClass, const std::function<void(CPropertyPage&)>& work) {
+    bool worked = false;
+    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      auto* sheet = r.name == QLatin1String("CAxisDialogPropSheet")
+                        ? dynamic_cast<CAxisDialogPropSheet*>(static_cast<CDialog*>(r.dialog))
+                        : nullptr;
+      if (!sheet) return IDCANCEL;
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(sheet->GetSafeWidget()));
+      CPropertyPage* page = sheet->GetPageOf(pageClass);
+      int at = -1;
+      for (int i = 0; i < sheet->GetPageCount(); ++i)
+        if (sheet->GetPage(i) == page) at = i;
+      if (!page || at < 0) return IDCANCEL;
+      QTabBar* tabs = sheet->GetTabControl()->tabBar();
+      QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(at).center());
+      pwtest::PumpUntil([&] { return sheet->GetActivePage() == page; });
+      if (sheet->GetActivePage() != page) return IDCANCEL;
+      work(*page);
+      worked = true;
+      QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
+      pwtest::PumpUntilIdle();
+      return IDOK;
+    };
+    EXPECT_TRUE(Choose(QStringLiteral("グラフ"), command, QStringLiteral("軸")));
+    modal_ = nullptr;
+    EXPECT_TRUE(worked) << "the sheet's page was worked";
+    WaitPainted();
+  }
+  // The selected text's shadow: its colour and offset in points, as the fonts page sets them.
+  void TextShadow(uint8_t colour, int8_t dx, int8_t dy) {
+    TextStyle style{};
+    style.textShadowColor = colour;
+    style.textShadowDx = dx;
+    style.textShadowDy = dy;
+    style.textShadowOn = 1;
+    AttributeChangeBlock block{};
+    block.invalidate = 1;
+    block.mask = kMaskIsTextStyle | kStyleTextShadow;
+    std::memcpy(block.block, &style, sizeof style);
+    ::ApplyTextStyleToSelection(Port(), &block);
+    WaitPainted();
+  }
+  static void TypeInto(CPropertyPage& page, int id, const char* text) {
+    auto* edit = qobject_cast<QLineEdit*>(page.GetDlgItem(id));
+    ASSERT_NE(edit, nullptr) << id;
+    QTest::mouseClick(edit, Qt::LeftButton);
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromUtf8(text));
+    QTest::keyClick(edit, Qt::Key_Tab);
+  }
+  // A drop-down list's item chosen with the mouse, as a person picks it.
+  static void PickItem(CPropertyPage& page, int id, int item) {
+    auto* list = qobject_cast<QComboBox*>(page.GetDlgItem(id));
+    ASSERT_NE(list, nullptr) << id;
+    list->setCurrentIndex(item);
+    Q_EMIT list->activated(item);
+  }
   void MakeFromGallery(int32_t type) {
     ChartGalleryResult given;
     given.chartType = type;
@@ -494,6 +609,80 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
         a.fillColor = 2;
         Shape(kToolRectangle, AtPoints(80, 80), AtPoints(300, 400), kAttrFillColor | kAttrFillGroup, a);
         break;
+      case Page::Chart:
+        MakeFromGallery(row.chartType);
+        break;
+      case Page::TurnedText:
+        ClearPage();
+        PlainText(AtPoints(100, 80), QStringLiteral("Turned words"));
+        SelectAt(AtPoints(106, 100));
+        TurnBy(45);
+        {
+          // The window shows the words on the slant: their ink as tall as it is wide.
+          Deselect();
+          const QRect ink = pwtest::NonWhiteBox(Window().copy(0, 0, AtPoints(0, 300).x(), AtPoints(200, 0).y()));
+          EXPECT_GT(ink.height(), ink.width() / 2) << "turned words";
+        }
+        PlainText(AtPoints(120, 330), QStringLiteral("Flipped words"));
+        SelectAt(AtPoints(126, 350));
+        Turn(kCmdFlipAcross);
+        PlainText(AtPoints(300, 330), QStringLiteral("A quarter turn"));
+        SelectAt(AtPoints(306, 350));
+        Turn(kCmdTurnLeft);
+        PlainText(AtPoints(440, 80), QStringLiteral("Upside down"));
+        SelectAt(AtPoints(446, 100));
+        Turn(kCmdFlipUpDown);
+        break;
+      case Page::TurnedBulletText:
+        ClearPage();
+        ASSERT_GE(AddBulletText(LRect{200 * 256, 60 * 256, 320 * 256, 400 * 256}), 0);
+        SelectAt(AtPoints(220, 120));
+        Turn(kCmdTurnRight);
+        ASSERT_GE(AddBulletText(LRect{520 * 256, 200 * 256, 640 * 256, 540 * 256}), 0);
+        SelectAt(AtPoints(540, 260));
+        Turn(kCmdFlipUpDown);
+        break;
+      case Page::TurnedShapes:
+        ClearPage();
+        a.fillColor = 2;
+        Shape(kToolRectangle, AtPoints(60, 60), AtPoints(200, 260), kAttrFillColor, a);
+        TurnBy(30);
+        a.fillMode = 0x81;  // across, from the back colour to the fill colour
+        a.fillParam1 = 0x70;
+        a.fillParam2 = 80;
+        a.fillColor = 4;
+        a.fillBackColor = 3;
+        Shape(kToolOval, AtPoints(60, 320), AtPoints(200, 540), kAttrFillColor | kAttrFillBackColor | kAttrPatternGroup, a);
+        TurnBy(60);
+        a = ObjectAttributes{};
+        a.fillColor = 3;
+        Shape(kToolCurve, AtPoints(260, 60), AtPoints(420, 260), kAttrFillColor, a);
+        TurnBy(45);
+        ChooseTool(kToolPolygon);
+        ClickPoints({AtPoints(260, 320), AtPoints(420, 360), AtPoints(380, 540), AtPoints(280, 500)});
+        SelectAt(AtPoints(340, 420));
+        Turn(kCmdFlipUpDown);
+        a.fillColor = 5;
+        Shape(kToolRoundRect, AtPoints(480, 80), AtPoints(560, 400), kAttrFillColor, a);
+        TurnBy(15);
+        break;
+      case Page::TurnedLines:
+        ClearPage();
+        ChooseTool(kToolArrow);
+        Drag(AtPoints(80, 60), AtPoints(200, 300));
+        a.lineWidth = 4 * 256;
+        Apply(kAttrLineWidth, a);
+        TurnBy(30);
+        ChooseTool(kToolLine);
+        Drag(AtPoints(260, 60), AtPoints(260, 500));
+        a.lineWidth = 2 * 256;
+        a.lineStyle = 2;  // dashed
+        Apply(kAttrLineWidth | kAttrLineStyle, a);
+        TurnBy(20);
+        Turn(kCmdFlipAcross);
+        ChooseTool(kToolBezier);
+        ClickPoints({AtPoints(380, 60), AtPoints(500, 200), AtPoints(400, 340), AtPoints(520, 500)});
+        break;
       case Page::Picture: {
         ClearPage();
         // A picture pasted onto the page: red above, blue below.
@@ -512,9 +701,94 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
         EXPECT_EQ(CountObjects(List(), false), 1) << "the pasted picture";
         break;
       }
-      case Page::Chart:
-        MakeFromGallery(row.chartType);
+      case Page::TurnedPictograph:
+        ClearPage();
+        a.fillMode = 0xB5;  // a pictograph fill
+        a.fillColor = 2;
+        Shape(kToolRectangle, AtPoints(80, 80), AtPoints(300, 400), kAttrFillColor | kAttrFillGroup, a);
+        TurnBy(45);
         break;
+      case Page::TurnedGroup:
+        ClearPage();
+        a.fillColor = 5;
+        Shape(kToolRectangle, AtPoints(80, 80), AtPoints(240, 280), kAttrFillColor, a);
+        a.fillColor = 2;
+        Shape(kToolOval, AtPoints(160, 200), AtPoints(320, 420), kAttrFillColor, a);
+        ChooseTool(kToolSelection);
+        QTest::keyClick(PageWidget(), Qt::Key_A, Qt::ControlModifier);
+        pwtest::PumpUntil([&] { return CountObjects(List(), true) == 2; });
+        QTest::keyClick(PageWidget(), Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+        pwtest::PumpUntil([&] { return Count() == 1 && Painted(); });
+        EXPECT_EQ(CountObjects(List(), false), 1) << "one group";
+        TurnBy(30);
+        Turn(kCmdFlipAcross);
+        break;
+      case Page::ShadowText: {
+        ClearPage();
+        PlainText(AtPoints(100, 80), QStringLiteral("Shadowed words"));
+        SelectAt(AtPoints(106, 100));
+        TextShadow(2, 3, 3);
+        PlainText(AtPoints(240, 80), QStringLiteral("Shadowed and turned"));
+        SelectAt(AtPoints(246, 100));
+        TextShadow(4, -2, 4);
+        TurnBy(30);
+        {
+          // The window draws the shadows: red beside the first text, blue beside the second.
+          const QImage shown = Window();
+          int red = 0, blue = 0;
+          for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+              const QRgb c = shown.pixel(x, y);
+              red += qRed(c) > 150 && qGreen(c) < 100 && qBlue(c) < 100;
+              blue += qBlue(c) > 150 && qRed(c) < 100 && qGreen(c) < 100;
+            }
+          EXPECT_GT(red, 20) << "the first text's shadow";
+          EXPECT_GT(blue, 20) << "the second text's shadow";
+        }
+        break;
+      }
+      case Page::Transparent:
+        ClearPage();
+        a.fillColor = 4;
+        Shape(kToolRectangle, AtPoints(60, 60), AtPoints(300, 540), kAttrFillColor, a);
+        a.attrByte15 = 50;  // half transparent
+        a.fillColor = 2;
+        Shape(kToolRectangle, AtPoints(120, 120), AtPoints(260, 400), kAttrFillColor | kAttrByte15, a);
+        TurnBy(30);
+        a = ObjectAttributes{};
+        a.attrByte15 = 40;
+        // Wide enough to hold solid samples of its colour, on the paper between the shapes: the
+        // PDF strokes a point wide where the window's pen is a pixel wide, and its edges would
+        // fall on the rectangle's colour.
+        a.lineWidth = 28 * 256;
+        a.lineColor = 3;
+        ChooseTool(kToolLine);
+        Drag(AtPoints(330, 100), AtPoints(330, 500));
+        Apply(kAttrLineWidth | kAttrLineColor | kAttrByte15, a);
+        a = ObjectAttributes{};
+        a.attrByte15 = 30;
+        a.fillColor = 5;
+        Shape(kToolOval, AtPoints(360, 100), AtPoints(520, 400), kAttrFillColor | kAttrByte15, a);
+        break;
+      case Page::ScheduleTicks: {
+        MakeFromGallery(row.chartType);
+        const ObjectRecord* chart = ObjectRecordAt(List(), 0);
+        ASSERT_NE(chart, nullptr);
+        const LRect b = chart->bounds;
+        SelectAt(AtPoints((b.top + b.bottom) / 512, (b.left + b.right) / 512));
+        // The time line's ticks: the major ones across the line, the minor ones inside.
+        EditAxis(kCmdValueAxis, AxisPageClass::kAppearance, [&](CPropertyPage& page) {
+          PickItem(page, CAxisAppearance::kIdMajorStyle, 3);
+          PickItem(page, CAxisAppearance::kIdMinorStyle, 2);
+        });
+        SelectAt(AtPoints((b.top + b.bottom) / 512, (b.left + b.right) / 512));
+        EditAxis(kCmdCategoryAxis, AxisPageClass::kTimeLineTicks, [&](CPropertyPage& page) {
+          TypeInto(page, CAxisTimeLineTicks::kIdAxisSide, "10");
+          TypeInto(page, CAxisTimeLineTicks::kIdMiddle, "5");
+          TypeInto(page, CAxisTimeLineTicks::kIdLabelSide, "12");
+        });
+        break;
+      }
     }
     Deselect();
   }
@@ -667,6 +941,21 @@ TEST_P(OutputLikenessTable, EachOutputDrawsThePageAsTheWindowDoes) {
     const std::string what = std::string(row.name) + " " + o.what;
     const bool textHolds = row.page != Page::Text || TextLinesHold(window, o.render, what, o.textShare, !known);
     const bool holds = edges <= kEdgePixels && l.averaged.share() <= o.share && worst <= kColourApart && textHolds;
+    if (row.page == Page::ShadowText) {
+      // The first text's red shadow lies right of and below its black words, as in the window.
+      QRect red, black;
+      for (int y = 0; y < AtPoints(160, 0).y(); ++y)
+        for (int x = 0; x < o.render.width(); ++x) {
+          const QRgb c = o.render.pixel(x, y);
+          if (qRed(c) > 150 && qGreen(c) < 100 && qBlue(c) < 100) red |= QRect(x, y, 1, 1);
+          if (qRed(c) < 80 && qGreen(c) < 80 && qBlue(c) < 80) black |= QRect(x, y, 1, 1);
+        }
+      std::printf("%s %s: shadow %d,%d-%d,%d, words %d,%d-%d,%d\n", row.name, o.what, red.left(), red.top(), red.right(),
+                  red.bottom(), black.left(), black.top(), black.right(), black.bottom());
+      EXPECT_FALSE(red.isNull()) << "a red shadow";
+      EXPECT_GE(red.bottom(), black.bottom() + 2) << "the shadow below the words";
+      EXPECT_GE(red.left(), black.left() + 2) << "the shadow right of the words";
+    }
     if (known) {
       EXPECT_FALSE(holds) << "the known fault is gone: take it off the list";
       std::printf("%s %s: known fault: %s\n", row.name, o.what, known->reason);

@@ -75,6 +75,9 @@ bool IndexColour(int16_t index, COLORREF* out) {
   return true;
 }
 
+bool gShadowPass = false;
+float gShadowOffset[2] = {0, 0};
+
 // Draws the text of an open record on the graphics.
 void DrawRecord(GrafPtr port, ObjectRecord* r, Handle record, Graphics* g) {
   Handle window = GetPortWindowRecord(port);
@@ -137,7 +140,10 @@ void DrawRecord(GrafPtr port, ObjectRecord* r, Handle record, Graphics* g) {
     RECT shadowBox{0, 0, LONG(width), LONG(height)};
     // The text itself is kept as printed text; its shadow would only repeat it.
     const bool kept = g->SetKeepsPrintedText(false);
+    gShadowPass = true;
+    gShadowOffset[0] = float(style.textShadowDx), gShadowOffset[1] = float(style.textShadowDy);
     DrawRTFText(g, &shadowBox, recoloured, float(scale), float(angle), 0);
+    gShadowPass = false;
     g->SetKeepsPrintedText(kept);
     g->Restore(moved);
     TextStyle cleared = style;
@@ -158,6 +164,8 @@ int16_t DrawRichText(GrafPtr port, ObjectRecord* r) {
   Handle open = OpenRecordOf(r);
   Handle record = open ? open : OpenObjectText(port, r, true);
   if (!record) return 1;
+  // The turn is the object's, kept with its stored text: a record opened here does not carry it.
+  if (!open) RecordOf(record)->angle = TextAngleOf(r, record);
   if (Graphics* g = gCurrentGraphics) {
     // A printer lays the text out at its own resolution.
     bool fromGetDC = false;
@@ -294,6 +302,13 @@ int16_t ApplyTextStyle(GrafPtr port, AttributeChangeBlock* b) {
       cf.bPitchAndFamily = BYTE(uint16_t(style.styleKey) >> 8);
     });
   }
+  // The shadow's colour, offsets and switch are the object's own, drawn beside the RTF text.
+  if (mask & kStyleTextShadow) {
+    TextStyle own{};
+    std::memcpy(&own, r->attributes, sizeof own);
+    std::memcpy(&own.textShadowColor, &style.textShadowColor, 4);
+    std::memcpy(r->attributes, &own, sizeof own);
+  }
   if (mask & 0x80000) {
     PARAFORMAT2 pf{};
     pf.cbSize = sizeof pf;
@@ -417,4 +432,10 @@ void InstallRichTextObjects() {
   SetRichTextRoutine(RichTextObjectProc);
   // The palette's text tool makes its texts through the kind's procedure.
   RegisterObjectKindProc(kKindRichText, RichTextObjectProc);
+}
+
+bool RichTextShadowPass(float* dx, float* dy) {
+  if (dx) *dx = gShadowPass ? gShadowOffset[0] : 0;
+  if (dy) *dy = gShadowPass ? gShadowOffset[1] : 0;
+  return gShadowPass;
 }

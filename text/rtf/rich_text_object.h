@@ -12,5 +12,8 @@
 int16_t RichTextObjectProc(int16_t message, GrafPtr port, void* data);
 // The first "\obliqueness1000" with the character before it becomes " \i ".
 QByteArray ReplaceObliqueness(QByteArray rtf);
+// While a text's shadow is drawn: its offset in the text's points; false otherwise. The outputs,
+// which place the runs themselves, move them by it.
+bool RichTextShadowPass(float* dx, float* dy);
 // Makes the renderer and installs the routine.
 void InstallRichTextObjects();

@@ -22,6 +22,7 @@
 #include "text/fonts/font_manager.h"
 #include "text/styled/bullet_levels_seam.h"
 #include "text/styled/line_breaking.h"
+#include "text/styled/rotate_point.h"
 
 namespace {
 
@@ -454,7 +455,19 @@ void DrawParagraphBullet(StyledTextContext* context, int32_t size, bool postscri
   if (c->currentLine < c->record.lineCount - 1) b -= header.paragraphSpace;
   const int32_t s = int32_t(level.bulletSize) * 256;
   const int32_t left = c->lineRect.left + level.bulletIndent;
-  const LRect box{b - size - s / 4, left + kBulletLeft, b - s / 4, left + kBulletRight};
+  LRect box{b - size - s / 4, left + kBulletLeft, b - s / 4, left + kBulletRight};
+  // A turned text's words are turned about its frame's centre as they are drawn; its bullet, a
+  // symbol object of its own, goes with them. The output writers turn the whole text, bullets
+  // included.
+  if (!postscript && c->record.angle % 360 != 0) {
+    const LRect& f = c->record.textRect;
+    const LPoint centre{(f.top + f.bottom) / 2, (f.left + f.right) / 2};
+    LPoint middle{(box.top + box.bottom) / 2, (box.left + box.right) / 2};
+    const LPoint before = middle;
+    RotatePoint(&middle, centre, 0, 0, int16_t(c->record.angle));
+    box = LRect{box.top + middle.v - before.v, box.left + middle.h - before.h, box.bottom + middle.v - before.v,
+                box.right + middle.h - before.h};
+  }
 
   ObjectRecord symbol{};
   symbol.kind = kKindSymbol;

@@ -102,21 +102,6 @@ bool RotatedFrameMode(uint32_t flags) {
   return (flags & (kElementRotatedFrame | kElementRotatedFrameOff)) == kElementRotatedFrame;
 }
 
-int16_t TextAngleOf(const ObjectRecord* r, Handle record) {
-  if (RotatedFrameMode(r->flags)) {
-    Handle extra = SlotHandle(RecordOf(record)->extraData);
-    if (IsValidHandle(extra) && pwml_GetHandleSize(extra) >= int32_t(sizeof(RotatedFrameRecord)))
-      return ReadRotatedFrame(reinterpret_cast<const uint8_t*>(*extra)).angle;
-    return 0;
-  }
-  if ((r->flags & kObjNoQuarterTurn) && gTextFrameMode == 0) return 0;
-  switch (r->flags & kElementRotationMask) {
-    case kElementTurn90: return 90;
-    case kElementTurn270: return 270;
-    case kElementRotationMask: return 180;
-    default: return 0;
-  }
-}
 
 // Every run of the open record up to the closing one.
 void NoteRecordFonts(Handle record) {
@@ -930,6 +915,22 @@ int16_t CreateTextObject(GrafPtr port, TrackData* td) {
 }
 
 }  // namespace
+
+int16_t TextAngleOf(const ObjectRecord* r, Handle record) {
+  if (RotatedFrameMode(r->flags)) {
+    Handle extra = SlotHandle(RecordOf(record)->extraData);
+    if (IsValidHandle(extra) && pwml_GetHandleSize(extra) >= int32_t(sizeof(RotatedFrameRecord)))
+      return ReadRotatedFrame(reinterpret_cast<const uint8_t*>(*extra)).angle;
+    return 0;
+  }
+  if ((r->flags & kObjNoQuarterTurn) && gTextFrameMode == 0) return 0;
+  switch (r->flags & kElementRotationMask) {
+    case kElementTurn90: return 90;
+    case kElementTurn270: return 270;
+    case kElementRotationMask: return 180;
+    default: return 0;
+  }
+}
 
 ObjectProc SetTextOutputRoutine(ObjectProc routine) {
   const ObjectProc previous = gTextOutput;

@@ -56,6 +56,10 @@ uint32_t TextStyleApplyMask(uint32_t changeMask, uint32_t applyMask);
 // attributes (when given) get a solid fill of it. The back colour index, -1 when nothing applies.
 int16_t ApplyEditColours(const ObjectRecord* object, Handle open, uint8_t* attributes);
 
+// The angle the object's text is drawn at, in degrees: its turned frame's (kept in the opened
+// record's extra data), else its quarter turn; 0 while it is open for editing.
+int16_t TextAngleOf(const ObjectRecord* object, Handle record);
+
 // The text output of PostScript (59) and PDF (127); nil until output installs it.
 ObjectProc SetTextOutputRoutine(ObjectProc routine);
 // The rich text object procedure that rich records are handed to (45, 27, 64, 128, 126); nil
