@@ -791,8 +791,10 @@ BOOL CAxisValue::OnCommitEdit(int id, const QString& text) {
   switch (id) {
     case kIdMajor: {
       const double v = std::strtod(text.toLatin1().constData(), nullptr);
-      if (v < 0.0001) {
-        SetDlgItemText(kIdMajor, Printf("%f", 0.0001));
+      // Told, and the smallest interval offered in its place: a value put back unsaid would
+      // show the person a number the chart never gets.
+      if (!(v >= 0.0001) || !std::isfinite(v)) {
+        RefuseValue(kIdMajor, Printf("%f", 0.0001));
         return FALSE;
       }
       SetD(r, kMajor, v);
@@ -854,9 +856,14 @@ bool CAxisValue::ValidateEnd(bool maximum) {
       return false;
     v = intl->DateTimeToSerial(second, minute, hour, day, month, year);
   }
-  // 3.
+  // 3. A logarithmic axis has no end at 0 or below: the end it takes instead is told and
+  // offered in the field, for the person to take with OK or change.
   if (flags & kLog) {
-    if (v <= 0) v = maximum ? std::pow(10.0, D(r, kMaximum)) : 1.0;
+    if (!(v > 0)) {
+      const double offered = maximum ? std::pow(10.0, D(r, kMaximum)) : 1.0;
+      RefuseValue(id, pwaxis::FormatAxisValue(offered));
+      return false;
+    }
     v = std::log10(v);
   }
   // 4.
