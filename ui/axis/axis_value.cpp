@@ -910,9 +910,31 @@ bool CAxisValue::ValidateFixedInterval() {
   return false;
 }
 
+// Each end is checked against the other as it stood before; a minimum typed above the maximum
+// typed with it would draw the data outside the plot.
+bool CAxisValue::ValidateEnds() {
+  ChartAttrRequest* r = SelectedRequest();
+  if (!r) return true;
+  const ChartAttrRequest before = *r;
+  const QString shownMinimum = m_shownMinimum, shownMaximum = m_shownMaximum;
+  if (!ValidateEnd(true) || !ValidateEnd(false)) return false;
+  const uint32_t flags = Flags(r);
+  const bool bothFixed = !(flags & kAutoMinimum) && !(flags & kAutoMaximum);
+  if (!bothFixed || (Flags(m_pMain) & kReversed) || !(D(r, kMinimum) > D(r, kMaximum))) return true;
+  *r = before;
+  m_shownMinimum = shownMinimum;
+  m_shownMaximum = shownMaximum;
+  ReportChartError(kStatusAxisRangeFixed);
+  if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(kIdMinimum))) {
+    edit->setFocus();
+    edit->selectAll();
+  }
+  return false;
+}
+
 BOOL CAxisValue::OnKillActive() {
   if (m_pMain) {
-    if (!ValidateEnd(true) || !ValidateEnd(false) || !ValidateFixedInterval()) return FALSE;
+    if (!ValidateEnds() || !ValidateFixedInterval()) return FALSE;
     if (CAxisDialogPropSheet* sheet = AxisSheet()) sheet->SetPrimaryAxisSelected(SelectedAxisIndex() != 1);
   }
   m_bActive = false;
