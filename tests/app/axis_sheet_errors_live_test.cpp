@@ -5,6 +5,7 @@
 // takes back; 適用 then キャンセル leaves the chart and the list as before the sheet.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -296,5 +297,53 @@ TEST_F(AxisSheetErrorsLive, ALogarithmicEndAtOrBelowZeroIsToldAndTheEndTakenInst
   }
 }
 
-}  // namespace
+// Fixed ends typed with the minimum above the maximum, on a linear and on a logarithmic scale: the
+// message for an axis range that cannot be set, the sheet open with the focus in the minimum,
+// the chart and the undo list as they were; ends in order are taken.
+TEST_F(AxisSheetErrorsLive, AFixedMinimumAboveTheFixedMaximumIsRefused) {
+  ASSERT_TRUE(StartWithSample());
+  const int16_t chartId = SelectFirstChart();
+  ASSERT_GT(chartId, 0);
+  const struct {
+    const char *minimum, *maximum;
+    bool log, taken;
+  } cases[] = {{"100", "50", false, false}, {"100", "10", true, false}, {"60", "59.5", false, false},
+               {"10", "1000", true, true},  {"20", "90", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.minimum) + ".." + c.maximum + (c.log ? " log" : ""));
+    ASSERT_EQ(SelectFirstChart(), chartId);
+    const ChartAttrRequest before = Read(chartId, 1, 0x5);
+    const int steps = UndoSteps();
+    std::vector<std::string> said;
+    bool open = false;
+    ASSERT_TRUE(WithSheetOn(kCmdValueAxis, QStringLiteral("値"), [&](CAxisDialogPropSheet* sheet, CPropertyPage* page) {
+      ClickRadio(page, c.log ? V::kIdLogarithmic : V::kIdLinear);
+      for (int id : {V::kIdAutoMinimum, V::kIdAutoMaximum}) Uncheck(page, id);
+      Type(page, V::kIdMinimum, c.minimum);
+      Type(page, V::kIdMaximum, c.maximum);
+      const size_t asked = boxes_.size();
+      Press(sheet, IDOK);
+      said = Said(asked);
+      open = sheet->GetSafeWidget()->isVisible();
+      if (!open) return;
+      EXPECT_EQ(QApplication::focusWidget(), page->GetDlgItem(V::kIdMinimum)) << "the focus is in the minimum";
+      Press(sheet, IDCANCEL);
+    }));
+    const ChartAttrRequest after = Read(chartId, 1, 0x5);
+    if (c.taken) {
+      EXPECT_FALSE(open);
+      EXPECT_TRUE(said.empty()) << Joined(said);
+      const double low = QString::fromLatin1(c.minimum).toDouble(), high = QString::fromLatin1(c.maximum).toDouble();
+      EXPECT_EQ(RecordDouble(after, 56), c.log ? std::log10(low) : low);
+      EXPECT_EQ(RecordDouble(after, 40), c.log ? std::log10(high) : high);
+      EXPECT_EQ(UndoSteps(), steps + 1);
+      continue;
+    }
+    EXPECT_TRUE(open) << "the sheet stays open on the ends";
+    EXPECT_EQ(said, std::vector<std::string>{kRangeRefused}) << Joined(said);
+    EXPECT_TRUE(Scale(after) == Scale(before)) << "the chart keeps its scale";
+    EXPECT_EQ(UndoSteps(), steps);
+  }
+}
 
+}  // namespace
