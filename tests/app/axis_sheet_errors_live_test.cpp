@@ -298,7 +298,7 @@ TEST_F(AxisSheetErrorsLive, ALogarithmicEndAtOrBelowZeroIsToldAndTheEndTakenInst
 }
 
 // Fixed ends typed with the minimum above the maximum, on a linear and on a logarithmic scale: the
-// message for an axis range that cannot be set, the sheet open with the focus in the minimum,
+// message for an axis range that cannot be set, the sheet open with the focus in the end typed,
 // the chart and the undo list as they were; ends in order are taken.
 TEST_F(AxisSheetErrorsLive, AFixedMinimumAboveTheFixedMaximumIsRefused) {
   ASSERT_TRUE(StartWithSample());
@@ -326,7 +326,7 @@ TEST_F(AxisSheetErrorsLive, AFixedMinimumAboveTheFixedMaximumIsRefused) {
       said = Said(asked);
       open = sheet->GetSafeWidget()->isVisible();
       if (!open) return;
-      EXPECT_EQ(QApplication::focusWidget(), page->GetDlgItem(V::kIdMinimum)) << "the focus is in the minimum";
+      EXPECT_EQ(QApplication::focusWidget(), page->GetDlgItem(V::kIdMaximum)) << "the focus is in the end typed";
       Press(sheet, IDCANCEL);
     }));
     const ChartAttrRequest after = Read(chartId, 1, 0x5);

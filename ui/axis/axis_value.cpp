@@ -917,6 +917,8 @@ bool CAxisValue::ValidateEnds() {
   if (!r) return true;
   const ChartAttrRequest before = *r;
   const QString shownMinimum = m_shownMinimum, shownMaximum = m_shownMaximum;
+  // The focus goes back to the end typed, the maximum when both were.
+  const int typed = GetDlgItemText(kIdMaximum) != shownMaximum ? kIdMaximum : kIdMinimum;
   if (!ValidateEnd(true) || !ValidateEnd(false)) return false;
   const uint32_t flags = Flags(r);
   const bool bothFixed = !(flags & kAutoMinimum) && !(flags & kAutoMaximum);
@@ -925,7 +927,7 @@ bool CAxisValue::ValidateEnds() {
   m_shownMinimum = shownMinimum;
   m_shownMaximum = shownMaximum;
   ReportChartError(kStatusAxisRangeFixed);
-  if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(kIdMinimum))) {
+  if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(typed))) {
     edit->setFocus();
     edit->selectAll();
   }
