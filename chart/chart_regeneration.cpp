@@ -355,6 +355,7 @@ bool RegenerateOneChart(GrafPtr port, int16_t chartId, int16_t refreshTitles) {
   if (refreshTitles) RefreshDataTitles(&info);
   const PWStatus status = RegenerateChartObject(&info);
   if (status != kStatusOK) ReportError(kReportChartRegeneration, status);
+  if (status != kStatusOK && !gState.lastNowStatus) gState.lastNowStatus = status;
   if (pageId >= 0) SetPortWindow(port, saved);
   if (status == kStatusOK) {
     SetDocDirty(1);
@@ -766,6 +767,7 @@ void MoveChartElementsBy(GrafPtr port, Handle list, int16_t index, int32_t newTo
 // ---- immediate entry points ----
 
 bool RegenerateChartNow(GrafPtr port, int16_t chartId, bool refuseWithShift) {
+  gState.lastNowStatus = 0;
   if (refuseWithShift && (GetModifierKeys() & kModifierShift)) return false;
   if (!port || MemoryIsLow()) return false;
   FlushDataChanges();

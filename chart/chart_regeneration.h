@@ -44,6 +44,9 @@ struct RegenerationState {
   int16_t selectMode = 0;
   bool ownDrawing = false;  // the chart being rebuilt draws with its type's own operation
   int16_t lastChartId = -1;  // the chart most recently built or regenerated
+  // The status the last immediate regeneration reported: 0 when it built the chart or did not
+  // try (Shift held, no port, memory low).
+  PWStatus lastNowStatus = 0;
   // The engine's part override flag 0x20: a 3D chart's dragged part is kept as a 2D one's.
   bool partOverride = false;
 };

@@ -189,6 +189,7 @@ ChartRequestServices MakeServices() {
   s.getXYAxis = XYAxisOfCurrentChart;
   s.getOverlayChartType = GetOverlayChartType;
   s.regenerateChartNow = RegenerateChartNow;
+  s.lastRegenerationStatus = [] { return Regeneration().lastNowStatus; };
   s.regenerateSelectedChart = RegenerateSelectedChart;
   s.getChartRecordHandle = RecordHandle;
   s.putChartRecordHandle = PutRecordHandle;

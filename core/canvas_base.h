@@ -422,6 +422,9 @@ class CPWCanvas : public CPWGraphic {
   // The status behind SetChartAttributes's last answer: 0 when stored, else the status of the
   // chart's make-current or of the first write that failed.
   static int16_t GetChartAttributesStatus();
+  // The status the regeneration of SetChartAttributes's last write failed with (the regeneration
+  // reported it): 0 when the chart was built, or not regenerated at all (not asked, Shift held).
+  static int16_t GetChartRegenerationStatus();
 
   // ---- the error bar dialog's services (canvas_error_bars.cpp) ----
   // The error bars of a series (0: the axis-wide record -115) of the current chart. With axis -1

@@ -30,6 +30,7 @@ bool ReadOK(PWStatus s) { return s == 0 || s == -1; }
 bool WriteOK(PWStatus s) { return s <= 0; }
 
 PWStatus gStoreStatus = 0;
+PWStatus gRegenerationStatus = 0;
 
 int16_t I16(const uint8_t* r, int32_t at) { return pwbytes::GetI16LE(r + at); }
 uint32_t U32(const uint8_t* r, int32_t at) { return pwbytes::GetU32LE(r + at); }
@@ -174,6 +175,7 @@ int16_t CPWCanvas::GetChartAttributesStatus() { return gStoreStatus; }
 
 int16_t CPWCanvas::SetChartAttributes(void* request, bool regenerate) {
   gStoreStatus = kStatusNotFound;
+  gRegenerationStatus = 0;
   if (!request) return 0;
   auto* r = static_cast<uint8_t*>(request);
   const Handle doc = GetCanvasDocRecord(this);
@@ -247,11 +249,15 @@ int16_t CPWCanvas::SetChartAttributes(void* request, bool regenerate) {
     }
   }
   if (regenerate) {
-    if (gServices->regenerateChartNow) gServices->regenerateChartNow(port, chartId, true);
+    if (gServices->regenerateChartNow && !gServices->regenerateChartNow(port, chartId, true) &&
+        gServices->lastRegenerationStatus)
+      gRegenerationStatus = gServices->lastRegenerationStatus();
     if (colours) InstallPalette(1);
   }
   return result ? 1 : 0;
 }
+
+int16_t CPWCanvas::GetChartRegenerationStatus() { return gRegenerationStatus; }
 
 int16_t CPWCanvas::SetChartScriptStepEnabledWithOverlay(int32_t value, int32_t mask, int16_t step, int16_t chartType) {
   if (!gServices->setScriptStepEnabledWithOverlay) return 0;

@@ -27,6 +27,9 @@ struct ChartRequestServices {
                                              int16_t overlayType) = nullptr;
   // Regenerates the chart at once; false when it was not (least: false).
   bool (*regenerateChartNow)(GrafPtr port, int16_t chartId, bool refuseWithShift) = nullptr;
+  // The status that the last regenerateChartNow's build failed with, which it has reported; 0
+  // when it built the chart or did not try (least: 0).
+  PWStatus (*lastRegenerationStatus)() = nullptr;
   // Regenerates the chart of the port's selection (least: false).
   bool (*regenerateSelectedChart)(GrafPtr port) = nullptr;
   // A new handle holding a handle-valued record of the current chart (least: nil), and storing

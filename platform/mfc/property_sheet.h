@@ -137,9 +137,11 @@ class CPropertySheet : public CDialog {
   // Every page's place as small as the active page's widget, and the window fitted to it: for a
   // sheet whose one page shows less than its template.
   void FitToActivePage();
+  // The active page left (its checks passed) and every made page applied: what OK and Apply do
+  // before a sheet writes; false when a page refused.
+  bool ApplyPages();
 
  private:
-  bool ApplyPages();
   void ActivateTab(int index);
   void ShowIndex(int index);
   bool Built() const { return tabs_ || stack_; }

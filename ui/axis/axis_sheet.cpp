@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include <QApplication>
 #include <QPushButton>
 
 #include "core/core_vars.h"
@@ -513,62 +514,75 @@ intptr_t CAxisDialogPropSheet::DoModal() {
 BOOL CAxisDialogPropSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
   const bool clicked = HIWORD(wParam) == BN_CLICKED;
-  // The pages' Apply runs inside the base handler here and leaves Apply disabled, so its state
-  // for OK is the one before.
   QPushButton* applyButton = GetButton(ID_APPLY_NOW);
   const bool applyEnabled = applyButton && applyButton->isEnabled();
   // 3. A sheet built without a chart has nothing to write to.
   const bool due = clicked && !deferred_ && view_ && (id == ID_APPLY_NOW || (id == IDOK && applyEnabled));
-  // 4. The step is taken before the pages apply: the value page writes its secondary axis switch
-  // at once from its OnApply, which a step taken afterwards would hold as the state to go back to.
-  if (due)
-    if (CPWCanvas* canvas = Canvas()) RecordAppliedStep(canvas, kUndoAxisSheet);
-  // 1.
-  const BOOL result = CCancelDialogPropSheet::OnCommand(wParam, lParam);
-  if (!clicked) return result;
   // 2.
-  if (id == IDOK)
+  if (clicked && id == IDOK)
     pwprofile::WriteProfileInt(QString::fromLatin1(kAxisEditingSection), QString::fromLatin1(kAxisLastPanelEntry),
                                int(ProfileIdOf(GetActivePage())));
-  if (!due) return result;
-  // 5. to 8. The pages have set their dirt flags by now.
-  const bool written = WriteRequests();
-  // 9. A failed write keeps its edits for the next Apply or OK.
-  if (id == ID_APPLY_NOW && !written)
-    if (CPropertyPage* active = GetActivePage()) active->SetModified(TRUE);
-  // 10.
-  return result;
+  if (!due) return CCancelDialogPropSheet::OnCommand(wParam, lParam);
+  // A field still being typed in (OK pressed with Enter) commits when it loses the focus, as a
+  // click on the button would make it; a value it refuses takes the focus back and was told.
+  CPropertyPage* active = GetActivePage();
+  QWidget* page = active ? active->GetSafeWidget() : nullptr;
+  if (QWidget* typing = QApplication::focusWidget(); page && typing && page->isAncestorOf(typing)) {
+    typing->clearFocus();
+    if (QWidget* back = QApplication::focusWidget(); back && page->isAncestorOf(back)) return TRUE;
+    typing->setFocus(Qt::OtherFocusReason);
+  }
+  // 4. The step is taken before the pages apply: the value page writes its secondary axis switch
+  // at once from its OnApply, which a step taken afterwards would hold as the state to go back to.
+  CPWCanvas* canvas = Canvas();
+  const bool stepped = canvas && RecordAppliedStep(canvas, kUndoAxisSheet);
+  // The pages apply and the requests are written before OK ends the sheet, so that a change the
+  // chart refuses or cannot be drawn with keeps the sheet open on its edits, and leaves neither
+  // the chart changed nor a step to undo.
+  const bool applied = ApplyPages();
+  if (!applied || !WriteRequests()) {
+    // A page that refused to be left stopped the pages before any wrote.
+    if (stepped) TakeBackAppliedStep(applied);
+    if (applied)
+      if (CPropertyPage* shown = GetActivePage()) shown->SetModified(TRUE);
+    return TRUE;
+  }
+  // 9. The pages were applied unmodified.
+  if (id == IDOK) EndDialog(IDOK);
+  return TRUE;
 }
 
-bool CAxisDialogPropSheet::Store(ChartAttrRequest& request, bool regenerate) {
+CAxisDialogPropSheet::Stored CAxisDialogPropSheet::Store(ChartAttrRequest& request, bool regenerate) {
   // A cross request the kind never read holds no chart and nothing to store.
-  if (request.axis == 0 && request.chartId == 0) return true;
+  if (request.axis == 0 && request.chartId == 0) return Stored::kStored;
   CPWCanvas* canvas = Canvas();
-  return canvas && canvas->SetChartAttributes(request.data(), regenerate) != 0;
+  if (!canvas || canvas->SetChartAttributes(request.data(), regenerate) == 0) return Stored::kRefused;
+  // The regeneration told the person why the chart could not be drawn.
+  return regenerate && CPWCanvas::GetChartRegenerationStatus() != 0 ? Stored::kNotDrawn : Stored::kStored;
 }
 
 bool CAxisDialogPropSheet::WriteRequests() {
-  auto report = [this] {
-    pwui::MessageBox(m_hWnd, pwresources::LoadStringResource(kStrAxisError).value_or(QString()), QString(), MB_OK);
+  // A refused write is told here; a chart that could not be drawn was told by its regeneration.
+  auto stored = [this](ChartAttrRequest& request, bool regenerate) {
+    const Stored s = Store(request, regenerate);
+    if (s == Stored::kRefused)
+      pwui::MessageBox(m_hWnd, pwresources::LoadStringResource(kStrAxisError).value_or(QString()), QString(), MB_OK);
+    return s == Stored::kStored;
   };
   ChartAttrRequest& main = requests_[0];
   ChartAttrRequest& twin = requests_[1];
+  // The flags stay until every request is stored: the caller takes a failed write back whole,
+  // and the next Apply or OK writes it all again.
   // 5.
   if (kind_ >= 22 && kind_ <= 29) {
     main.mask2 = dirt3D_;
-    if (!Store(main, true)) {
-      report();
-      return false;
-    }
+    if (!stored(main, true)) return false;
     std::memset(dirt_, 0, sizeof dirt_);
     return true;
   }
   // 6.
   if (kind_ == 33 || kind_ == 34) {
-    if (!Store(main, true)) {
-      report();
-      return false;
-    }
+    if (!stored(main, true)) return false;
     std::memset(dirt_, 0, sizeof dirt_);
     return true;
   }
@@ -579,31 +593,13 @@ bool CAxisDialogPropSheet::WriteRequests() {
   // Only groups the sheet read: the others hold zeroes, not the chart's values.
   main.mask = *GetDirtFlags(main.axis) & readMasks_[0];
   twin.mask = *GetDirtFlags(twin.axis) & readMasks_[1];
-  // The flags of a request stay until it is stored, so a failed write is written again later.
-  if (!Store(main, false)) {
-    report();
-    return false;
-  }
-  *GetDirtFlags(main.axis) = 0;
-  if (!Store(twin, twinLast)) {
-    report();
-    return false;
-  }
-  *GetDirtFlags(twin.axis) = 0;
+  if (!stored(main, false) || !stored(twin, twinLast)) return false;
   if (!twinLast) {
     ChartAttrRequest& first = requests_[2];
     ChartAttrRequest& second = requests_[3];
     first.mask = *GetDirtFlags(first.axis) & readMasks_[2];
     second.mask = *GetDirtFlags(second.axis) & readMasks_[3];
-    if (!Store(first, false)) {
-      report();
-      return false;
-    }
-    *GetDirtFlags(first.axis) = 0;
-    if (!Store(second, true)) {
-      report();
-      return false;
-    }
+    if (!stored(first, false) || !stored(second, true)) return false;
   }
   // 8.
   std::memset(dirt_, 0, sizeof dirt_);

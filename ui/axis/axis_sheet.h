@@ -98,9 +98,11 @@ class CAxisDialogPropSheet : public CCancelDialogPropSheet {
   UINT ProfileIdOf(const CPropertyPage* page) const;
   PWDrawingWindow* DrawingWnd() const;
   CPWCanvas* Canvas() const;
-  // Writes the flagged groups; false when a write failed (reported).
+  // Writes the requests by their dirt flags; false when the chart refused one (told with 3490)
+  // or could not be drawn with them (told by the regeneration).
   bool WriteRequests();
-  bool Store(ChartAttrRequest& request, bool regenerate);
+  enum class Stored { kStored, kRefused, kNotDrawn };
+  Stored Store(ChartAttrRequest& request, bool regenerate);
 
   CPropertyPage* pages_[int(AxisPageClass::kCount)] = {};
   int32_t ternaryAxis_ = 0;

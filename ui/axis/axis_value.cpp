@@ -791,8 +791,10 @@ BOOL CAxisValue::OnCommitEdit(int id, const QString& text) {
   switch (id) {
     case kIdMajor: {
       const double v = std::strtod(text.toLatin1().constData(), nullptr);
-      if (v < 0.0001) {
-        SetDlgItemText(kIdMajor, Printf("%f", 0.0001));
+      // Told, and the smallest interval offered in its place: a value put back unsaid would
+      // show the person a number the chart never gets.
+      if (!(v >= 0.0001) || !std::isfinite(v)) {
+        RefuseValue(kIdMajor, Printf("%f", 0.0001));
         return FALSE;
       }
       SetD(r, kMajor, v);
@@ -854,9 +856,14 @@ bool CAxisValue::ValidateEnd(bool maximum) {
       return false;
     v = intl->DateTimeToSerial(second, minute, hour, day, month, year);
   }
-  // 3.
+  // 3. A logarithmic axis has no end at 0 or below: the end it takes instead is told and
+  // offered in the field, for the person to take with OK or change.
   if (flags & kLog) {
-    if (v <= 0) v = maximum ? std::pow(10.0, D(r, kMaximum)) : 1.0;
+    if (!(v > 0)) {
+      const double offered = maximum ? std::pow(10.0, D(r, kMaximum)) : 1.0;
+      RefuseValue(id, pwaxis::FormatAxisValue(offered));
+      return false;
+    }
     v = std::log10(v);
   }
   // 4.
@@ -903,9 +910,33 @@ bool CAxisValue::ValidateFixedInterval() {
   return false;
 }
 
+// Each end is checked against the other as it stood before; a minimum typed above the maximum
+// typed with it would draw the data outside the plot.
+bool CAxisValue::ValidateEnds() {
+  ChartAttrRequest* r = SelectedRequest();
+  if (!r) return true;
+  const ChartAttrRequest before = *r;
+  const QString shownMinimum = m_shownMinimum, shownMaximum = m_shownMaximum;
+  // The focus goes back to the end typed, the maximum when both were.
+  const int typed = GetDlgItemText(kIdMaximum) != shownMaximum ? kIdMaximum : kIdMinimum;
+  if (!ValidateEnd(true) || !ValidateEnd(false)) return false;
+  const uint32_t flags = Flags(r);
+  const bool bothFixed = !(flags & kAutoMinimum) && !(flags & kAutoMaximum);
+  if (!bothFixed || (Flags(m_pMain) & kReversed) || !(D(r, kMinimum) > D(r, kMaximum))) return true;
+  *r = before;
+  m_shownMinimum = shownMinimum;
+  m_shownMaximum = shownMaximum;
+  ReportChartError(kStatusAxisRangeFixed);
+  if (auto* edit = qobject_cast<QLineEdit*>(GetDlgItem(typed))) {
+    edit->setFocus();
+    edit->selectAll();
+  }
+  return false;
+}
+
 BOOL CAxisValue::OnKillActive() {
   if (m_pMain) {
-    if (!ValidateEnd(true) || !ValidateEnd(false) || !ValidateFixedInterval()) return FALSE;
+    if (!ValidateEnds() || !ValidateFixedInterval()) return FALSE;
     if (CAxisDialogPropSheet* sheet = AxisSheet()) sheet->SetPrimaryAxisSelected(SelectedAxisIndex() != 1);
   }
   m_bActive = false;

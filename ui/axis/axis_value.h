@@ -78,6 +78,8 @@ class CAxisValue : public CAxisPage {
   void OnFlagBox(int id);
   bool ValidateEnd(bool maximum);
   bool ValidateFixedInterval();
+  // Both ends, and a fixed minimum above a fixed maximum refused with 4013.
+  bool ValidateEnds();
   // The scale of the request's axis again from the chart's data, with the settings store locked;
   // 0 or the engine's status. With store 1 the record is written to the chart too.
   int16_t ComputeScale(ChartAttrRequest* r, int16_t store);

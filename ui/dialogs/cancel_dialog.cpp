@@ -77,8 +77,21 @@ bool AppliedSteps::Record(CPWCanvas* canvas, int16_t kind) {
   const int32_t n = history ? history->GetActionCount(kUndoStack) : 0;
   if (!n || history->ActionAt(kUndoStack, n - 1) == newest) return false;
   document_ = doc;
+  newest_ = history->ActionAt(kUndoStack, n - 1);
   ++count_;
   return true;
+}
+
+void AppliedSteps::TakeBackNewest(bool undo) {
+  if (!count_ || !newest_ || !IsLive(document_)) return;
+  const CPWWinUndoMgr* manager = document_->GetUndoManager();
+  CPWEventMgr* history = manager ? manager->FindTarget(reinterpret_cast<intptr_t>(document_)) : nullptr;
+  const int32_t n = history ? history->GetActionCount(kUndoStack) : 0;
+  if (!n || history->ActionAt(kUndoStack, n - 1) != newest_) return;
+  if (undo) document_->Undo(0);
+  else history->DropNewest(newest_);
+  newest_ = nullptr;
+  --count_;
 }
 
 void AppliedSteps::UndoAll() {

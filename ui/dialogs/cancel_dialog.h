@@ -15,6 +15,7 @@
 class CPWCanvas;
 class QWidget;
 class CPWDoc;
+class CPWAction;
 
 // The commands of a cancel-aware dialog that apply (in the order they are tested) and that cancel.
 inline constexpr UINT kCancelDialogApplyIds[] = {119,   131,   106,   133,   134,   32802, 32813, 1731,
@@ -46,12 +47,17 @@ class AppliedSteps {
   bool Record(CPWCanvas* canvas, int16_t kind);
   // Undoes every counted step on their document (nothing when it is gone); the count is 0 after.
   void UndoAll();
+  // The last counted step taken away again, when it is still the newest of the history: undone
+  // when the write it stands for reached the chart, else dropped (it changed nothing). An Apply
+  // that failed or was refused leaves no step.
+  void TakeBackNewest(bool undo);
   int32_t Count() const { return count_; }
   CPWDoc* Document() const { return document_; }
 
  private:
   int32_t count_ = 0;
   CPWDoc* document_ = nullptr;
+  const CPWAction* newest_ = nullptr;
 };
 
 class CCancelDialog : public CDialog {
@@ -89,6 +95,7 @@ class CCancelDialogPropSheet : public CPropertySheet {
   // then undoes the counted steps.
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   bool RecordAppliedStep(CPWCanvas* canvas, int16_t kind) { return steps_.Record(canvas, kind); }
+  void TakeBackAppliedStep(bool undo) { steps_.TakeBackNewest(undo); }
   void UndoAppliedChanges(UINT commandId, int32_t count);
   int32_t GetAppliedCount() const { return steps_.Count(); }
   // The help command: the user's guide at the active page's template.

@@ -96,9 +96,12 @@ TEST_F(AxisValueLive, TheFieldsAnswerTheirRulesToRealInput) {
                if (c.boxes) { EXPECT_EQ(sink.boxes[0].text, U("軸の一般エラーが発生しました。")); }
                EXPECT_EQ(pwbytes::GetI16LE(main->axisRec + 82), c.stored < 0 ? was : c.stored) << c.typed;
              }
-             // An interval below 0.0001 keeps the record and shows the smallest one.
+             // An interval below 0.0001 is told, keeps the record and shows the smallest one.
              const double interval = DoubleAt(main->axisRec, 72);
+             sink.boxes.clear();
              Type(page, V::kIdMajor, "0");
+             ASSERT_EQ(sink.boxes.size(), 1u);
+             EXPECT_EQ(sink.boxes[0].text, U("軸の一般エラーが発生しました。"));
              EXPECT_EQ(page.GetDlgItemText(V::kIdMajor), QStringLiteral("0.000100"));
              EXPECT_EQ(DoubleAt(main->axisRec, 72), interval);
              Type(page, V::kIdMajor, "12.5");

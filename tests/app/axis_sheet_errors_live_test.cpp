@@ -1,0 +1,349 @@
+// The program started as pw7 starts with the sample's column chart selected by a click: グラフ ›
+// 軸 › 値 (Y) and the value page's scale worked with real keys and clicks where the chart cannot
+// take it. A refused value is told once, in Japanese, the sheet stays open on it, and neither the
+// chart nor the undo list changes; a value taken is one step of the undo list, which 元に戻す
+// takes back; 適用 then キャンセル leaves the chart and the list as before the sheet.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "core/commands.h"
+#include "document/pw_doc.h"
+#include "document/undo_mgr.h"
+#include "tests/app/axis_sheet_live.h"
+#include "ui/axis/axis_break.h"
+#include "ui/axis/axis_value.h"
+
+namespace {
+
+using V = CAxisValue;
+
+const char* const kRangeRefused = "軸の値の範囲を変更できません。データセットを小さくするか、範囲外の値を変更してください。";
+const char* const kAxisError = "軸の一般エラーが発生しました。";
+
+double RecordDouble(const ChartAttrRequest& r, int offset) {
+  double v;
+  std::memcpy(&v, r.axisRec + offset, 8);
+  return v;
+}
+// The record without the page scale and offset each generation derives from the plot's size.
+std::vector<uint8_t> Scale(const ChartAttrRequest& r) {
+  std::vector<uint8_t> out(r.axisRec, r.axisRec + sizeof r.axisRec);
+  std::fill(out.begin() + 120, out.begin() + 144, uint8_t(0));
+  return out;
+}
+
+class AxisSheetErrorsLive : public pwtest::AxisSheetLive {
+ protected:
+  int UndoSteps() {
+    const CPWWinUndoMgr* manager = doc_ ? doc_->GetUndoManager() : nullptr;
+    const CPWEventMgr* history = manager ? manager->FindTarget(reinterpret_cast<intptr_t>(doc_)) : nullptr;
+    return history ? history->GetActionCount(kUndoStack) : 0;
+  }
+  void Uncheck(CPropertyPage* page, int id) {
+    auto* box = qobject_cast<QCheckBox*>(page->GetDlgItem(id));
+    ASSERT_NE(box, nullptr) << id;
+    if (!box->isChecked()) return;
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    Settle();
+    EXPECT_FALSE(box->isChecked()) << id;
+  }
+  void ClickRadio(CPropertyPage* page, int id) {
+    auto* radio = qobject_cast<QRadioButton*>(page->GetDlgItem(id));
+    ASSERT_NE(radio, nullptr) << id;
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(4, radio->height() / 2));
+    Settle();
+    EXPECT_TRUE(radio->isChecked()) << id;
+  }
+  void Press(CAxisDialogPropSheet* sheet, int id) {
+    QPushButton* button = sheet->GetButton(id);
+    ASSERT_NE(button, nullptr) << id;
+    QTest::mouseClick(button, Qt::LeftButton);
+    Settle();
+  }
+  // The messages shown since `from`.
+  std::vector<std::string> Said(size_t from) const {
+    return std::vector<std::string>(boxes_.begin() + std::ptrdiff_t(std::min(from, boxes_.size())), boxes_.end());
+  }
+  static std::string Joined(const std::vector<std::string>& said) {
+    std::string out;
+    for (const std::string& s : said) out += "[" + s + "]";
+    return out;
+  }
+};
+
+// Fixed ends too far apart for their interval, pressed with 適用 or with OK: one message, the
+// sheet open on the value, the chart and the undo list as they were. OK after the refusal, with
+// an end the chart takes, closes the sheet with one step that 元に戻す takes back.
+TEST_F(AxisSheetErrorsLive, ARefusedScaleIsToldOnceAndLeavesNoStepAndOkAfterItTakesOne) {
+  ASSERT_TRUE(StartWithSample());
+  const int16_t chartId = SelectFirstChart();
+  ASSERT_GT(chartId, 0);
+  for (int button : {int(ID_APPLY_NOW), int(IDOK)}) {
+    SCOPED_TRACE(button == IDOK ? "OK" : "適用");
+    ASSERT_EQ(SelectFirstChart(), chartId);
+    const ChartAttrRequest before = Read(chartId, 1, 0x5);
+    const int steps = UndoSteps();
+    bool closed = false;
+    ASSERT_TRUE(WithSheetOn(kCmdValueAxis, QStringLiteral("値"), [&](CAxisDialogPropSheet* sheet, CPropertyPage* page) {
+      for (int id : {V::kIdAutoMinimum, V::kIdAutoMaximum, V::kIdAutoMajor, V::kIdAutoMinor}) Uncheck(page, id);
+      Type(page, V::kIdMajor, "10");
+      Type(page, V::kIdMinor, "2");
+      Type(page, V::kIdMinimum, "0");
+      Type(page, V::kIdMaximum, "99999999999");
+      size_t asked = boxes_.size();
+      Press(sheet, button);
+      EXPECT_EQ(Said(asked), std::vector<std::string>{kRangeRefused}) << Joined(Said(asked));
+      EXPECT_TRUE(sheet->GetSafeWidget()->isVisible()) << "the sheet stays open on the value";
+      EXPECT_EQ(UndoSteps(), steps) << "a refused change is no step";
+      EXPECT_TRUE(Scale(Read(chartId, 1, 0x5)) == Scale(before)) << "the chart keeps its scale";
+      Shot(sheet, "axis_errors_refused");
+      asked = boxes_.size();
+      Type(page, V::kIdMaximum, "1000");
+      Press(sheet, IDOK);
+      EXPECT_EQ(Said(asked), std::vector<std::string>{}) << Joined(Said(asked));
+      closed = !sheet->GetSafeWidget()->isVisible();
+    }));
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(RecordDouble(Read(chartId, 1, 0x5), 40), 1000.0);
+    EXPECT_EQ(UndoSteps(), steps + 1) << "one step for the change taken";
+    ASSERT_EQ(SelectFirstChart(), chartId);
+    const size_t asked = boxes_.size();
+    ASSERT_TRUE(Choose(QStringLiteral("編集"), ID_EDIT_UNDO));
+    Settle();
+    EXPECT_EQ(Said(asked), std::vector<std::string>{}) << Joined(Said(asked));
+    EXPECT_TRUE(Scale(Read(chartId, 1, 0x5)) == Scale(before)) << "元に戻す gives the scale of before";
+    EXPECT_EQ(UndoSteps(), steps);
+  }
+}
+
+// 適用 of a scale the chart takes, then キャンセル: the chart and the undo list of before.
+TEST_F(AxisSheetErrorsLive, ApplyThenCancelLeavesTheChartAndTheUndoListAsBefore) {
+  ASSERT_TRUE(StartWithSample());
+  const int16_t chartId = SelectFirstChart();
+  ASSERT_GT(chartId, 0);
+  const ChartAttrRequest before = Read(chartId, 1, 0x5);
+  const int steps = UndoSteps();
+  ASSERT_TRUE(WithSheetOn(kCmdValueAxis, QStringLiteral("値"), [&](CAxisDialogPropSheet* sheet, CPropertyPage* page) {
+    for (int id : {V::kIdAutoMinimum, V::kIdAutoMaximum}) Uncheck(page, id);
+    Type(page, V::kIdMinimum, "0");
+    Type(page, V::kIdMaximum, "500");
+    Press(sheet, ID_APPLY_NOW);
+    EXPECT_EQ(RecordDouble(Read(chartId, 1, 0x5), 40), 500.0) << "適用 draws the scale";
+    EXPECT_EQ(UndoSteps(), steps + 1);
+    Press(sheet, IDCANCEL);
+  }));
+  EXPECT_TRUE(Scale(Read(chartId, 1, 0x5)) == Scale(before)) << "キャンセル gives the scale of before";
+  EXPECT_EQ(UndoSteps(), steps) << "and leaves no step";
+  EXPECT_TRUE(boxes_.empty()) << Joined(boxes_);
+}
+
+// An axis break whose own interval is too fine for the span beyond it: the value page does not
+// see it, the chart's drawing refuses it. That is told once, the sheet stays open on its edits
+// (OK too), and the chart and the undo list stay as they were; キャンセル then leaves them so.
+TEST_F(AxisSheetErrorsLive, AScaleTheChartCannotBeDrawnWithIsToldOnceAndKeepsTheSheetAndTheChart) {
+  using K = CAxisBreakPage;
+  ASSERT_TRUE(StartWithSample());
+  const int16_t chartId = SelectFirstChart();
+  ASSERT_GT(chartId, 0);
+  for (int button : {int(ID_APPLY_NOW), int(IDOK)}) {
+    SCOPED_TRACE(button == IDOK ? "OK" : "適用");
+    ASSERT_EQ(SelectFirstChart(), chartId);
+    const ChartAttrRequest before = Read(chartId, 1, 0x7);
+    const int steps = UndoSteps();
+    std::vector<std::string> said;
+    bool open = false;
+    ASSERT_TRUE(WithSheetOn(kCmdValueAxis, QStringLiteral("軸ブレーク"), [&](CAxisDialogPropSheet* sheet, CPropertyPage* page) {
+      auto* use = qobject_cast<QCheckBox*>(page->GetDlgItem(K::kIdUseBreak));
+      ASSERT_NE(use, nullptr);
+      if (!use->isChecked()) QTest::mouseClick(use, Qt::LeftButton, {}, QPoint(4, use->height() / 2));
+      Settle();
+      ASSERT_TRUE(use->isChecked());
+      Type(page, K::kIdStart, "10");
+      Type(page, K::kIdEnd, "20");
+      Uncheck(page, K::kIdAutoMajor);
+      Uncheck(page, K::kIdAutoMinor);
+      Type(page, K::kIdMajor, "0.0001");
+      Type(page, K::kIdMinor, "200");
+      const size_t asked = boxes_.size();
+      Press(sheet, button);
+      said = Said(asked);
+      open = sheet->GetSafeWidget()->isVisible();
+      Shot(sheet, "axis_errors_not_drawn");
+      EXPECT_EQ(UndoSteps(), steps) << "no step for a change not taken";
+      if (open) Press(sheet, IDCANCEL);
+    }));
+    EXPECT_EQ(said.size(), 1u) << Joined(said);
+    EXPECT_TRUE(open) << "the sheet stays open on its edits";
+    const ChartAttrRequest after = Read(chartId, 1, 0x7);
+    EXPECT_TRUE(Scale(after) == Scale(before)) << "the chart keeps its scale";
+    EXPECT_EQ(std::memcmp(after.recM318, before.recM318, sizeof before.recM318), 0) << "and its break";
+    EXPECT_EQ(UndoSteps(), steps);
+  }
+  // Nothing after: the chart is drawn from settings it can be drawn with.
+  ASSERT_EQ(SelectFirstChart(), chartId);
+  ASSERT_TRUE(Choose(QStringLiteral("グラフ"), kCmdValueAxis, QStringLiteral("軸")));
+  Settle();
+  EXPECT_EQ(boxes_.size(), 2u) << Joined(boxes_);
+}
+
+// The interval's field: a value below the smallest interval, or none, is told and the smallest
+// one offered in the field; the interval the chart then gets is the one the field shows.
+TEST_F(AxisSheetErrorsLive, AnIntervalBelowTheSmallestIsToldAndTheFieldShowsWhatTheChartGets) {
+  ASSERT_TRUE(StartWithSample());
+  const int16_t chartId = SelectFirstChart();
+  ASSERT_GT(chartId, 0);
+  const struct {
+    const char* typed;
+    bool told;
+    const char* shown;
+  } cases[] = {{"0", true, "0.000100"}, {"0.00001", true, "0.000100"}, {"-3", true, "0.000100"},
+               {"abc", true, "0.000100"}, {"1e999", true, "0.000100"}, {"0.5", false, "0.5"}};
+  ASSERT_TRUE(WithSheetOn(kCmdValueAxis, QStringLiteral("値"), [&](CAxisDialogPropSheet* sheet, CPropertyPage* page) {
+    for (int id : {V::kIdAutoMinimum, V::kIdAutoMaximum, V::kIdAutoMajor, V::kIdAutoMinor}) Uncheck(page, id);
+    Type(page, V::kIdMinor, "1");
+    Type(page, V::kIdMinimum, "0");
+    Type(page, V::kIdMaximum, "2");
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.typed);
+      const size_t asked = boxes_.size();
+      Type(page, V::kIdMajor, c.typed);
+      EXPECT_EQ(Said(asked), c.told ? std::vector<std::string>{kAxisError} : std::vector<std::string>{})
+          << Joined(Said(asked));
+      EXPECT_EQ(page->GetDlgItemText(V::kIdMajor).toStdString(), c.shown);
+      if (c.told) {
+        EXPECT_EQ(QApplication::focusWidget(), page->GetDlgItem(V::kIdMajor)) << "the focus stays";
+      }
+    }
+    // The smallest interval offered, then OK: the chart gets what the field shows.
+    Type(page, V::kIdMajor, "0");
+    const size_t asked = boxes_.size();
+    Press(sheet, IDOK);
+    EXPECT_EQ(Said(asked), std::vector<std::string>{}) << Joined(Said(asked));
+  }));
+  EXPECT_DOUBLE_EQ(RecordDouble(Read(chartId, 1, 0x5), 72), 0.0001);
+}
+
+// An interval typed and OK pressed with Enter, the focus still in its field: the chart gets it.
+TEST_F(AxisSheetErrorsLive, AnIntervalTypedAndEnterPressedReachesTheChart) {
+  ASSERT_TRUE(StartWithSample());
+  const int16_t chartId = SelectFirstChart();
+  ASSERT_GT(chartId, 0);
+  bool closed = false;
+  ASSERT_TRUE(WithSheetOn(kCmdValueAxis, QStringLiteral("値"), [&](CAxisDialogPropSheet* sheet, CPropertyPage* page) {
+    Uncheck(page, V::kIdAutoMajor);
+    auto* edit = qobject_cast<QLineEdit*>(page->GetDlgItem(V::kIdMajor));
+    ASSERT_NE(edit, nullptr);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("25"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    Settle();
+    closed = !sheet->GetSafeWidget()->isVisible();
+  }));
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(RecordDouble(Read(chartId, 1, 0x5), 72), 25.0);
+  EXPECT_TRUE(boxes_.empty()) << Joined(boxes_);
+}
+
+// A logarithmic scale: an end of 0 or below is told, the end the axis takes instead is offered in
+// the field and the sheet stays open; OK then takes what the field shows.
+TEST_F(AxisSheetErrorsLive, ALogarithmicEndAtOrBelowZeroIsToldAndTheEndTakenInsteadShown) {
+  const struct {
+    const char* typed;
+    bool maximum;
+    const char* offered;
+  } cases[] = {{"0", false, "1"}, {"-5", false, "1"}, {"-1", true, "100"}};
+  ASSERT_TRUE(StartWithSample());
+  const int16_t chartId = SelectFirstChart();
+  ASSERT_GT(chartId, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.maximum ? " as maximum" : " as minimum"));
+    ASSERT_EQ(SelectFirstChart(), chartId);
+    const int steps = UndoSteps();
+    std::vector<std::string> said;
+    QString shown;
+    bool closed = false;
+    ASSERT_TRUE(WithSheetOn(kCmdValueAxis, QStringLiteral("値"), [&](CAxisDialogPropSheet* sheet, CPropertyPage* page) {
+      ClickRadio(page, V::kIdLogarithmic);
+      const int id = c.maximum ? V::kIdMaximum : V::kIdMinimum;
+      Uncheck(page, c.maximum ? V::kIdAutoMaximum : V::kIdAutoMinimum);
+      Type(page, id, c.typed);
+      const size_t asked = boxes_.size();
+      Press(sheet, IDOK);
+      said = Said(asked);
+      shown = page->GetDlgItemText(id);
+      if (!sheet->GetSafeWidget()->isVisible()) return;
+      Press(sheet, IDOK);
+      closed = !sheet->GetSafeWidget()->isVisible();
+    }));
+    EXPECT_EQ(said, std::vector<std::string>{kAxisError}) << Joined(said);
+    EXPECT_EQ(shown.toStdString(), c.offered);
+    EXPECT_TRUE(closed) << "OK takes the end offered";
+    const ChartAttrRequest after = Read(chartId, 1, 0x5);
+    EXPECT_EQ(RecordDouble(after, c.maximum ? 40 : 56), std::log10(QString::fromLatin1(c.offered).toDouble()));
+    EXPECT_EQ(UndoSteps(), steps + 1);
+  }
+}
+
+// Fixed ends typed with the minimum above the maximum, on a linear and on a logarithmic scale: the
+// message for an axis range that cannot be set, the sheet open with the focus in the end typed,
+// the chart and the undo list as they were; ends in order are taken.
+TEST_F(AxisSheetErrorsLive, AFixedMinimumAboveTheFixedMaximumIsRefused) {
+  ASSERT_TRUE(StartWithSample());
+  const int16_t chartId = SelectFirstChart();
+  ASSERT_GT(chartId, 0);
+  const struct {
+    const char *minimum, *maximum;
+    bool log, taken;
+  } cases[] = {{"100", "50", false, false}, {"100", "10", true, false}, {"60", "59.5", false, false},
+               {"10", "1000", true, true},  {"20", "90", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.minimum) + ".." + c.maximum + (c.log ? " log" : ""));
+    ASSERT_EQ(SelectFirstChart(), chartId);
+    const ChartAttrRequest before = Read(chartId, 1, 0x5);
+    const int steps = UndoSteps();
+    std::vector<std::string> said;
+    bool open = false;
+    ASSERT_TRUE(WithSheetOn(kCmdValueAxis, QStringLiteral("値"), [&](CAxisDialogPropSheet* sheet, CPropertyPage* page) {
+      ClickRadio(page, c.log ? V::kIdLogarithmic : V::kIdLinear);
+      for (int id : {V::kIdAutoMinimum, V::kIdAutoMaximum}) Uncheck(page, id);
+      Type(page, V::kIdMinimum, c.minimum);
+      Type(page, V::kIdMaximum, c.maximum);
+      const size_t asked = boxes_.size();
+      Press(sheet, IDOK);
+      said = Said(asked);
+      open = sheet->GetSafeWidget()->isVisible();
+      if (!open) return;
+      EXPECT_EQ(QApplication::focusWidget(), page->GetDlgItem(V::kIdMaximum)) << "the focus is in the end typed";
+      Press(sheet, IDCANCEL);
+    }));
+    const ChartAttrRequest after = Read(chartId, 1, 0x5);
+    if (c.taken) {
+      EXPECT_FALSE(open);
+      EXPECT_TRUE(said.empty()) << Joined(said);
+      const double low = QString::fromLatin1(c.minimum).toDouble(), high = QString::fromLatin1(c.maximum).toDouble();
+      EXPECT_EQ(RecordDouble(after, 56), c.log ? std::log10(low) : low);
+      EXPECT_EQ(RecordDouble(after, 40), c.log ? std::log10(high) : high);
+      EXPECT_EQ(UndoSteps(), steps + 1);
+      continue;
+    }
+    EXPECT_TRUE(open) << "the sheet stays open on the ends";
+    EXPECT_EQ(said, std::vector<std::string>{kRangeRefused}) << Joined(said);
+    EXPECT_TRUE(Scale(after) == Scale(before)) << "the chart keeps its scale";
+    EXPECT_EQ(UndoSteps(), steps);
+  }
+}
+
+}  // namespace
