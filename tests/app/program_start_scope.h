@@ -18,7 +18,8 @@
 namespace pwtest {
 
 inline void DeleteProgramProfileSections() {
-  for (const char* section : {"Preferences", "Settings", "Recent File List", "Software Updates", "Control Bars"})
+  for (const char* section :
+       {"Preferences", "Settings", "Recent File List", "Software Updates", "Control Bars", "PW Data Window"})
     pwprofile::DeleteProfileSection(QString::fromLatin1(section));
 }
 
