@@ -18,8 +18,7 @@
 namespace pwtest {
 
 inline void DeleteProgramProfileSections() {
-  for (const char* section :
-       {"Preferences", "Settings", "Recent File List", "Software Updates", "Control Bars", "PW Data Window"})
+  for (const char* section : {"Preferences", "Settings", "Recent File List", "Software Updates", "Control Bars"})
     pwprofile::DeleteProfileSection(QString::fromLatin1(section));
 }
 
