@@ -47,6 +47,8 @@ namespace {
 using pwtest::ForeignDrag;
 using pwtest::ForeignDropAnswer;
 
+constexpr UINT kDataWindowCommand = 32858;
+
 class DragDropSweep : public pwtest::LiveProgramTest {
  protected:
   void SetUp() override {
@@ -403,7 +405,12 @@ TEST_F(DragDropSweep, TextAndAPictureFromAnotherProgram) {
       EXPECT_EQ(DrawingOrder().size(), objects);
     }
     {
-      // Onto the data sheet, at the second row's second cell.
+      // Onto the data sheet, at the second row's second cell. A document closed with its data
+      // window hidden leaves the next one's hidden: a person shows it from the menu first.
+      if (!child_->IsDataWindowVisible()) {
+        ASSERT_TRUE(Choose(QStringLiteral("データ"), kDataWindowCommand));
+        ASSERT_TRUE(WaitFor([&] { return child_->IsDataWindowVisible(); })) << "the data window shown";
+      }
       pwtest::ActivateWindowOf(Cells());
       ForeignDrag drag(data.get(), r.offered);
       const ForeignDropAnswer over = drag.Over(Cells(), CellPoint(2, 2));

@@ -62,7 +62,10 @@ class NewDocumentLive : public LiveProgramTest {
     LiveProgramTest::TearDown();
   }
   bool Start() { return StartProgramWith(); }
-  bool NewDocument() { return NewDocumentWithButton(); }
+  // The new document's page window active, as the window manager makes it at a person's first
+  // press on the page (the offscreen platform's clicks activate nothing): keys typed then reach
+  // the page and the editor it opens, not a window no one sees.
+  bool NewDocument() { return NewDocumentWithButton() && ActivateWindowOf(Wnd()->GetWidget()); }
   // Presses the picker's face (at its middle unless told), which opens its pop-up, releases, then
   // clicks the cell the pop-up gives; a pop-up left open is cancelled.
   void ChooseInPopup(QWidget* face, std::function<bool()> tracking,

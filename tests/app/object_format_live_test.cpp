@@ -164,6 +164,18 @@ class ObjectFormatLiveTest : public pwtest::NewDocumentLive {
     EXPECT_TRUE(pwtest::PumpUntil([&] { return page.GetSafeWidget() && page.GetSafeWidget()->isVisible(); }))
         << "the page shows";
   }
+  // The colours page shown as a person shows it: the sheet opens at the page used last, which an
+  // earlier sheet of the process may have left on another page, so its tab is clicked then.
+  static void ShowColoursPage(CObjEditSheet& sheet) {
+    QTabBar* bar = sheet.GetTabControl()->tabBar();
+    int colours = -1;
+    for (int i = 0; i < bar->count(); ++i)
+      if (bar->tabText(i) == QStringLiteral("色")) colours = i;
+    ASSERT_GE(colours, 0) << "the sheet has its colours page";
+    if (bar->currentIndex() != colours) QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(colours).center());
+    AwaitPage(sheet.m_colorsPage);
+    ASSERT_NE(sheet.m_colorsPage.ForeBack().GetWidget(), nullptr) << "the colours page is shown";
+  }
   static bool Checked(QWidget* w) {
     auto* b = qobject_cast<QAbstractButton*>(w);
     return b && b->isChecked();
@@ -238,7 +250,7 @@ class ObjectFormatLiveTest : public pwtest::NewDocumentLive {
     QRgb shownBefore = 0, shownAfter = 0, shownAgain = 0;
     int foreBefore = -1, foreAgain = -1, chosen = -1;
     work_ = [&](CObjEditSheet& sheet) {
-      AwaitPage(sheet.m_colorsPage);
+      ASSERT_NO_FATAL_FAILURE(ShowColoursPage(sheet));
       CForeBackCtrl& swatches = sheet.m_colorsPage.ForeBack();
       foreBefore = swatches.ForeIndex();
       shownBefore = styleFace(sheet);
@@ -448,14 +460,9 @@ TEST_F(ObjectFormatLiveTest, AFillColourForAWholeChartLeavesItsTextsAlone) {
   work_ = [&](CObjEditSheet& sheet) {
     QTabBar* bar = sheet.GetTabControl()->tabBar();
     for (int i = 0; i < bar->count(); ++i) tabs << bar->tabText(i);
-    // The sheet opens at the page used last, which an earlier test in the process may have left.
-    if (const int colours = int(tabs.indexOf(QStringLiteral("色"))); colours >= 0 && bar->currentIndex() != colours) {
-      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(colours).center());
-      AwaitPage(sheet.m_colorsPage);
-    }
+    ASSERT_NO_FATAL_FAILURE(ShowColoursPage(sheet));
     // The foreground swatch; the cell of colour 6 from its palette.
     CForeBackCtrl& swatches = sheet.m_colorsPage.ForeBack();
-    ASSERT_NE(swatches.GetWidget(), nullptr) << "the colours page is shown";
     CColorPalette& palette = swatches.Palette();
     const RECT upper = swatches.ForeRect();
     ChooseInPopup(swatches.GetWidget(), [&] { return palette.IsTracking() != FALSE; },
@@ -606,6 +613,7 @@ TEST_F(ObjectFormatLiveTest, ASeriesOpensTheSheetOnItsColoursAndTakesTheNewOneEv
   int shownFill = -1, shownFore = -1, chosen = -1;
   work_ = [&](CObjEditSheet& sheet) {
     shownFill = sheet.GetObjectAttributes()->fillColor;
+    ASSERT_NO_FATAL_FAILURE(ShowColoursPage(sheet));
     CForeBackCtrl& swatches = sheet.m_colorsPage.ForeBack();
     shownFore = swatches.ForeIndex();
     CColorPalette& palette = swatches.Palette();

@@ -142,7 +142,13 @@ class StartedPageLiveTest : public ::testing::Test {
     if (!pwtest::ClickNewButton(*app_, [&] { pwtest::PumpUntil(up); })) return false;
     if (CountDocuments() != before + 1) return false;
     doc_ = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(before));
-    return Attach();
+    if (!Attach()) return false;
+    // The page's window active, as the window manager makes it at a person's first press on the
+    // page (the offscreen platform's clicks activate nothing): a data window shown and hidden again
+    // for a document that remembers it hidden leaves no window active, and the keys reach none.
+    QWidget* page = Wnd()->GetWidget()->window();
+    page->activateWindow();
+    return QTest::qWaitForWindowActive(page);
   }
   // The sample document with its column chart, saved and opened as pw7 opens a file.
   bool OpenSampleFile() {
