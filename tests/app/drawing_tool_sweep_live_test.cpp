@@ -15,8 +15,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
 #include "core/commands.h"
 #include "document/undo_mgr.h"
@@ -58,6 +60,20 @@ const ShapeTool kShapeTools[] = {
     // The curve fitted through the mouse's path, its bounds taking in its handles.
     {"freehand", kToolFreehand, kKindBezier, 2048},
 };
+
+// A double click as the window system gives it: a press and a release, then the second press as a
+// double click, and its release.
+void DoubleClick(QWidget* widget, QPoint at) {
+  QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+  pwmessages::DispatchWaiting();
+  pwtest::PumpUntilIdle();
+  QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(at), QPointF(widget->mapToGlobal(at)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(widget, &twice);
+  QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+  pwmessages::DispatchWaiting();
+  pwtest::PumpUntilIdle();
+}
 
 class DrawingToolSweep : public pwtest::LiveProgramTest {
  protected:
@@ -183,6 +199,15 @@ TEST_F(DrawingToolSweep, EveryShapeToolMakesOneShapeAndOneStepOrNeither) {
       EXPECT_EQ(CurrentTool(), kToolSelection);
     }
     {
+      SCOPED_TRACE("a double click");
+      ASSERT_NO_FATAL_FAILURE(Ready(t.tool));
+      const std::vector<Shape> before = Shapes();
+      const int steps = Steps();
+      DoubleClick(Wnd()->GetWidget(), a);
+      ExpectNothingMade(before, steps);
+      EXPECT_EQ(CurrentTool(), kToolSelection);
+    }
+    {
       SCOPED_TRACE("a drag");
       ASSERT_NO_FATAL_FAILURE(Ready(t.tool));
       const std::vector<Shape> before = Shapes();
@@ -242,6 +267,32 @@ TEST_F(DrawingToolSweep, ShiftMakesTheClosedShapesSquare) {
     EXPECT_NEAR(made.bounds.right - made.bounds.left, 60 * 256, 512);
     ASSERT_NO_FATAL_FAILURE(Deselect());
     ASSERT_TRUE(Choose(QStringLiteral("編集"), ID_EDIT_UNDO));
+  }
+}
+
+// A double click on a tool's button keeps the tool after use: two drags make two shapes, one step
+// each, and the tool stays until another is chosen.
+TEST_F(DrawingToolSweep, ADoubleClickedToolButtonKeepsTheTool) {
+  ASSERT_TRUE(StartWithNewDocumentPage());
+  ASSERT_NO_FATAL_FAILURE(Deselect());
+  doc_->ClearUndoHistory();
+  QToolBar* bar = qobject_cast<QToolBar*>(Main()->GetPaletteBar()->GetWidget());
+  ASSERT_NE(bar, nullptr);
+  QWidget* button = nullptr;
+  for (QAction* action : bar->actions())
+    if (pwmfc::CommandId(action) == CPaletteBar::ToolToCommand(kToolRectangle)) button = bar->widgetForAction(action);
+  ASSERT_NE(button, nullptr);
+  app_->RunIdle();
+  DoubleClick(button, button->rect().center());
+  ASSERT_TRUE(WaitFor([&] { return CurrentTool() == kToolRectangle; }));
+  Settle();
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    const std::vector<Shape> before = Shapes();
+    const int steps = Steps();
+    ASSERT_NO_FATAL_FAILURE(DragWith(AtPoints(100 + 80 * k, 100), AtPoints(150 + 80 * k, 200)));
+    ExpectOneMade(before, steps, kKindRect);
+    EXPECT_EQ(CurrentTool(), kToolRectangle) << "the tool is kept";
   }
 }
 
