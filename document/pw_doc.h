@@ -146,6 +146,9 @@ class CPWDoc : public COleServerDoc {
   static std::vector<CPWDoc*> LiveDocuments();
   // Hands a request to the undo manager; whether an action was recorded.
   BOOL RecordUndoAction(const struct ActionRequest& request);
+  // The newest step leaves the history when it is the page edit holding this undo record;
+  // whether it did.
+  BOOL WithdrawUndoAction(Handle undoRecord);
   BOOL CreateUndoAction(const struct CPWActionParams& params);
   // The undo actions of the canvas go from the history; how many.
   int32_t RemoveCanvasActions(int16_t canvasNumber);

@@ -74,6 +74,14 @@ void CPWDoc::Undo(int count) {
 
 BOOL CPWDoc::RecordUndoAction(const ActionRequest& request) { return CreateUndoAction(ActionParamsOf(request)); }
 
+BOOL CPWDoc::WithdrawUndoAction(Handle undoRecord) {
+  CPWEventMgr* history = undoManager ? undoManager->FindTarget(reinterpret_cast<intptr_t>(this)) : nullptr;
+  const int32_t n = history ? history->GetActionCount(kUndoStack) : 0;
+  const auto* newest = n ? dynamic_cast<const CPWCanvasAction*>(history->ActionAt(kUndoStack, n - 1)) : nullptr;
+  if (!undoRecord || !newest || newest->UndoRecordHandle() != undoRecord) return FALSE;
+  return history->DropNewest(newest) ? TRUE : FALSE;
+}
+
 // The action's name comes from the program's own string tables; there is no other resource
 // module to switch from.
 BOOL CPWDoc::CreateUndoAction(const CPWActionParams& params) {

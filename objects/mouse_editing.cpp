@@ -350,17 +350,18 @@ bool SnapMovedRectAtClick(GrafPtr port, TrackData* td) {
 
 int16_t CreateObjectByDragging(GrafPtr port, ObjectProc proc, Point click, int16_t flag) {
   if (!port || !proc) return 0;
-  PrepareObjectUndo(port, kUndoCreate);
   // These two build their shapes press by press: the first press here, the rest through the
   // canvas while the building mode lasts.
-  if (proc == PolygonObjectProc) {
-    StartPolygonObject(port, click);
+  if (proc == PolygonObjectProc || proc == BezierObjectProc) {
+    PrepareObjectUndo(port, kUndoCreate);
+    if (proc == PolygonObjectProc) StartPolygonObject(port, click);
+    else StartBezierCurve(port, click);
     return 1;
   }
-  if (proc == BezierObjectProc) {
-    StartBezierCurve(port, click);
-    return 1;
-  }
+  // The step is recorded before the drag, as the list stood, but goes into the history only
+  // when the drag made a shape: a click or a flick too short to make one leaves no step that
+  // would undo nothing.
+  PrepareObjectUndoHeld(port, kUndoCreate);
   TrackData td;
   InitTrackData(&td);
   td.corner = 3;
@@ -381,6 +382,7 @@ int16_t CreateObjectByDragging(GrafPtr port, ObjectProc proc, Point click, int16
   int16_t made = 0;
   if (result == 1 || proc == TextElementProc || IsRichTextObjectProc(proc))
     made = CallProcIfValid(proc, kObjMsgCreate, port, &td);
+  OfferHeldUndo(port, made > 0);
   Handle list = GetPortObjectList(port);
   RenumberTextObjects(port, list);
   if (made > 0) HiliteSelectedObjects(port, list);

@@ -1314,7 +1314,9 @@ Handle GetPendingUndo(GrafPtr port) {
   return w ? FromSlot<char*>(w->toolTracking) : nullptr;
 }
 
-int16_t PrepareObjectUndo(GrafPtr port, int16_t action) {
+namespace {
+
+int16_t PrepareRecord(GrafPtr port, int16_t action, bool offer) {
   if (gWatcher) gWatcher(port, action);
   ClearToolTracking(port);
   if (const int16_t low = MemoryIsLow()) return low;
@@ -1446,7 +1448,34 @@ int16_t PrepareObjectUndo(GrafPtr port, int16_t action) {
       if (GetPendingUndo(port) != record) DisposeToolTracking(record);
       return 0;
   }
+  if (!offer) return GetPendingUndo(port) == record ? 1 : 0;
   return OfferUndoRecord(port, record);
+}
+
+}  // namespace
+
+int16_t PrepareObjectUndo(GrafPtr port, int16_t action) { return PrepareRecord(port, action, true); }
+
+int16_t PrepareObjectUndoHeld(GrafPtr port, int16_t action) { return PrepareRecord(port, action, false); }
+
+int16_t WithdrawCreationOf(GrafPtr port, int16_t index) {
+  Handle record = GetPendingUndo(port);
+  if (!IsUndoRecord(record) || !Header(record).taken) return 0;
+  const UndoRecord h = Header(record);
+  if (AbsAction(h.action) != kUndoActionCreate || h.savedFree != index) return 0;
+  const HWND window = GetPortNativeWindow(port);
+  return window ? int16_t(pwmessages::SendMessage(window, PWM_WITHDRAWUNDO, reinterpret_cast<WPARAM>(port),
+                                                  reinterpret_cast<LPARAM>(record)) != 0)
+                : int16_t(0);
+}
+
+int16_t OfferHeldUndo(GrafPtr port, bool keep) {
+  Handle record = GetPendingUndo(port);
+  // Something since may have put another record in its place, which is not this caller's.
+  if (!IsUndoRecord(record) || Header(record).taken) return 0;
+  if (keep) return OfferUndoRecord(port, record);
+  ClearToolTracking(port);
+  return 0;
 }
 
 void SaveObjectsForUndo(GrafPtr port, Handle record, int16_t action) {

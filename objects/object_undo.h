@@ -43,10 +43,21 @@ inline UndoEntry* UndoEntriesOf(Handle record) {
   return record && *record ? reinterpret_cast<UndoEntry*>(*record + sizeof(UndoRecord)) : nullptr;
 }
 
+// The action code of an object's creation.
+inline constexpr int16_t kUndoActionCreate = 22;
+
 // Records and offers the undo state of an edit of the port's objects. Low memory: its state,
 // nothing recorded. Otherwise the window's answer to the offer (0 when not taken; the record is
 // then freed), or 0 for an action that is not kept (the record stays pending unoffered).
 int16_t PrepareObjectUndo(GrafPtr port, int16_t action);
+// The same record kept pending without the offer, for an edit that may turn out to change
+// nothing: 1 when it is pending. OfferHeldUndo then offers it (keep) or frees it, so that the
+// history only gets steps that did something; the window's answer, or 0.
+int16_t PrepareObjectUndoHeld(GrafPtr port, int16_t action);
+int16_t OfferHeldUndo(GrafPtr port, bool keep);
+// An object made and taken away again before anything else was recorded: its creation step leaves
+// the history, since its undo would do nothing. Whether the window let it go.
+int16_t WithdrawCreationOf(GrafPtr port, int16_t index);
 // The port's pending record, nil when none.
 Handle GetPendingUndo(GrafPtr port);
 

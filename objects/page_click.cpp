@@ -17,6 +17,7 @@
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
+#include "objects/object_undo.h"
 #include "objects/selection.h"
 #include "objects/undo_services.h"
 #include "platform/bytes.h"
@@ -296,6 +297,8 @@ void CloseEmptyTextEdit(GrafPtr port) {
     e.record = r;
     e.proc = ObjectProcById(r->proc);
     BaseObjectProc(kObjMsgDelete, port, &e);
+    // A text opened by the text tool and left without a word: its creation goes with it.
+    WithdrawCreationOf(port, found);
   }
 }
 

@@ -270,6 +270,8 @@ LRESULT CDrawingWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return pwmessages::DefWindowProc(m_hWnd, message, wParam, lParam);
     case PWM_WINDOWCOMMAND2:
       return OnOfferUndoRecord(reinterpret_cast<GrafPtr>(wParam), reinterpret_cast<Handle>(lParam));
+    case PWM_WITHDRAWUNDO:
+      return OnWithdrawUndoRecord(reinterpret_cast<Handle>(lParam));
     case PWM_WINDOWREQUEST:
       return OnElementEditRequest(wParam, reinterpret_cast<CDRS*>(lParam));
     case PWM_CHARTOPTIONS:
@@ -1174,6 +1176,10 @@ LRESULT CDrawingWnd::OnOfferUndoRecord(GrafPtr port, Handle record) {
   request.port = port;
   request.undoRecord = record;
   return document_->RecordUndoAction(request) ? 1 : 0;
+}
+
+LRESULT CDrawingWnd::OnWithdrawUndoRecord(Handle record) {
+  return document_ && document_->WithdrawUndoAction(record) ? 1 : 0;
 }
 
 LRESULT CDrawingWnd::OnPaletteChanged(HWND sender) {

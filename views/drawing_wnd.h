@@ -103,6 +103,8 @@ class CDrawingWnd : public PWDrawingWindow {
   virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
   // 39260: a page edit's undo record becomes an action of the document's history.
   LRESULT OnOfferUndoRecord(GrafPtr port, Handle record);
+  // 39261: the step of that record leaves the history again.
+  LRESULT OnWithdrawUndoRecord(Handle record);
 
   CPWCanvas* GetCanvas() const override { return canvas_; }
 

@@ -287,7 +287,8 @@ TEST_F(PageClickTest, CreatingObjects) {
     Script(c.steps);
     CreateObjectByDragging(port_, c.proc, Point{50, 50}, 0);
     EXPECT_EQ(CountObjects(list_, false), c.objects) << c.name;
-    EXPECT_EQ(UndoActions(), std::vector<int16_t>{22}) << c.name;
+    // The creation is offered to the history only when it made an object.
+    EXPECT_EQ(UndoActions(), c.objects ? std::vector<int16_t>{22} : std::vector<int16_t>{}) << c.name;
     if (c.objects) {
       EXPECT_EQ(pwtest::Val(At(0)->kind), KindOfProc(c.proc)) << c.name;
       EXPECT_TRUE(At(0)->flags & kObjSelected) << c.name;

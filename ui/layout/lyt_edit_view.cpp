@@ -437,7 +437,8 @@ LRESULT CLytEditView::OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, 
       if (out) *out = canvas_.get();
       return 1;
     }
-    case PWM_WINDOWCOMMAND2: {
+    case PWM_WINDOWCOMMAND2:
+    case PWM_WITHDRAWUNDO: {
       CPWCanvas* source = GetSourceCanvas();
       GrafPtr port = source ? source->GetPort() : nullptr;
       HWND native = port ? HWND(uintptr_t(pwml_GetPortNativeWindow(port))) : 0;

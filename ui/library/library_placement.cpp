@@ -28,6 +28,7 @@
 #include "data/range_commands.h"
 #include "model/canvas.h"
 #include "objects/canvas_win_services.h"
+#include "objects/kinds/polygon_shapes.h"
 #include "objects/object_undo.h"
 #include "objects/win_doc_bridge.h"
 #include "document/pw_doc.h"
@@ -754,6 +755,10 @@ int16_t ApplyLibraryItem(LibraryItemData* item, LPoint at, GrafPtr port, uint32_
   GrafPtr savedPort = nullptr;
   pwml_GetPort(&savedPort);
   pwml_MacSetPort(port);
+  // The tool's state belongs to what the person was doing before: a polygon or curve being
+  // built would take the next click on the page as its next corner.
+  ClearToolTracking(port);
+  SetPolygonToolState(0);
   int16_t result = 0;
   if (UseItemAsPictograph(item, port) == 1) {
     result = 1;
