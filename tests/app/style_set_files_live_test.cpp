@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
@@ -388,6 +389,7 @@ TEST_F(StyleSetFilesLive, ASavedStyleSetReadBackGivesTheSameLayoutAndItsApplyIsO
 
   // The question shows for real and 置換 is clicked.
   QString asked;
+  QStringList cut;
   modal_ = [](const pwui::ModalRequest& r) -> std::optional<int> {
     if (r.name == QLatin1String("CFileDialog") || r.name == QLatin1String("PWContextMenu") ||
         r.resourceId == int(kLytAddReplaceTemplate))
@@ -401,6 +403,12 @@ TEST_F(StyleSetFilesLive, ASavedStyleSetReadBackGivesTheSameLayoutAndItsApplyIsO
     pwtest::WhenModalShows<QDialog>([&](QDialog* question) {
       asked = question->windowTitle();
       Shot(question, QStringLiteral("add_replace.png"));
+      // Each text shows whole in its box.
+      for (QLabel* label : question->findChildren<QLabel*>()) {
+        const bool fits = label->wordWrap() ? label->heightForWidth(label->width()) <= label->height()
+                                            : label->fontMetrics().horizontalAdvance(label->text()) <= label->width();
+        if (!fits) cut << label->text();
+      }
       for (QPushButton* b : question->findChildren<QPushButton*>())
         if (b->text() == QStringLiteral("置換(&R)")) QTest::mouseClick(b, Qt::LeftButton);
     });
@@ -410,6 +418,7 @@ TEST_F(StyleSetFilesLive, ASavedStyleSetReadBackGivesTheSameLayoutAndItsApplyIsO
   pwtest::PumpUntil([&] { return shown && !asked.isEmpty() && !QApplication::activeModalWidget(); });
   Settle();
   EXPECT_EQ(asked, QStringLiteral("追加/置換"));
+  EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
   EXPECT_TRUE(boxes_.empty()) << ::testing::PrintToString(boxes_);
   EXPECT_EQ(DocRecordOf(doc_->GetDocRecord())->pageCount, pagesBefore) << "replaced, nothing added";
   pwtest::ExpectDump(PageDump(doc_, layout), source);
