@@ -1,5 +1,7 @@
 #include "ui/layout/lyt_add_replace.h"
 
+#include <QLabel>
+
 #include "platform/mfc/dialog_template.h"
 #include "platform/win32/dialogs.h"
 #include "ui/layout/lyt_stream.h"
@@ -36,6 +38,13 @@ CLytAddReplace::CLytAddReplace(CWnd* parent) : CDialog(kLytAddReplaceTemplate, p
 void CLytAddReplace::DoDataExchange(CDataExchange* dx) { CDialog::DoDataExchange(dx); }
 
 void CLytAddReplace::OnCancel() { CDialog::OnCancel(); }
+
+BOOL CLytAddReplace::OnInitDialog() {
+  const BOOL result = CDialog::OnInitDialog();
+  if (QWidget* window = GetSafeWidget())
+    for (QLabel* label : window->findChildren<QLabel*>()) label->setWordWrap(true);
+  return result;
+}
 
 BOOL CLytAddReplace::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = int(wParam & 0xFFFF);

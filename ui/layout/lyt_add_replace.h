@@ -16,6 +16,8 @@ class CLytAddReplace : public CDialog {
 
   void DoDataExchange(CDataExchange* dx) override;
   void OnCancel() override;
+  // The two texts wrap within their boxes, as the system's static texts do.
+  BOOL OnInitDialog() override;
   // The two answers end the dialog with their own ids.
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 

@@ -302,6 +302,20 @@ int32_t PWLytStream::WriteBlock(BlockEntry* entry) {
 // ---- reading ----
 
 bool PWLytStream::Read(CArchive* archive, Handle doc) {
+  // A file that fails part way would leave in the document what it had placed by then: it is
+  // read whole once without placing anything, and only then for real.
+  checking_ = true;
+  const bool whole = ReadPass(archive, doc);
+  checking_ = false;
+  if (!whole) return false;
+  if (!SetPosition(startPosition())) {
+    SetError(kErrRead);
+    return false;
+  }
+  return ReadPass(archive, doc);
+}
+
+bool PWLytStream::ReadPass(CArchive* archive, Handle doc) {
   ReadingFlag flag;
   BeginOperation(archive, doc);
   readCancelled = false;
@@ -475,6 +489,7 @@ int32_t PWLytStream::ReadBlock(BlockEntry* entry) {
     case 3: return ReadNames(*entry, &backgroundNames);
     case 4: return ReadNames(*entry, &layoutNames);
     case 5:
+      if (checking_) return 1;
       if (!ResolveNameConflicts()) {
         readCancelled = true;
         return 0;
@@ -490,6 +505,7 @@ int32_t PWLytStream::ReadBlock(BlockEntry* entry) {
     case 9: return readCancelled ? 0 : ReadHandleBlock(*entry, &colourList);
     case 10:
       if (readCancelled) return 0;
+      if (checking_) return 1;
       if (readOptions & kReadColours) InstallColours(colourTable, colourList);
       if (colourTable) pwml_DisposeHandle(colourTable);
       if (colourList) pwml_DisposeHandle(colourList);
@@ -561,6 +577,10 @@ bool PWLytStream::PlaceDrawing(const uint8_t record[kLytDrawingRecordSize], Hand
     if (converted) pwml_DisposeHandle(converted);
   }
   if (!list) return false;
+  if (checking_) {
+    DisposeObjectList(list, port);
+    return true;
+  }
   CollectObjectFonts(port, list);
   if (version6) {
     const ObjectListHeader* header = ObjectListHeaderOf(list);

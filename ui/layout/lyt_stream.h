@@ -93,6 +93,7 @@ class PWLytStream : public pwstream::PWWinStream {
 
  private:
   struct DrawingParams;
+  bool ReadPass(CArchive* archive, Handle doc);
   bool WriteNames(const std::vector<int16_t>& pages);
   bool WriteDrawings(const std::vector<int16_t>& pages);
   // Every entry inside the file and every count inside its block.
@@ -117,4 +118,7 @@ class PWLytStream : public pwstream::PWWinStream {
   int16_t layoutVersion_ = 0;
   int32_t containerVersion_ = 0;
   bool replacedSinceFinish_ = false;
+  // The first pass of a read: every block read and every drawing's objects rebuilt, nothing
+  // placed in the document.
+  bool checking_ = false;
 };

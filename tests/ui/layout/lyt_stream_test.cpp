@@ -225,8 +225,8 @@ TEST_F(LytStreamTest, SlidesOfAReplacedLayoutAreLaidOutWithItsNewDrawing) {
   EXPECT_EQ(Dump(ListOfPage(slides[1])), otherSlide);
   for (int16_t id : {layout_, other, slides[0], slides[1]}) EXPECT_FALSE(Page(id)->pageFlags & 0x80) << id;
 
-  // A read that stops at a later drawing still lays out the slides of the layout it replaced
-  // before, and leaves no page marked.
+  // A read that would stop at a later drawing replaces nothing, so its slides stay as they were,
+  // and leaves no page marked.
   const Bytes both = Write();
   for (int16_t id : {layout_, slides[0]}) {
     Handle list = ListOfPage(id);
@@ -238,8 +238,10 @@ TEST_F(LytStreamTest, SlidesOfAReplacedLayoutAreLaidOutWithItsNewDrawing) {
   const int32_t drawings = Entry(cut, 7, 1);
   const uint32_t first = GetU32LE(cut.data() + drawings + kLytDrawingRecordSize + 4);
   pwbytes::PutU32LE(cut.data() + drawings + 2 * kLytDrawingRecordSize + 8 + first, 0);
+  const std::string slideBefore = Dump(ListOfPage(slides[0])), layoutBefore = Dump(ListOfPage(layout_));
   EXPECT_EQ(Read(cut, kReadLayouts), std::make_pair(false, kLytErrDrawing));
-  EXPECT_EQ(Dump(ListOfPage(slides[0])), "125 1000,2000,9000,12000;");
+  EXPECT_EQ(Dump(ListOfPage(slides[0])), slideBefore);
+  EXPECT_EQ(Dump(ListOfPage(layout_)), layoutBefore);
   for (int16_t id : {layout_, other, slides[0], slides[1]}) EXPECT_FALSE(Page(id)->pageFlags & 0x80) << id;
 }
 
