@@ -481,4 +481,19 @@ TEST_F(StyleSetFilesLive, ASavedStyleSetReadBackGivesTheSameLayoutAndItsApplyIsO
   EXPECT_EQ(colours(fresh), colours(doc_));
 }
 
+// A name typed without the extension is saved with it: the open dialog's filter, which shows
+// style sets by their extension, finds the file again.
+TEST_F(StyleSetFilesLive, ANameTypedWithoutTheExtensionIsSavedWithIt) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_GT(MakeLayout(doc_, QStringLiteral("四半期")), 0);
+  const QString bare = dir_.filePath(QStringLiteral("見本 拡張子なし"));
+  const QString saved = bare + QStringLiteral(".wsy");
+  WhenDialogShows([&](QFileDialog* dialog) { ChooseFile(dialog, bare, 1); });
+  ASSERT_TRUE(Choose(kChart, kCmdSaveStyleSet, kStyleSets));
+  pwtest::PumpUntil([&] { return QFileInfo(saved).isFile() || QFileInfo(bare).exists(); });
+  EXPECT_TRUE(QFileInfo(saved).isFile());
+  EXPECT_FALSE(QFileInfo(bare).exists());
+  EXPECT_GT(Bytes(saved).size(), 200);
+}
+
 }  // namespace

@@ -252,6 +252,8 @@ int OnSaveStyleSet() {
   CSaveLayoutDlg dialog(kSaveFlags, ParseFilterString(Text(kStringSaveFilter, "Style Sets (*.wsy)|*.wsy||")), window);
   dialog.m_nFilterIndex = dialog.LoadProfile();
   dialog.m_title = Text(kStringSaveTitle, "Save Style Set");
+  // A name typed bare would be saved bare, and the open dialog's filter would hide the file.
+  dialog.m_defaultExt = QStringLiteral("wsy");
   if (dialog.DoModal() == IDOK && dialog.m_nFilterIndex == kFilterStyleSet) {
     const int code = SaveStyleSetFile(dialog.GetPathName());
     if (code != 0)
