@@ -130,10 +130,12 @@ TEST_F(StyledTextPS, ABulletTextWritesItsLevelsIndentsAndBullets) {
     for (int p = 0; p < 2; ++p) {
       EXPECT_EQ(gBullets[size_t(p)].message, page ? kObjMsgPDF : kObjMsgPostScript);
       EXPECT_EQ(gBullets[size_t(p)].page, int32_t(page));
-      EXPECT_EQ(gBullets[size_t(p)].box.left, left + levels.levels[p].bulletIndent + 256);
+      // Read out of the packed rectangle: the assertions take their values by reference.
+      const int32_t boxLeft = gBullets[size_t(p)].box.left, boxBottom = gBullets[size_t(p)].box.bottom;
+      EXPECT_EQ(boxLeft, left + levels.levels[p].bulletIndent + 256);
       // On its paragraph's line, above the baseline of its words.
-      EXPECT_LT(gBullets[size_t(p)].box.bottom, shows[size_t(p)].baseline + 512);
-      EXPECT_GT(gBullets[size_t(p)].box.bottom, shows[size_t(p)].baseline - 12 * 256);
+      EXPECT_LT(boxBottom, shows[size_t(p)].baseline + 512);
+      EXPECT_GT(boxBottom, shows[size_t(p)].baseline - 12 * 256);
     }
   }
 }
