@@ -33,6 +33,7 @@
 #include "platform/bytes.h"
 #include "platform/profile/profile.h"
 #include "tests/app/started_program_menus.h"
+#include "tests/app/style_set_dialog_steps.h"
 #include "tests/support/object_dump.h"
 #include "tests/support/when_modal.h"
 #include "text/kinds/page_objects.h"
@@ -47,49 +48,8 @@
 
 namespace {
 
-const QString kChart = QStringLiteral("グラフ");
-const QString kStyleSets = QStringLiteral("スタイルセット");
-constexpr UINT kCmdOpenStyleSet = 33048;
-constexpr UINT kCmdSaveStyleSet = 33049;
+using namespace stylesetsteps;
 constexpr int kPt = 256;
-
-void WhenDialogShows(std::function<void(QFileDialog*)> body) {
-  pwtest::WhenModalShows<QFileDialog>(
-      [body](QFileDialog* dialog) {
-        body(dialog);
-        QTimer::singleShot(3000, dialog, [dialog] {
-          if (!dialog->isVisible()) return;
-          ADD_FAILURE() << "the dialog stayed open";
-          dialog->reject();
-        });
-      },
-      300);
-}
-
-QPushButton* AcceptButton(QFileDialog* dialog) {
-  auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-  for (QAbstractButton* b : box ? box->buttons() : QList<QAbstractButton*>())
-    if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) return qobject_cast<QPushButton*>(b);
-  return nullptr;
-}
-
-// The filter by the arrow keys, the folder as browsed to, the name typed, the accept button clicked.
-void ChooseFile(QFileDialog* dialog, const QString& path, int filter) {
-  if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
-    for (int i = 0; i < 4; ++i) QTest::keyClick(types, Qt::Key_Up);
-    for (int i = 1; i < filter; ++i) QTest::keyClick(types, Qt::Key_Down);
-  }
-  dialog->setDirectory(QFileInfo(path).absolutePath());
-  auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-  name->clear();
-  // Japanese comes as an input method's commit, as a person types it.
-  QInputMethodEvent commit;
-  commit.setCommitString(QFileInfo(path).fileName());
-  QApplication::sendEvent(name, &commit);
-  QTest::qWait(20);
-  while (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
-  QTest::mouseClick(AcceptButton(dialog), Qt::LeftButton);
-}
 
 class StyleSetFilesLive : public pwtest::StartedProgramMenus {
  protected:

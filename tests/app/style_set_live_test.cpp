@@ -27,6 +27,7 @@
 #include "platform/bytes.h"
 #include "platform/profile/profile.h"
 #include "tests/app/started_program_menus.h"
+#include "tests/app/style_set_dialog_steps.h"
 #include "tests/support/when_modal.h"
 #include "ui/layout/layout_doc_template.h"
 #include "ui/layout/layout_file_dlgs.h"
@@ -39,49 +40,7 @@ namespace {
 
 using pwtest::StartedProgramMenus;
 
-const QString kChart = QStringLiteral("グラフ");
-const QString kStyleSets = QStringLiteral("スタイルセット");
-constexpr UINT kCmdOpenStyleSet = 33048;
-constexpr UINT kCmdSaveStyleSet = 33049;
-
-// Runs body on the file dialog once it shows, while the command that opened it waits; a dialog
-// left open fails the test rather than waiting for ever.
-void WhenDialogShows(std::function<void(QFileDialog*)> body) {
-  pwtest::WhenModalShows<QFileDialog>(
-      [body](QFileDialog* dialog) {
-        body(dialog);
-        QTimer::singleShot(3000, dialog, [dialog] {
-          if (!dialog->isVisible()) return;
-          ADD_FAILURE() << "the dialog stayed open";
-          dialog->reject();
-        });
-      },
-      300);
-}
-
-QPushButton* AcceptButton(QFileDialog* dialog) {
-  auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-  for (QAbstractButton* b : box ? box->buttons() : QList<QAbstractButton*>())
-    if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) return qobject_cast<QPushButton*>(b);
-  return nullptr;
-}
-
-// The filter by the arrow keys, the folder as browsed to, the name typed, the accept button clicked.
-void ChooseFile(QFileDialog* dialog, const QString& path, int filter) {
-  if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
-    for (int i = 0; i < 4; ++i) QTest::keyClick(types, Qt::Key_Up);
-    for (int i = 1; i < filter; ++i) QTest::keyClick(types, Qt::Key_Down);
-  }
-  dialog->setDirectory(QFileInfo(path).absolutePath());
-  auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-  name->clear();
-  QTest::keyClicks(name, QFileInfo(path).fileName());
-  // The folder's completer may come up a moment later, from the file system's own reading: one up
-  // by then is put away; a later one cannot take the click, which goes to the button itself.
-  QTest::qWait(20);
-  while (QWidget* popup = QApplication::activePopupWidget()) popup->hide();
-  QTest::mouseClick(AcceptButton(dialog), Qt::LeftButton);
-}
+using namespace stylesetsteps;
 
 class StyleSetLive : public StartedProgramMenus {
  protected:
