@@ -35,6 +35,7 @@
 #include "platform/bytes.h"
 #include "platform/fonts/char_placement.h"
 #include "platform/fonts/fontconfig_families.h"
+#include "platform/fonts/glyph_outline.h"
 #include "platform/fonts/fonts.h"
 #include "platform/gdi/gdi.h"
 
@@ -99,18 +100,30 @@ std::string FontFileOf(const QString& fullName) {
   return path;
 }
 
-// The styled face's file; a bold face that the family has no file for (the Japanese families here
-// have one weight) is its lighter file, drawn heavier: *emboldened says so.
-std::string StyledFontFile(const char16_t* name, bool italic, bool bold, bool* emboldened = nullptr) {
+// The styled face's file. A family without the style's file (the Japanese families here have one
+// upright weight) gives the nearest it has, drawn as the window draws it: a lighter file heavier
+// (*emboldened), an upright one slanted (*slanted).
+std::string StyledFileOf(const QString& family, bool italic, bool bold, bool* emboldened, bool* slanted) {
+  // The exact face first, then the italic's upright file, then the lighter files.
+  const bool tries[4][2] = {{bold, italic}, {bold, false}, {false, italic}, {false, false}};
+  for (const auto& t : tries) {
+    if ((t[0] && !bold) || (t[1] && !italic)) continue;
+    const std::string file = FontFileOf(family + StyleWords(t[0], t[1]));
+    if (file.empty()) continue;
+    if (emboldened) *emboldened = bold && !t[0];
+    if (slanted) *slanted = italic && !t[1];
+    return file;
+  }
+  return {};
+}
+
+std::string StyledFontFile(const char16_t* name, bool italic, bool bold, bool* emboldened = nullptr,
+                           bool* slanted = nullptr) {
   if (emboldened) *emboldened = false;
+  if (slanted) *slanted = false;
   QString family = Substituted(Wide(name));
   if (!EnglishName(&family)) return {};
-  std::string file = FontFileOf(family + StyleWords(bold, italic));
-  if (file.empty() && bold) {
-    file = FontFileOf(family + StyleWords(false, italic));
-    if (emboldened) *emboldened = !file.empty();
-  }
-  return file;
+  return StyledFileOf(family, italic, bold, emboldened, slanted);
 }
 
 // The fonts loaded from a lighter file for a bold face, in the current document.
@@ -321,13 +334,44 @@ bool IsEmboldenedFace(const char16_t* name, bool italic, bool bold) {
 
 double EmboldenedStrokeWidth(double size) { return size * kEmboldenedStroke; }
 
-bool BeginEmboldened(HPDF_Page page, HPDF_Font font, double size) {
-  if (!page || !gEmboldened.count(font)) return false;
+bool IsSlantedFace(const char16_t* name, bool italic, bool bold) {
+  bool slanted = false;
+  return italic && !StyledFontFile(name, italic, bold, nullptr, &slanted).empty() && slanted;
+}
+
+PdfFaceDrawing PdfFaceDrawingOf(const char16_t* name, bool italic, bool bold) {
+  PdfFaceDrawing d;
+  if (!name || (!italic && !bold)) return d;
+  StyledFontFile(name, italic, bold, &d.emboldened, &d.slanted);
+  return d;
+}
+
+void ShowPdfText(HPDF_Page page, const char* utf8, bool slanted) {
+  if (!slanted) {
+    HPDF_Page_ShowText(page, utf8);
+    return;
+  }
+  // The glyphs lean in text space, y up, as the window leans them; the matrix goes back after, so
+  // that the next move starts from the run's start as it would have.
+  const HPDF_TransMatrix t = HPDF_Page_GetTextMatrix(page);
+  const HPDF_Point at = HPDF_Page_GetCurrentTextPos(page);
+  const HPDF_REAL k = HPDF_REAL(kSimulatedItalicSlant);
+  HPDF_Page_SetTextMatrix(page, t.a, t.b, t.c + k * t.a, t.d + k * t.b, at.x, at.y);
+  HPDF_Page_ShowText(page, utf8);
+  HPDF_Page_SetTextMatrix(page, t.a, t.b, t.c, t.d, t.x, t.y);
+}
+
+bool BeginEmboldenedText(HPDF_Page page, bool emboldened, double size) {
+  if (!page || !emboldened) return false;
   const HPDF_RGBColor fill = HPDF_Page_GetRGBFill(page);
   HPDF_Page_SetRGBStroke(page, fill.r, fill.g, fill.b);
   HPDF_Page_SetLineWidth(page, HPDF_REAL(std::max(0.1, EmboldenedStrokeWidth(size))));
   HPDF_Page_SetTextRenderingMode(page, HPDF_FILL_THEN_STROKE);
   return true;
+}
+
+bool BeginEmboldened(HPDF_Page page, HPDF_Font font, double size) {
+  return BeginEmboldenedText(page, gEmboldened.count(font) != 0, size);
 }
 
 void EndEmboldened(HPDF_Page page, bool begun) {
@@ -401,8 +445,7 @@ bool CanEmbedPdfFont(const char16_t* text, int16_t fontNumber, int16_t face) {
   QString family = Substituted(Wide(native));
   const bool bold = face & kFaceBold, italic = face & kFaceItalic;
   if (EnglishName(&family)) {
-    if (FontFileOf(family + StyleWords(bold, italic)).empty() &&
-        (!bold || FontFileOf(family + StyleWords(false, italic)).empty())) {
+    if (StyledFileOf(family, italic, bold, nullptr, nullptr).empty()) {
       gRefused.insert(fontNumber);
       return false;
     }
@@ -519,6 +562,8 @@ int16_t PdfPaintLabelRect(GrafPtr, HPDF_Page page, const ObjectRecord* object) {
 namespace {
 // The label being written is in the Japanese default face, its own lacking a glyph.
 bool gLabelInFallbackFace = false;
+// How the label's face is drawn from the file it has.
+PdfFaceDrawing gLabelDrawing;
 
 // Where the window puts the baseline of the layout's line, in points from the label's top: a text
 // its own face cannot show steps as the window's outlines of it do.
@@ -539,7 +584,7 @@ void PdfShowLabelText(HPDF_Page page, LabelLayout* layout, const void*, PSElemen
   // so that it stands on its line's top as the others do.
   const HPDF_REAL leading = HPDF_Page_GetTextLeading(page);
   layout->total = 0;
-  const bool emboldened = BeginEmboldened(page, font, labelSize);
+  const bool emboldened = BeginEmboldenedText(page, gLabelDrawing.emboldened, labelSize);
   for (layout->line = 1; layout->line <= layout->lineCount; ++layout->line) {
     layout->runIndex = 0;
     if (layout->line > 1) {
@@ -563,7 +608,7 @@ void PdfShowLabelText(HPDF_Page page, LabelLayout* layout, const void*, PSElemen
       HPDF_Page_SetFontAndSize(page, font, HPDF_REAL(RunSize(labelSize, kind)));
       HPDF_Page_MoveTextPos(page, previous, 0);
       HPDF_Page_MoveTextPos(page, 0, rise);
-      HPDF_Page_ShowText(page, utf8.c_str());
+      ShowPdfText(page, utf8.c_str(), gLabelDrawing.slanted);
       HPDF_Page_MoveTextPos(page, 0, -rise);
       previous = HPDF_Page_TextWidth(page, utf8.c_str());
       w += previous;
@@ -675,6 +720,7 @@ int16_t PdfPaintChartLabel(GrafPtr port, void* data) {
     if (!GetFontNameForNumber(style.font, own)) own[0] = 0;
     const char16_t* face = PdfTextFace(own, style.face & kFaceItalic, style.face & kFaceBold, chars);
     gLabelInFallbackFace = face && face != own;
+    gLabelDrawing = PdfFaceDrawingOf(face, style.face & kFaceItalic, style.face & kFaceBold);
   }
   // A label of no size is no size the PDF can set text at: it takes the outline road, as a face
   // without a file does.

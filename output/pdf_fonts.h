@@ -30,7 +30,7 @@ void NotePdfTextLeftOut();
 int32_t PdfTextsLeftOut();
 
 // Whether the system font list has a TrueType file for the family in that style (for a bold face,
-// the family's lighter file will do).
+// the family's lighter file will do, for an italic one its upright file).
 bool HasPdfFontFile(const char16_t* name, bool italic, bool bold);
 // The styled font's file loaded and embedded, with the "UTF-8" encoding; null when there is no
 // loadable file.
@@ -44,6 +44,19 @@ void EndEmboldened(HPDF_Page page, bool begun);
 bool IsEmboldenedFace(const char16_t* name, bool italic, bool bold);
 double EmboldenedStrokeWidth(double size);
 bool IsEmboldenedPdfFont(HPDF_Font font);
+// Whether the italic face is drawn from its family's upright file slanted.
+bool IsSlantedFace(const char16_t* name, bool italic, bool bold);
+// How a styled face is drawn from the file it has: heavier, slanted, both or neither. The file is
+// the one font for every face it serves, so this goes by the face asked, not by the font.
+struct PdfFaceDrawing {
+  bool emboldened = false;
+  bool slanted = false;
+};
+PdfFaceDrawing PdfFaceDrawingOf(const char16_t* name, bool italic, bool bold);
+// The text at the current position, leant as the window leans a slanted face when slanted.
+void ShowPdfText(HPDF_Page page, const char* utf8, bool slanted);
+// BeginEmboldened for a face known to be drawn heavier.
+bool BeginEmboldenedText(HPDF_Page page, bool emboldened, double size);
 // The font of the element's text style (font number, face byte): one font per font number and
 // bold and italic face, loaded by the first label that asks for it.
 HPDF_Font GetPdfFont(HPDF_Doc doc, HPDF_Page page, const PSElement* element);

@@ -113,7 +113,10 @@ bool IsResidentPSFont(const char* psName) {
 std::string EmitEmbeddedFont(int n, const char* psName, const char16_t* face, bool bold, bool italic) {
   if (!psName || !face || IsResidentPSFont(psName)) return psName ? psName : "";
   const bool emboldened = IsEmboldenedFace(face, italic, bold);
-  const std::string name = std::string(psName) + (emboldened ? "-Emboldened" : "");
+  // An italic drawn from the upright file has its upright's name: its leant glyphs go under one
+  // of their own, or the face carried first would serve both.
+  const bool slanted = IsSlantedFace(face, italic, bold);
+  const std::string name = std::string(psName) + (emboldened ? "-Emboldened" : "") + (slanted ? "-Slanted" : "");
   gEntries[n] = name;
   if (gFonts.count(name)) return name;
   CarriedFont& font = gFonts[name];

@@ -241,8 +241,12 @@ int16_t SendPdfText(int16_t code, PSElement* e) {
       HPDF_Page_BeginText(page);
       HPDF_Page_SetFontAndSize(page, font, HPDF_REAL(gPdfText.size > 0 ? gPdfText.size : 12));
       HPDF_Page_SetTextMatrix(page, 1, 0, 0, -1, HPDF_REAL(x), HPDF_REAL(y));
-      const bool emboldened = BeginEmboldened(page, font, gPdfText.size);
-      HPDF_Page_ShowText(page, text.toUtf8().constData());
+      char16_t own[kFontNameChars + 1] = {};
+      if (!GetFontNameForNumber(gPdfText.font, own)) own[0] = 0;
+      const bool italic = gPdfText.face & kFaceItalic, bold = gPdfText.face & kFaceBold;
+      const PdfFaceDrawing drawing = PdfFaceDrawingOf(PdfTextFace(own, italic, bold, chars), italic, bold);
+      const bool emboldened = BeginEmboldenedText(page, drawing.emboldened, gPdfText.size);
+      ShowPdfText(page, text.toUtf8().constData(), drawing.slanted);
       EndEmboldened(page, emboldened);
       HPDF_Page_EndText(page);
       return 0;

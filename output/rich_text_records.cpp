@@ -218,10 +218,14 @@ void WritePDFRun(const pwrichedit::RenderItem& item, double scale, float gx, flo
     const HPDF_REAL size = HPDF_Page_GetCurrentFontSize(page);
     if (runFont != font) HPDF_Page_SetFontAndSize(page, runFont, size);
     HPDF_Page_MoveTextPos(page, HPDF_REAL(x), HPDF_REAL(-y));
-    // The plain and the bold face of a one-weight family are one font: only a bold run is made heavier.
-    const bool bold = gPlay->fonts[size_t(gPlay->current)].font.lfWeight > 400;
-    const bool emboldened = bold && BeginEmboldened(page, runFont, size);
-    HPDF_Page_ShowText(page, utf8.constData());
+    // The plain, bold and italic faces of a one-weight family are one font: the run's face decides
+    // how it is drawn.
+    const LOGFONTW& lf = gPlay->fonts[size_t(gPlay->current)].font;
+    const bool bold = lf.lfWeight > 400, italic = lf.lfItalic != 0;
+    const PdfFaceDrawing drawing = PdfFaceDrawingOf(
+        PdfTextFace(reinterpret_cast<const char16_t*>(lf.lfFaceName), italic, bold, item.text), italic, bold);
+    const bool emboldened = BeginEmboldenedText(page, drawing.emboldened, size);
+    ShowPdfText(page, utf8.constData(), drawing.slanted);
     EndEmboldened(page, emboldened);
     HPDF_Page_MoveTextPos(page, HPDF_REAL(-x), HPDF_REAL(y));
     if (runFont != font && font) HPDF_Page_SetFontAndSize(page, font, size);

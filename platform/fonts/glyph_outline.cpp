@@ -236,7 +236,7 @@ DWORD GetGlyphOutlineW(HDC dc, UINT ch, UINT format, GLYPHMETRICS* metrics, DWOR
   FT_Vector advance = face->glyph->advance;
   if (sized.lean()) {
     // The slant the system gives a simulated italic, about twelve degrees.
-    FT_Matrix slant{0x10000, 0x0366A, 0, 0x10000};
+    FT_Matrix slant{0x10000, kSimulatedItalicLean, 0, 0x10000};
     FT_Outline_Transform(outline, &slant);
   }
   if (matrix) {

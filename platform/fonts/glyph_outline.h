@@ -6,6 +6,11 @@
 
 #include "platform/win32/types.h"
 
+// The lean of an italic that its family has no face for, x over y (about twelve degrees, as the
+// system simulates one): the window leans the upright outlines by it, and the outputs their text.
+constexpr int32_t kSimulatedItalicLean = 0x0366A;  // 16.16
+constexpr double kSimulatedItalicSlant = kSimulatedItalicLean / 65536.0;
+
 struct FIXED {
   uint16_t fract;
   int16_t value;

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -520,3 +522,117 @@ TEST(PdfFontFiles, StyledNamesFindTheirSubstitutesFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// The operators of each label's text object, in the order the labels were sent.
+std::vector<Lines> LabelTexts(const Lines& ops) {
+  std::vector<Lines> out;
+  for (size_t k = 0; k < ops.size(); ++k) {
+    if (ops[k] == "% Outline Label") out.push_back({ops[k]});
+    if (ops[k] != "% Label") continue;
+    Lines text;
+    for (size_t j = k; j < ops.size() && ops[j] != "ET"; ++j) text.push_back(ops[j]);
+    out.push_back(text);
+  }
+  return out;
+}
+
+// A text matrix whose y axis leans right by the window's slant.
+bool HasSlantedMatrix(const Lines& text) {
+  for (const std::string& op : text) {
+    double a, b, c, d, e, f;
+    if (op.size() > 3 && op.compare(op.size() - 3, 3, " Tm") == 0 &&
+        std::sscanf(op.c_str(), "%lf %lf %lf %lf %lf %lf", &a, &b, &c, &d, &e, &f) == 6 &&
+        std::abs(c - 0.2126) < 0.002 && a == 1 && d == -1)
+      return true;
+  }
+  return false;
+}
+
+// The width of the red ink between two heights of the rendered page, in pixels.
+int InkWidth(const QImage& page, int top, int bottom) {
+  int left = page.width(), right = -1;
+  for (int y = std::max(0, top); y < std::min(page.height(), bottom); ++y)
+    for (int x = 0; x < page.width(); ++x) {
+      const QColor c = page.pixelColor(x, y);
+      if (c.red() > 128 && c.green() < 160 && c.blue() < 160) left = std::min(left, x), right = std::max(right, x);
+    }
+  return right < left ? 0 : right - left + 1;
+}
+
+}  // namespace
+
+// A face whose family has no italic or bold file (the program's Japanese faces draw with a
+// one-weight upright family) is written in the file it has, as text: slanted by a skewed text
+// matrix as the window leans it, made heavier by stroking. A family with the face's own file
+// draws that file. Each label's italic ink is wider than its upright twin's by the lean, and
+// pdftotext finds every text.
+TEST_F(PdfLabels, StylesWithoutTheirOwnFileAreWrittenAsTextSlantedAndHeavier) {
+  struct Row {
+    const char16_t* face;
+    uint8_t style;
+    const char16_t* text;
+    bool slanted, stroked;
+  };
+  const Row rows[] = {
+      {u"Meiryo UI", 0, u"IIll", false, false},
+      {u"Meiryo UI", 2, u"IIll", true, false},
+      {u"Meiryo UI", 1, u"IIll", false, true},
+      {u"Meiryo UI", 3, u"IIll", true, true},
+      {u"Meiryo UI", 2, u"\u58f2\u4e0a", true, false},
+      {u"\u30e1\u30a4\u30ea\u30aa", 3, u"\u58f2\u4e0aIl", true, true},
+      {u"Arial", 2, u"IIll", false, false},
+      {u"Arial", 3, u"IIll", false, false},
+  };
+  if (GetFontNumberForName(u"Meiryo UI") == 0 || !HasPdfFontFile(u"Meiryo UI", false, false))
+    GTEST_SKIP() << "no TrueType family stands in for Meiryo UI (fonts-ipafont-gothic)";
+  std::vector<int16_t> labels;
+  int band = 0;
+  for (const Row& row : rows)
+    for (const uint8_t style : {row.style, uint8_t(0)}) {
+      const std::u16string text = row.text;
+      const int16_t i = NewLabel(text, {{0, 0, int16_t(text.size()), 1, 40, 12}}, 24);
+      Style(i)->font = GetFontNumberForName(row.face);
+      Style(i)->face = style;
+      At(i)->geometry.top += band++ * 40 * 256;
+      At(i)->geometry.bottom = At(i)->geometry.top + 36 * 256;
+      At(i)->bounds = At(i)->geometry;
+      labels.push_back(i);
+    }
+  Begin(Rect{0, 0, 700, 300});
+  for (const int16_t i : labels) EXPECT_EQ(Send(i), 0);
+  EXPECT_EQ(PdfTextsLeftOut(), 0);
+  const std::vector<Lines> texts = LabelTexts(Ops());
+  ASSERT_EQ(texts.size(), labels.size()) << ::testing::PrintToString(Ops());
+  for (size_t r = 0; r < std::size(rows); ++r) {
+    const Row& row = rows[r];
+    SCOPED_TRACE(QString::fromUtf16(row.face).toStdString() + " face " + std::to_string(row.style) + " " +
+                 QString::fromUtf16(row.text).toStdString());
+    const Lines& text = texts[2 * r];
+    ASSERT_NE(text.front(), "% Outline Label") << "written as text, not left to its outline";
+    EXPECT_EQ(HasSlantedMatrix(text), row.slanted) << ::testing::PrintToString(text);
+    EXPECT_EQ(Has(text, "2 Tr"), row.stroked) << ::testing::PrintToString(text);
+    EXPECT_FALSE(HasSlantedMatrix(texts[2 * r + 1]) || Has(texts[2 * r + 1], "2 Tr")) << "its upright twin is plain";
+  }
+  ASSERT_EQ(Write(), 1);
+  open_ = false;
+  ExpectQpdfCheckPasses();
+  if (const QString tool = pwtest::Tool("pdftotext"); !tool.isEmpty()) {
+    const QString found = pwtest::RunTool(tool, {QString::fromStdString(path_), QStringLiteral("-")}).remove(u' ');
+    for (const Row& row : rows) EXPECT_TRUE(found.contains(QString::fromUtf16(row.text))) << found.toStdString();
+  }
+  // At 288 dpi, four pixels a point: a 24-point label leans about 3.5 points over its capitals.
+  const QImage page = Render(288);
+  ASSERT_FALSE(page.isNull());
+  for (size_t r = 0; r < std::size(rows); ++r) {
+    const Row& row = rows[r];
+    // The upright strokes of the Latin rows: a lean widens their box by its whole run.
+    if (!(row.style & 2) || row.text[0] != u'I') continue;
+    SCOPED_TRACE(QString::fromUtf16(row.face).toStdString() + " face " + std::to_string(row.style));
+    const int top = 4 * (10 + int(2 * r) * 40), twin = top + 4 * 40;
+    const int styled = InkWidth(page, top, top + 4 * 36), upright = InkWidth(page, twin, twin + 4 * 36);
+    ASSERT_GT(upright, 0);
+    EXPECT_GT(styled, upright + 8) << "the italic leans";
+  }
+}

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <cstdio>
 #include <string>
 
 #include "output/ps_driver.h"
@@ -73,6 +74,29 @@ TEST_F(CarriedFonts, AOneWeightFamilysBoldIsItsOwnHeavierFont) {
   NoteSelectedPSFont(1);
   EnsureEmbeddedGlyphs("H", 1);
   EXPECT_NE(Out().find("setlinewidth 1 setlinejoin stroke} put\r"), std::string::npos) << Out();
+}
+
+// An italic its family has no file for is the upright file's glyphs leant, carried under a name
+// of its own: the upright text of the same file keeps its upright glyphs, whichever comes first.
+TEST_F(CarriedFonts, AnItalicWithoutItsFileIsItsOwnLeantFont) {
+  EXPECT_EQ(EmitEmbeddedFont(1, "IPAPGothic", u"IPAPGothic", false, false), "IPAPGothic");
+  EXPECT_EQ(EmitEmbeddedFont(2, "IPAPGothic", u"IPAPGothic", false, true), "IPAPGothic-Slanted");
+  EXPECT_EQ(EmitEmbeddedFont(3, "IPAPGothic", u"IPAPGothic", true, true), "IPAPGothic-Emboldened-Slanted");
+  // The box of an "l": the leant one reaches further right at its top.
+  const auto box = [&](int n) {
+    ClearOut();
+    NoteSelectedPSFont(n);
+    EnsureEmbeddedGlyphs("l", 1);
+    int advance = 0, left = 0, bottom = 0, right = 0, top = 0;
+    const std::string out = Out();
+    const size_t at = out.find("{");
+    EXPECT_NE(at, std::string::npos) << out;
+    std::sscanf(out.c_str() + at + 1, "%d 0 %d %d %d %d", &advance, &left, &bottom, &right, &top);
+    return right - left;
+  };
+  const int upright = box(1), leant = box(2);
+  EXPECT_GT(leant, upright + 100) << "a 1000-unit em: the lean over an l's height is about 150";
+  EXPECT_GT(box(3), leant) << "and stroked heavier";
 }
 
 // Through Ghostscript with no font of the system: the text is drawn, and nothing stands in for its face.

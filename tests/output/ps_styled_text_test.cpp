@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "core/pwmessages.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <hpdf.h>
@@ -24,6 +27,7 @@
 #include "tests/text/bullet_fixture.h"
 #include "tests/text/layout_fixture.h"
 #include "text/styled/bullet_levels_seam.h"
+#include "text/fonts/font_map.h"
 #include "text/styled/flattened_text.h"
 #include "text/styled/text_element.h"
 
@@ -289,6 +293,81 @@ TEST_F(StyledTextPS, OldStyleTextIsWrittenToAPDFAsTextWithoutAMessage) {
   EXPECT_EQ(sink.boxes.size(), 0u);
   EXPECT_GE(Shows(gCalls).size(), 1u) << "PostScript writes it";
   pwml_DisposeHandle(flat);
+}
+
+// An older text in a face whose family has no file for it (the Japanese faces draw with one
+// upright weight) is not left out: it is the family's file as text, slanted by a skewed text
+// matrix as the window leans it, stroked as the window draws it heavier.
+TEST_F(StyledTextPS, AFaceWithoutItsOwnFileIsWrittenToAPDFSlantedOrHeavier) {
+  struct Row {
+    const char16_t* face;
+    uint8_t style;
+    const char* text;  // Shift-JIS with charset 128
+    int16_t charset;
+    const char16_t* found;
+    bool slanted, stroked;
+  };
+  const Row rows[] = {
+      {u"Meiryo UI", 2, "Italic", 0, u"Italic", true, false},
+      {u"Meiryo UI", 1, "Bold", 0, u"Bold", false, true},
+      {u"Meiryo UI", 3, "\x94\x84\x8f\xe3 Both", 128, u"\u58f2\u4e0a Both", true, true},
+      {u"\u30e1\u30a4\u30ea\u30aa", 2, "\x94\x84\x8f\xe3", 128, u"\u58f2\u4e0a", true, false},
+      {u"Arial", 2, "Italic", 0, u"Italic", false, false},
+  };
+  BuildFontMapSilently();
+  if (GetFontNumberForName(u"Meiryo UI") == 0 || !HasPdfFontFile(u"Meiryo UI", false, false))
+    GTEST_SKIP() << "no TrueType family stands in for Meiryo UI (fonts-ipafont-gothic)";
+  for (const Row& row : rows) {
+    SCOPED_TRACE(QString::fromUtf16(row.found).toStdString() + " face " + std::to_string(row.style));
+    Handle h = Make(row.text, 200 * 256, {{0, 12, row.charset}});
+    Runs(h)[0].font = GetFontNumberForName(row.face);
+    Runs(h)[0].face = row.style;
+    Relayout(h);
+    Handle flat = FlattenStyledText(h);
+    ASSERT_NE(flat, nullptr);
+    ObjectRecord object{};
+    object.kind = 3;
+    object.bounds = LRect{0, 0, 72 * 256, 200 * 256};
+    object.data = pwbytes::ToSlot(flat);
+    ElementData data{};
+    data.port = port_;
+    data.record = &object;
+    data.index = -1;
+    HPDF_Doc doc = HPDF_New(nullptr, nullptr);
+    ASSERT_NE(doc, nullptr);
+    HPDF_UseUTFEncodings(doc);
+    HPDF_Page page = HPDF_AddPage(doc);
+    HPDF_Page_Concat(page, 1, 0, 0, -1, 0, HPDF_Page_GetHeight(page));
+    context_.pdfDoc = doc;
+    context_.pdfPage = page;
+    ResetPdfFontMap();
+    ResetPdfFontChecks();
+    EXPECT_EQ(StyledTextOutputRoutine(kObjMsgPDF, port_, &data), 0);
+    EXPECT_EQ(PdfTextsLeftOut(), 0) << "nothing left out";
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("styled.pdf"));
+    ASSERT_EQ(HPDF_SaveToFile(doc, file.toLocal8Bit().constData()), HPDF_OK);
+    HPDF_Free(doc);
+    context_.pdfDoc = context_.pdfPage = nullptr;
+    pwml_DisposeHandle(flat);
+    QFile read(file);
+    ASSERT_TRUE(read.open(QIODevice::ReadOnly));
+    bool slanted = false, stroked = false;
+    for (const QByteArray& line : read.readAll().split('\n')) {
+      double a, b, c, d, e, f;
+      if (line.endsWith(" Tm") &&
+          std::sscanf(line.constData(), "%lf %lf %lf %lf %lf %lf", &a, &b, &c, &d, &e, &f) == 6 && std::abs(c - 0.2126) < 0.002)
+        slanted = true;
+      stroked = stroked || line == "2 Tr";
+    }
+    EXPECT_EQ(slanted, row.slanted);
+    EXPECT_EQ(stroked, row.stroked);
+    QProcess run;
+    run.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    const QString text = QString::fromUtf8(run.readAllStandardOutput());
+    EXPECT_TRUE(text.contains(QString::fromUtf16(row.found))) << text.toStdString();
+  }
 }
 
 TEST_F(StyledTextPS, AnOpenTextIsWrittenAsItStands) {

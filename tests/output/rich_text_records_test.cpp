@@ -8,6 +8,8 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "objects/object_attributes.h"
 #include "output/export_flags.h"
 #include "output/ps_font_names.h"
+#include "platform/fonts/fonts.h"
 #include "tests/output/pdf_job_fixture.h"
 #include "tests/output/ps_job_fixture.h"
 #include "tests/platform/rtf_picture_fixtures.h"
@@ -328,6 +331,51 @@ TEST_F(RichTextPdfRecords, OnlyTheBoldRunOfAOneWeightFamilyIsMadeHeavier) {
   for (const std::string& op : ops)
     if (op == "2 Tr" || op == "0 Tr" || op.find("Tj") != std::string::npos) shown.push_back(op.find("Tj") != std::string::npos ? "Tj" : op);
   EXPECT_EQ(shown, (std::vector<std::string>{"2 Tr", "Tj", "0 Tr", "Tj"})) << Content();
+}
+
+// Each face of a run is written as text in the file its family has: an italic without its own
+// file is the upright file leant by a skewed text matrix as the window leans it, a bold without
+// one is stroked; a family with the face's file uses it as it is.
+TEST_F(RichTextPdfRecords, AFaceWithoutItsOwnFileIsTheFamilysFileSlantedOrHeavierAsText) {
+  struct Row {
+    const char16_t* face;
+    bool bold, italic;
+    const char16_t* text;
+    bool slanted, stroked;
+  };
+  const Row rows[] = {
+      {u"Meiryo UI", false, false, u"plain", false, false},
+      {u"Meiryo UI", false, true, u"italic", true, false},
+      {u"Meiryo UI", true, false, u"bold", false, true},
+      {u"Meiryo UI", true, true, u"both", true, true},
+      {u"\u30e1\u30a4\u30ea\u30aa", false, true, u"\u58f2\u4e0a", true, false},
+      {u"IPAPGothic", true, true, u"\u58f2\u4e0a", true, true},
+      {u"Arial", false, true, u"italic", false, false},
+  };
+  if (pwfonts::ResolveFontFamily(QStringLiteral("Meiryo UI")).isEmpty()) GTEST_SKIP() << "no family for Meiryo UI";
+  uint32_t index = 1;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(QString::fromUtf16(row.face).toStdString() + (row.bold ? " bold" : "") + (row.italic ? " italic" : ""));
+    RenderItem font = Font(index, -12, row.face);
+    font.font.lfWeight = row.bold ? 700 : 400;
+    font.font.lfItalic = row.italic ? 1 : 0;
+    const size_t before = Ops().size();
+    Play({font, Select(index++)});
+    ASSERT_FALSE(play_.pdfFontMissing);
+    Play({TextRun(row.text, RECT{10, 20, 60, 40}, 10)});
+    const std::vector<std::string> all = Ops();
+    const std::vector<std::string> ops(all.begin() + long(before), all.end());
+    EXPECT_EQ(std::find(ops.begin(), ops.end(), "% Outline Text"), ops.end()) << Content();
+    bool slanted = false;
+    for (const std::string& op : ops) {
+      double a, b, c, d, e, f;
+      if (op.size() > 3 && op.compare(op.size() - 3, 3, " Tm") == 0 &&
+          std::sscanf(op.c_str(), "%lf %lf %lf %lf %lf %lf", &a, &b, &c, &d, &e, &f) == 6 && std::abs(c - 0.2126) < 0.002)
+        slanted = true;
+    }
+    EXPECT_EQ(slanted, row.slanted) << ::testing::PrintToString(ops);
+    EXPECT_EQ(std::find(ops.begin(), ops.end(), "2 Tr") != ops.end(), row.stroked) << ::testing::PrintToString(ops);
+  }
 }
 
 // The outline of a run is as tall as the run's font in points: an "H" of 12 points stands about
