@@ -88,6 +88,33 @@ class StyledTextPS : public layouttest::LayoutTest {
     return n;
   }
   StyleRun* Runs(Handle h) { return reinterpret_cast<StyleRun*>(*SlotHandle(Rec(h).runs)); }
+  // A one-page PDF document as the export opens one, its page the context's, the font checks new.
+  HPDF_Doc OpenPdf() {
+    HPDF_Doc doc = HPDF_New(nullptr, nullptr);
+    if (!doc) return nullptr;
+    HPDF_UseUTFEncodings(doc);
+    HPDF_Page page = HPDF_AddPage(doc);
+    HPDF_Page_Concat(page, 1, 0, 0, -1, 0, HPDF_Page_GetHeight(page));
+    context_.pdfDoc = doc;
+    context_.pdfPage = page;
+    ResetPdfFontMap();
+    ResetPdfFontChecks();
+    return doc;
+  }
+  // The document saved to file and let go; false when it would not save.
+  bool ClosePdf(HPDF_Doc doc, const QString& file) {
+    const bool saved = HPDF_SaveToFile(doc, file.toLocal8Bit().constData()) == HPDF_OK;
+    HPDF_Free(doc);
+    context_.pdfDoc = context_.pdfPage = nullptr;
+    return saved;
+  }
+  // The text an independent reader finds in the file.
+  static QString PdfText(const QString& file) {
+    QProcess run;
+    run.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
+    if (!run.waitForFinished(30000)) return {};
+    return QString::fromUtf8(run.readAllStandardOutput());
+  }
   PSContext context_;
 };
 
@@ -263,15 +290,8 @@ TEST_F(StyledTextPS, OldStyleTextIsWrittenToAPDFAsTextWithoutAMessage) {
   data.port = port_;
   data.record = &object;
   data.index = -1;
-  HPDF_Doc doc = HPDF_New(nullptr, nullptr);
+  HPDF_Doc doc = OpenPdf();
   ASSERT_NE(doc, nullptr);
-  HPDF_UseUTFEncodings(doc);
-  HPDF_Page page = HPDF_AddPage(doc);
-  HPDF_Page_Concat(page, 1, 0, 0, -1, 0, HPDF_Page_GetHeight(page));
-  context_.pdfDoc = doc;
-  context_.pdfPage = page;
-  ResetPdfFontMap();
-  ResetPdfFontChecks();
   pwui::RecordingSink sink;
   gCalls.clear();
   EXPECT_EQ(StyledTextOutputRoutine(kObjMsgPDF, port_, &data), 0);
@@ -280,13 +300,8 @@ TEST_F(StyledTextPS, OldStyleTextIsWrittenToAPDFAsTextWithoutAMessage) {
   EXPECT_EQ(PdfTextsLeftOut(), 0);
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("old.pdf"));
-  ASSERT_EQ(HPDF_SaveToFile(doc, file.toLocal8Bit().constData()), HPDF_OK);
-  HPDF_Free(doc);
-  context_.pdfDoc = context_.pdfPage = nullptr;
-  QProcess run;
-  run.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-  ASSERT_TRUE(run.waitForFinished(30000));
-  const QString text = QString::fromUtf8(run.readAllStandardOutput());
+  ASSERT_TRUE(ClosePdf(doc, file));
+  const QString text = PdfText(file);
   EXPECT_TRUE(text.contains(QStringLiteral("old text"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("\u58f2\u4e0a"))) << text.toStdString();
   EXPECT_EQ(StyledTextOutputRoutine(kObjMsgPostScript, port_, &data), 0);
@@ -333,22 +348,13 @@ TEST_F(StyledTextPS, AFaceWithoutItsOwnFileIsWrittenToAPDFSlantedOrHeavier) {
     data.port = port_;
     data.record = &object;
     data.index = -1;
-    HPDF_Doc doc = HPDF_New(nullptr, nullptr);
+    HPDF_Doc doc = OpenPdf();
     ASSERT_NE(doc, nullptr);
-    HPDF_UseUTFEncodings(doc);
-    HPDF_Page page = HPDF_AddPage(doc);
-    HPDF_Page_Concat(page, 1, 0, 0, -1, 0, HPDF_Page_GetHeight(page));
-    context_.pdfDoc = doc;
-    context_.pdfPage = page;
-    ResetPdfFontMap();
-    ResetPdfFontChecks();
     EXPECT_EQ(StyledTextOutputRoutine(kObjMsgPDF, port_, &data), 0);
     EXPECT_EQ(PdfTextsLeftOut(), 0) << "nothing left out";
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("styled.pdf"));
-    ASSERT_EQ(HPDF_SaveToFile(doc, file.toLocal8Bit().constData()), HPDF_OK);
-    HPDF_Free(doc);
-    context_.pdfDoc = context_.pdfPage = nullptr;
+    ASSERT_TRUE(ClosePdf(doc, file));
     pwml_DisposeHandle(flat);
     QFile read(file);
     ASSERT_TRUE(read.open(QIODevice::ReadOnly));
@@ -362,10 +368,7 @@ TEST_F(StyledTextPS, AFaceWithoutItsOwnFileIsWrittenToAPDFSlantedOrHeavier) {
     }
     EXPECT_EQ(slanted, row.slanted);
     EXPECT_EQ(stroked, row.stroked);
-    QProcess run;
-    run.start(QStringLiteral("pdftotext"), {file, QStringLiteral("-")});
-    ASSERT_TRUE(run.waitForFinished(30000));
-    const QString text = QString::fromUtf8(run.readAllStandardOutput());
+    const QString text = PdfText(file);
     EXPECT_TRUE(text.contains(QString::fromUtf16(row.found))) << text.toStdString();
   }
 }
