@@ -616,7 +616,6 @@ TEST_F(PdfLabels, StylesWithoutTheirOwnFileAreWrittenAsTextSlantedAndHeavier) {
     EXPECT_FALSE(HasSlantedMatrix(texts[2 * r + 1]) || Has(texts[2 * r + 1], "2 Tr")) << "its upright twin is plain";
   }
   ASSERT_EQ(Write(), 1);
-  open_ = false;
   ExpectQpdfCheckPasses();
   if (const QString tool = pwtest::Tool("pdftotext"); !tool.isEmpty()) {
     const QString found = pwtest::RunTool(tool, {QString::fromStdString(path_), QStringLiteral("-")}).remove(u' ');
