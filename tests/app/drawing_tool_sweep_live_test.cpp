@@ -25,6 +25,7 @@
 #include "objects/kinds/polygon_shapes.h"
 #include "objects/object_list.h"
 #include "tests/app/live_program_fixture.h"
+#include "tests/app/picture_library.h"
 #include "toolbox/gworld.h"
 #include "toolbox/pictures.h"
 #include "ui/controls/pw_context_menu.h"
@@ -319,33 +320,8 @@ TEST_F(DrawingToolSweep, ATextLeftEmptyLeavesNoStep) {
 
 // A library of one picture item, a filled square.
 void MakePictureLibrary(const QString& path) {
-  CPWWinLibrary lib;
-  int32_t code = 0;
-  ASSERT_TRUE(lib.Open(path, &code, true));
-  const Rect frame{0, 0, 36, 36};
-  CGrafPtr savedPort = nullptr;
-  GDHandle savedDevice = nullptr;
-  pwml_GetGWorld(&savedPort, &savedDevice);
-  GWorldPtr world = nullptr;
-  ASSERT_EQ(pwml_QTNewGWorld(&world, k32BGRAPixelFormat, &frame, nullptr, nullptr, 0), noErr);
-  pwml_SetGWorld(world, nullptr);
-  PicHandle picture = pwml_OpenPicture(&frame);
-  ASSERT_NE(picture, nullptr);
   const RGBColor blue{0, 0, 0xFFFF};
-  pwml_RGBForeColor(&blue);
-  pwml_PaintRect(&frame);
-  pwml_ClosePicture();
-  pwml_SetGWorld(savedPort, savedDevice);
-  pwml_DisposeGWorld(world);
-  LibraryItemData data;
-  data.picture = reinterpret_cast<Handle>(picture);
-  LibraryTemplate t{};
-  t.contentFlags = kTemplatePicture;
-  t.kind = kTemplateKindPicture;
-  pwlibrary::SetTemplateName(&t, QStringLiteral("Square"));
-  ASSERT_TRUE(lib.AddItem(&t, &data));
-  data.DisposeBlocks();
-  ASSERT_TRUE(lib.Close(true));
+  picturelibrary::MakePictureLibrary(path, Rect{0, 0, 36, 36}, QStringLiteral("Square"), &blue);
 }
 
 // The library bar's item applied with 適用 of its context menu, chosen with the mouse.

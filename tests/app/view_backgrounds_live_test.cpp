@@ -11,6 +11,7 @@
 #include "platform/bytes.h"
 #include "platform/resources/string_table.h"
 #include "tests/app/started_program_menus.h"
+#include "tests/app/picture_library.h"
 #include "ui/layout/bk_drawing_wnd.h"
 
 namespace {
@@ -126,31 +127,7 @@ const QString kLibrary = QStringLiteral("ライブラリ");
 
 // A library of one picture item.
 void MakePictureLibrary(const QString& path) {
-  CPWWinLibrary lib;
-  int32_t code = 0;
-  ASSERT_TRUE(lib.Open(path, &code, true));
-  const Rect frame{0, 0, 36, 72};
-  CGrafPtr savedPort = nullptr;
-  GDHandle savedDevice = nullptr;
-  pwml_GetGWorld(&savedPort, &savedDevice);
-  GWorldPtr world = nullptr;
-  ASSERT_EQ(pwml_QTNewGWorld(&world, k32BGRAPixelFormat, &frame, nullptr, nullptr, 0), noErr);
-  pwml_SetGWorld(world, nullptr);
-  PicHandle picture = pwml_OpenPicture(&frame);
-  ASSERT_NE(picture, nullptr);
-  pwml_PaintRect(&frame);
-  pwml_ClosePicture();
-  pwml_SetGWorld(savedPort, savedDevice);
-  pwml_DisposeGWorld(world);
-  LibraryItemData data;
-  data.picture = reinterpret_cast<Handle>(picture);
-  LibraryTemplate t{};
-  t.contentFlags = kTemplatePicture;
-  t.kind = kTemplateKindPicture;
-  pwlibrary::SetTemplateName(&t, QStringLiteral("Box"));
-  ASSERT_TRUE(lib.AddItem(&t, &data));
-  data.DisposeBlocks();
-  ASSERT_TRUE(lib.Close(true));
+  picturelibrary::MakePictureLibrary(path, Rect{0, 0, 36, 72}, QStringLiteral("Box"));
 }
 
 TEST_F(ViewBackgrounds, TheLibraryCommandsFollowTheKindOfTheCurrentLibrary) {

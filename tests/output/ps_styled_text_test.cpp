@@ -118,6 +118,22 @@ class StyledTextPS : public layouttest::LayoutTest {
   PSContext context_;
 };
 
+// An older text object over a flattened record, and the element data the output is sent with.
+struct OldTextObject {
+  OldTextObject(GrafPtr port, Handle flat) {
+    object.kind = 3;
+    object.bounds = LRect{0, 0, 72 * 256, 200 * 256};
+    object.data = pwbytes::ToSlot(flat);
+    data.port = port;
+    data.record = &object;
+    data.index = -1;
+  }
+  OldTextObject(const OldTextObject&) = delete;
+  OldTextObject& operator=(const OldTextObject&) = delete;
+  ObjectRecord object{};
+  ElementData data{};
+};
+
 // The bullets a text's output wrote: the message, the box and the PDF page word of each.
 struct Bullet {
   int16_t message;
@@ -282,14 +298,8 @@ TEST_F(StyledTextPS, OldStyleTextIsWrittenToAPDFAsTextWithoutAMessage) {
   Handle h = Make("old text \x94\x84\x8f\xe3", 200 * 256, {{0}, {9, 12, 128}});
   Handle flat = FlattenStyledText(h);
   ASSERT_NE(flat, nullptr);
-  ObjectRecord object{};
-  object.kind = 3;
-  object.bounds = LRect{0, 0, 72 * 256, 200 * 256};
-  object.data = pwbytes::ToSlot(flat);
-  ElementData data{};
-  data.port = port_;
-  data.record = &object;
-  data.index = -1;
+  OldTextObject old(port_, flat);
+  ElementData& data = old.data;
   HPDF_Doc doc = OpenPdf();
   ASSERT_NE(doc, nullptr);
   pwui::RecordingSink sink;
@@ -340,14 +350,8 @@ TEST_F(StyledTextPS, AFaceWithoutItsOwnFileIsWrittenToAPDFSlantedOrHeavier) {
     Relayout(h);
     Handle flat = FlattenStyledText(h);
     ASSERT_NE(flat, nullptr);
-    ObjectRecord object{};
-    object.kind = 3;
-    object.bounds = LRect{0, 0, 72 * 256, 200 * 256};
-    object.data = pwbytes::ToSlot(flat);
-    ElementData data{};
-    data.port = port_;
-    data.record = &object;
-    data.index = -1;
+    OldTextObject old(port_, flat);
+    ElementData& data = old.data;
     HPDF_Doc doc = OpenPdf();
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(StyledTextOutputRoutine(kObjMsgPDF, port_, &data), 0);
