@@ -2,9 +2,6 @@
 
 #include <QByteArray>
 #include <QMimeData>
-#include <QRegularExpression>
-#include <QStringList>
-#include <QUrl>
 
 #include "platform/codepage/codepage.h"
 #include "platform/globalmem/globalmem.h"
@@ -13,27 +10,6 @@ void COleDataObject::Attach(const QMimeData* data) {
   data_ = data;
   attached_ = data != nullptr;
 }
-
-namespace {
-
-// Qt counts a list of links as text, and the window system gives a list of files its lines as
-// plain text too; a file dragged from a file manager brings no text of its own.
-bool OffersPlainText(const QMimeData& data) {
-  bool plain = false;
-  for (const QString& format : data.formats())
-    if (format == QLatin1String("text/plain") || format.startsWith(QLatin1String("text/plain;"))) plain = true;
-  if (!plain || !data.hasUrls()) return plain;
-  const QList<QUrl> urls = data.urls();
-  const QStringList lines = data.text().split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
-  if (lines.size() != urls.size()) return true;
-  for (qsizetype i = 0; i < urls.size(); ++i) {
-    const QString line = lines[i].trimmed();
-    if (!urls[i].isLocalFile() || (QUrl(line) != urls[i] && line != urls[i].toLocalFile())) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 bool COleDataObject::IsDataAvailable(UINT format, const FORMATETC* formatEtc) const {
   if (!attached_ || !data_) return false;

@@ -720,7 +720,7 @@ const SweepRow kRows[] = {
      },
      u"セルの書式", false},
     {"a text pasted past the sheet's last row",
-     [](Sweep& t) {
+     [](Sweep&) {
        QGuiApplication::clipboard()->setText(QStringLiteral("1\t2\n3\t4\n5\t6"));
      },
      [](Sweep& t) { t.WindowKey(Qt::Key_V, Qt::ControlModifier); }, u"セルの貼り付け", false, false,
