@@ -1374,10 +1374,9 @@ CPWMem* PWGridCtl::SheetMem(int sheet) {
 int PWGridCtl::FindLastValueInRow(CPWMem* source, int sheet, int32_t row, int kinds, int* col) {
   (void)sheet;
   if (!source || !col) return 0;
-  // The data source looks strictly before the column it is given.
-  int c = *col + 1;
-  if (source->GetPrevNonBlankCol(&c, row, 0) != 0) c = 0;
-  for (; c >= 0; --c) {
+  // Every node is looked at, not only those with a text: a number the grid shows as nothing
+  // (an infinity or not-a-number a formula gave) is still a value of the sheet.
+  for (int c = source->LastColumnNode(row, *col); c >= 0; --c) {
     const PWWinCell* cell = source->StoredCell(c, row);
     if (!cell || !cell->IsPropertySet(UGCELL_DATATYPE_SET)) continue;
     if (KindMaskOfType(cell->CUGCell::GetDataType()) & kinds) {

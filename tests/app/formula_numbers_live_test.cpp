@@ -27,4 +27,28 @@ TEST_F(FormulaNumbersLiveTest, NumbersWithAnExponentAreNumbersInCellsAndFormulas
                                                                std::nullopt}));
 }
 
+// Cells holding an infinity or not-a-number are values of the sheet, though the grid shows
+// them as nothing: the next formula clears them even when it gives nothing at all, and formulas
+// reading the column later do not meet them again.
+TEST_F(FormulaNumbersLiveTest, InfinitiesAndNotANumberAFormulaGaveAreClearedByTheNext) {
+  ASSERT_TRUE(Start());
+  ASSERT_NO_FATAL_FAILURE(TypeDownColumn(1, 1, {"6", "-1", "0"}));
+  // Column B, the last of the sheet, holds only infinities and not-a-number.
+  ASSERT_NO_FATAL_FAILURE(GiveFormula(2, QStringLiteral("Ln(A-A)+Sqrt(A)")));
+  ASSERT_TRUE(Number(2, 1) && std::isinf(*Number(2, 1)));
+  ASSERT_TRUE(Number(2, 2) && std::isnan(*Number(2, 2)));
+  ASSERT_TRUE(Number(2, 3) && std::isinf(*Number(2, 3)));
+  EXPECT_EQ(Shown(2, 1), u"");
+  // A formula that gives nothing in any row.
+  ASSERT_NO_FATAL_FAILURE(GiveFormula(2, QStringLiteral("Filter(A>100,A)")));
+  const std::vector<std::optional<double>> none(4);
+  EXPECT_EQ(Column(2, 4), none);
+  // A number typed to the right, then the largest number of B, of which there is none.
+  ASSERT_NO_FATAL_FAILURE(TypeDownColumn(3, 1, {"1"}));
+  ASSERT_NO_FATAL_FAILURE(GiveFormula(4, QStringLiteral("Mx(B)")));
+  EXPECT_EQ(Number(4, 1), 0);
+  EXPECT_EQ(Shown(4, 1), u"0");
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
 }  // namespace
