@@ -10,17 +10,22 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
 #include "data/cell_info.h"
+#include "app/pw_app.h"
 #include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_grid_info.h"
 #include "grid/kit_widgets.h"
 #include "grid/win_cell.h"
+#include "platform/mfc/command_actions.h"
 #include "platform/uisink/uisink.h"
 #include "tests/app/new_document_start.h"
 #include "ui/dialogs/formula_dialog.h"
@@ -47,7 +52,17 @@ class FormulaSheetLive : public NewDocumentDataLive {
     NewDocumentDataLive::TearDown();
     pwui::SetModalHook(oldModalHook_);
   }
-  bool Start() { return StartNewDocumentData() && Cells(); }
+  // The data window wide enough to show columns A to F, whose headings the tests click.
+  bool Start() {
+    if (!StartNewDocumentData() || !Cells()) return false;
+    RECT r{};
+    data_->GetWindowRect(&r);
+    data_->MoveWindow(RECT{r.left, r.top, r.left + 640, r.top + 400});
+    Settle();
+    grid_->SetLeftCol(0);
+    Settle();
+    return true;
+  }
   QWidget* Cells() { return GridArea(); }
   QPoint CellPoint(int col, int32_t row) {
     RECT r{};
@@ -124,6 +139,34 @@ class FormulaSheetLive : public NewDocumentDataLive {
   // The formula typed into the column's dialog and computed with OK.
   void GiveFormula(int col, const QString& text) {
     ASSERT_NO_FATAL_FAILURE(WithFormulaDialog(col, [&] { TypeFormula(text); }));
+  }
+
+  // The item of the menu bar's menu whose title begins with the text, clicked; false when it is
+  // missing or grey.
+  bool ChooseMenu(const QString& title, UINT id) {
+    QMenuBar* bar = app_->GetMainMenuBar();
+    QMenu* menu = nullptr;
+    for (QAction* top : bar ? bar->actions() : QList<QAction*>())
+      if (top->menu() && top->text().startsWith(title)) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
+        if (top->menu()->isVisible()) menu = top->menu();
+      }
+    QAction* item = nullptr;
+    for (QAction* a : menu ? menu->actions() : QList<QAction*>())
+      if (pwmfc::CommandId(a) == id) item = a;
+    if (!item || !item->isEnabled()) {
+      if (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
+      return false;
+    }
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    Settle();
+    return true;
+  }
+  // The formula text the dialog shows for the column.
+  QString FormulaText(int col) {
+    QString text;
+    EXPECT_NO_FATAL_FAILURE(WithFormulaDialog(col, [&] { text = dialog_->GetFormulaBox()->toPlainText(); }));
+    return text;
   }
 
   pwui::ModalHook oldModalHook_;
