@@ -1374,11 +1374,14 @@ CPWMem* PWGridCtl::SheetMem(int sheet) {
 int PWGridCtl::FindLastValueInRow(CPWMem* source, int sheet, int32_t row, int kinds, int* col) {
   (void)sheet;
   if (!source || !col) return 0;
-  // Every node is looked at, not only those with a text: a number the grid shows as nothing
-  // (an infinity or not-a-number a formula gave) is still a value of the sheet.
+  // A cell without a text is blank, except a number the grid shows as nothing (an infinity or
+  // not-a-number a formula gave), which is still a value of the sheet.
   for (int c = source->LastColumnNode(row, *col); c >= 0; --c) {
     const PWWinCell* cell = source->StoredCell(c, row);
     if (!cell || !cell->IsPropertySet(UGCELL_DATATYPE_SET)) continue;
+    if (cell->GetTextLength() == 0 && !(cell->CUGCell::GetDataType() == UGCELLDATA_NUMBER &&
+                                        !std::isfinite(cell->GetNumber())))
+      continue;
     if (KindMaskOfType(cell->CUGCell::GetDataType()) & kinds) {
       *col = c;
       return 1;
