@@ -1,7 +1,8 @@
 // The program started as pw7 starts: in the new document's data window a person gives column D
 // the formula A+B, then inserts and deletes rows and columns from the cells' right-button menu,
 // recalculates from the data menu and undoes from the edit menu: the formula and its values go
-// with their column, and the undo gives back both.
+// with their column, and the undo gives back both. The recalculation reaches every formula
+// column, also one that held nothing before.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -106,6 +107,17 @@ TEST_F(FormulaTableOpsLiveTest, TheFormulaAndItsValuesGoWithTheirColumnAndTheUnd
   ASSERT_TRUE(ChooseMenu(QStringLiteral("データ"), ID_PW_DATA_RECALCULATE));
   EXPECT_EQ(Column(4, 4), (Values{11, 22, 37, _}));
   EXPECT_EQ(Column(5, 4), (Values{_, _, _, _}));
+}
+
+// A formula column that gave nothing so far, right of every value, is recalculated as well.
+TEST_F(FormulaTableOpsLiveTest, RecalculationReachesAFormulaColumnThatHoldsNothingYet) {
+  ASSERT_TRUE(Start());
+  ASSERT_NO_FATAL_FAILURE(TypeDownColumn(1, 1, {"1", "2", "3"}));
+  ASSERT_NO_FATAL_FAILURE(GiveFormula(3, QStringLiteral("Filter(A>5,A)")));
+  ASSERT_EQ(Column(3, 3), (Values{_, _, _}));
+  ASSERT_NO_FATAL_FAILURE(TypeDownColumn(1, 3, {"9"}));
+  ASSERT_TRUE(ChooseMenu(QStringLiteral("データ"), ID_PW_DATA_RECALCULATE));
+  EXPECT_EQ(Column(3, 4), (Values{_, _, 9, _}));
 }
 
 }  // namespace
