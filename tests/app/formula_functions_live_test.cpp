@@ -220,6 +220,21 @@ std::vector<Row> Rows() {
       {"Label+1", {}},
       {"ZZZ+1", {}},
       {"zzzz", {}, "列が無効です。", true},  // beyond the columns a formula can name
+      // The column itself, read before it is written.
+      {"A", OverA([](double x) { return x; })},
+      {"D*2", OverA([](double x) { return 2 * x; })},
+      {"D*2", OverA([](double x) { return 4 * x; })},
+      {"D", OverA([](double x) { return 4 * x; })},
+      {"RSum(D)-D", {N(0), N(2), N(10), N(26)}},
+      // Other places of the sheet and other sheets.
+      {"IV+1", {}},  // beyond the sheet's last column
+      {"A[32001]", {}, "添字が正しくありません。", true},
+      {"Fill(1,1,A[4])", {N(1), N(2), N(3), N(4), N(5), N(6), N(7), N(8)}},
+      {"Page \"データ 1\":A*2", OverA([](double x) { return 2 * x; })},
+      {"Page 'データ 1':B", {N(3), N(0), E, N(1)}},
+      {"Page \"データ\":B", {}, "ページが正しくありません。", true},  // the whole name, not its start
+      {"Page \"無い\":A", {}, "ページが正しくありません。", true},
+      {"Page \"データ 1\" A", {}, "ページが正しくありません。", true},
       // The compiler's messages.
       {"A+", {}, "構文エラー", true},
       {"(A", {}, "式が無効です。", true},

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -128,7 +129,20 @@ class FormulaSheetLive : public NewDocumentDataLive {
     box->setFocus();
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
+    // Japanese comes as the input method commits it; the rest as keys.
+    for (qsizetype i = 0; i < text.size();) {
+      qsizetype j = i;
+      const bool ascii = text.at(i).unicode() < 0x80;
+      while (j < text.size() && (text.at(j).unicode() < 0x80) == ascii) ++j;
+      if (ascii) {
+        QTest::keyClicks(box, text.mid(i, j - i));
+      } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(text.mid(i, j - i));
+        QApplication::sendEvent(box, &commit);
+      }
+      i = j;
+    }
     Settle();
     auto* calculate = qobject_cast<QPushButton*>(dialog_->GetDlgItem(button));
     ASSERT_NE(calculate, nullptr);
