@@ -2,10 +2,11 @@
 // the formula A+B, then inserts and deletes rows and columns from the cells' right-button menu,
 // recalculates from the data menu and undoes from the edit menu: the formula and its values go
 // with their column, and the undo gives back both. The recalculation reaches every formula
-// column, also one that held nothing before.
+// column, also one that held nothing before, and computes over numbers pasted into it.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QWindow>
 #include <QStyleHints>
 
 #include "core/commands.h"
@@ -118,6 +119,53 @@ TEST_F(FormulaTableOpsLiveTest, RecalculationReachesAFormulaColumnThatHoldsNothi
   ASSERT_NO_FATAL_FAILURE(TypeDownColumn(1, 3, {"9"}));
   ASSERT_TRUE(ChooseMenu(QStringLiteral("データ"), ID_PW_DATA_RECALCULATE));
   EXPECT_EQ(Column(3, 4), (Values{_, _, 9, _}));
+}
+
+// Numbers pasted over a formula column's results stay until the recalculation, which computes
+// the column from its formula again; the paste is undone and redone as a paste.
+TEST_F(FormulaTableOpsLiveTest, NumbersPastedOverAFormulaColumnGiveWayToItsRecalculation) {
+  ASSERT_TRUE(Start());
+  ASSERT_NO_FATAL_FAILURE(TypeDownColumn(1, 1, {"1", "2", "3"}));
+  ASSERT_NO_FATAL_FAILURE(GiveFormula(4, QStringLiteral("A*10")));
+  ASSERT_EQ(Column(4, 4), (Values{10, 20, 30, _}));
+
+  // A1 to A3 dragged over, copied with Ctrl+C and pasted into D1 with Ctrl+V.
+  Pause();
+  QTest::mouseClick(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(6, 6));
+  Settle();
+  QTest::mousePress(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(1, 1));
+  Settle();
+  QTest::mouseMove(Cells(), CellPoint(1, 2));
+  Settle();
+  QTest::mouseMove(Cells(), CellPoint(1, 3));
+  Settle();
+  QTest::mouseRelease(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(1, 3));
+  Settle();
+  ASSERT_TRUE(pwtest::PumpUntil([&] { return grid_->IsSelected(1, 1) && grid_->IsSelected(1, 3); }));
+  QWindow* window = Cells()->window()->windowHandle();
+  ASSERT_NE(window, nullptr);
+  QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+  Settle();
+  Pause();
+  QTest::mouseClick(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(4, 1));
+  Settle();
+  ASSERT_TRUE(pwtest::PumpUntil([&] { return grid_->GetCurrentCol() == 4 && grid_->GetCurrentRow() == 1; }));
+  QTest::keyClick(window, Qt::Key_V, Qt::ControlModifier);
+  Settle();
+  EXPECT_EQ(Column(4, 4), (Values{1, 2, 3, _}));
+
+  ASSERT_TRUE(ChooseMenu(QStringLiteral("編集"), ID_EDIT_UNDO));
+  EXPECT_EQ(Column(4, 4), (Values{10, 20, 30, _}));
+  ASSERT_TRUE(ChooseMenu(QStringLiteral("編集"), ID_EDIT_REDO));
+  EXPECT_EQ(Column(4, 4), (Values{1, 2, 3, _}));
+  // Back in the sheet, which the offscreen windows do not give the activation back to when the
+  // edit menu closes.
+  Pause();
+  QTest::mouseClick(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(6, 6));
+  Settle();
+  ASSERT_TRUE(ChooseMenu(QStringLiteral("データ"), ID_PW_DATA_RECALCULATE));
+  EXPECT_EQ(Column(4, 4), (Values{10, 20, 30, _}));
+  EXPECT_EQ(FormulaText(4), QStringLiteral("A*10"));
 }
 
 }  // namespace
