@@ -1374,14 +1374,16 @@ CPWMem* PWGridCtl::SheetMem(int sheet) {
 int PWGridCtl::FindLastValueInRow(CPWMem* source, int sheet, int32_t row, int kinds, int* col) {
   (void)sheet;
   if (!source || !col) return 0;
-  // A cell without a text is blank, except a number the grid shows as nothing (an infinity or
-  // not-a-number a formula gave), which is still a value of the sheet.
+  // The data source looks strictly before the column it is given, for a cell with a text.
+  int lastText = *col + 1;
+  if (source->GetPrevNonBlankCol(&lastText, row, 0) != 0) lastText = 0;
   for (int c = source->LastColumnNode(row, *col); c >= 0; --c) {
     const PWWinCell* cell = source->StoredCell(c, row);
     if (!cell || !cell->IsPropertySet(UGCELL_DATATYPE_SET)) continue;
-    if (cell->GetTextLength() == 0 && !(cell->CUGCell::GetDataType() == UGCELLDATA_NUMBER &&
-                                        !std::isfinite(cell->GetNumber())))
-      continue;
+    // Right of the last text only a number the grid shows as nothing (an infinity or
+    // not-a-number a formula gave), which is still a value of the sheet.
+    const bool hidden = cell->CUGCell::GetDataType() == UGCELLDATA_NUMBER && !std::isfinite(cell->GetNumber());
+    if (c > lastText && !hidden) continue;
     if (KindMaskOfType(cell->CUGCell::GetDataType()) & kinds) {
       *col = c;
       return 1;
