@@ -1382,7 +1382,8 @@ int PWGridCtl::FindLastValueInRow(CPWMem* source, int sheet, int32_t row, int ki
     if (!cell || !cell->IsPropertySet(UGCELL_DATATYPE_SET)) continue;
     // Right of the last text only a number the grid shows as nothing (an infinity or
     // not-a-number a formula gave), which is still a value of the sheet.
-    const bool hidden = cell->CUGCell::GetDataType() == UGCELLDATA_NUMBER && !std::isfinite(cell->GetNumber());
+    const bool hidden =
+        cell->CUGCell::GetDataType() == UGCELLDATA_NUMBER && !std::isfinite(cell->GetNumber());
     if (c > lastText && !hidden) continue;
     if (KindMaskOfType(cell->CUGCell::GetDataType()) & kinds) {
       *col = c;
