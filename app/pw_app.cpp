@@ -41,6 +41,7 @@
 #include "platform/profile/classes_root.h"
 #include "platform/profile/profile.h"
 #include "platform/win32/keys.h"
+#include "text/formats/scanner.h"
 #include "ui/format/palette_bar.h"
 #include "ui/layout/dn_tree_base.h"
 #include "ui/layout/layout_doc_template.h"
@@ -198,6 +199,9 @@ BOOL CPWApp::InitInstance() {
     return FALSE;
   }
   Trace("CPWQTML::PWCoreInit succeeded.");
+  // The scanner's exponent word and decimal point, with which a formula reads numbers such as
+  // 1e-3.
+  (void)InitNumberScanner();
   // New charts tell their series apart as the preferences say, also after a later change of the
   // preference flags.
   ApplySeriesFillPreference();
@@ -438,6 +442,7 @@ int CPWApp::ExitInstance() {
       m_pProgressWindow = nullptr;
     }
     PWCoreExit();
+    DisposeNumberScanner();
     SetPrefsFlagsRefreshProc(nullptr);
     ToolboxShutdown();
   } catch (const CException&) {

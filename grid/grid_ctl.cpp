@@ -1374,12 +1374,17 @@ CPWMem* PWGridCtl::SheetMem(int sheet) {
 int PWGridCtl::FindLastValueInRow(CPWMem* source, int sheet, int32_t row, int kinds, int* col) {
   (void)sheet;
   if (!source || !col) return 0;
-  // The data source looks strictly before the column it is given.
-  int c = *col + 1;
-  if (source->GetPrevNonBlankCol(&c, row, 0) != 0) c = 0;
-  for (; c >= 0; --c) {
+  // The data source looks strictly before the column it is given, for a cell with a text.
+  int lastText = *col + 1;
+  if (source->GetPrevNonBlankCol(&lastText, row, 0) != 0) lastText = 0;
+  for (int c = source->LastColumnNode(row, *col); c >= 0; --c) {
     const PWWinCell* cell = source->StoredCell(c, row);
     if (!cell || !cell->IsPropertySet(UGCELL_DATATYPE_SET)) continue;
+    // Right of the last text only a number the grid shows as nothing (an infinity or
+    // not-a-number a formula gave), which is still a value of the sheet.
+    const bool hidden =
+        cell->CUGCell::GetDataType() == UGCELLDATA_NUMBER && !std::isfinite(cell->GetNumber());
+    if (c > lastText && !hidden) continue;
     if (KindMaskOfType(cell->CUGCell::GetDataType()) & kinds) {
       *col = c;
       return 1;

@@ -357,10 +357,11 @@ void PWGridCtl::RecalculateFormulas() {
   CWaitCursor wait;
   const int sheet = m_currentSheet;
   const int16_t sheetId = int16_t(GetSheetId(sheet));
-  SIZE extent{0, 0};
-  GetDataExtent(&extent, FALSE, sheet);
+  // Every column of the sheet, not only the used ones: a formula that gave nothing so far, right
+  // of every value, may give something now.
+  const int columns = GetSheetColumnCount(sheet);
   try {
-    for (int col = 0; col < extent.cx; ++col) {
+    for (int col = 0; col < columns; ++col) {
       PWWinCell* def = nullptr;
       if (GetColumnDefaultCell(sheet, col, &def) != UG_SUCCESS || !def) break;
       Handle formula = def->GetDataHandle();

@@ -62,6 +62,12 @@ PWWinCell* CPWMem::StoredCell(int col, int32_t row) const {
   return r && r->HasNode(col) ? r->At(col).get() : nullptr;
 }
 
+int CPWMem::LastColumnNode(int32_t row, int col) const {
+  const Row* r = RowAt(row);
+  if (!r || r->cols.empty() || col < r->firstCol) return -1;
+  return std::min(col, r->firstCol + int(r->cols.size()) - 1);
+}
+
 PWWinCell* CPWMem::MakeCell(int col, int32_t row) {
   PWGridServices* grid = Grid();
   if (!grid) return nullptr;

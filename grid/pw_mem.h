@@ -103,6 +103,8 @@ class CPWMem : public CUGDataSource, public PWDataSheetSource {
   bool HasColumnNode(int col, int32_t row) const;
   // The stored cell, never made; nil when none.
   PWWinCell* StoredCell(int col, int32_t row) const;
+  // The last column of the row that has a node, at most col; -1 when none.
+  int LastColumnNode(int32_t row, int col) const;
 
  private:
   struct Row {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "core/intl_data_mgr.h"
@@ -135,6 +136,23 @@ TEST_F(GridCtlTest, ValueBoundsAndLastValueByKind) {
   col = 3;
   EXPECT_EQ(grid_->FindLastValueInRow(mem_, 0, 5, PWGridCtl::kKindAll, &col), 0);
   EXPECT_EQ(col, 3);
+}
+
+// A formula's infinity or not-a-number shows as nothing but is a value; a number cell that
+// holds nothing is not.
+TEST_F(GridCtlTest, ValueBoundsCountNumbersShownAsNothing) {
+  Number(2, 1, 1);
+  Number(5, 1, std::numeric_limits<double>::quiet_NaN());
+  Number(3, 3, -std::numeric_limits<double>::infinity());
+  mem_->FindOrMakeCell(7, 1)->SetDataType(UGCELLDATA_NUMBER);
+  mem_->FindOrMakeCell(1, 6)->SetDataType(UGCELLDATA_NUMBER);
+  RECT r{0, 0, 9, 49};
+  ASSERT_EQ(grid_->FindValueBounds(0, PWGridCtl::kKindAll, &r), 1);
+  EXPECT_EQ(r.right, 5);
+  EXPECT_EQ(r.bottom, 3);
+  int col = 9;
+  EXPECT_EQ(grid_->FindLastValueInRow(mem_, 0, 1, 0x40, &col), 1);
+  EXPECT_EQ(col, 5);
 }
 
 TEST_F(GridCtlTest, SheetIdsSourcesAndStoredCells) {
