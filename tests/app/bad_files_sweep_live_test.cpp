@@ -85,14 +85,15 @@ bool IsJapanese(const std::string& text) {
 }
 
 // What a box shows a person: a text in Japanese with no sentence of English in it (two English
-// words in a row, outside a file's path), a title (the program's name when the box gives none)
-// that is the program's name or Japanese, and an icon.
+// words in a row, outside a file's path) and no format left unfilled, a title (the program's
+// name when the box gives none) that is the program's name or Japanese, and an icon.
 std::string BoxFault(const pwui::MessageBoxRequest& box) {
   static const QRegularExpression english(QStringLiteral("(^|[^/\\\\.\\w])[A-Za-z]{2,}[,:!]? +[A-Za-z]{2,}"));
   static const QRegularExpression japanese(QStringLiteral("[\\x{3040}-\\x{30ff}\\x{4e00}-\\x{9fff}]"));
   std::string fault;
   if (!box.text.contains(japanese)) fault += "no Japanese; ";
   if (const auto m = english.match(box.text); m.hasMatch()) fault += "English \"" + m.captured().toStdString() + "\"; ";
+  if (box.text.contains(QRegularExpression(QStringLiteral("%[dsu1-9]")))) fault += "a format left unfilled; ";
   const QString title = box.caption.isNull() ? QGuiApplication::applicationDisplayName() : box.caption;
   if (title != ProgramDisplayName() && !title.contains(japanese)) fault += "title \"" + title.toStdString() + "\"; ";
   if (!(box.type & MB_ICONMASK)) fault += "no icon; ";
