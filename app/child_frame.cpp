@@ -837,7 +837,7 @@ void CChildFrame::OnChartWizard() {
                      MB_OK | MB_ICONERROR);
     return;
   } catch (const std::exception&) {
-    pwui::MessageBox(MainHwnd(), QStringLiteral("Unknown Error"), QString(), MB_OK | MB_ICONERROR);
+    pwui::MessageBox(MainHwnd(), StringOr(kStrUnknownError, "Unknown Error"), QString(), MB_OK | MB_ICONERROR);
     return;
   }
   // 6. Only a wizard that exists locks the commands: its finish step unlocks them.

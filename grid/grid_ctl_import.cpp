@@ -34,6 +34,8 @@ constexpr int kStrExportTitle = 2107;
 constexpr int kStrUnknownFormat = 2531;
 constexpr int kStrCharsReplaced = 4503;
 constexpr int kStrExported = 4489;
+// The failed read's report, with the reader's code, in the interface's language.
+constexpr int kStrImportFailed = 4509;
 constexpr int kTitleLimit = 63;
 
 QString Text(int id) { return pwresources::LoadStringResource(id).value_or(QString()); }
@@ -169,7 +171,8 @@ int PWGridCtl::ImportData() {
                            .value_or(QStringLiteral("変換できない文字を「?」に置き換えて読み込みました。")),
                        QString(), MB_OK | MB_ICONEXCLAMATION);
     } else if (result != 0 && result != kDXErrCancelled) {
-      pwui::MessageBox(0, QStringLiteral("Error reading data file: %1").arg(result), QString(), MB_OK);
+      pwui::MessageBox(Owner(), Text(kStrImportFailed).replace(QStringLiteral("%d"), QString::number(result)),
+                       QString(), MB_OK | MB_ICONEXCLAMATION);
     }
   } catch (...) {
   }

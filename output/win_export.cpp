@@ -678,7 +678,7 @@ bool PWWinExport::ExportCanvas(CPWCanvas* canvas) {
       const QString title = pwresources::LoadStringResource(kResultTitleString).value_or(QString());
       QString text = pwresources::LoadStringResource(kResultTextString).value_or(QStringLiteral("%s"));
       text.replace(QStringLiteral("%s"), GetErrorText(m_LastStatus));
-      pwui::MessageBox(pwoutput::ExportMainWindow(), text, title, MB_OK);
+      pwui::MessageBox(pwoutput::ExportMainWindow(), text, title, MB_OK | MB_ICONEXCLAMATION);
     }
   }
   CloseComponent();

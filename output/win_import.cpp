@@ -409,7 +409,7 @@ int32_t PWWinImport::Import(CPWCanvas* canvas) {
       if (std::optional<QString> text = pwresources::LoadStringResource(kImportErrorString)) {
         text->replace(QStringLiteral("%s"), GetErrorText(m_LastStatus));
         pwui::MessageBox(pwoutput::ExportMainWindow(), *text,
-                         pwresources::LoadStringResource(kImportResultTitle).value_or(QString()), MB_OK);
+                         pwresources::LoadStringResource(kImportResultTitle).value_or(QString()), MB_OK | MB_ICONEXCLAMATION);
       }
     }
   }

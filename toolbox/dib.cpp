@@ -9,6 +9,7 @@
 #include "platform/file/safe_file.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_types.h"
+#include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 
 namespace pwml {
@@ -22,6 +23,7 @@ constexpr RGBQUAD kSixteenColors[16] = {
 
 constexpr DWORD kErrorNotEnoughMemory = 8;
 constexpr DWORD kErrorInvalidParameter = 87;
+constexpr int32_t kStrPictureFailed = 4530;
 
 // The 256 entries of the 3-3-2 palette as colour-table entries.
 void Fill332Table(RGBQUAD* table) {
@@ -140,7 +142,10 @@ HBITMAP CreateDefaultDIBSection(uint32_t width, uint32_t height, uint16_t depth)
         width && height && width <= 0x7FFFFFFFu && height <= 0x7FFFFFFFu &&
         (depth == 1 || depth == 4 || depth == 8 || depth == 16 || depth == 24 || depth == 32);
     const DWORD error = valid ? kErrorNotEnoughMemory : kErrorInvalidParameter;
-    pwui::MessageBox(0, QString::asprintf("Error %d", int(error)), QStringLiteral("Error"), MB_OK);
+    // Told in the interface's language under the program's name; the code stays for support.
+    const QString text = pwresources::LoadStringResource(kStrPictureFailed).value_or(QStringLiteral("%d"));
+    pwui::MessageBox(0, QString(text).replace(QStringLiteral("%d"), QString::number(int(error))), QString(),
+                     MB_OK | MB_ICONERROR);
     return 0;
   }
   return section;

@@ -10,11 +10,13 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -24,6 +26,7 @@
 
 #include "platform/clock/clock.h"
 #include "platform/mfc/dialog.h"
+#include "platform/resources/resources.h"
 #include "platform/win32/muldiv.h"
 
 namespace {
@@ -97,6 +100,21 @@ QWidget* MakeDialogItem(const DialogItem& item, QWidget* parent) {
   QWidget* w = nullptr;
   switch (item.itemClass) {
     case DialogItemClass::Static: {
+      if ((item.style & SS_TYPEMASK) == SS_ICON) {
+        auto* label = new QLabel(parent);
+        bool number = false;
+        const int id = item.text.startsWith(u'#') ? item.text.mid(1).toInt(&number) : 0;
+        const auto bytes = number ? pwresources::LoadResourceBytes(QStringLiteral("ICON"), id) : std::nullopt;
+        QImage image = bytes ? QImage::fromData(*bytes) : QImage();
+        if (!image.isNull() && image.size() != QSize(32, 32)) image = image.scaled(32, 32);
+        label->setPixmap(QPixmap::fromImage(image));
+        label->setProperty("pwIconResource", id);
+        label->setFont(DialogFont());
+        // The system sizes an icon control to the icon, whatever the template says.
+        const QRect place = MapDialogRect(QRect(item.x, item.y, item.cx, item.cy));
+        label->setGeometry(QRect(place.topLeft(), QSize(32, 32)));
+        return label;
+      }
       auto* label = new QLabel(item.text, parent);
       const DWORD align = item.style & 0x3;
       label->setAlignment((align == SS_CENTER ? Qt::AlignHCenter : align == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |

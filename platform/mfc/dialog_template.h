@@ -36,6 +36,9 @@ inline constexpr DWORD BS_TYPEMASK = 0xF;
 inline constexpr DWORD SS_LEFT = 0x0;
 inline constexpr DWORD SS_CENTER = 0x1;
 inline constexpr DWORD SS_RIGHT = 0x2;
+// The item's text names an icon resource ("#<number>"), drawn at the icon's own size.
+inline constexpr DWORD SS_ICON = 0x3;
+inline constexpr DWORD SS_TYPEMASK = 0x1F;
 inline constexpr DWORD SS_NOPREFIX = 0x80;
 inline constexpr DWORD ES_NUMBER = 0x2000;
 inline constexpr DWORD CBS_DROPDOWN = 0x2;

@@ -32,7 +32,20 @@ QString AfxFrameworkString(UINT id) {
   }
 }
 
-int AfxMessageBox(const QString& text, UINT type) { return pwui::MessageBox(0, text, QString(), type); }
+int AfxMessageBox(const QString& text, UINT type) {
+  // The class library gives a box without an icon the one its buttons call for: a notice for OK
+  // (and OK/Cancel), a question for Yes/No.
+  if (!(type & MB_ICONMASK)) {
+    switch (type & MB_TYPEMASK) {
+      case MB_OK:
+      case MB_OKCANCEL: type |= MB_ICONEXCLAMATION; break;
+      case MB_YESNO:
+      case MB_YESNOCANCEL: type |= MB_ICONQUESTION; break;
+      default: break;
+    }
+  }
+  return pwui::MessageBox(0, text, QString(), type);
+}
 
 int AfxMessageBox(UINT promptId, UINT type) {
   QString text = AfxFrameworkString(promptId);

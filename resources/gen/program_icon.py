@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Draws the program's icons as RGBA PNG files: its window icon ICON/program-<size>.png, a white
 sheet with a folded corner, three bars on a base line and a rising trend line, and the icon of its
-documents ICON/document-<size>.png, the same sheet with lines of text over a smaller chart. Shapes are given on a
+documents ICON/document-<size>.png, the same sheet with lines of text over a smaller chart, and the icon of
+style-set files ICON/4189, a sheet laid out in a title and three panels at 32 pixels, as the dialogs
+that show it draw it. Shapes are given on a
 unit square and sampled 4 x 4 times a pixel, so every size is drawn sharp and smooth. Pure
 Python 3 (zlib and struct); run it again after changing the drawing."""
 import pathlib
@@ -32,8 +34,14 @@ DOC_BARS = [((0.30, 0.70, 0.42, 0.84), (52, 110, 200)),
 DOC_BASE = (0.22, 0.84, 0.84, 0.87)
 DOC_AXIS = (0.22, 0.54, 0.25, 0.87)
 
+SET_PANELS = [((0.22, 0.16, 0.80, 0.25), TEXT),
+              ((0.22, 0.32, 0.48, 0.58), (52, 110, 200)),
+              ((0.54, 0.32, 0.80, 0.58), (214, 72, 56)),
+              ((0.22, 0.65, 0.80, 0.85), (60, 160, 90))]
+
 PROGRAM = {"bars": BARS, "base": [BASE], "lines": [], "trend": TREND}
 DOCUMENT = {"bars": DOC_BARS, "base": [DOC_BASE, DOC_AXIS], "lines": DOC_LINES, "trend": []}
+STYLE_SET = {"bars": SET_PANELS, "base": [], "lines": [], "trend": []}
 
 
 def in_sheet(x, y):
@@ -114,3 +122,4 @@ out.mkdir(exist_ok=True)
 for s in SIZES:
     (out / f"program-{s}.png").write_bytes(draw(s, PROGRAM))
     (out / f"document-{s}.png").write_bytes(draw(s, DOCUMENT))
+(out / "4189").write_bytes(draw(32, STYLE_SET))

@@ -33,6 +33,7 @@
 #include <QRegularExpression>
 
 #include "app/general_prefs_page.h"
+#include "app/program_look.h"
 #include "core/commands.h"
 #include "core/document_bridge.h"
 #include "grid/grid_ctl.h"
@@ -83,8 +84,21 @@ bool IsJapanese(const std::string& text) {
   return QString::fromStdString(text).contains(japanese);
 }
 
-// The data import's own report of a failed read, which is in English as it stands.
-bool IsDataImportReport(const std::string& text) { return text.rfind("Error reading data file: ", 0) == 0; }
+// What a box shows a person: a text in Japanese with no sentence of English in it (two English
+// words in a row, outside a file's path) and no format left unfilled, a title (the program's
+// name when the box gives none) that is the program's name or Japanese, and an icon.
+std::string BoxFault(const pwui::MessageBoxRequest& box) {
+  static const QRegularExpression english(QStringLiteral("(^|[^/\\\\.\\w])[A-Za-z]{2,}[,:!]? +[A-Za-z]{2,}"));
+  static const QRegularExpression japanese(QStringLiteral("[\\x{3040}-\\x{30ff}\\x{4e00}-\\x{9fff}]"));
+  std::string fault;
+  if (!box.text.contains(japanese)) fault += "no Japanese; ";
+  if (const auto m = english.match(box.text); m.hasMatch()) fault += "English \"" + m.captured().toStdString() + "\"; ";
+  if (box.text.contains(QRegularExpression(QStringLiteral("%[dsu1-9]")))) fault += "a format left unfilled; ";
+  const QString title = box.caption.isNull() ? QGuiApplication::applicationDisplayName() : box.caption;
+  if (title != ProgramDisplayName() && !title.contains(japanese)) fault += "title \"" + title.toStdString() + "\"; ";
+  if (!(box.type & MB_ICONMASK)) fault += "no icon; ";
+  return fault.empty() ? fault : fault + "in: " + box.text.toStdString();
+}
 
 // How a good file is made bad. A damage whose file is no file (a folder, a file that is gone)
 // makes it itself; the others give the bytes written.
@@ -203,10 +217,16 @@ bool WriteLocksHold(const QString& folder) {
 
 class BadFilesSweep : public pwtest::LiveProgramTest {
  protected:
+  // The program's name over its boxes and Qt's texts in Japanese, as main() sets the program up.
   void SetUp() override {
     LiveProgramTest::SetUp();
+    InstallProgramLook();
     folder_ = dir_.filePath(QStringLiteral("壊れた ファイル の フォルダ"));
     ASSERT_TRUE(QDir().mkpath(folder_));
+  }
+  void TearDown() override {
+    LiveProgramTest::TearDown();
+    RemoveProgramLook();
   }
 
   QString In(const QString& name) const { return QDir(folder_).filePath(name); }
@@ -284,7 +304,10 @@ class BadFilesSweep : public pwtest::LiveProgramTest {
       if (!quietAllowed) {
         EXPECT_FALSE(boxes_.empty()) << row << ": refused without a word";
       }
-      for (const std::string& b : boxes_) EXPECT_TRUE(IsJapanese(b) || IsDataImportReport(b)) << row << ": " << b;
+      for (const std::string& b : boxes_) EXPECT_TRUE(IsJapanese(b)) << row << ": " << b;
+      for (const pwui::MessageBoxRequest& b : boxRequests_) {
+        EXPECT_EQ(BoxFault(b), "") << row;
+      }
       EXPECT_EQ(ShownDocumentWindows(), windowsBefore) << row << ": a window was left";
     } else if (target.takeAway) {
       target.takeAway();
@@ -296,6 +319,7 @@ class BadFilesSweep : public pwtest::LiveProgramTest {
     EXPECT_EQ(Entries(), entriesBefore) << row << ": files left beside the bad one";
     ::testing::Test::RecordProperty(row, ::testing::PrintToString(boxes_));
     boxes_.clear();
+    boxRequests_.clear();
     dialogs_.clear();
   }
 
@@ -365,6 +389,7 @@ TEST_F(BadFilesSweep, OpeningBadDocumentsIsToldAndLeavesNothing) {
   ASSERT_TRUE(Choose(kFileMenu, ID_FILE_CLOSE));
   ASSERT_TRUE(WaitFor([&] { return DocumentCount() == 0; }));
   boxes_.clear();
+  boxRequests_.clear();
   const std::vector<Kind> kinds = {
       {"pw7", QStringLiteral("pw7"), ReadAll(good)},
       {"pw6", QStringLiteral("pw6"), ReadAll(older)},
@@ -385,10 +410,14 @@ TEST_F(BadFilesSweep, ABadDocumentOnTheCommandLineIsToldAndTheNextStartWorks) {
   Settle();
   ASSERT_FALSE(boxes_.empty()) << "refused without a word";
   for (const std::string& b : boxes_) EXPECT_TRUE(IsJapanese(b)) << b;
+  for (const pwui::MessageBoxRequest& b : boxRequests_) {
+    EXPECT_EQ(BoxFault(b), "");
+  }
   EXPECT_EQ(DocumentCount(), 0);
   EXPECT_EQ(Entries(), entriesBefore);
   pwtest::ExitProgram(app_);
   boxes_.clear();
+  boxRequests_.clear();
   ASSERT_TRUE(StartProgramWith());
   ASSERT_NO_FATAL_FAILURE(ExpectStillUsable());
 }
@@ -450,6 +479,78 @@ TEST_F(BadFilesSweep, InsertingOpeningAndImportingBadFilesIsToldAndLeavesNothing
   ASSERT_NO_FATAL_FAILURE(ExpectStillUsable());
 }
 
+// One of each kind of box the bad files above bring, each through its command: its text as the
+// program's resources give it, the program's name over it and the icon of a failure.
+TEST_F(BadFilesSweep, EachKindOfBoxIsJapaneseUnderTheProgramsNameWithItsIcon) {
+  ASSERT_TRUE(StartWithNewDocumentPage());
+  ASSERT_TRUE(TakeDocument(0));
+  QByteArray random(4096, 0);
+  std::mt19937 noise(11);
+  for (char& c : random) c = char(noise());
+  QByteArray zeroLate;
+  while (zeroLate.size() <= 70000) zeroLate += "7,70\n";
+  zeroLate += QByteArray("8,\0\n", 5);
+  const auto unreadable = [](const QString& path) {
+    QFile::remove(path);
+    return QFile::link(QStringLiteral("/proc/self/mem"), path);
+  };
+  const struct Row {
+    const char* name;
+    QString top, sub;
+    UINT command;
+    QString file;
+    QByteArray bytes;
+    bool cannotRead;  // the file is one whose reads fail
+    QString told;     // empty: any Japanese text
+    UINT icon;
+  } rows[] = {
+      {"a document of random bytes", kFileMenu, QString(), ID_FILE_OPEN, QStringLiteral("乱れた.pw7"), random, false,
+       QString(), MB_ICONEXCLAMATION},
+      {"a library of random bytes", QStringLiteral("グラフ"), QStringLiteral("ライブラリ"), kOpenLibraryCommand,
+       QStringLiteral("乱れた.lb7"), random, false, QString(), MB_ICONEXCLAMATION},
+      {"a picture of random bytes", QStringLiteral("挿入"), QString(), kInsertImageCommand, QStringLiteral("乱れた.png"),
+       random, false, QString(), MB_ICONEXCLAMATION},
+      {"a data file whose reads fail", QStringLiteral("データ"), QString(), kImportDataCommand,
+       QStringLiteral("読めない.csv"), QByteArray(), true, QStringLiteral("データファイルを読み込めませんでした (エラー -13)。"),
+       MB_ICONEXCLAMATION},
+      {"a data file with a zero byte far in", QStringLiteral("データ"), QString(), kImportDataCommand,
+       QStringLiteral("ゼロ入り.csv"), zeroLate, false,
+       QStringLiteral("このファイルはテキスト形式ではないため、インポートできません。"), MB_ICONEXCLAMATION},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString path = In(row.file);
+    ASSERT_TRUE(WriteAll(path, row.bytes));
+    if (row.cannotRead) ASSERT_TRUE(unreadable(path));
+    ASSERT_TRUE(TakeDocument(0));
+    boxes_.clear();
+    boxRequests_.clear();
+    // The data commands go to the sheet, whose window a person shows and brings up first; one the
+    // offscreen platform does not activate is activated as the window system's message does it.
+    if (row.command == kImportDataCommand) {
+      DataWind* data = child_->GetDataWindow();
+      if (!data->IsWindowVisible()) child_->ShowDataWindow(TRUE);
+      data->GetWidget()->activateWindow();
+      Settle();
+      if (!Main()->IsTextTargetDataWindow()) data->OnNcActivate(TRUE);
+      ASSERT_TRUE(Main()->IsTextTargetDataWindow());
+    }
+    ASSERT_TRUE(ChooseAnswering(row.top, row.command, path, {}, row.sub));
+    WaitFor([&] { return !boxRequests_.empty(); });
+    Settle();
+    ASSERT_EQ(boxRequests_.size(), 1u) << ::testing::PrintToString(boxes_);
+    const pwui::MessageBoxRequest& box = boxRequests_.front();
+    EXPECT_EQ(BoxFault(box), "");
+    if (!row.told.isEmpty()) {
+      EXPECT_EQ(box.text, row.told);
+    }
+    EXPECT_EQ(box.type & MB_ICONMASK, row.icon) << box.text.toStdString();
+    RecordProperty(row.name, box.text.toStdString());
+  }
+  boxes_.clear();
+  boxRequests_.clear();
+}
+
 // 上書き保存 and 名前を付けて保存 where the file cannot be written: told, the document still
 // changed, the file on disk and its backup as they were, no stray file; then good saves work.
 TEST_F(BadFilesSweep, FailedSavesAreToldAndLeaveTheFileAndItsBackupWhole) {
@@ -468,6 +569,7 @@ TEST_F(BadFilesSweep, FailedSavesAreToldAndLeaveTheFileAndItsBackupWhole) {
   ASSERT_TRUE(Choose(kFileMenu, ID_FILE_SAVE));
   ASSERT_TRUE(WaitFor([&] { return !doc_->IsModified() && QFileInfo::exists(backup); })) << ::testing::PrintToString(boxes_) << doc_->IsModified() << DocBackupPreference() << Entries().join(",").toStdString();
   boxes_.clear();
+  boxRequests_.clear();
   const QByteArray saved = ReadAll(path);
   const QByteArray backedUp = ReadAll(backup);
   ASSERT_FALSE(saved.isEmpty());
@@ -515,6 +617,9 @@ TEST_F(BadFilesSweep, FailedSavesAreToldAndLeaveTheFileAndItsBackupWhole) {
     }
     ASSERT_FALSE(boxes_.empty()) << "the failure is told";
     for (const std::string& box : boxes_) EXPECT_TRUE(IsJapanese(box)) << box;
+    for (const pwui::MessageBoxRequest& b : boxRequests_) {
+      EXPECT_EQ(BoxFault(b), "");
+    }
     EXPECT_TRUE(doc_->IsModified()) << "the document is still to be saved";
     EXPECT_EQ(doc_->GetPathName(), path);
     EXPECT_EQ(doc_->GetTitle(), title);
@@ -526,6 +631,7 @@ TEST_F(BadFilesSweep, FailedSavesAreToldAndLeaveTheFileAndItsBackupWhole) {
     RecordProperty(row.name, ::testing::PrintToString(boxes_));
     dialogs_.clear();
     boxes_.clear();
+    boxRequests_.clear();
   }
 
   // 名前を付けて保存 over the open file itself, then 上書き保存: both good, the backup follows.
@@ -603,6 +709,9 @@ TEST_F(BadFilesSweep, FailedExportsAreToldAndLeaveNothing) {
       }
       ASSERT_FALSE(boxes_.empty()) << "the failure is told";
       for (const std::string& b : boxes_) EXPECT_TRUE(IsJapanese(b)) << b;
+      for (const pwui::MessageBoxRequest& b : boxRequests_) {
+      EXPECT_EQ(BoxFault(b), "");
+    }
       EXPECT_TRUE(QDir(locked).isEmpty()) << "nothing is left in the folder";
       EXPECT_TRUE(QFileInfo(folderNamed).isDir());
       EXPECT_TRUE(QDir(folderNamed).isEmpty());
@@ -610,6 +719,7 @@ TEST_F(BadFilesSweep, FailedExportsAreToldAndLeaveNothing) {
       EXPECT_EQ(Entries(), entriesBefore) << "no file is left of the failed export";
       RecordProperty(std::string(type) + " " + row.name, ::testing::PrintToString(boxes_));
       boxes_.clear();
+      boxRequests_.clear();
       dialogs_.clear();
     }
     const QString good = In(QStringLiteral("書き出し 後.") + extension);
@@ -617,6 +727,7 @@ TEST_F(BadFilesSweep, FailedExportsAreToldAndLeaveNothing) {
     EXPECT_TRUE(WaitFor([&] { return QFileInfo(good).size() > 0; })) << type;
     EXPECT_TRUE(boxes_.empty()) << ::testing::PrintToString(boxes_);
     boxes_.clear();
+    boxRequests_.clear();
   }
 }
 

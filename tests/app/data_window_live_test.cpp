@@ -112,6 +112,8 @@ TEST_F(DataWindowLiveTest, TheToolBarKeepsItsButtonsThroughMaximiseAndRestore) {
   ASSERT_TRUE(StartWithNewDocument());
   QToolBar* bar = data_->GetToolBar().GetToolBar();
   ASSERT_NE(bar, nullptr);
+  // Its caption, which it shows when it floats.
+  EXPECT_EQ(bar->windowTitle(), QStringLiteral("データ"));
   QWidget* window = bar->window();
   ASSERT_TRUE(window->isVisible());
   Settle();

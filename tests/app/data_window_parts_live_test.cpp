@@ -714,11 +714,11 @@ TEST_F(DataWindowPartsLiveTest, FilesThatFailWhileReadAreToldAndTheSheetAndItsUn
     QString told;
   } cases[] = {
       {"reads that fail from the first byte", goodBytes, unreadable, {},
-       QStringLiteral("Error reading data file: -13")},
+       QStringLiteral("データファイルを読み込めませんでした (エラー -13)。")},
       {"reads that fail once the range dialog has closed", goodBytes, {}, unreadable,
-       QStringLiteral("Error reading data file: -14")},
+       QStringLiteral("データファイルを読み込めませんでした (エラー -14)。")},
       {"gone once the range dialog has closed", goodBytes, {}, [&] { QFile::remove(bad); },
-       QStringLiteral("Error reading data file: -11")},
+       QStringLiteral("データファイルを読み込めませんでした (エラー -11)。")},
       {"a zero byte far into the file", zeroLate, {}, {},
        QStringLiteral("このファイルはテキスト形式ではないため、インポートできません。")},
   };

@@ -70,6 +70,9 @@ TEST_F(LayoutWindowLive, TheChartDocumentsListThenTheBlankViewAfterTheLastClose)
   EXPECT_EQ(window->Widget()->windowTitle(), QString::fromUtf8("[レイアウトなし]"));
   EXPECT_TRUE(window->GetBar(0)->GetToolBar()->isVisible());
   EXPECT_FALSE(window->GetBar(1)->GetToolBar()->isVisible());
+  // The bars' captions, which a floating bar shows.
+  EXPECT_EQ(window->GetBar(0)->GetToolBar()->windowTitle(), QString::fromUtf8("レイアウトと背景"));
+  EXPECT_EQ(window->GetBar(1)->GetToolBar()->windowTitle(), QString::fromUtf8("レイアウトの編集"));
   QWidget* blank = window->GetActiveView()->Widget();
   ASSERT_TRUE(blank && blank->isVisible());
   // The dark red request stands in the view's lower three quarters, never in its top quarter.

@@ -227,6 +227,7 @@ class LiveProgram {
     if (around_ & kNoteBoxes)
       oldBoxHook_ = pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
         boxes_.push_back(r.text.toStdString());
+        boxRequests_.push_back(r);
         return boxAnswer_ ? *boxAnswer_ : pwui::DefaultMessageBoxAnswer(r.type);
       });
     if (around_ & kAnswerDialogs)
@@ -268,6 +269,7 @@ class LiveProgram {
     PumpUntil([this] { return TakeDocument(0) && Wnd()->GetWidget()->isVisible(); });
     PumpUntilIdle();
     boxes_.clear();
+    boxRequests_.clear();
     dialogs_.clear();
     return TakeDocument(0);
   }
@@ -662,6 +664,8 @@ class LiveProgram {
   CChildFrame* child_ = nullptr;
   CPWView* view_ = nullptr;
   std::vector<std::string> boxes_;
+  // The same boxes whole, with their captions and types; a test that reads them clears them.
+  std::vector<pwui::MessageBoxRequest> boxRequests_;
   std::vector<std::string> dialogs_;
   std::optional<int> boxAnswer_;
   std::function<std::optional<int>(const pwui::ModalRequest&)> modal_;

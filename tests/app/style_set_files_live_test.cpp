@@ -271,6 +271,11 @@ TEST_F(StyleSetFilesLive, BadFilesAreToldWithTheirCauseAndChangeNothing) {
   const int32_t objectsLength = pwbytes::GetI32LE(reinterpret_cast<const uint8_t*>(bytes.constData()) + layoutsAt + 84);
   for (int i = layoutsAt + 88; i < layoutsAt + 88 + objectsLength; ++i) badObjects[i] = char(0xFF);
 
+  // An older layout file of two backgrounds, cut in the second one's objects: the first, good as
+  // it is, must not be left in the document.
+  const QByteArray older = Bytes(QStringLiteral(PW_TEST_FIXTURES_DIR "/layout-seeds/two-backgrounds.wlo"));
+  ASSERT_GT(older.size(), 400);
+
   const QString invalid = QStringLiteral("スタイルセットを開くときのエラー : 無効なファイル");
   struct Row {
     const char* name;
@@ -291,6 +296,8 @@ TEST_F(StyleSetFilesLive, BadFilesAreToldWithTheirCauseAndChangeNothing) {
       {"the layouts' objects damaged", badObjects, 1, invalid},
       {"empty as an older layout", QByteArray(), 2, QStringLiteral("スタイルセットを開くときのエラー : ファイルの終わりに達しました。")},
       {"random as an older layout", random, 2, invalid},
+      {"an older layout cut in its second drawing", older.left(older.size() - 10), 2, invalid},
+      {"an older layout cut in its second drawing, all files", older.left(older.size() - 10), 3, invalid},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -298,9 +305,15 @@ TEST_F(StyleSetFilesLive, BadFilesAreToldWithTheirCauseAndChangeNothing) {
     Put(path, row.content);
     const std::string before = DocumentState(doc_);
     boxes_.clear();
+    boxRequests_.clear();
     OpenThroughTheMenu(path, row.filter);
     pwtest::PumpUntil([&] { return !boxes_.empty(); });
     EXPECT_EQ(boxes_, std::vector<std::string>{row.told.toStdString()});
+    // A warning under the program's name.
+    for (const pwui::MessageBoxRequest& box : boxRequests_) {
+      EXPECT_TRUE(box.caption.isNull()) << box.caption.toStdString();
+      EXPECT_EQ(box.type & MB_ICONMASK, UINT(MB_ICONEXCLAMATION));
+    }
     EXPECT_EQ(Changes(before, DocumentState(doc_)), "");
   }
 
@@ -323,6 +336,16 @@ TEST_F(StyleSetFilesLive, BadFilesAreToldWithTheirCauseAndChangeNothing) {
   EXPECT_NE(DocumentState(doc_).find("四半期 (四半期 見本.wsy)"), std::string::npos);
   EXPECT_EQ(pwprofile::GetProfileString(QStringLiteral("Layout Window"), QStringLiteral("Open_Path"), QString()),
             folder + u'/');
+
+  // The older layout file whole is read: both its backgrounds.
+  const QString whole = QDir(folder).filePath(QStringLiteral("古い 背景.wlo"));
+  Put(whole, older);
+  const std::string before = DocumentState(doc_);
+  boxes_.clear();
+  OpenThroughTheMenu(whole, 2);
+  EXPECT_TRUE(boxes_.empty()) << ::testing::PrintToString(boxes_);
+  const auto pages = [](const std::string& state) { return QString::fromStdString(state).count(QStringLiteral("page ")); };
+  EXPECT_EQ(pages(DocumentState(doc_)), pages(before) + 2) << Changes(before, DocumentState(doc_));
 }
 
 // Saved, changed, and read back with 置換 clicked in the question: the layout is again what was

@@ -33,6 +33,29 @@ int ProbeDocument::alive = 0;
 const QString kDocString = QStringLiteral(
     "\n文書 \nグラフ文書\nPlotwell 7 ファイル (*.pw7)\n.pw7\nPW7.Document\nPlotwell 7 文書");
 
+// A box without an icon gets the one its buttons call for; one given stays; the title is left
+// to the program's name.
+TEST(AfxMessageBoxIcons, TheClassLibraryGivesEachBoxItsIcon) {
+  const struct {
+    UINT type, shown;
+  } rows[] = {
+      {MB_OK, MB_OK | MB_ICONEXCLAMATION},
+      {MB_OKCANCEL, MB_OKCANCEL | MB_ICONEXCLAMATION},
+      {MB_YESNO, MB_YESNO | MB_ICONQUESTION},
+      {MB_YESNOCANCEL, MB_YESNOCANCEL | MB_ICONQUESTION},
+      {MB_RETRYCANCEL, MB_RETRYCANCEL},
+      {MB_OK | MB_ICONERROR, MB_OK | MB_ICONERROR},
+      {MB_YESNO | MB_ICONEXCLAMATION, MB_YESNO | MB_ICONEXCLAMATION},
+  };
+  for (const auto& row : rows) {
+    pwui::RecordingSink sink;
+    AfxMessageBox(QStringLiteral("文書を開けません。"), row.type);
+    ASSERT_EQ(sink.boxes.size(), 1u);
+    EXPECT_EQ(sink.boxes[0].type, row.shown) << row.type;
+    EXPECT_TRUE(sink.boxes[0].caption.isNull());
+  }
+}
+
 TEST(MfcDocTemplate, TheDocumentStringOfTheMainTemplateHasSevenFields) {
   CMultiDocTemplate fromTable(34, &ProbeDocument::Make);
   EXPECT_EQ(fromTable.GetDocumentString(), kDocString);

@@ -64,8 +64,10 @@ TEST(DIBSections, ExportNeedsAnOutAndKeepsItOnFailure) {
   pwui::SetMessageBoxHook(previous);
   EXPECT_EQ(untouched, 77u);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, QStringLiteral("Error 87"));
-  EXPECT_EQ(shown[0].caption, QStringLiteral("Error"));
+  // In Japanese with the system's code, under the program's name, with the error icon.
+  EXPECT_EQ(shown[0].text, QStringLiteral("イメージを作成できませんでした (エラー 87)。"));
+  EXPECT_TRUE(shown[0].caption.isNull());
+  EXPECT_EQ(shown[0].type, UINT(MB_OK | MB_ICONERROR));
 }
 
 TEST(DIBSections, DefaultTablesAndMasksByDepth) {

@@ -687,7 +687,7 @@ void CTextBar::WarnMissingFont(const QString& face, int, bool* alternating) {
   text += pwresources::LoadStringResource(kStrMissingFont3).value_or(QString());
   pwui::MessageBeep(MB_OK);
   const HWND owner = AfxGetMainWnd() ? AfxGetMainWnd()->m_hWnd : 0;
-  if (pwui::MessageBox(owner, text, QStringLiteral("Whoops!"), MB_OKCANCEL) == IDCANCEL) noFontWarning_ = TRUE;
+  if (pwui::MessageBox(owner, text, QString(), MB_OKCANCEL | MB_ICONEXCLAMATION) == IDCANCEL) noFontWarning_ = TRUE;
 }
 
 void CTextBar::RefreshSelectionAttributes(const void* record) {

@@ -27,6 +27,7 @@ void CLytAddReplace::RegisterTemplate() {
       {DialogItemClass::Button, kLytAddReplaceAdd, T("追加(&A)"), 7, 67, 54, 16, BS_DEFPUSHBUTTON | WS_TABSTOP},
       {DialogItemClass::Button, kLytAddReplaceReplace, T("置換(&R)"), 86, 67, 54, 16, BS_PUSHBUTTON | WS_TABSTOP},
       {DialogItemClass::Button, IDCANCEL, T("キャンセル"), 165, 67, 54, 16, BS_PUSHBUTTON | WS_TABSTOP},
+      {DialogItemClass::Static, -1, T("#4189"), 191, 7, 20, 20, SS_ICON},
   };
   RegisterDialogTemplate(kLytAddReplaceTemplate, std::move(t));
 }

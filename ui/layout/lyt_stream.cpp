@@ -758,6 +758,24 @@ int32_t PWLytStream::ReadOldLayoutFile(const QString& path, int32_t options) {
 }
 
 int32_t PWLytStream::ReadOldLayout(CFile* file, const QString& path, int32_t options) {
+  // As a style set: a file that fails part way would leave what it had placed by then, so it is
+  // read whole once without placing anything, and only then for real.
+  if (!file) return kOldLayoutInvalid;
+  checking_ = true;
+  int32_t result = kOldLayoutInvalid;
+  try {
+    result = ReadOldLayoutPass(file, path, options);
+  } catch (...) {
+    checking_ = false;
+    throw;
+  }
+  checking_ = false;
+  if (result != 0) return result;
+  file->SeekToBegin();
+  return ReadOldLayoutPass(file, path, options);
+}
+
+int32_t PWLytStream::ReadOldLayoutPass(CFile* file, const QString& path, int32_t options) {
   ReadingFlag flag;
   readOptions = options;
   filePath_ = path;
@@ -831,7 +849,7 @@ int32_t PWLytStream::ReadOldLayout(CFile* file, const QString& path, int32_t opt
         name.Set(QString::fromUtf16(wide + 1, units));
       }
     }
-    if (!ResolveNameConflicts()) {
+    if (!checking_ && !ResolveNameConflicts()) {
       DisposeTemporaries();
       return 0;
     }
@@ -857,6 +875,10 @@ int32_t PWLytStream::ReadOldLayout(CFile* file, const QString& path, int32_t opt
         if (!PlaceDrawing(record, data, true, layoutKind, int32_t(i), fileCommon, layoutKind && version == 6))
           return kOldLayoutInvalid;
       }
+    }
+    if (checking_) {
+      DisposeTemporaries();
+      return 0;
     }
     FinishRead();
     if (readOptions & kReadColours) {

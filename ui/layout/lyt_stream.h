@@ -94,6 +94,7 @@ class PWLytStream : public pwstream::PWWinStream {
  private:
   struct DrawingParams;
   bool ReadPass(CArchive* archive, Handle doc);
+  int32_t ReadOldLayoutPass(CFile* file, const QString& path, int32_t options);
   bool WriteNames(const std::vector<int16_t>& pages);
   bool WriteDrawings(const std::vector<int16_t>& pages);
   // Every entry inside the file and every count inside its block.

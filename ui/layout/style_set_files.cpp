@@ -133,7 +133,7 @@ int GuardedRead(CLytDoc* doc, const QString& path, int filterIndex, int32_t opti
 void ShowOpenError(const LayoutTarget& target, int code) {
   QString text = Text(kStringOpenError, "Error opening style set : %s");
   text.replace(QLatin1String("%s"), GetFileErrorText(code));
-  pwui::MessageBox(target.window->m_hWnd, text, QString(), MB_OK);
+  pwui::MessageBox(target.window->m_hWnd, text, QString(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 // Steps common to the open commands: the layout window shown with the layout list.
@@ -257,7 +257,7 @@ int OnSaveStyleSet() {
   if (dialog.DoModal() == IDOK && dialog.m_nFilterIndex == kFilterStyleSet) {
     const int code = SaveStyleSetFile(dialog.GetPathName());
     if (code != 0)
-      pwui::MessageBox(window->m_hWnd, GetFileErrorText(code), QString(), MB_OK);
+      pwui::MessageBox(window->m_hWnd, GetFileErrorText(code), QString(), MB_OK | MB_ICONEXCLAMATION);
     else
       dialog.SaveProfile(dialog.m_nFilterIndex);
   }

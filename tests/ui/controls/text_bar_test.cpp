@@ -406,8 +406,9 @@ TEST_F(TextBarTest, TheMissingFontWarningAlternatesUntilCancelled) {
     EXPECT_EQ(sink.boxes.size(), expected);
   }
   ASSERT_FALSE(sink.boxes.empty());
-  EXPECT_EQ(sink.boxes[0].caption, "Whoops!");
-  EXPECT_EQ(sink.boxes[0].type, UINT(MB_OKCANCEL));
+  // Under the program's name, as a warning.
+  EXPECT_TRUE(sink.boxes[0].caption.isNull());
+  EXPECT_EQ(sink.boxes[0].type, UINT(MB_OKCANCEL | MB_ICONEXCLAMATION));
   EXPECT_TRUE(sink.boxes[0].text.contains("Nowhere"));
   EXPECT_TRUE(bar.IsFontWarningOff());
   EXPECT_FALSE(sink.sounds.empty()) << "the warning beeps";

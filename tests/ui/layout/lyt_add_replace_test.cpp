@@ -8,11 +8,13 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
 
 #include "app/program_install.h"
+#include "platform/mfc/dialog_template.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
 #include "ui/layout/lyt_blank.h"
@@ -78,6 +80,34 @@ TEST(LytAddReplace, AddIsTheDefaultButton) {
               Click(d, kLytAddReplaceAdd);
             }),
             6);
+}
+
+// The style-set icon stands at the template's top right, at the icon's own size, and is drawn in
+// the dialog's picture there: its blue panel shows where the template puts it.
+TEST(LytAddReplace, ShowsTheStyleSetIconAtItsPlace) {
+  InstallProgramProcedures();
+  EXPECT_EQ(AskWith([](CDialog* d) {
+              QWidget* w = d->GetSafeWidget();
+              QLabel* icon = nullptr;
+              for (QLabel* label : w->findChildren<QLabel*>())
+                if (label->property("pwIconResource").toInt() == 4189) icon = label;
+              ASSERT_NE(icon, nullptr) << "no icon in the question";
+              EXPECT_TRUE(icon->isVisible());
+              EXPECT_EQ(icon->geometry(), QRect(MapDialogRect(QRect(191, 7, 20, 20)).topLeft(), QSize(32, 32)));
+              const QImage shot = w->grab().toImage();
+              // With PW_SHOTS naming a folder, the question's picture is kept there.
+              if (const QString out = qEnvironmentVariable("PW_SHOTS"); !out.isEmpty())
+                shot.save(out + QStringLiteral("/add_replace.png"));
+              int blue = 0;
+              for (int y = icon->y(); y < icon->y() + 32; ++y)
+                for (int x = icon->x(); x < icon->x() + 32; ++x) {
+                  const QColor c = shot.pixelColor(x, y);
+                  blue += c.blue() > 150 && c.red() < 100;
+                }
+              EXPECT_GT(blue, 20) << "the icon is not drawn";
+              Click(d, IDCANCEL);
+            }),
+            IDCANCEL);
 }
 
 // Rows of the painted text: the first dark-red row and how many rows hold dark red.

@@ -469,6 +469,48 @@ TEST_F(LytStreamTest, AnOlderFilesBackgroundIsReadThroughTheVersionFourList) {
   EXPECT_EQ(PagesOf(kPageBackground).size(), now.size());
 }
 
+// An older file that fails in its second drawing changes nothing: the first drawing, good as it
+// is, is not left behind in the document.
+TEST_F(LytStreamTest, AnOlderFileThatFailsPartWayChangesNothing) {
+  auto tagged = [](const Bytes& data) {
+    const uint32_t n = uint32_t(data.size());
+    Bytes out{'P', 'W', 'R', 'H', uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
+    out.insert(out.end(), data.begin(), data.end());
+    return out;
+  };
+  Bytes record(62, 0);
+  record[3] = 5;
+  Bytes good = tagged(record);
+  const Bytes objects = tagged(OldFlatList({{kKindRect, LRect{10, 20, 300, 4000}}}));
+  good.insert(good.end(), objects.begin(), objects.end());
+  auto joined = [](Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Bytes whole = BigEndianOldFile(8, 2, 0, joined(good, good));
+  struct Row {
+    const char* name;
+    Bytes bytes;
+  } rows[] = {
+      {"the second drawing's objects cut short", Bytes(whole.begin(), whole.end() - 10)},
+      {"the second drawing missing", BigEndianOldFile(8, 2, 0, good)},
+      {"the second drawing's objects not a list", BigEndianOldFile(8, 2, 0, joined(joined(good, tagged(record)), tagged(Bytes(40, 0xEE))))},
+  };
+  const auto backgrounds = PagesOf(kPageBackground);
+  const int16_t pages = PageCount();
+  for (const Row& row : rows) {
+    PWLytStream s(lyt_);
+    EXPECT_NE(ReadOld(s, row.bytes, kReadEverything), 0) << row.name;
+    EXPECT_EQ(PageCount(), pages) << row.name;
+    EXPECT_EQ(PagesOf(kPageBackground), backgrounds) << row.name;
+    EXPECT_FALSE(IsStyleSetReading());
+  }
+  // The whole file still reads, both drawings.
+  PWLytStream s(lyt_);
+  EXPECT_EQ(ReadOld(s, whole, kReadEverything), 0);
+  EXPECT_EQ(PagesOf(kPageBackground).size(), backgrounds.size() + 2);
+}
+
 // The style-set fuzz target starts from a style set of this document's layouts and backgrounds
 // and from an older layout file, as the readers take them.
 TEST_F(LytStreamTest, TheFuzzSeedsRead) {
