@@ -1229,6 +1229,41 @@ TEST_F(ChartDialogUndo, AChartMadeFromTheGalleryGoesWithUndoAndComesBackWithRedo
   EXPECT_EQ(pwtest::LeftOver(), "");
 }
 
+// A number typed into the sheet over the column chart, undone after the preferences' series
+// fill changed: the chart drawn from the sheet again is the chart as before. Left off while it
+// fails: the data step keeps the cells only, and the charts over them are drawn again from the
+// cells given back under the preferences of now, their settings store rewritten by the build.
+TEST_F(ChartDialogUndo, DISABLED_ANumberTypedIntoTheSheetUndoneAfterThePreferencesChangedGivesTheChartsBytesBack) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_TRUE(ClickPage(Away()));
+  Settle();
+  const ChartBytes start = Bytes();
+  child_->ShowDataWindow(TRUE);
+  PWGridCtl* grid = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    grid = child_->GetDataWindow() ? child_->GetDataWindow()->GetGridCtl() : nullptr;
+    return grid && grid->m_CUGGrid && grid->m_CUGGrid->GetWidget() && grid->m_CUGGrid->GetWidget()->isVisible();
+  }));
+  Settle();
+  QWidget* area = grid->m_CUGGrid->GetWidget();
+  RECT cell{};
+  ASSERT_EQ(grid->GetCellRect(1, 1, &cell), UG_SUCCESS);
+  QTest::mouseClick(area, Qt::LeftButton, {}, QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+  Settle();
+  QTest::keyClick(area, '9');
+  ASSERT_TRUE(WaitFor([&] { return grid->m_editInProgress; })) << "the cell is edited";
+  QTest::keyClick(grid->m_CUGEdit->GetLineEdit(), '0');
+  QTest::keyClick(grid->m_CUGEdit->GetLineEdit(), Qt::Key_Return);
+  ASSERT_TRUE(WaitFor([&] { return Differ(start, Bytes()) != ""; })) << "the chart follows the sheet";
+  Settle();
+  ASSERT_TRUE(ChangeSeriesFillPreference());
+  ASSERT_TRUE(Choose(QStringLiteral("編集"), kCmdUndo)) << "元に戻す";
+  WaitFor([&] { return Differ(start, Bytes()) == ""; });
+  Settle();
+  EXPECT_EQ(Differ(start, Bytes()), "") << "the chart's bytes as before the number";
+  EXPECT_EQ(pwtest::LeftOver(), "");
+}
+
 TEST_F(ChartDialogUndo, ApplyThenCancelLeavesTheChartsBytesAsTheyWere) {
   ASSERT_TRUE(StartWithSample());
   for (const ChartDialogCase& c : kChartDialogCases) {
