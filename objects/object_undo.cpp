@@ -310,6 +310,79 @@ bool TradeChartParts(GrafPtr port, Handle list, int16_t index, Handle kept) {
   return true;
 }
 
+// What a chart settings step keeps after its header besides the store: a slot-for-slot copy of
+// the chart's parts and the chart's record as the page showed them. A rebuild on undo would make
+// the parts under the preferences of now, and lose parts set by hand that the store does not say.
+#pragma pack(push, 1)
+struct ChartSettingsKeep {
+  uint32_t parts;  // slot of the parts' copy
+  ObjectRecord chart;
+};
+#pragma pack(pop)
+static_assert(sizeof(ChartSettingsKeep) == 4 + sizeof(ObjectRecord));
+constexpr Size kChartSettingsKeepAt = Size(sizeof(UndoRecord));
+
+bool ChartSettingsKeepOf(Handle record, ChartSettingsKeep* out) {
+  if (pwml_GetHandleSize(record) < kChartSettingsKeepAt + Size(sizeof(ChartSettingsKeep)) || EntryCount(record) != 0)
+    return false;
+  std::memcpy(out, *record + kChartSettingsKeepAt, sizeof *out);
+  return out->parts != 0;
+}
+
+void PutChartSettingsKeep(Handle record, const ChartSettingsKeep& keep) {
+  std::memcpy(*record + kChartSettingsKeepAt, &keep, sizeof keep);
+}
+
+void FreeSavedHandle(Handle record);
+
+void DisposeChartSettingsRoutine(Handle record) {
+  ChartSettingsKeep keep{};
+  if (ChartSettingsKeepOf(record, &keep)) {
+    DisposeObjectList(nullptr, FromSlot<char*>(keep.parts), 1);
+    keep.parts = 0;
+    PutChartSettingsKeep(record, keep);
+  }
+  FreeSavedHandle(record);
+}
+
+// The chart's parts as they stand, kept with its record for the step; nothing kept for a chart
+// with multiples, whose cells are charts of their own, or when the copy cannot be made.
+void KeepChartParts(GrafPtr port, Handle record, int16_t chartId) {
+  Handle list = GetPortObjectList(port);
+  const int16_t index = chartId > 0 ? ChartObjectIndex(list, chartId) : int16_t(-1);
+  const ObjectRecord* r = index >= 0 ? ObjectRecordAt(list, index) : nullptr;
+  if (!InUse(r) || (r->kind != kKindChart && r->kind != kKindChart3D) || !(r->flags & kObjHasSubList)) return;
+  const ObjectRecord chart = *r;
+  Handle parts = CopyPartsInPlace(port, FromSlot<char*>(chart.data));
+  if (!parts) return;
+  pwml_SetHandleSize(record, kChartSettingsKeepAt + Size(sizeof(ChartSettingsKeep)));
+  if (pwml_MemError() != noErr) {
+    DisposeObjectList(nullptr, parts, 1);
+    return;
+  }
+  PutChartSettingsKeep(record, ChartSettingsKeep{ToSlot(parts), chart});
+}
+
+// The chart's record and the kept one trade what the parts decide: its frame, its place and what
+// a rebuild writes into it. Its links to its parts, its neighbours and its marks stay.
+void TradeChartRecord(GrafPtr port, ObjectRecord* r, ObjectRecord* kept) {
+  const LRect before = r->bounds;
+  ObjectRecord now = *r;
+  ObjectRecord then = *kept;
+  for (auto [to, from] : {std::pair<ObjectRecord*, const ObjectRecord*>{r, &then}, {kept, &now}}) {
+    to->kind = from->kind;
+    to->rotation = from->rotation;
+    to->proc = from->proc;
+    to->bounds = from->bounds;
+    to->geometry = from->geometry;
+    to->origin = from->origin;
+    std::memcpy(to->attributes, from->attributes, sizeof to->attributes);
+    std::memcpy(to->extra, from->extra, sizeof to->extra);
+  }
+  Repaint(port, before);
+  Repaint(port, r->bounds);
+}
+
 // Selects the records from `start` along their next links.
 void SelectChainFrom(Handle list, int16_t start) {
   const ObjectListHeader* h = ObjectListHeaderOf(list);
@@ -947,13 +1020,29 @@ void SwapChartSettings(GrafPtr port, Handle record) {
   // The chart whose settings were copied, whatever the selection became since.
   const int16_t chartId = h.savedTail > 0 ? h.savedTail : reinterpret_cast<const SelectionRecord*>(*sel)->chartId;
   Handle saved = FromSlot<char*>(h.savedHandle);
-  if (saved) h.savedHandle = ToSlot(ExchangeChartSettingsStore(port, chartId, saved));
+  Handle list = GetPortObjectList(port);
+  const int16_t index = ChartObjectIndex(list, chartId);
+  ChartSettingsKeep keep{};
+  const ObjectRecord* chart = index >= 0 ? ObjectRecordAt(list, index) : nullptr;
+  // The parts go back as the page showed them; the store without the mark, or its next build
+  // would make them again.
+  const bool traded = ChartSettingsKeepOf(record, &keep) && InUse(chart) &&
+                      (chart->kind == kKindChart || chart->kind == kKindChart3D) &&
+                      TradeChartParts(port, list, index, FromSlot<char*>(keep.parts));
+  if (saved)
+    h.savedHandle = ToSlot(traded ? ExchangeChartSettingsStoreUnmarked(port, chartId, saved)
+                                  : ExchangeChartSettingsStore(port, chartId, saved));
   LRect frame{};
   if (GetInstalledChartFrame(port, chartId, &frame)) {
     SetInstalledChartFrame(port, chartId, &h.savedRect);
     h.savedRect = frame;
   }
   PutHeader(record, h);
+  if (traded) {
+    if (ObjectRecord* r = ObjectRecordAt(list, index)) TradeChartRecord(port, r, &keep.chart);
+    PutChartSettingsKeep(record, keep);
+    return;
+  }
   RegenerateChartNowForUndo(port, chartId);
 }
 
@@ -1395,6 +1484,8 @@ int16_t PrepareRecord(GrafPtr port, int16_t action, bool offer) {
       h.savedTail = chartId;
       h.savedHandle = ToSlot(copy);
       PutHeader(record, h);
+      setRoutine(DisposeChartSettingsRoutine);
+      KeepChartParts(port, record, chartId);
       break;
     }
     case UndoGroup::kChartFrame: {

@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QPushButton>
 #include <QDialog>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QAbstractButton>
 #include <QDir>
@@ -36,6 +37,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -44,6 +46,9 @@
 
 #include "app/child_frame.h"
 #include "app/main_frame.h"
+#include "app/pref_sheet.h"
+#include "app/slide_prefs_page.h"
+#include "chart/series_fill.h"
 #include "chart/legend.h"
 #include "core/attribute_blocks.h"
 #include "core/commands.h"
@@ -58,6 +63,7 @@
 #include "platform/bytes.h"
 #include "platform/mfc/command_actions.h"
 #include "platform/mfc/dialog.h"
+#include "platform/mfc/stacked_tabs.h"
 #include "platform/richedit/rich_edit_control.h"
 #include "tests/app/started_program_menus.h"
 #include "tests/app/window_steps.h"
@@ -66,6 +72,8 @@
 #include "ui/controls/tab_wind_3d.h"
 #include "ui/dialogs/cell_props_dlg.h"
 #include "ui/format/palette_bar.h"
+#include "ui/gallery/chart_gallery.h"
+#include "ui/gallery/chart_list_ctrl.h"
 #include "ui/layout/dn_data.h"
 #include "ui/layout/dn_slides.h"
 #include "ui/layout/navigator_bar.h"
@@ -793,12 +801,13 @@ class ChartFormatUndo : public ChartPartProperties {
     std::string chart, store, header;  // the parts' list header without its stores' addresses
     std::vector<std::string> parts;    // by slot
   };
-  ChartBytes Bytes() {
+  // The first chart's, or the chart's of the id.
+  ChartBytes Bytes(int16_t chartId = 0) {
     ChartBytes out;
     const ObjectListHeader* h = ObjectListHeaderOf(List());
     for (int16_t i = 0; h && i < h->capacity; ++i) {
       const ObjectRecord* r = ObjectRecordAt(List(), i);
-      if (!r || r->kind != kKindChart) continue;
+      if (!r || r->kind != kKindChart || (chartId && r->chartId != chartId)) continue;
       const ObjectRecord chart = *r;
       Handle parts = pwbytes::FromSlot<char*>(chart.data);
       out.chart = RecordBytes(chart, nullptr);
@@ -950,6 +959,321 @@ TEST_F(ChartFormatUndo, PropertiesAppliedToAPartOneUndoGivesTheChartsBytesBack) 
     ASSERT_TRUE(Choose(QStringLiteral("編集"), kCmdUndo));
     Settle();
     EXPECT_EQ(Differ(start, Bytes()), "");
+  }
+  EXPECT_EQ(pwtest::LeftOver(), "");
+}
+
+// The chart menu's dialogs, each a step of the undo list that keeps the chart's settings: one
+// 元に戻す gives the chart's bytes back though the series fill of the preferences changed in
+// between, which a chart drawn again from its settings would take; やり直し gives the dialog's
+// bytes back; 適用 then キャンセル leaves the chart as it was.
+class ChartDialogUndo : public ChartFormatUndo {
+ public:
+  enum class Close { kOk, kApplyThenCancel };
+  // The dialog the command opens: its first check box on its first page clicked as a person
+  // clicks it (its first list stepped on when it has none), then OK, or 適用 and キャンセル. False when the dialog did not come or had none.
+  bool WorkDialog(UINT command, const QString& name, Close how) {
+    bool done = false;
+    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name != name || done) return IDCANCEL;
+      auto* owner = static_cast<CDialog*>(static_cast<CWnd*>(r.dialog));
+      QTimer::singleShot(0, Main()->Window(), [&, owner] {
+        QWidget* dialog = owner->GetSafeWidget();
+        auto* tabs = dialog ? dialog->findChild<QTabWidget*>() : nullptr;
+        QWidget* page = tabs ? tabs->currentWidget() : dialog;
+        QCheckBox* box = nullptr;
+        for (QCheckBox* b : page ? page->findChildren<QCheckBox*>() : QList<QCheckBox*>())
+          if (!box && b->isVisibleTo(dialog) && b->isEnabled()) box = b;
+        QComboBox* list = nullptr;
+        for (QComboBox* c : page && !box ? page->findChildren<QComboBox*>() : QList<QComboBox*>())
+          if (!list && c->isVisibleTo(dialog) && c->isEnabled() && c->count() > 1) list = c;
+        const auto button = [&](std::initializer_list<int> ids, const QString& text) -> QAbstractButton* {
+          for (int id : ids)
+            if (auto* b = qobject_cast<QAbstractButton*>(owner->GetDlgItem(id)); b && b->isVisibleTo(dialog)) return b;
+          for (QPushButton* b : dialog ? dialog->findChildren<QPushButton*>() : QList<QPushButton*>())
+            if (b->isVisibleTo(dialog) && b->text().startsWith(text)) return b;
+          return nullptr;
+        };
+        QAbstractButton* ok = button({IDOK}, QStringLiteral("OK"));
+        QAbstractButton* apply = button({ID_APPLY_NOW, 12321, 2251}, QStringLiteral("適用"));
+        QAbstractButton* cancel = button({IDCANCEL}, QStringLiteral("キャンセル"));
+        if ((box || list) && ok && cancel && (how == Close::kOk || apply)) {
+          if (box) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+          } else {
+            list->setFocus();
+            QTest::keyClick(list, list->currentIndex() + 1 < list->count() ? Qt::Key_Down : Qt::Key_Up);
+          }
+          Settle();
+          if (how == Close::kOk) {
+            done = true;
+            QTest::mouseClick(ok, Qt::LeftButton);
+            return;
+          }
+          WaitFor([apply] { return apply->isEnabled(); });
+          QTest::mouseClick(apply, Qt::LeftButton);
+          Settle();
+          applied_ = Bytes();
+          done = true;
+          QTest::mouseClick(cancel, Qt::LeftButton);
+        } else if (auto* d = qobject_cast<QDialog*>(dialog)) {
+          d->done(QDialog::Rejected);
+        }
+      });
+      return std::nullopt;
+    };
+    const bool chosen = Choose(QStringLiteral("グラフ"), command);
+    WaitFor([] { return !QApplication::activeModalWidget(); });
+    Settle();
+    RunMenusForReal();
+    return chosen && done;
+  }
+  // 編集 › 基本設定, its chart page: the series told apart another way, applied.
+  bool ChangeSeriesFillPreference() {
+    bool done = false;
+    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name != QLatin1String("CPrefSheet")) return IDCANCEL;
+      auto* sheet = static_cast<CPrefSheet*>(r.dialog);
+      QTest::mouseClick(sheet->GetTabStrip()->TabButton(1), Qt::LeftButton);
+      auto* page = dynamic_cast<CSlidePrefsPage*>(sheet->GetActivePage());
+      auto* patterns = page ? qobject_cast<QAbstractButton*>(page->GetDlgItem(kSlidePatternsOnly)) : nullptr;
+      auto* both = page ? qobject_cast<QAbstractButton*>(page->GetDlgItem(kSlideColourAndPattern)) : nullptr;
+      if (patterns && both) {
+        QAbstractButton* to = patterns->isChecked() ? both : patterns;
+        QTest::mouseClick(to, Qt::LeftButton, {}, QPoint(6, to->height() / 2));
+        QTest::mouseClick(sheet->GetButton(12321), Qt::LeftButton);
+        done = true;
+      }
+      return IDCANCEL;
+    };
+    const int16_t before = GetSeriesFillPreference();
+    const bool chosen = Choose(QStringLiteral("編集"), 32918);
+    Settle();
+    RunMenusForReal();
+    return chosen && done && GetSeriesFillPreference() != before;
+  }
+  // The column chart's area of the page with nothing selected, once drawn: the page's other
+  // charts take a changed preference at their next drawing, as they should.
+  QImage Unselected() {
+    ClickPage(Away());
+    Settle();
+    const QImage page = PageAreaImage();
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    for (int16_t i = 0; h && i < h->capacity; ++i)
+      if (const ObjectRecord* r = ObjectRecordAt(List(), i); r && r->kind == kKindChart) {
+        const QRect area = QRect(At(LPoint{r->bounds.top, r->bounds.left}), At(LPoint{r->bounds.bottom, r->bounds.right}))
+                               .normalized()
+                               .adjusted(-2, -2, 2, 2);
+        return page.copy(area);
+      }
+    return page;
+  }
+  // The column chart picked, as a person picks it.
+  void PickChart() {
+    ASSERT_TRUE(ClickPage(Away()));
+    ASSERT_TRUE(ClickPage(ChartPoint()));
+    Settle();
+  }
+  // The chart's parts in drawing order, each record's bytes as RecordBytes gives them without
+  // its links to its neighbours: the chart as drawn, whatever slots its parts stand in.
+  std::vector<std::string> DrawnParts(int16_t chartId) {
+    std::vector<std::string> out;
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    for (int16_t i = 0; h && i < h->capacity; ++i) {
+      const ObjectRecord* r = ObjectRecordAt(List(), i);
+      if (!r || r->kind != kKindChart || r->chartId != chartId) continue;
+      Handle parts = pwbytes::FromSlot<char*>(r->data);
+      const ObjectListHeader* ph = ObjectListHeaderOf(parts);
+      for (int16_t j = ph ? ph->head : -1, n = 0; ph && j >= 0 && n < ph->capacity; ++n) {
+        ObjectRecord p = *ObjectRecordAt(parts, j);
+        j = p.next;
+        p.next = p.prev = 0;
+        out.push_back(RecordBytes(p, parts));
+      }
+      break;
+    }
+    return out;
+  }
+  ChartBytes applied_;
+};
+
+const struct ChartDialogCase {
+  const char* menu;
+  UINT command;
+  const char* dialog;
+} kChartDialogCases[] = {{"オプション", 32841, "C2DOptSheet"},
+                         {"凡例", 32992, "CLegendDlg"},
+                         {"値の表示", 32993, "CShowValuesDlg"}};
+
+TEST_F(ChartDialogUndo, AnUndoAfterThePreferencesChangedGivesTheChartsBytesBackAndRedoTheDialogs) {
+  ASSERT_TRUE(StartWithSample());
+  for (const ChartDialogCase& c : kChartDialogCases) {
+    SCOPED_TRACE(std::string("グラフ › ") + c.menu);
+    const QImage startPage = Unselected();
+    ASSERT_NO_FATAL_FAILURE(PickChart());
+    const ChartBytes start = Bytes();
+    ASSERT_TRUE(WorkDialog(c.command, QString::fromLatin1(c.dialog), Close::kOk)) << "the dialog went with OK";
+    const ChartBytes changed = Bytes();
+    ASSERT_NE(Differ(start, changed), "") << "the OK changed the chart";
+    ASSERT_TRUE(ChangeSeriesFillPreference()) << "the series fill of the preferences changed";
+    ASSERT_NO_FATAL_FAILURE(PickChart());
+    // What the undo takes away, which its redo gives back.
+    const ChartBytes undone = Bytes();
+    ASSERT_TRUE(Choose(QStringLiteral("編集"), kCmdUndo)) << "元に戻す";
+    Settle();
+    EXPECT_EQ(Differ(start, Bytes()), "") << "the chart's bytes as before the dialog";
+    const QImage undonePage = Unselected();
+    EXPECT_TRUE(undonePage == startPage) << "the chart drawn as before the dialog";
+    if (const QByteArray folder = qgetenv("PW_CTXMENU_SHOTS"); !folder.isEmpty()) {
+      startPage.save(QString::fromLocal8Bit(folder) + QStringLiteral("/dialog-%1-start.png").arg(c.command));
+      undonePage.save(QString::fromLocal8Bit(folder) + QStringLiteral("/dialog-%1-undone.png").arg(c.command));
+    }
+    ASSERT_TRUE(Choose(QStringLiteral("編集"), ID_EDIT_REDO)) << "やり直し";
+    Settle();
+    EXPECT_EQ(Differ(undone, Bytes()), "") << "the chart's bytes as after the dialog";
+    // The next case starts from the chart as the sample has it.
+    ASSERT_TRUE(Choose(QStringLiteral("編集"), kCmdUndo));
+    Settle();
+    EXPECT_EQ(Differ(start, Bytes()), "");
+  }
+  EXPECT_EQ(pwtest::LeftOver(), "");
+}
+
+// プロパティの適用 on the legend and a legend moved by hand, each undone after the preferences'
+// series fill changed: the chart's bytes as before.
+TEST_F(ChartDialogUndo, AnAppliedFormatAndAMovedLegendUndoneAfterThePreferencesChangedGiveTheChartsBytesBack) {
+  ASSERT_TRUE(StartWithSample());
+  const Part bar{"a series' bar", -11, 1, 1}, legend{"the legend", kLegendBoxRecordId, 0, 0};
+  {
+    SCOPED_TRACE("プロパティの適用 on the legend");
+    ASSERT_NO_FATAL_FAILURE(Pick(bar));
+    ASSERT_TRUE(Choose(QStringLiteral("書式"), 33069)) << "プロパティのコピー";
+    ASSERT_NO_FATAL_FAILURE(Pick(legend));
+    Settle();
+    const ChartBytes start = Bytes();
+    ASSERT_TRUE(Choose(QStringLiteral("書式"), 33070)) << "プロパティの適用";
+    Settle();
+    ASSERT_NE(Differ(start, Bytes()), "") << "the apply changed the chart";
+    ASSERT_TRUE(ChangeSeriesFillPreference());
+    ASSERT_NO_FATAL_FAILURE(PickChart());
+    ASSERT_TRUE(Choose(QStringLiteral("編集"), kCmdUndo)) << "元に戻す";
+    Settle();
+    EXPECT_EQ(Differ(start, Bytes()), "") << "the chart's bytes as before the apply";
+  }
+  {
+    SCOPED_TRACE("the legend dragged");
+    ASSERT_NO_FATAL_FAILURE(Pick(legend));
+    Settle();
+    const ChartBytes start = Bytes();
+    const QPoint from = *ChartPart(kLegendBoxRecordId, 0, 0);
+    ASSERT_TRUE(DragPage(from, from + QPoint(-30, 20)));
+    Settle();
+    ASSERT_NE(Differ(start, Bytes()), "") << "the drag moved the legend";
+    ASSERT_TRUE(ChangeSeriesFillPreference());
+    ASSERT_NO_FATAL_FAILURE(PickChart());
+    ASSERT_TRUE(Choose(QStringLiteral("編集"), kCmdUndo)) << "元に戻す";
+    Settle();
+    EXPECT_EQ(Differ(start, Bytes()), "") << "the chart's bytes as before the drag";
+  }
+  EXPECT_EQ(pwtest::LeftOver(), "");
+}
+
+// A column chart made from グラフ › ギャラリー: 元に戻す takes it away and leaves the sample's
+// chart as it was though the preferences changed in between; やり直し gives the made chart back
+// byte for byte.
+TEST_F(ChartDialogUndo, AChartMadeFromTheGalleryGoesWithUndoAndComesBackWithRedo) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_TRUE(ClickPage(Away()));
+  const ChartBytes sample = Bytes();
+  const std::set<int16_t> before = Indexes();
+  bool made = false;
+  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name != QLatin1String("CChartGallery")) return IDCANCEL;
+    auto* g = static_cast<CChartGallery*>(r.dialog);
+    CChartListCtrl* list = g->List();
+    for (int i = 0; list && i < list->count() && g->GetSelectedChartType() != 2; ++i) {
+      list->scrollToItem(list->item(i));
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
+    }
+    made = g->GetSelectedChartType() == 2;
+    QTest::mouseClick(qobject_cast<QPushButton*>(g->GetDlgItem(made ? IDOK : IDCANCEL)), Qt::LeftButton);
+    return IDCANCEL;
+  };
+  ASSERT_TRUE(Choose(QStringLiteral("グラフ"), ID_PW_CHART_GALLERY));
+  ASSERT_TRUE(made) << "the gallery offered the column chart";
+  RunMenusForReal();
+  ASSERT_TRUE(WaitFor([&] { return Indexes().size() == before.size() + 1 && PagePainted(); })) << "the chart is made";
+  int16_t chartId = 0;
+  for (int16_t i : Indexes())
+    if (!before.count(i)) chartId = ObjectRecordAt(List(), i)->chartId;
+  ASSERT_GT(chartId, 0);
+  Settle();
+  const ChartBytes madeBytes = Bytes(chartId);
+  const std::vector<std::string> madeParts = DrawnParts(chartId);
+  ASSERT_FALSE(madeParts.empty());
+  ASSERT_TRUE(ChangeSeriesFillPreference());
+  ASSERT_TRUE(Choose(QStringLiteral("編集"), kCmdUndo)) << "元に戻す";
+  Settle();
+  EXPECT_EQ(Indexes(), before) << "the made chart went";
+  EXPECT_EQ(Differ(sample, Bytes()), "") << "the sample's chart as it was";
+  ASSERT_TRUE(Choose(QStringLiteral("編集"), ID_EDIT_REDO)) << "やり直し";
+  Settle();
+  EXPECT_EQ(Indexes().size(), before.size() + 1) << "the made chart came back";
+  // Its parts come back packed into the first slots of their list, as every object given back
+  // by a redo does, in the order they were drawn.
+  const ChartBytes back = Bytes(chartId);
+  EXPECT_EQ(back.chart, madeBytes.chart) << "the made chart's record";
+  EXPECT_EQ(back.store, madeBytes.store) << "the made chart's settings store";
+  EXPECT_TRUE(DrawnParts(chartId) == madeParts) << "the made chart's parts as they were drawn";
+  EXPECT_EQ(Differ(sample, Bytes()), "") << "the sample's chart as it was";
+  EXPECT_EQ(pwtest::LeftOver(), "");
+}
+
+// A number typed into the sheet over the column chart, undone after the preferences' series
+// fill changed: the chart drawn from the sheet again is the chart as before. Left off while it
+// fails: the data step keeps the cells only, and the charts over them are drawn again from the
+// cells given back under the preferences of now, their settings store rewritten by the build.
+TEST_F(ChartDialogUndo, DISABLED_ANumberTypedIntoTheSheetUndoneAfterThePreferencesChangedGivesTheChartsBytesBack) {
+  ASSERT_TRUE(StartWithSample());
+  ASSERT_TRUE(ClickPage(Away()));
+  Settle();
+  const ChartBytes start = Bytes();
+  child_->ShowDataWindow(TRUE);
+  PWGridCtl* grid = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    grid = child_->GetDataWindow() ? child_->GetDataWindow()->GetGridCtl() : nullptr;
+    return grid && grid->m_CUGGrid && grid->m_CUGGrid->GetWidget() && grid->m_CUGGrid->GetWidget()->isVisible();
+  }));
+  Settle();
+  QWidget* area = grid->m_CUGGrid->GetWidget();
+  RECT cell{};
+  ASSERT_EQ(grid->GetCellRect(1, 1, &cell), UG_SUCCESS);
+  QTest::mouseClick(area, Qt::LeftButton, {}, QPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+  Settle();
+  QTest::keyClick(area, '9');
+  ASSERT_TRUE(WaitFor([&] { return grid->m_editInProgress; })) << "the cell is edited";
+  QTest::keyClick(grid->m_CUGEdit->GetLineEdit(), '0');
+  QTest::keyClick(grid->m_CUGEdit->GetLineEdit(), Qt::Key_Return);
+  ASSERT_TRUE(WaitFor([&] { return Differ(start, Bytes()) != ""; })) << "the chart follows the sheet";
+  Settle();
+  ASSERT_TRUE(ChangeSeriesFillPreference());
+  ASSERT_TRUE(Choose(QStringLiteral("編集"), kCmdUndo)) << "元に戻す";
+  WaitFor([&] { return Differ(start, Bytes()) == ""; });
+  Settle();
+  EXPECT_EQ(Differ(start, Bytes()), "") << "the chart's bytes as before the number";
+  EXPECT_EQ(pwtest::LeftOver(), "");
+}
+
+TEST_F(ChartDialogUndo, ApplyThenCancelLeavesTheChartsBytesAsTheyWere) {
+  ASSERT_TRUE(StartWithSample());
+  for (const ChartDialogCase& c : kChartDialogCases) {
+    SCOPED_TRACE(std::string("グラフ › ") + c.menu);
+    ASSERT_NO_FATAL_FAILURE(PickChart());
+    const ChartBytes start = Bytes();
+    ASSERT_TRUE(WorkDialog(c.command, QString::fromLatin1(c.dialog), Close::kApplyThenCancel))
+        << "the dialog applied and went with キャンセル";
+    EXPECT_NE(Differ(start, applied_), "") << "the 適用 changed the chart";
+    EXPECT_EQ(Differ(start, Bytes()), "") << "the chart's bytes as before the dialog";
   }
   EXPECT_EQ(pwtest::LeftOver(), "");
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "chart/chart_engine_services.h"
@@ -291,13 +292,30 @@ TEST_F(ChartGeneration, ThreeDChartsTakeTheOptionsOfTheFrame) {
 }
 
 
-TEST_F(ChartGeneration, UndoingAChartEditPutsTheFrameBackAndRebuildsTheChart) {
+// The undo of a chart settings step gives back the chart's frame and its parts as they stood,
+// slot for slot, without a build: a build would draw them under the preferences of now.
+TEST_F(ChartGeneration, UndoingAChartEditPutsTheFrameAndThePartsBackWithoutABuild) {
   int16_t index = -1;
   const ChartSpec spec = Spec(1);
   ASSERT_EQ(GenerateChart(engine_->doc, &spec, kGenerateNow, &index), kStatusOK);
   const int16_t chartId = At(index)->chartId;
   Selection()->chartId = chartId;
   const LRect before = Frame(chartId);
+  Handle parts = (At(index)->flags & kObjHasSubList) ? FromSlot<char*>(At(index)->data) : nullptr;
+  ASSERT_TRUE(ObjectListHeaderOf(parts)) << "the chart has its parts";
+  // Each slot's record, what it owns and its marks aside: the trade gives the parts copies.
+  const auto slots = [&parts] {
+    ObjectListHeader h = *ObjectListHeaderOf(parts);
+    h.store = h.pointPool = 0;
+    std::string out(reinterpret_cast<const char*>(&h), sizeof h);
+    for (int16_t i = 0; i < ObjectListHeaderOf(parts)->capacity; ++i) {
+      ObjectRecord r = *ObjectRecordAt(parts, i);
+      r.data = r.link = r.flags = 0;
+      out.append(reinterpret_cast<const char*>(&r), sizeof r);
+    }
+    return out;
+  };
+  const std::string partsBefore = slots();
   ClearToolTracking(port_);
   layer_.answer = 1;  // the window keeps the record it is offered
   layer_.messages.clear();
@@ -307,10 +325,17 @@ TEST_F(ChartGeneration, UndoingAChartEditPutsTheFrameBackAndRebuildsTheChart) {
   Handle record = reinterpret_cast<Handle>(offered[0].lParam);
   const LRect moved{before.top + 10 * P, before.left + 20 * P, before.bottom + 10 * P, before.right + 20 * P};
   ASSERT_EQ(SetChartFrame(ChartList(), chartId, &moved), kStatusOK);
+  // The edit's build moved a part.
+  ObjectRecordAt(parts, ObjectListHeaderOf(parts)->head)->bounds.top += P;
+  const std::string partsEdited = slots();
   const size_t builds = engine_->builds.size();
   UndoObjectAction(record);
   EXPECT_EQ(RectText(Frame(chartId)), RectText(before));
-  EXPECT_EQ(engine_->builds.size(), builds + 1) << "the undo regenerates the chart";
+  EXPECT_EQ(engine_->builds.size(), builds) << "the undo builds nothing";
+  EXPECT_TRUE(slots() == partsBefore) << "the parts as before";
+  RedoObjectAction(record);
+  EXPECT_EQ(RectText(Frame(chartId)), RectText(moved));
+  EXPECT_TRUE(slots() == partsEdited) << "the parts as after";
   Record()->toolTracking = 0;
   DisposeToolTracking(record);
 }
