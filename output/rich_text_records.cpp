@@ -306,7 +306,14 @@ void DrawScreenRun(const pwrichedit::RenderItem& item, pwgdiplus::Graphics* g, f
     g->DrawPath(&pen, &path);
   }
   if (keep)
-    if (const QFont* font = pwfonts::QFontOf(outline.Font())) g->KeepPrintedText(*font, placed);
+    if (const QFont* font = pwfonts::QFontOf(outline.Font())) {
+      // The kept text is unseen: a bold the family has no file for would be made by drawing each
+      // glyph twice, half a pixel apart, and a reader of the file would part the word at the copies.
+      QFont kept = *font;
+      if (IsEmboldenedFace(reinterpret_cast<const char16_t*>(lf.lfFaceName), lf.lfItalic != 0, lf.lfWeight > 400))
+        kept.setBold(false);
+      g->KeepPrintedText(kept, placed);
+    }
 }
 
 void DrawScreenBar(const pwrichedit::RenderItem& item, pwgdiplus::Graphics* g) {

@@ -990,9 +990,7 @@ TEST_P(OutputLikenessTable, EachOutputDrawsThePageAsTheWindowDoes) {
   const QString exported = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
   for (const QString& t : texts) EXPECT_TRUE(exported.contains(t)) << t.toStdString() << " in " << exported.toStdString();
   // The printed page: its texts as text, and no image where the page has no picture.
-  QString found = RunTool(QStringLiteral("pdftotext"), {printed, QStringLiteral("-")});
-  // Still open: the printed page's text of a bold italic word is read back cut in two ("hea vier").
-  if (row.page == Page::ItalicText) found.remove(u' ');
+  const QString found = RunTool(QStringLiteral("pdftotext"), {printed, QStringLiteral("-")});
   for (const QString& t : texts) EXPECT_TRUE(found.contains(t)) << t.toStdString() << " in " << found.toStdString();
   const QStringList images = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), printed}).split(u'\n', Qt::SkipEmptyParts).mid(2);
   if (row.page == Page::Picture)
