@@ -260,10 +260,7 @@ struct KnownFault {
   const char* output;
   const char* reason;
 };
-constexpr std::array<KnownFault, 2> kKnownFaults{{
-    {"shadowtext", "pdf", "a typed text's runs come out about 2 % wider than the window sets them"},
-    {"shadowtext", "eps", "a typed text's runs come out about 2 % wider than the window sets them"},
-}};
+constexpr std::array<KnownFault, 0> kKnownFaults{};
 const KnownFault* KnownFaultOf(const char* row, const char* output) {
   for (const KnownFault& k : kKnownFaults)
     if (std::string(k.row) == row && std::string(k.output) == output) return &k;
