@@ -27,6 +27,7 @@
 #include "objects/object_list.h"
 #include "output/pdf_fonts.h"
 #include "output/ps_driver.h"
+#include "output/ps_operator.h"
 #include "platform/bytes.h"
 #include "platform/messages/window.h"
 #include "platform/registry/registry.h"
@@ -479,6 +480,18 @@ bool PdfSetFill(HPDF_Page page, const ObjectRecord* object, uint8_t) {
   return true;
 }
 
+namespace {
+// A length as the content stream writes it: no more places than it needs.
+std::string PdfNumber(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.5f", v);
+  std::string out = text;
+  while (!out.empty() && out.back() == '0') out.pop_back();
+  if (!out.empty() && out.back() == '.') out.pop_back();
+  return out == "-0" ? "0" : out;
+}
+}  // namespace
+
 int16_t PdfSetDash(HPDF_Page page, const ObjectRecord* object, uint32_t phase) {
   const uint8_t dash = AttributesOf(object).lineStyle;
   if ((dash & kLineStyleDashMask) == 0) return StatusOf(HPDF_Page_SetDash(page, nullptr, 0, 0));
@@ -495,7 +508,21 @@ int16_t PdfSetDash(HPDF_Page page, const ObjectRecord* object, uint32_t phase) {
     // libharu refuses a zero length and then fails the rest of the document.
     values[i] = v == 0 ? 1 : v;
   }
-  HPDF_STATUS s = HPDF_Page_SetDash(page, values, HPDF_UINT(n), phase);
+  HPDF_STATUS s = HPDF_OK;
+  // The window's dashes are lengths of its pen's width, which libharu's whole-number lengths
+  // cannot give: the pattern goes in the width's units as it stands.
+  const int16_t width = AttributesOf(object).lineWidth;
+  int total = 0;
+  for (int i = 0; i < n; ++i) total += entry[1 + i];
+  if (width > 0 && total > 0 && page->attr) {
+    const double w = WindowPenWidth(width) / 256.0;
+    std::string pattern = "[";
+    for (int i = 0; i < n; ++i) pattern += (i ? " " : "") + PdfNumber(entry[1 + i] * scale * w);
+    pattern += "] " + std::to_string(phase) + " d\n";
+    s = HPDF_Stream_WriteStr(static_cast<HPDF_PageAttr>(page->attr)->stream, pattern.c_str());
+  } else {
+    s = HPDF_Page_SetDash(page, values, HPDF_UINT(n), phase);
+  }
   if (s) return StatusOf(s);
   s = HPDF_Page_SetLineCap(page, (dash & kLineStyleRoundEnds) ? HPDF_ROUND_END : HPDF_BUTT_END);
   return StatusOf(s);
@@ -506,7 +533,8 @@ int16_t PdfSetGraphicsState(HPDF_Page page, const ObjectRecord* object, int16_t*
   if (paintType) *paintType = type;
   if (!object) return 0;
   const ObjectAttributes a = AttributesOf(object);
-  const double w = a.lineWidth / 256.0;
+  // As wide as the window's pen draws the line, as the PostScript is: a pixel per point.
+  const double w = a.lineWidth > 0 ? WindowPenWidth(a.lineWidth) / 256.0 : 0;
   if (w > 0) {
     if (HPDF_STATUS s = HPDF_Page_SetLineWidth(page, HPDF_REAL(w))) return StatusOf(s);
     if (a.linePattern > 1) {

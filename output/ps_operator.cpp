@@ -65,21 +65,7 @@ std::string PagePoint(LPoint* p) {
 }
 
 // The line's width as the window draws it, in 1/256 point; 0 for no line.
-int64_t WindowLineWidth(const PSElement* e) {
-  const ObjectAttributes a = AttributesOf(e);
-  int64_t width = a.lineWidth;
-  if (width == 0) return 0;
-  if (const WindowRecord* w = RecordOf(GetCurrentCanvasPort()); w && w->mapRectsOn) {
-    const LRect mapped = w->mapDisplayRect, reference = w->mapPageRect;
-    // A zero extent on either side leaves the width: no ratio can be taken.
-    if (Width(mapped) && Height(mapped) && Width(reference) && Height(reference))
-      width = std::min(width * Width(mapped) / Width(reference), width * Height(mapped) / Height(reference));
-  }
-  // The window's pens are a pixel wide per point at full size, where a point spans the screen's
-  // resolution over 72 pixels: the page's lines are that much thinner than their points.
-  const int32_t dpi = std::max<int32_t>(GetScreenDpiX(), 1);
-  return std::max<int64_t>(1, (width * 72 + dpi / 2) / dpi);
-}
+int64_t WindowLineWidth(const PSElement* e) { return WindowPenWidth(AttributesOf(e).lineWidth); }
 
 int16_t SetDash(PSElement* e) {
   const int count = std::min<int>(e->dash[0], 6);
@@ -314,5 +300,20 @@ int16_t PSSetIdentityMatrix(PSElement* element) {
 uint8_t PSSymbolCharOf(int16_t) { return 0; }
 
 int16_t PSHasSymbolChars(const char*) { return 0; }
+
+int64_t WindowPenWidth(int32_t lineWidth) {
+  int64_t width = lineWidth;
+  if (width == 0) return 0;
+  if (const WindowRecord* w = RecordOf(GetCurrentCanvasPort()); w && w->mapRectsOn) {
+    const LRect mapped = w->mapDisplayRect, reference = w->mapPageRect;
+    // A zero extent on either side leaves the width: no ratio can be taken.
+    if (Width(mapped) && Height(mapped) && Width(reference) && Height(reference))
+      width = std::min(width * Width(mapped) / Width(reference), width * Height(mapped) / Height(reference));
+  }
+  // The window's pens are a pixel wide per point at full size, where a point spans the screen's
+  // resolution over 72 pixels: the page's lines are that much thinner than their points.
+  const int32_t dpi = std::max<int32_t>(GetScreenDpiX(), 1);
+  return std::max<int64_t>(1, (width * 72 + dpi / 2) / dpi);
+}
 
 }  // namespace pwoutput

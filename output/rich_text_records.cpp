@@ -69,6 +69,30 @@ float RunWidth(const pwrichedit::RenderItem& item) {
   return float(w);
 }
 
+// Where the window sets each character of a run after the run's start, in the run's units: the
+// advances of its screen font, which are whole pixels, where a file's font would take its own
+// finer widths and so end a run wider than the window draws it.
+struct PlacedChar {
+  std::u16string text;  // one character, a pair of halves when it needs two
+  float at;
+};
+std::vector<PlacedChar> WindowPlaces(const LOGFONTW& font, const std::u16string& text) {
+  GlyphOutlineFont outline;
+  outline.SetFont(&font, true);
+  std::vector<PlacedChar> placed;
+  float at = 0;
+  for (size_t i = 0; i < text.size();) {
+    const bool pair = text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                      text[i + 1] < 0xE000;
+    const size_t step = pair ? 2 : 1;
+    placed.push_back(PlacedChar{text.substr(i, step), at});
+    const wchar_t next = i + step < text.size() ? wchar_t(text[i + step]) : 0;
+    if (const int advance = outline.GetAdvance(wchar_t(text[i]), next); advance > 0) at += float(advance);
+    i += step;
+  }
+  return placed;
+}
+
 void CreateFont(const pwrichedit::RenderItem& item, bool collecting) {
   RichTextFontEntry entry;
   entry.index = item.index;
@@ -182,9 +206,6 @@ void WritePSRun(const pwrichedit::RenderItem& item, double scale, float gx, floa
   Operator(kPSTextColour, e);
   std::string ansi;
   for (const char16_t c : item.text) ansi += char(uint8_t(c));
-  std::string quoted(ansi.size() * 4 + 1, '\0');
-  PSEscapeString(ansi.c_str(), quoted.data(), 0, 0);
-  quoted.resize(std::strlen(quoted.c_str()));
   // The run starts where the window draws it; a shadow's run beside it.
   float dx = 0, dy = 0;
   RichTextShadowPass(&dx, &dy);
@@ -195,7 +216,21 @@ void WritePSRun(const pwrichedit::RenderItem& item, double scale, float gx, floa
   gPlay->extentLeft = To24_8(x);
   gPlay->extentRight = To24_8(x + width);
   EnsureEmbeddedGlyphs(ansi.data(), ansi.size());
-  PSEmit(("(" + quoted + ") " + PSReal(x) + PSReal(y) + " 0 ktx\r").c_str());
+  std::string quoted(ansi.size() * 4 + 1, '\0');
+  PSEscapeString(ansi.c_str(), quoted.data(), 0, 0);
+  quoted.resize(std::strlen(quoted.c_str()));
+  // Each character where the window sets it: tx takes the positions, the last character's first.
+  const std::vector<PlacedChar> placed = WindowPlaces(lf, item.text);
+  std::string line;
+  int count = 0;
+  for (auto c = placed.rbegin(); c != placed.rend(); ++c) {
+    line += PSReal(x + c->at * scale);
+    if (++count % 11 == 0) {
+      PSEmit((line + "\r").c_str());
+      line.clear();
+    }
+  }
+  PSEmit((line + "(" + quoted + ") {show} " + PSReal(y) + " 0 tx\r").c_str());
 }
 
 void WritePDFRun(const pwrichedit::RenderItem& item, double scale, float gx, float gy) {
@@ -213,7 +248,6 @@ void WritePDFRun(const pwrichedit::RenderItem& item, double scale, float gx, flo
                           lf.lfItalic != 0, lf.lfWeight > 400, item.text);
   }
   if (runFont) {
-    const QByteArray utf8 = QString::fromUtf16(item.text.data(), qsizetype(item.text.size())).toUtf8();
     const HPDF_Font font = HPDF_Page_GetCurrentFont(page);
     const HPDF_REAL size = HPDF_Page_GetCurrentFontSize(page);
     if (runFont != font) HPDF_Page_SetFontAndSize(page, runFont, size);
@@ -225,9 +259,16 @@ void WritePDFRun(const pwrichedit::RenderItem& item, double scale, float gx, flo
     const PdfFaceDrawing drawing = PdfFaceDrawingOf(
         PdfTextFace(reinterpret_cast<const char16_t*>(lf.lfFaceName), italic, bold, item.text), italic, bold);
     const bool emboldened = BeginEmboldenedText(page, drawing.emboldened, size);
-    ShowPdfText(page, utf8.constData(), drawing.slanted);
+    // Each character where the window sets it; a move is from the last one's start.
+    double last = 0;
+    for (const PlacedChar& c : WindowPlaces(lf, item.text)) {
+      if (c.at * scale != last) HPDF_Page_MoveTextPos(page, HPDF_REAL(c.at * scale - last), 0);
+      last = c.at * scale;
+      ShowPdfText(page, QString::fromUtf16(c.text.data(), qsizetype(c.text.size())).toUtf8().constData(),
+                  drawing.slanted);
+    }
     EndEmboldened(page, emboldened);
-    HPDF_Page_MoveTextPos(page, HPDF_REAL(-x), HPDF_REAL(y));
+    HPDF_Page_MoveTextPos(page, HPDF_REAL(-x - last), HPDF_REAL(y));
     if (runFont != font && font) HPDF_Page_SetFontAndSize(page, font, size);
     return;
   }
@@ -306,7 +347,14 @@ void DrawScreenRun(const pwrichedit::RenderItem& item, pwgdiplus::Graphics* g, f
     g->DrawPath(&pen, &path);
   }
   if (keep)
-    if (const QFont* font = pwfonts::QFontOf(outline.Font())) g->KeepPrintedText(*font, placed);
+    if (const QFont* font = pwfonts::QFontOf(outline.Font())) {
+      // The kept text is unseen: a bold the family has no file for would be made by drawing each
+      // glyph twice, half a pixel apart, and a reader of the file would part the word at the copies.
+      QFont kept = *font;
+      if (IsEmboldenedFace(reinterpret_cast<const char16_t*>(lf.lfFaceName), lf.lfItalic != 0, lf.lfWeight > 400))
+        kept.setBold(false);
+      g->KeepPrintedText(kept, placed);
+    }
 }
 
 void DrawScreenBar(const pwrichedit::RenderItem& item, pwgdiplus::Graphics* g) {

@@ -30,6 +30,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/gdiplus/text.h"
 #include "text/styled/rotate_point.h"
+#include "text/styled/styled_text.h"
 
 namespace pwoutput {
 
@@ -159,11 +160,11 @@ static double SymbolBaselineDrop(int16_t fontNumber) {
 }
 
 // The form of one symbol (font, size, character, colour) in the page's document: the text set
-// upright about the form's origin, centred as the window centres it. Made on first use; null for
-// a font drawn heavier than its file (its text is stroked too), which goes as text each time.
+// upright about the form's origin, centred as the window centres it. Made on first use; the
+// caller asks only for a face drawn as its file has it.
 static HPDF_Dict SymbolForm(HPDF_Page page, HPDF_Font font, double size, WCHAR character, double advance,
                             double drop, const float rgb[3]) {
-  if (!page || !page->attr || IsEmboldenedPdfFont(font)) return nullptr;
+  if (!page || !page->attr) return nullptr;
   struct Kept {
     HPDF_Font font;
     int size, character, colour;
@@ -228,8 +229,16 @@ int16_t PdfShowSymbol(uint32_t pageId, const PSElement* element, uint16_t charac
   const double tx = element->point1.h / 256.0, ty = element->point1.v / 256.0;
   const double w = HPDF_Font_GetUnicodeWidth(font, HPDF_UNICODE(wide));
   const double size = style.size;
+  // One file serves every face of a family that has no other: the face asked decides whether it
+  // is drawn heavier or slanted, as a label's is.
+  char16_t name[kFontNameChars] = {};
+  if (!GetFontNameForNumber(style.font, name)) name[0] = 0;
+  const PdfFaceDrawing drawing = PdfFaceDrawingOf(name, style.face & kFaceItalic, style.face & kFaceBold);
   // A symbol of a series repeats at every point: it is written once as a form and placed at each.
-  if (HPDF_Dict form = SymbolForm(page, font, size, wide, w, SymbolBaselineDrop(style.font), rgb)) {
+  HPDF_Dict form = drawing.emboldened || drawing.slanted
+                       ? nullptr
+                       : SymbolForm(page, font, size, wide, w, SymbolBaselineDrop(style.font), rgb);
+  if (form) {
     HPDF_Page_GSave(page);
     HPDF_Page_Concat(page, HPDF_REAL(a), HPDF_REAL(b), HPDF_REAL(-c), HPDF_REAL(-d), HPDF_REAL(tx), HPDF_REAL(ty));
     HPDF_Page_ExecuteXObject(page, form);
@@ -244,8 +253,8 @@ int16_t PdfShowSymbol(uint32_t pageId, const PSElement* element, uint16_t charac
   // below it.
   HPDF_Page_MoveTextPos(page, HPDF_REAL(-(w * size / 2000)), HPDF_REAL(-SymbolBaselineDrop(style.font) * size));
   HPDF_Page_SetFontAndSize(page, font, HPDF_REAL(size));
-  const bool emboldened = BeginEmboldened(page, font, size);
-  HPDF_Page_ShowText(page, utf8.constData());
+  const bool emboldened = BeginEmboldenedText(page, drawing.emboldened, size);
+  ShowPdfText(page, utf8.constData(), drawing.slanted);
   EndEmboldened(page, emboldened);
   HPDF_Page_EndText(page);
   return 1;

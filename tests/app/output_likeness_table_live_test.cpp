@@ -4,7 +4,8 @@
 // gallery made from its sample data; and pages of objects turned and flipped through 書式 › 回転
 // and 反転 (texts, a bullet text, shapes with a gradient, an arc, a polygon, lines with an arrow,
 // a pictograph fill, a group), of shadowed texts, of see-through shapes and a see-through line,
-// and the schedule chart with its time line's ticks set on the two axis pages of that chart. Each
+// and the schedule chart with its time line's ticks set on the two axis pages of that chart, and
+// wide lines, whose strokes are as thick in each output as in the window. Each
 // page is printed to a PDF file (キャンバスの印刷, at
 // 300 dpi), exported as PDF and as PNG through the export command; the PDFs are rendered by Poppler
 // at the window's 96 dpi and every render is held to the window's picture.
@@ -105,7 +106,9 @@ enum class Page {
   Lines, Shapes, Fills, Curves, Text, ItalicText, BulletText, Group, Pictograph, Picture, Chart,
   // Turned and flipped through the format menu, one page a kind.
   TurnedText, TurnedBulletText, TurnedShapes, TurnedLines, TurnedPictograph, TurnedGroup,
-  ShadowText, Transparent, ScheduleTicks
+  ShadowText, Transparent, ScheduleTicks,
+  // Wide solid lines, whose strokes show how wide each output draws a line width.
+  WideLines
 };
 
 struct Row {
@@ -126,7 +129,8 @@ std::vector<Row> Rows() {
                            {"turnedshapes", Page::TurnedShapes}, {"turnedlines", Page::TurnedLines},
                            {"turnedpictograph", Page::TurnedPictograph},
                            {"turnedgroup", Page::TurnedGroup}, {"shadowtext", Page::ShadowText},
-                           {"transparent", Page::Transparent}, {"scheduleticks", Page::ScheduleTicks, 21}};
+                           {"transparent", Page::Transparent}, {"scheduleticks", Page::ScheduleTicks, 21},
+                           {"widelines", Page::WideLines}};
   static std::vector<std::string> names;
   names.reserve(kBuiltInGalleryRows.size());
   for (const BuiltInGalleryRow& g : kBuiltInGalleryRows) {
@@ -260,9 +264,8 @@ struct KnownFault {
   const char* output;
   const char* reason;
 };
-constexpr std::array<KnownFault, 2> kKnownFaults{{
-    {"shadowtext", "pdf", "a typed text's runs come out about 2 % wider than the window sets them"},
-    {"shadowtext", "eps", "a typed text's runs come out about 2 % wider than the window sets them"},
+constexpr std::array<KnownFault, 1> kKnownFaults{{
+    {"widelines", "eps", "a level or upright line's PostScript pushes its ends out by half its width"},
 }};
 const KnownFault* KnownFaultOf(const char* row, const char* output) {
   for (const KnownFault& k : kKnownFaults)
@@ -759,6 +762,18 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
         }
         break;
       }
+      case Page::WideLines:
+        ClearPage();
+        // A line of 12 points across the page and one of 6 points down it.
+        ChooseTool(kToolLine);
+        Drag(AtPoints(120, 60), AtPoints(120, 400));
+        a.lineWidth = 12 * 256;
+        Apply(kAttrLineWidth, a);
+        ChooseTool(kToolLine);
+        Drag(AtPoints(180, 300), AtPoints(480, 300));
+        a.lineWidth = 6 * 256;
+        Apply(kAttrLineWidth, a);
+        break;
       case Page::Transparent:
         ClearPage();
         a.fillColor = 4;
@@ -968,6 +983,26 @@ TEST_P(OutputLikenessTable, EachOutputDrawsThePageAsTheWindowDoes) {
       EXPECT_GE(red.bottom(), black.bottom() + 2) << "the shadow below the words";
       EXPECT_GE(red.left(), black.left() + 2) << "the shadow right of the words";
     }
+    if (row.page == Page::WideLines) {
+      // Each line's stroke as thick as the window's pen draws it: across the middle of the line
+      // across the page, and of the line down it.
+      const QPoint across = AtPoints(120, 230), down = AtPoints(330, 300);
+      const auto thickness = [&](const QImage& image, bool vertical, QPoint at) {
+        int dark = 0;
+        for (int d = -20; d <= 20; ++d) {
+          const QPoint p = vertical ? QPoint(at.x(), at.y() + d) : QPoint(at.x() + d, at.y());
+          dark += qGray(pwtest::PixelAt(image, p)) < 128;
+        }
+        return dark;
+      };
+      const int acrossShown = thickness(window, true, across), downShown = thickness(window, false, down);
+      const int acrossDrawn = thickness(o.render, true, across), downDrawn = thickness(o.render, false, down);
+      std::printf("%s %s: strokes %d and %d px, the window's %d and %d\n", row.name, o.what, acrossDrawn, downDrawn,
+                  acrossShown, downShown);
+      EXPECT_GE(acrossShown, 10) << "the window draws the wide line";
+      EXPECT_LE(std::abs(acrossDrawn - acrossShown), 1) << "the 12-point line";
+      EXPECT_LE(std::abs(downDrawn - downShown), 1) << "the 6-point line";
+    }
     if (known) {
       EXPECT_FALSE(holds) << "the known fault is gone: take it off the list";
       std::printf("%s %s: known fault: %s\n", row.name, o.what, known->reason);
@@ -990,9 +1025,7 @@ TEST_P(OutputLikenessTable, EachOutputDrawsThePageAsTheWindowDoes) {
   const QString exported = RunTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
   for (const QString& t : texts) EXPECT_TRUE(exported.contains(t)) << t.toStdString() << " in " << exported.toStdString();
   // The printed page: its texts as text, and no image where the page has no picture.
-  QString found = RunTool(QStringLiteral("pdftotext"), {printed, QStringLiteral("-")});
-  // Still open: the printed page's text of a bold italic word is read back cut in two ("hea vier").
-  if (row.page == Page::ItalicText) found.remove(u' ');
+  const QString found = RunTool(QStringLiteral("pdftotext"), {printed, QStringLiteral("-")});
   for (const QString& t : texts) EXPECT_TRUE(found.contains(t)) << t.toStdString() << " in " << found.toStdString();
   const QStringList images = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), printed}).split(u'\n', Qt::SkipEmptyParts).mid(2);
   if (row.page == Page::Picture)

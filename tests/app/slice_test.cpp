@@ -727,6 +727,9 @@ TEST_F(SliceWindow, TheDrawingWindowShowsThePageAsThePdfDoes) {
   ASSERT_TRUE(document);
   std::unique_ptr<Poppler::Page> page = document->page(0);
   ASSERT_TRUE(page);
+  // Smoothed as the window draws: a line a pixel and a half wide is not a whole pixel or two.
+  document->setRenderHint(Poppler::Document::Antialiasing);
+  document->setRenderHint(Poppler::Document::TextAntialiasing);
   const QImage pdfImage = page->renderToImage(96, 96).convertToFormat(QImage::Format_RGB32);
   // Where the window fills solidly, a render has the same colour within 8 a channel. Under the
   // program's preferences every series fills solidly, so every bar and wedge is compared.

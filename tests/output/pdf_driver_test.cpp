@@ -67,7 +67,7 @@ TEST_F(PdfDriver, APageOfShapesGivesTheOperatorsOfEachObjectAfterItsComment) {
   // Each object: its graphics state, its comment inside q/Q, its outline in points (the rectangle
   // 40 x 30, filled and stroked one after the other), its painting operator.
   const Lines rect{"0 0 m", "40 0 l", "40 30 l", "0 30 l", "0 0 l", "h"};
-  Lines expected{"1 w", "1 0 0 RG", "[24 8 24 8 24 8] 0 d", "0 J", "0.21875 0 0.78125 rg", "q", "% Rect"};
+  Lines expected{"0.75 w", "1 0 0 RG", "[18 6 18 6 18 6] 0 d", "0 J", "0.21875 0 0.78125 rg", "q", "% Rect"};
   expected.insert(expected.end(), rect.begin(), rect.end());
   expected.push_back("f");
   expected.insert(expected.end(), rect.begin(), rect.end());
@@ -75,7 +75,7 @@ TEST_F(PdfDriver, APageOfShapesGivesTheOperatorsOfEachObjectAfterItsComment) {
                    "0.5 0 0.5 rg", "q", "% Oval", "20 50 m",
                    "20 55.52285 15.52285 60 10 60 c", "4.47715 60 0 55.52285 0 50 c",
                    "0 44.47715 4.47715 40 10 40 c", "15.52285 40 20 44.47715 20 50 c", "h", "f", "Q",
-                   "% Line", "2 w", "1 0 0 RG", "[7 5] 0 d", "1 J", "80 0 m", "100 20 l", "S"};
+                   "% Line", "1.5 w", "1 0 0 RG", "[11.25 7.5] 0 d", "1 J", "80 0 m", "100 20 l", "S"};
   expected.insert(expected.end(), rest.begin(), rest.end());
   EXPECT_EQ(Ops(), expected);
   ASSERT_EQ(Write(), 1);

@@ -382,7 +382,8 @@ TEST_F(PdfLabels, TextAFontCannotShowIsWrittenAsItsOutline) {
   EXPECT_EQ(Send(i), 0);
   const Lines outline = From("% Outline Label");
   ASSERT_FALSE(outline.empty()) << ::testing::PrintToString(Ops());
-  EXPECT_TRUE(Has(outline, "0.25 w"));
+  // Its quarter-point stroke as the window's pen draws it: a quarter pixel.
+  EXPECT_TRUE(Has(outline, "0.1875 w"));
   EXPECT_TRUE(Has(outline, "1 0 0 RG"));
   EXPECT_TRUE(Has(outline, "1 0 0 rg"));
   EXPECT_TRUE(Has(outline, "B"));

@@ -78,13 +78,13 @@ TEST_F(PdfPainter, GraphicsStateWritesWidthStrokeDashAndFillAsTheAttributesAsk) 
       {"width 0: no stroke set up", 0, 3, 1, 0x12, 1000, {}},
       {"width 0 with a fill", 0, 3, 3, 0, 1001, {"0 0 1 rg"}},
       {"negative width", -256, 3, 1, 0, 1000, {}},
-      {"no line pattern: the width only", 256, 1, 1, 0, 1000, {"1 w"}},
-      {"solid", 256, 3, 1, 0, 1002, {"1 w", "1 0 0 RG", "[] 0 d"}},
-      {"index 2 doubled, butt caps", 512, 3, 1, 0x12, 1002, {"2 w", "1 0 0 RG", "[24 8 24 8 24 8] 0 d", "0 J"}},
-      {"index 1 halved, round caps", 128, 3, 1, 0x61, 1002, {"0.5 w", "1 0 0 RG", "[7 5] 0 d", "1 J"}},
-      {"index 6 halved: no length 0", 256, 3, 1, 0x26, 1002, {"1 w", "1 0 0 RG", "[1 1] 0 d", "0 J"}},
-      {"both doubled and halved", 256, 3, 1, 0x35, 1002, {"1 w", "1 0 0 RG", "[4 8] 0 d", "0 J"}},
-      {"stroke and fill", 256, 3, 2, 0, 1003, {"1 w", "1 0 0 RG", "[] 0 d", "1 0 0 rg"}},
+      {"no line pattern: the width only", 256, 1, 1, 0, 1000, {"0.75 w"}},
+      {"solid", 256, 3, 1, 0, 1002, {"0.75 w", "1 0 0 RG", "[] 0 d"}},
+      {"index 2 doubled, butt caps", 512, 3, 1, 0x12, 1002, {"1.5 w", "1 0 0 RG", "[36 12 36 12 36 12] 0 d", "0 J"}},
+      {"index 1 halved, round caps", 128, 3, 1, 0x61, 1002, {"0.375 w", "1 0 0 RG", "[2.8125 1.875] 0 d", "1 J"}},
+      {"index 6 halved: its half lengths kept", 256, 3, 1, 0x26, 1002, {"0.75 w", "1 0 0 RG", "[0.375 0.75] 0 d", "0 J"}},
+      {"both doubled and halved", 256, 3, 1, 0x35, 1002, {"0.75 w", "1 0 0 RG", "[3 6] 0 d", "0 J"}},
+      {"stroke and fill", 256, 3, 2, 0, 1003, {"0.75 w", "1 0 0 RG", "[] 0 d", "1 0 0 rg"}},
   };
   for (const Case& c : cases) {
     const size_t before = Ops().size();

@@ -108,7 +108,7 @@ class RichTextRecords : public pwtest::PSJobFixture {
   RTFPlayData data_;
 };
 
-TEST_F(RichTextRecords, ARunStartsItsGlyphsBelowItsBoundsLeftAndIsWrittenWithKtx) {
+TEST_F(RichTextRecords, ARunStartsItsGlyphsBelowItsBoundsLeftAndIsWrittenWithTxAtTheWindowsAdvances) {
   float x = 0, y = 0;
   RichTextRunStart(RECT{10, 20, 60, 40}, &x, &y);
   EXPECT_FLOAT_EQ(x, 6.0f);
@@ -118,8 +118,9 @@ TEST_F(RichTextRecords, ARunStartsItsGlyphsBelowItsBoundsLeftAndIsWrittenWithKtx
   Play({TextRun(u"Hello", RECT{10, 20, 60, 40}, 10)});
   const std::string out = Out();
   EXPECT_NE(out.find("makefont setfont\r"), std::string::npos) << out;
-  // Where the window draws it: from its glyph start.
-  EXPECT_NE(out.find("(Hello) 6 36.4  0 ktx\r"), std::string::npos) << out;
+  // Where the window draws it: from its glyph start, each character after the one before by the
+  // screen font's whole-pixel advance, the last character's place first.
+  EXPECT_NE(out.find("36 32 28 18 6 (Hello) {show} 36.4  0 tx\r"), std::string::npos) << out;
   // The run's extent starts at the x written.
   EXPECT_EQ(play_.extentLeft, 6 * 256);
   EXPECT_EQ(play_.extentRight, 56 * 256);
@@ -130,7 +131,7 @@ TEST_F(RichTextRecords, ParenthesesAndBackslashesAreEscapedInOctal) {
   Play({Font(1, -16), Select(1)});
   ClearOut();
   Play({TextRun(u"a(b)\\", RECT{0, 0, 40, 20}, 8)});
-  EXPECT_NE(Out().find("(a\\050b\\051\\134) -4 16.4  0 ktx\r"), std::string::npos) << Out();
+  EXPECT_NE(Out().find("28 22 12 6 -4 (a\\050b\\051\\134) {show} 16.4  0 tx\r"), std::string::npos) << Out();
 }
 
 TEST_F(RichTextRecords, ARunWithACharacterAbove255GoesOutAsOutlines) {
@@ -286,9 +287,12 @@ TEST_F(RichTextPdfRecords, ARunInAFontWithAFileIsShownAtItsGlyphStartInsideTheTe
   ASSERT_FALSE(play_.pdfFontMissing);
   Play({TextRun(u"Hello", RECT{10, 20, 60, 40}, 10)});
   const std::string c = Content();
-  EXPECT_NE(c.find("6 -36.4 Td"), std::string::npos) << c;
-  EXPECT_NE(c.find("Tj"), std::string::npos) << c;
-  EXPECT_NE(c.find("-6 36.4 Td"), std::string::npos) << c;
+  // Each character where the window sets it, by the screen font's whole-pixel advances, not the
+  // file's own widths; then back to the text's start.
+  EXPECT_NE(c.find("6 -36.4 Td\n<0048> Tj\n9 0 Td\n<0065> Tj\n7 0 Td\n<006C> Tj\n3 0 Td\n<006C> Tj\n3 0 Td\n<006F> Tj\n"
+                   "-28 36.4 Td"),
+            std::string::npos)
+      << c;
   EXPECT_EQ(c.find("Outline Text"), std::string::npos) << c;
 }
 
@@ -330,7 +334,8 @@ TEST_F(RichTextPdfRecords, OnlyTheBoldRunOfAOneWeightFamilyIsMadeHeavier) {
   std::vector<std::string> shown;
   for (const std::string& op : ops)
     if (op == "2 Tr" || op == "0 Tr" || op.find("Tj") != std::string::npos) shown.push_back(op.find("Tj") != std::string::npos ? "Tj" : op);
-  EXPECT_EQ(shown, (std::vector<std::string>{"2 Tr", "Tj", "0 Tr", "Tj"})) << Content();
+  EXPECT_EQ(shown, (std::vector<std::string>{"2 Tr", "Tj", "Tj", "Tj", "Tj", "0 Tr", "Tj", "Tj", "Tj", "Tj", "Tj"}))
+      << Content();
 }
 
 // Each face of a run is written as text in the file its family has: an italic without its own
