@@ -13,6 +13,8 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <QWindow>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -747,6 +749,7 @@ void CChildFrame::ShowDataWindow(BOOL show) {
 
 void CChildFrame::SetDataShown(BOOL shown) {
   m_bDataShown = shown ? TRUE : FALSE;
+  if (shown) m_bDataShownOnce = TRUE;
   if (m_bBackgroundMode) return;
   if (m_pChartToolBar && m_pChartToolBar->IsWindow()) m_pChartToolBar->SetDataButtonState(shown, FALSE);
   if (!shown) {
@@ -778,6 +781,53 @@ void CChildFrame::DestroyDataWindow() {
 bool CChildFrame::HasDataWindow() { return m_pDataWindow && m_pDataWindow->IsWindow(); }
 
 bool CChildFrame::IsDataWindowVisible() { return HasDataWindow() && m_pDataWindow->IsWindowVisible(); }
+
+bool CChildFrame::GetDataWindowPlace(RECT* place) {
+  CMainFrame* main = MainFrame();
+  QMainWindow* window = main ? main->GetMainWindow() : nullptr;
+  if (!place || !HasDataWindow() || !window) return false;
+  RECT r{};
+  m_pDataWindow->GetWindowRect(&r);
+  const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+  *place = RECT{r.left - origin.x(), r.top - origin.y(), r.right - origin.x(), r.bottom - origin.y()};
+  return true;
+}
+
+void CChildFrame::MoveDataWindowTo(const RECT& place) {
+  CMainFrame* main = MainFrame();
+  QMainWindow* window = main ? main->GetMainWindow() : nullptr;
+  if (!HasDataWindow() || !window) return;
+  const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+  RECT r{place.left + origin.x(), place.top + origin.y(), place.right + origin.x(), place.bottom + origin.y()};
+  // A place kept on a larger screen, or beside a main window that now stands elsewhere, comes
+  // back whole on this one: cut to the work area, then moved in from the right, bottom, left
+  // and top.
+  RECT work = pwscreen::Screen().workArea;
+  if (const QScreen* screen = window->screen()) {
+    const QRect a = screen->availableGeometry();
+    work = RECT{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()};
+  }
+  // The window's border and title count: the whole window is kept on the area. A window not
+  // yet shown has no border yet: the main window's stands in for the one it will get.
+  QMargins border;
+  if (QWidget* widget = m_pDataWindow->GetWidget(); widget && widget->windowHandle())
+    border = widget->windowHandle()->frameMargins();
+  if (border.isNull() && window->windowHandle()) border = window->windowHandle()->frameMargins();
+  work.left += border.left();
+  work.top += border.top();
+  work.right -= border.right();
+  work.bottom -= border.bottom();
+  if (work.right > work.left && work.bottom > work.top) {
+    r.right = r.left + std::min(r.right - r.left, work.right - work.left);
+    r.bottom = r.top + std::min(r.bottom - r.top, work.bottom - work.top);
+    const auto shift = [](LONG& low, LONG& high, LONG by) { low += by, high += by; };
+    if (r.right > work.right) shift(r.left, r.right, work.right - r.right);
+    if (r.bottom > work.bottom) shift(r.top, r.bottom, work.bottom - r.bottom);
+    if (r.left < work.left) shift(r.left, r.right, work.left - r.left);
+    if (r.top < work.top) shift(r.top, r.bottom, work.top - r.top);
+  }
+  m_pDataWindow->MoveWindow(r);
+}
 
 PWGridCtl* CChildFrame::GetDataGrid() {
   try {

@@ -342,7 +342,8 @@ QString CPWDoc::DataWindowEntry() const {
 void CPWDoc::SaveDataWindowVisibility(BOOL hide) {
   PWDocFrameWindow* frame = GetChildFrame();
   if (!frame || !frame->HasDataWindow()) return;
-  pwprofile::WriteProfileInt(kDataWindowSection, DataWindowEntry(), frame->IsDataWindowVisible() ? 1 : 0);
+  if (!dataWindowUnchosen || frame->HasShownDataWindow())
+    pwprofile::WriteProfileInt(kDataWindowSection, DataWindowEntry(), frame->IsDataWindowVisible() ? 1 : 0);
   if (hide) frame->SetDataWindowVisible(false);
 }
 
@@ -355,6 +356,7 @@ BOOL CPWDoc::SaveModified() {
 }
 
 void CPWDoc::RestoreDataWindowVisibility() {
+  dataWindowUnchosen = 0;
   const int visible = pwprofile::GetProfileInt(kDataWindowSection, DataWindowEntry(), 1);
   PWDocFrameWindow* frame = GetChildFrame();
   const DocShellSeam& shell = DocShell();
