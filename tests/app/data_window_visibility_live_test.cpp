@@ -123,6 +123,25 @@ TEST_F(DataWindowVisibilityLive, ASessionThatOnlyOpenedADocumentLeavesTheRemembe
   }
 }
 
+// A new document with its data shown, then a file opened in front of it: the new one waits with
+// its data window hidden. The program's end asks each in turn, and the next start's document
+// shows its data window.
+TEST_F(DataWindowVisibilityLive, TheDataWindowOfADocumentNotActiveAtTheEndIsRememberedShown) {
+  const QString path = dir_.filePath(QStringLiteral("sample.pw7"));
+  pwtest::SaveSampleAsAnotherRun(path);
+  ASSERT_TRUE(StartProgramWith());
+  ASSERT_TRUE(NewDocumentWithButton());
+  CChildFrame* first = child_;
+  ASSERT_TRUE(WaitFor([&] { return Shown(); }));
+  ASSERT_TRUE(ChooseWithFile(QStringLiteral("ファイル"), ID_FILE_OPEN, path));
+  ASSERT_TRUE(WaitFor([&] { return DocumentCount() == 2 && TakeDocument(1); }));
+  ASSERT_TRUE(WaitFor([&] { return !first->IsDataWindowVisible(); }));
+  ASSERT_TRUE(EndAndStartAgain());
+  EXPECT_EQ(Remembered(), 1);
+  ASSERT_TRUE(NewDocumentWithButton());
+  EXPECT_TRUE(WaitFor([&] { return Shown(); }));
+}
+
 // Remembered hidden: the new document's data window is made but never shown, and the new
 // document's frame is the one the tools and the text bar work on.
 TEST_F(DataWindowVisibilityLive, ANewDocumentWithTheDataWindowRememberedHiddenNeverShowsIt) {
