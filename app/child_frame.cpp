@@ -13,7 +13,6 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScreen>
 #include <QWindow>
 #include <QTimer>
 #include <QToolBar>
@@ -799,32 +798,22 @@ void CChildFrame::MoveDataWindowTo(const RECT& place) {
   if (!HasDataWindow() || !window) return;
   const QPoint origin = window->mapToGlobal(QPoint(0, 0));
   RECT r{place.left + origin.x(), place.top + origin.y(), place.right + origin.x(), place.bottom + origin.y()};
-  // A place kept on a larger screen, or beside a main window that now stands elsewhere, comes
-  // back whole on this one: cut to the work area, then moved in from the right, bottom, left
-  // and top.
-  RECT work = pwscreen::Screen().workArea;
-  if (const QScreen* screen = window->screen()) {
-    const QRect a = screen->availableGeometry();
-    work = RECT{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()};
-  }
-  // The window's border and title count: the whole window is kept on the area. A window not
-  // yet shown has no border yet: the main window's stands in for the one it will get.
-  QMargins border;
-  if (QWidget* widget = m_pDataWindow->GetWidget(); widget && widget->windowHandle())
-    border = widget->windowHandle()->frameMargins();
-  if (border.isNull() && window->windowHandle()) border = window->windowHandle()->frameMargins();
-  work.left += border.left();
-  work.top += border.top();
-  work.right -= border.right();
-  work.bottom -= border.bottom();
+  // The work area the data window is first placed on. A place kept on a larger screen, or beside
+  // a main window that now stands elsewhere, comes back whole on this one: cut to the area, moved
+  // in from the right and bottom, then from the left and top, its title bar kept below the top.
+  const RECT work = pwscreen::Screen().workArea;
   if (work.right > work.left && work.bottom > work.top) {
+    int title = 0;
+    if (QWidget* widget = m_pDataWindow->GetWidget(); widget && widget->windowHandle())
+      title = widget->windowHandle()->frameMargins().top();
+    if (title == 0 && window->windowHandle()) title = window->windowHandle()->frameMargins().top();
     r.right = r.left + std::min(r.right - r.left, work.right - work.left);
-    r.bottom = r.top + std::min(r.bottom - r.top, work.bottom - work.top);
+    r.bottom = r.top + std::min(r.bottom - r.top, work.bottom - work.top - title);
     const auto shift = [](LONG& low, LONG& high, LONG by) { low += by, high += by; };
     if (r.right > work.right) shift(r.left, r.right, work.right - r.right);
     if (r.bottom > work.bottom) shift(r.top, r.bottom, work.bottom - r.bottom);
     if (r.left < work.left) shift(r.left, r.right, work.left - r.left);
-    if (r.top < work.top) shift(r.top, r.bottom, work.top - r.top);
+    if (r.top < work.top + title) shift(r.top, r.bottom, work.top + title - r.top);
   }
   m_pDataWindow->MoveWindow(r);
 }

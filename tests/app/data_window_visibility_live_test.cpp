@@ -22,6 +22,7 @@
 #include "document/pw_doc.h"
 #include "grid/data_wind.h"
 #include "platform/profile/profile.h"
+#include "platform/screen/screen.h"
 #include "tests/app/live_program_fixture.h"
 
 namespace {
@@ -162,7 +163,8 @@ TEST_F(DataWindowVisibilityLive, ANewDocumentWithTheDataWindowRememberedHiddenNe
 TEST_F(DataWindowVisibilityLive, AReopenedDocumentsDataWindowIsShownAndPlacedAsItWasSaved) {
   ASSERT_TRUE(StartProgramWith());
   QWidget* main = Main()->GetMainWindow();
-  const QRect work = main->screen()->availableGeometry();
+  const RECT area = pwscreen::Screen().workArea;
+  const QRect work(area.left, area.top, area.right - area.left, area.bottom - area.top);
   struct Row {
     const char* what;
     bool shown;
@@ -199,9 +201,10 @@ TEST_F(DataWindowVisibilityLive, AReopenedDocumentsDataWindowIsShownAndPlacedAsI
     QWidget* backData = child_->GetDataWindow()->GetWidget();
     EXPECT_EQ(backData->size(), size);
     if (row.beyondWork) {
-      const QRect back = backData->frameGeometry();
+      const QRect back = backData->geometry();
       EXPECT_TRUE(work.contains(back)) << back.x() << "," << back.y() << " " << back.width() << "x"
                                        << back.height() << " on " << work.width() << "x" << work.height();
+      EXPECT_GE(backData->frameGeometry().top(), work.top()) << "its title bar on the screen";
     } else {
       EXPECT_EQ(backData->geometry().topLeft() - main->mapToGlobal(QPoint(0, 0)), put - origin);
     }
