@@ -205,8 +205,9 @@ void CPWDoc::SerializeWindowState(CArchive& ar) {
   PWDocFrameWindow* frame = inPlaceLink.childFrame;
   const bool dataWindow = frame && frame->IsLiveWindow() && frame->HasDataWindow();
   if (ar.IsStoring()) {
-    // One entry per view, each with the data window's place and whether the person has it
-    // shown; a document without a data window (made headless) keeps none.
+    // One entry per view, each with the data window's place and whether it is shown, or would
+    // be were its frame the active one; a document without a data window (made headless) keeps
+    // none.
     RECT place{};
     if (!dataWindow || !frame->GetDataWindowPlace(&place)) {
       ar << DWORD(0);
@@ -218,7 +219,7 @@ void CPWDoc::SerializeWindowState(CArchive& ar) {
       ar << DWORD(dynamic_cast<PWDocViewWindow*>(view) ? 1 : 0);
       ar << int32_t(place.left) << int32_t(place.top) << int32_t(place.right) << int32_t(place.bottom);
       WriteEmptyDockState(ar, screen.width, screen.height);
-      ar << DWORD(frame->IsDataWindowShown() ? 1 : 0);
+      ar << DWORD(frame->IsDataWindowShown() || frame->IsDataWindowVisible() ? 1 : 0);
     }
     return;
   }
