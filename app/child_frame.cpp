@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QWindow>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -747,6 +748,7 @@ void CChildFrame::ShowDataWindow(BOOL show) {
 
 void CChildFrame::SetDataShown(BOOL shown) {
   m_bDataShown = shown ? TRUE : FALSE;
+  if (shown) m_bDataShownOnce = TRUE;
   if (m_bBackgroundMode) return;
   if (m_pChartToolBar && m_pChartToolBar->IsWindow()) m_pChartToolBar->SetDataButtonState(shown, FALSE);
   if (!shown) {
@@ -778,6 +780,43 @@ void CChildFrame::DestroyDataWindow() {
 bool CChildFrame::HasDataWindow() { return m_pDataWindow && m_pDataWindow->IsWindow(); }
 
 bool CChildFrame::IsDataWindowVisible() { return HasDataWindow() && m_pDataWindow->IsWindowVisible(); }
+
+bool CChildFrame::GetDataWindowPlace(RECT* place) {
+  CMainFrame* main = MainFrame();
+  QMainWindow* window = main ? main->GetMainWindow() : nullptr;
+  if (!place || !HasDataWindow() || !window) return false;
+  RECT r{};
+  m_pDataWindow->GetWindowRect(&r);
+  const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+  *place = RECT{r.left - origin.x(), r.top - origin.y(), r.right - origin.x(), r.bottom - origin.y()};
+  return true;
+}
+
+void CChildFrame::MoveDataWindowTo(const RECT& place) {
+  CMainFrame* main = MainFrame();
+  QMainWindow* window = main ? main->GetMainWindow() : nullptr;
+  if (!HasDataWindow() || !window) return;
+  const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+  RECT r{place.left + origin.x(), place.top + origin.y(), place.right + origin.x(), place.bottom + origin.y()};
+  // The work area the data window is first placed on. A place kept on a larger screen, or beside
+  // a main window that now stands elsewhere, comes back whole on this one: cut to the area, moved
+  // in from the right and bottom, then from the left and top, its title bar kept below the top.
+  const RECT work = pwscreen::Screen().workArea;
+  if (work.right > work.left && work.bottom > work.top) {
+    int title = 0;
+    if (QWidget* widget = m_pDataWindow->GetWidget(); widget && widget->windowHandle())
+      title = widget->windowHandle()->frameMargins().top();
+    if (title == 0 && window->windowHandle()) title = window->windowHandle()->frameMargins().top();
+    r.right = r.left + std::min(r.right - r.left, work.right - work.left);
+    r.bottom = r.top + std::min(r.bottom - r.top, work.bottom - work.top - title);
+    const auto shift = [](LONG& low, LONG& high, LONG by) { low += by, high += by; };
+    if (r.right > work.right) shift(r.left, r.right, work.right - r.right);
+    if (r.bottom > work.bottom) shift(r.top, r.bottom, work.bottom - r.bottom);
+    if (r.left < work.left) shift(r.left, r.right, work.left - r.left);
+    if (r.top < work.top + title) shift(r.top, r.bottom, work.top + title - r.top);
+  }
+  m_pDataWindow->MoveWindow(r);
+}
 
 PWGridCtl* CChildFrame::GetDataGrid() {
   try {

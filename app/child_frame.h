@@ -142,7 +142,10 @@ class CChildFrame : public CMDIChildWnd, public PWDocFrameWindow {
   bool HasDataWindow() override;
   bool IsDataWindowShown() override { return m_bDataShown != FALSE; }
   bool IsDataWindowVisible() override;
+  bool HasShownDataWindow() override { return m_bDataShownOnce != FALSE; }
   void SetDataWindowVisible(bool visible) override { ShowDataWindow(visible); }
+  bool GetDataWindowPlace(RECT* place) override;
+  void MoveDataWindowTo(const RECT& place) override;
   void ToggleDataWindow() override { OnToggleDataWindow(); }
   PWDocGridWindow* GetGridWindow() override;
   HWND GetSafeHwnd() override { return m_hWnd; }
@@ -229,6 +232,7 @@ class CChildFrame : public CMDIChildWnd, public PWDocFrameWindow {
   CImageList m_imageListB;
   CChartToolBar* m_pBackgroundsToolBar = nullptr;
   BOOL m_bDataShown = FALSE;
+  BOOL m_bDataShownOnce = FALSE;
   BOOL m_bClosing = FALSE;
   BOOL m_bBackgroundMode = FALSE;
   QString m_strCaptionSuffix;

@@ -172,6 +172,26 @@ QRect CentredOnScreen(QSize outer) {
                area.y() + (area.height() - outer.height()) / 2, outer.width(), outer.height());
 }
 
+// A placement kept on a larger screen comes back whole on this one: a window larger than the
+// free area is cut to it, and one whose title lies above it or that lies more than a quarter
+// beyond it is moved in. A window the person pushed a little past an edge stays there.
+QRect FittedOnScreen(QRect outer) {
+  QRect area(0, 0, pwscreen::GetSystemMetrics(SM_CXSCREEN), pwscreen::GetSystemMetrics(SM_CYSCREEN));
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) area = screen->availableGeometry();
+  if (area.isEmpty() || outer.isEmpty()) return outer;
+  const bool tooLarge = outer.width() > area.width() || outer.height() > area.height();
+  const int beyondX = std::max(area.left() - outer.left(), outer.right() - area.right());
+  const int beyondY = outer.bottom() - area.bottom();
+  const bool mostlyBeyond = beyondX * 4 > outer.width() || beyondY * 4 > outer.height();
+  if (!tooLarge && !mostlyBeyond && outer.top() >= area.top()) return outer;
+  outer.setSize(outer.size().boundedTo(area.size()));
+  if (outer.right() > area.right()) outer.moveRight(area.right());
+  if (outer.bottom() > area.bottom()) outer.moveBottom(area.bottom());
+  if (outer.left() < area.left()) outer.moveLeft(area.left());
+  if (outer.top() < area.top()) outer.moveTop(area.top());
+  return outer;
+}
+
 // Sets a top-level window's outer rectangle: its position is its frame's, and its client is
 // the rectangle less the border it has now.
 void ApplyOuterRect(QWidget* window, const QRect& outer) {
@@ -979,7 +999,7 @@ void CMainFrame::ShowFromProfile(int showCmd) {
   QRect outer;
   if (placement && PlacementMeetsPrimaryScreen(placement->normal)) {
     const RECT& r = placement->normal;
-    outer = QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    outer = FittedOnScreen(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
     showCmd = placement->showCmd;
   } else {
     outer = CentredOnScreen(QSize(kDefaultWidth, kDefaultHeight) + FrameSize(window));

@@ -156,6 +156,7 @@ BOOL CPWDoc::OnOpenDocument(const QString* path) {
 
   SetModifiedFlag(FALSE);
   currentFilePath = name;
+  dataWindowUnchosen = 1;
   const BOOL opened = OpenDocumentStorage(path);
   currentFilePath.clear();
 

@@ -21,6 +21,7 @@
 #include "platform/mfc/archive.h"
 #include "platform/mfc/dock_state.h"
 #include "platform/mfc/wait_cursor.h"
+#include "platform/screen/screen.h"
 #include "platform/uisink/uisink.h"
 #include "text/fonts/font_table.h"
 #include "text/formats/text_encoding_converter.h"
@@ -204,8 +205,22 @@ void CPWDoc::SerializeWindowState(CArchive& ar) {
   PWDocFrameWindow* frame = inPlaceLink.childFrame;
   const bool dataWindow = frame && frame->IsLiveWindow() && frame->HasDataWindow();
   if (ar.IsStoring()) {
-    // The data window's geometry is not reachable yet: no entries are written.
-    ar << DWORD(0);
+    // One entry per view, each with the data window's place and whether it is shown, or would
+    // be were its frame the active one; a document without a data window (made headless) keeps
+    // none.
+    RECT place{};
+    if (!dataWindow || !frame->GetDataWindowPlace(&place)) {
+      ar << DWORD(0);
+      return;
+    }
+    const pwscreen::VirtualScreen& screen = pwscreen::Screen();
+    ar << DWORD(GetViewCount());
+    for (CView* view : m_viewList) {
+      ar << DWORD(dynamic_cast<PWDocViewWindow*>(view) ? 1 : 0);
+      ar << int32_t(place.left) << int32_t(place.top) << int32_t(place.right) << int32_t(place.bottom);
+      WriteEmptyDockState(ar, screen.width, screen.height);
+      ar << DWORD(frame->IsDataWindowShown() || frame->IsDataWindowVisible() ? 1 : 0);
+    }
     return;
   }
   DWORD count = 0;
@@ -217,7 +232,10 @@ void CPWDoc::SerializeWindowState(CArchive& ar) {
     SkipDockState(ar);
     DWORD visible = 0;
     ar >> visible;
-    if (!dataWindow || OpeningTemplate() || (IsEmbedded() && GetClientSite())) continue;
+    if (!dataWindow) continue;
+    frame->MoveDataWindowTo(RECT{left, top, right, bottom});
+    if (OpeningTemplate() || (IsEmbedded() && GetClientSite())) continue;
+    dataWindowUnchosen = 0;
     if ((visible != 0) != frame->IsDataWindowShown()) frame->ToggleDataWindow();
   }
 }

@@ -76,7 +76,14 @@ class PWDocFrameWindow {
   // The frame's own data-window-shown flag.
   virtual bool IsDataWindowShown() = 0;
   virtual bool IsDataWindowVisible() = 0;
+  // The data window has been shown since the frame was made.
+  virtual bool HasShownDataWindow() { return IsDataWindowShown(); }
   virtual void SetDataWindowVisible(bool visible) = 0;
+  // The data window's rectangle in the main window's client coordinates; false without one.
+  virtual bool GetDataWindowPlace(RECT* place) { (void)place; return false; }
+  // The data window put at a rectangle of the main window's client coordinates, kept on the
+  // screen's work area.
+  virtual void MoveDataWindowTo(const RECT& place) { (void)place; }
   // The frame's data-window command.
   virtual void ToggleDataWindow() = 0;
   // The grid of the data window, which is made first when missing; null when none can be had.

@@ -342,7 +342,11 @@ QString CPWDoc::DataWindowEntry() const {
 void CPWDoc::SaveDataWindowVisibility(BOOL hide) {
   PWDocFrameWindow* frame = GetChildFrame();
   if (!frame || !frame->HasDataWindow()) return;
-  pwprofile::WriteProfileInt(kDataWindowSection, DataWindowEntry(), frame->IsDataWindowVisible() ? 1 : 0);
+  // The person's wish, not the screen: the data window of a frame that is not the active one is
+  // hidden while it waits, and the program's end asks every document in turn.
+  const bool shown = frame->IsDataWindowShown() || frame->IsDataWindowVisible();
+  if (!dataWindowUnchosen || frame->HasShownDataWindow())
+    pwprofile::WriteProfileInt(kDataWindowSection, DataWindowEntry(), shown ? 1 : 0);
   if (hide) frame->SetDataWindowVisible(false);
 }
 
@@ -355,6 +359,7 @@ BOOL CPWDoc::SaveModified() {
 }
 
 void CPWDoc::RestoreDataWindowVisibility() {
+  dataWindowUnchosen = 0;
   const int visible = pwprofile::GetProfileInt(kDataWindowSection, DataWindowEntry(), 1);
   PWDocFrameWindow* frame = GetChildFrame();
   const DocShellSeam& shell = DocShell();

@@ -339,6 +339,9 @@ class CPWDoc : public COleServerDoc {
   InPlaceLink inPlaceLink;
   QByteArray* deferredData = nullptr;
   int newEmbedding = 0;
+  // Opened from a file that kept no state of its data window: until the person shows it, the
+  // window's hiding is nobody's choice and is not remembered for the next document.
+  int dataWindowUnchosen = 0;
   std::vector<CPWGridCntrItem*> gridItems;
   std::vector<COleClientItem*> itemList;
   CPWWinUndoMgr* undoManager = nullptr;

@@ -919,9 +919,11 @@ LRESULT CPWView::OnFinishDocument() {
   if (now && now->IsWindow()) pwmessages::ShowWindow(now->m_hWnd, SW_SHOW);
   PostRedraw();
   ScrollToCanvasTop();
-  // The document is read: later canvases are the user's.
+  // The document is read: later canvases are the user's, and a template being opened is done
+  // with, so that the next file opened keeps its own title, read-only state and data window.
   SetDocReadFlag(0);
   SetCanvasReadFlag(0);
+  DocApp().openingTemplate = 0;
   // A file without a page (the empty document template) left the shown canvas none to draw into:
   // it gets a new one, as a new document's canvas does.
   if (now && !MakeCanvasPage(now, doc)) {

@@ -461,3 +461,41 @@ TEST_F(ProgramPlacement, AMaximisedWindowKeepsItsStoredRectangle) {
 }
 
 }  // namespace
+
+namespace {
+
+// A placement kept on a larger screen opens whole on this screen's free area, its size cut where
+// it is too large; one that fits stays where it was.
+TEST_F(ProgramPlacement, AStoredPlacementComesBackWholeOnASmallerScreen) {
+  ASSERT_TRUE(Start());
+  QCoreApplication::processEvents();
+  const QRect area = Window()->screen()->availableGeometry();
+  pwtest::ExitProgram(app_);
+  struct Row {
+    const char* what;
+    QRect stored;
+    bool kept;  // comes back exactly
+  } rows[] = {
+      {"fits", QRect(area.left() + 20, area.top() + 30, area.width() - 60, area.height() - 100), true},
+      {"mostly beyond the right and bottom",
+       QRect(area.right() - 300, area.bottom() - 200, area.width() - 60, area.height() - 100), false},
+      {"larger than the screen", QRect(area.left() + 300, area.top() + 200, area.width() + 224, area.height() + 120), false},
+      {"its title above it", QRect(area.left() - 100, area.top() - 40, area.width() - 60, area.height() - 100), false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const QRect& r = row.stored;
+    pwprofile::WriteProfileString("Settings", "PWMainWnd",
+                                  QStringLiteral("1,0,-1,-1,-1,-1,%1,%2,%3,%4")
+                                      .arg(r.left()).arg(r.left() + r.width()).arg(r.top()).arg(r.top() + r.height()));
+    ASSERT_TRUE(Start());
+    QCoreApplication::processEvents();
+    const QRect outer = Window()->frameGeometry();
+    EXPECT_TRUE(area.contains(outer)) << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
+    if (row.kept) EXPECT_EQ(outer, r);
+    else EXPECT_EQ(outer.size(), r.size().boundedTo(area.size()));
+    pwtest::ExitProgram(app_);
+  }
+}
+
+}  // namespace
