@@ -86,7 +86,10 @@ int16_t ErrorStringId(int16_t messageNumber, int32_t code) {
         case 4000: return 3715;
         case 4002: case 4019: case 4025: return 3726;
         case 4006: return 3706;
-        case 4007: case 4013: return 3730;
+        // No text ships under 3730; an axis that cannot be scaled is the chart-building message
+        // the view gives for the same status.
+        case 4007: return 3730;
+        case 4013: return 3478;
         case 4008: return 3717;
         case 4011: case 4012: return 3738;
         case 4015: case 4016: case 4022: return 3703;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,8 +22,11 @@
 #include "core/commands.h"
 #include "document/pw_doc.h"
 #include "document/undo_mgr.h"
+#include "core/bridges.h"
+#include "model/chart_request_services.h"
 #include "tests/app/axis_sheet_live.h"
 #include "ui/axis/axis_break.h"
+#include "ui/axis/axis_page.h"
 #include "ui/axis/axis_value.h"
 
 namespace {
@@ -43,6 +47,23 @@ std::vector<uint8_t> Scale(const ChartAttrRequest& r) {
   std::fill(out.begin() + 120, out.begin() + 144, uint8_t(0));
   return out;
 }
+
+// The chart's drawing failing once, told as the drawing tells an axis it cannot scale: what the
+// page's own write of the secondary axis switch meets when the chart cannot be drawn with it.
+ChartRequestServices gFailingOnce;
+bool (*gRealRegenerate)(GrafPtr, int16_t, bool) = nullptr;
+PWStatus (*gRealLastStatus)() = nullptr;
+bool gFailNext = false;
+PWStatus gFailed = 0;
+bool RegenerateFailingOnce(GrafPtr port, int16_t chartId, bool refuseWithShift) {
+  gFailed = 0;
+  if (!gFailNext) return gRealRegenerate(port, chartId, refuseWithShift);
+  gFailNext = false;
+  gFailed = 4013;
+  ShowErrorMessage(11, gFailed);
+  return false;
+}
+PWStatus LastStatusFailingOnce() { return gFailed ? gFailed : gRealLastStatus(); }
 
 class AxisSheetErrorsLive : public pwtest::AxisSheetLive {
  protected:
@@ -71,6 +92,21 @@ class AxisSheetErrorsLive : public pwtest::AxisSheetLive {
     ASSERT_NE(button, nullptr) << id;
     QTest::mouseClick(button, Qt::LeftButton);
     Settle();
+  }
+  // The axis selector's second entry chosen with the list's arrow, the keys and Return.
+  void SelectSecondary(CPropertyPage* page) {
+    auto* selector = qobject_cast<QComboBox*>(page->GetDlgItem(CAxisPage::kIdAxisSelector));
+    ASSERT_NE(selector, nullptr);
+    ASSERT_TRUE(selector->isVisible());
+    QTest::mouseClick(selector, Qt::LeftButton, {}, QPoint(selector->width() - 4, selector->height() / 2));
+    QAbstractItemView* popup = selector->view();
+    ASSERT_TRUE(WaitFor([popup] { return popup->isVisible(); }));
+    QTest::keyClick(popup, Qt::Key_Home);
+    QTest::keyClick(popup, Qt::Key_Down);
+    QTest::keyClick(popup, Qt::Key_Return);
+    WaitFor([popup] { return !popup->isVisible(); });
+    Settle();
+    ASSERT_EQ(selector->currentIndex(), 1);
   }
   // The messages shown since `from`.
   std::vector<std::string> Said(size_t from) const {
@@ -184,7 +220,8 @@ TEST_F(AxisSheetErrorsLive, AScaleTheChartCannotBeDrawnWithIsToldOnceAndKeepsThe
       EXPECT_EQ(UndoSteps(), steps) << "no step for a change not taken";
       if (open) Press(sheet, IDCANCEL);
     }));
-    EXPECT_EQ(said.size(), 1u) << Joined(said);
+    // Told with the chart's own words for an axis it cannot scale, not as an unknown error.
+    EXPECT_EQ(said, std::vector<std::string>{std::string(kRangeRefused) + "\n\n[4013]"}) << Joined(said);
     EXPECT_TRUE(open) << "the sheet stays open on its edits";
     const ChartAttrRequest after = Read(chartId, 1, 0x7);
     EXPECT_TRUE(Scale(after) == Scale(before)) << "the chart keeps its scale";
@@ -343,6 +380,118 @@ TEST_F(AxisSheetErrorsLive, AFixedMinimumAboveTheFixedMaximumIsRefused) {
     EXPECT_EQ(said, std::vector<std::string>{kRangeRefused}) << Joined(said);
     EXPECT_TRUE(Scale(after) == Scale(before)) << "the chart keeps its scale";
     EXPECT_EQ(UndoSteps(), steps);
+  }
+}
+
+// The secondary axis switched on over a date scale is written by the value page itself on 適用,
+// before the sheet writes: when the chart cannot be drawn with it, that is told once, the sheet
+// stays open on the switch and no step is left; 適用 again, drawn, takes one step.
+TEST_F(AxisSheetErrorsLive, ASecondaryAxisSwitchTheChartCannotBeDrawnWithIsToldAndLeavesNoStep) {
+  ASSERT_TRUE(StartWithSample());
+  const int16_t chartId = SelectFirstChart();
+  ASSERT_GT(chartId, 0);
+  const ChartAttrRequest before = Read(chartId, 1, 0x5);
+  const int steps = UndoSteps();
+  const ChartRequestServices* installed = &GetChartRequestServices();
+  gRealRegenerate = installed->regenerateChartNow;
+  gRealLastStatus = installed->lastRegenerationStatus;
+  gFailingOnce = *installed;
+  gFailingOnce.regenerateChartNow = RegenerateFailingOnce;
+  gFailingOnce.lastRegenerationStatus = LastStatusFailingOnce;
+  SetChartRequestServices(&gFailingOnce);
+  struct Restore {
+    const ChartRequestServices* services;
+    ~Restore() {
+      SetChartRequestServices(services);
+      gFailNext = false;
+    }
+  } restore{installed};
+  std::vector<std::string> refused, taken;
+  bool open = false;
+  int stepsRefused = -1, stepsTaken = -1;
+  ChartAttrRequest afterRefused;
+  ASSERT_TRUE(WithSheetOn(kCmdValueAxis, QStringLiteral("値"), [&](CAxisDialogPropSheet* sheet, CPropertyPage* page) {
+    SelectSecondary(page);
+    auto* shown = qobject_cast<QCheckBox*>(page->GetDlgItem(CAxisPage::kIdShowSecondary));
+    ASSERT_NE(shown, nullptr);
+    ASSERT_FALSE(shown->isChecked());
+    QTest::mouseClick(shown, Qt::LeftButton, {}, QPoint(4, shown->height() / 2));
+    Settle();
+    ASSERT_TRUE(shown->isChecked());
+    ClickRadio(page, V::kIdDate);
+    gFailNext = true;
+    size_t asked = boxes_.size();
+    Press(sheet, ID_APPLY_NOW);
+    refused = Said(asked);
+    open = sheet->GetSafeWidget()->isVisible();
+    stepsRefused = UndoSteps();
+    afterRefused = Read(chartId, 1, 0x5);
+    if (!open) return;
+    asked = boxes_.size();
+    Press(sheet, ID_APPLY_NOW);
+    taken = Said(asked);
+    stepsTaken = UndoSteps();
+    Press(sheet, IDCANCEL);
+  }));
+  EXPECT_EQ(refused, std::vector<std::string>{std::string(kRangeRefused) + "\n\n[4013]"}) << Joined(refused);
+  EXPECT_TRUE(open) << "the sheet stays open on the switch";
+  EXPECT_EQ(stepsRefused, steps) << "a switch not drawn is no step";
+  EXPECT_TRUE(Scale(afterRefused) == Scale(before)) << "the chart keeps its scale";
+  EXPECT_EQ(std::memcmp(afterRefused.rec108, before.rec108, sizeof before.rec108), 0) << "and its secondary axes";
+  EXPECT_EQ(taken, std::vector<std::string>{}) << Joined(taken);
+  EXPECT_EQ(stepsTaken, steps + 1) << "the switch drawn is one step";
+  EXPECT_EQ(UndoSteps(), steps) << "キャンセル takes it back";
+}
+
+// The break page's fields that take what they are given without a word: the symbol's place
+// clamped to 1..99 percent and shown as a whole percent, the start and end read for their
+// leading number. Once a field is left it shows what the break takes, and OK gives the chart that.
+TEST_F(AxisSheetErrorsLive, TheBreakFieldsTakenWithoutAWordShowWhatTheBreakTakes) {
+  using K = CAxisBreakPage;
+  const struct {
+    int id;
+    const char* typed;
+    const char* shown;
+    int offset;      // in the break record
+    double taken;
+  } cases[] = {
+      {K::kIdPosition, "50.7", "50", 88, 0.50},  {K::kIdPosition, "0", "1", 88, 0.01},
+      {K::kIdPosition, "1e999", "1", 88, 0.01},  {K::kIdPosition, "250", "99", 88, 0.99},
+      {K::kIdStart, "abc", "0", 40, 0.0},        {K::kIdStart, "12abc", "12", 40, 12.0},
+      {K::kIdStart, "nan", "0", 40, 0.0},        {K::kIdEnd, "70", "70", 56, 70.0},
+  };
+  ASSERT_TRUE(StartWithSample());
+  const int16_t chartId = SelectFirstChart();
+  ASSERT_GT(chartId, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_EQ(SelectFirstChart(), chartId);
+    QString shown;
+    std::vector<std::string> said;
+    bool closed = false;
+    ASSERT_TRUE(WithSheetOn(kCmdValueAxis, QStringLiteral("軸ブレーク"), [&](CAxisDialogPropSheet* sheet, CPropertyPage* page) {
+      auto* use = qobject_cast<QCheckBox*>(page->GetDlgItem(K::kIdUseBreak));
+      ASSERT_NE(use, nullptr);
+      if (!use->isChecked()) QTest::mouseClick(use, Qt::LeftButton, {}, QPoint(4, use->height() / 2));
+      Settle();
+      ASSERT_TRUE(use->isChecked());
+      if (c.id != K::kIdEnd) Type(page, K::kIdEnd, "80");
+      const size_t asked = boxes_.size();
+      Type(page, c.id, c.typed);
+      Settle();
+      shown = page->GetDlgItemText(c.id);
+      Press(sheet, IDOK);
+      said = Said(asked);
+      closed = !sheet->GetSafeWidget()->isVisible();
+      if (!closed) Press(sheet, IDCANCEL);
+    }));
+    EXPECT_EQ(said, std::vector<std::string>{}) << Joined(said);
+    EXPECT_EQ(shown.toStdString(), c.shown);
+    EXPECT_TRUE(closed);
+    const ChartAttrRequest after = Read(chartId, 1, 0x7);
+    double taken;
+    std::memcpy(&taken, after.recM318 + c.offset, 8);
+    EXPECT_DOUBLE_EQ(taken, c.taken) << "the chart gets what the field shows";
   }
 }
 

@@ -73,7 +73,7 @@ TEST_F(BridgesTest, ErrorMessageChoosesTheStringAndAppendsTheCode) {
       {10, 0, 3738},   {12, 0, 3708},    {17, 0, 3726},     {34, 0, 3730},   {39, 0, 3742},
       {41, 0, 3801},   {49, 0, 3722},    {51, 0, 3709},     {6, 0, 3721},    {999, 0, 3721},
       {11, 4000, 3715}, {11, 4002, 3726}, {11, 4019, 3726}, {11, 4025, 3726}, {11, 4006, 3706},
-      {11, 4007, 3730}, {11, 4013, 3730}, {11, 4008, 3717}, {11, 4011, 3738}, {11, 4012, 3738},
+      {11, 4007, 3730}, {11, 4013, 3478}, {11, 4008, 3717}, {11, 4011, 3738}, {11, 4012, 3738},
       {11, 4015, 3703}, {11, 4016, 3703}, {11, 4022, 3703}, {11, 4023, 3716}, {11, 4024, 3850},
       {11, 4099, 3734}, {11, 0, 3734},
       // The pictograph commands' and the picture and EPSF kinds' alerts.
@@ -111,7 +111,10 @@ TEST_F(BridgesTest, ErrorMessageTextsComeFromTheTables) {
       // A message the program ships no text for is the unknown error, not an English claim that
       // the resources are gone.
       {11, 4099, QStringLiteral("原因不明のエラーが発生しました : [4099]\n\n[4099]")},
-      {11, 4013, QStringLiteral("原因不明のエラーが発生しました : [4013]\n\n[4013]")},
+      {11, 4007, QStringLiteral("原因不明のエラーが発生しました : [4007]\n\n[4007]")},
+      // An axis the chart cannot scale is told as the view tells it when a chart is made.
+      {11, 4013,
+       QStringLiteral("軸の値の範囲を変更できません。データセットを小さくするか、範囲外の値を変更してください。\n\n[4013]")},
   };
   for (const auto& c : cases) {
     sink_.boxes.clear();

@@ -1,5 +1,6 @@
 #include "ui/axis/axis_appearance.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +10,8 @@
 
 #include "platform/mfc/dialog_template.h"
 #include "platform/resources/string_table.h"
+#include "platform/uisink/uisink.h"
+#include "platform/win32/dialogs.h"
 #include "platform/win32/messages.h"
 #include "ui/axis/axis_fields.h"
 #include "ui/axis/axis_sheet.h"
@@ -30,6 +33,7 @@ T Read(const uint8_t* p) {
   return v;
 }
 
+constexpr int kStrAxisError = 3490;
 constexpr DWORD kPageSpin = UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS;  // 0x34
 constexpr DWORD kBuddyIntSpin = kPageSpin | UDS_SETBUDDYINT;                 // 0x36
 constexpr DWORD kList = CBS_DROPDOWNLIST | WS_TABSTOP;
@@ -444,6 +448,11 @@ BOOL CAxisAppearance::OnCommand(WPARAM wParam, LPARAM lParam) {
     const QString text = GetDlgItemText(id);
     const bool was = m_bValuesLoaded;
     m_bValuesLoaded = false;  // the text written back is not a change of the user's
+    if (!LengthFits(id, text)) {
+      RefuseLength(id);
+      m_bValuesLoaded = was;
+      return TRUE;
+    }
     switch (id) {
       case kIdLength: SetDlgItemText(id, pwaxis::CommitAxisLength(sheet, text)); break;
       case kIdDistance: SetDlgItemText(id, pwaxis::CommitDistance(sheet, text)); break;
@@ -525,6 +534,40 @@ BOOL CAxisAppearance::OnApply() {
 }
 
 // ---- Placement, ticks and grid lines ----
+
+// A length whose page units, or the frame's end it sets, lie beyond 32 bits would be stored cut
+// to the largest one while the field shows the number typed.
+bool CAxisAppearance::LengthFits(int id, const QString& text) const {
+  CAxisDialogPropSheet* sheet = Sheet();
+  if (!sheet || (id != kIdLength && id != kIdDistance && id != kIdMajor && id != kIdMinor)) return true;
+  const double pageUnits =
+      pwaxis::DisplayToInternal(*sheet->GetUnits(), pwaxis::ParseFieldNumber(text), pwaxis::SheetResolution(sheet));
+  double from = 0;
+  if (id == kIdLength) {
+    const ChartAttrRequest* primary = sheet->GetPrimaryRequest();
+    from = primary->axis == 1 ? primary->frame.top : primary->frame.left;
+  }
+  const double end = from + pageUnits;
+  return end <= double(INT32_MAX) && end >= double(INT32_MIN);
+}
+
+// Told with 3490, the field put back to the length stored and the focus given back to it.
+void CAxisAppearance::RefuseLength(int id) {
+  CAxisDialogPropSheet* sheet = Sheet();
+  const ChartAttrRequest* r = SelectedRequest();
+  if (!sheet || !r) return;
+  int32_t stored = 0;
+  if (id == kIdLength) {
+    const ChartAttrRequest* primary = sheet->GetPrimaryRequest();
+    stored = primary->axis == 1 || primary->axis == 2 ? primary->frame.bottom - primary->frame.top
+                                                      : primary->frame.right - primary->frame.left;
+  } else {
+    stored = Read<int32_t>(id == kIdDistance ? r->axisRec + 168 : r->recM62 + (id == kIdMajor ? 0 : 4));
+  }
+  pwui::MessageBox(m_hWnd, pwresources::LoadStringResource(kStrAxisError).value_or(QString()), QString(), MB_OK);
+  SetDlgItemText(id, pwaxis::LengthText(sheet, stored));
+  if (QWidget* edit = GetDlgItem(id)) edit->setFocus(Qt::OtherFocusReason);
+}
 
 ChartAttrRequest* CAxisAppearance::SelectedRequest() const { return m_bPrimarySelected ? m_pPrimary : m_pSecondary; }
 

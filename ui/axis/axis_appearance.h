@@ -82,6 +82,8 @@ class CAxisAppearance : public CPropertyPage {
   void CloseUpForTickSettings();
   // The primary request while the primary axis is selected, else the secondary one.
   ChartAttrRequest* SelectedRequest() const;
+  bool LengthFits(int id, const QString& text) const;
+  void RefuseLength(int id);
   // The request of the selector's entry: the primary for the first, else the secondary.
   ChartAttrRequest* ListedRequest() const;
   void LoadPosition(const ChartAttrRequest* r);

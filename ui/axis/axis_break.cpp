@@ -410,6 +410,19 @@ void CAxisBreakPage::StoreBreakValue(bool end) {
   if (DiffersInThousandths(v, was)) SetModified(TRUE);
 }
 
+// A text that is no number, or not only one, is taken for its leading number or 0: once the
+// field is left it shows the value taken, not the text the break does not use.
+void CAxisBreakPage::ShowBreakValueTaken(bool end) {
+  const int id = end ? kIdEnd : kIdStart;
+  ChartAttrRequest* r = SelectedRequest();
+  if (!r || !GetDlgItem(id) || (Flags(r) & kDate)) return;
+  const QByteArray text = GetDlgItemText(id).trimmed().toLatin1();
+  char* stop = nullptr;
+  const double typed = std::strtod(text.constData(), &stop);
+  if (!text.isEmpty() && *stop == '\0' && std::isfinite(typed)) return;
+  SetDlgItemText(id, pwaxis::FormatSignificantDecimals(D(r->recM318, end ? kEnd : kStart)));
+}
+
 BOOL CAxisBreakPage::CommitMajor(const QString& text) {
   ChartAttrRequest* r = SelectedRequest();
   if (!r) return FALSE;
@@ -442,7 +455,9 @@ BOOL CAxisBreakPage::CommitMinor(const QString& text) {
 BOOL CAxisBreakPage::CommitPosition(const QString& text) {
   ChartAttrRequest* r = SelectedRequest();
   if (!r) return FALSE;
-  const double v = std::clamp(pwaxis::ParseFieldNumber(text), 1.0, 99.0);
+  // The field shows whole percents: the axis takes the percent shown, not a fraction of one
+  // that no field shows.
+  const double v = std::trunc(std::clamp(pwaxis::ParseFieldNumber(text), 1.0, 99.0));
   SetDlgItemText(kIdPosition, Whole(v));
   const double was = D(r->recM318, kPosition);
   SetD(r->recM318, kPosition, v * 0.01);
@@ -513,6 +528,7 @@ BOOL CAxisBreakPage::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
   if ((id == kIdStart || id == kIdEnd) && (code == EN_CHANGE || code == EN_KILLFOCUS)) {
     id == kIdEnd ? StoreBreakEnd() : StoreBreakStart();
+    if (code == EN_KILLFOCUS) ShowBreakValueTaken(id == kIdEnd);
     return TRUE;
   }
   return CAxisPage::OnCommand(wParam, lParam);

@@ -75,6 +75,7 @@ class CAxisBreakPage : public CAxisPage {
   void StoreBreakStart();
   void StoreBreakEnd();
   void StoreBreakValue(bool end);
+  void ShowBreakValueTaken(bool end);
   BOOL CommitMajor(const QString& text);
   BOOL CommitMinor(const QString& text);
   BOOL CommitPosition(const QString& text);

@@ -539,10 +539,13 @@ BOOL CAxisDialogPropSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
   // The pages apply and the requests are written before OK ends the sheet, so that a change the
   // chart refuses or cannot be drawn with keeps the sheet open on its edits, and leaves neither
   // the chart changed nor a step to undo.
+  pageWrote_ = false;
   const bool applied = ApplyPages();
   if (!applied || !WriteRequests()) {
-    // A page that refused to be left stopped the pages before any wrote.
-    if (stepped) TakeBackAppliedStep(applied);
+    // A page that refused to be left stopped the pages before the sheet wrote; only what a page
+    // wrote itself is to be taken back then.
+    if (stepped) TakeBackAppliedStep(applied || pageWrote_);
+    pageWrote_ = false;
     if (applied)
       if (CPropertyPage* shown = GetActivePage()) shown->SetModified(TRUE);
     return TRUE;
@@ -559,6 +562,16 @@ CAxisDialogPropSheet::Stored CAxisDialogPropSheet::Store(ChartAttrRequest& reque
   if (!canvas || canvas->SetChartAttributes(request.data(), regenerate) == 0) return Stored::kRefused;
   // The regeneration told the person why the chart could not be drawn.
   return regenerate && CPWCanvas::GetChartRegenerationStatus() != 0 ? Stored::kNotDrawn : Stored::kStored;
+}
+
+bool CAxisDialogPropSheet::WriteFromPage(ChartAttrRequest& request) {
+  // A sheet without a chart has nothing to write to.
+  if (!Canvas()) return true;
+  pageWrote_ = true;
+  const Stored s = Store(request, true);
+  if (s == Stored::kRefused)
+    pwui::MessageBox(m_hWnd, pwresources::LoadStringResource(kStrAxisError).value_or(QString()), QString(), MB_OK);
+  return s == Stored::kStored;
 }
 
 bool CAxisDialogPropSheet::WriteRequests() {

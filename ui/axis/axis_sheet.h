@@ -85,6 +85,13 @@ class CAxisDialogPropSheet : public CCancelDialogPropSheet {
   void SetView(PWChartViewWindow* view) { view_ = view; }
   void SetTickSettingsOnly(BOOL only) { deferred_ = only; }
 
+  // A page's own write to the chart from its OnApply, with regeneration: false when the chart
+  // refused it (told with 3490) or could not be drawn with it (told by the regeneration). Either
+  // way the chart may hold it, so a failed Apply takes its step back.
+  bool WriteFromPage(ChartAttrRequest& request);
+  // A page stored into the chart itself (a scale stored at once): a failed Apply takes it back.
+  void NoteWrittenByPage() { pageWrote_ = true; }
+
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   intptr_t DoModal() override;
@@ -121,4 +128,6 @@ class CAxisDialogPropSheet : public CCancelDialogPropSheet {
   // The page group of the kind: 1 value, 2 category, 0 none.
   int group_ = 0;
   int32_t currentPlace_ = 0;
+  // Set while the pages apply when one of them wrote to the chart on its own.
+  bool pageWrote_ = false;
 };

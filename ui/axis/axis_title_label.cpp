@@ -611,6 +611,9 @@ void CAxisTitleLabelPage::CommitInterval() {
     m_refusing = false;
     return;
   }
+  // Only the leading whole number of the text is taken ("1e308" gives 1): the field shows that.
+  if (GetDlgItemText(kIdInterval).trimmed() != QString::number(value))
+    SetDlgItemText(kIdInterval, QString::number(value));
   if (value == pwbytes::GetI16LE(r->axisRec + kAxisInterval)) return;
   SetModified(TRUE);
   pwbytes::PutU16LE(r->axisRec + kAxisInterval, uint16_t(value));

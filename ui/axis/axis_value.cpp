@@ -955,8 +955,16 @@ BOOL CAxisValue::OnApply() {
     const double top = D(r, kMaximum), bottom = D(r, kMinimum);
     if (!(flags & kAutoMinimum) || !(flags & kAutoMaximum)) {
       SetFlags(r, flags | kRecomputing);
-      ComputeScale(r, 1);
+      sheet->NoteWrittenByPage();
+      const int16_t s = ComputeScale(r, 1);
       SetFlags(r, Flags(r) & ~kRecomputing);
+      if (s) {
+        SetD(r, kMaximum, top);
+        SetD(r, kMinimum, bottom);
+        m_bReversedToggle = false;
+        ReportChartError(s);
+        return FALSE;
+      }
       SetD(r, kMaximum, top);
       SetD(r, kMinimum, bottom);
       SetD(r, kMinimumInEffect, bottom);
@@ -971,9 +979,8 @@ BOOL CAxisValue::OnApply() {
     pwbytes::PutU32LE(overlay.rec108, pwbytes::GetU32LE(overlay.rec108) | 0x1);
     overlay.mask = 0x4;
     overlay.mask2 = 0;
-    PWChartViewWindow* view = sheet->GetView();
-    PWDrawingWindow* wnd = view ? view->GetCurrentDrawingWindow() : nullptr;
-    if (wnd && wnd->GetCanvas()) wnd->GetCanvas()->SetChartAttributes(overlay.data(), true);
+    // A switch the chart refused or cannot be drawn with is not applied: the page keeps it.
+    if (!sheet->WriteFromPage(overlay)) return FALSE;
   }
   // 4.
   *m_pMainSnapshot = *m_pMain;

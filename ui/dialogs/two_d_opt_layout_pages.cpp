@@ -181,9 +181,14 @@ void C2DOptSpacing::OnSliderReleased() {
 }
 
 void C2DOptSpacing::OnGapEditChange() {
-  const QString series = GetDlgItemText(kIdSeriesGap);
-  if (series == QStringLiteral("-") || series == QStringLiteral("+")) {
-    // A sign typed ahead of its digits is not yet a number to refuse.
+  // A text on its way to a gap (a lone sign, a number still being typed past its range, letters)
+  // is not refused at every key: leaving the page or applying it tells it once.
+  auto inRange = [this](int id, int low, int high) {
+    BOOL ok = FALSE;
+    const int v = GetDlgItemInt(id, &ok);
+    return ok && v >= low && v <= high;
+  };
+  if (!inRange(kIdSeriesGap, -100, 1000) || !inRange(kIdCategoryGap, 0, 1000)) {
     SetModified(TRUE);
     return;
   }

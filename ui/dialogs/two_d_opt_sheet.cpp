@@ -623,7 +623,13 @@ BOOL C2DOptSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
     OpenUserGuide(0);
     return TRUE;
   }
-  if (applying && m_pCanvas) RecordAppliedStep(m_pCanvas, kUndoChartOptions);
+  if (applying && m_pCanvas) {
+    // A page that refuses to be left (a value it told) stops the Apply before anything is
+    // written: that is no step to undo.
+    CPropertyPage* active = GetActivePage();
+    if (HIWORD(wParam) == BN_CLICKED && active && !active->OnKillActive()) return TRUE;
+    RecordAppliedStep(m_pCanvas, kUndoChartOptions);
+  }
   return CCancelDialogPropSheet::OnCommand(wParam, lParam);
 }
 

@@ -230,7 +230,7 @@ TEST_F(AxisBreakLive, TheMinorCountAndThePositionHoldTheirRanges) {
                const char* typed;
                const char* shown;
                double stored;
-             } positions[] = {{"0", "1", 0.01}, {"150", "99", 0.99}, {"37.8", "37", 0.378}};
+             } positions[] = {{"0", "1", 0.01}, {"150", "99", 0.99}, {"37.8", "37", 0.37}};
              for (const auto& c : positions) {
                Type(page, K::kIdPosition, c.typed);
                EXPECT_EQ(page.GetDlgItemText(K::kIdPosition), U(c.shown)) << c.typed;

@@ -101,13 +101,24 @@ TEST_F(OptionsSheetTest, ASignAloneWaitsForItsDigitsAndTheRangesAreKept) {
       const char* typed;
       const char* range;
     } cases[] = {{S::kIdSeriesGap, "-101", "-100 から 1000"}, {S::kIdCategoryGap, "1001", "0 から 1000"}};
+    // A gap past its range is not told at every key: leaving the page tells it once, and the
+    // field goes back to the last gap typed in range.
     for (const auto& c : cases) {
       messages.clear();
       Type(page, c.field, c.typed);
+      EXPECT_TRUE(messages.empty()) << c.typed;
+      EXPECT_FALSE(page.OnKillActive()) << c.typed;
       ASSERT_EQ(messages.size(), 1u) << c.typed;
       EXPECT_TRUE(messages[0].contains(U(c.range))) << messages[0].toStdString();
     }
     EXPECT_EQ(page.m_nSeriesGap, -10);
+    EXPECT_EQ(page.m_nCategoryGap, 100);
+    // Letters are told once too, not at each of them.
+    messages.clear();
+    Type(page, S::kIdCategoryGap, "abc");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(page.OnKillActive());
+    EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(page.m_nCategoryGap, 100);
   });
 }
