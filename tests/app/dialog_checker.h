@@ -23,6 +23,7 @@
 
 #include "platform/mfc/dialog.h"
 #include "platform/mfc/dialog_template.h"
+#include "platform/mfc/paste_format_dialog.h"
 #include "platform/win32/dialogs.h"
 
 namespace pwtest {
@@ -204,6 +205,10 @@ class DialogChecker {
       if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON) continue;
       // The about box's OK is hidden by its template: a click anywhere closes it.
       if (t == FindDialogTemplate(12) && item.id == IDOK) continue;
+      // The paste format dialog shows its help button only when its caller asks for it.
+      if (auto* paste = dynamic_cast<CPasteFormatDialog*>(dialog);
+          paste && item.id == kPasteFormatHelp && !(paste->m_dwFlags & PSF_SHOWHELP))
+        continue;
       QWidget* w = dialog->GetDlgItem(item.id);
       if (!w || !w->isVisibleTo(root)) Fault(QStringLiteral("button %1 \"%2\" missing").arg(item.id).arg(item.text));
     }

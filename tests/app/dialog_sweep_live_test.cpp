@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -223,6 +224,9 @@ class DialogSweepLive : public StartedProgramMenus {
 // ファイル, 編集, 表示 and 挿入 of a document window.
 TEST_F(DialogSweepLive, FileEditViewAndInsertMenus) {
   ASSERT_TRUE(StartWithSample());
+  // Words copied in another program: 形式を選択して貼り付け then has a format to offer.
+  QApplication::clipboard()->setText(QStringLiteral("北の売上"));
+  Settle();
   SweepMenus({QStringLiteral("ファイル"), QStringLiteral("編集"), QStringLiteral("表示"), QStringLiteral("挿入")});
   EXPECT_TRUE(sweep_.faults.empty()) << Faults();
 }

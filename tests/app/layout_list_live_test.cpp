@@ -56,7 +56,10 @@ class LayoutListLive : public StartedProgramMenus {
   }
   // The list shown in the layout window, opened from 表示 › レイアウト.
   CLytApplyView* OpenList() {
-    if (!Choose(kView, kCmdLayoutWindow)) return nullptr;
+    // A session that ended with the window open opens the next document's with it shown; the
+    // menu's item would hide it then.
+    CLayoutWindow* shown = GetLayoutWindow();
+    if (!(shown && shown->Widget()->isVisible()) && !Choose(kView, kCmdLayoutWindow)) return nullptr;
     CLayoutWindow* window = GetLayoutWindow();
     if (!window || !QTest::qWaitForWindowExposed(window->Widget(), pwtest::kLiveDeadlineMs)) return nullptr;
     window->Widget()->resize(520, 420);

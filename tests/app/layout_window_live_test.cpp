@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolBar>
+#include <QWindow>
 
 #include "app/main_frame.h"
 #include "platform/profile/classes_root.h"
@@ -92,6 +93,33 @@ TEST_F(LayoutWindowLive, TheChartDocumentsListThenTheBlankViewAfterTheLastClose)
   EXPECT_TRUE(WaitFor([window] { return !window->Widget()->isVisible(); }));
   Settle();
   EXPECT_FALSE(StateOf(kView, kCmdLayoutWindow).checked);
+}
+
+// Left open at the end of a session, the window comes back with the next start's document and is
+// the main window's own as it is when opened from the menu: shown as the main frame loads, before
+// there was a main window, it stood alone and the main window could cover it.
+TEST_F(LayoutWindowLive, TheWindowLeftOpenComesBackWithTheNextStartOwnedByTheMainWindow) {
+  const auto owned = [this](CLayoutWindow* window) {
+    QWindow* own = window ? window->Widget()->windowHandle() : nullptr;
+    return own && own->transientParent() && own->transientParent() == Main()->Window()->windowHandle();
+  };
+  ASSERT_TRUE(StartWithSample());
+  CLayoutWindow* window = GetLayoutWindow();
+  ASSERT_NE(window, nullptr);
+  if (!window->Widget()->isVisible()) ASSERT_TRUE(Choose(kView, kCmdLayoutWindow));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window->Widget(), pwtest::kLiveDeadlineMs));
+  EXPECT_TRUE(owned(window)) << "opened from the menu";
+
+  // The close box ends the session with the window open; the next start opens the sample again.
+  pwtest::ExitProgram(app_);
+  ASSERT_TRUE(StartWithSample());
+  window = GetLayoutWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(WaitFor([window] { return window->Widget()->isVisible(); })) << "the window left open comes back";
+  EXPECT_TRUE(WaitFor([&] { return owned(window); })) << "the main window owns it";
+  EXPECT_TRUE(StateOf(kView, kCmdLayoutWindow).checked);
+  // Hidden again, so that the later starts of this process begin without it.
+  window->ShowWithBar(SW_HIDE);
 }
 
 }  // namespace

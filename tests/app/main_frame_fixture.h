@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 #include "core/command_locks.h"
 #include "app/main_frame.h"
@@ -18,6 +19,10 @@
 #include "objects/win_doc_bridge.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
+#include "platform/mfc/sizing_control_bar.h"
+#include "platform/profile/profile.h"
+#include "ui/layout/navigator_bar.h"
+#include "ui/library/lib_mgr_bar.h"
 #include "platform/uisink/uisink.h"
 #include "tests/fakes/model/windowless_canvas.h"
 #include "app/child_frame.h"
@@ -162,7 +167,16 @@ class MainFrameTest : public ::testing::Test {
   void TearDown() override {
     app->m_pMainWnd = nullptr;
     for (int slot = 0; slot < 4; ++slot) app->DestroyFrameToolBar(slot);
+    // The test frame's bars write their state where the program's start reads it; a frame that
+    // was never laid out, or a bar a test collapsed, would give the next started program a
+    // navigator of a sliver's width.
+    QStringList barSections;
+    if (CSizingControlBar* bar = frame ? frame->GetNavigatorBar() : nullptr)
+      barSections << bar->StateSection(QStringLiteral("DocNavigatorBar"));
+    if (CSizingControlBar* bar = frame ? frame->GetLibraryMgrBar() : nullptr)
+      barSections << bar->StateSection(QStringLiteral("LibraryMgrBar"));
     frame.reset();
+    for (const QString& section : barSections) pwprofile::DeleteProfileSection(section);
     app.reset();
     pwui::SetMessageBoxHook(oldBoxHook_);
     // The program's own runner, installed once for the process, serves the tests after this one.

@@ -30,12 +30,19 @@ namespace pwtest {
 // noted in boxes_; the dialogs are left to the test.
 class NewDocumentDataLive : public LiveProgramTest {
  protected:
+  static constexpr UINT kDataWindowCommand = 32858;
   NewDocumentDataLive() : LiveProgramTest(kNoteBoxes) {}
 
   // The start and the new document's data window, each waited for until shown; false when either
   // is missing.
   bool StartNewDocumentData() {
     if (!StartProgramWith() || !NewDocumentWithButton() || !child_) return false;
+    // A document closed with its data window hidden leaves the next one's hidden: a person shows
+    // it from the menu, which the frame and its menus then know shown.
+    if (!child_->IsDataShown()) {
+      if (!Choose(QStringLiteral("データ"), kDataWindowCommand)) return false;
+      WaitFor([this] { return child_->IsDataWindowVisible(); });
+    }
     child_->ShowDataWindow(TRUE);
     data_ = child_->GetDataWindow();
     grid_ = data_ ? data_->GetGridCtl() : nullptr;

@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QTimer>
 #include <QWindow>
 
 #include "app/pw_app.h"
@@ -412,18 +413,26 @@ BOOL CLayoutWindow::ShowWithBar(int command) {
     SetBarStateFlags(bar, GetBarStateFlags(bar) & ~kBarTempHide);
     if (QWidget* w = bar->GetWidget()) w->show();
   }
-  if (command != SW_HIDE) {
-    // The main window owns the tool window: it stands over it and goes with it.
-    const CPWApp* app = GetPWApp();
-    auto* main = app ? dynamic_cast<CFrameWnd*>(app->m_pMainWnd) : nullptr;
-    if (QWidget* owner = main ? main->GetMainWindow() : nullptr; owner && owner->windowHandle()) {
-      widget_->winId();
-      if (QWindow* own = widget_->windowHandle(); own && own->transientParent() != owner->windowHandle())
-        own->setTransientParent(owner->windowHandle());
-    }
-  }
+  // Shown as the main frame loads (a window the last session left open), there is no main window
+  // to own it yet: it is given its owner once the loop turns.
+  if (command != SW_HIDE && !TakeOwner())
+    QTimer::singleShot(0, widget_.get(), [this] { TakeOwner(); });
   widget_->setVisible(command != SW_HIDE);
   return wasVisible;
+}
+
+bool CLayoutWindow::TakeOwner() {
+  // The main window owns the tool window: it stands over it and goes with it.
+  const CPWApp* app = GetPWApp();
+  auto* main = app ? dynamic_cast<CFrameWnd*>(app->m_pMainWnd) : nullptr;
+  QWidget* owner = main ? main->GetMainWindow() : nullptr;
+  if (!owner) return false;
+  // The main window may not have been shown yet: its native window is made for the ownership.
+  owner->winId();
+  widget_->winId();
+  if (QWindow* own = widget_->windowHandle(); own && own->transientParent() != owner->windowHandle())
+    own->setTransientParent(owner->windowHandle());
+  return true;
 }
 
 BOOL CLayoutWindow::SwitchEditing(BOOL edit) {

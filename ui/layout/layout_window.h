@@ -131,6 +131,8 @@ class CLayoutWindow : public CWnd {
   UINT CurrentAcceleratorTable() const { return accelTable_; }
 
  private:
+  // The main window made this window's owner; false while there is none to own it.
+  bool TakeOwner();
   class InnerFrame;
   void LoadAccelerators();
   void SetAccelerators(UINT table);
