@@ -706,7 +706,10 @@ PWStatus RunFormulaCode(FormulaCode code, Handle* result, Handle definitions, in
     if (status == kStatusOK) {
       if (sheetMode && destination >= 0) status = CopyBack(false);
     } else if (status != kStatusFormulaNoValue && status != kStatusFormulaNoNumber) {
-      ReportFormulaError(status, nullptr, nullptr, true);
+      // No function of the user's can be resolved, so a name no function has stops the run here;
+      // a silent stop left the person with a formula that did nothing and no word of why.
+      ReportFormulaError(status == kStatusUserFunctionUnresolved ? kStatusFormulaUserCall : status, nullptr,
+                         nullptr, true);
       // A column already stored before the failure is kept.
       if (sheetMode) CopyBack(true);
     }

@@ -252,7 +252,7 @@ std::vector<Row> Rows() {
       {"@'xyz'", {}, "日付が正しくありません。", true},
       {"@A", {}, "日付が正しくありません。", true},
       {"Page 9:A", {}, "ページが正しくありません。", true},
-      {"Foo(A)", {}, "", true},
+      {"Foo(A)", {}, "関数名が正しくありません。", true},  // no function of the user's is ever found
       {"A=1", {}, "余分な文字があります。", true},
   };
 }

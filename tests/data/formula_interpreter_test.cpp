@@ -158,20 +158,20 @@ TEST_F(FormulaInterpreterTest, RunErrors) {
   struct Case {
     const char* text;
     PWStatus status;
-    bool shown;
+    PWStatus told;  // the message shown, 0 for none
   } cases[] = {
-      {"A[-1]", kStatusFormulaBadIndex, true},
-      {"A[8]", kStatusFormulaBadIndex, true},
-      {"A[Label]", kStatusFormulaBadIndex, true},
-      {"foo(A)", kStatusUserFunctionUnresolved, false},
-      {"Avg(A,B)", kStatusFormulaUnknownCode, false},  // no built-in function is installed
+      {"A[-1]", kStatusFormulaBadIndex, kStatusFormulaBadIndex},
+      {"A[8]", kStatusFormulaBadIndex, kStatusFormulaBadIndex},
+      {"A[Label]", kStatusFormulaBadIndex, kStatusFormulaBadIndex},
+      // No function of the user's is ever resolved: the name is told as one no function has.
+      {"foo(A)", kStatusUserFunctionUnresolved, kStatusFormulaUserCall},
+      {"Avg(A,B)", kStatusFormulaUnknownCode, 0},  // no built-in function is installed
   };
   for (const Case& c : cases) {
     SetUp();
     messages_.shown.clear();
     EXPECT_EQ(RunForC(c.text), c.status) << c.text;
-    EXPECT_EQ(messages_.shown, c.shown ? std::vector<PWStatus>{c.status}
-                                       : std::vector<PWStatus>{})
+    EXPECT_EQ(messages_.shown, c.told ? std::vector<PWStatus>{c.told} : std::vector<PWStatus>{})
         << c.text;
     // The work copy went back whole: the sheet is as it was.
     EXPECT_EQ(Column(kC), Col(kRows, "t:old")) << c.text;
