@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "core/core_vars.h"
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "data/cell_info.h"
@@ -28,7 +29,34 @@ bool DocumentHolds(CPWDoc* doc, const CPWGridCntrItem* item) {
   return std::find(items.begin(), items.end(), item) != items.end();
 }
 
+// The charts the last step handed over, waiting for the rebuild of its cells.
+struct PendingCharts {
+  CPWDoc* doc = nullptr;
+  GrafPtr port = nullptr;
+  std::vector<DrawnChartKeep> charts;
+  // Cells changed since the charts were last brought up to date: the charts as they stand are
+  // not what the cells say, and are not kept.
+  bool stale = false;
+};
+
+PendingCharts& Pending() {
+  static PendingCharts pending;
+  return pending;
+}
+
 }  // namespace
+
+void PutBackChartsOfDataStep(CPWDoc* doc, GrafPtr port) {
+  PendingCharts taken = std::exchange(Pending(), PendingCharts{});
+  if (doc && taken.doc == doc && port && taken.port == port) TradeDrawnCharts(port, taken.charts);
+  DisposeDrawnCharts(taken.charts);
+}
+
+void ForgetChartsOfDataStep(CPWDoc* doc) {
+  if (Pending().doc != doc && Pending().doc) return;
+  PendingCharts taken = std::exchange(Pending(), PendingCharts{});
+  DisposeDrawnCharts(taken.charts);
+}
 
 DataActionGridProcs SetDataActionGridProcs(DataActionGridProcs procs) {
   return std::exchange(GridProcs(), std::move(procs));
@@ -45,9 +73,28 @@ CPWDataAction::CPWDataAction(intptr_t owner, const CPWActionParams& params) : CP
   firstColumn_ = request->firstColumn;
   lastRow_ = request->lastRow;
   lastColumn_ = request->lastColumn;
+  // The history makes the action before the charts follow the edit.
+  if (!Pending().stale && (chartsPort_ = GetCurrentCanvasPort()) != nullptr) charts_ = KeepDrawnCharts(chartsPort_);
+  Pending().stale = true;
+}
+
+// The kept charts wait for the rebuild the step sets off; the charts as they stand now are the
+// ones the next step gives back.
+void CPWDataAction::HandOverCharts() {
+  GrafPtr port = GetCurrentCanvasPort();
+  PendingCharts& pending = Pending();
+  std::vector<DrawnChartKeep> now = port && !pending.stale ? KeepDrawnCharts(port) : std::vector<DrawnChartKeep>{};
+  DisposeDrawnCharts(pending.charts);
+  pending.stale = true;
+  pending.doc = CPWDoc::FromUndoKey(Target());
+  pending.port = port == chartsPort_ ? port : nullptr;
+  pending.charts = std::move(charts_);
+  charts_ = std::move(now);
+  chartsPort_ = port;
 }
 
 CPWDataAction::~CPWDataAction() {
+  DisposeDrawnCharts(charts_);
   for (PWCellValue* value : savedValues_) {
     try {
       delete value;
@@ -58,6 +105,7 @@ CPWDataAction::~CPWDataAction() {
 }
 
 void CPWDataAction::Undo() {
+  HandOverCharts();
   ShowSheet();
   CPWAction::Undo();
   switch (NameId()) {
@@ -82,6 +130,7 @@ void CPWDataAction::Undo() {
 }
 
 void CPWDataAction::Redo() {
+  HandOverCharts();
   ShowSheet();
   CPWAction::Redo();
   switch (NameId()) {

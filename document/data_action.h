@@ -9,6 +9,7 @@
 
 #include "document/canvas_action.h"
 #include "document/undo_mgr.h"
+#include "objects/object_undo.h"
 #include "platform/win32/types.h"
 
 class CPWDoc;
@@ -64,6 +65,13 @@ class CPWDataAction : public CPWAction {
   int32_t firstColumn_ = 0;
   int32_t lastRow_ = 0;
   int32_t lastColumn_ = 0;
+  // The page's charts as drawn on the other side of the step: the rebuild its swap sets off
+  // would draw them under the preferences of now.
+  GrafPtr chartsPort_ = nullptr;
+  std::vector<DrawnChartKeep> charts_;
+
+ private:
+  void HandOverCharts();
 };
 
 class CPWWinDataAction : public CPWDataAction {
@@ -143,6 +151,12 @@ struct DataActionGridProcs {
 };
 // Returns the procedures replaced.
 DataActionGridProcs SetDataActionGridProcs(DataActionGridProcs procs);
+
+// The charts an undone or redone data step kept, put back after the rebuild of the cells it gave
+// back, on the port they were kept on; the data window calls it once its charts are brought up
+// to date. Nothing kept, nothing done. A document that goes forgets what it was handed.
+void PutBackChartsOfDataStep(CPWDoc* doc, GrafPtr port);
+void ForgetChartsOfDataStep(CPWDoc* doc);
 
 // The history's factory of data-sheet actions.
 void InstallDataActionFactory();

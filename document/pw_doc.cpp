@@ -1,5 +1,7 @@
 #include "document/pw_doc.h"
 
+#include "document/data_action.h"
+
 #include <algorithm>
 #include <set>
 
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "core/core_vars.h"
+#include "document/data_action.h"
 #include "document/grid_cntr_item.h"
 #include "core/pwmessages.h"
 #include "document/undo_mgr.h"
@@ -82,6 +85,7 @@ CPWDoc::CPWDoc() {
 CPWDoc::~CPWDoc() {
   LiveDocs().erase(reinterpret_cast<intptr_t>(this));
   try {
+    ForgetChartsOfDataStep(this);
     DeleteAllItems();
     delete dataMgr;
     dataMgr = nullptr;

@@ -14,6 +14,7 @@
 #include "data/changed_ranges.h"
 #include "data/data_mgr.h"
 #include "document/canvas_action.h"
+#include "document/data_action.h"
 #include "document/grid_cntr_item.h"
 #include "document/pw_doc.h"
 #include "document/undo_mgr.h"
@@ -317,6 +318,8 @@ void DataWind::OnChangeTimer() {
   const std::vector<int> sheets = std::move(changedSheets_);
   changedSheets_.clear();
   for (int sheet : sheets) Procs().updateChartsForSheet(doc, int16_t(sheet), false);
+  // An undone data step's charts go back as they were drawn, in place of the rebuilt ones.
+  PutBackChartsOfDataStep(doc, GetCurrentCanvasPort());
   if (previous && previous != canvas) previous->MakeCurrent(0);
 }
 

@@ -1372,6 +1372,55 @@ int16_t RunUndoStep(Handle record, bool undo) {
 
 void InstallObjectUndoRecordTest() { SetObjectUndoRecordTest(IsUndoRecord); }
 
+std::vector<DrawnChartKeep> KeepDrawnCharts(GrafPtr port) {
+  std::vector<DrawnChartKeep> out;
+  Handle list = GetPortObjectList(port);
+  for (int16_t i : ChainOf(list)) {
+    const ObjectRecord* r = ObjectRecordAt(list, i);
+    if (!InUse(r) || (r->kind != kKindChart && r->kind != kKindChart3D) || !(r->flags & kObjHasSubList) ||
+        r->chartId <= 0)
+      continue;
+    const ObjectRecord chart = *r;
+    DrawnChartKeep keep;
+    keep.chartId = chart.chartId;
+    keep.parts = CopyPartsInPlace(port, FromSlot<char*>(chart.data));
+    keep.store = keep.parts ? CopyChartSettingsStore(port, chart.chartId) : nullptr;
+    if (!keep.parts || !keep.store) {
+      if (keep.parts) DisposeObjectList(nullptr, keep.parts, 1);
+      continue;
+    }
+    keep.record.resize(sizeof chart);
+    std::memcpy(keep.record.data(), &chart, sizeof chart);
+    out.push_back(std::move(keep));
+    list = GetPortObjectList(port);
+  }
+  return out;
+}
+
+void TradeDrawnCharts(GrafPtr port, std::vector<DrawnChartKeep>& kept) {
+  for (DrawnChartKeep& keep : kept) {
+    Handle list = GetPortObjectList(port);
+    const int16_t index = keep.parts ? ChartObjectIndex(list, keep.chartId) : int16_t(-1);
+    const ObjectRecord* r = index >= 0 ? ObjectRecordAt(list, index) : nullptr;
+    if (!InUse(r) || (r->kind != kKindChart && r->kind != kKindChart3D) || keep.record.size() != sizeof(ObjectRecord))
+      continue;
+    if (!TradeChartParts(port, list, index, keep.parts)) continue;
+    keep.store = ExchangeChartSettingsStoreUnmarked(port, keep.chartId, keep.store);
+    ObjectRecord then;
+    std::memcpy(&then, keep.record.data(), sizeof then);
+    if (ObjectRecord* now = ObjectRecordAt(GetPortObjectList(port), index)) TradeChartRecord(port, now, &then);
+    std::memcpy(keep.record.data(), &then, sizeof then);
+  }
+}
+
+void DisposeDrawnCharts(std::vector<DrawnChartKeep>& kept) {
+  for (DrawnChartKeep& keep : kept) {
+    if (keep.parts) DisposeObjectList(nullptr, keep.parts, 1);
+    if (keep.store) DisposeHandleChecked(keep.store);
+  }
+  kept.clear();
+}
+
 std::vector<int16_t> SelectionPlaces(GrafPtr port) {
   std::vector<int16_t> out;
   Handle list = GetPortObjectList(port);

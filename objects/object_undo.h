@@ -38,6 +38,23 @@ inline constexpr uint8_t kUndoRecordHeld = 0x1;
 // Installs the engine's test of its undo records into the core (see core/undo_record.h).
 void InstallObjectUndoRecordTest();
 
+// A chart of a page as drawn: its settings store, a slot-for-slot copy of its parts and its
+// record. A data-sheet step keeps its charts so, as a rebuild from the cells given back would
+// draw them under the preferences of now.
+struct DrawnChartKeep {
+  int16_t chartId = 0;
+  Handle store = nullptr;
+  Handle parts = nullptr;
+  std::vector<uint8_t> record;
+};
+// The page's charts; none with multiples, whose cells are charts of their own, nor one that
+// would not copy: those keep their rebuild.
+std::vector<DrawnChartKeep> KeepDrawnCharts(GrafPtr port);
+// Each kept chart still on the page and its kept self trade places, the store going without
+// its rebuild mark; the keeps then hold the charts as they stood.
+void TradeDrawnCharts(GrafPtr port, std::vector<DrawnChartKeep>& kept);
+void DisposeDrawnCharts(std::vector<DrawnChartKeep>& kept);
+
 // Valid until memory moves.
 inline UndoEntry* UndoEntriesOf(Handle record) {
   return record && *record ? reinterpret_cast<UndoEntry*>(*record + sizeof(UndoRecord)) : nullptr;

@@ -1230,10 +1230,9 @@ TEST_F(ChartDialogUndo, AChartMadeFromTheGalleryGoesWithUndoAndComesBackWithRedo
 }
 
 // A number typed into the sheet over the column chart, undone after the preferences' series
-// fill changed: the chart drawn from the sheet again is the chart as before. Left off while it
-// fails: the data step keeps the cells only, and the charts over them are drawn again from the
-// cells given back under the preferences of now, their settings store rewritten by the build.
-TEST_F(ChartDialogUndo, DISABLED_ANumberTypedIntoTheSheetUndoneAfterThePreferencesChangedGivesTheChartsBytesBack) {
+// fill changed: the chart drawn from the sheet again is the chart as before, and its redo gives
+// the chart as the number left it.
+TEST_F(ChartDialogUndo, ANumberTypedIntoTheSheetUndoneAfterThePreferencesChangedGivesTheChartsBytesBack) {
   ASSERT_TRUE(StartWithSample());
   ASSERT_TRUE(ClickPage(Away()));
   Settle();
@@ -1256,11 +1255,16 @@ TEST_F(ChartDialogUndo, DISABLED_ANumberTypedIntoTheSheetUndoneAfterThePreferenc
   QTest::keyClick(grid->m_CUGEdit->GetLineEdit(), Qt::Key_Return);
   ASSERT_TRUE(WaitFor([&] { return Differ(start, Bytes()) != ""; })) << "the chart follows the sheet";
   Settle();
+  const ChartBytes typed = Bytes();
   ASSERT_TRUE(ChangeSeriesFillPreference());
   ASSERT_TRUE(Choose(QStringLiteral("編集"), kCmdUndo)) << "元に戻す";
   WaitFor([&] { return Differ(start, Bytes()) == ""; });
   Settle();
   EXPECT_EQ(Differ(start, Bytes()), "") << "the chart's bytes as before the number";
+  ASSERT_TRUE(Choose(QStringLiteral("編集"), ID_EDIT_REDO)) << "やり直し";
+  WaitFor([&] { return Differ(typed, Bytes()) == ""; });
+  Settle();
+  EXPECT_EQ(Differ(typed, Bytes()), "") << "the chart's bytes as the number left them";
   EXPECT_EQ(pwtest::LeftOver(), "");
 }
 
