@@ -25,7 +25,7 @@ struct UndoRecord {
   uint32_t savedList;       // 34
   LRect savedRect;          // 38
   uint8_t taken;            // 54: the window kept it
-  uint8_t reserved55;       // 55
+  uint8_t gridBefore;       // 55: the page grid when prepared, packed; 0 for none
 };
 #pragma pack(pop)
 static_assert(sizeof(UndoRecord) == 56);

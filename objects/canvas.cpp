@@ -590,7 +590,7 @@ void CPWCanvas::SetPageGrid(int16_t down, int16_t across) {
   if (!w) return;
   down = std::clamp<int16_t>(down, 1, kMaxPagesPerSide);
   across = std::clamp<int16_t>(across, 1, kMaxPagesPerSide);
-  if (w->pagesDown != down || w->pagesAcross != across) PrepareUndo(kUndoPageGrid);
+  if ((w->pagesDown != down || w->pagesAcross != across) && !PageGridStepsHeld()) PrepareUndo(kUndoPageGrid);
   SetDocumentPages(port, across, down, false);
   CallWindowProc(port, kWindowMsgPageGrid, nullptr);
   if (WindowRecord* again = RecordOf(port)) {

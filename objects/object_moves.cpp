@@ -14,6 +14,7 @@
 #include "objects/canvas_window_seam.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
+#include "objects/object_undo.h"
 #include "objects/selection.h"
 #include "objects/track_data.h"
 #include "platform/bytes.h"
@@ -433,7 +434,10 @@ void GrowPagesToFit(GrafPtr port, const LRect* r) {
   const auto limit = [](int32_t n) { return int16_t(n > kMaxPagesPerSide || n <= 0 ? kMaxPagesPerSide : n); };
   const int16_t newAcross = limit(std::max<int32_t>(w->pagesAcross, across));
   const int16_t newDown = limit(std::max<int32_t>(w->pagesDown, down));
+  const bool joins = PageGrowthJoinsStep(port);
+  if (joins) HoldPageGridSteps(true);
   RequestPageGrid(port, newAcross, newDown);
+  if (joins) HoldPageGridSteps(false);
 }
 
 void RequestPageGrid(GrafPtr port, int16_t across, int16_t down) {

@@ -45,6 +45,9 @@ constexpr int32_t kInvalMargin = 6144;  // 24 points
 constexpr uint32_t kReshapeEditing = 0x10000;
 
 UndoPrepareWatcher gWatcher = nullptr;
+// Set while a step is undone or redone, and while a growth of the page grid joins a step.
+int gUndoStepDepth = 0;
+int gGridHeld = 0;
 
 // One row per record slot of the saved link table.
 #pragma pack(push, 1)
@@ -1295,6 +1298,26 @@ void ExchangePage(GrafPtr port, Handle record) {
   SetDocDirty(1);
 }
 
+// The page grid a record keeps in its last byte: pages across in the high half, down in the low;
+// 0 for none. Ten pages a side fit.
+uint8_t PackedGridOf(GrafPtr port) {
+  const WindowRecord* w = WindowOf(port);
+  if (!w || w->pagesAcross < 1 || w->pagesDown < 1 || w->pagesAcross > 15 || w->pagesDown > 15) return 0;
+  return uint8_t(w->pagesAcross << 4 | w->pagesDown);
+}
+
+bool KeepsGrid(int16_t action) {
+  const UndoGroup g = UndoGroupOfAction(action);
+  return g != UndoGroup::kCanvasSize && g != UndoGroup::kNotKept;
+}
+
+void PutGrid(GrafPtr port, uint8_t packed) {
+  if (!packed || packed == PackedGridOf(port)) return;
+  ++gGridHeld;
+  RequestPageGrid(port, int16_t(packed >> 4), int16_t(packed & 15));
+  --gGridHeld;
+}
+
 int16_t RunUndoStep(Handle record, bool undo) {
   if (!record || !*record) return 1;
   GrafPtr port = PortOf(record);
@@ -1303,6 +1326,10 @@ int16_t RunUndoStep(Handle record, bool undo) {
   pwml_GetPort(&saved);
   pwml_MacSetPort(port);
   const int16_t action = AbsAction(Header(record).action);
+  // A chart the step draws again may grow the canvas: that growth is this step's, and the step
+  // leaves the grid as it was on its other side.
+  const uint8_t gridNow = PackedGridOf(port);
+  ++gUndoStepDepth;
   int16_t result = 1;
   switch (UndoGroupOfAction(action)) {
     case UndoGroup::kRemoval:
@@ -1362,6 +1389,15 @@ int16_t RunUndoStep(Handle record, bool undo) {
       result = 0;
       break;
   }
+  if (KeepsGrid(action) && record && *record) {
+    UndoRecord h = Header(record);
+    if (h.gridBefore && gridNow) {
+      PutGrid(port, h.gridBefore);
+      h.gridBefore = gridNow;
+      PutHeader(record, h);
+    }
+  }
+  --gUndoStepDepth;
   pwml_MacSetPort(saved);
   UpdateSelectionInfo(port);
   ShowSelectionAttributes(port);
@@ -1447,6 +1483,18 @@ void KeepGroupingPlaces(GrafPtr port, const std::vector<int16_t>& places, const 
 
 void SetUndoPrepareWatcher(UndoPrepareWatcher watcher) { gWatcher = watcher; }
 
+bool PageGrowthJoinsStep(GrafPtr port) {
+  if (gUndoStepDepth > 0) return true;
+  Handle record = GetPendingUndo(port);
+  if (!IsUndoRecord(record)) return false;
+  const UndoRecord h = Header(record);
+  return h.taken && h.gridBefore && PortOf(record) == port && KeepsGrid(AbsAction(h.action));
+}
+
+void HoldPageGridSteps(bool hold) { gGridHeld += hold ? 1 : -1; }
+
+bool PageGridStepsHeld() { return gGridHeld > 0; }
+
 Handle GetPendingUndo(GrafPtr port) {
   const WindowRecord* w = WindowOf(port);
   return w ? FromSlot<char*>(w->toolTracking) : nullptr;
@@ -1466,6 +1514,7 @@ int16_t PrepareRecord(GrafPtr port, int16_t action, bool offer) {
     h.undoRoutine = pwregistry::ProcedureIdOf(&UndoObjectAction);
     h.redoRoutine = pwregistry::ProcedureIdOf(&RedoObjectAction);
     h.savedHead = h.savedTail = h.savedFree = -1;
+    if (KeepsGrid(action)) h.gridBefore = PackedGridOf(port);
     PutHeader(record, h);
   }
   const int16_t code = AbsAction(action);

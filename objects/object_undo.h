@@ -77,6 +77,13 @@ int16_t OfferHeldUndo(GrafPtr port, bool keep);
 int16_t WithdrawCreationOf(GrafPtr port, int16_t index);
 // The port's pending record, nil when none.
 Handle GetPendingUndo(GrafPtr port);
+// Whether a growth of the port's page grid now belongs to a step already taken: during an undo or
+// a redo, or after the pending step, whose undo gives the grid back as it was. Otherwise the growth
+// is a step of its own.
+bool PageGrowthJoinsStep(GrafPtr port);
+// While held, the canvas changes its page grid without recording a step of its own.
+void HoldPageGridSteps(bool hold);
+bool PageGridStepsHeld();
 
 // The two routines of every record: 1 done (and for a nil record), 0 nothing to do.
 int16_t UndoObjectAction(Handle record);
