@@ -27,6 +27,7 @@
 #include "platform/messages/dispatch.h"
 #include "platform/mfc/command_actions.h"
 #include "platform/uisink/uisink.h"
+#include "tests/app/formula_sheet_live.h"
 #include "tests/app/new_document_start.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
@@ -34,83 +35,28 @@
 
 namespace {
 
-class ColumnFormulaLiveTest : public pwtest::NewDocumentDataLive {
+// The sheet's steps are the formula sheet's; the dialog is driven here by its own OK.
+class ColumnFormulaLiveTest : public pwtest::FormulaSheetLive {
  protected:
   void SetUp() override {
-    NewDocumentDataLive::SetUp();
+    FormulaSheetLive::SetUp();
     pwui::SetMessageBoxHook([this](const pwui::MessageBoxRequest& r) {
       boxes_.push_back(r.text.toStdString());
       return pwui::DefaultMessageBoxAnswer(r.type);
     });
-    oldModalHook_ = pwui::SetModalHook([this](const pwui::ModalRequest& r) -> std::optional<int> {
+    sheetModalHook_ = pwui::SetModalHook([this](const pwui::ModalRequest& r) -> std::optional<int> {
       if (modal_) return modal_(r);
       return IDCANCEL;
     });
   }
   void TearDown() override {
-    NewDocumentDataLive::TearDown();
-    pwui::SetModalHook(oldModalHook_);
+    pwui::SetModalHook(sheetModalHook_);
+    FormulaSheetLive::TearDown();
   }
   bool Start() { return StartNewDocumentData() && grid_->m_CUGGrid && grid_->m_CUGGrid->GetWidget(); }
-  QWidget* Cells() { return grid_->m_CUGGrid->GetWidget(); }
-  QPoint CellPoint(int col, int32_t row) {
-    RECT r{};
-    EXPECT_EQ(grid_->GetCellRect(col, row, &r), UG_SUCCESS) << col << "," << row;
-    return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  }
-  // A click on the cell, then each text typed and Return, which moves down.
-  void TypeDownColumn(int col, int32_t row, const std::vector<QString>& texts) {
-    QTest::mouseClick(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(col, row));
-    Settle();
-    pwtest::PumpUntil([&] { return (grid_->GetCurrentCol()) == (col) && (grid_->GetCurrentRow()) == (row); });
-    ASSERT_EQ(grid_->GetCurrentCol(), col);
-    ASSERT_EQ(grid_->GetCurrentRow(), row);
-    for (const QString& text : texts) {
-      QTest::keyClick(Cells(), text.at(0).toLatin1());
-      Settle();
-      pwtest::PumpUntil([&] { return (grid_->m_editInProgress); });
-      ASSERT_TRUE(grid_->m_editInProgress) << text.toStdString();
-      QLineEdit* line = grid_->m_CUGEdit->GetLineEdit();
-      ASSERT_NE(line, nullptr);
-      if (text.size() > 1) QTest::keyClicks(line, text.mid(1));
-      QTest::keyClick(line, Qt::Key_Return);
-      Settle();
-    }
-  }
-  std::optional<double> Number(int col, int32_t row) {
-    if (!grid_->IsCellStored(grid_->GetCurrentSheetIndex(), col, row)) return std::nullopt;
-    PWWinCell* cell = grid_->GetGridCell(col, row);
-    if (!cell) return std::nullopt;
-    return cell->GetNumber();
-  }
-  // The text the grid shows at a cell: what the kit hands the cell's drawing.
-  std::u16string Shown(int col, int32_t row) {
-    CUGCell cell;
-    EXPECT_EQ(grid_->GetCell(col, row, &cell), UG_SUCCESS);
-    return cell.GetText();
-  }
-  // The data menu's item, clicked on the menu bar; false when it is missing or grey.
-  bool ChooseData(UINT id) {
-    QMenuBar* bar = app_->GetMainMenuBar();
-    QMenu* menu = nullptr;
-    for (QAction* top : bar ? bar->actions() : QList<QAction*>())
-      if (top->menu() && top->text().startsWith(QStringLiteral("データ"))) {
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(top).center());
-        if (top->menu()->isVisible()) menu = top->menu();
-      }
-    QAction* item = nullptr;
-    for (QAction* a : menu ? menu->actions() : QList<QAction*>())
-      if (pwmfc::CommandId(a) == id) item = a;
-    if (!item || !item->isEnabled()) {
-      if (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
-      return false;
-    }
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
-    Settle();
-    return true;
-  }
+  bool ChooseData(UINT id) { return ChooseMenu(QStringLiteral("データ"), id); }
 
-  pwui::ModalHook oldModalHook_;
+  pwui::ModalHook sheetModalHook_;
   std::function<std::optional<int>(const pwui::ModalRequest&)> modal_;
   std::vector<std::string> boxes_;
 };
