@@ -1,7 +1,5 @@
 #include "document/pw_doc.h"
 
-#include "document/data_action.h"
-
 #include <algorithm>
 #include <set>
 

@@ -1299,7 +1299,7 @@ void ExchangePage(GrafPtr port, Handle record) {
 }
 
 // The page grid a record keeps in its last byte: pages across in the high half, down in the low;
-// 0 for none. Ten pages a side fit.
+// 0 for none. Fifteen pages a side fit.
 uint8_t PackedGridOf(GrafPtr port) {
   const WindowRecord* w = WindowOf(port);
   if (!w || w->pagesAcross < 1 || w->pagesDown < 1 || w->pagesAcross > 15 || w->pagesDown > 15) return 0;
