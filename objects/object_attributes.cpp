@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/document_bridge.h"
 #include "model/dirty_units.h"
 #include "core/port_links.h"
 #include "core/pwmessages.h"
@@ -37,6 +38,20 @@ SelectionRecord* SelectionOf(Handle h) {
              : nullptr;
 }
 
+// A new text is typed in the preferences' default text style: the page's style for new texts
+// starts with what a text takes of it, so that the text bar shows, with nothing selected, what
+// the next text gets.
+void TakeTextDefaultsFromPrefs(TextStyle* style) {
+  TextStyle prefs{};
+  if (!GetDefaultTextStylePrefs(&prefs) || prefs.font == 0 || prefs.size <= 0) return;
+  style->font = prefs.font;
+  style->size = prefs.size;
+  style->face = prefs.face;
+  style->align = prefs.align;
+  style->color = prefs.color;
+  style->styleKey = prefs.styleKey;
+}
+
 }  // namespace
 
 Handle NewSelectionRecord(GrafPtr port, bool create) {
@@ -57,6 +72,7 @@ Handle NewSelectionRecord(GrafPtr port, bool create) {
   ObjectAttributes attributes;
   TextStyle style;
   InitDefaultObjectAttributes(&attributes, &style);
+  TakeTextDefaultsFromPrefs(&style);
   SelectionRecord* s = SelectionOf(h);
   s->editIndex = s->singleIndex = -1;
   s->chartId = s->chartIndex = s->elementIndex = -1;
@@ -65,6 +81,15 @@ Handle NewSelectionRecord(GrafPtr port, bool create) {
   s->selAttributes = s->currentAttributes = attributes;
   s->selTextStyle = s->currentTextStyle = style;
   return h;
+}
+
+TextStyle NewTextStyleOfPort(GrafPtr port) {
+  if (const SelectionRecord* s = port ? SelectionOf(GetPortSelectionRecord(port)) : nullptr)
+    return s->currentTextStyle;
+  TextStyle style{};
+  InitDefaultObjectAttributes(nullptr, &style);
+  TakeTextDefaultsFromPrefs(&style);
+  return style;
 }
 
 void CopyAttributesByMask(ObjectAttributes* t, const ObjectAttributes* s, uint32_t m) {

@@ -103,6 +103,10 @@ inline constexpr uint32_t kMaskIsTextStyle = 0x40000000;
 inline constexpr int16_t kSelectionRecordSize = 188;
 
 Handle NewSelectionRecord(GrafPtr port, bool create);
+// The style a new text of the port starts with: the page's current text style, which starts as
+// the preferences' default text style and takes what the text bar changes while nothing is
+// selected; the preferences' style for a port without a selection record.
+TextStyle NewTextStyleOfPort(GrafPtr port);
 
 void CopyAttributesByMask(ObjectAttributes* target, const ObjectAttributes* source, uint32_t mask);
 void CopyTextStyleByMask(TextStyle* target, const TextStyle* source, uint32_t mask);

@@ -1030,8 +1030,8 @@ void WinCoreRichEdit::LoadTextObject(ObjectRecord* objectRecord, Handle record, 
     if (Rec(record).textLength == 1) {
       StyleRun run = DefaultStyleRun();
       if (Handle prefs = GetPrefsHandle(); prefs && *prefs) {
-        TextStyle preferred{};
-        std::memcpy(&preferred, *prefs + kPrefsDefaultTextStyle, sizeof preferred);
+        // The page's style for new texts, which starts as the preferences' default text style.
+        TextStyle preferred = NewTextStyleOfPort(port);
         uint32_t mask = 0;
         TextStyleToRun(&preferred, 0xFFFFFFFF, &run, &mask);
       }

@@ -847,13 +847,15 @@ int16_t TextContentClick(GrafPtr port, const TextClickBlock* click) {
   return TrackTextClick(open, click->point, (click->modifiers & kModifierShift) != 0) ? 1 : 0;
 }
 
-// The preferences' default text style as the run a new text starts with. Without a preferences
-// record the run is the one the in-place editor then types in, not a cleared style (font 0, size 0,
-// colour 0 is white): the editor takes its background from this run, so the two must agree.
-StyleRun DefaultTextRun(TextStyle* style) {
+// The style a new text of the port starts with (the page's style for new texts, see
+// NewTextStyleOfPort) as its first run. Without a preferences record the run is the one the
+// in-place editor then types in, not a cleared style (font 0, size 0, colour 0 is white): the
+// editor takes its background from this run, so the two must agree.
+StyleRun DefaultTextRun(GrafPtr port, TextStyle* style) {
   TextStyle read{};
   StyleRun run = DefaultStyleRun();
   const bool found = GetDefaultTextStylePrefs(&read) != 0;
+  if (found) read = NewTextStyleOfPort(port);
   if (style) *style = read;
   if (!found) return run;
   run.font = read.font;
@@ -871,7 +873,7 @@ constexpr int16_t kKindFreeText = 34;
 // The height of one line of the default text style in pixels: ascent, descent, leading and 2,
 // at least 18.
 int32_t DefaultLineHeight(GrafPtr port) {
-  const StyleRun run = DefaultTextRun(nullptr);
+  const StyleRun run = DefaultTextRun(port, nullptr);
   int32_t height = 0;
   if (port) {
     GrafPtr previous = nullptr;
@@ -1218,7 +1220,7 @@ void InstallTextElementProc() { SetTextElementHandler(TextElementMessage); }
 
 Handle NewObjectTextData(GrafPtr port, const LRect& box, const char* text) {
   TextStyle style{};
-  const StyleRun run = DefaultTextRun(&style);
+  const StyleRun run = DefaultTextRun(port, &style);
   LRect rect{0, 1024, box.bottom - box.top, box.right - box.left - 1024};
   const LRect rects[2] = {rect, rect};
   Handle record = NewStyledText(port, rects, &run, nullptr);
