@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "core/core_vars.h"
 #include "core/font_list.h"
 
 void InitDefaultObjectAttributes(ObjectAttributes* a, TextStyle* s) {
@@ -24,8 +23,7 @@ void InitDefaultObjectAttributes(ObjectAttributes* a, TextStyle* s) {
   if (s) {
     // Built aside: the style may lie in a block, and the font lookup may move blocks.
     TextStyle t{};
-    // Font 0 is the system's font, which no text asks for: the bar showed it for a new page.
-    t.font = gDefaultFontNum;
+    t.font = kDefaultFontNumber;
     t.size = 12;
     t.color = 1;
     t.styleByte11 = 1;
