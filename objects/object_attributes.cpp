@@ -84,11 +84,19 @@ Handle NewSelectionRecord(GrafPtr port, bool create) {
 }
 
 TextStyle NewTextStyleOfPort(GrafPtr port) {
-  if (const SelectionRecord* s = port ? SelectionOf(GetPortSelectionRecord(port)) : nullptr)
-    return s->currentTextStyle;
-  TextStyle style{};
-  InitDefaultObjectAttributes(nullptr, &style);
-  TakeTextDefaultsFromPrefs(&style);
+  TextStyle prefs{};
+  InitDefaultObjectAttributes(nullptr, &prefs);
+  TakeTextDefaultsFromPrefs(&prefs);
+  const SelectionRecord* s = port ? SelectionOf(GetPortSelectionRecord(port)) : nullptr;
+  if (!s) return prefs;
+  TextStyle style = s->currentTextStyle;
+  // A page stored before its style followed the preferences keeps font 0, the system's font,
+  // which no text asks for, and a size of 0 is none: those come from the preferences.
+  if (style.font == 0) {
+    style.font = prefs.font;
+    style.styleKey = prefs.styleKey;
+  }
+  if (style.size <= 0) style.size = prefs.size;
   return style;
 }
 

@@ -1030,8 +1030,15 @@ void WinCoreRichEdit::LoadTextObject(ObjectRecord* objectRecord, Handle record, 
     if (Rec(record).textLength == 1) {
       StyleRun run = DefaultStyleRun();
       if (Handle prefs = GetPrefsHandle(); prefs && *prefs) {
-        // The page's style for new texts, which starts as the preferences' default text style.
-        TextStyle preferred = NewTextStyleOfPort(port);
+        TextStyle preferred{};
+        std::memcpy(&preferred, *prefs + kPrefsDefaultTextStyle, sizeof preferred);
+        // What a new text takes of the page's style for new texts (which starts as this one).
+        const TextStyle page = NewTextStyleOfPort(port);
+        preferred.font = page.font;
+        preferred.size = page.size;
+        preferred.face = page.face;
+        preferred.color = page.color;
+        preferred.styleKey = page.styleKey;
         uint32_t mask = 0;
         TextStyleToRun(&preferred, 0xFFFFFFFF, &run, &mask);
       }
