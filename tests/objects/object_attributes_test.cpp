@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/core_vars.h"
+#include "core/document_bridge.h"
 #include "core/font_list.h"
 #include "core/port_links.h"
 #include "model/doc_record.h"
@@ -313,6 +315,58 @@ TEST_F(SelectionTest, NewRecordDefaults) {
   Selection()->chartId = 9;
   EXPECT_EQ(NewSelectionRecord(port_, false), selection_);  // reset in place
   EXPECT_EQ(Selection()->chartId, -1);
+}
+
+// The page's style for new texts starts with what a new text takes of the preferences' default
+// text style (face, size, effects, alignment, colour, character set); the rest stays the object
+// defaults. A page stored with the system's font 0 or no size gives its new texts the
+// preferences' font and size.
+TEST_F(SelectionTest, TheStyleForNewTextsStartsAsThePreferencesDefaultTextStyle) {
+  Handle prefs = pwml_NewHandleClear(872);
+  ASSERT_NE(prefs, nullptr);
+  Handle old = SetPrefsHandle(prefs);
+  TextStyle preferred{};
+  preferred.font = 7;
+  preferred.size = 14;
+  preferred.face = 2;
+  preferred.align = 4;
+  preferred.color = 3;
+  preferred.styleKey = 0x2280;
+  ASSERT_EQ(SetDefaultTextStylePrefs(&preferred), 1);
+  ASSERT_EQ(NewSelectionRecord(port_, false), selection_);
+  TextStyle expected{};
+  InitDefaultObjectAttributes(nullptr, &expected);
+  expected.font = 7;
+  expected.size = 14;
+  expected.face = 2;
+  expected.align = 4;
+  expected.color = 3;
+  expected.styleKey = 0x2280;
+  EXPECT_EQ(Of(&Selection()->currentTextStyle), Of(&expected));
+  EXPECT_EQ(Of(&Selection()->selTextStyle), Of(&expected)) << "shown while nothing is selected";
+  TextStyle taken = NewTextStyleOfPort(port_);
+  EXPECT_EQ(Of(&taken), Of(&expected));
+  // What the text bar set while nothing was selected is kept.
+  Selection()->currentTextStyle.size = 20;
+  EXPECT_EQ(NewTextStyleOfPort(port_).size, 20);
+  struct Row {
+    const char* name;
+    int16_t font;
+    int8_t size;
+    int16_t wantFont;
+    int8_t wantSize;
+  };
+  for (const Row& row : {Row{"system font", 0, 12, 7, 12}, Row{"no size", 5, 0, 5, 14}, Row{"both", 0, 0, 7, 14}}) {
+    Selection()->currentTextStyle.font = row.font;
+    Selection()->currentTextStyle.size = row.size;
+    taken = NewTextStyleOfPort(port_);
+    EXPECT_EQ(taken.font, row.wantFont) << row.name;
+    EXPECT_EQ(taken.size, row.wantSize) << row.name;
+  }
+  taken = NewTextStyleOfPort(nullptr);
+  EXPECT_EQ(Of(&taken), Of(&expected)) << "a port without a selection record";
+  SetPrefsHandle(old);
+  pwml_DisposeHandle(prefs);
 }
 
 TEST_F(SelectionTest, ColourWithNothingSelectedBecomesTheDefault) {
