@@ -1,6 +1,7 @@
 #include "objects/object_attributes.h"
 
 #include <algorithm>
+#include <map>
 #include <cstring>
 #include <vector>
 
@@ -38,9 +39,7 @@ SelectionRecord* SelectionOf(Handle h) {
              : nullptr;
 }
 
-// A new text is typed in the preferences' default text style: the page's style for new texts
-// starts with what a text takes of it, so that the text bar shows, with nothing selected, what
-// the next text gets.
+// What a new text takes of the preferences' default text style.
 void TakeTextDefaultsFromPrefs(TextStyle* style) {
   TextStyle prefs{};
   if (!GetDefaultTextStylePrefs(&prefs) || prefs.font == 0 || prefs.size <= 0) return;
@@ -51,6 +50,18 @@ void TakeTextDefaultsFromPrefs(TextStyle* style) {
   style->color = prefs.color;
   style->styleKey = prefs.styleKey;
 }
+
+TextStyle PrefsTextStyle() {
+  TextStyle style{};
+  InitDefaultObjectAttributes(nullptr, &style);
+  TakeTextDefaultsFromPrefs(&style);
+  return style;
+}
+
+// The text bar's changes made on a page while nothing was selected, by the page's selection
+// record: they live with the running page only, since a stored page's font numbers belong to
+// the run that stored them.
+std::map<Handle, TextStyle> gNewTextStyles;
 
 }  // namespace
 
@@ -72,7 +83,6 @@ Handle NewSelectionRecord(GrafPtr port, bool create) {
   ObjectAttributes attributes;
   TextStyle style;
   InitDefaultObjectAttributes(&attributes, &style);
-  TakeTextDefaultsFromPrefs(&style);
   SelectionRecord* s = SelectionOf(h);
   s->editIndex = s->singleIndex = -1;
   s->chartId = s->chartIndex = s->elementIndex = -1;
@@ -80,24 +90,23 @@ Handle NewSelectionRecord(GrafPtr port, bool create) {
   s->tableCells = 0;
   s->selAttributes = s->currentAttributes = attributes;
   s->selTextStyle = s->currentTextStyle = style;
+  gNewTextStyles.erase(h);
   return h;
 }
 
 TextStyle NewTextStyleOfPort(GrafPtr port) {
-  TextStyle prefs{};
-  InitDefaultObjectAttributes(nullptr, &prefs);
-  TakeTextDefaultsFromPrefs(&prefs);
-  const SelectionRecord* s = port ? SelectionOf(GetPortSelectionRecord(port)) : nullptr;
-  if (!s) return prefs;
-  TextStyle style = s->currentTextStyle;
-  // A page stored before its style followed the preferences keeps font 0, the system's font,
-  // which no text asks for, and a size of 0 is none: those come from the preferences.
-  if (style.font == 0) {
-    style.font = prefs.font;
-    style.styleKey = prefs.styleKey;
-  }
-  if (style.size <= 0) style.size = prefs.size;
-  return style;
+  Handle h = port ? GetPortSelectionRecord(port) : nullptr;
+  if (const auto at = h ? gNewTextStyles.find(h) : gNewTextStyles.end(); at != gNewTextStyles.end())
+    return at->second;
+  return PrefsTextStyle();
+}
+
+void ChangeNewTextStyle(GrafPtr port, const TextStyle* reference, uint32_t mask) {
+  Handle h = port ? GetPortSelectionRecord(port) : nullptr;
+  if (!h || !reference) return;
+  TextStyle style = NewTextStyleOfPort(port);
+  ApplyTextStyleChange(&style, reference, mask);
+  gNewTextStyles[h] = style;
 }
 
 void CopyAttributesByMask(ObjectAttributes* t, const ObjectAttributes* s, uint32_t m) {
@@ -270,6 +279,8 @@ void ApplyToSelection(GrafPtr port, AttributeChangeBlock* block, int16_t message
         ApplyTextStyleChange(&s->currentTextStyle, reinterpret_cast<const TextStyle*>(block->block),
                              block->mask);
     }
+    if (message == kObjMsgSetTextStyle)
+      ChangeNewTextStyle(port, reinterpret_cast<const TextStyle*>(block->block), block->mask);
   }
   SetDocDirty(1);
 }

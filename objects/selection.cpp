@@ -551,7 +551,9 @@ int16_t UpdateSelectionInfo(GrafPtr port) {
   if (!SelectionOf(port)) return 0;
   SelectionRecord* s = SelectionOf(port);
   ObjectAttributes graphic = s->currentAttributes;
-  TextStyle text = s->currentTextStyle;
+  // With no text selected the summary is the style the next text gets.
+  TextStyle text = NewTextStyleOfPort(port);
+  s = SelectionOf(port);
   const int16_t currentChart = (s->chartId != -1 && s->elementIndex != -1) ? 1 : 0;
   int16_t first = -1, cannotRotate = 0;
   const int16_t n = GatherSelectionAttributes(port, GetPortObjectList(port), 1, &graphic, &text, &first,

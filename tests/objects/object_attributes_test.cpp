@@ -12,6 +12,7 @@
 #include "model/doc_record.h"
 #include "core/window_record.h"
 #include "objects/object_list.h"
+#include "objects/selection.h"
 #include "platform/bytes.h"
 #include "platform/locale/locale.h"
 #include "tests/fakes/core/fake_ports.h"
@@ -317,11 +318,11 @@ TEST_F(SelectionTest, NewRecordDefaults) {
   EXPECT_EQ(Selection()->chartId, -1);
 }
 
-// The page's style for new texts starts with what a new text takes of the preferences' default
-// text style (face, size, effects, alignment, colour, character set); the rest stays the object
-// defaults. A page stored with the system's font 0 or no size gives its new texts the
-// preferences' font and size.
-TEST_F(SelectionTest, TheStyleForNewTextsStartsAsThePreferencesDefaultTextStyle) {
+// A new text of a page takes of the preferences' default text style its face, size, effects,
+// alignment, colour and character set (the rest are the object defaults), changed by what was set
+// on the page while nothing was selected; the selection summary with nothing selected is that
+// style, so the text bar shows what the next text gets. A page made again starts over.
+TEST_F(SelectionTest, NewTextsTakeThePreferencesStyleAndTheChangesMadeWithNothingSelected) {
   Handle prefs = pwml_NewHandleClear(872);
   ASSERT_NE(prefs, nullptr);
   Handle old = SetPrefsHandle(prefs);
@@ -333,7 +334,6 @@ TEST_F(SelectionTest, TheStyleForNewTextsStartsAsThePreferencesDefaultTextStyle)
   preferred.color = 3;
   preferred.styleKey = 0x2280;
   ASSERT_EQ(SetDefaultTextStylePrefs(&preferred), 1);
-  ASSERT_EQ(NewSelectionRecord(port_, false), selection_);
   TextStyle expected{};
   InitDefaultObjectAttributes(nullptr, &expected);
   expected.font = 7;
@@ -342,29 +342,30 @@ TEST_F(SelectionTest, TheStyleForNewTextsStartsAsThePreferencesDefaultTextStyle)
   expected.align = 4;
   expected.color = 3;
   expected.styleKey = 0x2280;
-  EXPECT_EQ(Of(&Selection()->currentTextStyle), Of(&expected));
-  EXPECT_EQ(Of(&Selection()->selTextStyle), Of(&expected)) << "shown while nothing is selected";
   TextStyle taken = NewTextStyleOfPort(port_);
   EXPECT_EQ(Of(&taken), Of(&expected));
-  // What the text bar set while nothing was selected is kept.
-  Selection()->currentTextStyle.size = 20;
-  EXPECT_EQ(NewTextStyleOfPort(port_).size, 20);
-  struct Row {
-    const char* name;
-    int16_t font;
-    int8_t size;
-    int16_t wantFont;
-    int8_t wantSize;
-  };
-  for (const Row& row : {Row{"system font", 0, 12, 7, 12}, Row{"no size", 5, 0, 5, 14}, Row{"both", 0, 0, 7, 14}}) {
-    Selection()->currentTextStyle.font = row.font;
-    Selection()->currentTextStyle.size = row.size;
-    taken = NewTextStyleOfPort(port_);
-    EXPECT_EQ(taken.font, row.wantFont) << row.name;
-    EXPECT_EQ(taken.size, row.wantSize) << row.name;
-  }
   taken = NewTextStyleOfPort(nullptr);
   EXPECT_EQ(Of(&taken), Of(&expected)) << "a port without a selection record";
+  EXPECT_EQ(UpdateSelectionInfo(port_), 0);
+  EXPECT_EQ(Of(&Selection()->selTextStyle), Of(&expected)) << "the summary with nothing selected";
+
+  // A size and bold set with nothing selected (a rectangle lies on the page, unselected).
+  SetObjectKindAndProc(port_, list_, kKindRect, ObjectProcId(RectObjectProc));
+  AttributeChangeBlock block{};
+  block.mask = kMaskIsTextStyle | 0x200;
+  TextStyle change{};
+  change.size = 20;
+  std::memcpy(block.block, &change, sizeof change);
+  ApplyTextStyleToSelection(port_, &block);
+  EXPECT_EQ(Selection()->currentTextStyle.size, 20) << "the page's current style, as stored";
+  expected.size = 20;
+  taken = NewTextStyleOfPort(port_);
+  EXPECT_EQ(Of(&taken), Of(&expected));
+  UpdateSelectionInfo(port_);
+  EXPECT_EQ(Selection()->selTextStyle.size, 20);
+
+  ASSERT_EQ(NewSelectionRecord(port_, false), selection_);
+  EXPECT_EQ(NewTextStyleOfPort(port_).size, 14) << "a page made again starts over";
   SetPrefsHandle(old);
   pwml_DisposeHandle(prefs);
 }
