@@ -39,22 +39,28 @@ SelectionRecord* SelectionOf(Handle h) {
              : nullptr;
 }
 
-// What a new text takes of the preferences' default text style.
-void TakeTextDefaultsFromPrefs(TextStyle* style) {
-  TextStyle prefs{};
-  if (!GetDefaultTextStylePrefs(&prefs) || prefs.font == 0 || prefs.size <= 0) return;
-  style->font = prefs.font;
-  style->size = prefs.size;
-  style->face = prefs.face;
-  style->align = prefs.align;
-  style->color = prefs.color;
-  style->styleKey = prefs.styleKey;
-}
-
+// What a new text takes of the preferences' default text style (face, size, effects, alignment,
+// colour, character set) over the object defaults. Built without a font lookup, since the
+// selection summary asks for it on every change: a lookup while the fonts still load holds the
+// program's commands back.
 TextStyle PrefsTextStyle() {
+  TextStyle prefs{};
   TextStyle style{};
-  InitDefaultObjectAttributes(nullptr, &style);
-  TakeTextDefaultsFromPrefs(&style);
+  if (!GetDefaultTextStylePrefs(&prefs) || prefs.font == 0 || prefs.size <= 0) {
+    InitDefaultObjectAttributes(nullptr, &style);
+    return style;
+  }
+  style.color = 1;
+  style.styleByte11 = 1;
+  style.textShadowColor = 1;
+  style.textShadowDx = 2;
+  style.textShadowDy = 2;
+  style.font = prefs.font;
+  style.size = prefs.size;
+  style.face = prefs.face;
+  style.align = prefs.align;
+  style.color = prefs.color;
+  style.styleKey = prefs.styleKey;
   return style;
 }
 
