@@ -487,6 +487,8 @@ class CPWCanvas : public CPWGraphic {
   void PrepareUndo(int16_t code);
   // The refresh pair: the selection summary, then its display.
   void RefreshSelection();
+  // The refresh pair after a text change made while none was selected.
+  void ShowNewTextStyleWhenNoneSelected(bool none);
 
   GrafPtr port = nullptr;
   Handle palette = nullptr;

@@ -229,16 +229,23 @@ bool CPWCanvas::SetSelectionDashStyle(int8_t style) {
   return true;
 }
 
+// With nothing selected the text bar's changes go into the page's style for new texts (the
+// window's message 27 keeps them there), where the next text takes them; once they were dropped,
+// and the bar showed a size the next text did not get.
+void CPWCanvas::ShowNewTextStyleWhenNoneSelected(bool none) {
+  if (none) RefreshSelection();
+}
+
 void CPWCanvas::SetSelectionTextSize(int32_t size) {
-  if (!HasSelection()) return;
+  const bool none = !HasSelection();
   TextStyle s{};
   s.size = int8_t(size);
   SendTextStyle(port, 0x40000200, s);
   RefitSelectedTextObjects();
+  ShowNewTextStyleWhenNoneSelected(none);
 }
 
 void CPWCanvas::SetSelectionTextColor(int32_t colour) {
-  if (!HasSelection()) return;
   TextStyle s{};
   s.color = uint8_t(colour);
   SendTextStyle(port, 0x40000400, s);
@@ -246,19 +253,22 @@ void CPWCanvas::SetSelectionTextColor(int32_t colour) {
 }
 
 void CPWCanvas::SetSelectionTextAlignment(int32_t alignment) {
-  if (!HasSelection()) return;
+  const bool none = !HasSelection();
   TextStyle s{};
   s.align = uint8_t(alignment);
   SendTextStyle(port, 0x40080000, s);
+  ShowNewTextStyleWhenNoneSelected(none);
 }
 
 void CPWCanvas::SetSelectionFont(const char16_t* faceName, uint8_t charSet, uint8_t pitchAndFamily) {
-  if (!faceName || !HasSelection()) return;
+  if (!faceName) return;
+  const bool none = !HasSelection();
   TextStyle s{};
   s.font = GetFontNumberForName(faceName);
   s.styleKey = int16_t(uint16_t(pitchAndFamily) << 8 | charSet);
   SendTextStyle(port, pitchAndFamily ? 0x40000110 : 0x40000100, s);
   RefitSelectedTextObjects();
+  ShowNewTextStyleWhenNoneSelected(none);
 }
 
 void CPWCanvas::SetSelectionTextSpacing(const int32_t values[2]) {
@@ -278,11 +288,12 @@ void CPWCanvas::SetSelectionTextSpacing(const int32_t values[2]) {
 }
 
 void CPWCanvas::SetSelectionTextFace(int32_t flags, uint8_t face, int32_t extra) {
-  if (!HasSelection()) return;
+  const bool none = !HasSelection();
   TextStyle s{};
   s.face = face;
   s.styleKey = int16_t(extra);
   SendTextStyle(port, uint32_t(flags) | 0x60000000, s);
+  ShowNewTextStyleWhenNoneSelected(none);
 }
 
 int16_t CPWCanvas::SetSelectionTextOption(int32_t value) {

@@ -590,7 +590,9 @@ bool CPWCanvasWin::HasSelection() {
 }
 
 int32_t CPWCanvasWin::QuerySelection(int32_t value) {
-  return RoutesToEditor() ? 1 : CPWCanvas::QuerySelection(value);
+  if (RoutesToEditor() || CPWCanvas::QuerySelection(value)) return 1;
+  // With nothing selected the text bar sets the page's style for new texts.
+  return port && PortSelectionOf(port) ? 1 : 0;
 }
 
 double CPWCanvasWin::SetZoom(double factor) {

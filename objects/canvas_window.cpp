@@ -501,6 +501,8 @@ int32_t CanvasWindowProc(int16_t message, GrafPtr port, void* data) {
             CopyAttributesByMask(&s->currentAttributes,
                                  reinterpret_cast<const ObjectAttributes*>(block->block), block->mask);
         }
+        if (message == kObjMsgSetTextStyle)
+          ChangeNewTextStyle(port, reinterpret_cast<const TextStyle*>(block->block), block->mask);
       }
       SetDocDirty(1);
       return 1;

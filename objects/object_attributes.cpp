@@ -1,9 +1,11 @@
 #include "objects/object_attributes.h"
 
 #include <algorithm>
+#include <map>
 #include <cstring>
 #include <vector>
 
+#include "core/document_bridge.h"
 #include "model/dirty_units.h"
 #include "core/port_links.h"
 #include "core/pwmessages.h"
@@ -37,6 +39,36 @@ SelectionRecord* SelectionOf(Handle h) {
              : nullptr;
 }
 
+// What a new text takes of the preferences' default text style (face, size, effects, alignment,
+// colour, character set) over the object defaults. Built without a font lookup, since the
+// selection summary asks for it on every change: a lookup while the fonts still load holds the
+// program's commands back.
+TextStyle PrefsTextStyle() {
+  TextStyle prefs{};
+  TextStyle style{};
+  if (!GetDefaultTextStylePrefs(&prefs) || prefs.font == 0 || prefs.size <= 0) {
+    InitDefaultObjectAttributes(nullptr, &style);
+    return style;
+  }
+  style.color = 1;
+  style.styleByte11 = 1;
+  style.textShadowColor = 1;
+  style.textShadowDx = 2;
+  style.textShadowDy = 2;
+  style.font = prefs.font;
+  style.size = prefs.size;
+  style.face = prefs.face;
+  style.align = prefs.align;
+  style.color = prefs.color;
+  style.styleKey = prefs.styleKey;
+  return style;
+}
+
+// The text bar's changes made on a page while nothing was selected, by the page's selection
+// record: they live with the running page only, since a stored page's font numbers belong to
+// the run that stored them.
+std::map<Handle, TextStyle> gNewTextStyles;
+
 }  // namespace
 
 Handle NewSelectionRecord(GrafPtr port, bool create) {
@@ -64,7 +96,23 @@ Handle NewSelectionRecord(GrafPtr port, bool create) {
   s->tableCells = 0;
   s->selAttributes = s->currentAttributes = attributes;
   s->selTextStyle = s->currentTextStyle = style;
+  gNewTextStyles.erase(h);
   return h;
+}
+
+TextStyle NewTextStyleOfPort(GrafPtr port) {
+  Handle h = port ? GetPortSelectionRecord(port) : nullptr;
+  if (const auto at = h ? gNewTextStyles.find(h) : gNewTextStyles.end(); at != gNewTextStyles.end())
+    return at->second;
+  return PrefsTextStyle();
+}
+
+void ChangeNewTextStyle(GrafPtr port, const TextStyle* reference, uint32_t mask) {
+  Handle h = port ? GetPortSelectionRecord(port) : nullptr;
+  if (!h || !reference) return;
+  TextStyle style = NewTextStyleOfPort(port);
+  ApplyTextStyleChange(&style, reference, mask);
+  gNewTextStyles[h] = style;
 }
 
 void CopyAttributesByMask(ObjectAttributes* t, const ObjectAttributes* s, uint32_t m) {
@@ -237,6 +285,8 @@ void ApplyToSelection(GrafPtr port, AttributeChangeBlock* block, int16_t message
         ApplyTextStyleChange(&s->currentTextStyle, reinterpret_cast<const TextStyle*>(block->block),
                              block->mask);
     }
+    if (message == kObjMsgSetTextStyle)
+      ChangeNewTextStyle(port, reinterpret_cast<const TextStyle*>(block->block), block->mask);
   }
   SetDocDirty(1);
 }

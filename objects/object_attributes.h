@@ -103,6 +103,12 @@ inline constexpr uint32_t kMaskIsTextStyle = 0x40000000;
 inline constexpr int16_t kSelectionRecordSize = 188;
 
 Handle NewSelectionRecord(GrafPtr port, bool create);
+// The style a new text of the port starts with: what a text takes of the preferences' default
+// text style, changed by what the text bar set on the page while nothing was selected (kept for
+// the running page only); the preferences' alone for a port without a selection record.
+TextStyle NewTextStyleOfPort(GrafPtr port);
+// A text style change made while nothing was selected, for the port's new texts.
+void ChangeNewTextStyle(GrafPtr port, const TextStyle* reference, uint32_t mask);
 
 void CopyAttributesByMask(ObjectAttributes* target, const ObjectAttributes* source, uint32_t mask);
 void CopyTextStyleByMask(TextStyle* target, const TextStyle* source, uint32_t mask);

@@ -556,6 +556,11 @@ int16_t UpdateSelectionInfo(GrafPtr port) {
   int16_t first = -1, cannotRotate = 0;
   const int16_t n = GatherSelectionAttributes(port, GetPortObjectList(port), 1, &graphic, &text, &first,
                                               currentChart, &cannotRotate);
+  // With nothing selected the summary is the style the next text gets. Only then: a selected
+  // object whose style the gathering does not read keeps the old start, since プロパティのコピー
+  // takes the summary, and the page's face and size given back to a text box changed nothing
+  // a person sees but shrank the box to its lines, where a click no longer found it.
+  if (n == 0) text = NewTextStyleOfPort(port);
   s = reinterpret_cast<SelectionRecord*>(*h);
   s->oneSelected = n == 1;
   s->severalSelected = n >= 2;

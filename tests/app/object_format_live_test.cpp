@@ -120,7 +120,13 @@ class ObjectFormatLiveTest : public pwtest::NewDocumentLive {
     QWidget* widget = Wnd()->GetWidget();
     QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, AtPoints(v, h));
     pwtest::PumpUntil([&] { return Editing() && QApplication::focusWidget() == Editor(); });
-    QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : widget, text);
+    // A line break is typed with Return.
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+      QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : widget;
+      if (i > 0) QTest::keyClick(keys, Qt::Key_Return);
+      QTest::keyClicks(keys, lines[i]);
+    }
     pwtest::PumpUntil([&] { return Editor() && Editor()->toPlainText() == text; });
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : widget, Qt::Key_Escape);
     pwtest::PumpUntil([&] { return !Editing() && Painted(); });
@@ -957,11 +963,13 @@ TEST_F(ObjectFormatLiveTest, ATextOpensTheSpacingPageWithItsChoices) {
 namespace {
 
 // "2行" chosen on 間隔 and OK: the typed text stores twice its line height as its line spacing,
-// and its box grows to hold the taller line.
+// and its box grows to hold the taller lines. Two lines are typed: a box made for one line by the
+// click keeps room over a single line's height, which one doubled line of a small face does not
+// outgrow.
 TEST_F(ObjectFormatLiveTest, TwoLinesChosenOnTheSpacingPageSpaceTheTextsLines) {
   ASSERT_TRUE(Start());
   ASSERT_TRUE(NewDocument());
-  ASSERT_TRUE(TypeText(120, 120, QStringLiteral("Ab")));
+  ASSERT_TRUE(TypeText(120, 120, QStringLiteral("Ab\nCd")));
   QAction* item = MenuAction(ID_PW_FORMAT_OBJECT);
   if (!item || !item->isEnabled()) GTEST_SKIP() << "the typed text is not left selected";
   ASSERT_NE(Rectangle(), nullptr);

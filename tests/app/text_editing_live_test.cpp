@@ -180,8 +180,8 @@ TEST_F(TextEditingLiveTest, TheTextBarsSizeChangesTheEditedSelection) {
   EXPECT_NE(at.charFormat().fontPointSize(), 24.0);
 }
 
-// The bar's own buttons, clicked: bold goes to the selected run alone, centre to the paragraph,
-// and without a selection the buttons grey.
+// The bar's own buttons, clicked: bold goes to the selected run alone, centre to the paragraph;
+// without a selection they stay on, for the page's style for new texts.
 TEST_F(TextEditingLiveTest, TheTextBarsButtonsFormatTheSelectionAndGreyWithoutOne) {
   ASSERT_TRUE(Open());
   CTextBar* bar = frame->GetTextBar();
@@ -195,7 +195,7 @@ TEST_F(TextEditingLiveTest, TheTextBarsButtonsFormatTheSelectionAndGreyWithoutOn
     return std::pair{bar->GetButtonAction(bar->CommandToIndex(32899))->isEnabled(),
                      bar->GetButtonAction(bar->CommandToIndex(32905))->isEnabled()};
   };
-  EXPECT_EQ(update(), (std::pair{false, false})) << "nothing selected";
+  EXPECT_EQ(update(), (std::pair{true, true})) << "nothing selected: the style for new texts";
 
   NewTextAt(AtPoints(330, 60));
   ASSERT_TRUE(EditorShown());

@@ -115,11 +115,14 @@ TEST_F(CanvasAttributesTest, ApplyingAttributesAnswersTrueWhenNothingChanged) {
   EXPECT_EQ(Attributes()[0], 12);
 }
 
-TEST_F(CanvasAttributesTest, TextCommandsNeedASelection) {
+// Without a selection the text bar's colour, size and alignment still reach the page's window,
+// which keeps them as the page's style for new texts.
+TEST_F(CanvasAttributesTest, TextCommandsWithoutASelectionReachThePage) {
   canvas_.SetSelectionTextColor(5);
   canvas_.SetSelectionTextSize(12);
   canvas_.SetSelectionTextAlignment(1);
-  EXPECT_TRUE(gWindowMessages.empty());
+  EXPECT_EQ(gWindowMessages, (std::vector<int16_t>(3, kObjMsgSetTextStyle)));
+  gWindowMessages.clear();
   SelectOne();
   canvas_.SetSelectionTextColor(5);
   canvas_.SetSelectionTextAlignment(1);
@@ -189,12 +192,16 @@ TEST_F(CanvasAttributesTest, AShadowWithoutOffsetsGetsTheDefaultOne) {
 
 TEST_F(CanvasAttributesTest, TextStyleCommandsPackTheirValuesUnderTheirMasks) {
   const int32_t spacing[2] = {300, -40};
-  // Without a selection nothing is sent.
+  // Without a selection the text bar's font and face go to the page's style for new texts; the
+  // spacing and the option, which no new text takes, are not sent.
   canvas_.SetSelectionFont(u"Arial", 0x80, 0x22);
   canvas_.SetSelectionTextSpacing(spacing);
   canvas_.SetSelectionTextFace(0x1800, 3, 0x1234);
   EXPECT_EQ(canvas_.SetSelectionTextOption(0x281), 0);
-  EXPECT_TRUE(gStyles.empty());
+  ASSERT_EQ(gStyles.size(), 2u);
+  EXPECT_EQ(gStyles[0].mask, 0x40000110u);
+  EXPECT_EQ(gStyles[1].mask, 0x60001800u);
+  gStyles.clear();
 
   SelectOne();
   canvas_.SetSelectionFont(u"Arial", 0x80, 0);

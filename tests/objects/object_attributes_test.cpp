@@ -5,11 +5,14 @@
 #include <cstring>
 #include <vector>
 
+#include "core/core_vars.h"
+#include "core/document_bridge.h"
 #include "core/font_list.h"
 #include "core/port_links.h"
 #include "model/doc_record.h"
 #include "core/window_record.h"
 #include "objects/object_list.h"
+#include "objects/selection.h"
 #include "platform/bytes.h"
 #include "platform/locale/locale.h"
 #include "tests/fakes/core/fake_ports.h"
@@ -313,6 +316,58 @@ TEST_F(SelectionTest, NewRecordDefaults) {
   Selection()->chartId = 9;
   EXPECT_EQ(NewSelectionRecord(port_, false), selection_);  // reset in place
   EXPECT_EQ(Selection()->chartId, -1);
+}
+
+// A new text of a page takes of the preferences' default text style its face, size, effects,
+// alignment, colour and character set (the rest are the object defaults), changed by what was set
+// on the page while nothing was selected; the selection summary with nothing selected is that
+// style, so the text bar shows what the next text gets. A page made again starts over.
+TEST_F(SelectionTest, NewTextsTakeThePreferencesStyleAndTheChangesMadeWithNothingSelected) {
+  Handle prefs = pwml_NewHandleClear(872);
+  ASSERT_NE(prefs, nullptr);
+  Handle old = SetPrefsHandle(prefs);
+  TextStyle preferred{};
+  preferred.font = 7;
+  preferred.size = 14;
+  preferred.face = 2;
+  preferred.align = 4;
+  preferred.color = 3;
+  preferred.styleKey = 0x2280;
+  ASSERT_EQ(SetDefaultTextStylePrefs(&preferred), 1);
+  TextStyle expected{};
+  InitDefaultObjectAttributes(nullptr, &expected);
+  expected.font = 7;
+  expected.size = 14;
+  expected.face = 2;
+  expected.align = 4;
+  expected.color = 3;
+  expected.styleKey = 0x2280;
+  TextStyle taken = NewTextStyleOfPort(port_);
+  EXPECT_EQ(Of(&taken), Of(&expected));
+  taken = NewTextStyleOfPort(nullptr);
+  EXPECT_EQ(Of(&taken), Of(&expected)) << "a port without a selection record";
+  EXPECT_EQ(UpdateSelectionInfo(port_), 0);
+  EXPECT_EQ(Of(&Selection()->selTextStyle), Of(&expected)) << "the summary with nothing selected";
+
+  // A size and bold set with nothing selected (a rectangle lies on the page, unselected).
+  SetObjectKindAndProc(port_, list_, kKindRect, ObjectProcId(RectObjectProc));
+  AttributeChangeBlock block{};
+  block.mask = kMaskIsTextStyle | 0x200;
+  TextStyle change{};
+  change.size = 20;
+  std::memcpy(block.block, &change, sizeof change);
+  ApplyTextStyleToSelection(port_, &block);
+  EXPECT_EQ(Selection()->currentTextStyle.size, 20) << "the page's current style, as stored";
+  expected.size = 20;
+  taken = NewTextStyleOfPort(port_);
+  EXPECT_EQ(Of(&taken), Of(&expected));
+  UpdateSelectionInfo(port_);
+  EXPECT_EQ(Selection()->selTextStyle.size, 20);
+
+  ASSERT_EQ(NewSelectionRecord(port_, false), selection_);
+  EXPECT_EQ(NewTextStyleOfPort(port_).size, 14) << "a page made again starts over";
+  SetPrefsHandle(old);
+  pwml_DisposeHandle(prefs);
 }
 
 TEST_F(SelectionTest, ColourWithNothingSelectedBecomesTheDefault) {

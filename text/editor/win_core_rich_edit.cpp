@@ -1032,6 +1032,13 @@ void WinCoreRichEdit::LoadTextObject(ObjectRecord* objectRecord, Handle record, 
       if (Handle prefs = GetPrefsHandle(); prefs && *prefs) {
         TextStyle preferred{};
         std::memcpy(&preferred, *prefs + kPrefsDefaultTextStyle, sizeof preferred);
+        // What a new text takes of the page's style for new texts (which starts as this one).
+        const TextStyle page = NewTextStyleOfPort(port);
+        preferred.font = page.font;
+        preferred.size = page.size;
+        preferred.face = page.face;
+        preferred.color = page.color;
+        preferred.styleKey = page.styleKey;
         uint32_t mask = 0;
         TextStyleToRun(&preferred, 0xFFFFFFFF, &run, &mask);
       }

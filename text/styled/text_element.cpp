@@ -847,13 +847,16 @@ int16_t TextContentClick(GrafPtr port, const TextClickBlock* click) {
   return TrackTextClick(open, click->point, (click->modifiers & kModifierShift) != 0) ? 1 : 0;
 }
 
-// The preferences' default text style as the run a new text starts with. Without a preferences
-// record the run is the one the in-place editor then types in, not a cleared style (font 0, size 0,
+// The preferences' default text style as the run a new text starts with; for a text made with
+// the text tool, the page's style for new texts (NewTextStyleOfPort), which starts as that style
+// and takes what the text bar changes while nothing is selected. Without a preferences record
+// the run is the one the in-place editor then types in, not a cleared style (font 0, size 0,
 // colour 0 is white): the editor takes its background from this run, so the two must agree.
-StyleRun DefaultTextRun(TextStyle* style) {
+StyleRun DefaultTextRun(GrafPtr port, bool pageStyle, TextStyle* style) {
   TextStyle read{};
   StyleRun run = DefaultStyleRun();
   const bool found = GetDefaultTextStylePrefs(&read) != 0;
+  if (found && pageStyle) read = NewTextStyleOfPort(port);
   if (style) *style = read;
   if (!found) return run;
   run.font = read.font;
@@ -871,7 +874,7 @@ constexpr int16_t kKindFreeText = 34;
 // The height of one line of the default text style in pixels: ascent, descent, leading and 2,
 // at least 18.
 int32_t DefaultLineHeight(GrafPtr port) {
-  const StyleRun run = DefaultTextRun(nullptr);
+  const StyleRun run = DefaultTextRun(port, true, nullptr);
   int32_t height = 0;
   if (port) {
     GrafPtr previous = nullptr;
@@ -905,7 +908,7 @@ int16_t CreateTextObject(GrafPtr port, TrackData* td) {
   const int32_t line = DefaultLineHeight(port);
   if (box.right - box.left < kNarrowBox) box.right = box.left + kWideBox;
   if (box.bottom - box.top < kNarrowBox) box.bottom = box.top + line * 256;
-  Handle flat = NewObjectTextData(port, box, nullptr);
+  Handle flat = NewObjectTextData(port, box, nullptr, true);
   if (!flat) return 0;
   r = ref.get();
   r->geometry = r->bounds = box;
@@ -1216,9 +1219,9 @@ Handle CurrentOpenText(GrafPtr port) {
 
 void InstallTextElementProc() { SetTextElementHandler(TextElementMessage); }
 
-Handle NewObjectTextData(GrafPtr port, const LRect& box, const char* text) {
+Handle NewObjectTextData(GrafPtr port, const LRect& box, const char* text, bool pageStyle) {
   TextStyle style{};
-  const StyleRun run = DefaultTextRun(&style);
+  const StyleRun run = DefaultTextRun(port, pageStyle, &style);
   LRect rect{0, 1024, box.bottom - box.top, box.right - box.left - 1024};
   const LRect rects[2] = {rect, rect};
   Handle record = NewStyledText(port, rects, &run, nullptr);

@@ -82,4 +82,4 @@ void SetRegenerateOnEdit(bool on);
 
 // A flattened text for a new text object in box: the preferences' text style, 4 points in from
 // each side, rich text; nil on failure.
-Handle NewObjectTextData(GrafPtr port, const LRect& box, const char* text);
+Handle NewObjectTextData(GrafPtr port, const LRect& box, const char* text, bool pageStyle = false);
