@@ -88,7 +88,10 @@ PLACE(true, 23, rec127);
 }  // namespace
 
 ChartAttrRequest::ChartAttrRequest() {
-  // Only these are set: every owner names its chart (and axis, sub-ids) before the first read.
+  // Every owner names its chart (and axis, sub-ids) before the first read. The groups not read
+  // hold nothing rather than what the stack held, so that no leftover reaches a chart or a
+  // comparison of two readings.
+  std::memset(static_cast<void*>(this), 0, sizeof *this);
   mask = 0;
   mask2 = 0;
   series = -1;
