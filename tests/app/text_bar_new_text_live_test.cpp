@@ -7,47 +7,21 @@
 #include <string>
 #include <vector>
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QInputMethodEvent>
 #include <QTest>
 #include <QTextCursor>
-#include <QToolBar>
-#include <QToolButton>
 
-#include "app/main_frame.h"
 #include "platform/messages/window.h"
 #include "platform/richedit/rich_edit_control.h"
-#include "tests/app/live_program_fixture.h"
+#include "tests/app/text_bar_live.h"
 #include "text/editor/win_core_rich_edit.h"
-#include "ui/controls/text_bar.h"
 
 namespace {
 
-class TextBarNewTextLive : public pwtest::LiveProgramTest {
+class TextBarNewTextLive : public pwtest::TextBarProgramTest {
  public:
-  CTextBar* Bar() { return Main()->GetTextBar(); }
-  QToolButton* Button(UINT id) {
-    QAction* action = Bar()->GetButtonAction(Bar()->CommandToIndex(id));
-    return action ? qobject_cast<QToolButton*>(Bar()->GetToolBar()->widgetForAction(action)) : nullptr;
-  }
-  bool Checked(UINT id) { return Bar()->GetButtonAction(Bar()->CommandToIndex(id))->isChecked(); }
-  // The list dropped down with the mouse, the item clicked (and taken with Return when the click
-  // only marked it).
-  void Pick(QComboBox* box, int row) {
-    QTest::mouseClick(box, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return box->view()->isVisible(); })) << "the list drops down";
-    QAbstractItemView* list = box->view();
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
-    list->scrollTo(list->model()->index(row, 0));
-    const QPoint item = list->visualRect(list->model()->index(row, 0)).center();
-    QTest::mouseMove(list->viewport(), item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item);
-    if (list->isVisible()) QTest::keyClick(list, Qt::Key_Return);
-    ASSERT_TRUE(WaitFor([&] { return !box->view()->isVisible() && box->currentIndex() == row; }));
-  }
   // What the bar shows, and what the editor types with at its caret (or shows for its selection).
   struct Look {
     QString face, size;

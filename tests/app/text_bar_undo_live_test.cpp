@@ -17,7 +17,6 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 
 #include "core/commands.h"
@@ -27,7 +26,7 @@
 #include "platform/messages/window.h"
 #include "platform/richedit/rich_edit_control.h"
 #include "text/editor/win_core_rich_edit.h"
-#include "tests/app/live_program_fixture.h"
+#include "tests/app/text_bar_live.h"
 #include "ui/colour/color_palette.h"
 #include "ui/controls/text_bar.h"
 
@@ -55,7 +54,7 @@ std::string Apart(const TextState& a, const TextState& b) {
   return out;
 }
 
-class TextBarUndoLiveTest : public pwtest::LiveProgramTest {
+class TextBarUndoLiveTest : public pwtest::TextBarProgramTest {
  public:
   TextState StateOf(int16_t index) {
     TextState out;
@@ -73,27 +72,6 @@ class TextBarUndoLiveTest : public pwtest::LiveProgramTest {
                       reinterpret_cast<const uint8_t*>(*data) + pwml_GetHandleSize(data));
     return out;
   }
-  CTextBar* Bar() { return Main()->GetTextBar(); }
-  QToolButton* Button(UINT id) {
-    QAction* action = Bar()->GetButtonAction(Bar()->CommandToIndex(id));
-    return action ? qobject_cast<QToolButton*>(Bar()->GetToolBar()->widgetForAction(action)) : nullptr;
-  }
-  // The list dropped down with the mouse, the item clicked and taken with Return.
-  void Pick(QComboBox* box, int row) {
-    QTest::mouseClick(box, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return box->view()->isVisible(); })) << "the list drops down";
-    QAbstractItemView* list = box->view();
-    // The drop-down takes no release for a double-click's time after it opens.
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
-    list->scrollTo(list->model()->index(row, 0));
-    const QPoint item = list->visualRect(list->model()->index(row, 0)).center();
-    QTest::mouseMove(list->viewport(), item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item);
-    // A list the click only marks its item in takes it with Return.
-    if (list->isVisible()) QTest::keyClick(list, Qt::Key_Return);
-    ASSERT_TRUE(WaitFor([&] { return !box->view()->isVisible() && box->currentIndex() == row; }));
-  }
   // A text typed on the page at the row, then clicked with the selection tool: selected, not edited.
   int16_t TypeAndSelectText(int row) {
     const std::vector<int16_t> before = DrawingOrder();
@@ -110,7 +88,6 @@ class TextBarUndoLiveTest : public pwtest::LiveProgramTest {
     const ObjectRecord* r = ObjectRecordAt(List(), index);
     return r && r->kind == kKindText;
   }
-  bool Checked(UINT id) { return Bar()->GetButtonAction(Bar()->CommandToIndex(id))->isChecked(); }
   // The undo item of 編集 as the menu shows it when opened.
   QString UndoLabel() {
     QMenu* menu = OpenMenu(kEditMenu);
@@ -327,15 +304,8 @@ TEST_F(TextBarUndoLiveTest, AFaceClickedAndReturnedIsOneChange) {
   for (int i = 0; i < faces->count() && other < 0; ++i)
     if (faces->itemText(i) != faces->currentText()) other = i;
   ASSERT_GE(other, 0);
-  QTest::mouseClick(faces, Qt::LeftButton);
-  ASSERT_TRUE(WaitFor([&] { return faces->view()->isVisible(); }));
+  ASSERT_NO_FATAL_FAILURE(ClickListItem(faces, other));
   QAbstractItemView* list = faces->view();
-  QTest::qWait(QApplication::doubleClickInterval() + 50);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
-  list->scrollTo(list->model()->index(other, 0));
-  const QPoint item = list->visualRect(list->model()->index(other, 0)).center();
-  QTest::mouseMove(list->viewport(), item);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item);
   Settle();
   // Return to whatever has the keys now: the open list, or the window the click left them with.
   QWidget* keys = list->isVisible() ? list : QApplication::focusWidget();
