@@ -25,18 +25,6 @@ using V = CAxisValue;
 const QString kRangeRefused =
     QString::fromUtf8("軸の値の範囲を変更できません。データセットを小さくするか、範囲外の値を変更してください。");
 
-double RecordDouble(const ChartAttrRequest& r, int offset) {
-  double v;
-  std::memcpy(&v, r.axisRec + offset, 8);
-  return v;
-}
-// The record without the page scale and offset each generation derives from the plot's size.
-std::vector<uint8_t> Scale(const ChartAttrRequest& r) {
-  std::vector<uint8_t> out(r.axisRec, r.axisRec + sizeof r.axisRec);
-  std::fill(out.begin() + 120, out.begin() + 144, uint8_t(0));
-  return out;
-}
-
 struct Case {
   const char* minimum;
   const char* maximum;
@@ -56,17 +44,7 @@ const Case kCases[] = {
     {"0", "5000", "10", "2", true},
 };
 
-class AxisScaleSpanLive : public pwtest::AxisSheetLive {
- protected:
-  void Uncheck(CPropertyPage* page, int id) {
-    auto* box = qobject_cast<QCheckBox*>(page->GetDlgItem(id));
-    ASSERT_NE(box, nullptr) << id;
-    if (!box->isChecked()) return;
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
-    Settle();
-    EXPECT_FALSE(box->isChecked()) << id;
-  }
-};
+class AxisScaleSpanLive : public pwtest::AxisSheetLive {};
 
 TEST_F(AxisScaleSpanLive, EndsTooFarApartForTheirIntervalAreRefusedAndTheChartKeepsItsScale) {
   ASSERT_TRUE(StartWithSample());

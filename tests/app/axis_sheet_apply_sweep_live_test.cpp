@@ -52,11 +52,6 @@ bool IsJapanese(const std::string& text) {
 
 class AxisSheetApplySweepLive : public pwtest::AxisSheetLive {
  protected:
-  int UndoSteps() {
-    const CPWWinUndoMgr* manager = doc_ ? doc_->GetUndoManager() : nullptr;
-    const CPWEventMgr* history = manager ? manager->FindTarget(reinterpret_cast<intptr_t>(doc_)) : nullptr;
-    return history ? history->GetActionCount(kUndoStack) : 0;
-  }
   // The chart's axis records of the five axes and the chart's records of the first.
   std::vector<uint8_t> ChartState(int16_t chartId) {
     std::vector<uint8_t> out;

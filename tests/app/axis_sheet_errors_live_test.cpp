@@ -36,18 +36,6 @@ using V = CAxisValue;
 const char* const kRangeRefused = "軸の値の範囲を変更できません。データセットを小さくするか、範囲外の値を変更してください。";
 const char* const kAxisError = "軸の一般エラーが発生しました。";
 
-double RecordDouble(const ChartAttrRequest& r, int offset) {
-  double v;
-  std::memcpy(&v, r.axisRec + offset, 8);
-  return v;
-}
-// The record without the page scale and offset each generation derives from the plot's size.
-std::vector<uint8_t> Scale(const ChartAttrRequest& r) {
-  std::vector<uint8_t> out(r.axisRec, r.axisRec + sizeof r.axisRec);
-  std::fill(out.begin() + 120, out.begin() + 144, uint8_t(0));
-  return out;
-}
-
 // The chart's drawing failing once, told as the drawing tells an axis it cannot scale: what the
 // page's own write of the secondary axis switch meets when the chart cannot be drawn with it.
 ChartRequestServices gFailingOnce;
@@ -67,31 +55,12 @@ PWStatus LastStatusFailingOnce() { return gFailed ? gFailed : gRealLastStatus();
 
 class AxisSheetErrorsLive : public pwtest::AxisSheetLive {
  protected:
-  int UndoSteps() {
-    const CPWWinUndoMgr* manager = doc_ ? doc_->GetUndoManager() : nullptr;
-    const CPWEventMgr* history = manager ? manager->FindTarget(reinterpret_cast<intptr_t>(doc_)) : nullptr;
-    return history ? history->GetActionCount(kUndoStack) : 0;
-  }
-  void Uncheck(CPropertyPage* page, int id) {
-    auto* box = qobject_cast<QCheckBox*>(page->GetDlgItem(id));
-    ASSERT_NE(box, nullptr) << id;
-    if (!box->isChecked()) return;
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
-    Settle();
-    EXPECT_FALSE(box->isChecked()) << id;
-  }
   void ClickRadio(CPropertyPage* page, int id) {
     auto* radio = qobject_cast<QRadioButton*>(page->GetDlgItem(id));
     ASSERT_NE(radio, nullptr) << id;
     QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(4, radio->height() / 2));
     Settle();
     EXPECT_TRUE(radio->isChecked()) << id;
-  }
-  void Press(CAxisDialogPropSheet* sheet, int id) {
-    QPushButton* button = sheet->GetButton(id);
-    ASSERT_NE(button, nullptr) << id;
-    QTest::mouseClick(button, Qt::LeftButton);
-    Settle();
   }
   // The axis selector's second entry chosen with the list's arrow, the keys and Return.
   void SelectSecondary(CPropertyPage* page) {
@@ -117,6 +86,31 @@ class AxisSheetErrorsLive : public pwtest::AxisSheetLive {
     for (const std::string& s : said) out += "[" + s + "]";
     return out;
   }
+  // What a refused change left: the messages told, whether the sheet stayed open, the chart's
+  // axis and the undo list's length.
+  struct Refusal {
+    std::vector<std::string> said;
+    bool open = false;
+    ChartAttrRequest chart;
+    int steps = -1;
+  };
+  // Told once in these words, the sheet open on what was typed, the chart's scale and the undo
+  // list as they were before it.
+  static void ExpectRefused(const Refusal& seen, const std::string& words, const ChartAttrRequest& before, int steps,
+                            const char* openOn) {
+    EXPECT_EQ(seen.said, std::vector<std::string>{words}) << Joined(seen.said);
+    EXPECT_TRUE(seen.open) << "the sheet stays open on " << openOn;
+    EXPECT_TRUE(Scale(seen.chart) == Scale(before)) << "the chart keeps its scale";
+    EXPECT_EQ(seen.steps, steps) << "a refused change is no step";
+  }
+  // 軸ブレーク's switch on, clicked as a person does where it is off.
+  void UseBreak(CPropertyPage* page) {
+    auto* use = qobject_cast<QCheckBox*>(page->GetDlgItem(CAxisBreakPage::kIdUseBreak));
+    ASSERT_NE(use, nullptr);
+    if (!use->isChecked()) QTest::mouseClick(use, Qt::LeftButton, {}, QPoint(4, use->height() / 2));
+    Settle();
+    ASSERT_TRUE(use->isChecked());
+  }
 };
 
 // Fixed ends too far apart for their interval, pressed with 適用 or with OK: one message, the
@@ -140,10 +134,8 @@ TEST_F(AxisSheetErrorsLive, ARefusedScaleIsToldOnceAndLeavesNoStepAndOkAfterItTa
       Type(page, V::kIdMaximum, "99999999999");
       size_t asked = boxes_.size();
       Press(sheet, button);
-      EXPECT_EQ(Said(asked), std::vector<std::string>{kRangeRefused}) << Joined(Said(asked));
-      EXPECT_TRUE(sheet->GetSafeWidget()->isVisible()) << "the sheet stays open on the value";
-      EXPECT_EQ(UndoSteps(), steps) << "a refused change is no step";
-      EXPECT_TRUE(Scale(Read(chartId, 1, 0x5)) == Scale(before)) << "the chart keeps its scale";
+      ExpectRefused({Said(asked), sheet->GetSafeWidget()->isVisible(), Read(chartId, 1, 0x5), UndoSteps()},
+                    kRangeRefused, before, steps, "the value");
       Shot(sheet, "axis_errors_refused");
       asked = boxes_.size();
       Type(page, V::kIdMaximum, "1000");
@@ -201,11 +193,7 @@ TEST_F(AxisSheetErrorsLive, AScaleTheChartCannotBeDrawnWithIsToldOnceAndKeepsThe
     std::vector<std::string> said;
     bool open = false;
     ASSERT_TRUE(WithSheetOn(kCmdValueAxis, QStringLiteral("軸ブレーク"), [&](CAxisDialogPropSheet* sheet, CPropertyPage* page) {
-      auto* use = qobject_cast<QCheckBox*>(page->GetDlgItem(K::kIdUseBreak));
-      ASSERT_NE(use, nullptr);
-      if (!use->isChecked()) QTest::mouseClick(use, Qt::LeftButton, {}, QPoint(4, use->height() / 2));
-      Settle();
-      ASSERT_TRUE(use->isChecked());
+      ASSERT_NO_FATAL_FAILURE(UseBreak(page));
       Type(page, K::kIdStart, "10");
       Type(page, K::kIdEnd, "20");
       Uncheck(page, K::kIdAutoMajor);
@@ -221,12 +209,10 @@ TEST_F(AxisSheetErrorsLive, AScaleTheChartCannotBeDrawnWithIsToldOnceAndKeepsThe
       if (open) Press(sheet, IDCANCEL);
     }));
     // Told with the chart's own words for an axis it cannot scale, not as an unknown error.
-    EXPECT_EQ(said, std::vector<std::string>{std::string(kRangeRefused) + "\n\n[4013]"}) << Joined(said);
-    EXPECT_TRUE(open) << "the sheet stays open on its edits";
     const ChartAttrRequest after = Read(chartId, 1, 0x7);
-    EXPECT_TRUE(Scale(after) == Scale(before)) << "the chart keeps its scale";
+    ExpectRefused({said, open, after, UndoSteps()}, std::string(kRangeRefused) + "\n\n[4013]", before, steps,
+                  "its edits");
     EXPECT_EQ(std::memcmp(after.recM318, before.recM318, sizeof before.recM318), 0) << "and its break";
-    EXPECT_EQ(UndoSteps(), steps);
   }
   // Nothing after: the chart is drawn from settings it can be drawn with.
   ASSERT_EQ(SelectFirstChart(), chartId);
@@ -376,10 +362,7 @@ TEST_F(AxisSheetErrorsLive, AFixedMinimumAboveTheFixedMaximumIsRefused) {
       EXPECT_EQ(UndoSteps(), steps + 1);
       continue;
     }
-    EXPECT_TRUE(open) << "the sheet stays open on the ends";
-    EXPECT_EQ(said, std::vector<std::string>{kRangeRefused}) << Joined(said);
-    EXPECT_TRUE(Scale(after) == Scale(before)) << "the chart keeps its scale";
-    EXPECT_EQ(UndoSteps(), steps);
+    ExpectRefused({said, open, after, UndoSteps()}, kRangeRefused, before, steps, "the ends");
   }
 }
 
@@ -433,10 +416,8 @@ TEST_F(AxisSheetErrorsLive, ASecondaryAxisSwitchTheChartCannotBeDrawnWithIsToldA
     stepsTaken = UndoSteps();
     Press(sheet, IDCANCEL);
   }));
-  EXPECT_EQ(refused, std::vector<std::string>{std::string(kRangeRefused) + "\n\n[4013]"}) << Joined(refused);
-  EXPECT_TRUE(open) << "the sheet stays open on the switch";
-  EXPECT_EQ(stepsRefused, steps) << "a switch not drawn is no step";
-  EXPECT_TRUE(Scale(afterRefused) == Scale(before)) << "the chart keeps its scale";
+  ExpectRefused({refused, open, afterRefused, stepsRefused}, std::string(kRangeRefused) + "\n\n[4013]", before, steps,
+                "the switch");
   EXPECT_EQ(std::memcmp(afterRefused.rec108, before.rec108, sizeof before.rec108), 0) << "and its secondary axes";
   EXPECT_EQ(taken, std::vector<std::string>{}) << Joined(taken);
   EXPECT_EQ(stepsTaken, steps + 1) << "the switch drawn is one step";
@@ -470,11 +451,7 @@ TEST_F(AxisSheetErrorsLive, TheBreakFieldsTakenWithoutAWordShowWhatTheBreakTakes
     std::vector<std::string> said;
     bool closed = false;
     ASSERT_TRUE(WithSheetOn(kCmdValueAxis, QStringLiteral("軸ブレーク"), [&](CAxisDialogPropSheet* sheet, CPropertyPage* page) {
-      auto* use = qobject_cast<QCheckBox*>(page->GetDlgItem(K::kIdUseBreak));
-      ASSERT_NE(use, nullptr);
-      if (!use->isChecked()) QTest::mouseClick(use, Qt::LeftButton, {}, QPoint(4, use->height() / 2));
-      Settle();
-      ASSERT_TRUE(use->isChecked());
+      ASSERT_NO_FATAL_FAILURE(UseBreak(page));
       if (c.id != K::kIdEnd) Type(page, K::kIdEnd, "80");
       const size_t asked = boxes_.size();
       Type(page, c.id, c.typed);

@@ -3,8 +3,12 @@
 // opened through グラフ › 軸 on one of its tabs: what the axis sheets' live tests begin with.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
+#include <vector>
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -14,6 +18,8 @@
 #include "draw/page_coords.h"
 #include "model/canvas.h"
 #include "core/window_record.h"
+#include "document/pw_doc.h"
+#include "document/undo_mgr.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "tests/app/started_program_menus.h"
@@ -41,6 +47,24 @@ class AxisSheetLive : public StartedProgramMenus {
     r.mask2 = 0;
     Wnd()->GetCanvas()->GetChartAttributes(r.data());
     return r;
+  }
+  // The double the axis record holds at offset.
+  static double RecordDouble(const ChartAttrRequest& r, int offset) {
+    double v;
+    std::memcpy(&v, r.axisRec + offset, 8);
+    return v;
+  }
+  // The axis record without the page scale and offset each generation derives from the plot's size.
+  static std::vector<uint8_t> Scale(const ChartAttrRequest& r) {
+    std::vector<uint8_t> out(r.axisRec, r.axisRec + sizeof r.axisRec);
+    std::fill(out.begin() + 120, out.begin() + 144, uint8_t(0));
+    return out;
+  }
+  // The steps 元に戻す can take back in the document.
+  int UndoSteps() {
+    const CPWWinUndoMgr* manager = doc_ ? doc_->GetUndoManager() : nullptr;
+    const CPWEventMgr* history = manager ? manager->FindTarget(reinterpret_cast<intptr_t>(doc_)) : nullptr;
+    return history ? history->GetActionCount(kUndoStack) : 0;
   }
   // The command chosen under グラフ › 軸 with its sheet, shown on the tab captioned `tab`, handed
   // to work; false when the sheet did not open there.
@@ -79,6 +103,22 @@ class AxisSheetLive : public StartedProgramMenus {
     edit->selectAll();
     QTest::keyClicks(edit, QString::fromUtf8(text));
     QTest::keyClick(edit, Qt::Key_Tab);
+  }
+  // The check box clicked off where it is on.
+  void Uncheck(CPropertyPage* page, int id) {
+    auto* box = qobject_cast<QCheckBox*>(page->GetDlgItem(id));
+    ASSERT_NE(box, nullptr) << id;
+    if (!box->isChecked()) return;
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+    Settle();
+    EXPECT_FALSE(box->isChecked()) << id;
+  }
+  // The sheet's button of that id clicked.
+  void Press(CAxisDialogPropSheet* sheet, int id) {
+    QPushButton* button = sheet->GetButton(id);
+    ASSERT_NE(button, nullptr) << id;
+    QTest::mouseClick(button, Qt::LeftButton);
+    Settle();
   }
   void Shot(CAxisDialogPropSheet* sheet, const char* name) {
     if (!qEnvironmentVariableIsSet("PW_SHOT_DIR")) return;
