@@ -4,15 +4,14 @@
 // 元に戻す after OK, give back the chart and the canvas as they were, and やり直し grows it again.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include <QPushButton>
 #include <QTest>
 
 #include "core/commands.h"
-#include "document/pw_doc.h"
 #include "core/port_links.h"
-#include "document/undo_mgr.h"
 #include "tests/app/axis_sheet_live.h"
 #include "ui/axis/axis_appearance.h"
 
@@ -38,13 +37,8 @@ class AxisCanvasGrowthLive : public pwtest::AxisSheetLive {
     if (const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(Wnd()->GetCanvas()->GetPort())))
       s.pages = SIZE{w->pagesAcross, w->pagesDown};
     if (const ObjectRecord* r = ObjectRecordAt(List(), 0)) s.bounds = r->bounds;
-    ChartAttrRequest r = Read(chartId, 1, 0x1);
-    // The page scale and offset each generation derives from the plot's size.
-    std::fill(r.axisRec + 120, r.axisRec + 144, uint8_t(0));
-    s.axis.assign(r.axisRec, r.axisRec + sizeof r.axisRec);
-    const CPWWinUndoMgr* manager = doc_ ? doc_->GetUndoManager() : nullptr;
-    const CPWEventMgr* history = manager ? manager->FindTarget(reinterpret_cast<intptr_t>(doc_)) : nullptr;
-    s.steps = history ? history->GetActionCount(kUndoStack) : 0;
+    s.axis = Scale(Read(chartId, 1, 0x1));
+    s.steps = UndoSteps();
     return s;
   }
   static void ExpectSame(const State& a, const State& b, const char* when) {
@@ -54,14 +48,22 @@ class AxisCanvasGrowthLive : public pwtest::AxisSheetLive {
     EXPECT_TRUE(a.axis == b.axis) << when << ": the axis record";
     EXPECT_EQ(a.steps, b.steps) << when << ": the undo list";
   }
-  static bool Grown(const State& now, const State& before) {
-    return now.pages.cx * now.pages.cy > before.pages.cx * before.pages.cy;
+  // The long axis outgrew the canvas, in the one undo step of the change.
+  static void ExpectGrownInOneStep(const State& now, const State& before) {
+    ASSERT_GT(now.pages.cx * now.pages.cy, before.pages.cx * before.pages.cy) << "the long axis outgrows the canvas";
+    EXPECT_EQ(now.steps, before.steps + 1) << "one step for the change and its growth";
   }
-  void Press(CAxisDialogPropSheet* sheet, int id) {
-    QPushButton* button = sheet->GetButton(id);
-    ASSERT_NE(button, nullptr) << id;
-    QTest::mouseClick(button, Qt::LeftButton);
-    Settle();
+  // The sample's chart selected and taken as it was, then the value axis's sheet on 外観 with an
+  // axis length the chart outgrows its canvas with; the test's own steps then, the sheet open.
+  void LengthenTheAxis(int16_t& chartId, State& before, const std::function<void(CAxisDialogPropSheet*)>& then) {
+    ASSERT_TRUE(StartWithSample());
+    chartId = SelectFirstChart();
+    ASSERT_GT(chartId, 0);
+    before = Now(chartId);
+    ASSERT_TRUE(WithSheetOn(kCmdValueAxis, QStringLiteral("外観"), [&](CAxisDialogPropSheet* sheet, CPropertyPage* page) {
+      Type(page, A::kIdLength, "100");
+      then(sheet);
+    }));
   }
   void Edit(UINT command) {
     ASSERT_TRUE(SelectFirstChart() > 0);
@@ -73,16 +75,12 @@ class AxisCanvasGrowthLive : public pwtest::AxisSheetLive {
 // 適用 grows the canvas in the one step it records; キャンセル takes it all back, and leaves
 // nothing for 元に戻す to find.
 TEST_F(AxisCanvasGrowthLive, CancelAfterApplyGivesBackTheChartAndTheCanvas) {
-  ASSERT_TRUE(StartWithSample());
-  const int16_t chartId = SelectFirstChart();
-  ASSERT_GT(chartId, 0);
-  const State before = Now(chartId);
-  ASSERT_TRUE(WithSheetOn(kCmdValueAxis, QStringLiteral("外観"), [&](CAxisDialogPropSheet* sheet, CPropertyPage* page) {
-    Type(page, A::kIdLength, "100");
+  int16_t chartId = 0;
+  State before{};
+  ASSERT_NO_FATAL_FAILURE(LengthenTheAxis(chartId, before, [&](CAxisDialogPropSheet* sheet) {
     Press(sheet, ID_APPLY_NOW);
     const State applied = Now(chartId);
-    ASSERT_TRUE(Grown(applied, before)) << "the long axis outgrows the canvas";
-    EXPECT_EQ(applied.steps, before.steps + 1) << "one step for the change and its growth";
+    ASSERT_NO_FATAL_FAILURE(ExpectGrownInOneStep(applied, before));
     Press(sheet, IDCANCEL);
   }));
   ExpectSame(Now(chartId), before, "キャンセル");
@@ -92,17 +90,11 @@ TEST_F(AxisCanvasGrowthLive, CancelAfterApplyGivesBackTheChartAndTheCanvas) {
 // OK, then 元に戻す and やり直し from the menu, twice over: each undo gives the chart and canvas
 // of before, each redo the grown ones, and neither records a step of its own.
 TEST_F(AxisCanvasGrowthLive, UndoAndRedoTakeTheCanvasGrowthWithTheAxis) {
-  ASSERT_TRUE(StartWithSample());
-  const int16_t chartId = SelectFirstChart();
-  ASSERT_GT(chartId, 0);
-  const State before = Now(chartId);
-  ASSERT_TRUE(WithSheetOn(kCmdValueAxis, QStringLiteral("外観"), [&](CAxisDialogPropSheet* sheet, CPropertyPage* page) {
-    Type(page, A::kIdLength, "100");
-    Press(sheet, IDOK);
-  }));
+  int16_t chartId = 0;
+  State before{};
+  ASSERT_NO_FATAL_FAILURE(LengthenTheAxis(chartId, before, [&](CAxisDialogPropSheet* sheet) { Press(sheet, IDOK); }));
   const State changed = Now(chartId);
-  ASSERT_TRUE(Grown(changed, before)) << "the long axis outgrows the canvas";
-  EXPECT_EQ(changed.steps, before.steps + 1) << "one step for the change and its growth";
+  ASSERT_NO_FATAL_FAILURE(ExpectGrownInOneStep(changed, before));
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     Edit(ID_EDIT_UNDO);
