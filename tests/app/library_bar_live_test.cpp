@@ -40,12 +40,10 @@
 #include "platform/mfc/command_actions.h"
 #include "platform/mfc/tool_bar.h"
 #include "platform/uisink/uisink.h"
+#include "tests/app/picture_library.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
 #include "tests/app/started_program_state.h"
-#include "toolbox/drawing.h"
-#include "toolbox/gworld.h"
-#include "toolbox/pictures.h"
 #include "ui/controls/pw_context_menu.h"
 #include "ui/controls/tab_wind_3d.h"
 #include "ui/layout/bk_menu_button.h"
@@ -105,40 +103,32 @@ class LibraryBarLive : public ::testing::Test {
     return false;
   }
 
+  // A new document opened in the program, and the page window of its view.
+  void OpenNewDocument(CDrawingWnd*& page) {
+    ASSERT_TRUE(app_->m_pMainDocTemplate->OpenDocumentFile(nullptr, TRUE));
+    pwtest::PumpUntilIdle();
+    auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
+    ASSERT_NE(doc, nullptr);
+    auto* child = dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame);
+    auto* view = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
+    ASSERT_NE(view, nullptr);
+    page = view->GetCurrentCanvasWnd();
+    ASSERT_NE(page, nullptr);
+  }
+  // The name typed in the list's open label and taken with Return.
+  void TypeItemName(QListWidget* list, const QString& name) {
+    auto* editor = list->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, name);
+    QTest::keyClick(editor, Qt::Key_Return);
+    pwtest::PumpUntilIdle();
+  }
+
   // A library of picture items, each a filled rectangle of its own size.
   void MakeLibrary(const QString& path) {
-    CPWWinLibrary lib;
-    int32_t code = 0;
-    ASSERT_TRUE(lib.Open(path, &code, true));
-    const struct {
-      const char* name;
-      Rect frame;
-      RGBColor colour;
-    } items[] = {{"横長", {0, 0, 36, 144}, {0xFFFF, 0, 0}}, {"小さな正方形", {0, 0, 36, 36}, {0, 0, 0xFFFF}}};
-    for (const auto& item : items) {
-      CGrafPtr savedPort = nullptr;
-      GDHandle savedDevice = nullptr;
-      pwml_GetGWorld(&savedPort, &savedDevice);
-      GWorldPtr world = nullptr;
-      ASSERT_EQ(pwml_QTNewGWorld(&world, k32BGRAPixelFormat, &item.frame, nullptr, nullptr, 0), noErr);
-      pwml_SetGWorld(world, nullptr);
-      PicHandle picture = pwml_OpenPicture(&item.frame);
-      ASSERT_NE(picture, nullptr);
-      pwml_RGBForeColor(&item.colour);
-      pwml_PaintRect(&item.frame);
-      pwml_ClosePicture();
-      pwml_SetGWorld(savedPort, savedDevice);
-      pwml_DisposeGWorld(world);
-      LibraryItemData data;
-      data.picture = reinterpret_cast<Handle>(picture);
-      LibraryTemplate t{};
-      t.contentFlags = kTemplatePicture;
-      t.kind = kTemplateKindPicture;
-      pwlibrary::SetTemplateName(&t, QString::fromUtf8(item.name));
-      ASSERT_TRUE(lib.AddItem(&t, &data));
-      data.DisposeBlocks();
-    }
-    ASSERT_TRUE(lib.Close(true));
+    const RGBColor red{0xFFFF, 0, 0}, blue{0, 0, 0xFFFF};
+    picturelibrary::MakePictureLibrary(
+        path, {{QStringLiteral("横長"), {0, 0, 36, 144}, &red}, {QStringLiteral("小さな正方形"), {0, 0, 36, 36}, &blue}});
   }
 
   pwtest::ProgramStartScope start_;
@@ -202,15 +192,8 @@ TEST_F(LibraryBarLive, TheViewMenuShowsTheBarAndADoubleClickEditsAName) {
 // back when its item is dragged from the list with the mouse and let go over the page.
 TEST_F(LibraryBarLive, AnItemDraggedOntoAPageIsPlacedWhereItIsDropped) {
   ASSERT_TRUE(Start());
-  ASSERT_TRUE(app_->m_pMainDocTemplate->OpenDocumentFile(nullptr, TRUE));
-  pwtest::PumpUntilIdle();
-  auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
-  ASSERT_NE(doc, nullptr);
-  auto* child = dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame);
-  auto* view = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
-  ASSERT_NE(view, nullptr);
-  CDrawingWnd* page = view->GetCurrentCanvasWnd();
-  ASSERT_NE(page, nullptr);
+  CDrawingWnd* page = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenNewDocument(page));
   QWidget* pageWidget = page->GetWidget();
   ASSERT_NE(pageWidget, nullptr);
   GrafPtr port = page->GetCanvas()->GetPort();
@@ -250,11 +233,7 @@ TEST_F(LibraryBarLive, AnItemDraggedOntoAPageIsPlacedWhereItIsDropped) {
   ASSERT_EQ(list->count(), 3) << "the rectangle added to the library";
   // The new item's label opens for its name, which is typed.
   ASSERT_TRUE(bar->GetPictureList()->IsEditing());
-  auto* editor = list->viewport()->findChild<QLineEdit*>();
-  ASSERT_NE(editor, nullptr);
-  QTest::keyClicks(editor, QStringLiteral("Box"));
-  QTest::keyClick(editor, Qt::Key_Return);
-  pwtest::PumpUntilIdle();
+  ASSERT_NO_FATAL_FAILURE(TypeItemName(list, QStringLiteral("Box")));
   EXPECT_EQ(list->item(2)->text(), QStringLiteral("Box"));
 
   // A selected shape would take the item as its pictograph: the page's selection is left first.
@@ -284,15 +263,8 @@ TEST_F(LibraryBarLive, AnItemDraggedOntoAPageIsPlacedWhereItIsDropped) {
 // the library's new item, whose name is then typed; the rectangle stays on the page.
 TEST_F(LibraryBarLive, ASelectionDraggedOntoTheLibraryListIsAddedAsAnItem) {
   ASSERT_TRUE(Start());
-  ASSERT_TRUE(app_->m_pMainDocTemplate->OpenDocumentFile(nullptr, TRUE));
-  pwtest::PumpUntilIdle();
-  auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
-  ASSERT_NE(doc, nullptr);
-  auto* child = dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame);
-  auto* view = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
-  ASSERT_NE(view, nullptr);
-  CDrawingWnd* page = view->GetCurrentCanvasWnd();
-  ASSERT_NE(page, nullptr);
+  CDrawingWnd* page = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenNewDocument(page));
   QWidget* pageWidget = page->GetWidget();
   GrafPtr port = page->GetCanvas()->GetPort();
   auto objects = [port] { return CountObjects(GetPortObjectList(port), false); };
@@ -344,11 +316,7 @@ TEST_F(LibraryBarLive, ASelectionDraggedOntoTheLibraryListIsAddedAsAnItem) {
   ASSERT_EQ(list->count(), 3) << "the rectangle added to the library";
   EXPECT_EQ(objects(), 1) << "and still on the page";
   ASSERT_TRUE(bar->GetPictureList()->IsEditing()) << "the new item's label opens for its name";
-  auto* editor = list->viewport()->findChild<QLineEdit*>();
-  ASSERT_NE(editor, nullptr);
-  QTest::keyClicks(editor, QStringLiteral("Dragged"));
-  QTest::keyClick(editor, Qt::Key_Return);
-  pwtest::PumpUntilIdle();
+  ASSERT_NO_FATAL_FAILURE(TypeItemName(list, QStringLiteral("Dragged")));
   EXPECT_EQ(list->item(2)->text(), QStringLiteral("Dragged"));
   EXPECT_TRUE(boxes_.empty()) << (boxes_.empty() ? "" : boxes_.front());
 }
@@ -467,15 +435,8 @@ TEST_F(LibraryBarLive, TheMenuButtonAndTheTabsShowTheirTips) {
 // shape of the page is selected, an item of shapes only becomes that shape's pictograph instead.
 TEST_F(LibraryBarLive, ApplyPlacesTheItemOnlyOnACanvasOfTheCurrentDocument) {
   ASSERT_TRUE(Start());
-  ASSERT_TRUE(app_->m_pMainDocTemplate->OpenDocumentFile(nullptr, TRUE));
-  pwtest::PumpUntilIdle();
-  auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
-  ASSERT_NE(doc, nullptr);
-  auto* child = dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame);
-  auto* view = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
-  ASSERT_NE(view, nullptr);
-  CDrawingWnd* page = view->GetCurrentCanvasWnd();
-  ASSERT_NE(page, nullptr);
+  CDrawingWnd* page = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenNewDocument(page));
   page->GetWidget()->window()->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(page->GetWidget()->window(), pwtest::kLiveDeadlineMs));
   pwtest::PumpUntilIdle();
@@ -508,11 +469,7 @@ TEST_F(LibraryBarLive, ApplyPlacesTheItemOnlyOnACanvasOfTheCurrentDocument) {
   pwtest::PumpUntilIdle();
   QListWidget* list = bar->GetPictureList()->GetList();
   ASSERT_EQ(list->count(), 1);
-  auto* editor = list->viewport()->findChild<QLineEdit*>();
-  ASSERT_NE(editor, nullptr);
-  QTest::keyClicks(editor, QStringLiteral("Box"));
-  QTest::keyClick(editor, Qt::Key_Return);
-  pwtest::PumpUntilIdle();
+  ASSERT_NO_FATAL_FAILURE(TypeItemName(list, QStringLiteral("Box")));
   ASSERT_EQ(GetCurrentCanvas(), page->GetCanvas());
   const QPoint at = list->visualItemRect(list->item(0)).center();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -564,15 +521,8 @@ TEST_F(LibraryBarLive, ApplyPlacesTheItemOnlyOnACanvasOfTheCurrentDocument) {
 // picture is the rectangle's, its frame drawn where the rectangle's extent runs.
 TEST_F(LibraryBarLive, AShapeAddedFromThePageShowsInItsItemsPicture) {
   ASSERT_TRUE(Start());
-  ASSERT_TRUE(app_->m_pMainDocTemplate->OpenDocumentFile(nullptr, TRUE));
-  pwtest::PumpUntilIdle();
-  auto* doc = dynamic_cast<CPWDoc*>(app_->m_pMainDocTemplate->GetDocument(0));
-  ASSERT_NE(doc, nullptr);
-  auto* child = dynamic_cast<CChildFrame*>(doc->GetInPlaceLink().childFrame);
-  auto* view = child ? dynamic_cast<CPWView*>(child->CFrameWnd::GetActiveView()) : nullptr;
-  ASSERT_NE(view, nullptr);
-  CDrawingWnd* page = view->GetCurrentCanvasWnd();
-  ASSERT_NE(page, nullptr);
+  CDrawingWnd* page = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenNewDocument(page));
   page->GetWidget()->window()->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(page->GetWidget()->window(), pwtest::kLiveDeadlineMs));
   pwtest::PumpUntilIdle();
@@ -595,11 +545,7 @@ TEST_F(LibraryBarLive, AShapeAddedFromThePageShowsInItsItemsPicture) {
   pwtest::PumpUntilIdle();
   QListWidget* list = bar->GetPictureList()->GetList();
   ASSERT_EQ(list->count(), 1);
-  auto* editor = list->viewport()->findChild<QLineEdit*>();
-  ASSERT_NE(editor, nullptr);
-  QTest::keyClicks(editor, QStringLiteral("Box"));
-  QTest::keyClick(editor, Qt::Key_Return);
-  pwtest::PumpUntilIdle();
+  ASSERT_NO_FATAL_FAILURE(TypeItemName(list, QStringLiteral("Box")));
   // The wide rectangle fills the thumbnail's width, centred: its outline crosses the middle row
   // near both sides, and the band above it is white.
   const QImage thumb = list->item(0)->icon().pixmap(72, 72).toImage();

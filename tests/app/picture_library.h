@@ -1,7 +1,9 @@
 #pragma once
-// A library file of one picture item, a rectangle painted over the frame, for the live tests
+// A library file of picture items, each a rectangle painted over its frame, for the live tests
 // that place or apply library items.
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include <QString>
 
@@ -13,34 +15,47 @@
 
 namespace picturelibrary {
 
-// colour: the paint's, the port's own foreground when nil.
-inline void MakePictureLibrary(const QString& path, const Rect& frame, const QString& name,
-                               const RGBColor* colour = nullptr) {
+// One item: its name, its frame, and the paint's colour (the port's own foreground when nil).
+struct PictureItem {
+  QString name;
+  Rect frame;
+  const RGBColor* colour = nullptr;
+};
+
+// The items in order, each a rectangle painted over its frame.
+inline void MakePictureLibrary(const QString& path, const std::vector<PictureItem>& items) {
   CPWWinLibrary lib;
   int32_t code = 0;
   ASSERT_TRUE(lib.Open(path, &code, true));
-  CGrafPtr savedPort = nullptr;
-  GDHandle savedDevice = nullptr;
-  pwml_GetGWorld(&savedPort, &savedDevice);
-  GWorldPtr world = nullptr;
-  ASSERT_EQ(pwml_QTNewGWorld(&world, k32BGRAPixelFormat, &frame, nullptr, nullptr, 0), noErr);
-  pwml_SetGWorld(world, nullptr);
-  PicHandle picture = pwml_OpenPicture(&frame);
-  ASSERT_NE(picture, nullptr);
-  if (colour) pwml_RGBForeColor(colour);
-  pwml_PaintRect(&frame);
-  pwml_ClosePicture();
-  pwml_SetGWorld(savedPort, savedDevice);
-  pwml_DisposeGWorld(world);
-  LibraryItemData data;
-  data.picture = reinterpret_cast<Handle>(picture);
-  LibraryTemplate t{};
-  t.contentFlags = kTemplatePicture;
-  t.kind = kTemplateKindPicture;
-  pwlibrary::SetTemplateName(&t, name);
-  ASSERT_TRUE(lib.AddItem(&t, &data));
-  data.DisposeBlocks();
+  for (const PictureItem& item : items) {
+    CGrafPtr savedPort = nullptr;
+    GDHandle savedDevice = nullptr;
+    pwml_GetGWorld(&savedPort, &savedDevice);
+    GWorldPtr world = nullptr;
+    ASSERT_EQ(pwml_QTNewGWorld(&world, k32BGRAPixelFormat, &item.frame, nullptr, nullptr, 0), noErr);
+    pwml_SetGWorld(world, nullptr);
+    PicHandle picture = pwml_OpenPicture(&item.frame);
+    ASSERT_NE(picture, nullptr);
+    if (item.colour) pwml_RGBForeColor(item.colour);
+    pwml_PaintRect(&item.frame);
+    pwml_ClosePicture();
+    pwml_SetGWorld(savedPort, savedDevice);
+    pwml_DisposeGWorld(world);
+    LibraryItemData data;
+    data.picture = reinterpret_cast<Handle>(picture);
+    LibraryTemplate t{};
+    t.contentFlags = kTemplatePicture;
+    t.kind = kTemplateKindPicture;
+    pwlibrary::SetTemplateName(&t, item.name);
+    ASSERT_TRUE(lib.AddItem(&t, &data));
+    data.DisposeBlocks();
+  }
   ASSERT_TRUE(lib.Close(true));
+}
+
+inline void MakePictureLibrary(const QString& path, const Rect& frame, const QString& name,
+                               const RGBColor* colour = nullptr) {
+  MakePictureLibrary(path, {{name, frame, colour}});
 }
 
 }  // namespace picturelibrary
