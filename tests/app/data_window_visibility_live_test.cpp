@@ -24,6 +24,7 @@
 #include "platform/profile/profile.h"
 #include "platform/screen/screen.h"
 #include "tests/app/live_program_fixture.h"
+#include "tests/app/program_restart.h"
 
 namespace {
 
@@ -44,16 +45,7 @@ class DataWindowVisibilityLive : public pwtest::LiveProgramTest {
     return pwprofile::GetProfileInt(QString::fromLatin1(kDataWindowSection), QStringLiteral("Visible"), -1);
   }
   // ファイル › 終了, then the start again with nothing on the command line.
-  bool EndAndStartAgain() {
-    if (!Choose(QStringLiteral("ファイル"), ID_APP_EXIT)) return false;
-    WaitFor([this] { return !Main() || !pwmessages::IsWindow(Main()->m_hWnd); });
-    pwtest::ExitProgram(app_);
-    frame_ = nullptr;
-    doc_ = nullptr;
-    child_ = nullptr;
-    view_ = nullptr;
-    return StartProgramWith();
-  }
+  bool EndAndStartAgain() { return pwtest::EndWithExitCommand(*this) && StartProgramWith(); }
   // ファイル › 閉じる on the unchanged document (no question), then the New button.
   bool CloseAndMakeAnother() {
     if (!Choose(QStringLiteral("ファイル"), ID_FILE_CLOSE)) return false;

@@ -50,6 +50,7 @@
 #include "platform/mfc/stacked_tabs.h"
 #include "platform/profile/profile.h"
 #include "tests/app/live_program_fixture.h"
+#include "tests/app/program_restart.h"
 #include "tests/app/started_program_state.h"
 #include "tests/ui/colour/colour_fixture.h"
 #include "ui/colour/color_mgr.h"
@@ -182,16 +183,7 @@ class PrefsPersistenceSweep : public pwtest::LiveProgramTest {
     return StartProgramWith();
   }
   // ファイル › 終了, then the start again.
-  bool EndAndStartAgain() {
-    if (!Choose(kFile, ID_APP_EXIT)) return false;
-    WaitFor([this] { return !Main() || !pwmessages::IsWindow(Main()->m_hWnd); });
-    pwtest::ExitProgram(app_);
-    frame_ = nullptr;
-    doc_ = nullptr;
-    child_ = nullptr;
-    view_ = nullptr;
-    return Start();
-  }
+  bool EndAndStartAgain() { return pwtest::EndWithExitCommand(*this) && Start(); }
 
   // The sheet opened from the edit menu, work done on it (each page shown with its tab before
   // work looks at it), then closed with the button given (IDOK or IDCANCEL). The sheet's page
