@@ -40,6 +40,7 @@
 #include "ui/layout/lyt_doc.h"
 #include "ui/layout/navigator_bar.h"
 #include "views/pw_view.h"
+#include "tests/support/scoped_sound_hook.h"
 #include "tests/support/wait_until.h"
 
 namespace {
@@ -212,7 +213,7 @@ TEST_F(NavigatorSlidesLive, TheMenuPastesTextAsANewDataSheetAndColourSetsByTheIt
 TEST_F(NavigatorSlidesLive, DeleteBeepsOnTheFixedItemsAndChangesNothing) {
   ASSERT_TRUE(Start());
   std::vector<UINT> beeps;
-  pwui::SoundHook old = pwui::SetSoundHook([&](const pwui::SoundRequest& r) {
+  const pwtest::ScopedSoundHook counting([&](const pwui::SoundRequest& r) {
     beeps.push_back(r.beepType);
     return true;
   });
@@ -231,7 +232,6 @@ TEST_F(NavigatorSlidesLive, DeleteBeepsOnTheFixedItemsAndChangesNothing) {
     EXPECT_EQ(ItemOfKind(kind), item);
     EXPECT_EQ(Tree()->topLevelItem(0)->childCount(), total);
   }
-  pwui::SetSoundHook(old);
 }
 
 TEST_F(NavigatorSlidesLive, ABackgroundDraggedOntoASlideIsShownAndASlideOntoTheDocumentIsPasted) {
