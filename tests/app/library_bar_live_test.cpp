@@ -124,6 +124,34 @@ class LibraryBarLive : public ::testing::Test {
     pwtest::PumpUntilIdle();
   }
 
+  // A rectangle of that size drawn from corner on the page, selected with a click at its middle
+  // and added to a new library of that file name; the new item named Box. The library's list.
+  void AddRectangleToNewLibrary(CDrawingWnd* page, QPoint corner, QPoint size, const QString& file,
+                                QListWidget*& list) {
+    QWidget* pageWidget = page->GetWidget();
+    GrafPtr port = page->GetCanvas()->GetPort();
+    const int before = CountObjects(GetPortObjectList(port), false);
+    Main()->GetPaletteBar()->SetCurrentTool(kToolRectangle);
+    pwtest::DragWhileTracked(pageWidget, corner, {corner + size});
+    pwmessages::DispatchWaiting();
+    pwtest::PumpUntilIdle();
+    ASSERT_EQ(CountObjects(GetPortObjectList(port), false), before + 1) << "the rectangle";
+    Main()->GetPaletteBar()->SetCurrentTool(kToolSelection);
+    QTest::mouseClick(pageWidget, Qt::LeftButton, {}, corner + size / 2);
+    pwmessages::DispatchWaiting();
+    pwtest::PumpUntilIdle();
+    ASSERT_TRUE(page->GetCanvas()->HasSelection());
+    LibMgrBar* bar = Main()->GetLibraryMgrBar();
+    answer_ = dir_.filePath(file);
+    ASSERT_TRUE(bar->NewLibraryFile());
+    pwtest::PumpUntilIdle();
+    pwmessages::SendMessage(Main()->m_hWnd, WM_COMMAND, 33056, 0);
+    pwtest::PumpUntilIdle();
+    list = bar->GetPictureList()->GetList();
+    ASSERT_EQ(list->count(), 1);
+    ASSERT_NO_FATAL_FAILURE(TypeItemName(list, QStringLiteral("Box")));
+  }
+
   // A library of picture items, each a filled rectangle of its own size.
   void MakeLibrary(const QString& path) {
     const RGBColor red{0xFFFF, 0, 0}, blue{0, 0, 0xFFFF};
@@ -451,25 +479,9 @@ TEST_F(LibraryBarLive, ApplyPlacesTheItemOnlyOnACanvasOfTheCurrentDocument) {
   ASSERT_EQ(QApplication::widgetAt(pageWidget->mapToGlobal(corner + QPoint(30, 20))), pageWidget);
 
   // A rectangle drawn, selected and added to a new library.
-  Main()->GetPaletteBar()->SetCurrentTool(kToolRectangle);
-  pwtest::DragWhileTracked(pageWidget, corner, {corner + QPoint(60, 40)});
-  pwmessages::DispatchWaiting();
-  pwtest::PumpUntilIdle();
-  ASSERT_EQ(objects(), 1);
-  Main()->GetPaletteBar()->SetCurrentTool(kToolSelection);
-  QTest::mouseClick(pageWidget, Qt::LeftButton, {}, corner + QPoint(30, 20));
-  pwmessages::DispatchWaiting();
-  pwtest::PumpUntilIdle();
-  ASSERT_TRUE(page->GetCanvas()->HasSelection());
+  QListWidget* list = nullptr;
+  ASSERT_NO_FATAL_FAILURE(AddRectangleToNewLibrary(page, corner, QPoint(60, 40), QStringLiteral("Boxes.lb7"), list));
   LibMgrBar* bar = Main()->GetLibraryMgrBar();
-  answer_ = dir_.filePath("Boxes.lb7");
-  ASSERT_TRUE(bar->NewLibraryFile());
-  pwtest::PumpUntilIdle();
-  pwmessages::SendMessage(Main()->m_hWnd, WM_COMMAND, 33056, 0);
-  pwtest::PumpUntilIdle();
-  QListWidget* list = bar->GetPictureList()->GetList();
-  ASSERT_EQ(list->count(), 1);
-  ASSERT_NO_FATAL_FAILURE(TypeItemName(list, QStringLiteral("Box")));
   ASSERT_EQ(GetCurrentCanvas(), page->GetCanvas());
   const QPoint at = list->visualItemRect(list->item(0)).center();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -528,24 +540,8 @@ TEST_F(LibraryBarLive, AShapeAddedFromThePageShowsInItsItemsPicture) {
   pwtest::PumpUntilIdle();
   QWidget* pageWidget = page->GetWidget();
   const QPoint corner = pageWidget->visibleRegion().boundingRect().topLeft() + QPoint(30, 30);
-  Main()->GetPaletteBar()->SetCurrentTool(kToolRectangle);
-  pwtest::DragWhileTracked(pageWidget, corner, {corner + QPoint(80, 40)});
-  pwmessages::DispatchWaiting();
-  pwtest::PumpUntilIdle();
-  Main()->GetPaletteBar()->SetCurrentTool(kToolSelection);
-  QTest::mouseClick(pageWidget, Qt::LeftButton, {}, corner + QPoint(40, 20));
-  pwmessages::DispatchWaiting();
-  pwtest::PumpUntilIdle();
-  ASSERT_TRUE(page->GetCanvas()->HasSelection());
-  LibMgrBar* bar = Main()->GetLibraryMgrBar();
-  answer_ = dir_.filePath("Shapes.lb7");
-  ASSERT_TRUE(bar->NewLibraryFile());
-  pwtest::PumpUntilIdle();
-  pwmessages::SendMessage(Main()->m_hWnd, WM_COMMAND, 33056, 0);
-  pwtest::PumpUntilIdle();
-  QListWidget* list = bar->GetPictureList()->GetList();
-  ASSERT_EQ(list->count(), 1);
-  ASSERT_NO_FATAL_FAILURE(TypeItemName(list, QStringLiteral("Box")));
+  QListWidget* list = nullptr;
+  ASSERT_NO_FATAL_FAILURE(AddRectangleToNewLibrary(page, corner, QPoint(80, 40), QStringLiteral("Shapes.lb7"), list));
   // The wide rectangle fills the thumbnail's width, centred: its outline crosses the middle row
   // near both sides, and the band above it is white.
   const QImage thumb = list->item(0)->icon().pixmap(72, 72).toImage();
