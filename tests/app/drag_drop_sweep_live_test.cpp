@@ -31,6 +31,7 @@
 #include "objects/object_list.h"
 #include "platform/uisink/uisink.h"
 #include "tests/app/live_program_fixture.h"
+#include "tests/app/navigator_live.h"
 #include "tests/app/started_program_state.h"
 #include "tests/support/foreign_drop.h"
 #include "ui/layout/dn_slides.h"
@@ -521,13 +522,8 @@ class NavigatorDragSweep : public DragDropSweep {
  protected:
   bool StartWithNavigator() {
     if (!StartWithSampleFile()) return false;
-    bar_ = Main()->GetNavigatorBar();
-    if (!bar_) return false;
-    if (!Main()->IsNavigatorBarVisible()) Main()->ToggleNavigatorBar();
-    if (bar_->IsCollapsed()) bar_->Collapse(FALSE);
-    Settle();
-    slides_ = bar_->GetSlidesTree();
-    return slides_ && slides_->FindDocumentItem(doc_);
+    slides_ = pwtest::ShownSlidesTree(Main(), doc_);
+    return slides_ != nullptr;
   }
   QTreeWidget* Tree() const { return slides_->GetTree(); }
   std::vector<QTreeWidgetItem*> ItemsOfKind(int kind) {
@@ -553,7 +549,6 @@ class NavigatorDragSweep : public DragDropSweep {
   // The tree lists the slides the view has.
   bool TreeAgrees() { return int(ItemsOfKind(kNavItemCanvas).size()) == view_->GetCanvasCount(); }
 
-  PWNavigatorBar* bar_ = nullptr;
   DNSlides* slides_ = nullptr;
 };
 

@@ -35,6 +35,7 @@
 #include "platform/resources/string_table.h"
 #include "platform/uisink/uisink.h"
 #include "tests/app/main_frame_fixture.h"
+#include "tests/app/navigator_live.h"
 #include "tests/app/started_program_menus.h"
 #include "ui/layout/dn_slides.h"
 #include "ui/layout/lyt_doc.h"
@@ -60,13 +61,8 @@ class NavigatorSlidesLive : public pwtest::StartedProgramMenus {
  protected:
   bool Start() {
     if (!StartWithSample()) return false;
-    bar_ = Main()->GetNavigatorBar();
-    if (!bar_) return false;
-    if (!Main()->IsNavigatorBarVisible()) Main()->ToggleNavigatorBar();
-    if (bar_->IsCollapsed()) bar_->Collapse(FALSE);
-    Settle();
-    slides_ = bar_->GetSlidesTree();
-    return slides_ && slides_->FindDocumentItem(doc_);
+    slides_ = pwtest::ShownSlidesTree(Main(), doc_);
+    return slides_ != nullptr;
   }
   DNTreeWidget* Tree() const { return slides_->GetTree(); }
   // The first item of the document of that kind.
@@ -123,7 +119,6 @@ class NavigatorSlidesLive : public pwtest::StartedProgramMenus {
     return pwbytes::GetI16LE(*link + kPageLinkBackgroundId);
   }
 
-  PWNavigatorBar* bar_ = nullptr;
   DNSlides* slides_ = nullptr;
 };
 
