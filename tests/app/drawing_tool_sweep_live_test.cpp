@@ -330,22 +330,7 @@ bool ApplyFirstLibraryItem(LibMgrBar* bar) {
   if (!list || list->count() == 0) return false;
   const QPoint at = list->visualItemRect(list->item(0)).center();
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-  bool chosen = false;
-  QTimer::singleShot(0, list, [&chosen] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu) return;
-    for (QAction* action : menu->actions()) {
-      if (PWContextMenu::CommandOf(action) != 33063 || !action->isEnabled()) continue;
-      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-      chosen = true;
-      return;
-    }
-    menu->close();
-  });
-  QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-  QApplication::sendEvent(list->viewport(), &event);
-  pwtest::PumpUntilIdle();
-  return chosen;
+  return picturelibrary::ApplyWithContextMenu(list, at);
 }
 
 // A library item applied while the polygon tool is building a polygon ends the building: the

@@ -487,24 +487,7 @@ TEST_F(LibraryBarLive, ApplyPlacesTheItemOnlyOnACanvasOfTheCurrentDocument) {
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
   ASSERT_EQ(bar->GetPictureList()->GetSelectedIndex(), 0);
   // The context menu on the item, its 適用 chosen with the mouse.
-  auto apply = [&] {
-    bool chosen = false;
-    QTimer::singleShot(0, list, [&chosen] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (!menu) return;
-      for (QAction* action : menu->actions()) {
-        if (PWContextMenu::CommandOf(action) != 33063 || !action->isEnabled()) continue;
-        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-        chosen = true;
-        return;
-      }
-      menu->close();
-    });
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(list->viewport(), &event);
-    pwtest::PumpUntilIdle();
-    return chosen;
-  };
+  auto apply = [&] { return picturelibrary::ApplyWithContextMenu(list, at); };
 
   SetCurrentDocRecord(nullptr);
   ASSERT_TRUE(apply());

@@ -1,15 +1,24 @@
 #pragma once
-// A library file of picture items, each a rectangle painted over its frame, for the live tests
-// that place or apply library items.
+// A library file of picture items, each a rectangle painted over its frame, and the library list's
+// 適用, for the live tests that place or apply library items.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QListWidget>
+#include <QMenu>
 #include <QString>
+#include <QTest>
+#include <QTimer>
 
+#include "tests/support/wait_until.h"
 #include "toolbox/drawing.h"
 #include "toolbox/gworld.h"
 #include "toolbox/pictures.h"
+#include "ui/controls/pw_context_menu.h"
 #include "ui/library/chart_library.h"
 #include "ui/library/library_format.h"
 
@@ -56,6 +65,27 @@ inline void MakePictureLibrary(const QString& path, const std::vector<PictureIte
 inline void MakePictureLibrary(const QString& path, const Rect& frame, const QString& name,
                                const RGBColor* colour = nullptr) {
   MakePictureLibrary(path, {{name, frame, colour}});
+}
+
+// 適用 of the library list's context menu, opened at the point given, chosen with the mouse; false
+// when the menu did not open or offered it disabled.
+inline bool ApplyWithContextMenu(QListWidget* list, QPoint at) {
+  bool chosen = false;
+  QTimer::singleShot(0, list, [&chosen] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* action : menu->actions()) {
+      if (PWContextMenu::CommandOf(action) != 33063 || !action->isEnabled()) continue;
+      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+      chosen = true;
+      return;
+    }
+    menu->close();
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(list->viewport(), &event);
+  pwtest::PumpUntilIdle();
+  return chosen;
 }
 
 }  // namespace picturelibrary
