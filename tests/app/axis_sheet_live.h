@@ -3,7 +3,6 @@
 // opened through グラフ › 軸 on one of its tabs: what the axis sheets' live tests begin with.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -56,9 +55,10 @@ class AxisSheetLive : public StartedProgramMenus {
   }
   // The axis record without the page scale and offset each generation derives from the plot's size.
   static std::vector<uint8_t> Scale(const ChartAttrRequest& r) {
-    std::vector<uint8_t> out(r.axisRec, r.axisRec + sizeof r.axisRec);
-    std::fill(out.begin() + 120, out.begin() + 144, uint8_t(0));
-    return out;
+    uint8_t record[sizeof r.axisRec];
+    std::memcpy(record, r.axisRec, sizeof record);
+    std::memset(record + 120, 0, 144 - 120);
+    return std::vector<uint8_t>(record, record + sizeof record);
   }
   // The steps 元に戻す can take back in the document.
   int UndoSteps() {
