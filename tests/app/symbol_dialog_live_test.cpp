@@ -18,6 +18,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "chart/chart_settings_store.h"
 #include "draw/page_coords.h"
@@ -28,6 +29,7 @@
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "tests/app/started_program_menus.h"
+#include "tests/support/scoped_sound_hook.h"
 #include "core/pwmessages.h"
 #include "platform/messages/window.h"
 #include "platform/uisink/uisink.h"
@@ -289,7 +291,9 @@ TEST_F(SymbolDialogLive, TheKeyEditTakesOneCharacterOfTheSeriesCodePage) {
     ASSERT_NE(SetSeriesSymbol(canvas, &f, 21, 1), 0);
   }
   int beeps = 0;
-  const pwui::SoundHook oldSound = pwui::SetSoundHook([&](const pwui::SoundRequest& r) {
+  // Held so that a failed assertion cannot leave the hook counting into a gone frame.
+  std::optional<pwtest::ScopedSoundHook> sound;
+  sound.emplace([&](const pwui::SoundRequest& r) {
     if (r.wave.isEmpty()) ++beeps;
     return true;
   });
@@ -334,7 +338,7 @@ TEST_F(SymbolDialogLive, TheKeyEditTakesOneCharacterOfTheSeriesCodePage) {
     pwtest::PumpUntil([&] { return list->item(0)->isSelected() && !d.IsMultiple(); });
     Click(d, CSymbolDlg::kIdOK);
   });
-  pwui::SetSoundHook(oldSound);
+  sound.reset();
   const Raw first = RawRecord(line, -21, 1);
   EXPECT_EQ(first.bytes[8], 0x61);
   EXPECT_EQ(first.bytes[9], 0x00);

@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include <functional>
+#include <optional>
 
 #include "app/main_frame.h"
 #include "chart/types/chart_pictures.h"
@@ -24,6 +25,7 @@
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "tests/app/started_program_menus.h"
+#include "tests/support/scoped_sound_hook.h"
 #include "tests/ui/library/library_fixture.h"
 #include "toolbox/drawing.h"
 #include "toolbox/pictures.h"
@@ -236,7 +238,9 @@ TEST_F(SymbolPicturesLive, AFullPictureListBeepsAndChangesNothing) {
     pwml_DisposeHandle(filler);
   }
   int beeps = 0;
-  const pwui::SoundHook oldSound = pwui::SetSoundHook([&](const pwui::SoundRequest& r) {
+  // Held so that a failed assertion cannot leave the hook counting into a gone frame.
+  std::optional<pwtest::ScopedSoundHook> sound;
+  sound.emplace([&](const pwui::SoundRequest& r) {
     if (r.wave.isEmpty()) ++beeps;
     return true;
   });
@@ -259,7 +263,7 @@ TEST_F(SymbolPicturesLive, AFullPictureListBeepsAndChangesNothing) {
   };
   ASSERT_TRUE(Choose(kChart, kCmdSymbols));
   modal_ = nullptr;
-  pwui::SetSoundHook(oldSound);
+  sound.reset();
   // The dialog ended inside the choice of the menu; one drain runs what its close posted.
   pwmessages::DispatchWaiting();
   EXPECT_TRUE(ran);
