@@ -4,15 +4,20 @@
 // sheet and 元に戻す in the other.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
+#include <QWindow>
 
 #include "app/child_frame.h"
 #include "app/main_frame.h"
@@ -25,6 +30,7 @@
 #include "objects/object_list.h"
 #include "platform/file/file_lock.h"
 #include "tests/app/live_program_fixture.h"
+#include "tests/app/page_objects.h"
 #include "views/drawing_wnd_input.h"
 
 namespace {
@@ -106,7 +112,10 @@ class TwoDocumentsLive : public pwtest::LiveProgramTest {
     if (!ChooseFromWindowMenu(d)) return false;
     Take(d);
     if (!pwtest::ActivateWindowOf(Wnd()->GetWidget())) return false;
-    return WaitFor([&] { return !Main()->IsTextTargetDataWindow() && AreToolsEnabled(); });
+    if (WaitFor([&] { return !Main()->IsTextTargetDataWindow() && AreToolsEnabled(); }, 2000)) return true;
+    // A new document's sheet took the text target when it came: the page takes it back as a
+    // person's click on it does.
+    return FocusNewDocumentPage();
   }
   int Objects(const Doc& d, bool selected = false) {
     return CountObjects(pwtest::PageObjectList(d.view->GetCurrentCanvasWnd()), selected);
@@ -257,6 +266,122 @@ TEST_F(TwoDocumentsLive, ACellTypedInOneDocumentIsUndoneThereAlone) {
   ASSERT_TRUE(pwtest::ActivateWindowOf(a.child->GetDataWindow()->GetWidget()));
   ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_UNDO));
   EXPECT_TRUE(WaitFor([&] { return grid->GetGridCell(1, 1)->GetNumber() == before; }));
+}
+
+// Two new documents of the started program side by side, the second made last; false when either
+// did not come.
+class TwoNewDocumentsLive : public TwoDocumentsLive {
+ protected:
+  void TearDown() override {
+    TwoDocumentsLive::TearDown();
+    QGuiApplication::clipboard()->clear();
+    pwtest::PumpUntilIdle();
+  }
+  bool NewTwo() {
+    if (!StartProgramWith()) return false;
+    Main()->ShowWindow(SW_SHOWMAXIMIZED);
+    Settle();
+    for (int i = 0; i < 2; ++i) {
+      if (!NewDocumentWithButton()) return false;
+      Wnd()->SetSnapToGrid(FALSE, FALSE);
+      docs_.push_back({doc_, child_, view_, QString()});
+    }
+    for (const Doc& d : docs_)
+      if (d.child->IsDataWindowVisible()) d.child->ShowDataWindow(FALSE);
+    if (!Choose(kWindowMenu, kTile)) return false;
+    Settle();
+    return true;
+  }
+  // A key as the window system delivers it, so that the program's shortcuts see it first.
+  void WindowKey(QWidget* w, Qt::Key key) {
+    pwtest::ActivateWindowOf(w);
+    w->setFocus();
+    QTest::keyClick(w->window()->windowHandle(), key, Qt::ControlModifier);
+    Settle();
+  }
+  std::vector<LRect> Sizes(const Doc& d) {
+    std::vector<LRect> out;
+    Handle list = pwtest::PageObjectList(d.view->GetCurrentCanvasWnd());
+    for (int16_t i : DrawingOrderOf(list)) {
+      const LRect b = ObjectRecordAt(list, i)->bounds;
+      out.push_back(LRect{0, 0, b.bottom - b.top, b.right - b.left});
+    }
+    return out;
+  }
+};
+
+// Each kind of object made in one document, copied with Ctrl+C and pasted with Ctrl+V into the
+// other, arrives there alone, of its kind and size; the other's 元に戻す takes the paste back and
+// leaves the first document's objects and its own undo as they were.
+TEST_F(TwoNewDocumentsLive, EachKindCopiedInOneDocumentPastesIntoTheOtherAlone) {
+  const QString imagePath = dir_.filePath(QStringLiteral("squares.png"));
+  {
+    QImage image(60, 40, QImage::Format_RGB32);
+    image.fill(QColor(200, 0, 0));
+    ASSERT_TRUE(image.save(imagePath));
+  }
+  ASSERT_TRUE(NewTwo());
+  const Doc a = docs_[0], b = docs_[1];
+  struct Row {
+    const char* name;
+    uint16_t kind;
+    std::function<void()> make;  // leaves the made object alone selected on a's page
+  };
+  const Row rows[] = {
+      {"rectangle", kKindRect, [&] { DrawWith(kToolRectangle, AtPoints(60, 60), AtPoints(140, 200)); }},
+      {"text", kKindText,
+       [&] {
+         TypeText(AtPoints(60, 300), AtPoints(60, 300), QStringLiteral("Note"));
+         ASSERT_TRUE(ClickPage(AtPoints(60 + 4, 300 + 4)));
+         ASSERT_TRUE(WaitFor([&] { return CountObjects(List(), true) == 1; }));
+       }},
+      {"group", kKindGroup,
+       [&] {
+         DrawWith(kToolRectangle, AtPoints(400, 60), AtPoints(440, 120));
+         DrawWith(kToolOval, AtPoints(400, 140), AtPoints(440, 200));
+         ASSERT_TRUE(ClickPage(AtPoints(700, 500)));
+         ASSERT_TRUE(DragPage(AtPoints(390, 50), AtPoints(450, 210)));
+         ASSERT_TRUE(WaitFor([&] { return CountObjects(List(), true) == 2; }));
+         ASSERT_TRUE(Choose(QStringLiteral("書式"), 32975));
+         ASSERT_TRUE(WaitFor([&] { return pwtest::TopSelectedObject(List()) >= 0 &&
+                                          ObjectRecordAt(List(), pwtest::TopSelectedObject(List()))->kind == kKindGroup; }));
+       }},
+      {"picture", kKindImage,
+       [&] {
+         ASSERT_TRUE(InsertImageThroughTheMenu(imagePath));
+         ASSERT_TRUE(WaitFor([&] { return CountObjects(List(), true) == 1; }));
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(Focus(a));
+    ASSERT_NO_FATAL_FAILURE(row.make());
+    const int16_t made = pwtest::TopSelectedObject(List());
+    ASSERT_GE(made, 0);
+    ASSERT_EQ(ObjectRecordAt(List(), made)->kind, row.kind);
+    const LRect bounds = ObjectRecordAt(List(), made)->bounds;
+    WindowKey(Wnd()->GetWidget(), Qt::Key_C);
+    const std::vector<uint16_t> aKinds = Kinds(a), bKinds = Kinds(b);
+
+    ASSERT_TRUE(Focus(b));
+    WindowKey(Wnd()->GetWidget(), Qt::Key_V);
+    std::vector<uint16_t> expected = bKinds;
+    expected.push_back(row.kind);
+    ASSERT_TRUE(WaitFor([&] { return Kinds(b) == expected; })) << "the paste in the other document";
+    const LRect p = Sizes(b).back();
+    EXPECT_EQ(p.right, bounds.right - bounds.left);
+    EXPECT_EQ(p.bottom, bounds.bottom - bounds.top);
+    EXPECT_EQ(Kinds(a), aKinds);
+    EXPECT_TRUE(b.doc->IsModified());
+    ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_UNDO));
+    EXPECT_TRUE(WaitFor([&] { return Kinds(b) == bKinds; })) << "the paste taken back";
+    EXPECT_EQ(Kinds(a), aKinds);
+    // The first document's own last step is still its to take back.
+    ASSERT_TRUE(Focus(a));
+    EXPECT_TRUE(StateOf(kEditMenu, ID_EDIT_UNDO).enabled);
+    ASSERT_TRUE(ClickPage(AtPoints(700, 500)));
+  }
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 
 }  // namespace
