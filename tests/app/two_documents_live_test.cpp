@@ -268,6 +268,69 @@ TEST_F(TwoDocumentsLive, ACellTypedInOneDocumentIsUndoneThereAlone) {
   EXPECT_TRUE(WaitFor([&] { return grid->GetGridCell(1, 1)->GetNumber() == before; }));
 }
 
+// ファイル › 閉じる on one of two changed documents asks once; each answer acts on that one alone:
+// キャンセル keeps both as they are, はい writes its file and closes it, いいえ closes it with its
+// file as it was. The other keeps its change, its file and its window, and stays the one to close
+// last, which asks in its turn.
+TEST_F(TwoDocumentsLive, EachAnswerToClosingOneChangedDocumentActsOnThatOneAlone) {
+  ASSERT_TRUE(OpenTwo());
+  Doc a = docs_[0];
+  const Doc b = docs_[1];
+  ASSERT_TRUE(Focus(b));
+  ASSERT_NO_FATAL_FAILURE(DrawWith(kToolRectangle, AtPoints(100, 300), AtPoints(160, 400)));
+  const QByteArray bBytes = Bytes(b.path);
+  const std::vector<uint16_t> bKinds = Kinds(b);
+  struct Row {
+    const char* name;
+    int answer;
+    bool closes, saves;
+  };
+  const Row rows[] = {
+      {"キャンセル", IDCANCEL, false, false},
+      {"はい", IDYES, true, true},
+      {"いいえ", IDNO, true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (DocumentCount() == 1) {
+      ASSERT_TRUE(ChooseWithFile(kFileMenu, ID_FILE_OPEN, a.path));
+      ASSERT_TRUE(WaitFor([&] { return DocumentCount() == 2 && TakeDocument(1) && Wnd()->GetWidget()->isVisible(); }));
+      Settle();
+      a = {doc_, child_, view_, a.path};
+    }
+    ASSERT_TRUE(Focus(a));
+    ASSERT_NO_FATAL_FAILURE(DrawWith(kToolRectangle, AtPoints(100, 300), AtPoints(160, 400)));
+    const std::vector<uint16_t> aKinds = Kinds(a);
+    const QByteArray aBytes = Bytes(a.path);
+    boxes_.clear();
+    boxAnswer_ = row.answer;
+    ASSERT_TRUE(Choose(kFileMenu, ID_FILE_CLOSE));
+    boxAnswer_.reset();
+    ASSERT_EQ(boxes_.size(), 1u) << "asked once";
+    EXPECT_NE(boxes_[0].find("doc0"), std::string::npos) << "about the closed one: " << boxes_[0];
+    ASSERT_TRUE(WaitFor([&] { return DocumentCount() == (row.closes ? 1 : 2); })) << DocumentCount();
+    if (!row.closes) {
+      EXPECT_TRUE(a.doc->IsModified());
+      EXPECT_EQ(Kinds(a), aKinds);
+      EXPECT_EQ(Active(), a.child);
+    }
+    EXPECT_EQ(Bytes(a.path) != aBytes, row.saves) << "its file";
+    EXPECT_TRUE(WaitFor([&] { return Active() != nullptr; }));
+    EXPECT_TRUE(b.doc->IsModified()) << "the other keeps its change";
+    EXPECT_EQ(Kinds(b), bKinds);
+    EXPECT_EQ(Bytes(b.path), bBytes);
+  }
+  // The saved one opened again holds its rectangle; the last document closed asks in its turn.
+  ASSERT_TRUE(Focus(b));
+  boxes_.clear();
+  boxAnswer_ = IDNO;
+  ASSERT_TRUE(Choose(kFileMenu, ID_FILE_CLOSE));
+  ASSERT_TRUE(WaitFor([&] { return DocumentCount() == 0; }));
+  EXPECT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(Bytes(b.path), bBytes);
+  EXPECT_EQ(Active(), nullptr);
+}
+
 // Two new documents of the started program side by side, the second made last; false when either
 // did not come.
 class TwoNewDocumentsLive : public TwoDocumentsLive {
