@@ -71,6 +71,13 @@ bool SetRecordDirtyBit(Handle record, bool dirty) {
   return was;
 }
 
+// Whether the lock is this document's own on the file the path names.
+bool OwnsLockOn(const pwfile::FileLock& lock, const QString& path) {
+  if (!lock.IsHeld()) return false;
+  const QString held = QFileInfo(lock.Path()).canonicalFilePath();
+  return !held.isEmpty() && held == QFileInfo(path).canonicalFilePath();
+}
+
 // The storage of a write open with its lock; null when either cannot be had.
 std::unique_ptr<pwstorage::CompoundFile> OpenForWriting(const QString& path, bool flat,
                                                         pwfile::FileLock& lock) {
@@ -262,6 +269,10 @@ BOOL CPWDoc::SaveCompoundFile(const QString* path) {
     std::unique_ptr<pwstorage::CompoundFile> fresh;
     pwstorage::CompoundFile* target = m_lpRootStg.get();
     if (path && (!m_bSameAsLoad || !target || target->IsReadOnly() || target->Path() != *path)) {
+      // A file another document works on is that one's: written over, its window would show
+      // what its file no longer holds, and its next save would take this one's work away.
+      if (!OwnsLockOn(m_lock, *path) && pwfile::IsLockHeldElsewhere(*path))
+        AfxThrowFileException(CFileException::sharingViolation, -1, *path);
       fresh = pwstorage::CompoundFile::Open(*path, pwstorage::CompoundFile::kCreate);
       target = fresh.get();
     }

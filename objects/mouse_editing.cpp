@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/bridges.h"
+#include "core/core_vars.h"
 #include "model/dirty_units.h"
 #include "core/object_services_seam.h"
 #include "core/port_links.h"
@@ -208,6 +209,12 @@ void DropSelectionInto(GrafPtr source, GrafPtr target, const TrackData& copy) {
   GrafPtr saved = nullptr;
   pwml_GetPort(&saved);
   pwml_MacSetPort(target);
+  // The drop changes the target's document, which may be another than the source's: that one
+  // is current for the time of the drop, so that it is the one marked changed.
+  const WindowRecord* w = WindowOf(target);
+  Handle targetDoc = w ? pwbytes::FromSlot<char*>(w->docRecord) : nullptr;
+  const Handle savedDoc = targetDoc ? SetCurrentDocRecord(targetDoc) : GetCurrentDocRecord();
+  const GrafPtr savedCanvas = SetCurrentCanvasPort(target);
   const LRect at = copy.trackedRect;
   PasteScrapAtPoint(target, scrap, LPoint{at.top, at.left});
   DisposeSelectionScrap(scrap);
@@ -215,6 +222,8 @@ void DropSelectionInto(GrafPtr source, GrafPtr target, const TrackData& copy) {
   pwml_InvalRect(&whole);
   DeselectAllObjects(target, GetPortObjectList(target));
   SetDocDirty(1);
+  SetCurrentCanvasPort(savedCanvas);
+  SetCurrentDocRecord(savedDoc);
   pwml_MacSetPort(saved);
 }
 

@@ -29,6 +29,10 @@ class FileLock {
   QString path_;
 };
 
+// Whether another holder (another open file of this process or another process) has the lock on
+// the file the path names now; false when there is no such file or nobody holds it.
+bool IsLockHeldElsewhere(const QString& path);
+
 // Whether the file can be written by this process (access W_OK) and its mode has a write bit
 // (a file without one is read-only, as the read-only attribute was, for the superuser too).
 bool IsFileWritable(const QString& path);
