@@ -455,6 +455,9 @@ int PWGridCtl::ReadCellClip(const QByteArray& bytes, POINT origin) {
   const ArchiveLoadStatus checked =
       LoadArchiveFromBytes(bytes, [&](CArchive& ar) { valid = pass(ar, false); });
   if (!checked.ok() || !valid) return 0;
+  // Cells past the sheet's last column or row are dropped: told, as a text's are.
+  if (plan.lastCol >= m_maxCols || plan.lastRow >= m_maxRows)
+    pwui::MessageBox(pwmessages::MainFrameWindow(), LoadMessage(983), QString(), MB_OK);
   // 1. The record and the growth only for a clip known to be whole.
   const RECT area{originCol, originRow,
                   std::min(originCol + plan.columns, m_maxCols - 1),

@@ -193,6 +193,36 @@ TEST_F(DataSheetCommandsLive, ATextWiderThanTheSheetIsToldAndCutAtItsLastColumn)
   EXPECT_EQ(Shown(2, 5), QStringLiteral("西"));
 }
 
+// Cells copied in the sheet and pasted where the sheet's last column cuts them: the person is
+// told as for a text, the columns that fit land and the step gives the sheet back.
+TEST_F(DataSheetCommandsLive, CopiedCellsPastedPastTheLastColumnAreToldAndCut) {
+  ASSERT_TRUE(Start());
+  ASSERT_NO_FATAL_FAILURE(RebuildAfterASave());
+  ASSERT_NO_FATAL_FAILURE(DragBlock(1, 1, 3, 2));
+  WindowKey(Qt::Key_C, Qt::ControlModifier);
+  const int last = grid_->GetMaxColumns() - 1;
+  lastDumpCol_ = last + 1;
+  boxes_.clear();
+  OneStep(
+      [&] {
+        grid_->SetLeftCol(last - 6);
+        Settle();
+        ClickCell(last - 1, 1);
+        WindowKey(Qt::Key_V, Qt::ControlModifier);
+        // Home for the sheet's first columns again, where the pictures are taken.
+        QTest::keyClick(Cells(), Qt::Key_Home);
+        Settle();
+      },
+      u"セルの貼り付け", false);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(QString::fromStdString(boxes_.front()),
+            QStringLiteral("データ数が処理できる範囲を超えています。（最大列数=255　最大行=32,000）データは切り捨てられます。"));
+  EXPECT_EQ(Shown(last - 1, 1), Shown(1, 1));
+  EXPECT_EQ(Shown(last, 2), Shown(2, 2));
+  EXPECT_EQ(grid_->GetSheetColumnCount(-1), last + 1);
+}
+
 // ---- Selection by keys and mouse.
 
 // Shift with the arrows grows the block from the cell clicked, Shift+click reaches a cell, Ctrl
@@ -322,6 +352,31 @@ TEST_F(DataSheetCommandsLive, AWidenedColumnsWidthMovesWithInsertsAndDeletesAndC
         ASSERT_TRUE(Choose(kData, ID_PW_DATA_DELETE_COLUMNS, kDelete));
       },
       u"列の削除", true);
+}
+
+// A row made taller by its heading's edge, deleted and undone, comes back at its height.
+TEST_F(DataSheetCommandsLive, ATallerRowDeletedAndUndoneComesBackAtItsHeight) {
+  ASSERT_TRUE(Start());
+  QWidget* side = grid_->m_CUGSideHdg->GetWidget();
+  RECT r{};
+  ASSERT_EQ(grid_->GetCellRect(1, 2, &r), UG_SUCCESS);
+  int height = 0;
+  grid_->GetRowHeight(2, &height);
+  const int x = grid_->m_GI->m_sideHdgWidth / 2;
+  ASSERT_TRUE(
+      pwtest::DragUntilReleased(side, QPoint(x, r.bottom - 1), {QPoint(x, r.bottom + 10), QPoint(x, r.bottom + 20)}));
+  Settle();
+  int taller = 0;
+  grid_->GetRowHeight(2, &taller);
+  ASSERT_GT(taller, height + 10) << "the heading's edge dragged";
+  ASSERT_NO_FATAL_FAILURE(RebuildAfterASave());
+  OneStep(
+      [&] {
+        SelectRows(2, 2);
+        boxAnswer_ = IDOK;
+        ASSERT_TRUE(Choose(kData, ID_PW_DATA_DELETE_ROWS, kDelete));
+      },
+      u"行の削除", true);
 }
 
 // ---- What the sheet refuses.
