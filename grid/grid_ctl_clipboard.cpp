@@ -438,8 +438,12 @@ int PWGridCtl::ReadCellClip(const QByteArray& bytes, POINT origin) {
           PWWinCell* cell =
               store && col < m_maxCols && row < m_maxRows ? GetGridCell(col, row) : nullptr;
           if (cell) {
+            // The flags read are the copied cell's; the sheet's format stays the cell's own, as
+            // every cell the sheet makes has it.
+            CUGCellFormat* format = cell->GetFormatClass();
             cell->Serialize(ar);
             cell->SetCellType(m_cellTypeIndex);
+            if (format) cell->SetFormatClass(format);
           } else {
             PWWinCell scratch(m_GI, 0, -99, m_cellTypeIndex);
             scratch.Serialize(ar);

@@ -223,6 +223,51 @@ TEST_F(DataSheetCommandsLive, CopiedCellsPastedPastTheLastColumnAreToldAndCut) {
   EXPECT_EQ(grid_->GetSheetColumnCount(-1), last + 1);
 }
 
+// Whole columns, blocks stacked with Ctrl and blocks side by side are copied and pasted aside:
+// each lands as it was copied, its first cell where the current cell is, as one step.
+TEST_F(DataSheetCommandsLive, CopiedShapesPasteAsTheyWereCopied) {
+  ASSERT_TRUE(Start());
+  ASSERT_NO_FATAL_FAILURE(RebuildAfterASave());
+  const struct {
+    const char* name;
+    std::function<void()> select;
+    // Where each copied cell lands, from the cell given.
+    std::vector<std::pair<std::pair<int, int32_t>, std::pair<int, int32_t>>> lands;
+  } rows[] = {
+      {"two whole columns", [&] { SelectColumns(1, 2); }, {{{1, 0}, {7, 0}}, {{2, 2}, {8, 2}}, {{1, 1}, {7, 1}}}},
+      {"two blocks stacked",
+       [&] {
+         DragBlock(1, 0, 2, 0);
+         AddBlock(1, 2, 2, 2);
+       },
+       {{{1, 0}, {7, 4}}, {{2, 0}, {8, 4}}, {{1, 2}, {7, 5}}, {{2, 2}, {8, 5}}}},
+      {"two blocks side by side",
+       [&] {
+         DragBlock(1, 1, 1, 2);
+         AddBlock(3, 1, 3, 2);
+       },
+       {{{1, 1}, {7, 4}}, {{3, 1}, {8, 4}}, {{1, 2}, {7, 5}}, {{3, 2}, {8, 5}}}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    ASSERT_NO_FATAL_FAILURE(r.select());
+    WindowKey(Qt::Key_C, Qt::ControlModifier);
+    const int32_t at = r.lands.front().second.second;
+    OneStep(
+        [&] {
+          ClickCell(7, at);
+          WindowKey(Qt::Key_V, Qt::ControlModifier);
+        },
+        u"セルの貼り付け", false);
+    ASSERT_FALSE(HasFatalFailure());
+    for (const auto& [from, to] : r.lands)
+      EXPECT_EQ(Shown(to.first, to.second), Shown(from.first, from.second))
+          << from.first << "," << from.second << " to " << to.first << "," << to.second;
+    EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+    ASSERT_TRUE(Choose(kEdit, ID_EDIT_UNDO));
+  }
+}
+
 // ---- Selection by keys and mouse.
 
 // Shift with the arrows grows the block from the cell clicked, Shift+click reaches a cell, Ctrl
