@@ -143,6 +143,7 @@ TEST_P(DataSheetPastedTexts, LandFieldByFieldAsOneStep) {
       },
       u"セルの貼り付け", row.chartChanges);
   ASSERT_FALSE(HasFatalFailure());
+  Shot(QStringLiteral("data_paste_") + QString::fromLatin1(row.name).left(16).replace(u' ', u'_'));
   for (size_t r = 0; r < row.shown.size(); ++r)
     for (size_t c = 0; c < row.shown[r].size(); ++c)
       EXPECT_EQ(Shown(row.col + int(c), row.row + int32_t(r)), row.shown[r][c]) << "row " << r << " field " << c;
