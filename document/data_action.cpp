@@ -160,8 +160,14 @@ CPWWinDataAction::CPWWinDataAction(intptr_t owner, const CPWActionParams& params
   rowFlags_ = request->rowFlags;
   // The history makes the action before the command deletes anything.
   if (NameId() == kDataActionDeleteRows || NameId() == kDataActionDeleteColumns)
-    if (PWGridCtl* grid = Grid(); grid && GridProcs().count)
-      linesBefore_ = GridProcs().count(grid, NameId() == kDataActionDeleteColumns);
+    if (PWGridCtl* grid = Grid(); grid && GridProcs().count) {
+      const bool columns = NameId() == kDataActionDeleteColumns;
+      linesBefore_ = GridProcs().count(grid, columns);
+      if (GridProcs().lineSize)
+        for (int32_t at = columns ? firstColumn_ : firstRow_, last = columns ? lastColumn_ : lastRow_;
+             at <= last && at < linesBefore_; ++at)
+          lineSizes_.push_back(GridProcs().lineSize(grid, columns, at));
+    }
   if (NameId() == kDataActionPasteCells)
     if (PWGridCtl* grid = Grid(); grid && GridProcs().count) {
       rowsBefore_ = GridProcs().count(grid, false);
@@ -407,6 +413,11 @@ void CPWWinDataAction::ApplyRowColumnDeletion(bool columns, bool undo) {
     if (linesBefore_ >= 0 && procs.count && procs.remove)
       for (int32_t n = procs.count(grid, columns); n > linesBefore_; --n)
         if (procs.remove(grid, columns, n - 1) != 0) break;
+    if (procs.setLineSize) {
+      const int32_t first = columns ? firstColumn_ : firstRow_;
+      for (size_t i = 0; i < lineSizes_.size(); ++i)
+        if (Flagged(int32_t(i))) procs.setLineSize(grid, columns, first + int32_t(i), lineSizes_[i]);
+    }
     RestoreCellValues();
   } else {
     RemoveRowsOrColumns(grid, columns);

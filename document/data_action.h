@@ -108,6 +108,8 @@ class CPWWinDataAction : public CPWDataAction {
   // the end): the undo gives back the first count, the redo the second. Below 0: not known.
   int32_t linesBefore_ = -1;
   int32_t linesAfter_ = -1;
+  // A deletion's widths (heights) of its range's lines before it: the lines put back take them.
+  std::vector<int> lineSizes_;
   // A paste's rows and columns before it and after it: the lines it appended past the sheet's
   // end go with its undo and come back with its redo.
   int32_t rowsBefore_ = -1;
@@ -141,6 +143,9 @@ struct DataActionGridProcs {
   std::function<int(PWGridCtl* grid, bool columns, int32_t at)> insert;
   std::function<int(PWGridCtl* grid, bool columns)> append;
   std::function<int(PWGridCtl* grid, bool columns, int32_t at)> remove;
+  // A column's width (a row's height) and its setting.
+  std::function<int(PWGridCtl* grid, bool columns, int32_t at)> lineSize;
+  std::function<void(PWGridCtl* grid, bool columns, int32_t at, int size)> setLineSize;
   std::function<void(PWGridCtl* grid)> redraw;
   // Posts the frame the grid tells its changes.
   std::function<void(PWGridCtl* grid, UINT message, WPARAM wParam, LPARAM lParam)> postToFrame;

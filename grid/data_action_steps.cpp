@@ -64,6 +64,20 @@ void InstallDataActionGridSteps() {
   procs.remove = [](PWGridCtl* grid, bool columns, int32_t at) {
     return columns ? grid->DeleteSheetColumn(int(at), FALSE) : grid->DeleteSheetRow(at, FALSE);
   };
+  procs.lineSize = [](PWGridCtl* grid, bool columns, int32_t at) {
+    int size = 0;
+    if (columns)
+      grid->GetColWidth(int(at), &size);
+    else
+      grid->GetRowHeight(at, &size);
+    return size;
+  };
+  procs.setLineSize = [](PWGridCtl* grid, bool columns, int32_t at, int size) {
+    if (columns)
+      grid->SetColWidth(int(at), size);
+    else
+      grid->SetRowHeight(at, size);
+  };
   procs.redraw = [](PWGridCtl* grid) { grid->RefreshGrid(TRUE); };
   procs.postToFrame = [](PWGridCtl* grid, UINT message, WPARAM wParam, LPARAM lParam) {
     const HWND hwnd = grid->GetSafeHwnd();

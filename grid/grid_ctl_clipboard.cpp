@@ -438,8 +438,12 @@ int PWGridCtl::ReadCellClip(const QByteArray& bytes, POINT origin) {
           PWWinCell* cell =
               store && col < m_maxCols && row < m_maxRows ? GetGridCell(col, row) : nullptr;
           if (cell) {
+            // The flags read are the copied cell's; the sheet's format stays the cell's own, as
+            // every cell the sheet makes has it.
+            CUGCellFormat* format = cell->GetFormatClass();
             cell->Serialize(ar);
             cell->SetCellType(m_cellTypeIndex);
+            if (format) cell->SetFormatClass(format);
           } else {
             PWWinCell scratch(m_GI, 0, -99, m_cellTypeIndex);
             scratch.Serialize(ar);
@@ -455,6 +459,9 @@ int PWGridCtl::ReadCellClip(const QByteArray& bytes, POINT origin) {
   const ArchiveLoadStatus checked =
       LoadArchiveFromBytes(bytes, [&](CArchive& ar) { valid = pass(ar, false); });
   if (!checked.ok() || !valid) return 0;
+  // Cells past the sheet's last column or row are dropped: told, as a text's are.
+  if (plan.lastCol >= m_maxCols || plan.lastRow >= m_maxRows)
+    pwui::MessageBox(pwmessages::MainFrameWindow(), LoadMessage(983), QString(), MB_OK);
   // 1. The record and the growth only for a clip known to be whole.
   const RECT area{originCol, originRow,
                   std::min(originCol + plan.columns, m_maxCols - 1),

@@ -853,6 +853,8 @@ void PWWinCell::TakeSavedValue(const PWCellInfo& value) {
   CUGCellFormat* format = m_format;
   CopyFromInfo(value);
   const uint32_t carried = value.GetFlags();
+  // A cell emptied of its number keeps its decimals, which the copy gives only with a kind.
+  if ((carried & kCellInfoDecimals) && !(carried & kCellInfoValueKind)) SetDecimals(value.GetDecimals());
   if (!(carried & kCellInfoText) && m_string.empty()) m_propSetFlags &= ~UGCELL_TEXT_SET;
   if (!(carried & kCellInfoValueKind)) {
     m_propSetFlags &= ~UGCELL_DATATYPE_SET;
