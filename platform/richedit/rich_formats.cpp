@@ -101,7 +101,9 @@ void ApplyCharFormat(const CHARFORMAT2W& cf, QTextCharFormat* format) {
       SetOrClear(&f, kTextColorWordProperty, int(cf.crTextColor >> 24));
     }
   }
-  if (mask & CFM_SIZE) f.setFontPointSize(double(cf.yHeight) / 20.0);
+  // Callers that keep heights as font heights hand them in negative; the size is their magnitude,
+  // and a zero would leave Qt a size it refuses.
+  if ((mask & CFM_SIZE) && cf.yHeight != 0) f.setFontPointSize(std::abs(double(cf.yHeight)) / 20.0);
   if (mask & CFM_BACKCOLOR) {
     if (fx & CFE_AUTOBACKCOLOR) {
       f.clearBackground();

@@ -144,6 +144,26 @@ TEST(RichFormats, CharFormatChangesOnlyTheMaskedFields) {
   EXPECT_EQ(format.fontWeight(), 400);
 }
 
+// The cell format sample hands its height as a font height, negative; a zero height is no size.
+TEST(RichFormats, AHeightIsTakenByItsMagnitude) {
+  const struct {
+    LONG height;
+    double points;
+  } cases[] = {{-400, 20}, {400, 20}, {-180, 9}, {0, 10.5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
+    QTextCharFormat format;
+    format.setFontPointSize(10.5);
+    CHARFORMAT2W cf{};
+    cf.cbSize = sizeof cf;
+    cf.dwMask = CFM_SIZE;
+    cf.yHeight = c.height;
+    ApplyCharFormat(cf, &format);
+    EXPECT_EQ(format.fontPointSize(), c.points);
+    EXPECT_GT(format.font().pointSizeF(), 0);
+  }
+}
+
 PARAFORMAT2 Para(std::function<void(PARAFORMAT2&)> fill) {
   PARAFORMAT2 pf{};
   pf.cbSize = sizeof pf;
