@@ -73,6 +73,11 @@
 #include "objects/object_list.h"
 #include "output/export_dialog.h"
 #include "ui/axis/axis_appearance.h"
+#include "ui/layout/bk_drawing_wnd.h"
+#include "ui/layout/layout_doc_template.h"
+#include "ui/layout/layout_window.h"
+#include "ui/layout/lyt_apply_view.h"
+#include "ui/layout/lyt_doc.h"
 #include "ui/axis/axis_sheet.h"
 #include "ui/axis/axis_timeline.h"
 #include "views/drawing_wnd_chart_menu.h"
@@ -111,6 +116,7 @@ constexpr double kTextLineShare = 0.10, kEpsTextLineShare = 0.15;
 constexpr UINT kButtonBold = ID_PW_TEXT_BOLD, kButtonUnderline = ID_PW_TEXT_UNDERLINE, kButtonItalic = ID_PW_TEXT_ITALIC;
 constexpr UINT kButtonBullets = kTextEditBarBullets;
 constexpr UINT kCmdZoomTwoThirds = 32938, kCmdNewCanvas = 32870;
+constexpr UINT kCmdCommonBackground = 33011, kCmdEndBackground = 33068, kCmdLayoutWindow = 33050;
 constexpr UINT kCmdTurnRight = 32961, kCmdTurnLeft = 32962, kCmdTurnByAngle = 32963, kCmdFlipUpDown = 33031,
                kCmdFlipAcross = 33032;
 
@@ -132,7 +138,10 @@ enum class Page {
   // A metafile picture pasted, and a pasted bitmap scaled by its handle.
   Metafile, ScaledPicture,
   // A page of shapes and a text, output while the window shows it at another zoom.
-  Zoomed
+  Zoomed,
+  // A rectangle drawn on the common background, a layout applied from the layout bar, a shape
+  // of the page's own over them.
+  LayoutBackground
 };
 
 struct Row {
@@ -157,7 +166,7 @@ std::vector<Row> Rows() {
                            {"widelines", Page::WideLines}, {"colourtext", Page::ColourText},
                            {"alignedtext", Page::AlignedText}, {"arrows", Page::Arrows},
                            {"metafile", Page::Metafile}, {"scaledpicture", Page::ScaledPicture},
-                           {"zoomed", Page::Zoomed}};
+                           {"zoomed", Page::Zoomed}, {"layoutbackground", Page::LayoutBackground}};
   static std::vector<std::string> names;
   names.reserve(kBuiltInGalleryRows.size());
   for (const BuiltInGalleryRow& g : kBuiltInGalleryRows) {
@@ -981,6 +990,62 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
         PlainText(AtPoints(460, 80), QStringLiteral("Zoom apart"));
         texts->push_back(QStringLiteral("Zoom"));
         break;
+      case Page::LayoutBackground: {
+        ClearPage();
+        if (!view_->GetBackgroundWnd()) view_->CreateBackgroundWnd();
+        CBkDrawingWnd* bk = view_->GetBackgroundWnd();
+        ASSERT_TRUE(bk && bk->GetCanvas());
+        ASSERT_TRUE(Choose(QStringLiteral("グラフ"), kCmdCommonBackground, QStringLiteral("背景")));
+        ASSERT_TRUE(pwtest::PumpUntil([&] { return bk->IsEditing(); })) << "the common background edited";
+        bk->SetSnapToGrid(FALSE, FALSE);
+        Main()->GetPaletteBar()->SetCurrentTool(kToolRectangle);
+        Handle common = bk->GetCanvas()->GetPort() ? GetPortObjectList(bk->GetCanvas()->GetPort()) : nullptr;
+        ASSERT_NE(common, nullptr);
+        const int before = CountObjects(common, false);
+        const QPoint from = AtPoints(60, 60), to = AtPoints(300, 540);
+        ASSERT_TRUE(pwtest::DragUntilReleased(bk->GetWidget(), from, {(from + to) / 2, to}));
+        ASSERT_TRUE(pwtest::PumpUntil([&] { return CountObjects(common, false) == before + 1; })) << "drawn on the background";
+        a.fillColor = 5;
+        bk->GetCanvas()->ApplyAttributesToSelection(kAttrFillColor, &a);
+        ASSERT_TRUE(Choose(QStringLiteral("背景"), kCmdEndBackground));
+        ASSERT_TRUE(pwtest::PumpUntil([&] { return !bk->IsEditing() && Painted(); })) << "the edit ended";
+        // A layout picked in the layout window's list and applied with the layout bar's button.
+        CLayoutWindow* window = GetLayoutWindow();
+        if (!(window && window->Widget()->isVisible())) ASSERT_TRUE(Choose(QStringLiteral("表示"), kCmdLayoutWindow));
+        window = GetLayoutWindow();
+        ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window->Widget(), pwtest::kLiveDeadlineMs));
+        CLytDoc* layouts = CLytDoc::FromPointer(doc_->GetDocLayoutDoc());
+        CLytApplyView* list = layouts ? layouts->GetApplyView() : nullptr;
+        ASSERT_NE(list, nullptr);
+        window->SwitchView(list);
+        ASSERT_NE(list->RebuildList(FALSE), nullptr) << "the chart has its canvas";
+        pwtest::PumpUntilIdle();
+        CToolBar* bar = window->GetBar(0);
+        ASSERT_NE(bar, nullptr);
+        const auto press = [&](UINT id) {
+          QAction* action = bar->GetButtonAction(bar->CommandToIndex(id));
+          ASSERT_TRUE(action && action->isEnabled()) << id;
+          QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
+          pwtest::PumpUntilIdle();
+        };
+        if (list->List()->count() == 0) {
+          // The document has none: a new one from the bar, whose editing is ended at once.
+          press(kLytCmdNew);
+          ShowLayoutView(TRUE);
+          pwtest::PumpUntilIdle();
+        }
+        ASSERT_GT(list->List()->count(), 0);
+        QTest::mouseClick(list->List()->viewport(), Qt::LeftButton, {}, list->List()->visualItemRect(list->List()->item(0)).center());
+        pwtest::PumpUntilIdle();
+        press(kLytCmdApply);
+        window->ShowWithBar(SW_HIDE);
+        WaitPainted();
+        Deselect();
+        a = ObjectAttributes{};
+        a.fillColor = 2;
+        Shape(kToolOval, AtPoints(360, 100), AtPoints(520, 400), kAttrFillColor, a);
+        break;
+      }
       case Page::ScheduleTicks: {
         MakeFromGallery(row.chartType);
         const ObjectRecord* chart = ObjectRecordAt(List(), 0);
