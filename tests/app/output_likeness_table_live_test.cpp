@@ -9,7 +9,8 @@
 // highlighted text, a framed and filled text box, large and small texts, paragraphs set left,
 // centred and right; arrows with each head and size, dashed lines with round ends; a pasted
 // metafile and a pasted bitmap scaled by its handle; and a page output while the window shows it
-// at another zoom, which the outputs do not follow. Each
+// at another zoom, which the outputs do not follow; a page over the common background, with a
+// layout applied from the layout bar. Each
 // page is printed to a PDF file (キャンバスの印刷, at
 // 300 dpi), exported as PDF and as PNG through the export command; the PDFs are rendered by Poppler
 // at the window's 96 dpi and every render is held to the window's picture.
