@@ -24,15 +24,12 @@ bool IsEnhancedMetafileBits(const void* bytes, size_t size) {
   return pwbytes::GetU32LE(p) == kEmfHeaderType && pwbytes::GetU32LE(p + kEmfSignatureOffset) == kEmfSignature;
 }
 
-bool PlayMetafileBits(GrafPtr port, Handle bits, int32_t size, const Rect* local, bool enhanced) {
-  if (!port || !local || !IsValidHandle(bits) || size <= 0) return false;
-  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
-  const HDC dc = w ? HDC(w->currentDC) : HDC(0);
-  if (!dc) return false;
+namespace {
+
+bool PlayBitsOnDC(HDC dc, Handle bits, int32_t size, const RECT& rect, bool enhanced) {
   const int32_t have = int32_t(pwml_GetHandleSize(bits));
   // A copy: the metafile layer's work may move the handle.
   std::vector<uint8_t> bytes(*bits, *bits + std::min(size, have));
-  const RECT rect{local->left, local->top, local->right, local->bottom};
   if (enhanced) {
     const HENHMETAFILE emf = SetEnhMetaFileBits(UINT(bytes.size()), bytes.data());
     if (!emf) return false;
@@ -53,4 +50,26 @@ bool PlayMetafileBits(GrafPtr port, Handle bits, int32_t size, const Rect* local
   RestoreDC(dc, saved);
   DeleteMetaFile(mf);
   return played != 0;
+}
+
+}  // namespace
+
+bool PlayMetafileBits(GrafPtr port, Handle bits, int32_t size, const Rect* local, bool enhanced) {
+  if (!port || !local || !IsValidHandle(bits) || size <= 0) return false;
+  const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+  const HDC dc = w ? HDC(w->currentDC) : HDC(0);
+  if (!dc) return false;
+  return PlayBitsOnDC(dc, bits, size, RECT{local->left, local->top, local->right, local->bottom}, enhanced);
+}
+
+QImage MetafileBitsImage(Handle bits, int32_t size, bool enhanced, int width, int height) {
+  if (!IsValidHandle(bits) || size <= 0 || width <= 0 || height <= 0) return QImage();
+  QImage image(width, height, QImage::Format_RGB32);
+  if (image.isNull()) return QImage();
+  image.fill(Qt::white);
+  const HDC dc = pwgdi::CreateImageDC(&image);
+  if (!dc) return QImage();
+  const bool played = PlayBitsOnDC(dc, bits, size, RECT{0, 0, width, height}, enhanced);
+  DeleteDC(dc);
+  return played ? image : QImage();
 }

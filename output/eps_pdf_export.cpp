@@ -136,6 +136,8 @@ void FillContext(PSContext* c, GrafPtr port, ExportRequest* request, const LRect
   c->preview = request->result;
   c->areaLRect = area;
   c->areaRect = local;
+  // The walk draws the backgrounds only while the whole canvas is exported (preference 0x200).
+  c->includeBackgrounds = 1;
   (void)port;
 }
 

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QString>
 
+#include "core/utilities.h"
+#include "draw/metafile_bits.h"
 #include "draw/page_coords.h"
 #include "objects/kinds/arc_shape.h"
 #include "objects/kinds/box_shapes.h"
@@ -272,8 +274,6 @@ void PdfDevice::Rule(LPoint from, LPoint to) {
 // pixels. A picture that cannot be drawn fails the object; one that cannot be encoded, or whose
 // state cannot be saved, is left out.
 void PdfDevice::Picture(const char* comment, PicHandle picture, const ObjectRecord* record) {
-  constexpr double kPdfUnitsPerPixel = 0.75;
-  constexpr int32_t kJpegDotsPerMetre = 11811;  // 300 dpi
   Comment(comment);
   Rect frame{};
   if (Failed() || !GetPictureFrame(picture, &frame)) return;
@@ -282,6 +282,26 @@ void PdfDevice::Picture(const char* comment, PicHandle picture, const ObjectReco
     Note(status);
     return;
   }
+  PlaceImage(image, record);
+}
+
+// libharu cannot play a metafile: it goes as an image of its picture, at four times the
+// window's pixels so that its edges stay sharp in print.
+void PdfDevice::Metafile(const char* comment, const ObjectRecord* record, Handle bits, bool enhanced) {
+  constexpr int kImageScale = 4;
+  if (!record || !IsValidHandle(bits)) return;
+  Comment(comment);
+  if (Failed()) return;
+  Point local[2];
+  GetObjectLocalRect(record, local);
+  const int width = (local[1].h - local[0].h) * kImageScale, height = (local[1].v - local[0].v) * kImageScale;
+  const QImage image = MetafileBitsImage(bits, int32_t(pwml_GetHandleSize(bits)), enhanced, width, height);
+  if (!image.isNull()) PlaceImage(image, record);
+}
+
+void PdfDevice::PlaceImage(QImage image, const ObjectRecord* record) {
+  constexpr double kPdfUnitsPerPixel = 0.75;
+  constexpr int32_t kJpegDotsPerMetre = 11811;  // 300 dpi
   image.setDotsPerMeterX(kJpegDotsPerMetre);
   image.setDotsPerMeterY(kJpegDotsPerMetre);
   ULONG quality = 100;

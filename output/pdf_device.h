@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
+
 #include "objects/kinds/page_device.h"
 #include "platform/gdiplus/gdiplus.h"
 
@@ -59,6 +61,7 @@ class PdfDevice : public pwkinds::PageDevice {
   // In the pixels of the drawing origin, as the point-list kinds' paths are.
   void Rule(LPoint from, LPoint to) override;
   void Picture(const char* comment, PicHandle picture, const ObjectRecord* record) override;
+  void Metafile(const char* comment, const ObjectRecord* record, Handle bits, bool enhanced) override;
   void Symbol(const char* comment, const ObjectRecord* record, uint16_t character, bool blended) override;
   void PictographSymbol(const char* comment, const ObjectRecord* filled, const LRect& r) override;
   // Four pixels around the text, turned about the framed centre, painted by one operator in the
@@ -66,6 +69,8 @@ class PdfDevice : public pwkinds::PageDevice {
   bool TextFrame(GrafPtr port, const ObjectRecord* record, const LRect& textRect, int16_t angle) override;
 
  private:
+  // The image placed over the record's local rectangle, as a JPEG at 300 dpi.
+  void PlaceImage(QImage image, const ObjectRecord* record);
   bool plain_ = false;
 };
 

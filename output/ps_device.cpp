@@ -9,6 +9,8 @@
 #include <QImage>
 
 #include "core/pwmessages.h"
+#include "core/utilities.h"
+#include "draw/metafile_bits.h"
 #include "draw/page_coords.h"
 #include "core/screen_dpi.h"
 #include "objects/kinds/box_shapes.h"
@@ -380,6 +382,23 @@ void PostScriptDevice::PictureAsSamples(PicHandle picture, const ObjectRecord* r
   const int height = (local.bottom - local.top) * kPsWorldScale;
   QImage image;
   if (width <= 0 || height <= 0 || RenderPictureImage(picture, width, height, &image) != 0) return;
+  ImageAsSamples(image, r);
+}
+
+// PostScript cannot play a metafile: it goes as the samples of its picture, as a picture does.
+void PostScriptDevice::Metafile(const char* comment, const ObjectRecord* record, Handle bits, bool enhanced) {
+  if (!record || !IsValidHandle(bits)) return;
+  const Rect local = LocalRectOf(record);
+  const int width = (local.right - local.left) * kPsWorldScale;
+  const int height = (local.bottom - local.top) * kPsWorldScale;
+  const QImage image = MetafileBitsImage(bits, int32_t(pwml_GetHandleSize(bits)), enhanced, width, height);
+  if (image.isNull()) return;
+  ShapePSEmitComment(comment);
+  ImageAsSamples(image, record);
+}
+
+void PostScriptDevice::ImageAsSamples(const QImage& image, const ObjectRecord* r) {
+  const int width = image.width(), height = image.height();
   ShapePSEmit("/tsave save def\r");
   LPoint topLeft{r->geometry.top, r->geometry.left};
   LPoint bottomRight{r->geometry.bottom, r->geometry.right};

@@ -8,6 +8,8 @@
 #include "objects/kinds/page_device.h"
 #include "objects/kinds/ps_element.h"
 
+class QImage;
+
 namespace pwoutput {
 
 class PostScriptDevice : public pwkinds::PageDevice {
@@ -71,6 +73,7 @@ class PostScriptDevice : public pwkinds::PageDevice {
   void Symbol(const char* comment, const ObjectRecord* record, uint16_t character, bool blended) override;
   void PictographSymbol(const char* comment, const ObjectRecord* filled, const LRect& r) override;
   void PlacedEPS(const char* comment, const ObjectRecord* record, Handle file, int32_t offset) override;
+  void Metafile(const char* comment, const ObjectRecord* record, Handle bits, bool enhanced) override;
 
  private:
   pwkinds::PaintMode BeginPen(const ObjectRecord* record, const char* comment);
@@ -78,6 +81,7 @@ class PostScriptDevice : public pwkinds::PageDevice {
   void PaintCode(int16_t code);
   void PictureThroughWriter(PicHandle picture, const ObjectRecord* record, const Rect& local);
   void PictureAsSamples(PicHandle picture, const ObjectRecord* record, const Rect& local);
+  void ImageAsSamples(const QImage& image, const ObjectRecord* record);
 };
 
 }  // namespace pwoutput

@@ -44,6 +44,8 @@ constexpr uint32_t kHiddenFlags = kObjHidden | kObjBeingDeleted;
 constexpr int16_t kPageLevelWindowKind = 5;
 constexpr uint32_t kPrefsPicturePriming = 0x10;
 constexpr uint32_t kPrefsPrinting = 0x200;
+// The document's flags that hide its pages' first and second backgrounds.
+constexpr uint32_t kDocHidesBackgrounds = 0x04, kDocHidesSecondBackgrounds = 0x20;
 constexpr int32_t kPrefsOptionWord = 4;
 constexpr int32_t kArcMaxStep = 23040;
 constexpr int32_t kFontEntrySize = 8;
@@ -71,16 +73,29 @@ Handle SlotList(uint32_t slot) {
   return h && *h ? h : nullptr;
 }
 
+// The objects of a drawing (a background page's window record) the page links to.
+Handle ListOfDrawing(uint32_t slot) {
+  Handle drawing = SlotList(slot);
+  if (!drawing || pwml_GetHandleSize(drawing) < Size(sizeof(WindowRecord))) return nullptr;
+  return SlotList(WindowRecordOf(drawing)->objectList);
+}
+
 // The common-background list (the background page's objects) and the canvas-background list
-// (the layout layer's objects) of the port.
+// (the layout layer's objects) of the port. A page that holds no such list of its own shows the
+// drawings its link names, as the window draws them behind it, unless its document hides them.
 void BackgroundListsOf(GrafPtr port, Handle* common, Handle* canvas) {
   *common = *canvas = nullptr;
   Handle selection = GetPortSelectionRecord(port);
   if (!selection || !*selection || pwml_GetHandleSize(selection) < Size(sizeof(SelectionRecord))) return;
   const auto* s = reinterpret_cast<const SelectionRecord*>(*selection);
   const uint32_t background = s->backgroundList, layout = s->layoutList;
+  const uint32_t drawing = s->backgroundDrawing, second = s->secondBackgroundDrawing;
   *common = SlotList(background);
   *canvas = SlotList(layout);
+  const WindowRecord* w = RecordOf(port);
+  const uint32_t docFlags = w ? GetDocFlags(pwbytes::FromSlot<char*>(w->docRecord)) : 0;
+  if (!*common && !(docFlags & kDocHidesBackgrounds)) *common = ListOfDrawing(drawing);
+  if (!*canvas && !(docFlags & kDocHidesSecondBackgrounds)) *canvas = ListOfDrawing(second);
 }
 
 enum class Walk { Any, PostScript, Pdf };

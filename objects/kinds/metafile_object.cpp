@@ -31,6 +31,12 @@ int16_t DrawMetafile(GrafPtr port, ObjectRecord* source) {
   return PaintThroughDevice(kObjMsgDraw, port, source, PaintMetafile, DeviceForm{.withoutEffects = true});
 }
 
+// The outputs place the metafile's picture, as they place a picture's.
+int16_t WriteMetafile(int16_t message, GrafPtr port, ElementData* e) {
+  return PaintThroughDevice(message, port, e, PaintMetafile,
+                            DeviceForm{.postScriptAlways = true, .pdfAlways = true, .withoutEffects = true});
+}
+
 int16_t PasteNewPicture(GrafPtr port, PicHandle picture, int16_t* index) {
   const int16_t made = NewPictureObject(port, picture, nullptr);
   if (index) *index = made;
@@ -50,7 +56,8 @@ int16_t MetafileObjectProc(int16_t message, GrafPtr port, void* data) {
     case kObjMsgDraw:
       return DrawMetafile(port, static_cast<ObjectRecord*>(data));
     case kObjMsgPostScript:
-      return 0;
+    case kObjMsgPDF:
+      return WriteMetafile(message, port, static_cast<ElementData*>(data));
     case kObjMsgBeginReshape:
       return BeginPictureReshape(port, data);
     default:

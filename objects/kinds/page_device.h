@@ -201,8 +201,8 @@ class PageDevice {
   virtual void PlacedEPS(const char* comment, const ObjectRecord* record, Handle file, int32_t offset) {
     (void)comment, (void)record, (void)file, (void)offset;
   }
-  // A metafile's bits played into the record's bounds. Only the screen plays them: the output
-  // formats write nothing for a metafile.
+  // A metafile's bits played into the record's bounds. The screen plays them; PostScript and PDF,
+  // which cannot, place the image of what they draw.
   virtual void Metafile(const char* comment, const ObjectRecord* record, Handle bits, bool enhanced) {
     (void)comment, (void)record, (void)bits, (void)enhanced;
   }

@@ -5,7 +5,12 @@
 // and 反転 (texts, a bullet text, shapes with a gradient, an arc, a polygon, lines with an arrow,
 // a pictograph fill, a group), of shadowed texts, of see-through shapes and a see-through line,
 // and the schedule chart with its time line's ticks set on the two axis pages of that chart, and
-// wide lines, whose strokes are as thick in each output as in the window. Each
+// wide lines, whose strokes are as thick in each output as in the window; texts in colours, a
+// highlighted text, a framed and filled text box, large and small texts, paragraphs set left,
+// centred and right; arrows with each head and size, dashed lines with round ends; a pasted
+// metafile and a pasted bitmap scaled by its handle; and a page output while the window shows it
+// at another zoom, which the outputs do not follow; a page over the common background, with a
+// layout applied from the layout bar. Each
 // page is printed to a PDF file (キャンバスの印刷, at
 // 300 dpi), exported as PDF and as PNG through the export command; the PDFs are rendered by Poppler
 // at the window's 96 dpi and every render is held to the window's picture.
@@ -24,10 +29,13 @@
 // the same letters, the bullet's ink within a pixel of the window's. A page of italic and bold
 // italic words in the default face, whose family has no such files, is held as the others are. The worst figures of each
 // output are printed at the end of each row, with PW_LIVE_SHOTS set the pictures and files are
-// kept there.
+// kept there. Beside the table, a document of two pages is printed (two pages, each as the window
+// shows it) and each page exported alone, and a landscape page is printed and exported wider than
+// tall, held as the rows are.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QTabBar>
@@ -38,6 +46,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPageSetupDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -57,10 +66,19 @@
 #include "core/commands.h"
 #include "draw/page_coords.h"
 #include "objects/canvas_win.h"
+#include "objects/kinds/line_shapes.h"
+#include "platform/clipboard/clipboard.h"
+#include "platform/gdi/gdi.h"
+#include "platform/metafile/metafile.h"
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "output/export_dialog.h"
 #include "ui/axis/axis_appearance.h"
+#include "ui/layout/bk_drawing_wnd.h"
+#include "ui/layout/layout_doc_template.h"
+#include "ui/layout/layout_window.h"
+#include "ui/layout/lyt_apply_view.h"
+#include "ui/layout/lyt_doc.h"
 #include "ui/axis/axis_sheet.h"
 #include "ui/axis/axis_timeline.h"
 #include "views/drawing_wnd_chart_menu.h"
@@ -98,6 +116,8 @@ constexpr int kTextEdgePixels = 1;
 constexpr double kTextLineShare = 0.10, kEpsTextLineShare = 0.15;
 constexpr UINT kButtonBold = ID_PW_TEXT_BOLD, kButtonUnderline = ID_PW_TEXT_UNDERLINE, kButtonItalic = ID_PW_TEXT_ITALIC;
 constexpr UINT kButtonBullets = kTextEditBarBullets;
+constexpr UINT kCmdZoomTwoThirds = 32938, kCmdNewCanvas = 32870;
+constexpr UINT kCmdCommonBackground = 33011, kCmdEndBackground = 33068, kCmdLayoutWindow = 33050;
 constexpr UINT kCmdTurnRight = 32961, kCmdTurnLeft = 32962, kCmdTurnByAngle = 32963, kCmdFlipUpDown = 33031,
                kCmdFlipAcross = 33032;
 
@@ -108,7 +128,21 @@ enum class Page {
   TurnedText, TurnedBulletText, TurnedShapes, TurnedLines, TurnedPictograph, TurnedGroup,
   ShadowText, Transparent, ScheduleTicks,
   // Wide solid lines, whose strokes show how wide each output draws a line width.
-  WideLines
+  WideLines,
+  // Texts in colours, a highlighted text, a framed and filled text box, texts large and small.
+  ColourText,
+  // Paragraphs of several lines set left, centred and right.
+  AlignedText,
+  // Arrows with a head at the start, the end and both, of two sizes; dashed lines with round
+  // ends and with their dashes doubled and halved.
+  Arrows,
+  // A metafile picture pasted, and a pasted bitmap scaled by its handle.
+  Metafile, ScaledPicture,
+  // A page of shapes and a text, output while the window shows it at another zoom.
+  Zoomed,
+  // A rectangle drawn on the common background, a layout applied from the layout bar, a shape
+  // of the page's own over them.
+  LayoutBackground
 };
 
 struct Row {
@@ -130,7 +164,10 @@ std::vector<Row> Rows() {
                            {"turnedpictograph", Page::TurnedPictograph},
                            {"turnedgroup", Page::TurnedGroup}, {"shadowtext", Page::ShadowText},
                            {"transparent", Page::Transparent}, {"scheduleticks", Page::ScheduleTicks, 21},
-                           {"widelines", Page::WideLines}};
+                           {"widelines", Page::WideLines}, {"colourtext", Page::ColourText},
+                           {"alignedtext", Page::AlignedText}, {"arrows", Page::Arrows},
+                           {"metafile", Page::Metafile}, {"scaledpicture", Page::ScaledPicture},
+                           {"zoomed", Page::Zoomed}, {"layoutbackground", Page::LayoutBackground}};
   static std::vector<std::string> names;
   names.reserve(kBuiltInGalleryRows.size());
   for (const BuiltInGalleryRow& g : kBuiltInGalleryRows) {
@@ -367,7 +404,7 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
       }
       Type(editor, piece.text);
     }
-    pwtest::PumpUntil([&] { return editor->toPlainText().endsWith(pieces.back().text); });
+    pwtest::PumpUntil([&] { return editor->toPlainText().endsWith(pieces.back().text.section(u'\r', -1)); });
   }
   void ClickTextBoxBar(UINT id) {
     CTextEditBar* bar = Main()->GetTextEditBar();
@@ -383,6 +420,10 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
   // Key presses that carry each character, Japanese ones as an input method gives them.
   static void Type(QWidget* editor, const QString& text) {
     for (const QChar c : text) {
+      if (c == u'\r') {
+        QTest::keyClick(editor, Qt::Key_Return);
+        continue;
+      }
       if (c.unicode() < 128) {
         QTest::keyClicks(editor, QString(c));
         continue;
@@ -797,6 +838,215 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
         a.fillColor = 5;
         Shape(kToolOval, AtPoints(360, 100), AtPoints(520, 400), kAttrFillColor | kAttrByte15, a);
         break;
+      case Page::ColourText:
+        ClearPage();
+        PlainText(AtPoints(80, 60), QStringLiteral("Red words"));
+        SelectAt(AtPoints(86, 80));
+        Wnd()->GetCanvas()->SetSelectionTextColor(2);
+        WaitPainted();
+        PlainText(AtPoints(80, 300), QStringLiteral("Blue words"));
+        SelectAt(AtPoints(86, 320));
+        Wnd()->GetCanvas()->SetSelectionTextColor(4);
+        WaitPainted();
+        // Highlighted: a yellow fill behind green words.
+        PlainText(AtPoints(160, 60), QStringLiteral("Highlighted"));
+        SelectAt(AtPoints(166, 80));
+        Wnd()->GetCanvas()->SetSelectionTextColor(3);
+        a.fillPattern = 3;
+        a.fillColor = 7;
+        Apply(kAttrFillPattern | kAttrFillColor, a);
+        // A text box framed in blue, two points wide, over a cyan fill.
+        PlainText(AtPoints(240, 60), QStringLiteral("Framed box"));
+        SelectAt(AtPoints(246, 80));
+        a = ObjectAttributes{};
+        a.fillPattern = 3;
+        a.fillColor = 5;
+        a.linePattern = 3;
+        a.lineColor = 4;
+        a.lineWidth = 2 * 256;
+        Apply(kAttrFillPattern | kAttrFillColor | kAttrLinePattern | kAttrLineColor | kAttrLineWidth, a);
+        PlainText(AtPoints(330, 60), QStringLiteral("Large"));
+        SelectAt(AtPoints(336, 70));
+        Wnd()->GetCanvas()->SetSelectionTextSize(40);
+        WaitPainted();
+        PlainText(AtPoints(460, 60), QStringLiteral("small print"));
+        SelectAt(AtPoints(463, 70));
+        Wnd()->GetCanvas()->SetSelectionTextSize(7);
+        WaitPainted();
+        for (const char* t : {"Red", "Blue", "Highlighted", "Framed", "Large", "small"}) texts->push_back(QString::fromLatin1(t));
+        break;
+      case Page::AlignedText: {
+        ClearPage();
+        // Each paragraph's lines differ in length, so that its alignment shows.
+        const struct {
+          int32_t v;
+          int32_t align;
+        } paragraphs[] = {{80, 1}, {220, 2}, {360, 4}};
+        for (const auto& p : paragraphs) {
+          TypeText(AtPoints(p.v, 60), {{QStringLiteral("A much longer first line\rShort\rMiddle one"), {}}});
+          Deselect();
+          SelectAt(AtPoints(p.v + 6, 80));
+          Wnd()->GetCanvas()->SetSelectionTextAlignment(p.align);
+          WaitPainted();
+        }
+        texts->push_back(QStringLiteral("longer"));
+        texts->push_back(QStringLiteral("Middle"));
+        break;
+      }
+      case Page::Arrows: {
+        ClearPage();
+        // A head at the start, at the end, at both; the last with a head twice the size.
+        const int32_t heads[] = {kObjArrowAtStart, kObjArrowAtEnd, kObjArrowAtStart | kObjArrowAtEnd,
+                                 kObjArrowAtStart | kObjArrowAtEnd};
+        for (int i = 0; i < 4; ++i) {
+          ChooseTool(kToolArrow);
+          Drag(AtPoints(60 + 70 * i, 80), AtPoints(100 + 70 * i, 500));
+          a = ObjectAttributes{};
+          a.lineWidth = 2 * 256;
+          if (i == 3) {
+            a.attrWord16 = 2 * kNewArrowLength;
+            a.cornerSize = 2 * kNewArrowHalfWidth;
+          }
+          Apply(kAttrLineWidth | (i == 3 ? kAttrCorner : 0u), a);
+          ASSERT_TRUE(Wnd()->GetCanvas()->SetSelectionArrowheads(List(), heads[i], 1)) << i;
+          pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
+          WaitPainted();
+        }
+        // Dashed lines of 4 points with round ends, with their dashes doubled, and halved; a little
+        // off level, since a level line's PostScript is longer (the wide lines' known fault).
+        for (const uint8_t style : {uint8_t(0x42), uint8_t(0x52), uint8_t(0x63)}) {
+          const int i = style == 0x42 ? 0 : style == 0x52 ? 1 : 2;
+          ChooseTool(kToolLine);
+          Drag(AtPoints(380 + 60 * i, 80), AtPoints(400 + 60 * i, 500));
+          a = ObjectAttributes{};
+          a.lineWidth = 4 * 256;
+          a.lineStyle = style;
+          Apply(kAttrLineWidth | kAttrLineStyle, a);
+        }
+        break;
+      }
+      case Page::Metafile: {
+        ClearPage();
+        // An enhanced metafile of a red rectangle and a blue ellipse, on the clipboard as another
+        // program puts one there.
+        const RECT frame{0, 0, 5080, 3810};  // 2 x 1.5 inches, in 0.01 mm
+        HDC dc = CreateEnhMetaFileW(0, nullptr, &frame, nullptr);
+        ASSERT_NE(dc, HDC(0));
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0)), blue = CreateSolidBrush(RGB(0, 0, 255));
+        HGDIOBJ was = SelectObject(dc, red);
+        Rectangle(dc, 0, 0, 192, 72);
+        SelectObject(dc, blue);
+        Ellipse(dc, 20, 72, 172, 144);
+        SelectObject(dc, was);
+        DeleteObject(red);
+        DeleteObject(blue);
+        HENHMETAFILE emf = CloseEnhMetaFile(dc);
+        ASSERT_NE(emf, HENHMETAFILE(0));
+        ASSERT_TRUE(pwclipboard::OpenClipboard(0));
+        pwclipboard::EmptyClipboard();
+        EXPECT_TRUE(pwclipboard::SetClipboardData(CF_ENHMETAFILE, emf));
+        pwclipboard::CloseClipboard();
+        ChooseTool(kToolSelection);
+        QTest::keyClick(PageWidget(), Qt::Key_V, Qt::ControlModifier);
+        pwtest::PumpUntil([&] { return CountObjects(List(), false) == 1 && Painted(); });
+        ASSERT_EQ(CountObjects(List(), false), 1) << "the pasted metafile";
+        break;
+      }
+      case Page::ScaledPicture: {
+        ClearPage();
+        // A bitmap pasted, then made half as wide again and twice as tall by its corner handle.
+        QImage image(120, 80, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QPainter(&image).fillRect(0, 40, 120, 40, Qt::blue);
+        QApplication::clipboard()->setImage(image);
+        pwtest::PumpUntil([&] {
+          const QMimeData* data = QApplication::clipboard()->mimeData();
+          return data && data->hasImage();
+        });
+        ChooseTool(kToolSelection);
+        QTest::keyClick(PageWidget(), Qt::Key_V, Qt::ControlModifier);
+        pwtest::PumpUntil([&] { return CountObjects(List(), false) == 1 && Painted(); });
+        ASSERT_EQ(CountObjects(List(), false), 1) << "the pasted picture";
+        const LRect was = ObjectRecordAt(List(), ObjectListHeaderOf(List())->head)->bounds;
+        ASSERT_EQ(CountObjects(List(), true), 1) << "the pasted picture selected";
+        const QPoint corner = AtPoints(was.bottom / 256, was.right / 256);
+        const QPoint to = corner + QPoint((was.right - was.left) / 256 / 2, (was.bottom - was.top) / 256);
+        pwtest::DragWhileTracked(PageWidget(), corner, {(corner + to) / 2, to});
+        pwmessages::DispatchWaiting();
+        pwtest::PumpUntil([&] {
+          const LRect b = ObjectRecordAt(List(), ObjectListHeaderOf(List())->head)->bounds;
+          return b.bottom - b.top > (was.bottom - was.top) * 3 / 2 && Painted();
+        });
+        const LRect now = ObjectRecordAt(List(), ObjectListHeaderOf(List())->head)->bounds;
+        EXPECT_GT(now.bottom - now.top, (was.bottom - was.top) * 3 / 2) << "the picture made taller";
+        EXPECT_GT(now.right - now.left, (was.right - was.left) * 5 / 4) << "the picture made wider";
+        break;
+      }
+      case Page::Zoomed:
+        ClearPage();
+        a.fillColor = 2;
+        Shape(kToolRectangle, AtPoints(60, 60), AtPoints(200, 260), kAttrFillColor, a);
+        a.fillColor = 4;
+        Shape(kToolOval, AtPoints(260, 320), AtPoints(420, 540), kAttrFillColor, a);
+        PlainText(AtPoints(460, 80), QStringLiteral("Zoom apart"));
+        texts->push_back(QStringLiteral("Zoom"));
+        break;
+      case Page::LayoutBackground: {
+        ClearPage();
+        if (!view_->GetBackgroundWnd()) view_->CreateBackgroundWnd();
+        CBkDrawingWnd* bk = view_->GetBackgroundWnd();
+        ASSERT_TRUE(bk && bk->GetCanvas());
+        ASSERT_TRUE(Choose(QStringLiteral("グラフ"), kCmdCommonBackground, QStringLiteral("背景")));
+        ASSERT_TRUE(pwtest::PumpUntil([&] { return bk->IsEditing(); })) << "the common background edited";
+        bk->SetSnapToGrid(FALSE, FALSE);
+        Main()->GetPaletteBar()->SetCurrentTool(kToolRectangle);
+        Handle common = bk->GetCanvas()->GetPort() ? GetPortObjectList(bk->GetCanvas()->GetPort()) : nullptr;
+        ASSERT_NE(common, nullptr);
+        const int before = CountObjects(common, false);
+        const QPoint from = AtPoints(60, 60), to = AtPoints(300, 540);
+        ASSERT_TRUE(pwtest::DragUntilReleased(bk->GetWidget(), from, {(from + to) / 2, to}));
+        ASSERT_TRUE(pwtest::PumpUntil([&] { return CountObjects(common, false) == before + 1; })) << "drawn on the background";
+        a.fillColor = 5;
+        bk->GetCanvas()->ApplyAttributesToSelection(kAttrFillColor, &a);
+        ASSERT_TRUE(Choose(QStringLiteral("背景"), kCmdEndBackground));
+        ASSERT_TRUE(pwtest::PumpUntil([&] { return !bk->IsEditing() && Painted(); })) << "the edit ended";
+        // A layout picked in the layout window's list and applied with the layout bar's button.
+        CLayoutWindow* window = GetLayoutWindow();
+        if (!(window && window->Widget()->isVisible())) ASSERT_TRUE(Choose(QStringLiteral("表示"), kCmdLayoutWindow));
+        window = GetLayoutWindow();
+        ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window->Widget(), pwtest::kLiveDeadlineMs));
+        CLytDoc* layouts = CLytDoc::FromPointer(doc_->GetDocLayoutDoc());
+        CLytApplyView* list = layouts ? layouts->GetApplyView() : nullptr;
+        ASSERT_NE(list, nullptr);
+        window->SwitchView(list);
+        ASSERT_NE(list->RebuildList(FALSE), nullptr) << "the chart has its canvas";
+        pwtest::PumpUntilIdle();
+        CToolBar* bar = window->GetBar(0);
+        ASSERT_NE(bar, nullptr);
+        const auto press = [&](UINT id) {
+          QAction* action = bar->GetButtonAction(bar->CommandToIndex(id));
+          ASSERT_TRUE(action && action->isEnabled()) << id;
+          QTest::mouseClick(bar->GetToolBar()->widgetForAction(action), Qt::LeftButton);
+          pwtest::PumpUntilIdle();
+        };
+        if (list->List()->count() == 0) {
+          // The document has none: a new one from the bar, whose editing is ended at once.
+          press(kLytCmdNew);
+          ShowLayoutView(TRUE);
+          pwtest::PumpUntilIdle();
+        }
+        ASSERT_GT(list->List()->count(), 0);
+        QTest::mouseClick(list->List()->viewport(), Qt::LeftButton, {}, list->List()->visualItemRect(list->List()->item(0)).center());
+        pwtest::PumpUntilIdle();
+        press(kLytCmdApply);
+        window->ShowWithBar(SW_HIDE);
+        WaitPainted();
+        Deselect();
+        a = ObjectAttributes{};
+        a.fillColor = 2;
+        Shape(kToolOval, AtPoints(360, 100), AtPoints(520, 400), kAttrFillColor, a);
+        break;
+      }
       case Page::ScheduleTicks: {
         MakeFromGallery(row.chartType);
         const ObjectRecord* chart = ObjectRecordAt(List(), 0);
@@ -884,15 +1134,231 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
     if (said) *said = QString::fromUtf8(run.readAll());
     return QImage(png).convertToFormat(QImage::Format_RGB32);
   }
-  static QImage RenderPdf(const QString& path) {
+  static int PdfPageCount(const QString& path) {
     std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
-    std::unique_ptr<Poppler::Page> page = document ? document->page(0) : nullptr;
+    return document ? document->numPages() : -1;
+  }
+  static QImage RenderPdf(const QString& path, int at = 0) {
+    std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    std::unique_ptr<Poppler::Page> page = document ? document->page(at) : nullptr;
     if (!page) return QImage();
     document->setRenderHint(Poppler::Document::Antialiasing);
     document->setRenderHint(Poppler::Document::TextAntialiasing);
     return page->renderToImage(96, 96).convertToFormat(QImage::Format_RGB32);
   }
 };
+
+// The window's picture of the page at the size given (a landscape page is wider than tall).
+QImage PageOfSize(CDrawingWnd* wnd, QSize size) {
+  pwmessages::InvalidateRect(wnd->m_hWnd, nullptr, true);
+  pwmessages::UpdateWindow(wnd->m_hWnd);
+  pwtest::PumpUntil([&] { return !pwmessages::GetUpdateRect(wnd->m_hWnd, nullptr); });
+  QImage* back = pwmessages::WindowBackBuffer(wnd->m_hWnd);
+  if (!back || back->width() < size.width() || back->height() < size.height()) return QImage();
+  QImage window = back->copy(QRect(QPoint(0, 0), size)).convertToFormat(QImage::Format_RGB32);
+  QPainter p(&window);
+  p.setPen(Qt::white);
+  p.drawRect(QRect(0, 0, window.width() - 1, window.height() - 1));
+  return window;
+}
+
+// A render held to the window's picture as each row's is: its size, its ink box, its averaged
+// pixels and its solid colours.
+void HoldsToWindow(const QImage& window, const QImage& render, const std::string& what, double share) {
+  SCOPED_TRACE(what);
+  ASSERT_FALSE(render.isNull());
+  EXPECT_EQ(render.size(), window.size());
+  const pwtest::Likeness l = pwtest::Measure(window, render);
+  const int edges = std::max({l.left, l.top, l.right, l.bottom});
+  int worst = 0;
+  QPoint worstAt;
+  const std::vector<QPoint> coloured = pwtest::SolidColourPoints(window, kSolidHalf, kSolidMargin);
+  for (QPoint at : coloured)
+    if (const int d = pwtest::ChannelDistance(pwtest::PixelAt(window, at), pwtest::Mean(render, at, kRenderRadius)); d > worst)
+      worst = d, worstAt = at;
+  std::printf("%s: ink box edges within %d px, %.2f %% of averaged pixels apart, colour %d apart at worst of %zu\n",
+              what.c_str(), edges, l.averaged.share() * 100, worst, coloured.size());
+  EXPECT_FALSE(coloured.empty()) << "the page has solid colours to hold";
+  EXPECT_LE(edges, kEdgePixels) << "the ink box";
+  EXPECT_LE(l.averaged.share(), share) << "the share of averaged pixels apart";
+  EXPECT_LE(worst, kColourApart) << "a solid colour at " << worstAt.x() << "," << worstAt.y();
+}
+
+class OutputLikenessPages : public OutputLikenessTable {
+ protected:
+  // Each output of the current page held to the window's picture of it.
+  void ExportsHold(const QImage& window, const std::string& what) {
+    const QString pdf = dir_.filePath(QStringLiteral("page.pdf")), png = dir_.filePath(QStringLiteral("page.png")),
+                  eps = dir_.filePath(QStringLiteral("page.eps"));
+    QFile::remove(pdf);
+    QFile::remove(png);
+    QFile::remove(eps);
+    ASSERT_TRUE(Export(pdf, 2));
+    EXPECT_EQ(PdfPageCount(pdf), 1) << what << ": the exported page alone";
+    HoldsToWindow(window, RenderPdf(pdf), what + " pdf", kPdfShare);
+    ASSERT_TRUE(Export(png, 9));
+    HoldsToWindow(window, QImage(png).convertToFormat(QImage::Format_RGB32), what + " png", kPngShare);
+    if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty()) return;
+    ASSERT_TRUE(Export(eps, 1));
+    HoldsToWindow(window, RenderEps(eps), what + " eps", kPdfShare);
+  }
+  // Every canvas printed into a PDF at 300 dpi: the print dialog shown, its すべて button clicked
+  // on its tab, then its print button.
+  bool PrintAll(const QString& path) {
+    bool chosen = false;
+    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name != QLatin1String("CPrintDialog")) return IDOK;
+      auto* dialog = static_cast<CPrintDialog*>(r.dialog);
+      QPrinter* printer = dialog->GetPrinter();
+      printer->setOutputFormat(QPrinter::PdfFormat);
+      printer->setOutputFileName(path);
+      printer->setResolution(300);
+      dialog->GetDialogWidget()->show();
+      if (!QTest::qWaitForWindowExposed(dialog->GetDialogWidget())) return IDCANCEL;
+      // The PDF printer's file, typed into the dialog's file field as a person names it.
+      if (auto* file = dialog->GetDialogWidget()->findChild<QLineEdit*>(QStringLiteral("filename")); file && file->isVisible()) {
+        QTest::mouseClick(file, Qt::LeftButton);
+        QTest::keyClick(file, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(file, path);
+      }
+      QWidget* all = dialog->GetDlgItem(kPrintAllRadio);
+      if (!all) return IDCANCEL;
+      for (QWidget* w = all->parentWidget(); w; w = w->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+          QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tabs->indexOf(all->parentWidget())).center());
+          break;
+        }
+      QTest::mouseClick(all, Qt::LeftButton, {}, QPoint(8, all->height() / 2));
+      auto* box = dialog->GetDialogWidget()->findChild<QDialogButtonBox*>();
+      if (!box) return IDCANCEL;
+      QTest::mouseClick(box->button(QDialogButtonBox::Ok), Qt::LeftButton);
+      chosen = !dialog->GetDialogWidget()->isVisible();
+      if (!chosen) dialog->GetDialogWidget()->hide();
+      return chosen ? IDOK : IDCANCEL;
+    };
+    bool clicked = false;
+    for (QToolBar* bar : Main()->Window()->findChildren<QToolBar*>())
+      for (QAction* action : bar->actions())
+        if (!clicked && pwmfc::CommandId(action) == ID_FILE_PRINT && action->isEnabled()) {
+          QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton);
+          clicked = true;
+        }
+    if (clicked) pwtest::PumpUntil([&] { return QFileInfo::exists(path); });
+    modal_ = nullptr;
+    WaitPainted();
+    EXPECT_TRUE(chosen) << "the print dialog printed every page";
+    return clicked && QFileInfo::exists(path);
+  }
+  void SelectCanvas(int i) {
+    pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, WPARAM(i), 0);
+    ASSERT_TRUE(pwtest::PumpUntil([&] { return view_->GetCurrentCanvasWnd() == view_->GetCanvasWndAt(i) && Painted(); }));
+  }
+};
+
+// A document of two pages, each with its own shapes and words: the print holds both pages, each
+// drawn as the window shows it, and each page exported while it is shown is that page alone.
+TEST_F(OutputLikenessPages, EachPageOfADocumentIsPrintedAndExportedAsTheWindowShowsIt) {
+  ASSERT_TRUE(StartWithSample());
+  WaitPainted();
+  while (view_->GetCanvasCount() < 2) {
+    const int before = view_->GetCanvasCount();
+    ASSERT_TRUE(Choose(QStringLiteral("挿入"), kCmdNewCanvas));
+    ASSERT_TRUE(pwtest::PumpUntil([&] { return view_->GetCanvasCount() > before; }));
+  }
+  ASSERT_EQ(view_->GetCanvasCount(), 2);
+  SelectCanvas(0);
+  ClearPage();
+  ObjectAttributes a{};
+  a.fillColor = 2;
+  Shape(kToolRectangle, AtPoints(60, 60), AtPoints(240, 300), kAttrFillColor, a);
+  PlainText(AtPoints(320, 80), QStringLiteral("First page"));
+  Deselect();
+  std::vector<QImage> windows{Window()};
+  SelectCanvas(1);
+  ClearPage();
+  a.fillColor = 4;
+  Shape(kToolOval, AtPoints(200, 200), AtPoints(420, 520), kAttrFillColor, a);
+  PlainText(AtPoints(500, 80), QStringLiteral("Second page"));
+  Deselect();
+  windows.push_back(Window());
+  ASSERT_NE(windows[0], windows[1]);
+
+  const QString printed = dir_.filePath(QStringLiteral("printed.pdf"));
+  ASSERT_TRUE(PrintAll(printed));
+  ASSERT_EQ(PdfPageCount(printed), 2) << "a printed page a canvas";
+  for (int i = 0; i < 2; ++i) HoldsToWindow(windows[size_t(i)], RenderPdf(printed, i), "printed page " + std::to_string(i + 1), kPdfShare);
+  const QString found = RunTool(QStringLiteral("pdftotext"), {printed, QStringLiteral("-")});
+  EXPECT_LT(found.indexOf(QStringLiteral("First page")), found.indexOf(QStringLiteral("Second page"))) << found.toStdString();
+  EXPECT_GE(found.indexOf(QStringLiteral("First page")), 0) << found.toStdString();
+  for (int i = 0; i < 2; ++i) {
+    SelectCanvas(i);
+    ExportsHold(windows[size_t(i)], "page " + std::to_string(i + 1));
+  }
+}
+
+// A landscape page from ファイル › ページ設定: the window shows the page wider than tall, and every
+// output draws it so, shapes out at its far side included.
+TEST_F(OutputLikenessPages, ALandscapePageIsOutputWiderThanTall) {
+  ASSERT_TRUE(StartWithSample());
+  WaitPainted();
+  ClearPage();
+  modal_ = [](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name != QLatin1String("CPrintDialog")) return IDCANCEL;
+    QPrinter* printer = static_cast<QPageSetupDialog*>(r.dialog)->printer();
+    QPageLayout layout = printer->pageLayout();
+    layout.setOrientation(QPageLayout::Landscape);
+    // No margins, as the portrait rows' pages have: the page is the whole sheet.
+    layout.setMinimumMargins(QMarginsF());
+    layout.setMargins(QMarginsF());
+    printer->setPageLayout(layout);
+    return IDOK;
+  };
+  ASSERT_TRUE(Choose(QStringLiteral("ファイル"), ID_FILE_PAGE_SETUP));
+  modal_ = nullptr;
+  WaitPainted();
+  ASSERT_GT(Wnd()->GetPageSize().cx, Wnd()->GetPageSize().cy) << "the page turned";
+  ObjectAttributes a{};
+  a.fillColor = 2;
+  Shape(kToolRectangle, AtPoints(60, 60), AtPoints(300, 300), kAttrFillColor, a);
+  a.fillColor = 4;
+  // Out past where a portrait page ends, inside what the window shows of the page.
+  Shape(kToolOval, AtPoints(200, 480), AtPoints(420, 740), kAttrFillColor, a);
+  PlainText(AtPoints(500, 500), QStringLiteral("Landscape"));
+  Deselect();
+  // The window shows the page's top left, as much as it has room for: the renders are held there.
+  const QImage* back = pwmessages::WindowBackBuffer(Wnd()->m_hWnd);
+  ASSERT_NE(back, nullptr);
+  const QSize page = pwtest::kPageAreaPx.transposed();
+  const QSize shown = back->size().boundedTo(page);
+  const QImage window = PageOfSize(Wnd(), shown);
+  ASSERT_FALSE(window.isNull());
+  ASSERT_GT(shown.width(), AtPoints(0, 760).x()) << "the window shows the far shapes";
+  ASSERT_GT(shown.height(), AtPoints(540, 0).y());
+  const auto held = [&](const QImage& render, const std::string& what, double share) {
+    EXPECT_EQ(render.size(), page) << what << ": the page wider than tall";
+    QImage part = render.copy(QRect(QPoint(0, 0), shown));
+    QPainter p(&part);
+    p.setPen(Qt::white);
+    p.drawRect(QRect(0, 0, part.width() - 1, part.height() - 1));
+    p.end();
+    HoldsToWindow(window, part, what, share);
+  };
+  if (const QString shots = qEnvironmentVariable("PW_LIVE_SHOTS"); !shots.isEmpty())
+    window.save(QDir(shots).filePath(QStringLiteral("landscape-window.png")));
+  const QString printed = dir_.filePath(QStringLiteral("printed.pdf"));
+  ASSERT_TRUE(Print(printed));
+  ASSERT_EQ(PdfPageCount(printed), 1);
+  held(RenderPdf(printed), "landscape print", kPdfShare);
+  const QString pdf = dir_.filePath(QStringLiteral("page.pdf")), png = dir_.filePath(QStringLiteral("page.png")),
+                eps = dir_.filePath(QStringLiteral("page.eps"));
+  ASSERT_TRUE(Export(pdf, 2));
+  held(RenderPdf(pdf), "landscape pdf", kPdfShare);
+  ASSERT_TRUE(Export(png, 9));
+  held(QImage(png).convertToFormat(QImage::Format_RGB32), "landscape png", kPngShare);
+  if (QStandardPaths::findExecutable(QStringLiteral("gs")).isEmpty()) return;
+  ASSERT_TRUE(Export(eps, 1));
+  held(RenderEps(eps), "landscape eps", kPdfShare);
+}
 
 TEST_P(OutputLikenessTable, EachOutputDrawsThePageAsTheWindowDoes) {
   const Row row = GetParam();
@@ -909,6 +1375,12 @@ TEST_P(OutputLikenessTable, EachOutputDrawsThePageAsTheWindowDoes) {
   const QString shots = qEnvironmentVariable("PW_LIVE_SHOTS");
   const QString stem = QString::fromLatin1(row.name);
   if (!shots.isEmpty()) window.save(QDir(shots).filePath(stem + QStringLiteral("-window.png")));
+  if (row.page == Page::Zoomed) {
+    // The outputs are made while the window shows the page at two thirds: they draw it as at 100 %.
+    ASSERT_TRUE(Choose(QStringLiteral("表示"), kCmdZoomTwoThirds, QStringLiteral("ズーム")));
+    EXPECT_NEAR(Wnd()->GetZoom(), 0.66, 1e-9);
+    WaitPainted();
+  }
 
   const QString printed = dir_.filePath(QStringLiteral("printed.pdf")), pdf = dir_.filePath(QStringLiteral("page.pdf")),
                 png = dir_.filePath(QStringLiteral("page.png")), eps = dir_.filePath(QStringLiteral("page.eps"));
@@ -1011,7 +1483,7 @@ TEST_P(OutputLikenessTable, EachOutputDrawsThePageAsTheWindowDoes) {
     EXPECT_LE(edges, kEdgePixels) << "the ink box";
     EXPECT_LE(l.averaged.share(), o.share) << "the share of averaged pixels apart";
     EXPECT_LE(worst, kColourApart) << "a solid colour at " << worstAt.x() << "," << worstAt.y();
-    if (row.page == Page::Picture) {
+    if (row.page == Page::Picture || row.page == Page::ScaledPicture || row.page == Page::Metafile) {
       // The picture's own pixels: red above, blue below, where the window shows them.
       const QRect picture = pwtest::NonWhiteBox(window);
       const QPoint red(picture.center().x(), picture.top() + picture.height() / 4),
@@ -1028,7 +1500,7 @@ TEST_P(OutputLikenessTable, EachOutputDrawsThePageAsTheWindowDoes) {
   const QString found = RunTool(QStringLiteral("pdftotext"), {printed, QStringLiteral("-")});
   for (const QString& t : texts) EXPECT_TRUE(found.contains(t)) << t.toStdString() << " in " << found.toStdString();
   const QStringList images = RunTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), printed}).split(u'\n', Qt::SkipEmptyParts).mid(2);
-  if (row.page == Page::Picture)
+  if (row.page == Page::Picture || row.page == Page::ScaledPicture)
     EXPECT_EQ(images.size(), 1) << "the picture is the page's one image";
   else
     EXPECT_EQ(images, QStringList()) << "no picture on the page";

@@ -1,6 +1,7 @@
 #include "objects/kinds/metafile_object.h"
 
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <cstring>
 
 #include <vector>
@@ -196,10 +197,29 @@ TEST_F(MetafileObjects, ADualFileDrawsItsGdiPartNotItsPlusPart) {
   DeleteObjectAt(port_, list_, i, 0);
 }
 
-TEST_F(MetafileObjects, PostScriptWritesNothing) {
-  const int16_t i = AddMetafile(kKindMetafile, Px(50, 50, 150, 250), EnhancedBits(), true);
-  EXPECT_EQ(Send(i, kObjMsgPostScript), 0);
-  EXPECT_TRUE(sink_.lines.empty());
+// PostScript cannot play the metafile: its picture goes as samples over the bounds, the left half
+// red and the right half white on every row, as the window shows it.
+TEST_F(MetafileObjects, PostScriptWritesThePictureAsSamples) {
+  for (const bool enhanced : {true, false}) {
+    SCOPED_TRACE(enhanced);
+    sink_.lines.clear();
+    const int16_t i = AddMetafile(kKindMetafile, Px(50, 50, 150, 250), enhanced ? EnhancedBits() : WindowsBits(), enhanced);
+    ASSERT_EQ(Send(i, kObjMsgPostScript), 1);
+    ASSERT_GE(sink_.lines.size(), 5u);
+    EXPECT_EQ(sink_.lines[0], "PSEmitComment Metafile");
+    int width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(sink_.lines[3].c_str(), "PSEmit %d %d 8 DoColorImage", &width, &height), 2) << sink_.lines[3];
+    EXPECT_EQ(width, 2 * height) << "as wide as the bounds for their height";
+    ASSERT_EQ(sink_.lines.size(), 4u + size_t(height) + 1u);
+    EXPECT_EQ(sink_.lines.back(), "PSEmit tsave restore\r");
+    for (const int row : {0, height / 2, height - 1}) {
+      const std::string& samples = sink_.lines[4 + size_t(row)];
+      ASSERT_EQ(samples.size(), 7u + 6u * size_t(width) + 1u) << row;
+      EXPECT_EQ(samples.substr(7, 6), "FF0000") << row << ": red at the left";
+      EXPECT_EQ(samples.substr(7 + 6 * size_t(width / 4), 6), "FF0000") << row;
+      EXPECT_EQ(samples.substr(7 + 6 * size_t(width * 3 / 4), 6), "FFFFFF") << row << ": white at the right";
+    }
+  }
 }
 
 // The paste road makes the objects; enhanced bits are told by their header.
