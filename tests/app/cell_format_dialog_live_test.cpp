@@ -1,11 +1,12 @@
 // The program started as pw7 starts: in the new document's data window a person selects filled
-// cells, opens "セルの書式" with Ctrl+M, chooses fixed decimals on the data type tab and an
+// cells, opens "セルの書式" with Ctrl+M, chooses fixed decimals on the data type tab, a size and an
 // underline on the text tab, presses 適用 and sees the cells change, then closes with OK.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -14,6 +15,9 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QWindow>
 
 #include "app/child_frame.h"
@@ -122,6 +126,21 @@ TEST_F(CellFormatDialogLiveTest, TheCellsChangeWhenThePersonApplies) {
   ASSERT_TRUE(underline && underline->isVisible());
   Click(underline, QPoint(6, underline->height() / 2));
   EXPECT_TRUE(apply->isEnabled());
+  // A size typed and left: the sample shows its text that big (the panel keeps the size as a
+  // negative height).
+  auto* sizes = qobject_cast<QComboBox*>(dlg->TextPage().GetDlgItem(CCPFont::kIdSize));
+  ASSERT_TRUE(sizes && sizes->lineEdit());
+  sizes->lineEdit()->setFocus();
+  sizes->lineEdit()->selectAll();
+  QTest::keyClicks(sizes->lineEdit(), QStringLiteral("20"));
+  QTest::keyClick(sizes->lineEdit(), Qt::Key_Tab);
+  Settle();
+  auto* sample = qobject_cast<QTextEdit*>(pwmessages::WindowWidget(dlg->GetSampleWindow()->m_hWnd));
+  ASSERT_NE(sample, nullptr);
+  pwtest::PumpUntil([&] { return !sample->toPlainText().isEmpty(); });
+  QTextCursor all(sample->document());
+  all.movePosition(QTextCursor::End);
+  EXPECT_EQ(all.charFormat().font().pointSizeF(), 20.0);
   Shot(QStringLiteral("cell-format-before-apply"));
 
   Click(apply);
