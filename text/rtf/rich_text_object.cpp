@@ -198,14 +198,16 @@ double ScreenDpi() {
 }
 double PageUnitsToScreen(int32_t units) { return units / 256.0 * ScreenDpi() / 72.0; }
 
-// The box and text rectangles end where the measured text ends.
-void FitRichTextHeight(Handle record, const QByteArray& rtf) {
+// The box and text rectangles end where the measured text ends; with growOnly they only grow,
+// to hold lines that no longer fit.
+void FitRichTextHeight(Handle record, const QByteArray& rtf, bool growOnly = false) {
   StyledTextRecord* t = RecordOf(record);
   RECT measured{0, 0, LONG(PageUnitsToScreen(t->textRect.right - t->textRect.left)), 0};
   MeasureRTFText(rtf, &measured);
   if (measured.bottom <= 0) return;
   const int32_t height = int32_t(std::lround(measured.bottom * 72.0 / ScreenDpi() * 256.0));
   t = RecordOf(record);
+  if (growOnly && height <= t->textRect.bottom - t->textRect.top) return;
   t->boxRect.bottom = t->boxRect.top + height;
   t->textRect.bottom = t->textRect.top + height;
 }
@@ -330,7 +332,9 @@ int16_t ApplyTextStyle(GrafPtr port, AttributeChangeBlock* b) {
   }
   StoreRtf(record, rtf);
   const int32_t before = BoxHeight(record);
-  FitRichTextHeight(record, rtf);
+  // Copied properties change how the text looks, not the box a person sized: fitted to its
+  // lines, a box dragged taller than them shrank.
+  FitRichTextHeight(record, rtf, IsApplyingObjectFormat());
   if (!open) {
     FollowBoxHeight(port, r, before, record);
     Handle flat = CloseStyledText(record, LPoint{place.top, place.left}, r->origin.v);
