@@ -390,6 +390,8 @@ constexpr int32_t kFrameGrowth = 512;
 constexpr int32_t kHeightChangeLimit = 256;
 constexpr uint32_t kAlignmentChange = 0x480000;
 constexpr uint32_t kClosedAlignmentChange = 0x80000;
+// The bits that say what kind of change a mask is, not what it changes.
+constexpr uint32_t kStyleChangeMarkers = 0x60000000;
 constexpr uint32_t kApplyTouchesSize = kApplySize | kApplySizeStep;
 constexpr int32_t kSelectWholeText = 900000;
 
@@ -438,9 +440,12 @@ int16_t ApplyStyleToClosedText(GrafPtr port, ObjectRecord* r, const TextStyle& s
   const int32_t before = GetStyledTextHeight(record);
   const uint16_t flags = RecordOf(record)->flags;
   RecordOf(record)->flags |= kStyledNoDraw;
-  if (mask & kClosedAlignmentChange) {
-    SetTextAlignment(record, &style);
-  } else {
+  // A change of the alignment alone (the text bar's buttons) leaves the runs; one that brings
+  // the face, size and colour with it (プロパティの適用) sets both: taken as alignment alone, a
+  // bullet text given copied properties changed only its alignment.
+  const bool alignment = mask & kClosedAlignmentChange;
+  if (alignment) SetTextAlignment(record, &style);
+  if (!alignment || (mask & ~(kClosedAlignmentChange | kStyleChangeMarkers)) != 0) {
     SetStyledSelection(record, 0, kSelectWholeText);
     SetStyledTextStyle(record, &run, apply);
   }
