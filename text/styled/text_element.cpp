@@ -7,6 +7,7 @@
 #include "core/pwmessages.h"
 #include "model/dirty_units.h"
 #include "core/utilities.h"
+#include "objects/canvas_text_services.h"
 #include "objects/element_text_rect.h"
 #include "core/window_records.h"
 #include "draw/output_flags.h"
@@ -464,7 +465,8 @@ int16_t ApplyStyleToClosedText(GrafPtr port, ObjectRecord* r, const TextStyle& s
     // Fitting works on an open text: the record stands in the edit handle for the call.
     const uint32_t editSlot = r->data2;
     r->data2 = HandleSlot(record);
-    FitTextObjectHeight(port, r, true);
+    // Copied properties keep the frame a person gave the text unless its lines need more.
+    FitTextObjectHeight(port, r, !IsApplyingObjectFormat());
     r->data2 = editSlot;
     const LRect fitted = r->geometry;
     if (turned) {
