@@ -388,13 +388,14 @@ void InstallProgramProcedures() {
   SetRotationTextServices(rotation);
   // The selection's summary takes a text's style from its stored text.
   SetStoredTextStyleReader([](Handle flattened, TextStyle* out) {
-    // A rich text keeps its format in its RTF, not in its runs: its box's attributes tell it.
+    // A rich text keeps its format in its RTF, not in its runs: the summary, and so
+    // プロパティのコピー, once took the page's style for new texts in place of the box's own.
     int32_t offset = 0, length = 0;
     uint16_t flags = 0;
     if (IsValidHandle(flattened) &&
         FlattenedTextOf(reinterpret_cast<const uint8_t*>(*flattened), pwml_GetHandleSize(flattened), &offset, &length, &flags) &&
         (flags & kStyledRichText))
-      return false;
+      return RichTextStyleOf(QByteArray(*flattened + offset, length), out);
     return FirstRunTextStyle(flattened, out);
   });
   // Picture files are read through the file commands.

@@ -10,6 +10,7 @@
 #include "core/window_records.h"
 #include "model/canvas.h"
 #include "objects/canvas_engine_services.h"
+#include "objects/canvas_text_services.h"
 #include "objects/canvas_win_services.h"
 #include "model/current_graphics.h"
 #include "core/window_record.h"
@@ -73,6 +74,7 @@ int32_t SendTextStyle(GrafPtr port, uint32_t mask, const TextStyle& style) {
 }
 
 bool gFormatRemembered = false;
+bool gApplyingFormat = false;
 // The pictures of the remembered format: the object's own (first) and its chart's (second).
 Handle gRememberedPicture[2] = {nullptr, nullptr};
 
@@ -132,6 +134,8 @@ bool IsTextKind(uint16_t kind) { return kind == 34 || kind == 49; }
 }  // namespace
 
 bool IsObjectFormatRemembered() { return gFormatRemembered; }
+
+bool IsApplyingObjectFormat() { return gApplyingFormat; }
 
 Handle GetRememberedFormatPicture(int16_t which) { return which == 0 || which == 1 ? gRememberedPicture[which] : nullptr; }
 
@@ -342,6 +346,10 @@ void CPWCanvas::CopyOrApplyObjectFormat(int16_t pickUp) {
   GetDefaultAttributes(&attributes, &style);
   if (!pickUp) {
     PrepareUndo(7);
+    struct Applying {
+      Applying() { gApplyingFormat = true; }
+      ~Applying() { gApplyingFormat = false; }
+    } applying;
     if (chartText || IsTextKind(object.kind)) {
       AttributeChangeBlock block{};
       block.invalidate = 1;

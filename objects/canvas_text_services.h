@@ -56,3 +56,7 @@ bool ReadBulletLevels(GrafPtr port, Handle flat, uint8_t* levels);
 Handle SwitchBullets(GrafPtr port, Handle flat, bool on);
 // (72 / dpi x the value at the window's zoom x 20 + 1) >> 8, within 16 bits.
 int32_t PageUnitsToTwips(GrafPtr port, int32_t value, int32_t dpi);
+
+// Set while the remembered format is given to the selection (プロパティの適用): a text box then
+// keeps the size a person gave it.
+bool IsApplyingObjectFormat();

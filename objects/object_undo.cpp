@@ -543,6 +543,9 @@ void Gather(Handle list, bool attributes, bool all, std::vector<Saved>* out, int
     Handle attached = (flags & kObjAttachedList) ? FromSlot<char*>(r->link) : nullptr;
     if (sub && kind != kKindGroup && (kind == kKindChartMultiples || !IsChartObjectKind(int16_t(kind))))
       Gather(sub, attributes, kind == kKindChartMultiples, out, depth + 1);
+    // A group hands attributes on to its members: kept without them, an undo gave the group its
+    // block back and left the members as the change made them.
+    if (attributes && sub && kind == kKindGroup) Gather(sub, attributes, true, out, depth + 1);
     if (attributes && attached) Gather(attached, attributes, true, out, depth + 1);
   }
 }
@@ -775,6 +778,18 @@ bool SwapTextExtent(Handle record, int32_t k, ObjectRecord* r) {
   return true;
 }
 
+// Whether the list holds the members of a group of the page's list (or of a group in one).
+bool IsGroupMemberList(Handle pageList, Handle list, int depth = 0) {
+  if (!pageList || depth > 16) return false;
+  for (int16_t i : ChainOf(pageList)) {
+    const ObjectRecord* r = ObjectRecordAt(pageList, i);
+    if (r->kind != kKindGroup || !(r->flags & kObjHasSubList)) continue;
+    Handle members = FromSlot<char*>(r->data);
+    if (members == list || IsGroupMemberList(members, list, depth + 1)) return true;
+  }
+  return false;
+}
+
 void SwapAttributes(GrafPtr port, Handle record) {
   const int32_t n = EntryCount(record);
   for (int32_t k = 0; k < n; ++k) {
@@ -783,7 +798,8 @@ void SwapAttributes(GrafPtr port, Handle record) {
     const int16_t index = int16_t(uint16_t(e.index) & ~kUndoEntryFlags);
     ObjectRecord* r = ObjectRecordAt(list, index);
     if (!InUse(r)) continue;
-    r->flags |= kObjSelected;
+    // A group's members are never selected themselves: the group is.
+    if (!IsGroupMemberList(GetPortObjectList(port), list)) r->flags |= kObjSelected;
     uint8_t block[32];
     std::memcpy(block, r->attributes, 32);
     std::memcpy(r->attributes, e.savedBlock, 32);

@@ -1,5 +1,6 @@
 #include "text/rtf/rich_text_object.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -197,14 +198,16 @@ double ScreenDpi() {
 }
 double PageUnitsToScreen(int32_t units) { return units / 256.0 * ScreenDpi() / 72.0; }
 
-// The box and text rectangles end where the measured text ends.
-void FitRichTextHeight(Handle record, const QByteArray& rtf) {
+// The box and text rectangles end where the measured text ends; with growOnly they only grow,
+// to hold lines that no longer fit.
+void FitRichTextHeight(Handle record, const QByteArray& rtf, bool growOnly = false) {
   StyledTextRecord* t = RecordOf(record);
   RECT measured{0, 0, LONG(PageUnitsToScreen(t->textRect.right - t->textRect.left)), 0};
   MeasureRTFText(rtf, &measured);
   if (measured.bottom <= 0) return;
   const int32_t height = int32_t(std::lround(measured.bottom * 72.0 / ScreenDpi() * 256.0));
   t = RecordOf(record);
+  if (growOnly && height <= t->textRect.bottom - t->textRect.top) return;
   t->boxRect.bottom = t->boxRect.top + height;
   t->textRect.bottom = t->textRect.top + height;
 }
@@ -257,6 +260,16 @@ int16_t ApplyParagraphFormat(GrafPtr port, ParagraphFormatMessage* message) {
   }
   DrawRichText(port, r);
   return 1;
+}
+
+// The document's colour index of an RTF colour; -1 when the document has no such colour.
+int16_t ColourIndexOf(COLORREF colour) {
+  for (int16_t i = 0; i < 256; ++i) {
+    COLORREF at = 0;
+    if (!IndexColour(i, &at)) break;
+    if ((at & 0xFFFFFF) == (colour & 0xFFFFFF)) return i;
+  }
+  return -1;
 }
 
 // A text style change over the whole text (27), one attribute at a time.
@@ -319,7 +332,9 @@ int16_t ApplyTextStyle(GrafPtr port, AttributeChangeBlock* b) {
   }
   StoreRtf(record, rtf);
   const int32_t before = BoxHeight(record);
-  FitRichTextHeight(record, rtf);
+  // Copied properties change how the text looks, not the box a person sized: fitted to its
+  // lines, a box dragged taller than them shrank.
+  FitRichTextHeight(record, rtf, IsApplyingObjectFormat());
   if (!open) {
     FollowBoxHeight(port, r, before, record);
     Handle flat = CloseStyledText(record, LPoint{place.top, place.left}, r->origin.v);
@@ -425,6 +440,32 @@ int16_t RichTextObjectProc(int16_t message, GrafPtr port, void* data) {
     default:
       return TextElementMessage(message, port, data);
   }
+}
+
+bool RichTextStyleOf(const QByteArray& rtf, TextStyle* out) {
+  if (!out) return false;
+  *out = TextStyle{};
+  CHARFORMAT2W cf{};
+  cf.cbSize = sizeof cf;
+  if (rtf.isEmpty() || !GetRTFCharFormat(&cf, rtf)) return false;
+  // The inverse of ApplyTextStyle's mapping, so that a style read here and given back changes nothing.
+  if (cf.dwMask & CFM_FACE) {
+    char16_t face[kFontNameChars] = {};
+    for (int i = 0; i < 31 && cf.szFaceName[i]; ++i) face[i] = cf.szFaceName[i];
+    out->font = GetFontNumberForName(face);
+  }
+  out->size = int8_t(std::clamp<LONG>(cf.yHeight / 20, 1, 127));
+  const DWORD effects = cf.dwEffects;
+  out->face = uint8_t(((effects & CFE_BOLD) ? 1 : 0) | ((effects & CFE_ITALIC) ? 2 : 0) |
+                      ((effects & CFE_UNDERLINE) ? 4 : 0) | ((effects & CFE_STRIKEOUT) ? 0x40 : 0));
+  const int16_t colour = (effects & CFE_AUTOCOLOR) ? int16_t(1) : ColourIndexOf(cf.crTextColor);
+  out->color = uint8_t(colour < 0 ? 1 : colour);
+  out->styleKey = int16_t(uint16_t(cf.bPitchAndFamily) << 8 | cf.bCharSet);
+  PARAFORMAT2 pf{};
+  pf.cbSize = sizeof pf;
+  GetRTFParaFormat(&pf, rtf);
+  out->align = pf.wAlignment == PFA_RIGHT ? 4 : pf.wAlignment == PFA_CENTER ? 2 : 1;
+  return true;
 }
 
 void InstallRichTextObjects() {

@@ -15,5 +15,10 @@ QByteArray ReplaceObliqueness(QByteArray rtf);
 // While a text's shadow is drawn: its offset in the text's points; false otherwise. The outputs,
 // which place the runs themselves, move them by it.
 bool RichTextShadowPass(float* dx, float* dy);
+struct TextStyle;
+// A rich text's style as a text style: its first character's face, size, effects and colour (the
+// document's colour index of it) and its first paragraph's alignment, the other fields zeroed;
+// false when the RTF gives no character format.
+bool RichTextStyleOf(const QByteArray& rtf, TextStyle* out);
 // Makes the renderer and installs the routine.
 void InstallRichTextObjects();

@@ -7,6 +7,7 @@
 #include "core/pwmessages.h"
 #include "model/dirty_units.h"
 #include "core/utilities.h"
+#include "objects/canvas_text_services.h"
 #include "objects/element_text_rect.h"
 #include "core/window_records.h"
 #include "draw/output_flags.h"
@@ -390,6 +391,8 @@ constexpr int32_t kFrameGrowth = 512;
 constexpr int32_t kHeightChangeLimit = 256;
 constexpr uint32_t kAlignmentChange = 0x480000;
 constexpr uint32_t kClosedAlignmentChange = 0x80000;
+// The bits that say what kind of change a mask is, not what it changes.
+constexpr uint32_t kStyleChangeMarkers = 0x60000000;
 constexpr uint32_t kApplyTouchesSize = kApplySize | kApplySizeStep;
 constexpr int32_t kSelectWholeText = 900000;
 
@@ -438,9 +441,12 @@ int16_t ApplyStyleToClosedText(GrafPtr port, ObjectRecord* r, const TextStyle& s
   const int32_t before = GetStyledTextHeight(record);
   const uint16_t flags = RecordOf(record)->flags;
   RecordOf(record)->flags |= kStyledNoDraw;
-  if (mask & kClosedAlignmentChange) {
-    SetTextAlignment(record, &style);
-  } else {
+  // A change of the alignment alone (the text bar's buttons) leaves the runs; one that brings
+  // the face, size and colour with it (プロパティの適用) sets both: taken as alignment alone, a
+  // bullet text given copied properties changed only its alignment.
+  const bool alignment = mask & kClosedAlignmentChange;
+  if (alignment) SetTextAlignment(record, &style);
+  if (!alignment || (mask & ~(kClosedAlignmentChange | kStyleChangeMarkers)) != 0) {
     SetStyledSelection(record, 0, kSelectWholeText);
     SetStyledTextStyle(record, &run, apply);
   }
@@ -459,7 +465,8 @@ int16_t ApplyStyleToClosedText(GrafPtr port, ObjectRecord* r, const TextStyle& s
     // Fitting works on an open text: the record stands in the edit handle for the call.
     const uint32_t editSlot = r->data2;
     r->data2 = HandleSlot(record);
-    FitTextObjectHeight(port, r, true);
+    // Copied properties keep the frame a person gave the text unless its lines need more.
+    FitTextObjectHeight(port, r, !IsApplyingObjectFormat());
     r->data2 = editSlot;
     const LRect fitted = r->geometry;
     if (turned) {
