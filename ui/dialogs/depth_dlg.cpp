@@ -216,11 +216,17 @@ void CDepthDlg::OnEditChange(int id) {
 
 void CDepthDlg::OnEditKillFocus(int id) {
   const int v = EditValue(id);
-  if (v >= -kLimit && v <= kLimit) return;
+  // Only a whole number is a depth: letters, a fraction or an exponent read as their leading
+  // digits would be taken as some other depth than the field shows.
+  const QString typed = GetDlgItemText(id).trimmed();
+  bool whole = false;
+  typed.toInt(&whole);
+  if (whole && v >= -kLimit && v <= kLimit) return;
   if (const auto format = pwresources::LoadStringResource(kMessageBadDepth)) {
     QString text = *format;
     text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-    for (int n : {v, -kLimit, kLimit}) text.replace(text.indexOf(QStringLiteral("%d")), 2, QString::number(n));
+    text.replace(text.indexOf(QStringLiteral("%d")), 2, typed);
+    for (int n : {-kLimit, kLimit}) text.replace(text.indexOf(QStringLiteral("%d")), 2, QString::number(n));
     pwui::MessageBox(m_hWnd, text, QString(), MB_OK);
   } else {
     pwui::MessageBeep(MB_SIMPLEBEEP);
@@ -251,8 +257,12 @@ BOOL CDepthDlg::EnableApply(BOOL enable) {
 void CDepthDlg::ApplyDepth() {
   CPWCanvas* canvas = window_ ? window_->GetCanvas() : nullptr;
   if (!canvas) return;
-  RecordAppliedStep(canvas, kUndoDepth);
   const int32_t depth[2] = {EditValue(kIdVertical), EditValue(kIdHorizontal)};
+  // The depth the chart has already is no change to undo.
+  int32_t now[2] = {0, 0};
+  canvas->GetChartOffset(now);
+  if (canvas->GetChartDepthOn() && now[0] == depth[0] && now[1] == depth[1]) return;
+  RecordAppliedStep(canvas, kUndoDepth);
   canvas->SetChartOffset(depth);
 }
 
