@@ -1,5 +1,7 @@
 #include "ui/dialogs/legend_dlg.h"
 
+#include <cstring>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -293,6 +295,7 @@ BOOL CLegendDlg::OnInitDialog() {
   }
   ComputeShowState();
   ApplyEnableRule();
+  written_ = m_legend;
   EnableDlgItem(kIdApply, FALSE);
   return TRUE;
 }
@@ -397,16 +400,25 @@ void CLegendDlg::OnSizeKillFocus(int editId) {
   const SizeEdit* e = SizeEditOf(editId);
   if (!e) return;
   const int value = Wtoi(GetDlgItemText(editId));
-  if (value < e->lower || value > e->upper) {
-    const auto format = pwresources::LoadStringResource(kMessageBadSize);
-    if (!format) {
+  // Only a whole number is a size: letters or an exponent read as their leading digits would be
+  // some other size than the field shows.
+  const QString typed = GetDlgItemText(editId).trimmed();
+  bool whole = false;
+  typed.toInt(&whole);
+  if (!whole || value < e->lower || value > e->upper) {
+    if (const auto format = pwresources::LoadStringResource(kMessageBadSize)) {
+      QString text = *format;
+      text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+      text.replace(text.indexOf(QStringLiteral("%d")), 2, typed);
+      for (int n : {e->lower, e->upper}) text.replace(text.indexOf(QStringLiteral("%d")), 2, QString::number(n));
+      pwui::MessageBox(m_hWnd, text, QString(), MB_OK);
+    } else {
       pwui::MessageBeep(MB_SIMPLEBEEP);
-      return;
     }
-    QString text = *format;
-    text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-    for (int n : {value, e->lower, e->upper}) text.replace(text.indexOf(QStringLiteral("%d")), 2, QString::number(n));
-    pwui::MessageBox(m_hWnd, text, QString(), MB_OK);
+    // The field shows again the size Apply takes.
+    CSpinButtonCtrl spin;
+    spin.Attach(this, e->spin);
+    SetDlgItemInt(editId, spin.GetPos32());
     return;
   }
   const bool overlayPart = e->second != FirstEditsOverlay();
@@ -430,7 +442,6 @@ void CLegendDlg::OnSizeKillFocus(int editId) {
 void CLegendDlg::OnLegendApply() {
   EnableDlgItem(kIdApply, FALSE);
   CPWCanvas* canvas = window_ ? window_->GetCanvas() : nullptr;
-  if (canvas) RecordAppliedStep(canvas, kUndoLegend);
   const bool overlayFirst = FirstEditsOverlay();
   auto setPart = [this](bool overlay, int width, int height, int spacing) {
     (overlay ? m_legend.overlayWidth : m_legend.baseWidth) = width;
@@ -448,7 +459,12 @@ void CLegendDlg::OnLegendApply() {
     setReversed(!overlayFirst, m_bSecondReverse != 0);
   }
   setReversed(overlayFirst, m_bFirstReverse != 0);
-  if (canvas && kind_ == Kind::kPlain && m_overlay.overlayType > 0)
+  const bool overlaySet = canvas && kind_ == Kind::kPlain && m_overlay.overlayType > 0;
+  // The legend as the dialog opened on it or last wrote it is no change to undo.
+  if (!overlaySet && std::memcmp(&written_, &m_legend, sizeof m_legend) == 0) return;
+  written_ = m_legend;
+  if (canvas) RecordAppliedStep(canvas, kUndoLegend);
+  if (overlaySet)
     canvas->SetOverlaySettings(canvas->GetCurrentChartId(), &m_overlay, false);
   if (window_) window_->SetChartStyle(&m_legend);
 }
