@@ -216,22 +216,22 @@ void CDepthDlg::OnEditChange(int id) {
 
 void CDepthDlg::OnEditKillFocus(int id) {
   const int v = EditValue(id);
-  // Only a whole number is a depth: letters, a fraction or an exponent read as their leading
-  // digits would be taken as some other depth than the field shows.
-  const QString typed = GetDlgItemText(id).trimmed();
-  bool whole = false;
-  typed.toInt(&whole);
-  if (whole && v >= -kLimit && v <= kLimit) return;
+  const int spinId = id == kIdVertical ? kIdVerticalSpin : kIdHorizontalSpin;
+  if (v >= -kLimit && v <= kLimit) {
+    // Letters, a fraction or an exponent read as their leading digits: the field shows the depth
+    // taken, not the text.
+    if (GetDlgItemText(id).trimmed() != QString::number(v)) SetSpin(spinId, v);
+    return;
+  }
   if (const auto format = pwresources::LoadStringResource(kMessageBadDepth)) {
     QString text = *format;
     text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-    text.replace(text.indexOf(QStringLiteral("%d")), 2, typed);
-    for (int n : {-kLimit, kLimit}) text.replace(text.indexOf(QStringLiteral("%d")), 2, QString::number(n));
+    for (int n : {v, -kLimit, kLimit}) text.replace(text.indexOf(QStringLiteral("%d")), 2, QString::number(n));
     pwui::MessageBox(m_hWnd, text, QString(), MB_OK);
   } else {
     pwui::MessageBeep(MB_SIMPLEBEEP);
   }
-  SetSpin(id == kIdVertical ? kIdVerticalSpin : kIdHorizontalSpin, std::clamp(v, -kLimit, kLimit));
+  SetSpin(spinId, std::clamp(v, -kLimit, kLimit));
 }
 
 void CDepthDlg::OnDepthToggle() {

@@ -400,17 +400,11 @@ void CLegendDlg::OnSizeKillFocus(int editId) {
   const SizeEdit* e = SizeEditOf(editId);
   if (!e) return;
   const int value = Wtoi(GetDlgItemText(editId));
-  // Only a whole number is a size: letters or an exponent read as their leading digits would be
-  // some other size than the field shows.
-  const QString typed = GetDlgItemText(editId).trimmed();
-  bool whole = false;
-  typed.toInt(&whole);
-  if (!whole || value < e->lower || value > e->upper) {
+  if (value < e->lower || value > e->upper) {
     if (const auto format = pwresources::LoadStringResource(kMessageBadSize)) {
       QString text = *format;
       text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-      text.replace(text.indexOf(QStringLiteral("%d")), 2, typed);
-      for (int n : {e->lower, e->upper}) text.replace(text.indexOf(QStringLiteral("%d")), 2, QString::number(n));
+      for (int n : {value, e->lower, e->upper}) text.replace(text.indexOf(QStringLiteral("%d")), 2, QString::number(n));
       pwui::MessageBox(m_hWnd, text, QString(), MB_OK);
     } else {
       pwui::MessageBeep(MB_SIMPLEBEEP);
@@ -429,6 +423,8 @@ void CLegendDlg::OnSizeKillFocus(int editId) {
     field = overlayPart ? &m_legend.overlayHeight : &m_legend.baseHeight;
   else
     field = overlayPart ? &m_legend.overlaySpacing : &m_legend.baseSpacing;
+  // Letters or an exponent read as their leading digits: the field shows the size taken.
+  if (GetDlgItemText(editId).trimmed() != QString::number(value)) SetDlgItemInt(editId, value);
   // The spin keeps the number typed, which Apply takes.
   CSpinButtonCtrl spin;
   spin.Attach(this, e->spin);
