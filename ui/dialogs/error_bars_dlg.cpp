@@ -13,6 +13,7 @@
 #include "model/canvas.h"
 #include "platform/bytes.h"
 #include "platform/messages/widget_window.h"
+#include "platform/uisink/uisink.h"
 #include "platform/messages/window.h"
 #include "platform/resources/string_table.h"
 #include "platform/win32/messages.h"
@@ -124,6 +125,11 @@ void CDlgErrorBars::DoDataExchange(CDataExchange* dx) {
   if (dx->m_bSaveAndValidate) {
     double width = double(m_fWidth);
     optpage::DDX_Text(dx, kErrorBarsWidth, width);
+    // "nan" and "inf" read as numbers, and a number past a double's range as infinite.
+    if (!std::isfinite(width)) {
+      pwui::MessageBox(m_hWnd, QStringLiteral("数値を入力してください。"), QString(), MB_OK | MB_ICONEXCLAMATION);
+      dx->Fail();
+    }
     // A width past what the unit allows is taken as the nearest it allows, and shown so.
     const WidthRule rule = WidthRuleOf(m_pDrawingWnd ? m_pDrawingWnd->GetUnits() : 0);
     const double taken = std::clamp(width, rule.minimum, rule.maximum);

@@ -1,7 +1,6 @@
 #include "ui/dialogs/options_page_base.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <QComboBox>
 
@@ -30,8 +29,7 @@ void DDX_Text(CDataExchange* dx, int id, double& value) {
   }
   bool ok = false;
   const double entered = dialog->GetDlgItemText(id).trimmed().toDouble(&ok);
-  // "nan" and "inf" read as numbers, and a number past a double's range as infinite: none is one.
-  if (!ok || !std::isfinite(entered)) {
+  if (!ok) {
     pwui::MessageBox(dialog->m_hWnd, QStringLiteral("数値を入力してください。"), QString(), MB_OK | MB_ICONEXCLAMATION);
     dx->Fail();
   }

@@ -6,6 +6,7 @@
 #include <QComboBox>
 
 #include "platform/mfc/dialog_template.h"
+#include "platform/uisink/uisink.h"
 #include "ui/dialogs/two_d_opt_sheet.h"
 
 IMPLEMENT_OPTIONS_PAGE(C2DOptBubble)
@@ -269,7 +270,14 @@ void C2DOptContourAppearance::DoDataExchange(CDataExchange* dx) {
   DDX_Check(dx, kIdDepressionTicks, m_bDepressionTicks);
   DDX_Text(dx, kIdTickLength, m_nTickLength);
   DDV_MinMaxInt(dx, m_nTickLength, 0, kMaxTickLength);
-  optpage::DDX_Text(dx, kIdTickInterval, m_dTickInterval);
+  double interval = m_dTickInterval;
+  optpage::DDX_Text(dx, kIdTickInterval, interval);
+  // "nan" and "inf" read as numbers: no interval.
+  if (dx->m_bSaveAndValidate && !std::isfinite(interval)) {
+    pwui::MessageBox(m_hWnd, QStringLiteral("数値を入力してください。"), QString(), MB_OK | MB_ICONEXCLAMATION);
+    dx->Fail();
+  }
+  m_dTickInterval = interval;
 }
 
 void C2DOptContourAppearance::TakeBaselines() {
