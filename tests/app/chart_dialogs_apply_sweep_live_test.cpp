@@ -71,8 +71,20 @@ std::string Flat(const pwtest::ChartBytes& b) {
 class ChartDialogsApplySweepLive : public pwtest::ApplySweep<pwtest::GalleryChartLive>,
                                    public ::testing::WithParamInterface<Kind> {
  protected:
+  // What the dialogs keep for their next opening (the options sheets' page, the fits' digits),
+  // cleared around each test: the next test opens them as they open at first.
+  static void ForgetDialogChoices() {
+    pwprofile::DeleteProfileSection(QStringLiteral("2D Charts Options Dialogs"));
+    pwprofile::DeleteProfileSection(QStringLiteral("3D Charts Options Dialogs"));
+    pwprofile::DeleteProfileEntry(QStringLiteral("Preferences"), QStringLiteral("CurveFit_Dis_Digits"));
+  }
+  void SetUp() override {
+    GalleryChartLive::SetUp();
+    ForgetDialogChoices();
+  }
   void TearDown() override {
     modal_ = nullptr;
+    ForgetDialogChoices();
     GalleryChartLive::TearDown();
   }
   // The chart's bytes once what was changed is drawn: a chart's parts are made again as it draws.
