@@ -1647,15 +1647,30 @@ int16_t PrepareObjectUndo(GrafPtr port, int16_t action) { return PrepareRecord(p
 
 int16_t PrepareObjectUndoHeld(GrafPtr port, int16_t action) { return PrepareRecord(port, action, false); }
 
+namespace {
+
+int16_t WithdrawRecord(GrafPtr port, Handle record) {
+  const HWND window = GetPortNativeWindow(port);
+  return window ? int16_t(pwmessages::SendMessage(window, PWM_WITHDRAWUNDO, reinterpret_cast<WPARAM>(port),
+                                                  reinterpret_cast<LPARAM>(record)) != 0)
+                : int16_t(0);
+}
+
+}  // namespace
+
+int16_t WithdrawPendingStep(GrafPtr port, int16_t action) {
+  Handle record = GetPendingUndo(port);
+  if (!IsUndoRecord(record) || !Header(record).taken || PortOf(record) != port) return 0;
+  if (AbsAction(Header(record).action) != AbsAction(action)) return 0;
+  return WithdrawRecord(port, record);
+}
+
 int16_t WithdrawCreationOf(GrafPtr port, int16_t index) {
   Handle record = GetPendingUndo(port);
   if (!IsUndoRecord(record) || !Header(record).taken) return 0;
   const UndoRecord h = Header(record);
   if (AbsAction(h.action) != kUndoActionCreate || h.savedFree != index) return 0;
-  const HWND window = GetPortNativeWindow(port);
-  return window ? int16_t(pwmessages::SendMessage(window, PWM_WITHDRAWUNDO, reinterpret_cast<WPARAM>(port),
-                                                  reinterpret_cast<LPARAM>(record)) != 0)
-                : int16_t(0);
+  return WithdrawRecord(port, record);
 }
 
 int16_t OfferHeldUndo(GrafPtr port, bool keep) {
