@@ -8,13 +8,20 @@
 #include <string>
 #include <vector>
 
+#include <QLineEdit>
 #include <QTest>
 
+#include "chart/chart_regeneration.h"
 #include "core/commands.h"
+#include "core/core_vars.h"
 #include "core/port_links.h"
 #include "core/window_record.h"
 #include "document/pw_doc.h"
 #include "document/undo_mgr.h"
+#include "grid/data_wind.h"
+#include "grid/grid_ctl.h"
+#include "grid/kit_grid_info.h"
+#include "grid/kit_widgets.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "tests/app/started_program_menus.h"
@@ -55,6 +62,10 @@ std::string Describe(const LRect& r) {
 
 class CanvasGrowthStepsLive : public pwtest::StartedProgramMenus {
  protected:
+  void TearDown() override {
+    if (Handle prefs = GetPrefsHandle(); prefs && prefsKept_) pwbytes::PutU32LE(*prefs + 4, savedPrefsFlags_);
+    StartedProgramMenus::TearDown();
+  }
   GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
   const WindowRecord* Record() { return WindowRecordOf(GetPortWindowRecord(Port())); }
   const CPWEventMgr* History() {
@@ -119,6 +130,43 @@ class CanvasGrowthStepsLive : public pwtest::StartedProgramMenus {
     })) << "object " << place << " selected";
     Settle();
   }
+  // The data window shown, the charts following its cells on their own as the preference asks.
+  void ShowSheet() {
+    Handle prefs = GetPrefsHandle();
+    ASSERT_TRUE(prefs && pwml_GetHandleSize(prefs) >= 8);
+    if (!prefsKept_) savedPrefsFlags_ = pwbytes::GetU32LE(*prefs + 4);
+    prefsKept_ = true;
+    pwbytes::PutU32LE(*prefs + 4, savedPrefsFlags_ | kPrefsAutoChartUpdates);
+    child_->ShowDataWindow(TRUE);
+    ASSERT_TRUE(WaitFor([this] { return child_->GetDataWindow() && child_->GetDataWindow()->IsWindowVisible(); }));
+    Settle();
+    data_ = child_->GetDataWindow();
+    grid_ = data_ ? data_->GetGridCtl() : nullptr;
+    ASSERT_TRUE(grid_ && grid_->m_CUGGrid);
+  }
+  // A click on the cell, the text typed and Return.
+  void TypeCell(int col, int32_t row, const char* text) {
+    QWidget* cells = grid_->m_CUGGrid->GetWidget();
+    RECT r{};
+    ASSERT_EQ(grid_->GetCellRect(col, row, &r), UG_SUCCESS);
+    QTest::mouseClick(cells, Qt::LeftButton, Qt::NoModifier, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    Settle();
+    ASSERT_TRUE(WaitFor([&] { return grid_->GetCurrentCol() == col && grid_->GetCurrentRow() == row; }));
+    QTest::keyClick(cells, text[0]);
+    ASSERT_TRUE(WaitFor([&] { return grid_->m_editInProgress != 0; }));
+    QLineEdit* line = grid_->m_CUGEdit->GetLineEdit();
+    ASSERT_NE(line, nullptr);
+    for (const char* c = text + 1; *c; ++c) QTest::keyClick(line, *c);
+    QTest::keyClick(line, Qt::Key_Return);
+    Settle();
+  }
+  // The charts brought up to the sheet, as the data window's one-second update does; nothing
+  // without the data window.
+  void ChartsFollow() {
+    Settle();
+    if (data_) WaitFor([this] { return !data_->IsChangeTimerRunning(); });
+    Settle();
+  }
   // The selected object's bottom-right handle dragged by (dx, dy) pixels.
   void DragCornerOf(size_t place, int dx, int dy) {
     const LRect b = ObjectRecordAt(List(), DrawingOrder()[place])->bounds;
@@ -127,6 +175,11 @@ class CanvasGrowthStepsLive : public pwtest::StartedProgramMenus {
     ASSERT_TRUE(pwtest::DragUntilReleased(Wnd()->GetWidget(), corner,
                                           {corner + (to - corner) / 4, corner + (to - corner) / 2, to}));
   }
+
+  DataWind* data_ = nullptr;
+  PWGridCtl* grid_ = nullptr;
+  uint32_t savedPrefsFlags_ = 0;
+  bool prefsKept_ = false;
 };
 
 struct GrowthRow {
@@ -150,13 +203,22 @@ TEST_F(CanvasGrowthStepsLive, EachEditThatGrowsTheCanvasIsOneStepThatUndoAndRedo
          ASSERT_NO_FATAL_FAILURE(DragCornerOf(2, 0, 400));
        },
        "グラフの変更"},
+      {"a long text typed into the data sheet's first row, whose charts then outgrow the page",
+       [this] { ASSERT_NO_FATAL_FAILURE(ShowSheet()); },
+       [this] {
+         ASSERT_NO_FATAL_FAILURE(TypeCell(2, 0, "Costs of every region and every product line all year"));
+         ChartsFollow();
+       },
+       "セルテキストの変更"},
   };
   for (const GrowthRow& row : rows) {
     SCOPED_TRACE(row.name);
     ASSERT_TRUE(StartWithSample());
     Wnd()->SetSnapToGrid(FALSE, FALSE);
     Settle();
-    if (row.before) ASSERT_NO_FATAL_FAILURE(row.before());
+    if (row.before) {
+      ASSERT_NO_FATAL_FAILURE(row.before());
+    }
     const PageState before = Now();
     ASSERT_NO_FATAL_FAILURE(row.edit());
     const PageState grown = Now();
@@ -166,13 +228,17 @@ TEST_F(CanvasGrowthStepsLive, EachEditThatGrowsTheCanvasIsOneStepThatUndoAndRedo
     for (int round = 0; round < 2; ++round) {
       SCOPED_TRACE(round);
       ASSERT_TRUE(Choose(kEdit, ID_EDIT_UNDO));
+      ChartsFollow();
       ExpectSame(Now(), before, "元に戻す");
       ASSERT_TRUE(Choose(kEdit, ID_EDIT_REDO));
+      ChartsFollow();
       PageState redone = Now();
       ExpectSame(redone, grown, "やり直し");
     }
     EXPECT_TRUE(boxes_.empty());
     pwtest::ExitProgram(app_);
+    data_ = nullptr;
+    grid_ = nullptr;
   }
 }
 
