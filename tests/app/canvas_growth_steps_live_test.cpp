@@ -30,6 +30,8 @@
 namespace {
 
 const QString kEdit = QStringLiteral("編集");
+const QString kFormat = QStringLiteral("書式");
+constexpr UINT kSelectAll = 57642, kGroup = 32975;
 
 // One object of the page as the undo must give it back, with its parts for a chart or a group.
 struct Piece {
@@ -203,6 +205,16 @@ TEST_F(CanvasGrowthStepsLive, EachEditThatGrowsTheCanvasIsOneStepThatUndoAndRedo
          ASSERT_NO_FATAL_FAILURE(DragCornerOf(2, 0, 400));
        },
        "グラフの変更"},
+      {"the group of the three charts dragged by its corner past both edges",
+       [this] {
+         ASSERT_TRUE(Choose(kEdit, kSelectAll));
+         ASSERT_TRUE(Choose(kFormat, kGroup));
+       },
+       [this] {
+         ASSERT_NO_FATAL_FAILURE(SelectAt(0));
+         ASSERT_NO_FATAL_FAILURE(DragCornerOf(0, 300, 300));
+       },
+       "サイズ変更 オブジェクト"},
       {"a long text typed into the data sheet's first row, whose charts then outgrow the page",
        [this] { ASSERT_NO_FATAL_FAILURE(ShowSheet()); },
        [this] {
