@@ -215,7 +215,7 @@ TEST_F(CanvasGrowthStepsLive, EachEditThatGrowsTheCanvasIsOneStepThatUndoAndRedo
          ASSERT_NO_FATAL_FAILURE(DragCornerOf(0, 300, 300));
        },
        "サイズ変更 オブジェクト"},
-      {"a long text typed into the data sheet's first row, whose charts then outgrow the page",
+      {"a long series name typed over Costs in the data sheet, whose charts then outgrow the page",
        [this] { ASSERT_NO_FATAL_FAILURE(ShowSheet()); },
        [this] {
          ASSERT_NO_FATAL_FAILURE(TypeCell(2, 0, "Costs of every region and every product line all year"));
