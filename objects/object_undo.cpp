@@ -1628,6 +1628,9 @@ int16_t PrepareRecord(GrafPtr port, int16_t action, bool offer) {
     if (KeepsGrid(action)) h.gridBefore = PackedGridOf(port);
     PutHeader(record, h);
   }
+  // A record freed without its routine (the core ended under it) left its keeps behind; they
+  // are not this record's.
+  ResizeChartKeeps().erase(record);
   const int16_t code = AbsAction(action);
   Handle list = GetPortObjectList(port);
   auto setRoutine = [record](void (*routine)(Handle)) {
