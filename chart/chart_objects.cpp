@@ -48,6 +48,7 @@ using namespace pwbytes;
 namespace {
 
 constexpr int16_t kUndoChartSettings = 11;
+constexpr int16_t kUndoResize = 10;
 constexpr int16_t kAxisElement = -2;
 constexpr int16_t kPieLayoutElement = -146;
 constexpr int16_t kTypeFirstAxisEnds = 21;
@@ -642,6 +643,10 @@ int16_t EndReshape(GrafPtr port, ReshapeBlock* b, bool threeD) {
   const LRect bounds = r->bounds;
   const ObjectRecord snapshot = *r;
   const auto* td = static_cast<TrackData*>(b->track);
+  // A drag's resize step, just taken, would stand under the chart's own step of the same drag,
+  // which gives back what the resize changed: the history keeps the chart's alone. A refit or a
+  // rescale (an option given) took no step of its own.
+  if (td->option == 0) WithdrawPendingStep(port, kUndoResize);
   ClearToolTracking(port);
   SaveChartFrames(port, chartId);
   CacheChartSettingsCopy(chartId);

@@ -5,11 +5,14 @@
 #include <utility>
 
 #include "core/core_vars.h"
+#include "core/port_links.h"
+#include "core/window_record.h"
 #include "core/pwmessages.h"
 #include "core/utilities.h"
 #include "data/cell_info.h"
 #include "document/grid_cntr_item.h"
 #include "document/pw_doc.h"
+#include "objects/object_moves.h"
 
 namespace {
 
@@ -34,6 +37,7 @@ struct PendingCharts {
   CPWDoc* doc = nullptr;
   GrafPtr port = nullptr;
   std::vector<DrawnChartKeep> charts;
+  int16_t pagesAcross = 0, pagesDown = 0;
   // Cells changed since the charts were last brought up to date: the charts as they stand are
   // not what the cells say, and are not kept.
   bool stale = false;
@@ -44,12 +48,36 @@ PendingCharts& Pending() {
   return pending;
 }
 
+void ReadPageGrid(GrafPtr port, int16_t* across, int16_t* down) {
+  const WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+  *across = w ? w->pagesAcross : int16_t(0);
+  *down = w ? w->pagesDown : int16_t(0);
+}
+
+// The grid given back is the step's, not a canvas size step of its own.
+void PutBackPageGrid(GrafPtr port, int16_t across, int16_t down) {
+  int16_t nowAcross = 0, nowDown = 0;
+  ReadPageGrid(port, &nowAcross, &nowDown);
+  if (across < 1 || down < 1 || (across == nowAcross && down == nowDown)) return;
+  HoldPageGridSteps(true);
+  RequestPageGrid(port, across, down);
+  HoldPageGridSteps(false);
+}
+
 }  // namespace
 
 void PutBackChartsOfDataStep(CPWDoc* doc, GrafPtr port) {
   PendingCharts taken = std::exchange(Pending(), PendingCharts{});
-  if (doc && taken.doc == doc && port && taken.port == port) TradeDrawnCharts(port, taken.charts);
+  if (doc && taken.doc == doc && port && taken.port == port) {
+    TradeDrawnCharts(port, taken.charts);
+    PutBackPageGrid(port, taken.pagesAcross, taken.pagesDown);
+  }
   DisposeDrawnCharts(taken.charts);
+}
+
+bool DataStepAwaitsCharts(CPWDoc* doc) {
+  const PendingCharts& pending = Pending();
+  return doc && pending.stale && (!pending.doc || pending.doc == doc);
 }
 
 void ForgetChartsOfDataStep(CPWDoc* doc) {
@@ -74,7 +102,10 @@ CPWDataAction::CPWDataAction(intptr_t owner, const CPWActionParams& params) : CP
   lastRow_ = request->lastRow;
   lastColumn_ = request->lastColumn;
   // The history makes the action before the charts follow the edit.
-  if (!Pending().stale && (chartsPort_ = GetCurrentCanvasPort()) != nullptr) charts_ = KeepDrawnCharts(chartsPort_);
+  if (!Pending().stale && (chartsPort_ = GetCurrentCanvasPort()) != nullptr) {
+    charts_ = KeepDrawnCharts(chartsPort_);
+    ReadPageGrid(chartsPort_, &pagesAcross_, &pagesDown_);
+  }
   Pending().stale = true;
 }
 
@@ -83,14 +114,19 @@ CPWDataAction::CPWDataAction(intptr_t owner, const CPWActionParams& params) : CP
 void CPWDataAction::HandOverCharts() {
   GrafPtr port = GetCurrentCanvasPort();
   PendingCharts& pending = Pending();
-  std::vector<DrawnChartKeep> now = port && !pending.stale ? KeepDrawnCharts(port) : std::vector<DrawnChartKeep>{};
+  const bool drawnFromCells = port && !pending.stale;
+  std::vector<DrawnChartKeep> now = drawnFromCells ? KeepDrawnCharts(port) : std::vector<DrawnChartKeep>{};
   DisposeDrawnCharts(pending.charts);
   pending.stale = true;
   pending.doc = CPWDoc::FromUndoKey(Target());
   pending.port = port == chartsPort_ ? port : nullptr;
   pending.charts = std::move(charts_);
+  pending.pagesAcross = pending.port ? pagesAcross_ : int16_t(0);
+  pending.pagesDown = pending.port ? pagesDown_ : int16_t(0);
   charts_ = std::move(now);
   chartsPort_ = port;
+  pagesAcross_ = pagesDown_ = 0;
+  if (drawnFromCells) ReadPageGrid(port, &pagesAcross_, &pagesDown_);
 }
 
 CPWDataAction::~CPWDataAction() {

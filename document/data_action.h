@@ -69,6 +69,8 @@ class CPWDataAction : public CPWAction {
   // would draw them under the preferences of now.
   GrafPtr chartsPort_ = nullptr;
   std::vector<DrawnChartKeep> charts_;
+  // The page grid of that side: the charts that follow the cells may have grown the canvas.
+  int16_t pagesAcross_ = 0, pagesDown_ = 0;
 
  private:
   void HandOverCharts();
@@ -161,6 +163,9 @@ DataActionGridProcs SetDataActionGridProcs(DataActionGridProcs procs);
 // back, on the port they were kept on; the data window calls it once its charts are brought up
 // to date. Nothing kept, nothing done. A document that goes forgets what it was handed.
 void PutBackChartsOfDataStep(CPWDoc* doc, GrafPtr port);
+// Whether the charts about to follow the document's cells follow a data step made, undone or
+// redone since they last did: a canvas they grow is that step's, and no step of its own.
+bool DataStepAwaitsCharts(CPWDoc* doc);
 void ForgetChartsOfDataStep(CPWDoc* doc);
 
 // The history's factory of data-sheet actions.

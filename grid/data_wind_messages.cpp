@@ -317,8 +317,13 @@ void DataWind::OnChangeTimer() {
   canvas->MakeCurrent(0);
   const std::vector<int> sheets = std::move(changedSheets_);
   changedSheets_.clear();
+  // A canvas the charts outgrow grows in the data step that set them off, which gives it back.
+  const bool stepGrows = DataStepAwaitsCharts(doc);
+  if (stepGrows) HoldPageGridSteps(true);
   for (int sheet : sheets) Procs().updateChartsForSheet(doc, int16_t(sheet), false);
-  // An undone data step's charts go back as they were drawn, in place of the rebuilt ones.
+  if (stepGrows) HoldPageGridSteps(false);
+  // An undone data step's charts go back as they were drawn, in place of the rebuilt ones, on
+  // the page grid they were drawn on.
   PutBackChartsOfDataStep(doc, GetCurrentCanvasPort());
   if (previous && previous != canvas) previous->MakeCurrent(0);
 }

@@ -899,11 +899,116 @@ void SwapPositions(GrafPtr port, Handle record) {
   }
 }
 
+// ---- the charts of a resize step ----
+// A chart drawn again at a mapped size lays its texts out afresh and does not come back to the
+// size it had: a resize step keeps the charts of the selection, in groups too, as drawn on each
+// side, and puts them back after the mapping.
+
+std::map<Handle, std::vector<DrawnChartKeep>>& ResizeChartKeeps() {
+  static std::map<Handle, std::vector<DrawnChartKeep>> keeps;
+  return keeps;
+}
+
+bool IsKeptChart(const ObjectRecord* r) {
+  return InUse(r) && (r->kind == kKindChart || r->kind == kKindChart3D) && (r->flags & kObjHasSubList) &&
+         r->chartId > 0;
+}
+
+bool KeepChartAt(GrafPtr port, Handle list, int16_t index, std::vector<DrawnChartKeep>* out) {
+  const ObjectRecord* r = ObjectRecordAt(list, index);
+  if (!IsKeptChart(r)) return false;
+  const ObjectRecord chart = *r;
+  DrawnChartKeep keep;
+  keep.chartId = chart.chartId;
+  keep.parts = CopyPartsInPlace(port, FromSlot<char*>(chart.data));
+  keep.store = keep.parts ? CopyChartSettingsStore(port, chart.chartId) : nullptr;
+  if (!keep.parts || !keep.store) {
+    if (keep.parts) DisposeObjectList(nullptr, keep.parts, 1);
+    return false;
+  }
+  keep.record.resize(sizeof chart);
+  std::memcpy(keep.record.data(), &chart, sizeof chart);
+  out->push_back(std::move(keep));
+  return true;
+}
+
+// The charts of the list's objects (every one, or the selected ones), groups looked into.
+void KeepChartsIn(GrafPtr port, Handle list, bool selectedOnly, std::vector<DrawnChartKeep>* out) {
+  for (int16_t i : ChainOf(list)) {
+    const ObjectRecord* r = ObjectRecordAt(list, i);
+    if (!InUse(r) || (selectedOnly && !(r->flags & kObjSelected))) continue;
+    if (r->kind == kKindGroup && (r->flags & kObjHasSubList)) {
+      KeepChartsIn(port, FromSlot<char*>(r->data), false, out);
+      continue;
+    }
+    KeepChartAt(port, list, i, out);
+  }
+}
+
+// The list and index of the chart object showing chartId in list or its groups.
+bool FindChartIn(Handle list, int16_t chartId, Handle* where, int16_t* index) {
+  for (int16_t i : ChainOf(list)) {
+    const ObjectRecord* r = ObjectRecordAt(list, i);
+    if (!InUse(r)) continue;
+    if (IsKeptChart(r) && r->chartId == chartId) {
+      *where = list;
+      *index = i;
+      return true;
+    }
+    if (r->kind == kKindGroup && (r->flags & kObjHasSubList) && FindChartIn(FromSlot<char*>(r->data), chartId, where, index))
+      return true;
+  }
+  return false;
+}
+
+// The kept chart and the one on the page trade places; the keep then holds the page's.
+void TradeKeptChart(GrafPtr port, DrawnChartKeep& keep) {
+  Handle list = nullptr;
+  int16_t index = -1;
+  if (keep.record.size() != sizeof(ObjectRecord) || !FindChartIn(GetPortObjectList(port), keep.chartId, &list, &index))
+    return;
+  if (!TradeChartParts(port, list, index, keep.parts)) return;
+  keep.store = ExchangeChartSettingsStoreUnmarked(port, keep.chartId, keep.store);
+  ObjectRecord then;
+  std::memcpy(&then, keep.record.data(), sizeof then);
+  if (ObjectRecord* now = ObjectRecordAt(list, index)) TradeChartRecord(port, now, &then);
+  std::memcpy(keep.record.data(), &then, sizeof then);
+}
+
+// Each group of the list takes its members' union again, inner groups first.
+void RefitGroupsIn(GrafPtr port, Handle list, bool selectedOnly) {
+  for (int16_t i : ChainOf(list)) {
+    ObjectRecord* r = ObjectRecordAt(list, i);
+    if (!InUse(r) || r->kind != kKindGroup || !(r->flags & kObjHasSubList)) continue;
+    if (selectedOnly && !(r->flags & kObjSelected)) continue;
+    Handle members = FromSlot<char*>(r->data);
+    RefitGroupsIn(port, members, false);
+    LRect bounds{};
+    if (GetSelectionBounds(port, members, &bounds, 0, nullptr) < 0) continue;
+    r = ObjectRecordAt(list, i);
+    r->bounds = r->geometry = bounds;
+  }
+}
+
+void DisposeResizeRoutine(Handle record) {
+  auto& keeps = ResizeChartKeeps();
+  if (auto it = keeps.find(record); it != keeps.end()) {
+    DisposeDrawnCharts(it->second);
+    keeps.erase(it);
+  }
+  DisposeEntriesRoutine(record);
+}
+
 void SwapSize(GrafPtr port, Handle record) {
   SelectOnlyEntries(port, record);
   Handle list = GetPortObjectList(port);
   LRect current{};
   if (GetSelectionBounds(port, list, &current, 1, nullptr) < 0) return;
+  auto& keeps = ResizeChartKeeps();
+  const auto kept = keeps.find(record);
+  std::vector<DrawnChartKeep> shown;
+  if (kept != keeps.end()) KeepChartsIn(port, list, true, &shown);
+  list = GetPortObjectList(port);
   TrackData td;
   std::memset(&td, 0, sizeof td);
   td.previousRect = current;
@@ -915,6 +1020,12 @@ void SwapSize(GrafPtr port, Handle record) {
     pwml_HLock(list);
     SendToRecord(port, list, i, kObjMsgResize, &block);
     pwml_HSetState(list, state);
+  }
+  if (kept != keeps.end()) {
+    for (DrawnChartKeep& keep : kept->second) TradeKeptChart(port, keep);
+    DisposeDrawnCharts(kept->second);
+    kept->second = std::move(shown);
+    RefitGroupsIn(port, GetPortObjectList(port), true);
   }
   Repaint(port, current);
   Repaint(port, Header(record).savedRect);
@@ -1533,6 +1644,9 @@ int16_t PrepareRecord(GrafPtr port, int16_t action, bool offer) {
     if (KeepsGrid(action)) h.gridBefore = PackedGridOf(port);
     PutHeader(record, h);
   }
+  // A record freed without its routine (the core ended under it) left its keeps behind; they
+  // are not this record's.
+  ResizeChartKeeps().erase(record);
   const int16_t code = AbsAction(action);
   Handle list = GetPortObjectList(port);
   auto setRoutine = [record](void (*routine)(Handle)) {
@@ -1553,8 +1667,14 @@ int16_t PrepareRecord(GrafPtr port, int16_t action, bool offer) {
       SaveObjectsForUndo(port, record, code);
       break;
     case UndoGroup::kResize: {
-      setRoutine(DisposeEntriesRoutine);
+      setRoutine(DisposeResizeRoutine);
       SaveObjectsForUndo(port, record, code);
+      {
+        std::vector<DrawnChartKeep> charts;
+        KeepChartsIn(port, list, true, &charts);
+        list = GetPortObjectList(port);
+        if (!charts.empty()) ResizeChartKeeps()[record] = std::move(charts);
+      }
       LRect bounds{};
       GetSelectionBounds(port, list, &bounds, 1, nullptr);
       UndoRecord h = Header(record);
@@ -1663,15 +1783,30 @@ int16_t PrepareObjectUndo(GrafPtr port, int16_t action) { return PrepareRecord(p
 
 int16_t PrepareObjectUndoHeld(GrafPtr port, int16_t action) { return PrepareRecord(port, action, false); }
 
+namespace {
+
+int16_t WithdrawRecord(GrafPtr port, Handle record) {
+  const HWND window = GetPortNativeWindow(port);
+  return window ? int16_t(pwmessages::SendMessage(window, PWM_WITHDRAWUNDO, reinterpret_cast<WPARAM>(port),
+                                                  reinterpret_cast<LPARAM>(record)) != 0)
+                : int16_t(0);
+}
+
+}  // namespace
+
+int16_t WithdrawPendingStep(GrafPtr port, int16_t action) {
+  Handle record = GetPendingUndo(port);
+  if (!IsUndoRecord(record) || !Header(record).taken || PortOf(record) != port) return 0;
+  if (AbsAction(Header(record).action) != AbsAction(action)) return 0;
+  return WithdrawRecord(port, record);
+}
+
 int16_t WithdrawCreationOf(GrafPtr port, int16_t index) {
   Handle record = GetPendingUndo(port);
   if (!IsUndoRecord(record) || !Header(record).taken) return 0;
   const UndoRecord h = Header(record);
   if (AbsAction(h.action) != kUndoActionCreate || h.savedFree != index) return 0;
-  const HWND window = GetPortNativeWindow(port);
-  return window ? int16_t(pwmessages::SendMessage(window, PWM_WITHDRAWUNDO, reinterpret_cast<WPARAM>(port),
-                                                  reinterpret_cast<LPARAM>(record)) != 0)
-                : int16_t(0);
+  return WithdrawRecord(port, record);
 }
 
 int16_t OfferHeldUndo(GrafPtr port, bool keep) {

@@ -75,6 +75,9 @@ int16_t OfferHeldUndo(GrafPtr port, bool keep);
 // An object made and taken away again before anything else was recorded: its creation step leaves
 // the history, since its undo would do nothing. Whether the window let it go.
 int16_t WithdrawCreationOf(GrafPtr port, int16_t index);
+// The port's pending step of the action, taken by the window, leaves the history again when it is
+// still the newest: an edit whose own record of the change takes its place. Whether it left.
+int16_t WithdrawPendingStep(GrafPtr port, int16_t action);
 // The port's pending record, nil when none.
 Handle GetPendingUndo(GrafPtr port);
 // Whether a growth of the port's page grid now belongs to a step already taken: during an undo or
