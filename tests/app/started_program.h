@@ -103,6 +103,13 @@ inline void ExitProgram(std::unique_ptr<CPWApp>& app) {
     pwmessages::SendMessage(app->m_pMainWnd->m_hWnd, WM_CLOSE, 0, 0);
     PumpUntilIdle();
   }
+  // A close the test's answers refused keeps its documents: they go unsaved, as a killed run's
+  // would, so that none is left holding its file's lock for the next start in this process.
+  if (app->m_pMainWnd && pwmessages::IsWindow(app->m_pMainWnd->m_hWnd))
+    if (CDocManager* manager = CDocManager::Current()) {
+      manager->CloseAllDocuments(FALSE);
+      PumpUntilIdle();
+    }
   if (GetPWVars()) app->ExitInstance();
   app.reset();
 }
