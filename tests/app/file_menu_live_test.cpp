@@ -19,6 +19,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
@@ -328,8 +329,13 @@ TEST_F(FileMenu, TheMainFrameTitleFollowsTheActiveDocument) {
   QMdiSubWindow* sub = FrameOf(Document(0))->GetSubWindow();
   ASSERT_NE(sub, nullptr);
   ASSERT_FALSE(sub->isMaximized());
-  QTest::mouseMove(sub, QPoint(sub->width() / 2, 6));
-  QTest::mouseDClick(sub, Qt::LeftButton, {}, QPoint(sub->width() / 2, 6));
+  // The pointer comes onto the caption as a move the window sees: QTest's move only sets the
+  // cursor, which the offscreen platform passes on to no window, so the caption's hover would be
+  // whatever an earlier test left.
+  const QPoint caption(sub->width() / 2, 6);
+  QMouseEvent hover(QEvent::MouseMove, caption, sub->mapToGlobal(caption), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(sub, &hover);
+  QTest::mouseDClick(sub, Qt::LeftButton, {}, caption);
   ASSERT_TRUE(pwtest::PumpUntil([sub] { return sub->isMaximized(); }));
   Pump();
   EXPECT_EQ(MainTitle(), "Plotwell 7");

@@ -18,7 +18,10 @@
 namespace pwtest {
 
 inline void DeleteProgramProfileSections() {
-  for (const char* section : {"Preferences", "Settings", "Recent File List", "Software Updates", "Control Bars"})
+  // The layout window's place and whether it was open: left by one test, the next start opens it
+  // over the frame, where the offscreen platform gives it the frame's mouse.
+  for (const char* section :
+       {"Preferences", "Settings", "Recent File List", "Software Updates", "Control Bars", "Layout Window"})
     pwprofile::DeleteProfileSection(QString::fromLatin1(section));
 }
 
