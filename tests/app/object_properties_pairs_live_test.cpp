@@ -119,10 +119,11 @@ class ObjectPropertiesPairs : public pwtest::LiveProgramTest, public ::testing::
     QAction* action = Bar()->GetButtonAction(Bar()->CommandToIndex(id));
     return action ? qobject_cast<QToolButton*>(Bar()->GetToolBar()->widgetForAction(action)) : nullptr;
   }
-  // The undo item of 編集 as the menu shows it when opened.
-  QString UndoLabel() {
+  // The undo item (or another item) of 編集 as the menu shows it when opened.
+  QString UndoLabel() { return EditLabel(ID_EDIT_UNDO); }
+  QString EditLabel(UINT id) {
     QMenu* menu = OpenMenu(kEdit);
-    QAction* item = ItemOf(menu, ID_EDIT_UNDO);
+    QAction* item = ItemOf(menu, id);
     const QString text = item ? item->text() : QString();
     CloseMenus();
     return text;
@@ -370,13 +371,12 @@ const std::vector<std::string>& Kinds() {
 // not asked for, since it takes back another step.
 const std::map<std::string, const char*>& KnownFaults() {
   static const std::map<std::string, const char*> faults = {
-      {"chart", "プロパティの適用 on a whole chart keeps no undo step: 元に戻す then takes back the step "
-                "before it (here the picture's insertion, which it deletes)"},
   };
   return faults;
 }
 
-// The source of the row copied once, then given to every kind in turn, each undone.
+// The source of the row copied once, then given to every kind in turn, each undone (a whole
+// chart takes nothing, so there is nothing to undo).
 TEST_P(ObjectPropertiesPairs, WhatTheSourceShowsIsGivenAndOneUndoTakesItBack) {
   const std::string source = GetParam();
   const bool list = qEnvironmentVariableIsSet("PW_PROPCOPY_LIST");
@@ -398,6 +398,7 @@ TEST_P(ObjectPropertiesPairs, WhatTheSourceShowsIsGivenAndOneUndoTakesItBack) {
     ASSERT_NO_FATAL_FAILURE(Select(target));
     const bool takesText = TakesText(target);
     const LRect place = BoundsOf(target);
+    const QString undoBefore = UndoLabel(), redoBefore = EditLabel(ID_EDIT_REDO);
     ASSERT_TRUE(Choose(kFormat, kApplyProperties)) << "プロパティの適用";
     ASSERT_TRUE(WaitFor([&] { return PagePainted(); }));
     const Shown to = Show();
@@ -430,6 +431,17 @@ TEST_P(ObjectPropertiesPairs, WhatTheSourceShowsIsGivenAndOneUndoTakesItBack) {
       }
     }
     if (KnownFaults().count(target)) continue;
+    // A whole chart is no element to give properties to: it stays as it was and the history gets
+    // no empty step, so 元に戻す still names the step before and the undone step can be redone.
+    if (target == "chart") {
+      EXPECT_EQ(UndoLabel().toStdString(), undoBefore.toStdString()) << "no step for an apply that changed nothing";
+      EXPECT_EQ(EditLabel(ID_EDIT_REDO).toStdString(), redoBefore.toStdString()) << "the redo kept";
+      ASSERT_NO_FATAL_FAILURE(Deselect());
+      const PageState now = State();
+      EXPECT_TRUE(now == before) << "the whole chart is left as it was: " << Apart(before, now);
+      EXPECT_TRUE(PageAreaImage() == beforePicture) << "and the page is drawn as before";
+      continue;
+    }
     ASSERT_TRUE(Choose(kEdit, ID_EDIT_UNDO)) << "元に戻す";
     ASSERT_TRUE(WaitFor([&] { return PagePainted(); }));
     ASSERT_NO_FATAL_FAILURE(Deselect());
