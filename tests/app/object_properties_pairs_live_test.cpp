@@ -417,7 +417,9 @@ TEST_P(ObjectPropertiesPairs, WhatTheSourceShowsIsGivenAndOneUndoTakesItBack) {
     const auto own = [&](const std::string& n) { return n != "chart" && !IsChartPart(n); };
     if (copied && own(source) && own(target)) {
       EXPECT_EQ(std::memcmp(&to.graphic, &from.graphic, 6), 0) << "the patterns and colours: " << to.Describe();
-      EXPECT_EQ(to.graphic.lineWidth, from.graphic.lineWidth) << "the line width";
+      // Read as values: the packed block's width lies off its alignment.
+      const int32_t toWidth = to.graphic.lineWidth, fromWidth = from.graphic.lineWidth;
+      EXPECT_EQ(toWidth, fromWidth) << "the line width";
     }
     // A clicked text is as wide and tall as its words; a chart lays itself out again around a
     // part of another size; everything else keeps its place and size.
