@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -398,28 +399,33 @@ TEST_F(TextBarUndoLiveTest, AClickOnTheColourButtonLeavesItsPaletteOpenForAPick)
   QToolButton* button = Button(kFontBarTextColour);
   ASSERT_TRUE(button && button->isEnabled());
   CColorPalette* palette = Bar()->GetColorPalette();
-  bool openOnPress = false, openAfterRelease = false;
-  QTimer::singleShot(0, button, [&] {
-    openOnPress = palette->IsTracking();
+  // What the timers see is held apart from this frame: the last of them may fire after the test
+  // body has ended, while the program is being closed.
+  struct Seen {
+    bool openOnPress = false, openAfterRelease = false;
+  };
+  const auto seen = std::make_shared<Seen>();
+  QTimer::singleShot(0, button, [seen, palette, button] {
+    seen->openOnPress = palette->IsTracking();
     // The release goes where the window system sends it: to the window holding the mouse.
     QWidget* grabber = QWidget::mouseGrabber();
     QWidget* to = grabber ? grabber : button;
     QTest::mouseRelease(to, Qt::LeftButton, {}, to->mapFromGlobal(button->mapToGlobal(button->rect().center())));
-    QTimer::singleShot(200, button, [&] {
-      openAfterRelease = palette->IsTracking();
-      if (!openAfterRelease) return;
+    QTimer::singleShot(200, button, [seen, palette, button] {
+      seen->openAfterRelease = palette->IsTracking();
+      if (!seen->openAfterRelease) return;
       // The next colour, taken with the keys the palette reads while it is open.
       QTest::keyClick(button, Qt::Key_Right);
       QTest::keyClick(button, Qt::Key_Return);
-      QTimer::singleShot(200, button, [&] {
+      QTimer::singleShot(200, button, [palette] {
         if (palette->IsTracking()) palette->Cancel();
       });
     });
   });
   QTest::mousePress(button, Qt::LeftButton);
   ASSERT_TRUE(WaitFor([&] { return !palette->IsTracking(); }));
-  EXPECT_TRUE(openOnPress) << "the palette opens on the press";
-  ASSERT_TRUE(openAfterRelease) << "the release on the button leaves it open";
+  EXPECT_TRUE(seen->openOnPress) << "the palette opens on the press";
+  ASSERT_TRUE(seen->openAfterRelease) << "the release on the button leaves it open";
   ASSERT_TRUE(WaitFor([&] { return StateOf(index) != before && PagePainted(); })) << "the colour reaches the text";
   Settle();
   EXPECT_TRUE(UndoLabel().startsWith(QStringLiteral("元に戻す テキストのプロパティの変更"))) << UndoLabel().toStdString();
