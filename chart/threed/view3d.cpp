@@ -303,3 +303,28 @@ PWStatus Preview3DBox(View3DPreview* block) {
   }
   return kStatusOK;
 }
+
+PWStatus Check3DView(const uint8_t* options) {
+  const View3D saved = gView;
+  uint8_t* o = gView.options;
+  std::memcpy(o, options, sizeof gView.options);
+  for (int32_t at : {k3DBoxSizeX, k3DBoxSizeY, k3DBoxSizeZ})
+    if (GetI32LE(o + at) < kMinimumBoxSize) PutU32LE(o + at, uint32_t(kMinimumBoxSize));
+  if (GetU32LE(o + k3DFlags) & k3DYFollowsX) PutU32LE(o + k3DBoxSizeY, GetU32LE(o + k3DBoxSizeX));
+  // A box of the chart's page sizes with one page unit per data unit: the chart's own axes scale
+  // to the same box, so its transform meets the same depths.
+  AxisRecord* axes[3] = {&gView.x, &gView.y, &gView.z};
+  double* scales[3] = {&gView.sx, &gView.sy, &gView.sz};
+  for (int i = 0; i < 3; ++i) {
+    const int32_t size = GetI32LE(o + k3DBoxSizeX + 4 * i);
+    *axes[i] = AxisRecord{};
+    PutF64LE(reinterpret_cast<uint8_t*>(axes[i]) + 40, size);
+    PutF64LE(reinterpret_cast<uint8_t*>(axes[i]) + 56, 0);
+    PutSlotDouble(o, k3DRotationCentre + k3DSlot * i, size * Slot(o, k3DCentreFractions + k3DSlot * i));
+    *scales[i] = AxisScale(size, *axes[i]);
+  }
+  int32_t cv = 0, ch = 0;
+  const PWStatus s = ComposeViewTransform(&cv, &ch);
+  gView = saved;
+  return s;
+}

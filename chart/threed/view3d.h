@@ -106,6 +106,10 @@ struct View3DPreview {
   Point points[9] = {};
 };
 PWStatus Preview3DBox(View3DPreview* block);
+// Whether a chart would be viewed as record 55 tells (its angles, perspective, box sizes and
+// centre fractions): 0, or 2701 when the perspective cannot be built, as when the rotation centre
+// lies at the box's nearest corner. The chart's view is left as it was.
+PWStatus Check3DView(const uint8_t* options);
 
 // ---- matrices ----
 void Matrix3DIdentity(Matrix3D* m);

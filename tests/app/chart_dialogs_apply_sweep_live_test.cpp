@@ -38,15 +38,14 @@ const Command kCommands[] = {{32841, "オプション"}, {32991, "オーバー�
                              {32996, "曲線のあてはめ"}, {32994, "奥行き"}, {32997, "立体表示"}};
 
 // Rows this sweep finds and that are not mended: told, not failed, while they last. The 3D view
-// writes some views (a centre or an azimuth of 0 after a tilt) that the chart does not draw
-// otherwise, or that its build refuses with an unknown error, which the dialog then takes back.
+// writes some views (a centre that only moves the unseen rotation centre) that the chart does not
+// draw otherwise.
 struct KnownFault {
   const char* where;  // a part of the row's place
   const char* what;   // a part of what the row says
 };
 const KnownFault kKnownFaults[] = {
     {"› 立体表示 [", "an 適用 that changed nothing left a step"},
-    {"› 立体表示 [", "told as [原因不明"},
     {"› 立体表示:", "キャンセル left"},
     // The contour ticks' interval is a double in the chart's record: a huge one is held as typed.
     {"› オプション › 外観 [1886] \"1e308\"", "taken without a word"},

@@ -296,3 +296,49 @@ TEST_F(View3DTest, ObjectsCarryTheirKeyAndBounds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The check of a view before it is written answers as the chart's own build does, and leaves the
+// view of the chart last built as it was.
+TEST_F(View3DTest, TheViewCheckAnswersAsTheBuildAndKeepsTheView) {
+  struct Case {
+    int16_t rotation, elevation, perspective;
+    double fx, fy, fz;
+    PWStatus status;
+  } cases[] = {
+      {0, 25, 50, 0.5, 0.5, 0.5, kStatusOK},
+      // The rotation centre at the nearest corner along every axis the view turns to.
+      {0, 25, 50, 0.5, 1, 1, kStatusNoPerspectiveView},
+      {0, 0, 50, 0.5, 1, 0.5, kStatusNoPerspectiveView},
+      {200, 25, 50, 0, 0, 1, kStatusNoPerspectiveView},
+      {200, -25, 50, 0, 0, 0, kStatusNoPerspectiveView},
+      // Seen along no axis the centre lies at, or without perspective, the view builds.
+      {45, 25, 50, 0.5, 1, 1, kStatusOK},
+      {200, 25, 50, 1, 0, 1, kStatusOK},
+      {0, 25, 100, 0.5, 1, 1, kStatusOK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rotation << " " << c.elevation << " " << c.perspective << " " << c.fx << " "
+                                    << c.fy << " " << c.fz);
+    RecordBytes r = Options(c.rotation, c.elevation, c.perspective);
+    r.F64(128, c.fx).F64(144, c.fy).F64(160, c.fz);
+    ASSERT_EQ(View(40, 25, 80), kStatusOK);
+    const View3D before = CurrentView3D();
+    EXPECT_EQ(Check3DView(r.bytes().data()), c.status);
+    const View3D& after = CurrentView3D();
+    EXPECT_EQ(std::memcmp(&before.m, &after.m, sizeof before.m), 0);
+    EXPECT_EQ(std::memcmp(before.options, after.options, sizeof before.options), 0);
+    EXPECT_EQ(std::memcmp(&before.x, &after.x, sizeof before.x), 0);
+    EXPECT_EQ(before.sx, after.sx);
+    EXPECT_EQ(before.distance, after.distance);
+    EXPECT_EQ(before.offsetH, after.offsetH);
+    EXPECT_EQ(before.eye.z, after.eye.z);
+    EXPECT_TRUE(after.built);
+    Put55(r);
+    const PWStatus s = Setup3DChartAxes();
+    EXPECT_EQ(s ? s : BuildViewTransform(), c.status);
+  }
+}
+
+}  // namespace

@@ -10,10 +10,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "chart/threed/view3d.h"
 #include "core/user_guide.h"
 #include "model/canvas.h"
 #include "platform/bytes.h"
 #include "platform/mfc/dialog_template.h"
+#include "platform/resources/string_table.h"
+#include "platform/uisink/uisink.h"
 #include "platform/screen/screen.h"
 #include "platform/win32/metrics.h"
 #include "document/chart_windows.h"
@@ -423,6 +426,7 @@ void C3DViewDialog::EndDrag() {
 }
 
 int16_t C3DViewDialog::OnApplyNow() {
+  refused_ = false;
   // A value refused was told and is not written: no step, and Apply stays for the mended value.
   if (!UpdateData(TRUE)) return 0;
   EnableDlgItem(kIdApply, FALSE);
@@ -430,14 +434,26 @@ int16_t C3DViewDialog::OnApplyNow() {
   if (!canvas) return 0;
   // The view the chart has already is no change to undo.
   if (!Differs()) return 0;
-  const bool stepped = RecordAppliedStep(canvas, kUndoView3D);
-  uint8_t* r = m_request.rec55;
+  uint8_t r[sizeof m_request.rec55];
+  std::memcpy(r, m_request.rec55, sizeof r);
   pwbytes::PutF64LE(r + kCentreHAt, m_nCentreH / 100.0);
   pwbytes::PutF64LE(r + kCentreVAt, m_nCentreV / 100.0);
   pwbytes::PutF64LE(r + kCentreDepthAt, m_nCentreDepth / 100.0);
   pwbytes::PutU16LE(r + kElevationAt, uint16_t(int16_t(m_nElevation)));
   pwbytes::PutU16LE(r + kAzimuthAt, uint16_t(int16_t(m_nAzimuth)));
   pwbytes::PutU16LE(r + kRatioAt, uint16_t(int16_t(m_nRatio)));
+  // A view the chart cannot be built with is told before any step: a step taken back afterwards
+  // has already pushed the history's oldest out.
+  if (Check3DView(r) != 0) {
+    refused_ = true;
+    if (const auto text = pwresources::LoadStringResource(kMessageNoPerspective))
+      pwui::MessageBox(m_hWnd, QString(*text).replace(QStringLiteral("\\n"), QStringLiteral("\n")), QString(), MB_OK);
+    else pwui::MessageBeep(MB_SIMPLEBEEP);
+    EnableDlgItem(kIdApply, TRUE);
+    return 0;
+  }
+  const bool stepped = RecordAppliedStep(canvas, kUndoView3D);
+  std::memcpy(m_request.rec55, r, sizeof r);
   m_request.mask = 0;
   m_request.mask2 = 0x1;
   const int16_t result = canvas->SetChartAttributes(m_request.data(), true);
@@ -459,6 +475,7 @@ void C3DViewDialog::OnOK() {
     // A refused value keeps the dialog open on it, told once.
     if (!UpdateData(TRUE)) return;
     OnApplyNow();
+    if (refused_) return;
   }
   CCancelDialog::OnOK();
 }

@@ -28,6 +28,7 @@ class C3DViewDialog : public CCancelDialog {
   static constexpr int kIdCentreVSlider = 2025, kIdCentreV = 687, kIdCentreHSlider = 2026, kIdCentreH = 2035;
   static constexpr int kIdCentreDepthSlider = 2027, kIdCentreDepth = 2036;
   static constexpr int kIdApply = 682, kIdHelpButton = 685;
+  static constexpr int kMessageNoPerspective = 3517;
 
   // The parent's frame owns the dialog; the drawing window's current chart is edited.
   C3DViewDialog(CWnd* parent, PWDrawingWindow* window);
@@ -89,6 +90,8 @@ class C3DViewDialog : public CCancelDialog {
   std::array<QPoint, 9> points_{};
   QWidget* pane_ = nullptr;
   bool dragging_ = false;
+  // The last Apply met a view the chart cannot be built with and wrote nothing.
+  bool refused_ = false;
   // While a field is typed in, the preview follows its number without the controls being read:
   // a reading refuses a text on its way to a number at every key.
   bool typing_ = false;
