@@ -74,13 +74,14 @@ class ApplySweep : public Base {
       if (history->ActionAt(kUndoStack, i) == mark) return n - 1 - i;
     return mark ? -1 : n;
   }
-  // Whether the dialog has applied as many steps as the history holds: it records no more.
+  // Whether the dialog has applied a step and the history is full: it records no more, as a
+  // further step would push out one made before it.
   bool AtStepLimit(CDialog* dialog) {
     const CPWEventMgr* history = History();
     int32_t count = 0;
     if (auto* d = dynamic_cast<CCancelDialog*>(dialog)) count = d->GetAppliedCount();
     if (auto* d = dynamic_cast<CCancelDialogPropSheet*>(dialog)) count = d->GetAppliedCount();
-    return history && count >= history->LevelLimit();
+    return history && count > 0 && history->GetActionCount(kUndoStack) >= history->LevelLimit();
   }
   // The Apply button of a sheet, or of a dialog's template; null when it has none.
   static QPushButton* ApplyButton(CDialog* dialog) {

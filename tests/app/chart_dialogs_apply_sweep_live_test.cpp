@@ -46,7 +46,6 @@ struct KnownFault {
 };
 const KnownFault kKnownFaults[] = {
     {"› 立体表示 [", "an 適用 that changed nothing left a step"},
-    {"› 立体表示:", "キャンセル left"},
     // The contour ticks' interval is a double in the chart's record: a huge one is held as typed.
     {"› オプション › 外観 [1886] \"1e308\"", "taken without a word"},
     {"› オプション › 外観 [1886] \"99999999999999999999\"", "taken without a word"},

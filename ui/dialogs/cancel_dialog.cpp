@@ -70,6 +70,9 @@ bool AppliedSteps::Record(CPWCanvas* canvas, int16_t kind) {
   if (const CPWEventMgr* history = manager ? manager->FindTarget(key) : nullptr) {
     const int32_t n = history->GetActionCount(kUndoStack);
     newest = n ? history->ActionAt(kUndoStack, n - 1) : nullptr;
+    // Past the first, a step into a full history would push out one made before the dialog,
+    // which Cancel cannot give back; the first step's copy already holds the opening state.
+    if (count_ > 0 && n >= LevelLimitOf(doc)) return false;
   }
   if (PrepareObjectUndo(port, kind) == 0) return false;
   // The window took the record; it counts only when it became the history's newest step.

@@ -2,9 +2,9 @@
 // The bases of every dialog and sheet that edits a chart in place: each Apply writes at once and
 // leaves one step in the document's undo history; Cancel takes back every such step, so the chart
 // is as it was when the dialog opened, and OK keeps them. A step counts only when it reached the
-// history of the chart's document, and none is recorded once the count is at the history's level
-// limit: the first step's copy already holds the opening state, and a further one would push it
-// out of the history.
+// history of the chart's document, and none past the first is recorded once the history is full:
+// the first step's copy already holds the opening state, and a further one would push it, or a
+// step made before the dialog, out of the history.
 #include <cstdint>
 
 #include <QString>
@@ -43,7 +43,7 @@ class AppliedSteps {
  public:
   // Records a step of kind on the canvas before an Apply writes; true when it reached the history
   // of the canvas's document (then it is counted). Nothing without a canvas, a port, an object
-  // list or a window that takes it, and nothing once the count is at the level limit.
+  // list or a window that takes it, and nothing past the first once the history is full.
   bool Record(CPWCanvas* canvas, int16_t kind);
   // Undoes every counted step on their document (nothing when it is gone); the count is 0 after.
   void UndoAll();

@@ -377,6 +377,37 @@ TEST_F(CancelAwareSheetLive, TwelveAppliesAndCancelRestoreTheOpeningState) {
   EXPECT_EQ(Spacing(), opening);
 }
 
+// Applies past a full history, then Cancel: the steps made before the sheet are still there, and
+// they undo what they did.
+TEST_F(CancelAwareSheetLive, CancelAfterAppliesIntoAFullHistoryKeepsTheStepsMadeBefore) {
+  const int16_t first = Spacing();
+  RunSheet([&] {
+    ChangeAndApply();
+    ChangeAndApply();
+    Press(IDOK);
+  });
+  const int32_t history = HistoryCount();
+  ASSERT_GE(history, 2);
+  const int16_t opening = Spacing();
+  ASSERT_NE(opening, first);
+  // A new sheet, as the next opening of the dialog makes.
+  const int next = sheet_->next;
+  sheet_ = std::make_unique<SpacingSheet>(Wnd(), Canvas(), chartId_);
+  sheet_->next = next;
+  sheet_->AddPage(&page_);
+  RunSheet([&] {
+    for (int i = 0; i < 12; ++i) ChangeAndApply();
+    EXPECT_EQ(sheet_->GetAppliedCount(), std::max(1, kDocUndoLimit - history));
+    Press(IDCANCEL);
+  });
+  EXPECT_EQ(Spacing(), opening);
+  EXPECT_EQ(HistoryCount(), history);
+  doc_->Undo(0);
+  doc_->Undo(0);
+  Settle();
+  EXPECT_EQ(Spacing(), first);
+}
+
 TEST_F(CancelAwareSheetLive, ApplyThenOKKeepsEveryStep) {
   const int32_t history = HistoryCount();
   EXPECT_EQ(RunSheet([&] {
