@@ -37,9 +37,8 @@ const Command kCommands[] = {{32841, "オプション"}, {32991, "オーバー�
                              {33028, "記号"},       {32993, "値の表示"},     {32995, "誤差線"},
                              {32996, "曲線のあてはめ"}, {32994, "奥行き"}, {32997, "立体表示"}};
 
-// Rows this sweep finds and that are not mended: told, not failed, while they last. The 3D view
-// writes some views (a centre that only moves the unseen rotation centre) that the chart does not
-// draw otherwise.
+// Rows this sweep finds and that are not mended: told, not failed, while they last. Some 適用 of
+// the 3D view leave a step though the chart's bytes, read once it is drawn, are as before.
 struct KnownFault {
   const char* where;  // a part of the row's place
   const char* what;   // a part of what the row says
