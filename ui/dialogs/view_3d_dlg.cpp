@@ -146,9 +146,14 @@ C3DViewDialog::C3DViewDialog(CWnd* parent, PWDrawingWindow* window) : CCancelDia
 C3DViewDialog::~C3DViewDialog() = default;
 
 int C3DViewDialog::StoredInt(int at) const { return pwbytes::GetI16LE(m_request.rec55 + at); }
-// The nearest whole percent: 0.29 is stored as a little under it, and a percent cut down would
-// show 28, and write it at the next Apply, for a centre no one moved.
-int C3DViewDialog::StoredCentre(int at) const { return int(std::lround(pwbytes::GetF64LE(m_request.rec55 + at) * 100.0)); }
+// The percent a stored fraction stands for. A whole percent written as a fraction comes back a
+// hair off in binary (0.29 times 100 is under 29): shown cut down it would read 28, or differ
+// from the record, and OK would write a centre no one moved.
+double C3DViewDialog::StoredCentre(int at) const {
+  const double percent = pwbytes::GetF64LE(m_request.rec55 + at) * 100.0;
+  const double whole = std::round(percent);
+  return std::fabs(percent - whole) < 1e-9 ? whole : percent;
+}
 
 QWidget* C3DViewDialog::GetPreviewWidget() const { return pane_; }
 
@@ -175,9 +180,9 @@ void C3DViewDialog::SetSlider(int id, int value) {
 
 BOOL C3DViewDialog::OnInitDialog() {
   CCancelDialog::OnInitDialog();
-  m_nCentreH = StoredCentre(kCentreHAt);
-  m_nCentreV = StoredCentre(kCentreVAt);
-  m_nCentreDepth = StoredCentre(kCentreDepthAt);
+  m_nCentreH = int(StoredCentre(kCentreHAt));
+  m_nCentreV = int(StoredCentre(kCentreVAt));
+  m_nCentreDepth = int(StoredCentre(kCentreDepthAt));
   m_nElevation = StoredInt(kElevationAt);
   m_nAzimuth = StoredInt(kAzimuthAt);
   m_nRatio = StoredInt(kRatioAt);
@@ -222,19 +227,13 @@ BOOL C3DViewDialog::OnInitDialog() {
 }
 
 bool C3DViewDialog::Differs() {
-  bool whole = true;
-  for (int id : {kIdElevation, kIdAzimuth, kIdRatio, kIdCentreH, kIdCentreV, kIdCentreDepth}) {
-    bool ok = false;
-    GetDlgItemText(id).trimmed().toInt(&ok);
-    whole = whole && ok;
-  }
-  return !whole || m_nAzimuth != StoredInt(kAzimuthAt) || m_nElevation != StoredInt(kElevationAt) ||
+  return m_nAzimuth != StoredInt(kAzimuthAt) || m_nElevation != StoredInt(kElevationAt) ||
          m_nRatio != StoredInt(kRatioAt) || m_nCentreH != StoredCentre(kCentreHAt) ||
          m_nCentreV != StoredCentre(kCentreVAt) || m_nCentreDepth != StoredCentre(kCentreDepthAt);
 }
 
 void C3DViewDialog::UpdatePreview() {
-  if (!typing_) UpdateData(TRUE);
+  UpdateData(TRUE);
   EnableDlgItem(kIdApply, Differs());
   Project();
   if (pane_) pane_->repaint();
@@ -293,13 +292,6 @@ void C3DViewDialog::OnHScroll(UINT, UINT, int controlId) {
 void C3DViewDialog::OnVScroll(UINT code, UINT pos, int controlId) { OnHScroll(code, pos, controlId); }
 
 void C3DViewDialog::OnEditChange(int id) {
-  const bool wasTyping = typing_;
-  typing_ = true;
-  struct Restore {
-    bool& flag;
-    bool was;
-    ~Restore() { flag = was; }
-  } restore{typing_, wasTyping};
   switch (id) {
     case kIdElevation:
       m_nElevation = LeadingInt(GetDlgItemText(kIdElevation));

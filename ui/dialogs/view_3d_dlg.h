@@ -80,7 +80,7 @@ class C3DViewDialog : public CCancelDialog {
   void Project();
   // The record's values, as the dialog holds them.
   int StoredInt(int at) const;
-  int StoredCentre(int at) const;
+  double StoredCentre(int at) const;
 
   // Last seen positions of the sliders 2028, 2024, 2026, 2022, 2027 and 2025.
   int lastElevation_ = 0, lastRatio_ = 0, lastCentreH_ = 0, lastAzimuth_ = 0, lastCentreDepth_ = 0, lastCentreV_ = 0;
@@ -92,11 +92,7 @@ class C3DViewDialog : public CCancelDialog {
   bool dragging_ = false;
   // The last Apply met a view the chart cannot be built with and wrote nothing.
   bool refused_ = false;
-  // While a field is typed in, the preview follows its number without the controls being read:
-  // a reading refuses a text on its way to a number at every key.
-  bool typing_ = false;
-  // The view as the dialog shows it differs from the chart's, or a field holds a text that is no
-  // whole number, which Apply refuses.
+  // The view as the dialog holds it differs from the chart's.
   bool Differs();
   QPoint dragFrom_;
   int dragAzimuth_ = 0, dragElevation_ = 0;

@@ -385,6 +385,31 @@ TEST_F(ChartViewDialogsLive, ACentreBetweenWholePercentsLeavesApplyOnAtTheStart)
   });
 }
 
+// A whole percent applied comes back as that percent, though its fraction is a hair off in binary
+// (0.29 times 100 is under 29, 0.07 times 100 over 7): Apply grey, and OK writes nothing.
+TEST_F(ChartViewDialogsLive, AWholePercentAppliedOpensAsItselfAndOKLeavesIt) {
+  Start(k3DColumnType);
+  for (int percent : {29, 57, 58, 7, 14}) {
+    SCOPED_TRACE(percent);
+    Open<V>(kCmd3DView, k3DViewTemplate, [&](V& d) {
+      Type(d, V::kIdCentreH, QString::number(percent));
+      Type(d, V::kIdCentreDepth, QString::number(percent));
+      Click(d, V::kIdApply);
+      Click(d, IDOK);
+    });
+    const int32_t history = HistoryCount();
+    const auto applied = Record(55, 200);
+    Open<V>(kCmd3DView, k3DViewTemplate, [&](V& d) {
+      EXPECT_EQ(TextOf(d, V::kIdCentreH), QString::number(percent));
+      EXPECT_EQ(TextOf(d, V::kIdCentreDepth), QString::number(percent));
+      EXPECT_FALSE(Enabled(d, V::kIdApply));
+      Click(d, IDOK);
+    });
+    EXPECT_EQ(HistoryCount(), history);
+    EXPECT_EQ(Record(55, 200), applied);
+  }
+}
+
 // ---- depth
 
 using D = CDepthDlg;
