@@ -258,10 +258,6 @@ void CDepthDlg::ApplyDepth() {
   CPWCanvas* canvas = window_ ? window_->GetCanvas() : nullptr;
   if (!canvas) return;
   const int32_t depth[2] = {EditValue(kIdVertical), EditValue(kIdHorizontal)};
-  // The depth the chart has already is no change to undo.
-  int32_t now[2] = {0, 0};
-  canvas->GetChartOffset(now);
-  if (canvas->GetChartDepthOn() && now[0] == depth[0] && now[1] == depth[1]) return;
   RecordAppliedStep(canvas, kUndoDepth);
   canvas->SetChartOffset(depth);
 }
