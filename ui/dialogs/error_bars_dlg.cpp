@@ -415,9 +415,7 @@ void CDlgErrorBars::StepWidth(int delta) {
 }
 
 void CDlgErrorBars::OnOK() {
-  // With Apply grey the chart holds what the dialog shows (a series picked shows its own bars):
-  // writing it again would be a step that changes nothing.
-  if (!IsDlgItemEnabled(kErrorBarsApply) || OnApply()) EndDialog(IDOK);
+  if (OnApply()) EndDialog(IDOK);
 }
 
 BOOL CDlgErrorBars::OnCommand(WPARAM wParam, LPARAM lParam) {
