@@ -317,17 +317,6 @@ void C2DOptContourAppearance::OnValueChanged() {
 
 BOOL C2DOptContourAppearance::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (IsValueCommand(wParam, {kIdLabels, kIdDepressionTicks}, {kIdRotation}, {kIdSpacing, kIdTickLength, kIdTickInterval})) {
-    // A text on its way to a number is not refused at every key: leaving the page or applying it
-    // tells it once.
-    bool spacing = false, length = false, interval = false;
-    GetDlgItemText(kIdSpacing).trimmed().toInt(&spacing);
-    const int tick = GetDlgItemText(kIdTickLength).trimmed().toInt(&length);
-    const double every = GetDlgItemText(kIdTickInterval).trimmed().toDouble(&interval);
-    if (HIWORD(wParam) == EN_CHANGE &&
-        (!spacing || !length || tick < 0 || tick > kMaxTickLength || !interval || !std::isfinite(every))) {
-      SetModified(TRUE);
-      return TRUE;
-    }
     OnValueChanged();
     return TRUE;
   }
