@@ -419,13 +419,10 @@ void C3DViewDialog::EndDrag() {
 
 int16_t C3DViewDialog::OnApplyNow() {
   refused_ = false;
-  // A value refused was told and is not written: no step, and Apply stays for the mended value.
-  if (!UpdateData(TRUE)) return 0;
+  UpdateData(TRUE);
   EnableDlgItem(kIdApply, FALSE);
   CPWCanvas* canvas = window_ ? window_->GetCanvas() : nullptr;
   if (!canvas) return 0;
-  // The view the chart has already is no change to undo.
-  if (!Differs()) return 0;
   uint8_t r[sizeof m_request.rec55];
   std::memcpy(r, m_request.rec55, sizeof r);
   pwbytes::PutF64LE(r + kCentreHAt, m_nCentreH / 100.0);
@@ -444,29 +441,20 @@ int16_t C3DViewDialog::OnApplyNow() {
     EnableDlgItem(kIdApply, TRUE);
     return 0;
   }
-  const bool stepped = RecordAppliedStep(canvas, kUndoView3D);
+  RecordAppliedStep(canvas, kUndoView3D);
   std::memcpy(m_request.rec55, r, sizeof r);
   m_request.mask = 0;
   m_request.mask2 = 0x1;
   const int16_t result = canvas->SetChartAttributes(m_request.data(), true);
   m_request.mask = 0;
   m_request.mask2 = 0x1;
-  // A view the chart could not take or be drawn with leaves neither the chart changed nor a step.
-  if (CPWCanvas::GetChartAttributesStatus() != 0 || CPWCanvas::GetChartRegenerationStatus() != 0) {
-    if (stepped) TakeBackAppliedStep(true);
-    canvas->GetChartAttributes(m_request.data());
-    m_request.mask = 0;
-    m_request.mask2 = 0x1;
-    EnableDlgItem(kIdApply, TRUE);
-  }
   return result;
 }
 
 void C3DViewDialog::OnOK() {
   if (IsDlgItemEnabled(kIdApply)) {
-    // A refused value keeps the dialog open on it, told once.
-    if (!UpdateData(TRUE)) return;
     OnApplyNow();
+    // A view refused keeps the dialog open on it, told once.
     if (refused_) return;
   }
   CCancelDialog::OnOK();
