@@ -6,7 +6,8 @@
 // record, parts, settings store and picture and the undo list as they were; an 適用 of a good
 // number is one step, OK keeps it as one (the error bars' OK applies once more, a step of its
 // own), and 元に戻す gives the chart back exactly. Rows that are a dialog's own rule (a field read
-// at every key, an 適用 that is always a step) are told with PW_SWEEP_VERBOSE, not failed.
+// at every key, an 適用 that is a step however it finds the chart) are told with PW_SWEEP_VERBOSE,
+// not failed.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -66,9 +67,10 @@ const KnownFault kTheirOwnRules[] = {
     {"› オプション › 外観 [1881]", " times"},
     {"› オプション › 外観 [1884]", " times"},
     {"› オプション › 外観 [1886]", " times"},
-    // The depth's 適用 takes any text read as an offset in range (letters read as 0) and is a step
-    // each time it is pressed.
+    // The depth's and the legend's 適用 is a step each time it is pressed; it comes on at any text
+    // typed, and a text read as the value the chart has (letters read as 0) changes nothing.
     {"› 奥行き [", "an 適用 that changed nothing left a step"},
+    {"› 凡例 [", "an 適用 that changed nothing left a step"},
 };
 bool Matches(const std::string& row, const KnownFault& k) {
   const size_t at = row.find(k.where);

@@ -1,7 +1,5 @@
 #include "ui/dialogs/legend_dlg.h"
 
-#include <cstring>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -295,7 +293,6 @@ BOOL CLegendDlg::OnInitDialog() {
   }
   ComputeShowState();
   ApplyEnableRule();
-  written_ = m_legend;
   EnableDlgItem(kIdApply, FALSE);
   return TRUE;
 }
@@ -438,6 +435,7 @@ void CLegendDlg::OnSizeKillFocus(int editId) {
 void CLegendDlg::OnLegendApply() {
   EnableDlgItem(kIdApply, FALSE);
   CPWCanvas* canvas = window_ ? window_->GetCanvas() : nullptr;
+  if (canvas) RecordAppliedStep(canvas, kUndoLegend);
   const bool overlayFirst = FirstEditsOverlay();
   auto setPart = [this](bool overlay, int width, int height, int spacing) {
     (overlay ? m_legend.overlayWidth : m_legend.baseWidth) = width;
@@ -455,12 +453,7 @@ void CLegendDlg::OnLegendApply() {
     setReversed(!overlayFirst, m_bSecondReverse != 0);
   }
   setReversed(overlayFirst, m_bFirstReverse != 0);
-  const bool overlaySet = canvas && kind_ == Kind::kPlain && m_overlay.overlayType > 0;
-  // The legend as the dialog opened on it or last wrote it is no change to undo.
-  if (!overlaySet && std::memcmp(&written_, &m_legend, sizeof m_legend) == 0) return;
-  written_ = m_legend;
-  if (canvas) RecordAppliedStep(canvas, kUndoLegend);
-  if (overlaySet)
+  if (canvas && kind_ == Kind::kPlain && m_overlay.overlayType > 0)
     canvas->SetOverlaySettings(canvas->GetCurrentChartId(), &m_overlay, false);
   if (window_) window_->SetChartStyle(&m_legend);
 }
