@@ -319,3 +319,31 @@ TEST_F(LegendDlgTest, CancelEndsTheEditWithoutRegenerating) {
 }
 
 }  // namespace
+
+namespace {
+
+// An entry refused on leaving its field gives way in the field to the size the spin keeps, which
+// Apply writes: the field never shows a size the chart does not get.
+TEST_F(LegendDlgTest, ARefusedEntryShowsAgainTheSizeApplyWrites) {
+  Run(Plain(2, true), [&](L& d) {
+    Choose(d, 2);
+    const struct {
+      int id;
+      const char* typed;
+      const char* shown;
+    } cases[] = {{L::kIdFirstWidth, "0", "20"}, {L::kIdFirstSpacing, "-41", "2"}, {L::kIdFirstWidth, "300", "20"}};
+    for (const auto& c : cases) {
+      Type(d, c.id, QString::fromLatin1(c.typed));
+      Item(d, L::kIdFirstHeight)->setFocus();
+      pwtest::WaitUntil([&] { return Item(d, L::kIdFirstHeight)->hasFocus(); });
+      EXPECT_EQ(d.GetDlgItemText(c.id), QString::fromLatin1(c.shown)) << c.typed;
+    }
+    EXPECT_EQ(boxes_.size(), 3u);
+    Click(d, L::kIdApply);
+  });
+  ASSERT_EQ(wnd_.written.size(), 1u);
+  EXPECT_EQ(wnd_.written[0].baseWidth, 20);
+  EXPECT_EQ(wnd_.written[0].baseSpacing, 2);
+}
+
+}  // namespace

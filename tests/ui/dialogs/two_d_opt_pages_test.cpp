@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -429,6 +430,37 @@ TEST_F(TwoDOptPagesTest, OutOfRangeLengthsKeepTheFocusWithTheRangeMessage) {
       EXPECT_EQ(Text(*c.page, c.field), QString::fromUtf8(c.shown));
       EXPECT_EQ(c.page->m_dwDirty, 0u);
     });
+    sheet.RemovePage(0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// "nan" and "inf" read as numbers, and pasted they reach the tick interval at once: the number
+// message, the interval kept, nothing to apply.
+TEST_F(TwoDOptPagesTest, APastedIntervalThatIsNoFiniteNumberIsRefused) {
+  for (const char* pasted : {"inf", "nan", "-inf"}) {
+    SCOPED_TRACE(pasted);
+    C2DOptContourAppearance page;
+    page.m_bDepressionTicks = 1;
+    page.m_dTickInterval = 0.5;
+    messages.clear();
+    Run(page, [&] {
+      auto* edit = Item<QLineEdit>(page, C2DOptContourAppearance::kIdTickInterval);
+      ASSERT_NE(edit, nullptr);
+      QTest::mouseClick(edit, Qt::LeftButton);
+      edit->selectAll();
+      QGuiApplication::clipboard()->setText(QString::fromLatin1(pasted));
+      QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_EQ(messages[0], QStringLiteral("数値を入力してください。"));
+      EXPECT_EQ(page.m_dTickInterval, 0.5);
+      EXPECT_EQ(page.m_dwDirty & 0x8u, 0u);
+      Click(ID_APPLY_NOW);
+    });
+    EXPECT_TRUE(sheet.steps.empty());
     sheet.RemovePage(0);
   }
 }
