@@ -28,6 +28,7 @@ inline constexpr UINT PWM_VIEWRULERTEXTMODE = 39258; // canvas window: 0 edit en
 inline constexpr UINT PWM_WINDOWCOMMAND = 39259;     // port's window: a value (also re-layout)
 inline constexpr UINT PWM_WINDOWCOMMAND2 = 39260;    // port's window: two ports
 inline constexpr UINT PWM_WITHDRAWUNDO = 39261;      // port's window: port, an undo record it took
+inline constexpr UINT PWM_ISNEWESTUNDO = 39262;     // port's window: port, an undo record; its newest step?
 inline constexpr UINT PWM_CANVASPALETTE = 35809;     // port's window: its colours changed
 inline constexpr UINT PWM_STATUSPANE = 40257;        // main frame: pane number, text
 inline constexpr UINT PWM_FONTMAPREADY = 35529;      // main frame: the font map's hand-over block or 0

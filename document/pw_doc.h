@@ -149,6 +149,8 @@ class CPWDoc : public COleServerDoc {
   // The newest step leaves the history when it is the page edit holding this undo record;
   // whether it did.
   BOOL WithdrawUndoAction(Handle undoRecord);
+  // Whether the newest step is the page edit holding this undo record.
+  BOOL IsNewestUndoAction(Handle undoRecord) const;
   BOOL CreateUndoAction(const struct CPWActionParams& params);
   // The undo actions of the canvas go from the history; how many.
   int32_t RemoveCanvasActions(int16_t canvasNumber);

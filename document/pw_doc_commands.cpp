@@ -74,12 +74,26 @@ void CPWDoc::Undo(int count) {
 
 BOOL CPWDoc::RecordUndoAction(const ActionRequest& request) { return CreateUndoAction(ActionParamsOf(request)); }
 
-BOOL CPWDoc::WithdrawUndoAction(Handle undoRecord) {
-  CPWEventMgr* history = undoManager ? undoManager->FindTarget(reinterpret_cast<intptr_t>(this)) : nullptr;
+namespace {
+
+// The newest step of the history when it is the page edit holding the undo record.
+const CPWCanvasAction* NewestHolding(CPWEventMgr* history, Handle undoRecord) {
   const int32_t n = history ? history->GetActionCount(kUndoStack) : 0;
   const auto* newest = n ? dynamic_cast<const CPWCanvasAction*>(history->ActionAt(kUndoStack, n - 1)) : nullptr;
-  if (!undoRecord || !newest || newest->UndoRecordHandle() != undoRecord) return FALSE;
-  return history->DropNewest(newest) ? TRUE : FALSE;
+  return undoRecord && newest && newest->UndoRecordHandle() == undoRecord ? newest : nullptr;
+}
+
+}  // namespace
+
+BOOL CPWDoc::WithdrawUndoAction(Handle undoRecord) {
+  CPWEventMgr* history = undoManager ? undoManager->FindTarget(reinterpret_cast<intptr_t>(this)) : nullptr;
+  const CPWCanvasAction* newest = NewestHolding(history, undoRecord);
+  return newest && history->DropNewest(newest) ? TRUE : FALSE;
+}
+
+BOOL CPWDoc::IsNewestUndoAction(Handle undoRecord) const {
+  CPWEventMgr* history = undoManager ? undoManager->FindTarget(reinterpret_cast<intptr_t>(this)) : nullptr;
+  return NewestHolding(history, undoRecord) ? TRUE : FALSE;
 }
 
 // The action's name comes from the program's own string tables; there is no other resource

@@ -1,6 +1,9 @@
 // The canvas's edits of its selection: nudging, deleting, duplicating, copying and cutting.
 #include "model/canvas.h"
 
+#include <utility>
+#include <vector>
+
 #include "model/dirty_units.h"
 #include "core/utilities.h"
 #include "core/window_records.h"
@@ -21,6 +24,7 @@ namespace {
 constexpr int32_t kOnePoint = 256;
 constexpr int16_t kUndoCut = 3;
 constexpr int16_t kUndoClear = 5;
+constexpr int16_t kUndoMove = 9;
 
 // The selection summary's fields read at once (the record may move afterwards).
 struct SelectionState {
@@ -41,6 +45,36 @@ SelectionState ReadSelectionState(GrafPtr port) {
   return out;
 }
 
+// The move step of the latest arrow key, which the next one joins while the same objects stay
+// selected and nothing else is recorded or undone: a held key repeats many times a second, and a
+// step for each press would push the person's earlier work out of the short history.
+struct NudgeRun {
+  GrafPtr port = nullptr;
+  Handle record = nullptr;
+  uint32_t prepared = 0;
+  std::vector<int16_t> slots;
+};
+
+NudgeRun& LastNudge() {
+  static NudgeRun run;
+  return run;
+}
+
+void RecordNudgeStep(GrafPtr port) {
+  NudgeRun& run = LastNudge();
+  std::vector<int16_t> slots = SelectionSlots(port);
+  // The record is only compared until the window says it still holds it.
+  if (run.port == port && run.record && run.prepared == PreparedUndoRecords() && GetPendingUndo(port) == run.record &&
+      run.slots == slots && IsNewestUndoStep(port, run.record))
+    return;
+  run = NudgeRun{};
+  PrepareObjectUndo(port, kUndoMove);
+  Handle record = GetPendingUndo(port);
+  const UndoRecord* h = IsObjectUndoRecord(record) ? UndoRecordOf(record) : nullptr;
+  if (!h || !h->taken || h->action != kUndoMove) return;
+  run = NudgeRun{port, record, PreparedUndoRecords(), std::move(slots)};
+}
+
 }  // namespace
 
 void CPWCanvas::NudgeSelection(const int16_t steps[2]) {
@@ -58,6 +92,7 @@ void CPWCanvas::NudgeSelection(const int16_t steps[2]) {
     }
   }
   const int32_t dv = steps[0] * stepV, dh = steps[1] * stepH;
+  if ((dv || dh) && SelectionWouldMove(port, list)) RecordNudgeStep(port);
   MoveSelectionBy(port, list, 1, dv, dh);
   InvalLRectMargin(port, &bounds);
   bounds.top += dv;

@@ -101,13 +101,23 @@ void RehomeCharts(Handle list, const std::vector<int16_t>& made) {
 
 // ---- moving ----
 
-void MoveObjectsBy(GrafPtr port, ReshapeBlock* block, int16_t selectedOnly) {
-  if (!block || !block->list) return;
+namespace {
+
+std::vector<int16_t> MovableObjects(GrafPtr port, Handle list, int16_t selectedOnly) {
   const bool layoutToo = IsLayoutTemplateWindow(port);
-  const std::vector<int16_t> chosen = Collect(port, block->list, 0, kObjLocked, [&](const ObjectRecord* r) {
+  return Collect(port, list, 0, kObjLocked, [&](const ObjectRecord* r) {
     if (selectedOnly && !(r->flags & kObjSelected)) return false;
     return layoutToo || r->kind < kKindCommonFirst;
   });
+}
+
+}  // namespace
+
+bool SelectionWouldMove(GrafPtr port, Handle list) { return list && !MovableObjects(port, list, 1).empty(); }
+
+void MoveObjectsBy(GrafPtr port, ReshapeBlock* block, int16_t selectedOnly) {
+  if (!block || !block->list) return;
+  const std::vector<int16_t> chosen = MovableObjects(port, block->list, selectedOnly);
   for (int16_t i : chosen) {
     const ObjectRecord* r = ObjectRecordAt(block->list, i);
     if (!r || r->kind == kKindFreeSlot) continue;

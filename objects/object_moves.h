@@ -25,6 +25,9 @@ inline constexpr int16_t kAlignToGrid = 0x40;
 // Sends 70 to every (or every selected) unlocked object of the block's list, front to back;
 // layout kinds move only in the layout template window.
 void MoveObjectsBy(GrafPtr port, ReshapeBlock* block, int16_t selectedOnly);
+// Whether MoveObjectsBy would move any selected object of the list (the locked ones and the
+// layout kinds outside the template window stay).
+bool SelectionWouldMove(GrafPtr port, Handle list);
 // Moves all (or the selected) objects by (dv, dh).
 void MoveSelectionBy(GrafPtr port, Handle list, int16_t selectedOnly, int32_t dv, int32_t dh);
 // Moves all (or the selected) objects so that the top-left of their bounds goes to (v, h).

@@ -48,6 +48,7 @@ UndoPrepareWatcher gWatcher = nullptr;
 // Set while a step is undone or redone, and while a growth of the page grid joins a step.
 int gUndoStepDepth = 0;
 int gGridHeld = 0;
+uint32_t gPreparedRecords = 0;
 
 // One row per record slot of the saved link table.
 #pragma pack(push, 1)
@@ -1631,6 +1632,7 @@ namespace {
 
 int16_t PrepareRecord(GrafPtr port, int16_t action, bool offer) {
   if (gWatcher) gWatcher(port, action);
+  ++gPreparedRecords;
   ClearToolTracking(port);
   if (const int16_t low = MemoryIsLow()) return low;
   Handle record = NewToolTracking(port, Size(sizeof(UndoRecord)));
@@ -1793,6 +1795,14 @@ int16_t WithdrawRecord(GrafPtr port, Handle record) {
 }
 
 }  // namespace
+
+bool IsNewestUndoStep(GrafPtr port, Handle record) {
+  const HWND window = record ? GetPortNativeWindow(port) : 0;
+  return window && pwmessages::SendMessage(window, PWM_ISNEWESTUNDO, reinterpret_cast<WPARAM>(port),
+                                           reinterpret_cast<LPARAM>(record)) != 0;
+}
+
+uint32_t PreparedUndoRecords() { return gPreparedRecords; }
 
 int16_t WithdrawPendingStep(GrafPtr port, int16_t action) {
   Handle record = GetPendingUndo(port);

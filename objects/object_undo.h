@@ -80,6 +80,12 @@ int16_t WithdrawCreationOf(GrafPtr port, int16_t index);
 int16_t WithdrawPendingStep(GrafPtr port, int16_t action);
 // The port's pending record, nil when none.
 Handle GetPendingUndo(GrafPtr port);
+// Whether the port's window keeps the record as the newest step of its history: nothing undone
+// or recorded since.
+bool IsNewestUndoStep(GrafPtr port, Handle record);
+// The undo records prepared since the program started; an unchanged count says no edit recorded
+// its state in between.
+uint32_t PreparedUndoRecords();
 // Whether a growth of the port's page grid now belongs to a step already taken: during an undo or
 // a redo, or after the pending step, whose undo gives the grid back as it was. Otherwise the growth
 // is a step of its own.

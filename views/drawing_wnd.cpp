@@ -272,6 +272,8 @@ LRESULT CDrawingWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return OnOfferUndoRecord(reinterpret_cast<GrafPtr>(wParam), reinterpret_cast<Handle>(lParam));
     case PWM_WITHDRAWUNDO:
       return OnWithdrawUndoRecord(reinterpret_cast<Handle>(lParam));
+    case PWM_ISNEWESTUNDO:
+      return document_ && document_->IsNewestUndoAction(reinterpret_cast<Handle>(lParam)) ? 1 : 0;
     case PWM_WINDOWREQUEST:
       return OnElementEditRequest(wParam, reinterpret_cast<CDRS*>(lParam));
     case PWM_CHARTOPTIONS:

@@ -476,12 +476,12 @@ std::vector<EditRow> UndoSweep::Rows() {
        [](UndoSweep& t) { t.TypeText(t.AtPoints(470, 300), t.AtPoints(470, 300), QStringLiteral("New words")); }, "作成"},
       {"a rectangle drawn with its tool", [](UndoSweep& t) { t.Deselect(); },
        [](UndoSweep& t) { t.DrawWith(kToolRectangle, t.AtPoints(470, 20), t.AtPoints(500, 90)); }, "作成"},
-      // No undo is kept for these: the undo item goes on naming the edit before them.
       {"an oval moved by the arrow keys", pick(kOval),
        [](UndoSweep& t) {
          for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right}) t.Key(k);
        },
-       nullptr},
+       "移動"},
+      // No undo is kept for this: the undo item goes on naming the edit before it.
       {"words typed into a text", [](UndoSweep& t) { t.Deselect(); },
        [](UndoSweep& t) {
          ASSERT_NO_FATAL_FAILURE(t.Tool(kToolText));

@@ -438,7 +438,8 @@ LRESULT CLytEditView::OnViewMessage(UINT message, WPARAM wParam, LPARAM lParam, 
       return 1;
     }
     case PWM_WINDOWCOMMAND2:
-    case PWM_WITHDRAWUNDO: {
+    case PWM_WITHDRAWUNDO:
+    case PWM_ISNEWESTUNDO: {
       CPWCanvas* source = GetSourceCanvas();
       GrafPtr port = source ? source->GetPort() : nullptr;
       HWND native = port ? HWND(uintptr_t(pwml_GetPortNativeWindow(port))) : 0;
