@@ -38,6 +38,7 @@
 #include "platform/bytes.h"
 #include "platform/mfc/command_actions.h"
 #include "tests/app/live_program_fixture.h"
+#include "tests/app/placed_objects_live.h"
 #include "ui/controls/pw_context_menu.h"
 #include "views/drawing_wnd_input.h"
 
@@ -284,13 +285,13 @@ struct SelectionState {
   bool freshAfterChange = false;
 };
 
-class SelectionCommandsSweep : public pwtest::LiveProgramTest, public ::testing::WithParamInterface<int> {
+class SelectionCommandsSweep : public pwtest::PlacedObjects<pwtest::LiveProgramTest>, public ::testing::WithParamInterface<int> {
  public:
   void TearDown() override {
     CloseMenus();
     if (QClipboard* c = QGuiApplication::clipboard()) c->clear();
     ResetDrawingWndInputState();
-    LiveProgramTest::TearDown();
+    PlacedObjects::TearDown();
   }
 
   // ---- The page.
@@ -309,11 +310,6 @@ class SelectionCommandsSweep : public pwtest::LiveProgramTest, public ::testing:
     if (r && r->kind == kKindText) return At(LPoint{(r->bounds.top + r->bounds.bottom) / 2, r->bounds.left + 6 * 256});
     return r ? Centre(r->bounds) : QPoint();
   }
-  void KeepNewest(const char* name, const std::vector<int16_t>& before) {
-    for (int16_t i : DrawingOrder())
-      if (std::find(before.begin(), before.end(), i) == before.end()) placed_[name] = i;
-    ASSERT_TRUE(placed_.count(name)) << name << " placed";
-  }
   // The objects of the sweep above the sample's charts, as a person places them: a rectangle, a
   // polygon, a text, a group of two rectangles and a locked rectangle.
   void PlaceObjects() {
@@ -330,13 +326,7 @@ class SelectionCommandsSweep : public pwtest::LiveProgramTest, public ::testing:
     ASSERT_NO_FATAL_FAILURE(KeepNewest("text", before));
     ASSERT_NO_FATAL_FAILURE(DrawWith(kToolRectangle, AtPoints(10, 225), AtPoints(30, 255)));
     ASSERT_NO_FATAL_FAILURE(DrawWith(kToolRectangle, AtPoints(35, 262), AtPoints(55, 292)));
-    ASSERT_NO_FATAL_FAILURE(Deselect());
-    before = DrawingOrder();
-    ASSERT_TRUE(DragPage(AtPoints(4, 215), AtPoints(60, 300)));
-    ASSERT_TRUE(WaitFor([&] { return CountObjects(List(), true) == 2; })) << "the band took the two";
-    ASSERT_TRUE(Choose(kFormat, 32975)) << "グループ化";
-    ASSERT_TRUE(WaitFor([&] { return PagePainted(); }));
-    ASSERT_NO_FATAL_FAILURE(KeepNewest("group", before));
+    ASSERT_NO_FATAL_FAILURE(GroupInBand("group", AtPoints(4, 215), AtPoints(60, 300)));
     before = DrawingOrder();
     ASSERT_NO_FATAL_FAILURE(DrawWith(kToolRectangle, AtPoints(10, 320), AtPoints(50, 370)));
     ASSERT_NO_FATAL_FAILURE(KeepNewest("locked", before));
@@ -531,7 +521,6 @@ class SelectionCommandsSweep : public pwtest::LiveProgramTest, public ::testing:
   }
   void Sweep(const SelectionState& state);
 
-  std::map<std::string, int16_t> placed_;
   QString png_;
   QString shots_ = qEnvironmentVariable("PW_SELCMD_SHOTS");
 };
