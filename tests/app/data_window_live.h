@@ -26,7 +26,6 @@ class DataWindowLive : public StartedProgramMenus {
     StartedProgramMenus::TearDown();
   }
 
- protected:
   // The charts set to follow the sheet on their own; false without the preferences. What they
   // were the first time is what the end puts back.
   bool ChartsFollowTheSheet() {
