@@ -103,7 +103,8 @@ std::string Apart(const PageState& a, const PageState& b) {
   return std::to_string(a.size()) + " records, " + std::to_string(b.size()) + " after";
 }
 
-class ObjectPropertiesPairs : public pwtest::PlacedObjects<pwtest::TextBarProgramTest>, public ::testing::WithParamInterface<const char*> {
+class ObjectPropertiesPairs : public pwtest::PlacedObjects<pwtest::TextBarProgramTest>,
+                              public ::testing::WithParamInterface<const char*> {
  public:
   void TearDown() override {
     CloseMenus();
@@ -200,30 +201,21 @@ class ObjectPropertiesPairs : public pwtest::PlacedObjects<pwtest::TextBarProgra
   // text as a document holds one.
   void PlaceObjects() {
     ASSERT_NO_FATAL_FAILURE(Deselect());
-    std::vector<int16_t> before = DrawingOrder();
-    ASSERT_NO_FATAL_FAILURE(DrawWith(kToolRectangle, AtPoints(10, 20), AtPoints(50, 70)));
-    ASSERT_NO_FATAL_FAILURE(KeepNewest("rectangle", before));
-    before = DrawingOrder();
-    ASSERT_NO_FATAL_FAILURE(DrawWith(kToolOval, AtPoints(10, 80), AtPoints(50, 130)));
-    ASSERT_NO_FATAL_FAILURE(KeepNewest("oval", before));
-    before = DrawingOrder();
-    ASSERT_NO_FATAL_FAILURE(DrawWith(kToolArrow, AtPoints(15, 140), AtPoints(45, 190)));
-    ASSERT_NO_FATAL_FAILURE(KeepNewest("arrow", before));
+    ASSERT_NO_FATAL_FAILURE(KeepPlaced("rectangle", [&] { DrawWith(kToolRectangle, AtPoints(10, 20), AtPoints(50, 70)); }));
+    ASSERT_NO_FATAL_FAILURE(KeepPlaced("oval", [&] { DrawWith(kToolOval, AtPoints(10, 80), AtPoints(50, 130)); }));
+    ASSERT_NO_FATAL_FAILURE(KeepPlaced("arrow", [&] { DrawWith(kToolArrow, AtPoints(15, 140), AtPoints(45, 190)); }));
     ASSERT_NO_FATAL_FAILURE(Deselect());
-    before = DrawingOrder();
-    ASSERT_NO_FATAL_FAILURE(DrawPolygon({AtPoints(10, 200), AtPoints(18, 250), AtPoints(52, 242), AtPoints(48, 205)}));
-    ASSERT_NO_FATAL_FAILURE(KeepNewest("polygon", before));
+    ASSERT_NO_FATAL_FAILURE(KeepPlaced(
+        "polygon", [&] { DrawPolygon({AtPoints(10, 200), AtPoints(18, 250), AtPoints(52, 242), AtPoints(48, 205)}); }));
     ASSERT_NO_FATAL_FAILURE(Deselect());
     ASSERT_NO_FATAL_FAILURE(DrawWith(kToolRectangle, AtPoints(10, 262), AtPoints(30, 292)));
     ASSERT_NO_FATAL_FAILURE(DrawWith(kToolOval, AtPoints(35, 300), AtPoints(55, 330)));
     ASSERT_NO_FATAL_FAILURE(GroupInBand("group", AtPoints(4, 256), AtPoints(60, 336)));
     ASSERT_NO_FATAL_FAILURE(Deselect());
-    before = DrawingOrder();
-    ASSERT_NO_FATAL_FAILURE(TypeText(AtPoints(30, 345), AtPoints(30, 345), QStringLiteral("Plain")));
-    ASSERT_NO_FATAL_FAILURE(KeepNewest("text", before));
+    ASSERT_NO_FATAL_FAILURE(KeepPlaced("text", [&] { TypeText(AtPoints(30, 345), AtPoints(30, 345), QStringLiteral("Plain")); }));
     ASSERT_NO_FATAL_FAILURE(MakeTextBox());
-    const int16_t bullet = bullettest::PlaceBoldArialBulletText(Port(), List(), LRect{620 * 256, 40 * 256, 720 * 256, 300 * 256},
-                                                                16, "One\rTwo", {0, 1});
+    const int16_t bullet = bullettest::PlaceBoldArialBulletText(
+        Port(), List(), LRect{620 * 256, 40 * 256, 720 * 256, 300 * 256}, 16, "One\rTwo", {0, 1});
     ASSERT_GE(bullet, 0);
     placed_["bullet"] = bullet;
     pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);

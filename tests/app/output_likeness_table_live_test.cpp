@@ -435,7 +435,8 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
     }
   }
   int16_t AddBulletText(const LRect& box) {
-    const int16_t index = bullettest::PlaceBoldArialBulletText(Port(), List(), box, 20, "First point\rSecond point", {0, 1});
+    const int16_t index =
+        bullettest::PlaceBoldArialBulletText(Port(), List(), box, 20, "First point\rSecond point", {0, 1});
     if (index < 0) return -1;
     pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
     pwtest::PumpUntil([&] { return Painted(); });
@@ -1143,11 +1144,13 @@ struct Apart {
   int worst = 0;
   QPoint worstAt;
 };
-Apart MeasureApart(const QImage& window, const QImage& render, const std::vector<QPoint>& coloured, const std::string& what) {
+Apart MeasureApart(const QImage& window, const QImage& render, const std::vector<QPoint>& coloured,
+                   const std::string& what) {
   Apart a{pwtest::Measure(window, render), 0, 0, QPoint()};
   a.edges = std::max({a.l.left, a.l.top, a.l.right, a.l.bottom});
   for (QPoint at : coloured)
-    if (const int d = pwtest::ChannelDistance(pwtest::PixelAt(window, at), pwtest::Mean(render, at, kRenderRadius)); d > a.worst)
+    if (const int d = pwtest::ChannelDistance(pwtest::PixelAt(window, at), pwtest::Mean(render, at, kRenderRadius));
+        d > a.worst)
       a.worst = d, a.worstAt = at;
   std::printf("%s: ink box edges within %d px, %.2f %% of averaged pixels apart, colour %d apart at worst of %zu\n",
               what.c_str(), a.edges, a.l.averaged.share() * 100, a.worst, coloured.size());

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,6 +25,12 @@ class PlacedObjects : public Base {
     for (int16_t i : this->DrawingOrder())
       if (std::find(before.begin(), before.end(), i) == before.end()) placed_[name] = i;
     ASSERT_TRUE(placed_.count(name)) << name << " placed";
+  }
+  // What the steps place, kept under the name.
+  void KeepPlaced(const char* name, const std::function<void()>& place) {
+    const std::vector<int16_t> before = this->DrawingOrder();
+    ASSERT_NO_FATAL_FAILURE(place());
+    ASSERT_NO_FATAL_FAILURE(KeepNewest(name, before));
   }
   // The two objects a band dragged from one point to the other takes, grouped through
   // 書式 › グループ化, the group kept under the name.

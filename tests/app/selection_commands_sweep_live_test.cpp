@@ -285,7 +285,8 @@ struct SelectionState {
   bool freshAfterChange = false;
 };
 
-class SelectionCommandsSweep : public pwtest::PlacedObjects<pwtest::LiveProgramTest>, public ::testing::WithParamInterface<int> {
+class SelectionCommandsSweep : public pwtest::PlacedObjects<pwtest::LiveProgramTest>,
+                               public ::testing::WithParamInterface<int> {
  public:
   void TearDown() override {
     CloseMenus();
@@ -314,22 +315,15 @@ class SelectionCommandsSweep : public pwtest::PlacedObjects<pwtest::LiveProgramT
   // polygon, a text, a group of two rectangles and a locked rectangle.
   void PlaceObjects() {
     ASSERT_NO_FATAL_FAILURE(Deselect());
-    std::vector<int16_t> before = DrawingOrder();
-    ASSERT_NO_FATAL_FAILURE(DrawWith(kToolRectangle, AtPoints(10, 20), AtPoints(50, 70)));
-    ASSERT_NO_FATAL_FAILURE(KeepNewest("rectangle", before));
-    before = DrawingOrder();
-    ASSERT_NO_FATAL_FAILURE(DrawPolygon({AtPoints(10, 90), AtPoints(18, 140), AtPoints(52, 132), AtPoints(48, 95)}));
-    ASSERT_NO_FATAL_FAILURE(KeepNewest("polygon", before));
+    ASSERT_NO_FATAL_FAILURE(KeepPlaced("rectangle", [&] { DrawWith(kToolRectangle, AtPoints(10, 20), AtPoints(50, 70)); }));
+    ASSERT_NO_FATAL_FAILURE(KeepPlaced(
+        "polygon", [&] { DrawPolygon({AtPoints(10, 90), AtPoints(18, 140), AtPoints(52, 132), AtPoints(48, 95)}); }));
     ASSERT_NO_FATAL_FAILURE(Deselect());
-    before = DrawingOrder();
-    ASSERT_NO_FATAL_FAILURE(TypeText(AtPoints(30, 165), AtPoints(30, 165), QStringLiteral("Words")));
-    ASSERT_NO_FATAL_FAILURE(KeepNewest("text", before));
+    ASSERT_NO_FATAL_FAILURE(KeepPlaced("text", [&] { TypeText(AtPoints(30, 165), AtPoints(30, 165), QStringLiteral("Words")); }));
     ASSERT_NO_FATAL_FAILURE(DrawWith(kToolRectangle, AtPoints(10, 225), AtPoints(30, 255)));
     ASSERT_NO_FATAL_FAILURE(DrawWith(kToolRectangle, AtPoints(35, 262), AtPoints(55, 292)));
     ASSERT_NO_FATAL_FAILURE(GroupInBand("group", AtPoints(4, 215), AtPoints(60, 300)));
-    before = DrawingOrder();
-    ASSERT_NO_FATAL_FAILURE(DrawWith(kToolRectangle, AtPoints(10, 320), AtPoints(50, 370)));
-    ASSERT_NO_FATAL_FAILURE(KeepNewest("locked", before));
+    ASSERT_NO_FATAL_FAILURE(KeepPlaced("locked", [&] { DrawWith(kToolRectangle, AtPoints(10, 320), AtPoints(50, 370)); }));
     ASSERT_NO_FATAL_FAILURE(Pick("locked"));
     ASSERT_TRUE(Choose(kFormat, 33029)) << "ロック";
     ASSERT_TRUE(WaitFor([&] { return Record(Placed("locked"))->flags & kObjLocked; }));
