@@ -65,6 +65,7 @@
 #include "platform/profile/profile.h"
 #include "output/export_dialog.h"
 #include "output/win_export.h"
+#include "tests/app/data_dialogs_live.h"
 #include "tests/app/picture_compare.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/live_program_fixture.h"
@@ -465,18 +466,12 @@ void AcceptanceWalk::TypeTheTable() {
   // The formula dialog by a double click on column D's heading; the formula typed, then OK.
   bool ran = false;
   modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
-    auto* dialog = r.name == QLatin1String("CFormulaDialog") ? static_cast<CFormulaDialog*>(r.dialog) : nullptr;
+    CFormulaDialog* dialog = pwtest::ShownFormulaDialog(r);
     if (!dialog) return IDCANCEL;
     ran = true;
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog->GetSafeWidget()));
-    Settle();
     pwtest::PumpUntil([&] { return (dialog->GetTargetColumn()) == (4); });
     EXPECT_EQ(dialog->GetTargetColumn(), 4);
-    CFormulaRichEdit* box = dialog->GetFormulaBox();
-    box->setFocus();
-    QTest::keyClicks(box, QStringLiteral("B+C"));
-    QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK)), Qt::LeftButton);
-    Settle();
+    pwtest::TypeFormulaAndOk(dialog, QStringLiteral("B+C"));
     pwtest::PumpUntil([&] { return (!dialog->GetSafeWidget() || !dialog->GetSafeWidget()->isVisible()); });
     EXPECT_TRUE(!dialog->GetSafeWidget() || !dialog->GetSafeWidget()->isVisible()) << "OK closed it";
     return IDOK;
@@ -1267,11 +1262,9 @@ void AcceptanceWalk::WrongInputs() {
   // keeps the column's formula and values.
   bool ran = false;
   modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
-    auto* dialog = r.name == QLatin1String("CFormulaDialog") ? static_cast<CFormulaDialog*>(r.dialog) : nullptr;
+    CFormulaDialog* dialog = pwtest::ShownFormulaDialog(r);
     if (!dialog) return IDCANCEL;
     ran = true;
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog->GetSafeWidget()));
-    Settle();
     pwtest::PumpUntil([&] { return (dialog->GetTargetColumn()) == (4); });
     EXPECT_EQ(dialog->GetTargetColumn(), 4);
     CFormulaRichEdit* box = dialog->GetFormulaBox();

@@ -24,7 +24,7 @@
 #include "grid/kit_widgets.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
-#include "tests/app/started_program_menus.h"
+#include "tests/app/data_window_live.h"
 #include "tests/support/mouse_drag.h"
 
 namespace {
@@ -62,12 +62,8 @@ std::string Describe(const LRect& r) {
          "," + std::to_string(r.right / 256);
 }
 
-class CanvasGrowthStepsLive : public pwtest::StartedProgramMenus {
+class CanvasGrowthStepsLive : public pwtest::DataWindowLive {
  protected:
-  void TearDown() override {
-    if (Handle prefs = GetPrefsHandle(); prefs && prefsKept_) pwbytes::PutU32LE(*prefs + 4, savedPrefsFlags_);
-    StartedProgramMenus::TearDown();
-  }
   GrafPtr Port() { return Wnd()->GetCanvas()->GetPort(); }
   const WindowRecord* Record() { return WindowRecordOf(GetPortWindowRecord(Port())); }
   const CPWEventMgr* History() {
@@ -134,40 +130,15 @@ class CanvasGrowthStepsLive : public pwtest::StartedProgramMenus {
   }
   // The data window shown, the charts following its cells on their own as the preference asks.
   void ShowSheet() {
-    Handle prefs = GetPrefsHandle();
-    ASSERT_TRUE(prefs && pwml_GetHandleSize(prefs) >= 8);
-    if (!prefsKept_) savedPrefsFlags_ = pwbytes::GetU32LE(*prefs + 4);
-    prefsKept_ = true;
-    pwbytes::PutU32LE(*prefs + 4, savedPrefsFlags_ | kPrefsAutoChartUpdates);
-    child_->ShowDataWindow(TRUE);
-    ASSERT_TRUE(WaitFor([this] { return child_->GetDataWindow() && child_->GetDataWindow()->IsWindowVisible(); }));
-    Settle();
-    data_ = child_->GetDataWindow();
-    grid_ = data_ ? data_->GetGridCtl() : nullptr;
+    ASSERT_TRUE(ChartsFollowTheSheet());
+    ASSERT_TRUE(ShowDataWindow());
     ASSERT_TRUE(grid_ && grid_->m_CUGGrid);
   }
-  // A click on the cell, the text typed and Return.
+  // A click on the cell, the text typed and Return; the cell where the grid shows it.
   void TypeCell(int col, int32_t row, const char* text) {
-    QWidget* cells = grid_->m_CUGGrid->GetWidget();
     RECT r{};
     ASSERT_EQ(grid_->GetCellRect(col, row, &r), UG_SUCCESS);
-    QTest::mouseClick(cells, Qt::LeftButton, Qt::NoModifier, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-    Settle();
-    ASSERT_TRUE(WaitFor([&] { return grid_->GetCurrentCol() == col && grid_->GetCurrentRow() == row; }));
-    QTest::keyClick(cells, text[0]);
-    ASSERT_TRUE(WaitFor([&] { return grid_->m_editInProgress != 0; }));
-    QLineEdit* line = grid_->m_CUGEdit->GetLineEdit();
-    ASSERT_NE(line, nullptr);
-    for (const char* c = text + 1; *c; ++c) QTest::keyClick(line, *c);
-    QTest::keyClick(line, Qt::Key_Return);
-    Settle();
-  }
-  // The charts brought up to the sheet, as the data window's one-second update does; nothing
-  // without the data window.
-  void ChartsFollow() {
-    Settle();
-    if (data_) WaitFor([this] { return !data_->IsChangeTimerRunning(); });
-    Settle();
+    ASSERT_NO_FATAL_FAILURE(Type(col, row, text));
   }
   // The selected object's bottom-right handle dragged by (dx, dy) pixels.
   void DragCornerOf(size_t place, int dx, int dy) {
@@ -177,11 +148,6 @@ class CanvasGrowthStepsLive : public pwtest::StartedProgramMenus {
     ASSERT_TRUE(pwtest::DragUntilReleased(Wnd()->GetWidget(), corner,
                                           {corner + (to - corner) / 4, corner + (to - corner) / 2, to}));
   }
-
-  DataWind* data_ = nullptr;
-  PWGridCtl* grid_ = nullptr;
-  uint32_t savedPrefsFlags_ = 0;
-  bool prefsKept_ = false;
 };
 
 struct GrowthRow {

@@ -31,6 +31,7 @@
 #include "platform/messages/window.h"
 #include "platform/uisink/uisink.h"
 #include "platform/win32/dialogs.h"
+#include "tests/app/data_dialogs_live.h"
 #include "tests/app/new_document_start.h"
 #include "tests/app/program_start_scope.h"
 #include "tests/app/started_program.h"
@@ -110,15 +111,7 @@ TEST_F(CellFormatDialogLiveTest, TheCellsChangeWhenThePersonApplies) {
   // Fixed decimals, two of them.
   CCPDataType& type = dlg->DataTypePage();
   ASSERT_EQ(type.DataType(), 0) << "the sample block holds numbers";
-  auto* kinds = qobject_cast<QListWidget*>(type.GetDlgItem(CCPDataType::kIdNumberList));
-  ASSERT_TRUE(kinds && kinds->isVisible());
-  Click(kinds->viewport(), kinds->visualItemRect(kinds->item(1)).center());
-  auto* decimals = qobject_cast<QLineEdit*>(type.GetDlgItem(CCPDataType::kIdDecimals));
-  ASSERT_TRUE(decimals && decimals->isEnabled());
-  decimals->setFocus();
-  decimals->selectAll();
-  QTest::keyClicks(decimals, QStringLiteral("2"));
-  Settle();
+  ASSERT_NO_FATAL_FAILURE(pwtest::TypeTwoFixedDecimals(type));
   Shot(QStringLiteral("cell-format-data-type"));
   // Underlined text.
   ClickTab(dlg, 1);

@@ -27,6 +27,7 @@
 #include "platform/messages/dispatch.h"
 #include "platform/mfc/command_actions.h"
 #include "platform/uisink/uisink.h"
+#include "tests/app/data_dialogs_live.h"
 #include "tests/app/formula_sheet_live.h"
 #include "tests/app/new_document_start.h"
 #include "tests/app/program_start_scope.h"
@@ -69,16 +70,10 @@ TEST_F(ColumnFormulaLiveTest, AColumnFormulaFillsOnlyRowsWithInputsAndRecalculat
   // The formula dialog by a double click on column D's heading; B+C typed, then OK.
   bool ran = false;
   modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
-    auto* dialog = r.name == QLatin1String("CFormulaDialog") ? static_cast<CFormulaDialog*>(r.dialog) : nullptr;
+    CFormulaDialog* dialog = pwtest::ShownFormulaDialog(r);
     if (!dialog) return IDCANCEL;
     ran = true;
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog->GetSafeWidget()));
-    Settle();
-    CFormulaRichEdit* box = dialog->GetFormulaBox();
-    box->setFocus();
-    QTest::keyClicks(box, QStringLiteral("B+C"));
-    QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK)), Qt::LeftButton);
-    Settle();
+    pwtest::TypeFormulaAndOk(dialog, QStringLiteral("B+C"));
     return IDOK;
   };
   QWidget* heading = grid_->m_CUGTopHdg->GetWidget();

@@ -151,18 +151,7 @@ TEST_P(DataSheetPastedTexts, LandFieldByFieldAsOneStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, DataSheetPastedTexts, ::testing::ValuesIn(kPastedTexts),
-                         [](const ::testing::TestParamInfo<PastedText>& info) {
-                           std::string out;
-                           bool upper = true;
-                           for (const char* c = info.param.name; *c; ++c)
-                             if (std::isalnum(uint8_t(*c))) {
-                               out += upper ? char(std::toupper(uint8_t(*c))) : *c;
-                               upper = false;
-                             } else {
-                               upper = true;
-                             }
-                           return out;
-                         });
+                         [](const ::testing::TestParamInfo<PastedText>& info) { return TestName(info.param.name); });
 
 // A line of more fields than the sheet has columns is told in Japanese and cut at the sheet's
 // last column; the cells that fit are one step.
@@ -343,17 +332,7 @@ TEST_F(DataSheetCommandsLive, FixedDecimalsFromTheFormatDialogAreOneStep) {
         CDlgCellProps* dlg = grid_->GetFormatDialog();
         ASSERT_NE(dlg, nullptr);
         ASSERT_TRUE(WaitFor([dlg] { return dlg->GetSafeWidget() && dlg->GetSafeWidget()->isVisible(); }));
-        CCPDataType& type = dlg->DataTypePage();
-        auto* kinds = qobject_cast<QListWidget*>(type.GetDlgItem(CCPDataType::kIdNumberList));
-        ASSERT_TRUE(kinds && kinds->isVisible());
-        QTest::mouseClick(kinds->viewport(), Qt::LeftButton, {}, kinds->visualItemRect(kinds->item(1)).center());
-        Settle();
-        auto* decimals = qobject_cast<QLineEdit*>(type.GetDlgItem(CCPDataType::kIdDecimals));
-        ASSERT_TRUE(decimals && decimals->isEnabled());
-        decimals->setFocus();
-        decimals->selectAll();
-        QTest::keyClicks(decimals, QStringLiteral("2"));
-        Settle();
+        ASSERT_NO_FATAL_FAILURE(pwtest::TypeTwoFixedDecimals(dlg->DataTypePage()));
         QTest::mouseClick(dlg->GetDlgItem(IDOK), Qt::LeftButton);
         Settle();
         ASSERT_FALSE(dlg->GetSafeWidget()->isVisible());

@@ -41,6 +41,8 @@
 #include "platform/mfc/file_dialog.h"
 #include "platform/messages/dispatch.h"
 #include "platform/messages/window.h"
+#include "tests/app/data_dialogs_live.h"
+#include "tests/app/data_window_live.h"
 #include "tests/app/started_program_menus.h"
 #include "ui/controls/edit_tool_bar.h"
 #include "ui/dialogs/cell_props_dlg.h"
@@ -72,6 +74,21 @@ inline std::string Hex(const char* p, long n) {
   for (long i = 0; i < n; ++i) {
     out += digits[(uint8_t(p[i]) >> 4) & 15];
     out += digits[uint8_t(p[i]) & 15];
+  }
+  return out;
+}
+
+// A row's name as a test's name: its words run together, each begun in capitals.
+inline std::string TestName(const char* words) {
+  std::string out;
+  bool upper = true;
+  for (const char* c = words; *c; ++c) {
+    if (std::isalnum(uint8_t(*c))) {
+      out += upper ? char(std::toupper(uint8_t(*c))) : *c;
+      upper = false;
+    } else {
+      upper = true;
+    }
   }
   return out;
 }
@@ -141,40 +158,21 @@ inline std::ostream& operator<<(std::ostream& os, const SheetState& s) {
   return os;
 }
 
-class DataSheetLive : public StartedProgramMenus {
+class DataSheetLive : public DataWindowLive {
  public:
   void TearDown() override {
     PWGridCtl::SetMenuTracker(nullptr);
-    if (Handle prefs = GetPrefsHandle(); prefs && prefsKept_) pwbytes::PutU32LE(*prefs + 4, savedPrefsFlags_);
-    StartedProgramMenus::TearDown();
+    DataWindowLive::TearDown();
   }
 
   // The sample, its data window large enough for every block below, charts following the sheet
   // on their own as the preference asks; then a note typed beside the block and column F given
   // the formula A+B, and the charts built again from the sheet.
   bool Start() {
-    if (!StartWithSample()) return false;
-    Handle prefs = GetPrefsHandle();
-    if (!prefs || pwml_GetHandleSize(prefs) < 8) return false;
-    savedPrefsFlags_ = pwbytes::GetU32LE(*prefs + 4);
-    prefsKept_ = true;
-    pwbytes::PutU32LE(*prefs + 4, savedPrefsFlags_ | kPrefsAutoChartUpdates);
-    child_->ShowDataWindow(TRUE);
-    WaitFor([this] { return child_->GetDataWindow() && child_->GetDataWindow()->IsWindowVisible(); });
-    Settle();
-    data_ = child_->GetDataWindow();
-    grid_ = data_ ? data_->GetGridCtl() : nullptr;
+    if (!StartWithSample() || !ChartsFollowTheSheet()) return false;
+    ShowDataWindow();
     if (!grid_ || !grid_->m_CUGGrid || !grid_->m_CUGTopHdg || !grid_->m_CUGSideHdg) return false;
-    // On the smallest screen the tests run on (800 x 600), which the window keeps to.
-    RECT r{};
-    data_->GetWindowRect(&r);
-    r.top = std::min<LONG>(r.top, 140);
-    r = RECT{0, r.top, 780, r.top + 440};
-    data_->MoveWindow(r);
-    Settle();
-    grid_->SetLeftCol(0);
-    grid_->SetTopRow(0);
-    Settle();
+    PlaceDataWindow();
     return true;
   }
   void PrepareSheet() {
@@ -202,12 +200,6 @@ class DataSheetLive : public StartedProgramMenus {
 
   // ---- The sheet and the page.
 
-  QWidget* Cells() const { return grid_->m_CUGGrid->GetWidget(); }
-  QPoint CellPoint(int col, int32_t row) {
-    RECT r{};
-    EXPECT_EQ(grid_->GetCellRect(col, row, &r), UG_SUCCESS) << col << "," << row;
-    return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  }
   int Sheet() const { return grid_->GetCurrentSheetIndex(); }
   std::optional<double> Number(int col, int32_t row) {
     if (!grid_->IsCellStored(Sheet(), col, row)) return std::nullopt;
@@ -274,12 +266,6 @@ class DataSheetLive : public StartedProgramMenus {
              std::to_string(r2);
     return out;
   }
-  // The charts brought up to the sheet, as the data window's one-second update does.
-  void ChartsFollow() {
-    Settle();
-    WaitFor([this] { return !data_->IsChangeTimerRunning(); });
-    Settle();
-  }
   // The cells as the window shows them from the sheet's first row (Ctrl+Home), the current cell
   // put aside.
   QImage CellsPicture() {
@@ -288,10 +274,6 @@ class DataSheetLive : public StartedProgramMenus {
     ClickCell(kAsideCol, kAsideRow);
     Settle();
     return Cells()->grab().toImage();
-  }
-  QImage Page() {
-    ChartsFollow();
-    return PageAreaImage();
   }
 
   // ---- The undo and redo items, as the edit menu shows them when opened.
@@ -318,19 +300,6 @@ class DataSheetLive : public StartedProgramMenus {
 
   // ---- A person's steps.
 
-  // A click on the cell, the text typed and Return.
-  void Type(int col, int32_t row, const char* text) {
-    QTest::mouseClick(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(col, row));
-    Settle();
-    ASSERT_TRUE(WaitFor([&] { return grid_->GetCurrentCol() == col && grid_->GetCurrentRow() == row; }));
-    QTest::keyClick(Cells(), text[0]);
-    ASSERT_TRUE(WaitFor([&] { return grid_->m_editInProgress != 0; })) << text;
-    QLineEdit* line = grid_->m_CUGEdit->GetLineEdit();
-    ASSERT_NE(line, nullptr);
-    for (const char* c = text + 1; *c; ++c) QTest::keyClick(line, *c);
-    QTest::keyClick(line, Qt::Key_Return);
-    Settle();
-  }
   void ClickCell(int col, int32_t row) {
     QTest::mouseClick(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(col, row));
     Settle();
@@ -415,16 +384,10 @@ class DataSheetLive : public StartedProgramMenus {
     ASSERT_NO_FATAL_FAILURE(ClickCell(col, 1));
     bool ran = false;
     modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
-      auto* dialog = r.name == QLatin1String("CFormulaDialog") ? static_cast<CFormulaDialog*>(r.dialog) : nullptr;
+      CFormulaDialog* dialog = ShownFormulaDialog(r);
       if (!dialog) return IDCANCEL;
       ran = true;
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog->GetSafeWidget()));
-      Settle();
-      CFormulaRichEdit* box = dialog->GetFormulaBox();
-      box->setFocus();
-      QTest::keyClicks(box, QString::fromLatin1(formula));
-      QTest::mouseClick(qobject_cast<QPushButton*>(dialog->GetDlgItem(IDOK)), Qt::LeftButton);
-      Settle();
+      TypeFormulaAndOk(dialog, QString::fromLatin1(formula));
       return IDOK;
     };
     const bool chosen = Choose(kData, ID_PW_DATA_FORMULA, kInsert);
@@ -435,14 +398,11 @@ class DataSheetLive : public StartedProgramMenus {
   void SortByNextColumn() {
     bool ran = false;
     modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
-      if (r.resourceId != int(kDataSortTemplate)) return IDCANCEL;
+      CDataSortDlg* d = ShownSortDialog(r);
+      if (!d) return IDCANCEL;
       ran = true;
-      auto& d = *static_cast<CDataSortDlg*>(r.dialog);
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(d.GetSafeWidget()));
-      auto* combo = qobject_cast<QComboBox*>(d.GetDlgItem(kSortKey1));
-      combo->setFocus();
-      QTest::keyClick(combo, Qt::Key_Down);
-      QTest::mouseClick(qobject_cast<QAbstractButton*>(d.GetDlgItem(IDOK)), Qt::LeftButton);
+      MoveFirstSortKeyOn(*d);
+      QTest::mouseClick(qobject_cast<QAbstractButton*>(d->GetDlgItem(IDOK)), Qt::LeftButton);
       return IDCANCEL;
     };
     const bool chosen = Choose(kData, ID_PW_DATA_SORT);
@@ -542,14 +502,8 @@ class DataSheetLive : public StartedProgramMenus {
     QGuiApplication::primaryScreen()->grabWindow(0).save(dir + u'/' + name + QStringLiteral(".png"));
   }
 
-  DataWind* data_ = nullptr;
-  PWGridCtl* grid_ = nullptr;
   // The last column of the part looked at; a paste out to the sheet's last column looks further.
   int lastDumpCol_ = kLastDumpCol;
-
- private:
-  uint32_t savedPrefsFlags_ = 0;
-  bool prefsKept_ = false;
 };
 
 }  // namespace pwtest::sheet

@@ -25,6 +25,7 @@
 #include "grid/kit_grid_info.h"
 #include "grid/kit_widgets.h"
 #include "platform/messages/dispatch.h"
+#include "tests/app/data_dialogs_live.h"
 #include "tests/app/started_program_menus.h"
 #include "ui/dialogs/data_sort_dlg.h"
 
@@ -134,18 +135,16 @@ TEST_F(DataSortLive, APersonSortsTheSelectedRowsByTheChosenColumnOnce) {
   QStringList firstEntries;
   bool secondOnAtStart = false, thirdOnAtStart = true, applyOnAtStart = true;
   modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
-    if (r.resourceId != int(kDataSortTemplate)) return IDCANCEL;
+    CDataSortDlg* shown = pwtest::ShownSortDialog(r);
+    if (!shown) return IDCANCEL;
     ran = true;
-    auto& d = *static_cast<CDataSortDlg*>(r.dialog);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(d.GetSafeWidget()));
+    auto& d = *shown;
     firstEntries = Entries(d, kSortKey1);
     applyOnAtStart = d.IsDlgItemEnabled(kSortApply);
     secondOnAtStart = d.IsDlgItemEnabled(kSortKey2);
     thirdOnAtStart = d.IsDlgItemEnabled(kSortKey3);
     // The first key moves from C to D with the keys, as a person picks it.
-    auto* combo = qobject_cast<QComboBox*>(d.GetDlgItem(kSortKey1));
-    combo->setFocus();
-    QTest::keyClick(combo, Qt::Key_Down);
+    QComboBox* combo = pwtest::MoveFirstSortKeyOn(d);
     EXPECT_EQ(combo->currentIndex(), 2);
     EXPECT_TRUE(d.IsDlgItemEnabled(kSortKey2)) << "a first key opens the second";
     EXPECT_FALSE(d.IsDlgItemEnabled(kSortKey3)) << "the second key is on <なし>";
@@ -207,9 +206,9 @@ TEST_F(DataSortLive, TheKeysOpenInTurnAndARefusedSortIsNotRepeated) {
   std::vector<int> topics;
   auto oldWatcher = SetUserGuideOpener([&](int topic) { topics.push_back(topic); });
   modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
-    if (r.resourceId != int(kDataSortTemplate)) return IDCANCEL;
-    auto& d = *static_cast<CDataSortDlg*>(r.dialog);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(d.GetSafeWidget()));
+    CDataSortDlg* shown = pwtest::ShownSortDialog(r);
+    if (!shown) return IDCANCEL;
+    auto& d = *shown;
     auto choose = [&](int id, int index) {
       auto* combo = qobject_cast<QComboBox*>(d.GetDlgItem(id));
       if (!combo->isEnabled()) return;
@@ -271,16 +270,12 @@ TEST_F(DataSortLive, SortFromTheDataMenuWhileThePageHasTheFocus) {
   }
   bool ran = false;
   modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
-    if (r.resourceId != int(kDataSortTemplate)) return IDCANCEL;
+    CDataSortDlg* d = pwtest::ShownSortDialog(r);
+    if (!d) return IDCANCEL;
     ran = true;
-    auto& d = *static_cast<CDataSortDlg*>(r.dialog);
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(d.GetSafeWidget()));
     // The first key to D and back to C with the keys: a choice made, so OK sorts.
-    auto* key = qobject_cast<QComboBox*>(d.GetDlgItem(kSortKey1));
-    key->setFocus();
-    QTest::keyClick(key, Qt::Key_Down);
-    QTest::keyClick(key, Qt::Key_Up);
-    Click(d, IDOK);
+    QTest::keyClick(pwtest::MoveFirstSortKeyOn(*d), Qt::Key_Up);
+    Click(*d, IDOK);
     return IDCANCEL;
   };
   ASSERT_TRUE(Choose(kData, ID_PW_DATA_SORT));

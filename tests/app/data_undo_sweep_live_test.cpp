@@ -315,19 +315,7 @@ TEST_P(DataUndoSweepRows, UndoGivesTheCellsAndTheChartsBackAndRedoTheEdit) {
     EXPECT_TRUE(BytesAre(savedBefore, SavedBytes("undone"), "saved after the undo"));
 }
 
-std::string RowName(const ::testing::TestParamInfo<SweepRow>& info) {
-  std::string out;
-  bool upper = true;
-  for (const char* c = info.param.name; *c; ++c) {
-    if (std::isalnum(uint8_t(*c))) {
-      out += upper ? char(std::toupper(uint8_t(*c))) : *c;
-      upper = false;
-    } else {
-      upper = true;
-    }
-  }
-  return out;
-}
+std::string RowName(const ::testing::TestParamInfo<SweepRow>& info) { return TestName(info.param.name); }
 
 INSTANTIATE_TEST_SUITE_P(Edits, DataUndoSweepRows, ::testing::ValuesIn(kRows), RowName);
 

@@ -28,6 +28,7 @@
 #include "grid/win_cell.h"
 #include "platform/mfc/command_actions.h"
 #include "platform/uisink/uisink.h"
+#include "tests/app/data_dialogs_live.h"
 #include "tests/app/new_document_start.h"
 #include "ui/dialogs/formula_dialog.h"
 
@@ -38,11 +39,10 @@ class FormulaSheetLive : public NewDocumentDataLive {
   void SetUp() override {
     NewDocumentDataLive::SetUp();
     oldModalHook_ = pwui::SetModalHook([this](const pwui::ModalRequest& r) -> std::optional<int> {
-      auto* dialog = r.name == QLatin1String("CFormulaDialog") ? static_cast<CFormulaDialog*>(r.dialog) : nullptr;
-      if (!dialog || !inDialog_) return IDCANCEL;
+      if (!inDialog_) return IDCANCEL;
+      CFormulaDialog* dialog = ShownFormulaDialog(r);
+      if (!dialog) return IDCANCEL;
       dialogOpened_ = true;
-      EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog->GetSafeWidget()));
-      Settle();
       dialog_ = dialog;
       inDialog_();
       dialog_ = nullptr;

@@ -17,7 +17,6 @@
 #include <string>
 #include <vector>
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QImage>
 #include <QTest>
@@ -31,7 +30,8 @@
 #include "objects/object_list.h"
 #include "platform/bytes.h"
 #include "platform/richedit/rich_edit_control.h"
-#include "tests/app/live_program_fixture.h"
+#include "tests/app/placed_objects_live.h"
+#include "tests/app/text_bar_live.h"
 #include "tests/text/bullet_fixture.h"
 #include "text/editor/win_core_rich_edit.h"
 #include "text/rtf/gdiplus_rtf_renderer.h"
@@ -103,31 +103,17 @@ std::string Apart(const PageState& a, const PageState& b) {
   return std::to_string(a.size()) + " records, " + std::to_string(b.size()) + " after";
 }
 
-class ObjectPropertiesPairs : public pwtest::LiveProgramTest, public ::testing::WithParamInterface<const char*> {
+class ObjectPropertiesPairs : public pwtest::PlacedObjects<pwtest::TextBarProgramTest>,
+                              public ::testing::WithParamInterface<const char*> {
  public:
   void TearDown() override {
     CloseMenus();
     ResetDrawingWndInputState();
-    LiveProgramTest::TearDown();
+    PlacedObjects::TearDown();
   }
 
   const ObjectRecord* Record(int16_t index) { return ObjectRecordAt(List(), index); }
   QPoint Centre(const LRect& b) { return At(LPoint{(b.top + b.bottom) / 2, (b.left + b.right) / 2}); }
-  CTextBar* Bar() { return Main()->GetTextBar(); }
-  bool Checked(UINT id) { return Bar()->GetButtonAction(Bar()->CommandToIndex(id))->isChecked(); }
-  QToolButton* Button(UINT id) {
-    QAction* action = Bar()->GetButtonAction(Bar()->CommandToIndex(id));
-    return action ? qobject_cast<QToolButton*>(Bar()->GetToolBar()->widgetForAction(action)) : nullptr;
-  }
-  // The undo item (or another item) of 編集 as the menu shows it when opened.
-  QString UndoLabel() { return EditLabel(ID_EDIT_UNDO); }
-  QString EditLabel(UINT id) {
-    QMenu* menu = OpenMenu(kEdit);
-    QAction* item = ItemOf(menu, id);
-    const QString text = item ? item->text() : QString();
-    CloseMenus();
-    return text;
-  }
   SelectionRecord Selection() {
     SelectionRecord s{};
     Handle h = GetPortSelectionRecord(Port());
@@ -156,26 +142,6 @@ class ObjectPropertiesPairs : public pwtest::LiveProgramTest, public ::testing::
 
   // ---- Making the objects as a person makes them.
 
-  void KeepNewest(const char* name, const std::vector<int16_t>& before) {
-    for (int16_t i : DrawingOrder())
-      if (std::find(before.begin(), before.end(), i) == before.end()) placed_[name] = i;
-    ASSERT_TRUE(placed_.count(name)) << name << " placed";
-  }
-  // The list dropped down with the mouse, the item clicked and taken with Return.
-  void PickInList(QComboBox* box, int row) {
-    QTest::mouseClick(box, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return box->view()->isVisible(); })) << "the list drops down";
-    QAbstractItemView* list = box->view();
-    // The drop-down takes no release for a double-click's time after it opens.
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
-    list->scrollTo(list->model()->index(row, 0));
-    const QPoint item = list->visualRect(list->model()->index(row, 0)).center();
-    QTest::mouseMove(list->viewport(), item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, item);
-    if (list->isVisible()) QTest::keyClick(list, Qt::Key_Return);
-    ASSERT_TRUE(WaitFor([&] { return !box->view()->isVisible() && box->currentIndex() == row; }));
-  }
   // The text colour button's palette opened with the mouse and its next colour taken by keys.
   void NextTextColour() {
     app_->RunIdle();
@@ -219,14 +185,14 @@ class ObjectPropertiesPairs : public pwtest::LiveProgramTest, public ::testing::
     QComboBox* sizes = Bar()->GetFontSizeList();
     const int size = sizes->findText(QString::number(kBoxFirstWordSize));
     ASSERT_GE(size, 0);
-    ASSERT_NO_FATAL_FAILURE(PickInList(sizes, size));
+    ASSERT_NO_FATAL_FAILURE(Pick(sizes, size));
     QComboBox* faces = Bar()->GetFontNameList();
     int other = -1;
     for (int i = 0; i < faces->count() && other < 0; ++i)
       if (faces->itemText(i) != faces->currentText() && !faces->itemText(i).startsWith(QLatin1Char('@'))) other = i;
     ASSERT_GE(other, 0) << "a second face is installed";
     boxFace_ = faces->itemText(other);
-    ASSERT_NO_FATAL_FAILURE(PickInList(faces, other));
+    ASSERT_NO_FATAL_FAILURE(Pick(faces, other));
     ASSERT_NO_FATAL_FAILURE(NextTextColour());
     ASSERT_NO_FATAL_FAILURE(Deselect());
     ASSERT_NO_FATAL_FAILURE(KeepNewest("box", before));
@@ -235,45 +201,21 @@ class ObjectPropertiesPairs : public pwtest::LiveProgramTest, public ::testing::
   // text as a document holds one.
   void PlaceObjects() {
     ASSERT_NO_FATAL_FAILURE(Deselect());
-    std::vector<int16_t> before = DrawingOrder();
-    ASSERT_NO_FATAL_FAILURE(DrawWith(kToolRectangle, AtPoints(10, 20), AtPoints(50, 70)));
-    ASSERT_NO_FATAL_FAILURE(KeepNewest("rectangle", before));
-    before = DrawingOrder();
-    ASSERT_NO_FATAL_FAILURE(DrawWith(kToolOval, AtPoints(10, 80), AtPoints(50, 130)));
-    ASSERT_NO_FATAL_FAILURE(KeepNewest("oval", before));
-    before = DrawingOrder();
-    ASSERT_NO_FATAL_FAILURE(DrawWith(kToolArrow, AtPoints(15, 140), AtPoints(45, 190)));
-    ASSERT_NO_FATAL_FAILURE(KeepNewest("arrow", before));
+    ASSERT_NO_FATAL_FAILURE(KeepPlaced("rectangle", [&] { DrawWith(kToolRectangle, AtPoints(10, 20), AtPoints(50, 70)); }));
+    ASSERT_NO_FATAL_FAILURE(KeepPlaced("oval", [&] { DrawWith(kToolOval, AtPoints(10, 80), AtPoints(50, 130)); }));
+    ASSERT_NO_FATAL_FAILURE(KeepPlaced("arrow", [&] { DrawWith(kToolArrow, AtPoints(15, 140), AtPoints(45, 190)); }));
     ASSERT_NO_FATAL_FAILURE(Deselect());
-    before = DrawingOrder();
-    ASSERT_NO_FATAL_FAILURE(DrawPolygon({AtPoints(10, 200), AtPoints(18, 250), AtPoints(52, 242), AtPoints(48, 205)}));
-    ASSERT_NO_FATAL_FAILURE(KeepNewest("polygon", before));
+    ASSERT_NO_FATAL_FAILURE(KeepPlaced(
+        "polygon", [&] { DrawPolygon({AtPoints(10, 200), AtPoints(18, 250), AtPoints(52, 242), AtPoints(48, 205)}); }));
     ASSERT_NO_FATAL_FAILURE(Deselect());
     ASSERT_NO_FATAL_FAILURE(DrawWith(kToolRectangle, AtPoints(10, 262), AtPoints(30, 292)));
     ASSERT_NO_FATAL_FAILURE(DrawWith(kToolOval, AtPoints(35, 300), AtPoints(55, 330)));
+    ASSERT_NO_FATAL_FAILURE(GroupInBand("group", AtPoints(4, 256), AtPoints(60, 336)));
     ASSERT_NO_FATAL_FAILURE(Deselect());
-    before = DrawingOrder();
-    ASSERT_TRUE(DragPage(AtPoints(4, 256), AtPoints(60, 336)));
-    ASSERT_TRUE(WaitFor([&] { return CountObjects(List(), true) == 2; })) << "the band took the two";
-    ASSERT_TRUE(Choose(kFormat, 32975)) << "グループ化";
-    ASSERT_TRUE(WaitFor([&] { return PagePainted(); }));
-    ASSERT_NO_FATAL_FAILURE(KeepNewest("group", before));
-    ASSERT_NO_FATAL_FAILURE(Deselect());
-    before = DrawingOrder();
-    ASSERT_NO_FATAL_FAILURE(TypeText(AtPoints(30, 345), AtPoints(30, 345), QStringLiteral("Plain")));
-    ASSERT_NO_FATAL_FAILURE(KeepNewest("text", before));
+    ASSERT_NO_FATAL_FAILURE(KeepPlaced("text", [&] { TypeText(AtPoints(30, 345), AtPoints(30, 345), QStringLiteral("Plain")); }));
     ASSERT_NO_FATAL_FAILURE(MakeTextBox());
-    StyleRun run = DefaultStyleRun();
-    run.font = kArialFontNumber;
-    run.size = 16;
-    run.face = 1;
-    TextStyle style{};
-    style.font = kArialFontNumber;
-    style.size = 16;
-    style.face = 1;
-    style.align = 1;
-    const int16_t bullet = bullettest::PlaceBulletText(Port(), List(), LRect{620 * 256, 40 * 256, 720 * 256, 300 * 256},
-                                                       run, "One\rTwo", {0, 1}, &style, sizeof style);
+    const int16_t bullet = bullettest::PlaceBoldArialBulletText(
+        Port(), List(), LRect{620 * 256, 40 * 256, 720 * 256, 300 * 256}, 16, "One\rTwo", {0, 1});
     ASSERT_GE(bullet, 0);
     placed_["bullet"] = bullet;
     pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
@@ -356,7 +298,6 @@ class ObjectPropertiesPairs : public pwtest::LiveProgramTest, public ::testing::
     return chart_ >= 0;
   }
 
-  std::map<std::string, int16_t> placed_;
   int16_t chart_ = -1;
   QString boxFace_;
 };

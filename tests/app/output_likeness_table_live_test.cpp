@@ -435,17 +435,8 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
     }
   }
   int16_t AddBulletText(const LRect& box) {
-    StyleRun run = DefaultStyleRun();
-    run.font = kArialFontNumber;
-    run.size = 20;
-    run.face = 1;
-    TextStyle style{};
-    style.font = kArialFontNumber;
-    style.size = 20;
-    style.face = 1;
-    style.align = 1;
-    const int16_t index = bullettest::PlaceBulletText(Port(), List(), box, run, "First point\rSecond point", {0, 1},
-                                                      &style, sizeof style);
+    const int16_t index =
+        bullettest::PlaceBoldArialBulletText(Port(), List(), box, 20, "First point\rSecond point", {0, 1});
     if (index < 0) return -1;
     pwmessages::InvalidateRect(Wnd()->m_hWnd, nullptr, TRUE);
     pwtest::PumpUntil([&] { return Painted(); });
@@ -559,20 +550,41 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
     ASSERT_TRUE(pwtest::PumpUntil([&] { return Wnd() != before && Painted(); })) << "the new canvas is drawn";
   }
 
+  // The two objects of the page selected with Ctrl+A and grouped with Ctrl+Shift+G.
+  void GroupTheTwo() {
+    ChooseTool(kToolSelection);
+    QTest::keyClick(PageWidget(), Qt::Key_A, Qt::ControlModifier);
+    pwtest::PumpUntil([&] { return CountObjects(List(), true) == 2; });
+    QTest::keyClick(PageWidget(), Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    pwtest::PumpUntil([&] { return Count() == 1 && Painted(); });
+    EXPECT_EQ(CountObjects(List(), false), 1) << "one group";
+  }
+  // A picture put on the clipboard and pasted onto the page with Ctrl+V: red above, blue below.
+  void PasteRedOverBlue() {
+    QImage image(120, 80, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QPainter(&image).fillRect(0, 40, 120, 40, Qt::blue);
+    QApplication::clipboard()->setImage(image);
+    pwtest::PumpUntil([&] {
+      const QMimeData* data = QApplication::clipboard()->mimeData();
+      return data && data->hasImage();
+    });
+    ChooseTool(kToolSelection);
+    QTest::keyClick(PageWidget(), Qt::Key_V, Qt::ControlModifier);
+    // The picture's conversion can outlast a settle on a loaded machine: wait for it.
+    pwtest::PumpUntil([&] { return CountObjects(List(), false) == 1 && Painted(); });
+  }
+
   void BuildPage(const Row& row, std::vector<QString>* texts) {
     ObjectAttributes a{};
     switch (row.page) {
       case Page::Lines: {
         ClearPage();
-        ChooseTool(kToolArrow);
-        Drag(AtPoints(80, 60), AtPoints(200, 300));
         a.lineWidth = 4 * 256;
-        Apply(kAttrLineWidth, a);
-        ChooseTool(kToolLine);
-        Drag(AtPoints(260, 60), AtPoints(260, 500));
+        Shape(kToolArrow, AtPoints(80, 60), AtPoints(200, 300), kAttrLineWidth, a);
         a.lineWidth = 2 * 256;
         a.lineStyle = 2;  // dashed
-        Apply(kAttrLineWidth | kAttrLineStyle, a);
+        Shape(kToolLine, AtPoints(260, 60), AtPoints(260, 500), kAttrLineWidth | kAttrLineStyle, a);
         ChooseTool(kToolLine);
         Drag(AtPoints(330, 60), AtPoints(420, 500));
         break;
@@ -652,12 +664,7 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
         a.fillColor = 5;
         Shape(kToolRectangle, AtPoints(80, 80), AtPoints(240, 280), kAttrFillColor, a);
         Shape(kToolOval, AtPoints(160, 200), AtPoints(320, 420), kAttrFillColor, a);
-        ChooseTool(kToolSelection);
-        QTest::keyClick(PageWidget(), Qt::Key_A, Qt::ControlModifier);
-        pwtest::PumpUntil([&] { return CountObjects(List(), true) == 2; });
-        QTest::keyClick(PageWidget(), Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
-        pwtest::PumpUntil([&] { return Count() == 1 && Painted(); });
-        EXPECT_EQ(CountObjects(List(), false), 1) << "one group";
+        GroupTheTwo();
         break;
       case Page::Pictograph:
         ClearPage();
@@ -724,16 +731,12 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
         break;
       case Page::TurnedLines:
         ClearPage();
-        ChooseTool(kToolArrow);
-        Drag(AtPoints(80, 60), AtPoints(200, 300));
         a.lineWidth = 4 * 256;
-        Apply(kAttrLineWidth, a);
+        Shape(kToolArrow, AtPoints(80, 60), AtPoints(200, 300), kAttrLineWidth, a);
         TurnBy(30);
-        ChooseTool(kToolLine);
-        Drag(AtPoints(260, 60), AtPoints(260, 500));
         a.lineWidth = 2 * 256;
         a.lineStyle = 2;  // dashed
-        Apply(kAttrLineWidth | kAttrLineStyle, a);
+        Shape(kToolLine, AtPoints(260, 60), AtPoints(260, 500), kAttrLineWidth | kAttrLineStyle, a);
         TurnBy(20);
         Turn(kCmdFlipAcross);
         ChooseTool(kToolBezier);
@@ -741,19 +744,7 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
         break;
       case Page::Picture: {
         ClearPage();
-        // A picture pasted onto the page: red above, blue below.
-        QImage image(120, 80, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        QPainter(&image).fillRect(0, 40, 120, 40, Qt::blue);
-        QApplication::clipboard()->setImage(image);
-        pwtest::PumpUntil([&] {
-          const QMimeData* data = QApplication::clipboard()->mimeData();
-          return data && data->hasImage();
-        });
-        ChooseTool(kToolSelection);
-        QTest::keyClick(PageWidget(), Qt::Key_V, Qt::ControlModifier);
-        // The picture's conversion can outlast a settle on a loaded machine: wait for it.
-        pwtest::PumpUntil([&] { return CountObjects(List(), false) == 1 && Painted(); });
+        PasteRedOverBlue();
         EXPECT_EQ(CountObjects(List(), false), 1) << "the pasted picture";
         break;
       }
@@ -770,12 +761,7 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
         Shape(kToolRectangle, AtPoints(80, 80), AtPoints(240, 280), kAttrFillColor, a);
         a.fillColor = 2;
         Shape(kToolOval, AtPoints(160, 200), AtPoints(320, 420), kAttrFillColor, a);
-        ChooseTool(kToolSelection);
-        QTest::keyClick(PageWidget(), Qt::Key_A, Qt::ControlModifier);
-        pwtest::PumpUntil([&] { return CountObjects(List(), true) == 2; });
-        QTest::keyClick(PageWidget(), Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
-        pwtest::PumpUntil([&] { return Count() == 1 && Painted(); });
-        EXPECT_EQ(CountObjects(List(), false), 1) << "one group";
+        GroupTheTwo();
         TurnBy(30);
         Turn(kCmdFlipAcross);
         break;
@@ -806,14 +792,10 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
       case Page::WideLines:
         ClearPage();
         // A line of 12 points across the page and one of 6 points down it.
-        ChooseTool(kToolLine);
-        Drag(AtPoints(120, 60), AtPoints(120, 400));
         a.lineWidth = 12 * 256;
-        Apply(kAttrLineWidth, a);
-        ChooseTool(kToolLine);
-        Drag(AtPoints(180, 300), AtPoints(480, 300));
+        Shape(kToolLine, AtPoints(120, 60), AtPoints(120, 400), kAttrLineWidth, a);
         a.lineWidth = 6 * 256;
-        Apply(kAttrLineWidth, a);
+        Shape(kToolLine, AtPoints(180, 300), AtPoints(480, 300), kAttrLineWidth, a);
         break;
       case Page::Transparent:
         ClearPage();
@@ -830,9 +812,7 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
         // fall on the rectangle's colour.
         a.lineWidth = 28 * 256;
         a.lineColor = 3;
-        ChooseTool(kToolLine);
-        Drag(AtPoints(330, 100), AtPoints(330, 500));
-        Apply(kAttrLineWidth | kAttrLineColor | kAttrByte15, a);
+        Shape(kToolLine, AtPoints(330, 100), AtPoints(330, 500), kAttrLineWidth | kAttrLineColor | kAttrByte15, a);
         a = ObjectAttributes{};
         a.attrByte15 = 30;
         a.fillColor = 5;
@@ -916,12 +896,10 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
         // off level, since a level line's PostScript is longer (the wide lines' known fault).
         for (const uint8_t style : {uint8_t(0x42), uint8_t(0x52), uint8_t(0x63)}) {
           const int i = style == 0x42 ? 0 : style == 0x52 ? 1 : 2;
-          ChooseTool(kToolLine);
-          Drag(AtPoints(380 + 60 * i, 80), AtPoints(400 + 60 * i, 500));
           a = ObjectAttributes{};
           a.lineWidth = 4 * 256;
           a.lineStyle = style;
-          Apply(kAttrLineWidth | kAttrLineStyle, a);
+          Shape(kToolLine, AtPoints(380 + 60 * i, 80), AtPoints(400 + 60 * i, 500), kAttrLineWidth | kAttrLineStyle, a);
         }
         break;
       }
@@ -955,17 +933,7 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
       case Page::ScaledPicture: {
         ClearPage();
         // A bitmap pasted, then made half as wide again and twice as tall by its corner handle.
-        QImage image(120, 80, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        QPainter(&image).fillRect(0, 40, 120, 40, Qt::blue);
-        QApplication::clipboard()->setImage(image);
-        pwtest::PumpUntil([&] {
-          const QMimeData* data = QApplication::clipboard()->mimeData();
-          return data && data->hasImage();
-        });
-        ChooseTool(kToolSelection);
-        QTest::keyClick(PageWidget(), Qt::Key_V, Qt::ControlModifier);
-        pwtest::PumpUntil([&] { return CountObjects(List(), false) == 1 && Painted(); });
+        PasteRedOverBlue();
         ASSERT_EQ(CountObjects(List(), false), 1) << "the pasted picture";
         const LRect was = ObjectRecordAt(List(), ObjectListHeaderOf(List())->head)->bounds;
         ASSERT_EQ(CountObjects(List(), true), 1) << "the pasted picture selected";
@@ -1098,6 +1066,11 @@ class OutputLikenessTable : public pwtest::StartedProgramMenus, public ::testing
       printer->setResolution(300);
       return IDOK;
     };
+    return PrintButtonWrites(path);
+  }
+  // The standard bar's print button clicked, the print dialog answered as modal_ answers it: the
+  // file is written.
+  bool PrintButtonWrites(const QString& path) {
     bool clicked = false;
     for (QToolBar* bar : Main()->Window()->findChildren<QToolBar*>())
       for (QAction* action : bar->actions())
@@ -1162,22 +1135,36 @@ QImage PageOfSize(CDrawingWnd* wnd, QSize size) {
   return window;
 }
 
+// How far a render lies from the window's picture: its ink box's edges, its averaged pixels, and
+// the solid colour at the window's coloured points that lies furthest off; told on a line that
+// begins with what.
+struct Apart {
+  pwtest::Likeness l;
+  int edges = 0;
+  int worst = 0;
+  QPoint worstAt;
+};
+Apart MeasureApart(const QImage& window, const QImage& render, const std::vector<QPoint>& coloured,
+                   const std::string& what) {
+  Apart a{pwtest::Measure(window, render), 0, 0, QPoint()};
+  a.edges = std::max({a.l.left, a.l.top, a.l.right, a.l.bottom});
+  for (QPoint at : coloured)
+    if (const int d = pwtest::ChannelDistance(pwtest::PixelAt(window, at), pwtest::Mean(render, at, kRenderRadius));
+        d > a.worst)
+      a.worst = d, a.worstAt = at;
+  std::printf("%s: ink box edges within %d px, %.2f %% of averaged pixels apart, colour %d apart at worst of %zu\n",
+              what.c_str(), a.edges, a.l.averaged.share() * 100, a.worst, coloured.size());
+  return a;
+}
+
 // A render held to the window's picture as each row's is: its size, its ink box, its averaged
 // pixels and its solid colours.
 void HoldsToWindow(const QImage& window, const QImage& render, const std::string& what, double share) {
   SCOPED_TRACE(what);
   ASSERT_FALSE(render.isNull());
   EXPECT_EQ(render.size(), window.size());
-  const pwtest::Likeness l = pwtest::Measure(window, render);
-  const int edges = std::max({l.left, l.top, l.right, l.bottom});
-  int worst = 0;
-  QPoint worstAt;
   const std::vector<QPoint> coloured = pwtest::SolidColourPoints(window, kSolidHalf, kSolidMargin);
-  for (QPoint at : coloured)
-    if (const int d = pwtest::ChannelDistance(pwtest::PixelAt(window, at), pwtest::Mean(render, at, kRenderRadius)); d > worst)
-      worst = d, worstAt = at;
-  std::printf("%s: ink box edges within %d px, %.2f %% of averaged pixels apart, colour %d apart at worst of %zu\n",
-              what.c_str(), edges, l.averaged.share() * 100, worst, coloured.size());
+  const auto [l, edges, worst, worstAt] = MeasureApart(window, render, coloured, what);
   EXPECT_FALSE(coloured.empty()) << "the page has solid colours to hold";
   EXPECT_LE(edges, kEdgePixels) << "the ink box";
   EXPECT_LE(l.averaged.share(), share) << "the share of averaged pixels apart";
@@ -1236,18 +1223,9 @@ class OutputLikenessPages : public OutputLikenessTable {
       if (!chosen) dialog->GetDialogWidget()->hide();
       return chosen ? IDOK : IDCANCEL;
     };
-    bool clicked = false;
-    for (QToolBar* bar : Main()->Window()->findChildren<QToolBar*>())
-      for (QAction* action : bar->actions())
-        if (!clicked && pwmfc::CommandId(action) == ID_FILE_PRINT && action->isEnabled()) {
-          QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton);
-          clicked = true;
-        }
-    if (clicked) pwtest::PumpUntil([&] { return QFileInfo::exists(path); });
-    modal_ = nullptr;
-    WaitPainted();
+    const bool written = PrintButtonWrites(path);
     EXPECT_TRUE(chosen) << "the print dialog printed every page";
-    return clicked && QFileInfo::exists(path);
+    return written;
   }
   void SelectCanvas(int i) {
     pwmessages::SendMessage(view_->m_hWnd, PWM_SELECTCANVAS, WPARAM(i), 0);
@@ -1425,19 +1403,10 @@ TEST_P(OutputLikenessTable, EachOutputDrawsThePageAsTheWindowDoes) {
     SCOPED_TRACE(o.what);
     ASSERT_FALSE(o.render.isNull());
     if (!shots.isEmpty()) o.render.save(QDir(shots).filePath(stem + QStringLiteral("-%1.png").arg(o.what)));
-    const pwtest::Likeness l = pwtest::Measure(window, o.render);
-    const int edges = std::max({l.left, l.top, l.right, l.bottom});
-    int worst = 0;
-    QPoint worstAt;
-    for (QPoint at : coloured)
-      if (const int d = pwtest::ChannelDistance(pwtest::PixelAt(window, at), pwtest::Mean(o.render, at, kRenderRadius));
-          d > worst)
-        worst = d, worstAt = at;
-    std::printf("%s %s: ink box edges within %d px, %.2f %% of averaged pixels apart, colour %d apart at worst of %zu\n",
-                row.name, o.what, edges, l.averaged.share() * 100, worst, coloured.size());
+    const std::string what = std::string(row.name) + " " + o.what;
+    const auto [l, edges, worst, worstAt] = MeasureApart(window, o.render, coloured, what);
     EXPECT_EQ(o.render.size(), window.size());
     const KnownFault* known = KnownFaultOf(row.name, o.what);
-    const std::string what = std::string(row.name) + " " + o.what;
     const bool textHolds = row.page != Page::Text || TextLinesHold(window, o.render, what, o.textShare, !known);
     const bool holds = edges <= kEdgePixels && l.averaged.share() <= o.share && worst <= kColourApart && textHolds;
     if (row.page == Page::ShadowText) {

@@ -25,7 +25,7 @@
 #include "objects/object_attributes.h"
 #include "objects/object_list.h"
 #include "platform/bytes.h"
-#include "tests/app/started_program_menus.h"
+#include "tests/app/data_window_live.h"
 
 namespace {
 
@@ -42,36 +42,16 @@ struct ChartText {
   }
 };
 
-class SaveChartFontsLive : public pwtest::StartedProgramMenus {
+class SaveChartFontsLive : public pwtest::DataWindowLive {
  public:
-  void TearDown() override {
-    if (Handle prefs = GetPrefsHandle(); prefs && prefsKept_) pwbytes::PutU32LE(*prefs + 4, savedPrefsFlags_);
-    StartedProgramMenus::TearDown();
-  }
-
   // The sample, charts following the sheet on their own as the preference asks, and every chart
   // built once from the sheet (Q1's Sales changed and changed back).
   void Start() {
     ASSERT_TRUE(StartWithSample());
-    Handle prefs = GetPrefsHandle();
-    ASSERT_TRUE(prefs && pwml_GetHandleSize(prefs) >= 8);
-    savedPrefsFlags_ = pwbytes::GetU32LE(*prefs + 4);
-    prefsKept_ = true;
-    pwbytes::PutU32LE(*prefs + 4, savedPrefsFlags_ | kPrefsAutoChartUpdates);
-    child_->ShowDataWindow(TRUE);
-    ASSERT_TRUE(WaitFor([this] { return child_->GetDataWindow() && child_->GetDataWindow()->IsWindowVisible(); }));
-    Settle();
-    data_ = child_->GetDataWindow();
-    grid_ = data_ ? data_->GetGridCtl() : nullptr;
+    ASSERT_TRUE(ChartsFollowTheSheet());
+    ASSERT_TRUE(ShowDataWindow());
     ASSERT_TRUE(grid_ && grid_->m_CUGGrid);
-    RECT r{};
-    data_->GetWindowRect(&r);
-    r = RECT{0, std::min<LONG>(r.top, 140), 780, std::min<LONG>(r.top, 140) + 440};
-    data_->MoveWindow(r);
-    Settle();
-    grid_->SetLeftCol(0);
-    grid_->SetTopRow(0);
-    Settle();
+    PlaceDataWindow();
     ASSERT_NO_FATAL_FAILURE(Rebuild());
   }
 
@@ -83,33 +63,6 @@ class SaveChartFontsLive : public pwtest::StartedProgramMenus {
     ChartsFollow();
   }
 
-  QWidget* Cells() const { return grid_->m_CUGGrid->GetWidget(); }
-  QPoint CellPoint(int col, int32_t row) {
-    RECT r{};
-    EXPECT_EQ(grid_->GetCellRect(col, row, &r), UG_SUCCESS) << col << "," << row;
-    return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  }
-  void Type(int col, int32_t row, const char* text) {
-    QTest::mouseClick(Cells(), Qt::LeftButton, Qt::NoModifier, CellPoint(col, row));
-    Settle();
-    ASSERT_TRUE(WaitFor([&] { return grid_->GetCurrentCol() == col && grid_->GetCurrentRow() == row; }));
-    QTest::keyClick(Cells(), text[0]);
-    ASSERT_TRUE(WaitFor([&] { return grid_->m_editInProgress != 0; })) << text;
-    QLineEdit* line = grid_->m_CUGEdit->GetLineEdit();
-    ASSERT_NE(line, nullptr);
-    for (const char* c = text + 1; *c; ++c) QTest::keyClick(line, *c);
-    QTest::keyClick(line, Qt::Key_Return);
-    Settle();
-  }
-  void ChartsFollow() {
-    Settle();
-    WaitFor([this] { return !data_->IsChangeTimerRunning(); });
-    Settle();
-  }
-  QImage Page() {
-    ChartsFollow();
-    return PageAreaImage();
-  }
 
   // Every text object of every chart on the page, with the face its font number names.
   std::vector<ChartText> Texts() {
@@ -137,13 +90,6 @@ class SaveChartFontsLive : public pwtest::StartedProgramMenus {
     }
     return out;
   }
-
-  DataWind* data_ = nullptr;
-  PWGridCtl* grid_ = nullptr;
-
- private:
-  uint32_t savedPrefsFlags_ = 0;
-  bool prefsKept_ = false;
 };
 
 // The two ways a person saves: over the file the document came from, and under a new name.

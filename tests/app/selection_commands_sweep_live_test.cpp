@@ -38,6 +38,7 @@
 #include "platform/bytes.h"
 #include "platform/mfc/command_actions.h"
 #include "tests/app/live_program_fixture.h"
+#include "tests/app/placed_objects_live.h"
 #include "ui/controls/pw_context_menu.h"
 #include "views/drawing_wnd_input.h"
 
@@ -284,13 +285,14 @@ struct SelectionState {
   bool freshAfterChange = false;
 };
 
-class SelectionCommandsSweep : public pwtest::LiveProgramTest, public ::testing::WithParamInterface<int> {
+class SelectionCommandsSweep : public pwtest::PlacedObjects<pwtest::LiveProgramTest>,
+                               public ::testing::WithParamInterface<int> {
  public:
   void TearDown() override {
     CloseMenus();
     if (QClipboard* c = QGuiApplication::clipboard()) c->clear();
     ResetDrawingWndInputState();
-    LiveProgramTest::TearDown();
+    PlacedObjects::TearDown();
   }
 
   // ---- The page.
@@ -309,37 +311,19 @@ class SelectionCommandsSweep : public pwtest::LiveProgramTest, public ::testing:
     if (r && r->kind == kKindText) return At(LPoint{(r->bounds.top + r->bounds.bottom) / 2, r->bounds.left + 6 * 256});
     return r ? Centre(r->bounds) : QPoint();
   }
-  void KeepNewest(const char* name, const std::vector<int16_t>& before) {
-    for (int16_t i : DrawingOrder())
-      if (std::find(before.begin(), before.end(), i) == before.end()) placed_[name] = i;
-    ASSERT_TRUE(placed_.count(name)) << name << " placed";
-  }
   // The objects of the sweep above the sample's charts, as a person places them: a rectangle, a
   // polygon, a text, a group of two rectangles and a locked rectangle.
   void PlaceObjects() {
     ASSERT_NO_FATAL_FAILURE(Deselect());
-    std::vector<int16_t> before = DrawingOrder();
-    ASSERT_NO_FATAL_FAILURE(DrawWith(kToolRectangle, AtPoints(10, 20), AtPoints(50, 70)));
-    ASSERT_NO_FATAL_FAILURE(KeepNewest("rectangle", before));
-    before = DrawingOrder();
-    ASSERT_NO_FATAL_FAILURE(DrawPolygon({AtPoints(10, 90), AtPoints(18, 140), AtPoints(52, 132), AtPoints(48, 95)}));
-    ASSERT_NO_FATAL_FAILURE(KeepNewest("polygon", before));
+    ASSERT_NO_FATAL_FAILURE(KeepPlaced("rectangle", [&] { DrawWith(kToolRectangle, AtPoints(10, 20), AtPoints(50, 70)); }));
+    ASSERT_NO_FATAL_FAILURE(KeepPlaced(
+        "polygon", [&] { DrawPolygon({AtPoints(10, 90), AtPoints(18, 140), AtPoints(52, 132), AtPoints(48, 95)}); }));
     ASSERT_NO_FATAL_FAILURE(Deselect());
-    before = DrawingOrder();
-    ASSERT_NO_FATAL_FAILURE(TypeText(AtPoints(30, 165), AtPoints(30, 165), QStringLiteral("Words")));
-    ASSERT_NO_FATAL_FAILURE(KeepNewest("text", before));
+    ASSERT_NO_FATAL_FAILURE(KeepPlaced("text", [&] { TypeText(AtPoints(30, 165), AtPoints(30, 165), QStringLiteral("Words")); }));
     ASSERT_NO_FATAL_FAILURE(DrawWith(kToolRectangle, AtPoints(10, 225), AtPoints(30, 255)));
     ASSERT_NO_FATAL_FAILURE(DrawWith(kToolRectangle, AtPoints(35, 262), AtPoints(55, 292)));
-    ASSERT_NO_FATAL_FAILURE(Deselect());
-    before = DrawingOrder();
-    ASSERT_TRUE(DragPage(AtPoints(4, 215), AtPoints(60, 300)));
-    ASSERT_TRUE(WaitFor([&] { return CountObjects(List(), true) == 2; })) << "the band took the two";
-    ASSERT_TRUE(Choose(kFormat, 32975)) << "グループ化";
-    ASSERT_TRUE(WaitFor([&] { return PagePainted(); }));
-    ASSERT_NO_FATAL_FAILURE(KeepNewest("group", before));
-    before = DrawingOrder();
-    ASSERT_NO_FATAL_FAILURE(DrawWith(kToolRectangle, AtPoints(10, 320), AtPoints(50, 370)));
-    ASSERT_NO_FATAL_FAILURE(KeepNewest("locked", before));
+    ASSERT_NO_FATAL_FAILURE(GroupInBand("group", AtPoints(4, 215), AtPoints(60, 300)));
+    ASSERT_NO_FATAL_FAILURE(KeepPlaced("locked", [&] { DrawWith(kToolRectangle, AtPoints(10, 320), AtPoints(50, 370)); }));
     ASSERT_NO_FATAL_FAILURE(Pick("locked"));
     ASSERT_TRUE(Choose(kFormat, 33029)) << "ロック";
     ASSERT_TRUE(WaitFor([&] { return Record(Placed("locked"))->flags & kObjLocked; }));
@@ -531,7 +515,6 @@ class SelectionCommandsSweep : public pwtest::LiveProgramTest, public ::testing:
   }
   void Sweep(const SelectionState& state);
 
-  std::map<std::string, int16_t> placed_;
   QString png_;
   QString shots_ = qEnvironmentVariable("PW_SELCMD_SHOTS");
 };

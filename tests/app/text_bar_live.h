@@ -1,16 +1,19 @@
 #pragma once
 // The text format bar of the started program as a person uses it: its buttons, whether they show
-// checked, and an item taken from its face or size list with the mouse.
+// checked, and an item taken from its face or size list with the mouse; and the edit menu's undo
+// item, which names what the bar last did.
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QMenu>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "app/main_frame.h"
+#include "core/commands.h"
 #include "tests/app/live_program_fixture.h"
 #include "ui/controls/text_bar.h"
 
@@ -44,6 +47,15 @@ class TextBarProgramTest : public LiveProgramTest {
     QAbstractItemView* list = box->view();
     if (list->isVisible()) QTest::keyClick(list, Qt::Key_Return);
     ASSERT_TRUE(WaitFor([&] { return !box->view()->isVisible() && box->currentIndex() == row; }));
+  }
+  // The undo item (or another item) of 編集 as the menu shows it when opened.
+  QString UndoLabel() { return EditLabel(ID_EDIT_UNDO); }
+  QString EditLabel(UINT id) {
+    QMenu* menu = OpenMenu(QStringLiteral("編集"));
+    QAction* item = ItemOf(menu, id);
+    const QString text = item ? item->text() : QString();
+    CloseMenus();
+    return text;
   }
 };
 

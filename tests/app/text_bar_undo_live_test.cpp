@@ -89,14 +89,6 @@ class TextBarUndoLiveTest : public pwtest::TextBarProgramTest {
     const ObjectRecord* r = ObjectRecordAt(List(), index);
     return r && r->kind == kKindText;
   }
-  // The undo item of 編集 as the menu shows it when opened.
-  QString UndoLabel() {
-    QMenu* menu = OpenMenu(kEditMenu);
-    QAction* item = ItemOf(menu, ID_EDIT_UNDO);
-    const QString text = item ? item->text() : QString();
-    CloseMenus();
-    return text;
-  }
   // The character format the editor shows for its selection (or types with at the caret).
   CHARFORMAT2W EditorFormat() {
     CHARFORMAT2W cf{};

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/attribute_blocks.h"
 #include "objects/object_list.h"
 #include "objects/object_procs.h"
 #include "platform/bytes.h"
@@ -12,6 +13,7 @@
 #include "text/styled/flattened_text.h"
 #include "text/styled/styled_draw.h"
 #include "text/styled/styled_text.h"
+#include "toolbox/fonts.h"
 
 namespace bullettest {
 
@@ -78,6 +80,22 @@ inline int16_t PlaceBulletText(GrafPtr port, Handle list, const LRect& box, cons
   else r->attributes[0] = r->attributes[1] = 1;
   r->data = pwbytes::ToSlot(flat);
   return index;
+}
+
+// A bullet text in bold Arial of the size, its paragraphs set left, placed as PlaceBulletText
+// places one with those attributes.
+inline int16_t PlaceBoldArialBulletText(GrafPtr port, Handle list, const LRect& box, int8_t size, const char* text,
+                                        const std::vector<int16_t>& levels) {
+  StyleRun run = DefaultStyleRun();
+  run.font = kArialFontNumber;
+  run.size = size;
+  run.face = 1;
+  TextStyle style{};
+  style.font = kArialFontNumber;
+  style.size = size;
+  style.face = 1;
+  style.align = 1;
+  return PlaceBulletText(port, list, box, run, text, levels, &style, sizeof style);
 }
 
 }  // namespace bullettest
