@@ -2,7 +2,7 @@
 // and started again: plainly, as from the desktop's menu, or with a document on its command line.
 // A bar hidden through 表示 › ツールバー, the palette dragged by its handle to the other side and
 // the window moved, ファイル › 終了, the next start; the first start without a profile keeps the
-// first places.
+// first places; the layout window comes back where it was left, no larger by its border.
 #include <gtest/gtest.h>
 
 #include <QMainWindow>
@@ -20,6 +20,8 @@
 #include "tests/app/live_program_fixture.h"
 #include "tests/app/program_restart.h"
 #include "ui/controls/mdi_client.h"
+#include "ui/layout/layout_doc_template.h"
+#include "ui/layout/layout_window.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ const QString kToolBars = QStringLiteral("ツールバー");
 constexpr UINT kChartBar = 0;
 constexpr UINT kPaletteBar = 51;
 constexpr UINT kNavigatorBar = 193;
+constexpr UINT kLayoutWindowCommand = 33050;
 constexpr UINT kNavigatorCommand = 32923;  // the document view's, grey without a document
 
 enum class StartKind { kPlain, kWithDocument };
@@ -142,6 +145,35 @@ TEST_F(BarLayoutRestart, AFirstStartWithoutAProfileGivesTheFirstPlaces) {
     EXPECT_EQ(AreaOf(kPaletteBar), Qt::RightToolBarArea);
     EXPECT_TRUE(Shown(kNavigatorBar));
     EXPECT_FALSE(Shown(326));
+    ASSERT_TRUE(End());
+  }
+}
+
+// The layout window left open and moved comes back open where it was at a plain start, and at
+// the next start with a document no larger: its frame is what was kept, whatever its border.
+TEST_F(BarLayoutRestart, TheLayoutWindowComesBackWhereItWasLeft) {
+  ASSERT_TRUE(Start(StartKind::kPlain));
+  ASSERT_TRUE(Choose(kView, kLayoutWindowCommand));
+  CLayoutWindow* layout = GetLayoutWindow();
+  ASSERT_NE(layout, nullptr);
+  QWidget* widget = layout->Widget();
+  ASSERT_TRUE(WaitFor([widget] { return widget->isVisible(); }));
+  const QRect moved(120, 90, 360, 300);
+  widget->setGeometry(moved);
+  WaitFor([widget, moved] { return widget->geometry() == moved; }, 2000);
+  Settle();
+  const QRect left = widget->frameGeometry();
+  ASSERT_TRUE(End());
+
+  for (StartKind kind : {StartKind::kPlain, StartKind::kWithDocument}) {
+    SCOPED_TRACE(NameOf(kind));
+    ASSERT_TRUE(Start(kind));
+    layout = GetLayoutWindow();
+    ASSERT_NE(layout, nullptr);
+    widget = layout->Widget();
+    ASSERT_TRUE(WaitFor([widget] { return widget->isVisible(); }));
+    WaitFor([widget, left] { return widget->frameGeometry() == left; }, 2000);
+    EXPECT_EQ(widget->frameGeometry(), left);
     ASSERT_TRUE(End());
   }
 }
