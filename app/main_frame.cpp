@@ -32,6 +32,7 @@
 #include "core/image_list_loading.h"
 #include "core/intl_data_mgr.h"
 #include "core/pwmessages.h"
+#include "document/dock_state.h"
 #include "document/pw_doc.h"
 #include "document/undo_mgr.h"
 #include "grid/data_wind.h"
@@ -1041,6 +1042,10 @@ BOOL CMainFrame::OnClose() {
     if (!manager->SaveAllModified()) return FALSE;
   }
   SavePlacement();
+  // The bars as the person left them, also when no document is open to keep them as it closes;
+  // the documents closing next write the same layout again.
+  const CPWApp* app = GetPWApp();
+  if (!(app && app->IsRunEmbedded())) SaveMainWindowDockState();
   if (CLayoutWindow* layout = GetLayoutWindow()) layout->SavePlacement(layout->m_bEditView, TRUE);
   if (CDocManager* manager = CDocManager::Current()) manager->CloseAllDocuments(FALSE);
   SaveSizingBarStates();

@@ -20,6 +20,7 @@
 #include "objects/core_init.h"
 #include "core/pwmessages.h"
 #include "document/doc_windows.h"
+#include "document/dock_state.h"
 #include "output/progress_window_maker.h"
 #include "platform/messages/queue.h"
 #include "platform/messages/window.h"
@@ -331,8 +332,10 @@ BOOL CPWApp::InitInstance() {
   Trace("Past previous error.");
   Trace("MainWindow updated and shown.");
 
-  // 25. The bar layout stored with an opened document, else the palette bar shown. The data
-  // window's grid is repainted once data windows exist.
+  // 25. The bar layout stored with an opened document, else the palette bar shown. A start
+  // without a document (as from the desktop's menu) takes the layout left last time too; with
+  // none stored the bars keep their first places. The data window's grid is repainted once data
+  // windows exist.
   if (m_pMainDocTemplate && m_pMainDocTemplate->GetDocumentCount() > 0) {
     auto* doc = dynamic_cast<CPWDoc*>(m_pMainDocTemplate->GetDocument(0));
     if (!doc || !doc->LoadDockState()) {
@@ -340,6 +343,8 @@ BOOL CPWApp::InitInstance() {
       if (palette->IsWindow() && palette->m_pDockSite)
         palette->m_pDockSite->ShowControlBar(palette, TRUE, FALSE);
     }
+  } else {
+    LoadMainWindowDockState();
   }
 
   // 26. The start-up dialog opens once the loop runs.

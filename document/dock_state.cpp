@@ -1,6 +1,9 @@
 // The layout of the bars kept in the profile: the main window's, written when a document closes
-// and applied when the program starts with a document. The container's layout ("Main Ole
-// Window") needs an in-place frame, which no container here can make, so its branches never run.
+// and when the main window closes, and applied at the next start, with a document or without.
+// The container's layout ("Main Ole Window") needs an in-place frame, which no container here can
+// make, so its branches never run.
+#include "document/dock_state.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,7 +24,58 @@ CFrameWnd* MainFrame() { return dynamic_cast<CFrameWnd*>(AfxGetMainWnd()); }
 
 bool NamesMainWindow(const QString& name) { return name.startsWith(QStringLiteral("Main ")); }
 
+// libraryShown: the library manager bar may be kept shown (a document in a container with
+// libraries to reopen).
+void StoreMainWindowEntries(CDockState& state, bool libraryShown) {
+  CFrameWnd* frame = MainFrame();
+  CControlBar* palette = frame ? frame->GetControlBar(kDrawingPaletteBar) : nullptr;
+  for (CDockState::BarInfo& info : state.m_arrBarInfo) {
+    if (info.id == kDrawingPaletteBar) {
+      // A palette put away for a while comes back with the next start.
+      const bool forAWhile = palette && (GetBarStateFlags(palette) & kBarTempHide);
+      info.visible = info.visible || forAWhile;
+    } else if (info.id == kLibraryManagerBar) {
+      info.visible = libraryShown && info.visible;
+    }
+  }
+}
+
+void WriteLayout(const CDockState& state, const QString& name) {
+  const QByteArray bytes = state.Save();
+  if (!bytes.isEmpty()) pwprofile::WriteProfileBinary(QString::fromLatin1(kDockSection), name, bytes);
+}
+
+BOOL ReadLayout(CDockState& state, const QString& name) {
+  QByteArray bytes;
+  if (!pwprofile::GetProfileBinary(QString::fromLatin1(kDockSection), name, &bytes) || bytes.isEmpty())
+    return FALSE;
+  state.Load(bytes);
+  return TRUE;
+}
+
+void ApplyStoredLibraryEntry(CDockState& state, bool libraryShown) {
+  const CDockState::BarInfo* stored = state.FindBar(kLibraryManagerBar);
+  state.SetBarVisible(kLibraryManagerBar, libraryShown && stored && stored->visible);
+}
+
 }  // namespace
+
+void SaveMainWindowDockState() {
+  CFrameWnd* frame = MainFrame();
+  if (!frame || !frame->GetMainWindow()) return;
+  CDockState state;
+  frame->GetDockState(state);
+  StoreMainWindowEntries(state, false);
+  WriteLayout(state, QString::fromLatin1(kMainWindowEntry));
+}
+
+BOOL LoadMainWindowDockState() {
+  CFrameWnd* frame = MainFrame();
+  CDockState state;
+  if (!frame || !ReadLayout(state, QString::fromLatin1(kMainWindowEntry))) return FALSE;
+  ApplyStoredLibraryEntry(state, false);
+  return frame->SetDockState(state);
+}
 
 void CPWDoc::SaveDockState() {
   // Active in place the container's layout would be written; without an in-place frame there is
@@ -35,22 +89,9 @@ void CPWDoc::SaveDockState() {
 }
 
 void CPWDoc::WriteDockState(CDockState& state, const QString& name) {
-  if (NamesMainWindow(name)) {
-    CFrameWnd* frame = MainFrame();
-    CControlBar* palette = frame ? frame->GetControlBar(kDrawingPaletteBar) : nullptr;
-    const bool inContainer = IsEmbedded() && GetClientSite();
-    for (CDockState::BarInfo& info : state.m_arrBarInfo) {
-      if (info.id == kDrawingPaletteBar) {
-        // A palette put away for a while comes back with the next start.
-        const bool forAWhile = palette && (GetBarStateFlags(palette) & kBarTempHide);
-        info.visible = info.visible || forAWhile;
-      } else if (info.id == kLibraryManagerBar) {
-        info.visible = inContainer && info.visible && !libraryPaths.isEmpty();
-      }
-    }
-  }
-  const QByteArray bytes = state.Save();
-  if (!bytes.isEmpty()) pwprofile::WriteProfileBinary(QString::fromLatin1(kDockSection), name, bytes);
+  if (NamesMainWindow(name))
+    StoreMainWindowEntries(state, IsEmbedded() && GetClientSite() && !libraryPaths.isEmpty());
+  WriteLayout(state, name);
 }
 
 BOOL CPWDoc::LoadDockState() {
@@ -66,14 +107,8 @@ BOOL CPWDoc::LoadDockState() {
 }
 
 BOOL CPWDoc::ReadDockState(CDockState& state, const QString& name) {
-  QByteArray bytes;
-  if (!pwprofile::GetProfileBinary(QString::fromLatin1(kDockSection), name, &bytes) || bytes.isEmpty())
-    return FALSE;
-  state.Load(bytes);
-  if (NamesMainWindow(name)) {
-    const CDockState::BarInfo* stored = state.FindBar(kLibraryManagerBar);
-    const bool shown = IsEmbedded() && GetClientSite() && stored && stored->visible && !libraryPaths.isEmpty();
-    state.SetBarVisible(kLibraryManagerBar, shown);
-  }
+  if (!ReadLayout(state, name)) return FALSE;
+  if (NamesMainWindow(name))
+    ApplyStoredLibraryEntry(state, IsEmbedded() && GetClientSite() && !libraryPaths.isEmpty());
   return TRUE;
 }

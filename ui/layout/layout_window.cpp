@@ -58,6 +58,54 @@ namespace {
 // The last frame loaded: the layout window as the program finds it.
 CLayoutWindow* gLoaded = nullptr;
 
+// Sizes the client so that the window's frame fills the rectangle, by the border it has now.
+void ApplyFrameRect(QWidget* window, const QRect& frame) {
+  const QRect now = window->frameGeometry();
+  window->move(frame.topLeft());
+  window->resize(frame.width() - (now.width() - window->width()), frame.height() - (now.height() - window->height()));
+}
+
+// A window placed before it was ever framed learns its border only once the window manager has
+// framed it shown: it is sized again then, or it would come back larger by its border at every
+// start. Without a window manager no border comes, and the keeper goes a while after the show.
+class FrameRectKeeper : public QObject {
+ public:
+  FrameRectKeeper(QWidget* window, const QRect& frame) : QObject(window), window_(window), frame_(frame) {
+    setObjectName(QStringLiteral("pwFrameRectKeeper"));
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != window_) return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Show && type != QEvent::Move && type != QEvent::Resize) return false;
+    if (!window_->isVisible()) return false;
+    const QWindow* handle = window_->windowHandle();
+    if (!handle || handle->frameMargins().isNull()) {
+      if (type == QEvent::Show) QTimer::singleShot(5000, this, [this] { deleteLater(); });
+      return false;
+    }
+    QTimer::singleShot(0, window_, [window = window_, frame = frame_] {
+      if (window->frameGeometry() != frame) ApplyFrameRect(window, frame);
+    });
+    window_->removeEventFilter(this);
+    deleteLater();
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  QRect frame_;
+};
+
+void PlaceFrame(QWidget* window, const QRect& frame) {
+  delete window->findChild<QObject*>(QStringLiteral("pwFrameRectKeeper"), Qt::FindDirectChildrenOnly);
+  ApplyFrameRect(window, frame);
+  const QWindow* handle = window->windowHandle();
+  if (!handle || handle->frameMargins().isNull()) new FrameRectKeeper(window, frame);
+}
+
 // The close box only hides the window, with its bar; the minimum size follows the bar.
 class WindowEvents : public QObject {
  public:
@@ -346,9 +394,7 @@ void CLayoutWindow::RestorePlacement(BOOL edit, BOOL restoreVisible) {
   int r[4];
   if (ParsePosition(pwprofile::GetProfileString(kSection, PositionKey(edit), QString()), r)) {
     // The stored rectangle is the frame's, as SavePlacement writes it.
-    const QRect frame = widget_->frameGeometry();
-    widget_->move(r[0], r[1]);
-    widget_->resize(r[2] - r[0] - (frame.width() - widget_->width()), r[3] - r[1] - (frame.height() - widget_->height()));
+    PlaceFrame(widget_.get(), QRect(r[0], r[1], r[2] - r[0], r[3] - r[1]));
     widget_->raise();
   }
   if (restoreVisible) ShowWithBar(visible ? SW_SHOW : SW_HIDE);
