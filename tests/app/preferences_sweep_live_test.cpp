@@ -21,6 +21,7 @@
 
 #include "app/general_prefs_page.h"
 #include "app/pref_sheet.h"
+#include "app/slide_prefs_page.h"
 #include "core/commands.h"
 #include "core/document_bridge.h"
 #include "document/chart_windows.h"
@@ -33,6 +34,7 @@
 #include "platform/resources/string_table.h"
 #include "tests/app/live_program_fixture.h"
 #include "tests/app/program_restart.h"
+#include "ui/dialogs/data_prefs_page.h"
 #include "views/drawing_wnd_input.h"
 #include "views/rulers_grid_dlg.h"
 
@@ -91,6 +93,37 @@ class PreferencesSweep : public pwtest::LiveProgramTest {
     modal_ = nullptr;
     sub_ = nullptr;
     ASSERT_TRUE(ran);
+  }
+
+  // The sheet opened from the edit menu, work done on it; closed with キャンセル when still open.
+  void RunSheet(const std::function<void(CPrefSheet*)>& work) {
+    bool ran = false;
+    modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+      if (r.name != QLatin1String("CPrefSheet")) return IDCANCEL;
+      auto* sheet = static_cast<CPrefSheet*>(r.dialog);
+      work(sheet);
+      pwtest::PumpUntilIdle();
+      if (sheet->GetSafeWidget() && sheet->GetSafeWidget()->isVisible())
+        QTest::mouseClick(sheet->GetButton(IDCANCEL), Qt::LeftButton);
+      ran = true;
+      return IDCANCEL;
+    };
+    ASSERT_TRUE(Choose(kEdit, kPreferencesCommand));
+    modal_ = nullptr;
+    ASSERT_TRUE(ran);
+  }
+  static CPropertyPage* ShowTab(CPrefSheet* sheet, int tab) {
+    QTest::mouseClick(sheet->GetTabStrip()->TabButton(tab), Qt::LeftButton);
+    CPropertyPage* page = sheet->GetActivePage();
+    if (!page || sheet->GetActiveIndex() != tab) return nullptr;
+    pwtest::PumpUntil([page] { return page->GetSafeWidget() && page->GetSafeWidget()->isVisible(); });
+    pwtest::PumpUntilIdle();
+    return page;
+  }
+  static void ClickBox(CPropertyPage* page, int id) {
+    auto* box = qobject_cast<QAbstractButton*>(page->GetDlgItem(id));
+    ASSERT_NE(box, nullptr);
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
   }
 
   // The text typed over the field's, then the field ended with the key: Tab leaves it, Return
@@ -295,6 +328,58 @@ TEST_F(PreferencesSweep, ClipboardTiffAndMetafilePartsFollowTheSwitchesAndOutlas
       ASSERT_TRUE(StartProgramWith());
       EXPECT_EQ((Flags() & row.bit) != 0, on) << "after the start";
       row.effect(on);
+    }
+  }
+}
+
+// A bad value typed on one page and OK pressed with Enter in its field, after changes on other
+// pages: the page says why and the sheet stays open with nothing of any page taken, so that
+// キャンセル then leaves everything as it was, in the run and after the next start.
+TEST_F(PreferencesSweep, ABadValueOnOnePageTakesNothingFromTheOthers) {
+  ASSERT_TRUE(StartProgramWith());
+  uint32_t before[3] = {};
+  GetPrefsFlags(&before[0], &before[1], &before[2]);
+  const int countBefore = pwprofile::GetProfileInt(kPrefs, QStringLiteral("Recent File List Entries"), -99);
+  const uint32_t changed = kPrefsTiffClipboard | kPrefsMetafileObjects | kPrefsAutoUpdate;
+  bool stillOpen = false;
+  const auto flagsNow = [] {
+    uint32_t w[3] = {};
+    GetPrefsFlags(&w[0], &w[1], &w[2]);
+    return std::vector<uint32_t>{w[0], w[1], w[2]};
+  };
+  const std::vector<uint32_t> was = flagsNow();
+  RunSheet([&](CPrefSheet* sheet) {
+    CPropertyPage* general = ShowTab(sheet, kGeneralTab);
+    ASSERT_NE(general, nullptr);
+    ClickBox(general, kGeneralTiff);
+    ClickBox(general, kGeneralMetafile);
+    ClickBox(general, kGeneralBackup);
+    TypeInto(qobject_cast<QLineEdit*>(general->GetDlgItem(kGeneralRecentCount)), QStringLiteral("3"), Qt::Key_Tab);
+    CPropertyPage* chart = ShowTab(sheet, 1);
+    ASSERT_NE(chart, nullptr);
+    ClickBox(chart, kSlideAutoUpdate);
+    CPropertyPage* data = ShowTab(sheet, 2);
+    ASSERT_NE(data, nullptr);
+    ClickBox(data, kDataPrefsCustom);
+    boxes_.clear();
+    TypeInto(qobject_cast<QLineEdit*>(data->GetDlgItem(kDataPrefsCustomStart)), QStringLiteral("2100"), Qt::Key_Return);
+    stillOpen = sheet->GetSafeWidget() && sheet->GetSafeWidget()->isVisible();
+    EXPECT_EQ(sheet->GetActivePage(), data);
+    EXPECT_EQ(flagsNow(), was) << "no page is applied while one refuses";
+  });
+  EXPECT_TRUE(stillOpen);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(QString::fromStdString(boxes_[0]).indexOf(QStringLiteral("2100")), -1);
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass ? "after the start" : "after Cancel");
+    EXPECT_EQ(flagsNow(), was);
+    EXPECT_EQ(flagsNow()[0] & changed, before[0] & changed);
+    EXPECT_EQ(pwprofile::GetProfileInt(kPrefs, QStringLiteral("Recent File List Entries"), -99), countBefore);
+    ASSERT_NE(app_->m_pRecentFileList, nullptr);
+    EXPECT_EQ(app_->m_pRecentFileList->GetSize(), countBefore == -99 ? 5 : countBefore);
+    if (pass == 0) {
+      ASSERT_TRUE(pwtest::EndWithExitCommand(*this));
+      ASSERT_TRUE(StartProgramWith());
     }
   }
 }
