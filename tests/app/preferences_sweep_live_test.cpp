@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <set>
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -20,6 +21,9 @@
 #include <QtTest>
 
 #include "app/general_prefs_page.h"
+#include "chart/chart_settings_store.h"
+#include "chart/element_defaults.h"
+#include "model/chart_request_services.h"
 #include "app/pref_sheet.h"
 #include "app/slide_prefs_page.h"
 #include "core/commands.h"
@@ -32,9 +36,14 @@
 #include "platform/mfc/stacked_tabs.h"
 #include "platform/profile/profile.h"
 #include "platform/resources/string_table.h"
+#include "tests/app/gallery_chart_live.h"
 #include "tests/app/live_program_fixture.h"
 #include "tests/app/program_restart.h"
+#include "ui/axis/axis_appearance.h"
+#include "ui/axis/axis_sheet.h"
 #include "ui/dialogs/data_prefs_page.h"
+#include "ui/format/obj_edit_pages.h"
+#include "ui/format/obj_edit_sheet.h"
 #include "views/drawing_wnd_input.h"
 #include "views/rulers_grid_dlg.h"
 
@@ -57,6 +66,21 @@ QString CountMessage() {
   QString text = pwresources::LoadStringResource(4431).value_or(QString());
   for (const char* n : {"1", "10"}) text.replace(text.indexOf(QStringLiteral("%d")), 2, QString::fromLatin1(n));
   return text;
+}
+
+// The text typed over the field's, then the field ended with the key: Tab leaves it, Return
+// presses the dialog's default button with the field still in hand.
+void TypeInto(QLineEdit* edit, const QString& text, Qt::Key endWith) {
+  ASSERT_NE(edit, nullptr);
+  if (!edit->window()->isActiveWindow()) pwtest::ActivateWindowOf(edit);
+  QTest::mouseClick(edit, Qt::LeftButton);
+  edit->setFocus();
+  ASSERT_TRUE(pwtest::WaitUntil([edit] { return edit->hasFocus(); }));
+  edit->selectAll();
+  if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
+  QTest::keyClicks(edit, text);
+  QTest::keyClick(edit, endWith);
+  pwtest::PumpUntilIdle();
 }
 
 class PreferencesSweep : public pwtest::LiveProgramTest {
@@ -124,21 +148,6 @@ class PreferencesSweep : public pwtest::LiveProgramTest {
     auto* box = qobject_cast<QAbstractButton*>(page->GetDlgItem(id));
     ASSERT_NE(box, nullptr);
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
-  }
-
-  // The text typed over the field's, then the field ended with the key: Tab leaves it, Return
-  // presses the dialog's default button with the field still in hand.
-  static void TypeInto(QLineEdit* edit, const QString& text, Qt::Key endWith) {
-    ASSERT_NE(edit, nullptr);
-    if (!edit->window()->isActiveWindow()) pwtest::ActivateWindowOf(edit);
-    QTest::mouseClick(edit, Qt::LeftButton);
-    edit->setFocus();
-    ASSERT_TRUE(pwtest::WaitUntil([edit] { return edit->hasFocus(); }));
-    edit->selectAll();
-    if (text.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, text);
-    QTest::keyClick(edit, endWith);
-    pwtest::PumpUntilIdle();
   }
 
   static double StoredGridSpacing() {
@@ -382,6 +391,119 @@ TEST_F(PreferencesSweep, ABadValueOnOnePageTakesNothingFromTheOthers) {
       ASSERT_TRUE(StartProgramWith());
     }
   }
+}
+
+// The chart page's defaults reach the charts made after its OK, and only those: the text size
+// chosen in the text sheet and the major tick length typed in the tick sheet become a new
+// gallery chart's default font and tick records; the sample's chart keeps its own.
+class ChartDefaultsLive : public pwtest::GalleryChartLive {
+ protected:
+  // The chart's record read through the chart services, its status in status.
+  void Record(int16_t chartId, int16_t id, int16_t sub, uint8_t* out, int32_t length, PWStatus* status) {
+    CPWCanvas* canvas = Wnd()->GetCanvas();
+    canvas->MakeCurrent(0);
+    ASSERT_EQ(GetChartRequestServices().setCurrentChartOfCanvas(GetCanvasDocRecord(canvas), chartId), 0);
+    *status = GetChartRecord(id, sub, 0, out, length);
+  }
+  // The chart ids of the page's chart objects.
+  std::set<int16_t> ChartIds() {
+    std::set<int16_t> ids;
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    for (int16_t i = 0; h && i < h->capacity; ++i)
+      if (const ObjectRecord* r = ObjectRecordAt(List(), i); r && IsChartObjectKind(int16_t(r->kind)) && r->chartId > 0)
+        ids.insert(r->chartId);
+    return ids;
+  }
+  static int32_t PrefsMajorTick() {
+    Handle prefs = GetPrefsHandle();
+    return prefs && *prefs ? pwbytes::GetI32LE(reinterpret_cast<const uint8_t*>(*prefs) + 624) : -1;
+  }
+};
+
+TEST_F(ChartDefaultsLive, TheTextAndTicksChosenMakeTheNextChartsAndLeaveTheOldOnes) {
+  ASSERT_TRUE(StartWithSample());
+  int16_t oldChart = 0;
+  ASSERT_GE(ChartObjectOfType(pwtest::kSampleBarType, &oldChart), 0);
+  uint8_t oldFont[32] = {};
+  PWStatus status = 0;
+  Record(oldChart, kDefaultFontRecordId, 0, oldFont, sizeof oldFont, &status);
+  ASSERT_LE(status, 0);
+  TextStyle style{};
+  GetDefaultTextStylePrefs(&style);
+  const int8_t sizeBefore = style.size;
+  const int32_t tickBefore = PrefsMajorTick();
+
+  int8_t chosenSize = 0;
+  bool texted = false, ticked = false, ran = false;
+  modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
+    if (r.name == QLatin1String("CObjEditSheet")) {
+      auto* sheet = static_cast<CObjEditSheet*>(r.dialog);
+      auto* sizes = qobject_cast<QComboBox*>(sheet->m_fontsPage.GetDlgItem(CObjEditFonts::kIdSize));
+      EXPECT_NE(sizes, nullptr);
+      if (sizes) {
+        sizes->setFocus();
+        QTest::keyClick(sizes, Qt::Key_Down);
+        pwtest::PumpUntilIdle();
+        chosenSize = int8_t(sizes->currentText().toInt());
+      }
+      QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
+      texted = true;
+      return IDCANCEL;
+    }
+    if (r.name == QLatin1String("CAxisDialogPropSheet")) {
+      auto* sheet = dynamic_cast<CAxisDialogPropSheet*>(static_cast<CDialog*>(r.dialog));
+      CPropertyPage* page = sheet ? sheet->GetActivePage() : nullptr;
+      auto* major = page ? qobject_cast<QLineEdit*>(page->GetDlgItem(CAxisAppearance::kIdMajor)) : nullptr;
+      EXPECT_NE(major, nullptr);
+      if (major) TypeInto(major, major->text() == u"0.2" ? QStringLiteral("0.3") : QStringLiteral("0.2"), Qt::Key_Tab);
+      if (sheet) QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
+      ticked = true;
+      return IDCANCEL;
+    }
+    if (r.name != QLatin1String("CPrefSheet")) return IDCANCEL;
+    auto* sheet = static_cast<CPrefSheet*>(r.dialog);
+    QTest::mouseClick(sheet->GetTabStrip()->TabButton(1), Qt::LeftButton);
+    CPropertyPage* chart = sheet->GetActivePage();
+    EXPECT_TRUE(pwtest::PumpUntil([&] { return chart && chart->GetSafeWidget() && chart->GetSafeWidget()->isVisible(); }));
+    if (chart) {
+      QTest::mouseClick(chart->GetDlgItem(kSlideText), Qt::LeftButton);
+      pwtest::PumpUntilIdle();
+      QTest::mouseClick(chart->GetDlgItem(kSlideTicks), Qt::LeftButton);
+      pwtest::PumpUntilIdle();
+    }
+    QTest::mouseClick(sheet->GetButton(IDOK), Qt::LeftButton);
+    ran = true;
+    return IDCANCEL;
+  };
+  ASSERT_TRUE(Choose(QStringLiteral("編集"), kPreferencesCommand));
+  modal_ = nullptr;
+  ASSERT_TRUE(ran && texted && ticked);
+  GetDefaultTextStylePrefs(&style);
+  ASSERT_GT(chosenSize, 0);
+  EXPECT_NE(chosenSize, sizeBefore);
+  EXPECT_EQ(style.size, chosenSize);
+  EXPECT_NE(PrefsMajorTick(), tickBefore);
+
+  const std::set<int16_t> before = ChartIds();
+  int16_t made = 0;
+  ASSERT_GE(MakeOnThreeColumns(pwtest::kSampleBarType, &made), 0);
+  std::set<int16_t> added = ChartIds();
+  for (int16_t id : before) added.erase(id);
+  ASSERT_EQ(added.size(), 1u) << "one new chart";
+  const int16_t newChart = *added.begin();
+  uint8_t font[32] = {};
+  Record(newChart, kDefaultFontRecordId, 0, font, sizeof font, &status);
+  EXPECT_LE(status, 0);
+  EXPECT_EQ(int8_t(font[2]), chosenSize) << "the new chart's text size";
+  uint8_t ticks[16] = {};
+  for (int16_t axis = 1; axis <= 2; ++axis) {
+    Record(newChart, -62, axis, ticks, sizeof ticks, &status);
+    EXPECT_LE(status, 0);
+    EXPECT_EQ(pwbytes::GetI32LE(ticks), PrefsMajorTick()) << "the new chart's major ticks, axis " << axis;
+  }
+  uint8_t oldAfter[32] = {};
+  Record(oldChart, kDefaultFontRecordId, 0, oldAfter, sizeof oldAfter, &status);
+  EXPECT_EQ(std::memcmp(oldAfter, oldFont, sizeof oldFont), 0) << "the sample's chart keeps its text";
 }
 
 }  // namespace
