@@ -196,6 +196,9 @@ LRESULT CRulersAndGridDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
 }
 
 void CRulersAndGridDlg::OnOK() {
+  // OK pressed with Enter in the size never left the field: a size typed there is taken (and
+  // checked) here, as leaving the field takes it, rather than dropped.
+  if (GetDlgItemText(kRulersGridSize) != QString::asprintf("%.2f", size_)) OnSizeLeft();
   UpdateData(TRUE);
   if (settings_) {
     settings_->units = units_;

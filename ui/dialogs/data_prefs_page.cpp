@@ -217,6 +217,13 @@ BOOL CDataPrefsPage::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CPropertyPage::OnCommand(wParam, lParam);
 }
 
+// The sheet asks the page it is on before it applies any: a bad start still in the field (OK
+// pressed with Enter) refuses there, before the other pages have taken their changes.
+BOOL CDataPrefsPage::OnKillActive() {
+  if (m_mode == 1 && IsWindowMade() && !ValidateCustomStart()) return FALSE;
+  return CPropertyPage::OnKillActive();
+}
+
 BOOL CDataPrefsPage::OnApply() {
   // 1. OK pressed with Enter in the field never left it: the start is checked here as well.
   if (m_mode == 1 && IsWindowMade() && !ValidateCustomStart()) return FALSE;

@@ -30,6 +30,7 @@ class CDataPrefsPage : public CPropertyPage {
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* dx) override;
   BOOL OnApply() override;
+  BOOL OnKillActive() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
   // Focus left the custom start: a changed text out of 1900..1999 is refused with a message
