@@ -216,7 +216,8 @@ void DropSelectionInto(GrafPtr source, GrafPtr target, const TrackData& copy) {
   const Handle savedDoc = targetDoc ? SetCurrentDocRecord(targetDoc) : GetCurrentDocRecord();
   const GrafPtr savedCanvas = SetCurrentCanvasPort(target);
   const LRect at = copy.trackedRect;
-  PasteScrapAtPoint(target, scrap, LPoint{at.top, at.left});
+  // The pasted charts are still selected: each is built here from the data it brought.
+  if (PasteScrapAtPoint(target, scrap, LPoint{at.top, at.left})) RegeneratePastedCharts(target);
   DisposeSelectionScrap(scrap);
   const Rect whole = target->portRect;
   pwml_InvalRect(&whole);

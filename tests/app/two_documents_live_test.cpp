@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@
 #include "app/main_frame.h"
 #include "core/commands.h"
 #include "core/core_vars.h"
+#include "core/doc_record_layout.h"
+#include "draw/page_coords.h"
 #include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_widgets.h"
@@ -127,6 +130,20 @@ class TwoDocumentsLive : public pwtest::LiveProgramTest {
     return out;
   }
 
+  // The kinds of a chart's parts in drawing order; none for an object without parts.
+  std::vector<uint16_t> Parts(const Doc& d, int16_t index) {
+    std::vector<uint16_t> out;
+    const ObjectRecord* r = ObjectRecordAt(pwtest::PageObjectList(d.view->GetCurrentCanvasWnd()), index);
+    Handle sub = r && (r->flags & kObjHasSubList) ? pwbytes::FromSlot<char*>(r->data) : nullptr;
+    if (!sub) return out;
+    for (int16_t i : DrawingOrderOf(sub)) out.push_back(ObjectRecordAt(sub, i)->kind);
+    return out;
+  }
+  int16_t SheetCount(const Doc& d) {
+    const DocRecord* r = DocRecordOf(d.doc->GetDocRecord());
+    return r ? r->sheetCount : int16_t(-1);
+  }
+
   std::vector<Doc> docs_;
 };
 
@@ -229,6 +246,103 @@ TEST_F(TwoDocumentsLive, ObjectsDraggedIntoTheOtherDocumentMarkThatOneChanged) {
   ASSERT_TRUE(WaitFor([&] { return DocumentCount() == 2 && TakeDocument(1) && Wnd()->GetWidget()->isVisible(); }));
   Settle();
   EXPECT_EQ(Kinds({doc_, child_, view_, b.path}), expected);
+}
+
+// A chart dragged from one document's page into the other's window arrives there built: a chart
+// with its parts, not the empty chart a copy travels as, its data in a new sheet of the other,
+// where it was let go. The first keeps its chart as it was, and the other's file, saved and
+// opened again, holds the built chart where it was dropped.
+TEST_F(TwoDocumentsLive, AChartDraggedIntoTheOtherDocumentIsBuiltThereFromItsOwnSheet) {
+  ASSERT_TRUE(OpenTwo());
+  const Doc a = docs_[0], b = docs_[1];
+  // The other page emptied, so that what it shows is the dropped chart alone.
+  ASSERT_TRUE(Focus(b));
+  ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_SELECT_ALL));
+  QTest::keyClick(b.view->GetCurrentCanvasWnd()->GetWidget(), Qt::Key_Delete);
+  ASSERT_TRUE(WaitFor([&] { return Kinds(b).empty(); }));
+  ASSERT_TRUE(Focus(a));
+  ASSERT_NO_FATAL_FAILURE(Tool(kToolSelection));
+  // The bar chart alone taken in a frame dragged round it, as a whole object.
+  int16_t index = -1;
+  for (int16_t i : DrawingOrderOf(List()))
+    if (ObjectRecordAt(List(), i)->chartId > 0 &&
+        Canvas()->GetChartTypeOfChart(ObjectRecordAt(List(), i)->chartId) == pwtest::kSampleBarType)
+      index = i;
+  ASSERT_GE(index, 0);
+  const int16_t chartId = ObjectRecordAt(List(), index)->chartId;
+  ASSERT_EQ(ObjectRecordAt(List(), index)->kind, kKindChart);
+  {
+    const LRect b = ObjectRecordAt(List(), index)->bounds;
+    ASSERT_TRUE(ClickPage(AtPoints(700, 300)));
+    ASSERT_TRUE(DragPage(At(LPoint{b.top - 4 * 256, b.left - 4 * 256}), At(LPoint{b.bottom + 4 * 256, b.right + 4 * 256})));
+  }
+  ASSERT_TRUE(WaitFor([&] { return Objects(a, true) == 1 && pwtest::TopSelectedObject(List()) == index; }))
+      << Objects(a, true);
+  const ObjectRecord before = *ObjectRecordAt(List(), index);
+  const std::vector<uint16_t> aKinds = Kinds(a), bKinds = Kinds(b);
+  const std::vector<uint16_t> parts = Parts(a, index);
+  ASSERT_GT(parts.size(), 3u);
+  const int16_t bSheets = SheetCount(b);
+
+  // Grabbed inside the chart, let go near the other page's top left corner.
+  QWidget* from = a.view->GetCurrentCanvasWnd()->GetWidget();
+  QWidget* to = b.view->GetCurrentCanvasWnd()->GetWidget();
+  const QPoint grab = pwtest::PagePoint(a.view->GetCurrentCanvasWnd(),
+                                LPoint{(before.bounds.top + before.bounds.bottom) / 2, (before.bounds.left + before.bounds.right) / 2});
+  // The grabbed point as far from the other page's top left as from the chart's, and a little more.
+  const QPoint release = pwtest::PagePoint(b.view->GetCurrentCanvasWnd(),
+                                           LPoint{(before.bounds.bottom - before.bounds.top) / 2 + 30 * 256,
+                                                  (before.bounds.right - before.bounds.left) / 2 + 30 * 256});
+  const QPoint target = from->mapFromGlobal(to->mapToGlobal(release));
+  ASSERT_TRUE(pwtest::DragUntilReleased(
+      from, grab, {grab + QPoint(20, 0), (grab + target) / 2, target, target + QPoint(4, 4), target}));
+  std::vector<uint16_t> expected = bKinds;
+  expected.push_back(kKindChart);
+  ASSERT_TRUE(WaitFor([&] { return Kinds(b) == expected; }))
+      << "a chart built in the other document: " << ::testing::PrintToString(Kinds(b));
+  EXPECT_EQ(Kinds(a), aKinds);
+  EXPECT_EQ(Parts(a, index), parts) << "the first keeps its chart";
+  {
+    const ObjectRecord* kept = ObjectRecordAt(pwtest::PageObjectList(a.view->GetCurrentCanvasWnd()), index);
+    EXPECT_EQ(kept->chartId, chartId);
+    EXPECT_EQ(kept->bounds.top, before.bounds.top);
+    EXPECT_EQ(kept->bounds.left, before.bounds.left);
+    EXPECT_EQ(kept->bounds.bottom, before.bounds.bottom);
+  }
+  EXPECT_EQ(SheetCount(b), bSheets + 1) << "its data in a new sheet";
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+
+  Handle bList = pwtest::PageObjectList(b.view->GetCurrentCanvasWnd());
+  const int16_t dropped = DrawingOrderOf(bList).back();
+  const ObjectRecord copy = *ObjectRecordAt(bList, dropped);
+  EXPECT_GT(copy.chartId, 0);
+  EXPECT_EQ(b.view->GetCurrentCanvasWnd()->GetCanvas()->GetChartTypeOfChart(copy.chartId), pwtest::kSampleBarType);
+  const auto kindsOf = [](const std::vector<uint16_t>& v) { return std::set<uint16_t>(v.begin(), v.end()); };
+  EXPECT_EQ(kindsOf(Parts(b, dropped)), kindsOf(parts)) << "built of the same kinds of parts";
+  // Where it was let go, grabbed where it was.
+  LPoint grabbed{}, let{};
+  PtToLPt(a.view->GetCurrentCanvasWnd()->GetCanvas()->GetPort(), Point{int16_t(grab.y()), int16_t(grab.x())}, &grabbed);
+  PtToLPt(b.view->GetCurrentCanvasWnd()->GetCanvas()->GetPort(), Point{int16_t(release.y()), int16_t(release.x())}, &let);
+  constexpr int32_t kPixel = 2 * 256;
+  EXPECT_NEAR(copy.bounds.top, before.bounds.top + let.v - grabbed.v, kPixel);
+  EXPECT_NEAR(copy.bounds.left, before.bounds.left + let.h - grabbed.h, kPixel);
+
+  // Saved, closed and opened again.
+  ASSERT_TRUE(Focus(b));
+  ASSERT_TRUE(Choose(kFileMenu, ID_FILE_SAVE));
+  ASSERT_TRUE(WaitFor([&] { return !b.doc->IsModified(); }));
+  ASSERT_TRUE(Choose(kFileMenu, ID_FILE_CLOSE));
+  ASSERT_TRUE(WaitFor([&] { return DocumentCount() == 1; }));
+  ASSERT_TRUE(ChooseWithFile(kFileMenu, ID_FILE_OPEN, b.path));
+  ASSERT_TRUE(WaitFor([&] { return DocumentCount() == 2 && TakeDocument(1) && Wnd()->GetWidget()->isVisible(); }));
+  Settle();
+  const Doc reopened{doc_, child_, view_, b.path};
+  EXPECT_EQ(Kinds(reopened), expected);
+  Handle list = pwtest::PageObjectList(view_->GetCurrentCanvasWnd());
+  const int16_t again = DrawingOrderOf(list).back();
+  EXPECT_EQ(kindsOf(Parts(reopened, again)), kindsOf(parts));
+  EXPECT_EQ(ObjectRecordAt(list, again)->bounds.top, copy.bounds.top);
+  EXPECT_EQ(ObjectRecordAt(list, again)->bounds.left, copy.bounds.left);
 }
 
 // A cell typed in one document's sheet is a step of that document alone: the other's 元に戻す

@@ -2,12 +2,15 @@
 
 #include <vector>
 
+#include "chart/chart_regeneration.h"
 #include "model/shared_routines.h"
+#include "objects/canvas_engine_services.h"
 #include "objects/clipboard_formats.h"
 #include "objects/canvas_win_services.h"
 #include "objects/mouse_editing_seam.h"
 #include "objects/object_blocks.h"
 #include "objects/object_list.h"
+#include "platform/bytes.h"
 #include "ui/library/library_placement.h"
 
 namespace {
@@ -54,6 +57,20 @@ void LinkSelectedCharts(GrafPtr port) {
   EndObjectLoop(&loop);
   for (int16_t id : ids) CanvasSelectChartDataInSheet(id, port, 1, 1, 0);
   if (!ids.empty()) SelectPlacedChart(port);
+}
+
+// The chart ids of the selected charts of the list and of the groups among them.
+void SelectedChartIds(Handle list, std::vector<int16_t>* ids, int depth) {
+  ObjectLoopData loop;
+  if (!list || depth > 64 || !BeginObjectLoop(nullptr, list, &loop, 1, 0)) return;
+  do {
+    const ObjectRecord* r = loop.record();
+    if (depth == 0 && !(r->flags & kObjSelected)) continue;
+    if (IsChartObject(r->kind) && r->chartId > 0) ids->push_back(r->chartId);
+    else if (r->kind == kKindGroup && (r->flags & kObjHasSubList))
+      SelectedChartIds(pwbytes::FromSlot<char*>(r->data), ids, depth + 1);
+  } while (NextObjectInLoop(&loop));
+  EndObjectLoop(&loop);
 }
 
 // Places an item that the caller still owns; the point as PlaceLibraryItem takes it.
@@ -170,6 +187,24 @@ int16_t PasteDragScrap(GrafPtr port, Handle scrap, LPoint at) {
   return done;
 }
 
+int16_t RegenerateDroppedCharts(GrafPtr port) {
+  if (!port) return 0;
+  std::vector<int16_t> ids;
+  SelectedChartIds(GetPortObjectList(port), &ids, 0);
+  int16_t rebuilt = 0;
+  for (int16_t id : ids) {
+    // A dropped chart arrives as an empty one, which is built only while its data is being
+    // linked: its data has just been linked to this document's new sheet.
+    RegenerationState& state = Regeneration();
+    const int16_t saved = state.relinkChart;
+    state.relinkChart = id;
+    SetChartNeedsUpdate(id);
+    if (RegenerateChart(port, id, 0)) ++rebuilt;
+    Regeneration().relinkChart = saved;
+  }
+  return rebuilt;
+}
+
 bool CopyLibraryItemToClipboard(const LibraryItemData& item, HWND owner) {
   Handle scrap[kScrapHandleCount] = {};
   scrap[kClipElements] = item.elements;
@@ -224,6 +259,7 @@ void InstallLibraryScrapAdapters() {
   SelectionScrapProcs procs;
   procs.build = BuildDragScrap;
   procs.paste = PasteDragScrap;
+  procs.regenerateCharts = RegenerateDroppedCharts;
   SetSelectionScrapProcs(procs);
   // A selection dragged onto a library window is added the way the menu's add command adds it.
   SetSelectionToLibraryAdder(DropSelectionInLibrary);
