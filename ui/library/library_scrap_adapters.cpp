@@ -1,8 +1,11 @@
 #include "ui/library/library_scrap_adapters.h"
 
+#include <utility>
 #include <vector>
 
+#include "chart/chart_engine_services.h"
 #include "chart/chart_regeneration.h"
+#include "core/window_record.h"
 #include "model/shared_routines.h"
 #include "objects/canvas_engine_services.h"
 #include "objects/clipboard_formats.h"
@@ -160,7 +163,16 @@ int16_t AddItemToOpenLibrary(LibraryItemRecord* item, GrafPtr libraryPort) {
   return int16_t(AddScrapToLibrary(&data));
 }
 
+// The frames of the charts of the last drag scrap, which its blocks do not hold: its charts are
+// built in the place they have in their own document, so that they come as they were.
+struct DragFrames {
+  Handle scrap = nullptr;
+  std::vector<std::pair<int16_t, LRect>> frames;
+};
+DragFrames gDragFrames;
+
 Handle BuildDragScrap(GrafPtr port, int16_t mode) {
+  gDragFrames = DragFrames{};
   Handle handles[kScrapHandleCount] = {};
   // With the charts' data, so that a drop into another document keeps it; a chart whose sheet is
   // gone still travels, without data.
@@ -168,6 +180,15 @@ Handle BuildDragScrap(GrafPtr port, int16_t mode) {
     return nullptr;
   Handle block = BuildLibraryBlock(handles);
   DisposeScrapHandles(handles);
+  if (block) {
+    const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+    Handle doc = w ? pwbytes::FromSlot<char*>(w->docRecord) : nullptr;
+    std::vector<int16_t> ids;
+    SelectedChartIds(GetPortObjectList(port), &ids, 0);
+    gDragFrames.scrap = block;
+    for (int16_t id : ids)
+      if (LRect frame{}; doc && GetChartFrame(doc, id, &frame) == kStatusOK) gDragFrames.frames.emplace_back(id, frame);
+  }
   return block;
 }
 
@@ -181,6 +202,8 @@ int16_t PasteDragScrap(GrafPtr port, Handle scrap, LPoint at) {
   if (!split) return 0;
   LibraryItemData data = ItemDataOfRecord(record);
   data.formatCode = kDragFormatCode;
+  if (scrap == gDragFrames.scrap) data.chartFrames = std::move(gDragFrames.frames);
+  gDragFrames = DragFrames{};
   const int16_t done = PlaceItem(&data, port, at.h, at.v, true);
   if (done && !gInsertedOwnData) LinkSelectedCharts(port);
   DisposeScrapHandles(record.handles);
