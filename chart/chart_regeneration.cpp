@@ -491,8 +491,10 @@ PWStatus RegenerateChartObject(ChartObjectInfo* info) {
         o = ObjectRecordAt(list, index);
         o->chartPart = type;
         o->geometry = o->bounds = bounds;
+        // A chart built from an empty one is built where its frame was kept, which need not be
+        // where the empty chart stood (a drop puts that one elsewhere): the parts go to its place.
         if (IsEmptyChartKind(oldKind))
-          MoveChartElementsBy(port, list, index, bounds.top, bounds.left, oldBounds.top, oldBounds.left);
+          MoveChartElementsBy(port, list, index, oldBounds.top, oldBounds.left, bounds.top, bounds.left);
         UpdateChartObjectBounds(port, list, index);
         LRect area = ObjectRecordAt(list, index)->bounds;
         UnionLRect(&oldBounds, &area);

@@ -43,6 +43,7 @@ using namespace pwbytes;
 
 namespace {
 
+constexpr int16_t kUndoPaste = 4;
 constexpr int16_t kUndoMove = 9;
 constexpr int16_t kUndoResize = 10;
 constexpr int16_t kUndoCreate = 22;
@@ -216,12 +217,28 @@ void DropSelectionInto(GrafPtr source, GrafPtr target, const TrackData& copy) {
   const Handle savedDoc = targetDoc ? SetCurrentDocRecord(targetDoc) : GetCurrentDocRecord();
   const GrafPtr savedCanvas = SetCurrentCanvasPort(target);
   const LRect at = copy.trackedRect;
-  PasteScrapAtPoint(target, scrap, LPoint{at.top, at.left});
+  // The drop is a step of the target's own history, as a paste there is: its undo takes the
+  // dropped objects away again. Offered before the paste, whose chart building forgets a
+  // pending record; a paste that placed nothing takes it back.
+  PrepareObjectUndo(target, kUndoPaste);
+  const bool pasted = PasteScrapAtPoint(target, scrap, LPoint{at.top, at.left}) != 0;
+  // The pasted charts are still selected: each is built here from the data it brought.
+  if (pasted) RegeneratePastedCharts(target);
+  else WithdrawPendingStep(target, kUndoPaste);
   DisposeSelectionScrap(scrap);
   const Rect whole = target->portRect;
   pwml_InvalRect(&whole);
   DeselectAllObjects(target, GetPortObjectList(target));
   SetDocDirty(1);
+  // Only the current canvas's window paints: the target shows what it took while it is that
+  // one, or it would show it only once it is made current. The drag still going on is the
+  // source's, whose outline is no part of this window's picture.
+  if (HWND w = GetPortNativeWindow(target)) {
+    TrackData* const drag = GetCurrentTrackData();
+    SetCurrentTrackData(nullptr);
+    pwmessages::UpdateWindow(w);
+    SetCurrentTrackData(drag);
+  }
   SetCurrentCanvasPort(savedCanvas);
   SetCurrentDocRecord(savedDoc);
   pwml_MacSetPort(saved);

@@ -55,6 +55,9 @@ Handle BuildSelectionScrap(GrafPtr port, int16_t mode) { return gScrap.build ? g
 int16_t PasteScrapAtPoint(GrafPtr port, Handle scrap, LPoint at) {
   return gScrap.paste && scrap ? gScrap.paste(port, scrap, at) : 0;
 }
+int16_t RegeneratePastedCharts(GrafPtr port) {
+  return gScrap.regenerateCharts && port ? gScrap.regenerateCharts(port) : 0;
+}
 void DisposeSelectionScrap(Handle scrap) {
   if (!scrap) return;
   if (gScrap.dispose) gScrap.dispose(scrap);

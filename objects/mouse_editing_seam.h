@@ -52,12 +52,16 @@ struct SelectionScrapProcs {
   Handle (*build)(GrafPtr port, int16_t mode) = nullptr;
   // Pastes the gathered objects into the port with their top-left at the point; 1 when pasted.
   int16_t (*paste)(GrafPtr port, Handle scrap, LPoint at) = nullptr;
+  // Builds the charts that a paste left selected in the port (they come as empty charts);
+  // the number built.
+  int16_t (*regenerateCharts)(GrafPtr port) = nullptr;
   void (*dispose)(Handle scrap) = nullptr;
 };
 SelectionScrapProcs SetSelectionScrapProcs(const SelectionScrapProcs& procs);  // the ones replaced
 Handle BuildSelectionScrap(GrafPtr port, int16_t mode);
 int16_t PasteScrapAtPoint(GrafPtr port, Handle scrap, LPoint at);
 void DisposeSelectionScrap(Handle scrap);
+int16_t RegeneratePastedCharts(GrafPtr port);
 // The library window's drop: whether the port is a library window's (its window procedure),
 // whether the button is let go over it (0 when the pointer leaves it first), and the page's
 // selection gathered and added to the library window's port as a new item, by the library, which

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,11 @@
 
 #include "app/child_frame.h"
 #include "app/main_frame.h"
+#include "chart/chart_engine_services.h"
 #include "core/commands.h"
 #include "core/core_vars.h"
+#include "core/doc_record_layout.h"
+#include "draw/page_coords.h"
 #include "grid/data_wind.h"
 #include "grid/grid_ctl.h"
 #include "grid/kit_widgets.h"
@@ -127,6 +131,48 @@ class TwoDocumentsLive : public pwtest::LiveProgramTest {
     return out;
   }
 
+  // The kinds of a chart's parts in drawing order; none for an object without parts.
+  std::vector<uint16_t> Parts(const Doc& d, int16_t index) {
+    std::vector<uint16_t> out;
+    const ObjectRecord* r = ObjectRecordAt(pwtest::PageObjectList(d.view->GetCurrentCanvasWnd()), index);
+    Handle sub = r && (r->flags & kObjHasSubList) ? pwbytes::FromSlot<char*>(r->data) : nullptr;
+    if (!sub) return out;
+    for (int16_t i : DrawingOrderOf(sub)) out.push_back(ObjectRecordAt(sub, i)->kind);
+    return out;
+  }
+  // A chart's parts in drawing order: each kind with its bounds.
+  std::vector<std::pair<uint16_t, LRect>> PartRects(const Doc& d, int16_t index) {
+    std::vector<std::pair<uint16_t, LRect>> out;
+    const ObjectRecord* r = ObjectRecordAt(pwtest::PageObjectList(d.view->GetCurrentCanvasWnd()), index);
+    Handle sub = r && (r->flags & kObjHasSubList) ? pwbytes::FromSlot<char*>(r->data) : nullptr;
+    if (!sub) return out;
+    for (int16_t i : DrawingOrderOf(sub)) out.emplace_back(ObjectRecordAt(sub, i)->kind, ObjectRecordAt(sub, i)->bounds);
+    return out;
+  }
+  // The page's objects in drawing order: kind, chart id and bounds.
+  struct Placed {
+    uint16_t kind;
+    int16_t chartId;
+    LRect bounds;
+    bool operator==(const Placed& o) const {
+      return kind == o.kind && chartId == o.chartId && bounds.top == o.bounds.top && bounds.left == o.bounds.left &&
+             bounds.bottom == o.bounds.bottom && bounds.right == o.bounds.right;
+    }
+  };
+  std::vector<Placed> Page(const Doc& d) {
+    std::vector<Placed> out;
+    Handle list = pwtest::PageObjectList(d.view->GetCurrentCanvasWnd());
+    for (int16_t i : DrawingOrderOf(list)) {
+      const ObjectRecord* r = ObjectRecordAt(list, i);
+      out.push_back({r->kind, r->chartId, r->bounds});
+    }
+    return out;
+  }
+  int16_t SheetCount(const Doc& d) {
+    const DocRecord* r = DocRecordOf(d.doc->GetDocRecord());
+    return r ? r->sheetCount : int16_t(-1);
+  }
+
   std::vector<Doc> docs_;
 };
 
@@ -229,6 +275,210 @@ TEST_F(TwoDocumentsLive, ObjectsDraggedIntoTheOtherDocumentMarkThatOneChanged) {
   ASSERT_TRUE(WaitFor([&] { return DocumentCount() == 2 && TakeDocument(1) && Wnd()->GetWidget()->isVisible(); }));
   Settle();
   EXPECT_EQ(Kinds({doc_, child_, view_, b.path}), expected);
+}
+
+// A chart dragged from one document's page into the other's window arrives there built: a chart
+// with its parts, not the empty chart a copy travels as, its data in a new sheet of the other,
+// where it was let go. The first keeps its chart as it was, and the other's file, saved and
+// opened again, holds the built chart where it was dropped.
+TEST_F(TwoDocumentsLive, AChartDraggedIntoTheOtherDocumentIsBuiltThereFromItsOwnSheet) {
+  ASSERT_TRUE(OpenTwo());
+  const Doc a = docs_[0], b = docs_[1];
+  // The other page emptied, so that what it shows is the dropped chart alone.
+  ASSERT_TRUE(Focus(b));
+  ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_SELECT_ALL));
+  QTest::keyClick(b.view->GetCurrentCanvasWnd()->GetWidget(), Qt::Key_Delete);
+  ASSERT_TRUE(WaitFor([&] { return Kinds(b).empty(); }));
+  ASSERT_TRUE(Focus(a));
+  ASSERT_NO_FATAL_FAILURE(Tool(kToolSelection));
+  // The bar chart alone taken in a frame dragged round it, as a whole object.
+  int16_t index = -1;
+  for (int16_t i : DrawingOrderOf(List()))
+    if (ObjectRecordAt(List(), i)->chartId > 0 &&
+        Canvas()->GetChartTypeOfChart(ObjectRecordAt(List(), i)->chartId) == pwtest::kSampleBarType)
+      index = i;
+  ASSERT_GE(index, 0);
+  const int16_t chartId = ObjectRecordAt(List(), index)->chartId;
+  ASSERT_EQ(ObjectRecordAt(List(), index)->kind, kKindChart);
+  {
+    const LRect b = ObjectRecordAt(List(), index)->bounds;
+    ASSERT_TRUE(ClickPage(AtPoints(700, 300)));
+    ASSERT_TRUE(DragPage(At(LPoint{b.top - 4 * 256, b.left - 4 * 256}), At(LPoint{b.bottom + 4 * 256, b.right + 4 * 256})));
+  }
+  ASSERT_TRUE(WaitFor([&] { return Objects(a, true) == 1 && pwtest::TopSelectedObject(List()) == index; }))
+      << Objects(a, true);
+  const ObjectRecord before = *ObjectRecordAt(List(), index);
+  const std::vector<uint16_t> aKinds = Kinds(a), bKinds = Kinds(b);
+  const std::vector<uint16_t> parts = Parts(a, index);
+  ASSERT_GT(parts.size(), 3u);
+  const int16_t bSheets = SheetCount(b);
+
+  // Grabbed inside the chart, let go near the other page's top left corner.
+  QWidget* from = a.view->GetCurrentCanvasWnd()->GetWidget();
+  QWidget* to = b.view->GetCurrentCanvasWnd()->GetWidget();
+  const QPoint grab = pwtest::PagePoint(a.view->GetCurrentCanvasWnd(),
+                                LPoint{(before.bounds.top + before.bounds.bottom) / 2, (before.bounds.left + before.bounds.right) / 2});
+  // The grabbed point as far from the other page's top left as from the chart's, and a little more.
+  const QPoint release = pwtest::PagePoint(b.view->GetCurrentCanvasWnd(),
+                                           LPoint{(before.bounds.bottom - before.bounds.top) / 2 + 30 * 256,
+                                                  (before.bounds.right - before.bounds.left) / 2 + 30 * 256});
+  const QPoint target = from->mapFromGlobal(to->mapToGlobal(release));
+  ASSERT_TRUE(pwtest::DragUntilReleased(
+      from, grab, {grab + QPoint(20, 0), (grab + target) / 2, target, target + QPoint(4, 4), target}));
+  std::vector<uint16_t> expected = bKinds;
+  expected.push_back(kKindChart);
+  ASSERT_TRUE(WaitFor([&] { return Kinds(b) == expected; }))
+      << "a chart built in the other document: " << ::testing::PrintToString(Kinds(b));
+  EXPECT_EQ(Kinds(a), aKinds);
+  EXPECT_EQ(Parts(a, index), parts) << "the first keeps its chart";
+  {
+    const ObjectRecord* kept = ObjectRecordAt(pwtest::PageObjectList(a.view->GetCurrentCanvasWnd()), index);
+    EXPECT_EQ(kept->chartId, chartId);
+    EXPECT_EQ(kept->bounds.top, before.bounds.top);
+    EXPECT_EQ(kept->bounds.left, before.bounds.left);
+    EXPECT_EQ(kept->bounds.bottom, before.bounds.bottom);
+  }
+  EXPECT_EQ(SheetCount(b), bSheets + 1) << "its data in a new sheet";
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+
+  Handle bList = pwtest::PageObjectList(b.view->GetCurrentCanvasWnd());
+  const int16_t dropped = DrawingOrderOf(bList).back();
+  const ObjectRecord copy = *ObjectRecordAt(bList, dropped);
+  EXPECT_GT(copy.chartId, 0);
+  EXPECT_EQ(b.view->GetCurrentCanvasWnd()->GetCanvas()->GetChartTypeOfChart(copy.chartId), pwtest::kSampleBarType);
+  const auto kindsOf = [](const std::vector<uint16_t>& v) { return std::set<uint16_t>(v.begin(), v.end()); };
+  EXPECT_EQ(kindsOf(Parts(b, dropped)), kindsOf(parts)) << "built of the same kinds of parts";
+  // Where it was let go, grabbed where it was.
+  LPoint grabbed{}, let{};
+  PtToLPt(a.view->GetCurrentCanvasWnd()->GetCanvas()->GetPort(), Point{int16_t(grab.y()), int16_t(grab.x())}, &grabbed);
+  PtToLPt(b.view->GetCurrentCanvasWnd()->GetCanvas()->GetPort(), Point{int16_t(release.y()), int16_t(release.x())}, &let);
+  constexpr int32_t kPixel = 2 * 256;
+  EXPECT_NEAR(copy.bounds.top, before.bounds.top + let.v - grabbed.v, kPixel);
+  EXPECT_NEAR(copy.bounds.left, before.bounds.left + let.h - grabbed.h, kPixel);
+
+  // Saved, closed and opened again.
+  ASSERT_TRUE(Focus(b));
+  ASSERT_TRUE(Choose(kFileMenu, ID_FILE_SAVE));
+  ASSERT_TRUE(WaitFor([&] { return !b.doc->IsModified(); }));
+  ASSERT_TRUE(Choose(kFileMenu, ID_FILE_CLOSE));
+  ASSERT_TRUE(WaitFor([&] { return DocumentCount() == 1; }));
+  ASSERT_TRUE(ChooseWithFile(kFileMenu, ID_FILE_OPEN, b.path));
+  ASSERT_TRUE(WaitFor([&] { return DocumentCount() == 2 && TakeDocument(1) && Wnd()->GetWidget()->isVisible(); }));
+  Settle();
+  const Doc reopened{doc_, child_, view_, b.path};
+  EXPECT_EQ(Kinds(reopened), expected);
+  Handle list = pwtest::PageObjectList(view_->GetCurrentCanvasWnd());
+  const int16_t again = DrawingOrderOf(list).back();
+  EXPECT_EQ(kindsOf(Parts(reopened, again)), kindsOf(parts));
+  EXPECT_EQ(ObjectRecordAt(list, again)->bounds.top, copy.bounds.top);
+  EXPECT_EQ(ObjectRecordAt(list, again)->bounds.left, copy.bounds.left);
+}
+
+// The bar chart dragged onto the other document's page, which has charts of its own under the
+// same ids: it shows there at once, before that window is made the current one, built as it was
+// (its parts laid out as the first's, its series as they ran there) where it was let go; the
+// other's own charts stay where they were, frames and all; the first keeps its chart and is not
+// changed. One 元に戻す in the other takes the chart away and leaves its page as it was.
+TEST_F(TwoDocumentsLive, AChartDraggedOntoTheOtherDocumentsChartsArrivesWholeAndOneUndoTakesItAway) {
+  ASSERT_TRUE(OpenTwo());
+  const Doc a = docs_[0], b = docs_[1];
+  ASSERT_TRUE(Focus(a));
+  ASSERT_NO_FATAL_FAILURE(Tool(kToolSelection));
+  int16_t index = -1;
+  for (int16_t i : DrawingOrderOf(List()))
+    if (ObjectRecordAt(List(), i)->chartId > 0 &&
+        Canvas()->GetChartTypeOfChart(ObjectRecordAt(List(), i)->chartId) == pwtest::kSampleBarType)
+      index = i;
+  ASSERT_GE(index, 0);
+  const ObjectRecord before = *ObjectRecordAt(List(), index);
+  {
+    const LRect r = before.bounds;
+    ASSERT_TRUE(ClickPage(AtPoints(700, 300)));
+    ASSERT_TRUE(DragPage(At(LPoint{r.top - 4 * 256, r.left - 4 * 256}), At(LPoint{r.bottom + 4 * 256, r.right + 4 * 256})));
+  }
+  ASSERT_TRUE(WaitFor([&] { return Objects(a, true) == 1 && pwtest::TopSelectedObject(List()) == index; }));
+  const std::vector<Placed> aPage = Page(a), bPage = Page(b);
+  const auto parts = PartRects(a, index);
+  ASSERT_GT(parts.size(), 3u);
+  Handle bDoc = b.doc->GetDocRecord();
+  // The other's own chart of the same id, whose frame a move of the copy must not touch.
+  LRect sameIdFrame{};
+  ASSERT_EQ(GetChartFrame(bDoc, before.chartId, &sameIdFrame), kStatusOK) << "the other has a chart of that id";
+  ASSERT_FALSE(a.doc->IsModified());
+  ASSERT_FALSE(b.doc->IsModified());
+
+  QWidget* from = a.view->GetCurrentCanvasWnd()->GetWidget();
+  QWidget* to = b.view->GetCurrentCanvasWnd()->GetWidget();
+  const QPoint grab = pwtest::PagePoint(a.view->GetCurrentCanvasWnd(),
+                                        LPoint{(before.bounds.top + before.bounds.bottom) / 2,
+                                               (before.bounds.left + before.bounds.right) / 2});
+  const QPoint release = pwtest::PagePoint(b.view->GetCurrentCanvasWnd(),
+                                           LPoint{(before.bounds.bottom - before.bounds.top) / 2 + 40 * 256,
+                                                  (before.bounds.right - before.bounds.left) / 2 + 40 * 256});
+  const QPoint target = from->mapFromGlobal(to->mapToGlobal(release));
+  ASSERT_TRUE(pwtest::DragUntilReleased(
+      from, grab, {grab + QPoint(20, 0), (grab + target) / 2, target, target + QPoint(4, 4), target}));
+  ASSERT_TRUE(WaitFor([&] { return Page(b).size() == bPage.size() + 1; })) << Page(b).size();
+  Settle();
+  const std::vector<Placed> dropped = Page(b);
+  const Placed copy = dropped.back();
+  EXPECT_EQ(copy.kind, kKindChart);
+  EXPECT_EQ(std::vector<Placed>(dropped.begin(), dropped.end() - 1), bPage) << "the other's objects where they were";
+  LRect frameAfter{};
+  ASSERT_EQ(GetChartFrame(bDoc, before.chartId, &frameAfter), kStatusOK);
+  EXPECT_EQ(frameAfter.top, sameIdFrame.top);
+  EXPECT_EQ(frameAfter.left, sameIdFrame.left);
+  EXPECT_EQ(frameAfter.bottom, sameIdFrame.bottom);
+  EXPECT_EQ(frameAfter.right, sameIdFrame.right);
+  for (const Placed& p : bPage) EXPECT_NE(copy.chartId, p.chartId) << "a chart id of its own";
+  EXPECT_EQ(Page(a), aPage) << "the first keeps its chart";
+  EXPECT_FALSE(a.doc->IsModified());
+  EXPECT_TRUE(b.doc->IsModified());
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+
+  // Where it was let go, grabbed where it was, of the first's size, each part where it stood in it.
+  LPoint grabbed{}, let{};
+  PtToLPt(a.view->GetCurrentCanvasWnd()->GetCanvas()->GetPort(), Point{int16_t(grab.y()), int16_t(grab.x())}, &grabbed);
+  PtToLPt(b.view->GetCurrentCanvasWnd()->GetCanvas()->GetPort(), Point{int16_t(release.y()), int16_t(release.x())}, &let);
+  constexpr int32_t kPixel = 2 * 256;
+  EXPECT_NEAR(copy.bounds.top, before.bounds.top + let.v - grabbed.v, kPixel);
+  EXPECT_NEAR(copy.bounds.left, before.bounds.left + let.h - grabbed.h, kPixel);
+  EXPECT_EQ(copy.bounds.bottom - copy.bounds.top, before.bounds.bottom - before.bounds.top);
+  EXPECT_EQ(copy.bounds.right - copy.bounds.left, before.bounds.right - before.bounds.left);
+  const int32_t dv = copy.bounds.top - before.bounds.top, dh = copy.bounds.left - before.bounds.left;
+  const auto copyParts = PartRects(b, DrawingOrderOf(pwtest::PageObjectList(b.view->GetCurrentCanvasWnd())).back());
+  ASSERT_EQ(copyParts.size(), parts.size()) << "its series and their labels as they were";
+  for (size_t i = 0; i < parts.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(copyParts[i].first, parts[i].first);
+    EXPECT_EQ(copyParts[i].second.top, parts[i].second.top + dv);
+    EXPECT_EQ(copyParts[i].second.left, parts[i].second.left + dh);
+    EXPECT_EQ(copyParts[i].second.bottom, parts[i].second.bottom + dv);
+    EXPECT_EQ(copyParts[i].second.right, parts[i].second.right + dh);
+  }
+
+  // The picture the other window shows now is the one it shows once it is the current one.
+  const QRect area = QRect(pwtest::PagePoint(b.view->GetCurrentCanvasWnd(), LPoint{copy.bounds.top, copy.bounds.left}),
+                           pwtest::PagePoint(b.view->GetCurrentCanvasWnd(), LPoint{copy.bounds.bottom, copy.bounds.right}))
+                         .intersected(to->rect());
+  ASSERT_GT(area.width() * area.height(), 10000);
+  const QImage shown = to->grab().toImage().copy(area).convertToFormat(QImage::Format_RGB32);
+  if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty()) Main()->Window()->grab().save(dir + "/chart_dropped.png");
+  int inked = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) inked += shown.pixel(x, y) != qRgb(255, 255, 255);
+  EXPECT_GT(inked, shown.width() * shown.height() / 20) << "the chart is drawn in the other window";
+  ASSERT_TRUE(Focus(b));
+  to->repaint();
+  Settle();
+  const QImage current = to->grab().toImage().copy(area).convertToFormat(QImage::Format_RGB32);
+  if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty()) Main()->Window()->grab().save(dir + "/chart_current.png");
+  EXPECT_EQ(shown, current);
+
+  ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_UNDO));
+  EXPECT_TRUE(WaitFor([&] { return Page(b) == bPage; })) << "the chart taken away, the page as it was";
+  EXPECT_EQ(Page(a), aPage);
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 
 // A cell typed in one document's sheet is a step of that document alone: the other's 元に戻す

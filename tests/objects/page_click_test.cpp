@@ -494,7 +494,11 @@ TEST_F(PageClickTest, ADragReleasedOverAnotherCanvasCopiesTheSelectionThere) {
   const Bytes before = Snapshot(list_);
   EXPECT_EQ(ClickAt({20, 20}, 0, {{{20, 20}, {}}, {{60, 40}, {}}, {{620, 50}, {}}, {{650, 80}, {}}}), 1);
   EXPECT_EQ(Snapshot(list_), before) << "the local drag moved nothing";
-  EXPECT_TRUE(UndoActions().empty());
+  // Nor is it a step of the first window: the copy is a paste step of the window it went to.
+  EXPECT_EQ(UndoActions(), std::vector<int16_t>{4});
+  std::vector<HWND> offeredTo;
+  for (const auto& m : layer_.Received(PWM_WINDOWCOMMAND2)) offeredTo.push_back(m.window);
+  EXPECT_EQ(offeredTo, std::vector<HWND>{window});
   EXPECT_TRUE(TakeCrossWindowDropFlag());
   EXPECT_FALSE(TakeCrossWindowDropFlag()) << "once";
   ASSERT_EQ(CountObjects(list, false), 1);

@@ -355,6 +355,16 @@ bool RangesFixed(Handle links, int16_t chartId) {
   return (GetU16LE(head + kChartDataRangeFlags) & kChartDataWholeSheet) != 0;
 }
 
+// How the chart's series run in its data (rows or columns), from its data links; 0 unknown.
+int16_t DataLayoutOf(Handle links, int16_t chartId) {
+  const int32_t block = links ? KeyedStoreFind(links, 0, int16_t(-chartId)) : 0;
+  if (!block || KeyedStoreSize(links, block, 1) < kChartDataRangeFlags + 2) return 0;
+  uint8_t head[kChartDataRangeFlags + 2] = {};
+  if (KeyedStoreGet(links, block, 1, head, sizeof head) != kStatusOK) return 0;
+  constexpr uint16_t kLayoutBits = 0x7;
+  return int16_t(GetU16LE(head + kChartDataRangeFlags) & kLayoutBits);
+}
+
 // Puts one chart's cell table into a data sheet of the document; false when refused.
 bool PlaceChartData(const LibraryItemData& item, GrafPtr port, Handle doc, ChartPair* pair, size_t n,
                     int16_t firstType, bool tellChartType) {
@@ -362,6 +372,12 @@ bool PlaceChartData(const LibraryItemData& item, GrafPtr port, Handle doc, Chart
   SheetEntry* sheet = sheetId > 0 ? FindSheet(doc, sheetId) : nullptr;
   if (!sheet) return false;
   pair->sheetId = sheetId;
+  // The sheet runs its series as the chart's data ran where it came from; a new sheet runs
+  // them down its columns, and the chart read from it would show its data turned.
+  if (const int16_t layout = DataLayoutOf(item.dataLinks, pair->oldId); layout == kRangeLayoutRows)
+    sheet->sheetFlags &= ~kSheetSeriesInColumns;
+  else if (layout == kRangeLayoutColumns)
+    sheet->sheetFlags |= kSheetSeriesInColumns;
   Handle link = Slot(sheet->dataLink);
   Handle table = KeyedStoreGetHandle(item.cellTables, 0, pair->oldId);
   if (!table || !link) {
@@ -516,8 +532,13 @@ int16_t PlaceLibraryItem(LibraryItemData* item, GrafPtr port, int32_t h, int32_t
     DisposeObjectList(temp, nullptr);
     if (count < 0) return finish(0);
     merged = true;
+    // The new charts still carry the item's chart ids, which may name other charts of this
+    // document: moving them here must not move those charts' frames.
+    const bool placing = ChartPlacement().placingPaste;
+    ChartPlacement().placingPaste = true;
     if (h == 0 && v == 0) PositionPastedSelection(port, page);
     else if (h >= 0 && v >= 0) TrackMoveSelection(port, page, 1, v, h);
+    ChartPlacement().placingPaste = placing;
   }
 
   std::vector<ChartPair> pairs;
@@ -539,6 +560,8 @@ int16_t PlaceLibraryItem(LibraryItemData* item, GrafPtr port, int32_t h, int32_t
       return finish(0);
     }
     entry.store = pwbytes::ToSlot(settings);
+    for (const auto& [oldId, frame] : item->chartFrames)
+      if (oldId == key) entry.frame = frame;
     KeyedStorePut(chartList, 0, newId, &entry, sizeof entry);
     MarkChartDirty(settings);
     ChartInfoDocPlace().windowId = place[0];

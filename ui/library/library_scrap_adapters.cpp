@@ -1,13 +1,19 @@
 #include "ui/library/library_scrap_adapters.h"
 
+#include <utility>
 #include <vector>
 
+#include "chart/chart_engine_services.h"
+#include "chart/chart_regeneration.h"
+#include "core/window_record.h"
 #include "model/shared_routines.h"
+#include "objects/canvas_engine_services.h"
 #include "objects/clipboard_formats.h"
 #include "objects/canvas_win_services.h"
 #include "objects/mouse_editing_seam.h"
 #include "objects/object_blocks.h"
 #include "objects/object_list.h"
+#include "platform/bytes.h"
 #include "ui/library/library_placement.h"
 
 namespace {
@@ -54,6 +60,20 @@ void LinkSelectedCharts(GrafPtr port) {
   EndObjectLoop(&loop);
   for (int16_t id : ids) CanvasSelectChartDataInSheet(id, port, 1, 1, 0);
   if (!ids.empty()) SelectPlacedChart(port);
+}
+
+// The chart ids of the selected charts of the list and of the groups among them.
+void SelectedChartIds(Handle list, std::vector<int16_t>* ids, int depth) {
+  ObjectLoopData loop;
+  if (!list || depth > 64 || !BeginObjectLoop(nullptr, list, &loop, 1, 0)) return;
+  do {
+    const ObjectRecord* r = loop.record();
+    if (depth == 0 && !(r->flags & kObjSelected)) continue;
+    if (IsChartObject(r->kind) && r->chartId > 0) ids->push_back(r->chartId);
+    else if (r->kind == kKindGroup && (r->flags & kObjHasSubList))
+      SelectedChartIds(pwbytes::FromSlot<char*>(r->data), ids, depth + 1);
+  } while (NextObjectInLoop(&loop));
+  EndObjectLoop(&loop);
 }
 
 // Places an item that the caller still owns; the point as PlaceLibraryItem takes it.
@@ -143,7 +163,16 @@ int16_t AddItemToOpenLibrary(LibraryItemRecord* item, GrafPtr libraryPort) {
   return int16_t(AddScrapToLibrary(&data));
 }
 
+// The frames of the charts of the last drag scrap, which its blocks do not hold: its charts are
+// built in the place they have in their own document, so that they come as they were.
+struct DragFrames {
+  Handle scrap = nullptr;
+  std::vector<std::pair<int16_t, LRect>> frames;
+};
+DragFrames gDragFrames;
+
 Handle BuildDragScrap(GrafPtr port, int16_t mode) {
+  gDragFrames = DragFrames{};
   Handle handles[kScrapHandleCount] = {};
   // With the charts' data, so that a drop into another document keeps it; a chart whose sheet is
   // gone still travels, without data.
@@ -151,6 +180,15 @@ Handle BuildDragScrap(GrafPtr port, int16_t mode) {
     return nullptr;
   Handle block = BuildLibraryBlock(handles);
   DisposeScrapHandles(handles);
+  if (block) {
+    const WindowRecord* w = WindowRecordOf(GetPortWindowRecord(port));
+    Handle doc = w ? pwbytes::FromSlot<char*>(w->docRecord) : nullptr;
+    std::vector<int16_t> ids;
+    SelectedChartIds(GetPortObjectList(port), &ids, 0);
+    gDragFrames.scrap = block;
+    for (int16_t id : ids)
+      if (LRect frame{}; doc && GetChartFrame(doc, id, &frame) == kStatusOK) gDragFrames.frames.emplace_back(id, frame);
+  }
   return block;
 }
 
@@ -164,10 +202,30 @@ int16_t PasteDragScrap(GrafPtr port, Handle scrap, LPoint at) {
   if (!split) return 0;
   LibraryItemData data = ItemDataOfRecord(record);
   data.formatCode = kDragFormatCode;
+  if (scrap == gDragFrames.scrap) data.chartFrames = std::move(gDragFrames.frames);
+  gDragFrames = DragFrames{};
   const int16_t done = PlaceItem(&data, port, at.h, at.v, true);
   if (done && !gInsertedOwnData) LinkSelectedCharts(port);
   DisposeScrapHandles(record.handles);
   return done;
+}
+
+int16_t RegenerateDroppedCharts(GrafPtr port) {
+  if (!port) return 0;
+  std::vector<int16_t> ids;
+  SelectedChartIds(GetPortObjectList(port), &ids, 0);
+  int16_t rebuilt = 0;
+  for (int16_t id : ids) {
+    // A dropped chart arrives as an empty one, which is built only while its data is being
+    // linked: its data has just been linked to this document's new sheet.
+    RegenerationState& state = Regeneration();
+    const int16_t saved = state.relinkChart;
+    state.relinkChart = id;
+    SetChartNeedsUpdate(id);
+    if (RegenerateChart(port, id, 0)) ++rebuilt;
+    Regeneration().relinkChart = saved;
+  }
+  return rebuilt;
 }
 
 bool CopyLibraryItemToClipboard(const LibraryItemData& item, HWND owner) {
@@ -224,6 +282,7 @@ void InstallLibraryScrapAdapters() {
   SelectionScrapProcs procs;
   procs.build = BuildDragScrap;
   procs.paste = PasteDragScrap;
+  procs.regenerateCharts = RegenerateDroppedCharts;
   SetSelectionScrapProcs(procs);
   // A selection dragged onto a library window is added the way the menu's add command adds it.
   SetSelectionToLibraryAdder(DropSelectionInLibrary);

@@ -45,6 +45,8 @@ bool CopyLibraryItemToClipboard(const LibraryItemData& item, HWND owner);
 // block), and placing it with its top left at a point. 1 when pasted.
 Handle BuildDragScrap(GrafPtr port, int16_t mode);
 int16_t PasteDragScrap(GrafPtr port, Handle scrap, LPoint at);
+// The selected charts of the port, as a drop left them, built from their data; the number built.
+int16_t RegenerateDroppedCharts(GrafPtr port);
 
 // Fills the clipboard's scrap, reader and library item slots (the others stay as they are) and
 // the drag's scrap procedures.

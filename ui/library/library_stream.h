@@ -7,9 +7,11 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "core/cell_record.h"
+#include "core/page_point_rect.h"
 #include "document/stream_base.h"
 #include "toolbox/mactypes.h"
 #include "ui/library/library_format.h"
@@ -39,6 +41,9 @@ struct LibraryItemData {
   Handle allRanges = nullptr;       // per chart: top row, left column, bottom row, right column
   Handle selectedRanges = nullptr;  // same form
   int32_t formatCode = 0;
+  // The frames the charts had where they came from (old chart id, frame), which a drag between
+  // windows carries beside the blocks: a chart placed without one is built in a new chart's frame.
+  std::vector<std::pair<int16_t, LRect>> chartFrames;
   // Handles that blocks read from a file refer to by slot (a movie's data in the drawing): a
   // list unpacked from the blocks refers to them too.
   std::vector<Handle> held;
