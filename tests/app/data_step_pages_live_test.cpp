@@ -116,6 +116,8 @@ class DataStepPagesLive : public DataSheetLive {
 
   // The page made with the charts, the last.
   int newPage_ = 0;
+  // The count of the pictures of the pages taken, which names them for a person to look at.
+  int shots_ = 0;
 
   // The page shown with Ctrl+Page Up and Down typed into the page window, as a person steps
   // through the pages.
@@ -179,7 +181,10 @@ class DataStepPagesLive : public DataSheetLive {
     for (int i = 0; i < view_->GetCanvasCount(); ++i) {
       ShowPage(i);
       p.pictures.push_back(Page());
+      if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty())
+        p.pictures.back().save(dir + QStringLiteral("/pages_%1_%2.png").arg(shots_).arg(i + 1));
     }
+    ++shots_;
     ShowPage(0);
     return p;
   }
