@@ -35,6 +35,7 @@
 #include "core/window_record.h"
 #include "objects/canvas_window_seam.h"
 #include "objects/chart_text_record.h"
+#include "objects/object_undo.h"
 #include "objects/kinds/point_pool.h"
 #include "objects/doc_chart_list.h"
 #include "objects/object_attributes.h"
@@ -500,7 +501,8 @@ PWStatus RegenerateChartObject(ChartObjectInfo* info) {
         UnionLRect(&oldBounds, &area);
         if (IsTableType(type)) InsetLRect(&area, -kTableRedrawMargin, -kTableRedrawMargin);
         InvalLRectMargin(port, &area);
-        GrowPagesToFit(port, &area);
+        // A chart of a page not shown, rebuilt through the port shown, grows its own page.
+        GrowPagesToFit(PortOfPageList(port, list), &area);
         if (edited && IsTableType(type)) {
           SelectTableElement(port, list, index);
         } else if (edited) {

@@ -35,9 +35,7 @@ bool DocumentHolds(CPWDoc* doc, const CPWGridCntrItem* item) {
 // The charts the last step handed over, waiting for the rebuild of its cells.
 struct PendingCharts {
   CPWDoc* doc = nullptr;
-  GrafPtr port = nullptr;
-  std::vector<DrawnChartKeep> charts;
-  int16_t pagesAcross = 0, pagesDown = 0;
+  std::vector<DataStepPage> pages;
   // Cells changed since the charts were last brought up to date: the charts as they stand are
   // not what the cells say, and are not kept.
   bool stale = false;
@@ -54,6 +52,11 @@ void ReadPageGrid(GrafPtr port, int16_t* across, int16_t* down) {
   *down = w ? w->pagesDown : int16_t(0);
 }
 
+int16_t PageIdOf(GrafPtr port) {
+  const WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+  return w ? w->pageId : int16_t(-1);
+}
+
 // The grid given back is the step's, not a canvas size step of its own.
 void PutBackPageGrid(GrafPtr port, int16_t across, int16_t down) {
   int16_t nowAcross = 0, nowDown = 0;
@@ -64,15 +67,40 @@ void PutBackPageGrid(GrafPtr port, int16_t across, int16_t down) {
   HoldPageGridSteps(false);
 }
 
+// The charts and grid of every open page of the shown page's document, not only the shown one:
+// the cells' charts on every page follow the step.
+std::vector<DataStepPage> KeepPages(GrafPtr shown) {
+  std::vector<DataStepPage> out;
+  for (GrafPtr port : OpenPagePorts(shown)) {
+    DataStepPage page;
+    page.port = port;
+    page.pageId = PageIdOf(port);
+    page.charts = KeepDrawnCharts(port);
+    ReadPageGrid(port, &page.pagesAcross, &page.pagesDown);
+    out.push_back(std::move(page));
+  }
+  return out;
+}
+
+void DisposePages(std::vector<DataStepPage>& pages) {
+  for (DataStepPage& page : pages) DisposeDrawnCharts(page.charts);
+  pages.clear();
+}
+
 }  // namespace
 
 void PutBackChartsOfDataStep(CPWDoc* doc, GrafPtr port) {
   PendingCharts taken = std::exchange(Pending(), PendingCharts{});
-  if (doc && taken.doc == doc && port && taken.port == port) {
-    TradeDrawnCharts(port, taken.charts);
-    PutBackPageGrid(port, taken.pagesAcross, taken.pagesDown);
+  if (doc && taken.doc == doc && port) {
+    // A page closed since the step is not written to.
+    const std::vector<GrafPtr> open = OpenPagePorts(port);
+    for (DataStepPage& page : taken.pages) {
+      if (std::find(open.begin(), open.end(), page.port) == open.end() || PageIdOf(page.port) != page.pageId) continue;
+      TradeDrawnCharts(page.port, page.charts);
+      PutBackPageGrid(page.port, page.pagesAcross, page.pagesDown);
+    }
   }
-  DisposeDrawnCharts(taken.charts);
+  DisposePages(taken.pages);
 }
 
 bool DataStepAwaitsCharts(CPWDoc* doc) {
@@ -83,7 +111,7 @@ bool DataStepAwaitsCharts(CPWDoc* doc) {
 void ForgetChartsOfDataStep(CPWDoc* doc) {
   if (Pending().doc != doc && Pending().doc) return;
   PendingCharts taken = std::exchange(Pending(), PendingCharts{});
-  DisposeDrawnCharts(taken.charts);
+  DisposePages(taken.pages);
 }
 
 DataActionGridProcs SetDataActionGridProcs(DataActionGridProcs procs) {
@@ -102,10 +130,8 @@ CPWDataAction::CPWDataAction(intptr_t owner, const CPWActionParams& params) : CP
   lastRow_ = request->lastRow;
   lastColumn_ = request->lastColumn;
   // The history makes the action before the charts follow the edit.
-  if (!Pending().stale && (chartsPort_ = GetCurrentCanvasPort()) != nullptr) {
-    charts_ = KeepDrawnCharts(chartsPort_);
-    ReadPageGrid(chartsPort_, &pagesAcross_, &pagesDown_);
-  }
+  if (!Pending().stale)
+    if (GrafPtr shown = GetCurrentCanvasPort()) pages_ = KeepPages(shown);
   Pending().stale = true;
 }
 
@@ -115,22 +141,16 @@ void CPWDataAction::HandOverCharts() {
   GrafPtr port = GetCurrentCanvasPort();
   PendingCharts& pending = Pending();
   const bool drawnFromCells = port && !pending.stale;
-  std::vector<DrawnChartKeep> now = drawnFromCells ? KeepDrawnCharts(port) : std::vector<DrawnChartKeep>{};
-  DisposeDrawnCharts(pending.charts);
+  std::vector<DataStepPage> now = drawnFromCells ? KeepPages(port) : std::vector<DataStepPage>{};
+  DisposePages(pending.pages);
   pending.stale = true;
   pending.doc = CPWDoc::FromUndoKey(Target());
-  pending.port = port == chartsPort_ ? port : nullptr;
-  pending.charts = std::move(charts_);
-  pending.pagesAcross = pending.port ? pagesAcross_ : int16_t(0);
-  pending.pagesDown = pending.port ? pagesDown_ : int16_t(0);
-  charts_ = std::move(now);
-  chartsPort_ = port;
-  pagesAcross_ = pagesDown_ = 0;
-  if (drawnFromCells) ReadPageGrid(port, &pagesAcross_, &pagesDown_);
+  pending.pages = std::move(pages_);
+  pages_ = std::move(now);
 }
 
 CPWDataAction::~CPWDataAction() {
-  DisposeDrawnCharts(charts_);
+  DisposePages(pages_);
   for (PWCellValue* value : savedValues_) {
     try {
       delete value;

@@ -37,6 +37,14 @@ inline constexpr int32_t kDataActionReplaceText = 40073;
 inline constexpr int32_t kDataActionClearCells = 40074;
 inline constexpr int32_t kDataActionRemoveLink = 40075;
 
+// One page's side of a data step: its charts as drawn and its page grid.
+struct DataStepPage {
+  GrafPtr port = nullptr;
+  int16_t pageId = -1;
+  std::vector<DrawnChartKeep> charts;
+  int16_t pagesAcross = 0, pagesDown = 0;
+};
+
 class CPWDataAction : public CPWAction {
  public:
   // Takes over the request's saved values.
@@ -65,12 +73,10 @@ class CPWDataAction : public CPWAction {
   int32_t firstColumn_ = 0;
   int32_t lastRow_ = 0;
   int32_t lastColumn_ = 0;
-  // The page's charts as drawn on the other side of the step: the rebuild its swap sets off
-  // would draw them under the preferences of now.
-  GrafPtr chartsPort_ = nullptr;
-  std::vector<DrawnChartKeep> charts_;
-  // The page grid of that side: the charts that follow the cells may have grown the canvas.
-  int16_t pagesAcross_ = 0, pagesDown_ = 0;
+  // Every open page's charts as drawn on the other side of the step, and its page grid: the
+  // rebuild its swap sets off would draw them under the preferences of now, and the charts that
+  // follow the cells may have grown a canvas. Each page, shown or not, keeps its own.
+  std::vector<DataStepPage> pages_;
 
  private:
   void HandOverCharts();
@@ -160,8 +166,9 @@ struct DataActionGridProcs {
 DataActionGridProcs SetDataActionGridProcs(DataActionGridProcs procs);
 
 // The charts an undone or redone data step kept, put back after the rebuild of the cells it gave
-// back, on the port they were kept on; the data window calls it once its charts are brought up
-// to date. Nothing kept, nothing done. A document that goes forgets what it was handed.
+// back, each on its page while that page is still open in the document of the port shown; the
+// data window calls it once its charts are brought up to date. Nothing kept, nothing done. A
+// document that goes forgets what it was handed.
 void PutBackChartsOfDataStep(CPWDoc* doc, GrafPtr port);
 // Whether the charts about to follow the document's cells follow a data step made, undone or
 // redone since they last did: a canvas they grow is that step's, and no step of its own.

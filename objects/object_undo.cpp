@@ -1585,6 +1585,52 @@ void DisposeDrawnCharts(std::vector<DrawnChartKeep>& kept) {
   kept.clear();
 }
 
+namespace {
+
+// The document's page entries, copied: a caller may move memory before it reads them.
+std::vector<PageEntry> PageEntriesOfPort(GrafPtr port) {
+  std::vector<PageEntry> out;
+  const WindowRecord* w = port ? WindowRecordOf(GetPortWindowRecord(port)) : nullptr;
+  Handle doc = w ? FromSlot<char*>(w->docRecord) : nullptr;
+  if (!doc || !*doc || pwml_GetHandleSize(doc) < Size(kDocRecordHeaderSize)) return out;
+  const DocRecord* d = DocRecordOf(doc);
+  Handle pages = FromSlot<char*>(d->pageList);
+  const int16_t count = d->pageCount;
+  if (!pages || !*pages || count <= 0 || pwml_GetHandleSize(pages) < Size(count) * Size(sizeof(PageEntry))) return out;
+  out.resize(size_t(count));
+  std::memcpy(out.data(), *pages, out.size() * sizeof(PageEntry));
+  return out;
+}
+
+// The page's own port when its window is open and the port holds its record.
+GrafPtr OpenPortOf(const PageEntry& page) {
+  GrafPtr own = FromSlot<GrafPort>(page.port);
+  if (!own || page.windowRecord == 0 || page.windowRecord == kClosedWindowRecord) return nullptr;
+  Handle record = GetPortWindowRecord(own);
+  return record && record == FromSlot<char*>(page.windowRecord) ? own : nullptr;
+}
+
+}  // namespace
+
+std::vector<GrafPtr> OpenPagePorts(GrafPtr port) {
+  std::vector<GrafPtr> out;
+  for (const PageEntry& page : PageEntriesOfPort(port))
+    if (GrafPtr own = OpenPortOf(page); own && std::find(out.begin(), out.end(), own) == out.end()) out.push_back(own);
+  if (port && std::find(out.begin(), out.end(), port) == out.end()) out.insert(out.begin(), port);
+  return out;
+}
+
+GrafPtr PortOfPageList(GrafPtr port, Handle list) {
+  if (!list) return port;
+  for (const PageEntry& page : PageEntriesOfPort(port)) {
+    if (FromSlot<char*>(page.objectList) != list) continue;
+    GrafPtr own = OpenPortOf(page);
+    const WindowRecord* w = own ? WindowRecordOf(GetPortWindowRecord(own)) : nullptr;
+    return w && FromSlot<char*>(w->objectList) == list ? own : port;
+  }
+  return port;
+}
+
 std::vector<int16_t> SelectionPlaces(GrafPtr port) {
   std::vector<int16_t> out;
   Handle list = GetPortObjectList(port);

@@ -54,6 +54,12 @@ std::vector<DrawnChartKeep> KeepDrawnCharts(GrafPtr port);
 // its rebuild mark; the keeps then hold the charts as they stood.
 void TradeDrawnCharts(GrafPtr port, std::vector<DrawnChartKeep>& kept);
 void DisposeDrawnCharts(std::vector<DrawnChartKeep>& kept);
+// The ports of the open pages of the port's document, each page's own, with the port first when
+// it is none of them (alone without a document); each holds its page's objects and page grid.
+std::vector<GrafPtr> OpenPagePorts(GrafPtr port);
+// The own port of the open page of the port's document whose object list is the list, else the
+// port: a page's objects rebuilt through another page's port grow their own page's canvas.
+GrafPtr PortOfPageList(GrafPtr port, Handle list);
 
 // Valid until memory moves.
 inline UndoEntry* UndoEntriesOf(Handle record) {
