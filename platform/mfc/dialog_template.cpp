@@ -4,6 +4,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QComboBox>
 #include <QListWidget>
 #include <QSignalBlocker>
@@ -27,6 +33,7 @@
 #include "platform/clock/clock.h"
 #include "platform/mfc/dialog.h"
 #include "platform/resources/resources.h"
+#include "platform/uisink/uisink.h"
 #include "platform/win32/muldiv.h"
 
 namespace {
@@ -50,6 +57,84 @@ class ThreeStateBox : public QCheckBox {
     setCheckState(checkState() == Qt::Unchecked ? Qt::Checked
                   : checkState() == Qt::Checked ? Qt::PartiallyChecked
                                                 : Qt::Unchecked);
+  }
+};
+
+// An edit with ES_NUMBER takes only the digits a person types or pastes; anything else is refused
+// whole with the beep. Text the program sets goes in as it is, as on the system.
+class DigitsOnlyEdit : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!isReadOnly() && event->matches(QKeySequence::Paste)) {
+      PasteChecked();
+      return;
+    }
+    const QString typed = event->text();
+    const bool inserts = !typed.isEmpty() && typed.at(0).isPrint() &&
+                         !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (inserts && !isReadOnly() && !AllDigits(typed)) {
+      pwui::MessageBeep(MB_OK);
+      return;
+    }
+    QLineEdit::keyPressEvent(event);
+  }
+  // What an input method commits is typing too.
+  void inputMethodEvent(QInputMethodEvent* event) override {
+    if (!event->commitString().isEmpty() && !AllDigits(event->commitString())) {
+      pwui::MessageBeep(MB_OK);
+      QInputMethodEvent cleared;  // drops the preedit with the refused text
+      QLineEdit::inputMethodEvent(&cleared);
+      return;
+    }
+    QLineEdit::inputMethodEvent(event);
+  }
+  void dropEvent(QDropEvent* event) override {
+    if (!event->mimeData()->hasText() || !AllDigits(event->mimeData()->text())) {
+      pwui::MessageBeep(MB_OK);
+      event->ignore();
+      return;
+    }
+    QLineEdit::dropEvent(event);
+  }
+  // The middle button pastes the selection where the window system has one.
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly() &&
+        !AllDigits(clipboard->text(QClipboard::Selection))) {
+      pwui::MessageBeep(MB_OK);
+      return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+  }
+  // The menu's paste goes through the same check as the keys' (paste() itself cannot be replaced).
+  void contextMenuEvent(QContextMenuEvent* event) override {
+    QMenu* menu = createStandardContextMenu();
+    // The menu's items carry no names: its paste is the one that shows the paste keys.
+    const QString keys = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* action : menu->actions()) {
+      if (!action->text().endsWith(keys)) continue;
+      action->disconnect(this);
+      connect(action, &QAction::triggered, this, [this] { PasteChecked(); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+  }
+
+ private:
+  static bool AllDigits(const QString& text) {
+    for (QChar c : text)
+      if (c < u'0' || c > u'9') return false;
+    return true;
+  }
+  void PasteChecked() {
+    if (!AllDigits(QGuiApplication::clipboard()->text())) {
+      pwui::MessageBeep(MB_OK);
+      return;
+    }
+    paste();
   }
 };
 
@@ -143,7 +228,7 @@ QWidget* MakeDialogItem(const DialogItem& item, QWidget* parent) {
       }
       break;
     case DialogItemClass::Edit: {
-      auto* edit = new QLineEdit(item.text, parent);
+      auto* edit = (item.style & ES_NUMBER) ? new DigitsOnlyEdit(item.text, parent) : new QLineEdit(item.text, parent);
       w = edit;
       break;
     }

@@ -593,6 +593,7 @@ struct FieldRow {
   const char* said;       // the message contains it (empty: nothing said)
   const char* shownNext;  // the field's text on the next opening
   int16_t chart = kSampleBarType;  // the type of the sample's first chart, selected for グラフ
+  const char* arrived = nullptr;   // the field's text once typed, for a digits-only field (null: unchecked)
 };
 
 void PrintTo(const FieldRow& row, std::ostream* out) { *out << row.name << " \"" << row.typed << "\""; }
@@ -616,6 +617,7 @@ TEST_P(BadInputFieldLive, TypedThenOk) {
     ASSERT_NE(edit, nullptr);
     TypeInto(edit, QString::fromUtf8(row.typed));
     Settle();
+    if (row.arrived) EXPECT_EQ(edit->text().toStdString(), row.arrived) << "what is not a digit never arrives";
     QAbstractButton* ok = ButtonOf(dialog, owner, IDOK, QStringLiteral("OK"));
     ASSERT_NE(ok, nullptr);
     said = Press(ok, QString::fromUtf8(row.item));
@@ -634,11 +636,14 @@ TEST_P(BadInputFieldLive, TypedThenOk) {
 INSTANTIATE_TEST_SUITE_P(
     Rows, BadInputFieldLive,
     ::testing::Values(
-        // The recent-file count: beyond 10 is limited to 10, 0 or less becomes 1.
+        // The recent-file count: beyond 10 is limited to 10, 0 or less becomes 1. The field takes
+        // digits only: a sign, blanks and full-width digits never arrive, so the huge negative is
+        // the huge positive and the full-width word leaves the field empty.
         FieldRow{"RecentCountHuge", "編集", "基本設定", 0, 719, "99999999999", "1 ～ 10 の値", "10"},
-        FieldRow{"RecentCountHugeNegative", "編集", "基本設定", 0, 719, "-99999999999", "1 ～ 10 の値", "1"},
-        FieldRow{"RecentCountFullWidth", "編集", "基本設定", 0, 719, "１２", "1 ～ 10 の値", "1"},
-        FieldRow{"RecentCountBlanks", "編集", "基本設定", 0, 719, " 7 ", "", "7"},
+        FieldRow{"RecentCountHugeNegative", "編集", "基本設定", 0, 719, "-99999999999", "1 ～ 10 の値", "10",
+                 kSampleBarType, "99999999999"},
+        FieldRow{"RecentCountFullWidth", "編集", "基本設定", 0, 719, "１２", "1 ～ 10 の値", "1", kSampleBarType, ""},
+        FieldRow{"RecentCountBlanks", "編集", "基本設定", 0, 719, " 7 ", "", "7", kSampleBarType, "7"},
         // The depth offsets: outside -250..250 the message names the value and the field its bound.
         FieldRow{"DepthHuge", "グラフ", "奥行き", 0, 686, "99999999999", "奥行き 2147483647 が無効です。", "250"},
         FieldRow{"DepthHugeNegative", "グラフ", "奥行き", 0, 688, "-99999999999", "奥行き -2147483648 が無効です。", "-250"},
