@@ -738,7 +738,8 @@ int32_t CPWCanvasWin::Paste() {
   constexpr int16_t kUndoPaste = 4;
   PrepareUndo(kUndoPaste);
   // A copy pasted back into its own document keeps its charts: the drawing format has them empty.
-  const bool own = PasteOwnScrap(port) != 0;
+  // Into another document the charts come with their data, which the drawing format lacks.
+  const bool own = PasteOwnScrap(port) != 0 || PasteCopiedCharts(port) != 0;
   if (own) SetDocDirty(1);
   const int16_t pasted = own ? int16_t(1) : ::PasteFromClipboard(port);
   if (pasted) {

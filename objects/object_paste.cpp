@@ -10,7 +10,10 @@
 #include "draw/page_coords.h"
 #include "core/window_record.h"
 #include "objects/canvas_window_seam.h"
+#include "core/object_services_seam.h"
+#include "model/shared_routines.h"
 #include "objects/kinds/picture.h"
+#include "objects/mouse_editing_seam.h"
 #include "objects/object_blocks.h"
 #include "objects/object_attributes.h"
 #include "objects/object_drawing.h"
@@ -60,6 +63,38 @@ void DisposeScrapList(PrivateScrap* scrap) {
   if (scrap && scrap->handle) DisposeObjectList(scrap->handle, nullptr);
 }
 
+// The last copy's charts with their data, gathered as a drag between windows gathers them: the
+// drawing format carries charts empty, and another document has no data to build them from.
+struct CopiedCharts {
+  Handle scrap = nullptr;
+  Handle document = nullptr;
+};
+CopiedCharts gCopiedCharts;
+
+// Whether the selected objects of the list (every object below the top) hold a chart, in groups too.
+bool SelectionHasChart(Handle list, int depth = 0) {
+  ObjectLoopData loop;
+  if (!list || depth > 64 || !BeginObjectLoop(nullptr, list, &loop, 1, 0)) return false;
+  bool found = false;
+  do {
+    const ObjectRecord* r = loop.record();
+    if (depth == 0 && !(r->flags & kObjSelected)) continue;
+    found = IsChartKind(r->kind) || (r->kind == kKindGroup && (r->flags & kObjHasSubList) &&
+                                     SelectionHasChart(FromSlot<char*>(r->data), depth + 1));
+  } while (!found && NextObjectInLoop(&loop));
+  EndObjectLoop(&loop);
+  return found;
+}
+
+void KeepCopiedCharts(GrafPtr port, Handle list) {
+  DisposeSelectionScrap(gCopiedCharts.scrap);
+  gCopiedCharts = CopiedCharts{};
+  if (!SelectionHasChart(list)) return;
+  const bool plain = IsDrawingWindow(port) && !IsLayoutWindowPort(port);
+  gCopiedCharts.scrap = BuildSelectionScrap(port, plain ? 13 : 12);
+  gCopiedCharts.document = gCopiedCharts.scrap ? DocOf(port) : nullptr;
+}
+
 }  // namespace
 
 int16_t DuplicateSelectedObjects(GrafPtr port) {
@@ -99,6 +134,7 @@ int16_t CopySelectionToClipboard(GrafPtr port) {
   if (list && CountSelectedObjects(list) > 0 && CopyObjectList(port, list, &copy, true, kCopyChartsWithRecords) &&
       copy)
     SetPrivateScrap(kPrivateScrapObjectList, copy, DisposeScrapList, DocOf(port));
+  KeepCopiedCharts(port, list);
   PutSelectionOnClipboard(port);
   return 1;
 }
@@ -174,6 +210,24 @@ int16_t PasteOwnScrap(GrafPtr port) {
   return 1;
 }
 
+int16_t PasteCopiedCharts(GrafPtr port) {
+  Handle list = port ? GetPortObjectList(port) : nullptr;
+  if (!list || !gCopiedCharts.scrap || gCopiedCharts.document == DocOf(port) || !gScrapClipboard ||
+      pwclipboard::GetClipboardSequenceNumber() != gScrapClipboard)
+    return 0;
+  // The pages the built charts grow belong to the paste's step, whose undo gives them back;
+  // once the pending record is forgotten, as the placing does, a growth would be a step of its own.
+  const bool joins = PageGrowthJoinsStep(port);
+  ClearToolTracking(port);
+  if (CountSelectedObjects(list) > 0) DeselectAllObjects(port, list);
+  if (joins) HoldPageGridSteps(true);
+  // At (0, 0) the paste is centred in the page area, as the other pastes are.
+  const bool pasted = PasteScrapAtPoint(port, gCopiedCharts.scrap, LPoint{0, 0}) != 0;
+  if (pasted) RegeneratePastedCharts(port);
+  if (joins) HoldPageGridSteps(false);
+  return pasted ? 1 : 0;
+}
+
 int16_t PasteFromScrap(GrafPtr port) {
   Handle list = port ? GetPortObjectList(port) : nullptr;
   if (!list) return 1;
@@ -184,6 +238,7 @@ int16_t PasteFromScrap(GrafPtr port) {
     PlaceScrapObjects(port, list);
     return 1;
   }
+  if (PasteCopiedCharts(port)) return 1;
   if (CountSelectedObjects(list) > 0) DeselectAllObjects(port, list);
   if (Handle picture = pwml_NewHandle(0)) {
     int32_t offset = 0;

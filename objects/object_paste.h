@@ -25,6 +25,11 @@ void NoteScrapOnClipboard();
 // this port's document: those placed as PasteFromScrap places them (charts with their data,
 // which the drawing format carries as empty charts); 1 then, else 0 and nothing changed.
 int16_t PasteOwnScrap(GrafPtr port);
+// While the clipboard holds what the last copy put on it and that copy had charts of another
+// document than this port's: the copy placed with its charts' data in new sheets of this
+// document, its charts built as they were, the way a drag between windows brings them; 1 then,
+// else 0 and nothing changed.
+int16_t PasteCopiedCharts(GrafPtr port);
 // Cuts (1) or clears (0) the selection with its undo record. 1.
 int16_t CutOrClearSelection(GrafPtr port, int16_t cut);
 int16_t CutSelectionToClipboard(GrafPtr port);

@@ -388,10 +388,11 @@ TEST_F(ClipboardSweepLive, AChartIsCopiedAsThePagesPictureAndPastesBackAsAChart)
   ASSERT_GE(chart, 0) << "the chart alone is selected";
   ASSERT_EQ(ObjectRecordAt(List(), chart)->kind, kKindChart);
   ASSERT_NO_FATAL_FAILURE(CopyAndPasteBack("chart", kKindChart, chart));
-  // Another document has none of the chart's data: the drawing format brings an empty chart.
+  // Another document has none of the chart's data: the chart brings it, and is built there.
   ASSERT_TRUE(NewDocumentWithButton());
   WindowKey(Page(), Qt::Key_V);
-  EXPECT_TRUE(WaitFor([&] { return CountKind(kKindEmptyChart) == 1; })) << "an empty chart in the new document";
+  EXPECT_TRUE(WaitFor([&] { return CountKind(kKindChart) == 1; })) << "the chart in the new document";
+  EXPECT_EQ(CountKind(kKindEmptyChart), 0);
 }
 
 // Copied in one document and pasted in another, the objects come through the drawing format.

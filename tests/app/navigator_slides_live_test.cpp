@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 #include "app/child_frame.h"
 #include "core/commands.h"
@@ -525,6 +526,18 @@ std::vector<std::pair<uint16_t, LRect>> PageObjects(CPWView* view) {
   return out;
 }
 
+// The chart ids of the built charts of the view's current page.
+std::set<int16_t> BuiltChartIds(CPWView* view) {
+  std::set<int16_t> out;
+  CDrawingWnd* wnd = view ? view->GetCurrentCanvasWnd() : nullptr;
+  Handle list = wnd ? pwbytes::FromSlot<char*>(WindowRecordOf(GetPortWindowRecord(wnd->GetCanvas()->GetPort()))->objectList)
+                    : nullptr;
+  const ObjectListHeader* h = list ? ObjectListHeaderOf(list) : nullptr;
+  for (int16_t i = h ? h->head : -1; i >= 0; i = ObjectRecordAt(list, i)->next)
+    if (ObjectRecordAt(list, i)->kind == kKindChart) out.insert(ObjectRecordAt(list, i)->chartId);
+  return out;
+}
+
 // A slide dropped on a slide of another document, and the same objects copied and pasted with
 // the keys: they come onto that page whole, in their places to one another and centred in its
 // window (charts as empty charts, as the clipboard carries them to another document), and one
@@ -563,6 +576,7 @@ TEST_F(NavigatorSlidesLive, ASlidePastedIntoAnotherDocumentLandsOnItsPageAndIsUn
     otherView->SetCurrentCanvas(0);
     Settle();
     const auto before = PageObjects(otherView);
+    const std::set<int16_t> builtBefore = BuiltChartIds(otherView);
     if (road.drag) {
       Drag(from, to);
     } else {
@@ -573,13 +587,22 @@ TEST_F(NavigatorSlidesLive, ASlidePastedIntoAnotherDocumentLandsOnItsPageAndIsUn
     Settle();
     const auto after = PageObjects(otherView);
     ASSERT_EQ(after.size(), before.size() + source.size()) << "every object of the slide";
+    if (!road.drag)
+      EXPECT_EQ(BuiltChartIds(otherView).size(), builtBefore.size() + BuiltChartIds(view_).size())
+          << "each chart of the slide built there";
     const LRect& first = after[before.size()].second;
     const int32_t dv = first.top - source[0].second.top, dh = first.left - source[0].second.left;
     LRect group = first;
     for (size_t k = 0; k < source.size(); ++k) {
       const auto& [kind, b] = after[before.size() + k];
       const LRect& s = source[k].second;
-      EXPECT_EQ(kind, source[k].first == kKindChart ? kKindEmptyChart : source[k].first) << k;
+      // Dropped in the tree they come through the drawing format, charts empty; copied with the
+      // keys, each chart comes with its data and is built there. The sample's slide shows two of
+      // its charts twice, under one chart id each: the copy builds one object of each id.
+      if (road.drag || source[k].first != kKindChart)
+        EXPECT_EQ(kind, source[k].first == kKindChart ? kKindEmptyChart : source[k].first) << k;
+      else
+        EXPECT_TRUE(kind == kKindChart || kind == kKindEmptyChart) << k << ": " << kind;
       EXPECT_TRUE(b.top - s.top == dv && b.left - s.left == dh && b.bottom - s.bottom == dv && b.right - s.right == dh)
           << k << ": moved with the others";
       UnionLRect(&b, &group);

@@ -278,8 +278,7 @@ TEST_F(SeveralDocumentsLive, OpeningAnOpenFileAgainActivatesItsDocument) {
 }
 
 // Objects copied in one document and pasted in another land in that one alone: a rectangle and
-// the sample's column chart (through the drawing format, which carries no cells, as an empty
-// chart); an undo in the second takes the paste back and leaves the first as it was.
+// the sample's column chart (with its cells, built there); an undo in the second takes the paste back and leaves the first as it was.
 TEST_F(SeveralDocumentsLive, ObjectsCopiedInOneDocumentPasteIntoTheActiveOneAlone) {
   ASSERT_TRUE(OpenThree());
   const Doc& a = docs_[0];
@@ -304,7 +303,7 @@ TEST_F(SeveralDocumentsLive, ObjectsCopiedInOneDocumentPasteIntoTheActiveOneAlon
     for (int16_t i : DrawingOrderOf(list)) out.push_back(ObjectRecordAt(list, i)->kind);
     return out;
   };
-  EXPECT_EQ(kinds(b).back(), kKindEmptyChart) << "the chart, without the other document's cells";
+  EXPECT_EQ(kinds(b).back(), kKindChart) << "the chart, with its cells";
   EXPECT_EQ(Objects(a), aObjects);
   ASSERT_TRUE(Undo());
   EXPECT_TRUE(WaitFor([&] { return Objects(b) == bObjects; })) << "the paste taken back";

@@ -481,6 +481,74 @@ TEST_F(TwoDocumentsLive, AChartDraggedOntoTheOtherDocumentsChartsArrivesWholeAnd
   EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 
+// The bar chart copied with Ctrl+C and pasted with Ctrl+V into the other document arrives whole,
+// as a drag brings it: a chart (not an empty one) of the same type, its data in a new sheet there,
+// its parts laid out as in the first; the first is not changed, and one 元に戻す in the other takes
+// the paste away.
+TEST_F(TwoDocumentsLive, AChartCopiedInOneDocumentPastesWholeIntoTheOther) {
+  ASSERT_TRUE(OpenTwo());
+  const Doc a = docs_[0], b = docs_[1];
+  ASSERT_TRUE(Focus(a));
+  ASSERT_NO_FATAL_FAILURE(Tool(kToolSelection));
+  int16_t index = -1;
+  for (int16_t i : DrawingOrderOf(List()))
+    if (ObjectRecordAt(List(), i)->chartId > 0 &&
+        Canvas()->GetChartTypeOfChart(ObjectRecordAt(List(), i)->chartId) == pwtest::kSampleBarType)
+      index = i;
+  ASSERT_GE(index, 0);
+  const ObjectRecord before = *ObjectRecordAt(List(), index);
+  {
+    const LRect r = before.bounds;
+    ASSERT_TRUE(ClickPage(AtPoints(700, 300)));
+    ASSERT_TRUE(DragPage(At(LPoint{r.top - 4 * 256, r.left - 4 * 256}), At(LPoint{r.bottom + 4 * 256, r.right + 4 * 256})));
+  }
+  ASSERT_TRUE(WaitFor([&] { return Objects(a, true) == 1 && pwtest::TopSelectedObject(List()) == index; }));
+  const auto parts = PartRects(a, index);
+  ASSERT_GT(parts.size(), 3u);
+  const std::vector<Placed> aPage = Page(a), bPage = Page(b);
+  const int16_t bSheets = SheetCount(b);
+  const auto key = [](QWidget* w, Qt::Key k) {
+    pwtest::ActivateWindowOf(w);
+    w->setFocus();
+    QTest::keyClick(w->window()->windowHandle(), k, Qt::ControlModifier);
+  };
+  key(a.view->GetCurrentCanvasWnd()->GetWidget(), Qt::Key_C);
+  Settle();
+
+  ASSERT_TRUE(Focus(b));
+  key(b.view->GetCurrentCanvasWnd()->GetWidget(), Qt::Key_V);
+  ASSERT_TRUE(WaitFor([&] { return Page(b).size() == bPage.size() + 1; })) << Page(b).size();
+  Settle();
+  const std::vector<Placed> pasted = Page(b);
+  const Placed copy = pasted.back();
+  EXPECT_EQ(copy.kind, kKindChart) << "a chart, not an empty one";
+  EXPECT_EQ(std::vector<Placed>(pasted.begin(), pasted.end() - 1), bPage) << "the other's objects where they were";
+  EXPECT_EQ(b.view->GetCurrentCanvasWnd()->GetCanvas()->GetChartTypeOfChart(copy.chartId), pwtest::kSampleBarType);
+  EXPECT_EQ(SheetCount(b), bSheets + 1) << "its data in a new sheet";
+  EXPECT_EQ(copy.bounds.bottom - copy.bounds.top, before.bounds.bottom - before.bounds.top);
+  EXPECT_EQ(copy.bounds.right - copy.bounds.left, before.bounds.right - before.bounds.left);
+  const int32_t dv = copy.bounds.top - before.bounds.top, dh = copy.bounds.left - before.bounds.left;
+  const auto copyParts = PartRects(b, DrawingOrderOf(pwtest::PageObjectList(b.view->GetCurrentCanvasWnd())).back());
+  ASSERT_EQ(copyParts.size(), parts.size()) << "its series and their labels as they were";
+  for (size_t i = 0; i < parts.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(copyParts[i].first, parts[i].first);
+    EXPECT_EQ(copyParts[i].second.top, parts[i].second.top + dv);
+    EXPECT_EQ(copyParts[i].second.left, parts[i].second.left + dh);
+    EXPECT_EQ(copyParts[i].second.bottom, parts[i].second.bottom + dv);
+    EXPECT_EQ(copyParts[i].second.right, parts[i].second.right + dh);
+  }
+  EXPECT_EQ(Page(a), aPage) << "the first keeps its chart";
+  EXPECT_FALSE(a.doc->IsModified());
+  EXPECT_TRUE(b.doc->IsModified());
+  if (const QString dir = qEnvironmentVariable("PW_SHOT_DIR"); !dir.isEmpty()) Main()->Window()->grab().save(dir + "/chart_pasted.png");
+
+  ASSERT_TRUE(Choose(kEditMenu, ID_EDIT_UNDO));
+  EXPECT_TRUE(WaitFor([&] { return Page(b) == bPage; })) << "the paste taken back, the page as it was";
+  EXPECT_EQ(Page(a), aPage);
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
+}
+
 // A cell typed in one document's sheet is a step of that document alone: the other's 元に戻す
 // is grey and takes nothing back; the first's takes the cell back.
 TEST_F(TwoDocumentsLive, ACellTypedInOneDocumentIsUndoneThereAlone) {

@@ -1,5 +1,6 @@
 #include "ui/library/library_scrap_adapters.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -163,16 +164,16 @@ int16_t AddItemToOpenLibrary(LibraryItemRecord* item, GrafPtr libraryPort) {
   return int16_t(AddScrapToLibrary(&data));
 }
 
-// The frames of the charts of the last drag scrap, which its blocks do not hold: its charts are
-// built in the place they have in their own document, so that they come as they were.
-struct DragFrames {
+// The frames of the charts of each gathered scrap, which its blocks do not hold: its charts are
+// built in the place they have in their own document, so that they come as they were. A scrap
+// kept for pasting again keeps its frames until it is disposed.
+struct ScrapFrames {
   Handle scrap = nullptr;
   std::vector<std::pair<int16_t, LRect>> frames;
 };
-DragFrames gDragFrames;
+std::vector<ScrapFrames> gScrapFrames;
 
 Handle BuildDragScrap(GrafPtr port, int16_t mode) {
-  gDragFrames = DragFrames{};
   Handle handles[kScrapHandleCount] = {};
   // With the charts' data, so that a drop into another document keeps it; a chart whose sheet is
   // gone still travels, without data.
@@ -185,11 +186,17 @@ Handle BuildDragScrap(GrafPtr port, int16_t mode) {
     Handle doc = w ? pwbytes::FromSlot<char*>(w->docRecord) : nullptr;
     std::vector<int16_t> ids;
     SelectedChartIds(GetPortObjectList(port), &ids, 0);
-    gDragFrames.scrap = block;
+    ScrapFrames entry{block, {}};
     for (int16_t id : ids)
-      if (LRect frame{}; doc && GetChartFrame(doc, id, &frame) == kStatusOK) gDragFrames.frames.emplace_back(id, frame);
+      if (LRect frame{}; doc && GetChartFrame(doc, id, &frame) == kStatusOK) entry.frames.emplace_back(id, frame);
+    gScrapFrames.push_back(std::move(entry));
   }
   return block;
+}
+
+void DisposeDragScrap(Handle scrap) {
+  std::erase_if(gScrapFrames, [scrap](const ScrapFrames& e) { return e.scrap == scrap; });
+  pwml_DisposeHandle(scrap);
 }
 
 int16_t PasteDragScrap(GrafPtr port, Handle scrap, LPoint at) {
@@ -202,8 +209,8 @@ int16_t PasteDragScrap(GrafPtr port, Handle scrap, LPoint at) {
   if (!split) return 0;
   LibraryItemData data = ItemDataOfRecord(record);
   data.formatCode = kDragFormatCode;
-  if (scrap == gDragFrames.scrap) data.chartFrames = std::move(gDragFrames.frames);
-  gDragFrames = DragFrames{};
+  for (const ScrapFrames& e : gScrapFrames)
+    if (e.scrap == scrap) data.chartFrames = e.frames;
   const int16_t done = PlaceItem(&data, port, at.h, at.v, true);
   if (done && !gInsertedOwnData) LinkSelectedCharts(port);
   DisposeScrapHandles(record.handles);
@@ -283,6 +290,7 @@ void InstallLibraryScrapAdapters() {
   procs.build = BuildDragScrap;
   procs.paste = PasteDragScrap;
   procs.regenerateCharts = RegenerateDroppedCharts;
+  procs.dispose = DisposeDragScrap;
   SetSelectionScrapProcs(procs);
   // A selection dragged onto a library window is added the way the menu's add command adds it.
   SetSelectionToLibraryAdder(DropSelectionInLibrary);
