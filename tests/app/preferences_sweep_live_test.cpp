@@ -214,9 +214,11 @@ TEST_F(PreferencesSweep, TypedValuesAreTakenOrToldWhetherTheFieldIsLeftOrEnterPr
       {kGridSize, "abc", Qt::Key_Return, GridMessage(0), 0.1},
       {kGridSize, "0.05", Qt::Key_Tab, GridMessage(0.05), 0.1},
       {kRecentCount, "7", Qt::Key_Return, {}, 7},
-      {kRecentCount, "abc", Qt::Key_Return, countMessage, 1},
+      // The count takes digits alone: letters and a sign never arrive, so the field keeps the
+      // 7 before them and "-4" arrives as 4.
+      {kRecentCount, "abc", Qt::Key_Return, {}, 7},
       {kRecentCount, "", Qt::Key_Tab, countMessage, 1},
-      {kRecentCount, "-4", Qt::Key_Return, countMessage, 1},
+      {kRecentCount, "-4", Qt::Key_Return, {}, 4},
       {kRecentCount, "99", Qt::Key_Tab, countMessage, 10},
   };
   for (const Row& row : rows) {
