@@ -65,6 +65,7 @@
 #include "platform/mfc/dialog.h"
 #include "platform/mfc/stacked_tabs.h"
 #include "platform/richedit/rich_edit_control.h"
+#include "tests/app/chart_bytes_live.h"
 #include "tests/app/started_program_menus.h"
 #include "tests/app/window_steps.h"
 #include "text/editor/win_core_rich_edit.h"
@@ -329,7 +330,6 @@ TEST_F(ChartPartProperties, AppliedToTheLegendOneUndoGivesItBackAndRedoAppliesIt
   EXPECT_EQ(Differ(Parts(), appliedParts), "") << "the chart's parts as after the apply";
   EXPECT_EQ(pwtest::LeftOver(), "");
 }
-
 
 // The format sheets' OK on a part, for parts of several kinds: one 元に戻す gives every byte of
 // the chart back.

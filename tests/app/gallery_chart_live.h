@@ -83,7 +83,9 @@ class GalleryChartLive : public StartedProgramMenus {
   // グラフ › ギャラリー: the types clicked in turn until the wanted one is chosen (the grouped
   // view: every group opened), with the gallery's sample data when asked, then OK, or Cancel when
   // the type is not offered. The type chosen last; -1 when the menu item could not be chosen.
-  int32_t MakeFromGallery(int32_t wanted, GalleryView view = GalleryView::List, bool sampleData = false) {
+  // threeD clicks the gallery's 立体 choice first, whose list holds the 3D types.
+  int32_t MakeFromGallery(int32_t wanted, GalleryView view = GalleryView::List, bool sampleData = false,
+                          bool threeD = false) {
     int32_t chosen = -1;
     bool answered = false;
     modal_ = [&](const pwui::ModalRequest& r) -> std::optional<int> {
@@ -94,6 +96,11 @@ class GalleryChartLive : public StartedProgramMenus {
       if (auto* sample = qobject_cast<QAbstractButton*>(g->GetDlgItem(kGallerySampleData));
           sampleData && sample && !sample->isChecked())
         QTest::mouseClick(sample, Qt::LeftButton, {}, QPoint(6, sample->height() / 2));
+      if (auto* three = qobject_cast<QAbstractButton*>(g->GetDlgItem(kGallery3D)); threeD && three && !three->isChecked()) {
+        QTest::mouseClick(three, Qt::LeftButton, {}, QPoint(6, three->height() / 2));
+        EXPECT_TRUE(pwtest::WaitUntil([three] { return three->isChecked(); }));
+        pwtest::PumpUntilIdle();  // the list's refill
+      }
       if (view == GalleryView::Grouped) {
         QTest::mouseClick(qobject_cast<QAbstractButton*>(g->GetDlgItem(kGalleryViewGrouped)), Qt::LeftButton);
         QTreeWidget* tree = g->Tree();

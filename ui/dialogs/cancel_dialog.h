@@ -72,6 +72,7 @@ class CCancelDialog : public CDialog {
   // through RecordAppliedStep); a cancel id then undoes the counted steps.
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   bool RecordAppliedStep(CPWCanvas* canvas, int16_t kind) { return steps_.Record(canvas, kind); }
+  void TakeBackAppliedStep(bool undo) { steps_.TakeBackNewest(undo); }
   void UndoAppliedChanges(UINT commandId, int32_t count);
   int32_t GetAppliedCount() const { return steps_.Count(); }
   // The help command: the user's guide at the dialog's template.

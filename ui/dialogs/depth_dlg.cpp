@@ -216,7 +216,13 @@ void CDepthDlg::OnEditChange(int id) {
 
 void CDepthDlg::OnEditKillFocus(int id) {
   const int v = EditValue(id);
-  if (v >= -kLimit && v <= kLimit) return;
+  const int spinId = id == kIdVertical ? kIdVerticalSpin : kIdHorizontalSpin;
+  if (v >= -kLimit && v <= kLimit) {
+    // Letters, a fraction or an exponent read as their leading digits: the field shows the depth
+    // taken, not the text.
+    if (GetDlgItemText(id).trimmed() != QString::number(v)) SetSpin(spinId, v);
+    return;
+  }
   if (const auto format = pwresources::LoadStringResource(kMessageBadDepth)) {
     QString text = *format;
     text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
@@ -225,7 +231,7 @@ void CDepthDlg::OnEditKillFocus(int id) {
   } else {
     pwui::MessageBeep(MB_SIMPLEBEEP);
   }
-  SetSpin(id == kIdVertical ? kIdVerticalSpin : kIdHorizontalSpin, std::clamp(v, -kLimit, kLimit));
+  SetSpin(spinId, std::clamp(v, -kLimit, kLimit));
 }
 
 void CDepthDlg::OnDepthToggle() {
@@ -251,8 +257,12 @@ BOOL CDepthDlg::EnableApply(BOOL enable) {
 void CDepthDlg::ApplyDepth() {
   CPWCanvas* canvas = window_ ? window_->GetCanvas() : nullptr;
   if (!canvas) return;
-  RecordAppliedStep(canvas, kUndoDepth);
   const int32_t depth[2] = {EditValue(kIdVertical), EditValue(kIdHorizontal)};
+  // The depth the chart has already is no change to undo.
+  int32_t now[2] = {0, 0};
+  canvas->GetChartOffset(now);
+  if (canvas->GetChartDepthOn() && now[0] == depth[0] && now[1] == depth[1]) return;
+  RecordAppliedStep(canvas, kUndoDepth);
   canvas->SetChartOffset(depth);
 }
 

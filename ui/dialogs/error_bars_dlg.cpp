@@ -13,6 +13,7 @@
 #include "model/canvas.h"
 #include "platform/bytes.h"
 #include "platform/messages/widget_window.h"
+#include "platform/uisink/uisink.h"
 #include "platform/messages/window.h"
 #include "platform/resources/string_table.h"
 #include "platform/win32/messages.h"
@@ -124,7 +125,16 @@ void CDlgErrorBars::DoDataExchange(CDataExchange* dx) {
   if (dx->m_bSaveAndValidate) {
     double width = double(m_fWidth);
     optpage::DDX_Text(dx, kErrorBarsWidth, width);
-    m_fWidth = float(width);
+    // "nan" and "inf" read as numbers, and a number past a double's range as infinite.
+    if (!std::isfinite(width)) {
+      pwui::MessageBox(m_hWnd, QStringLiteral("数値を入力してください。"), QString(), MB_OK | MB_ICONEXCLAMATION);
+      dx->Fail();
+    }
+    // A width past what the unit allows is taken as the nearest it allows, and shown so.
+    const WidthRule rule = WidthRuleOf(m_pDrawingWnd ? m_pDrawingWnd->GetUnits() : 0);
+    const double taken = std::clamp(width, rule.minimum, rule.maximum);
+    m_fWidth = float(taken);
+    if (taken != width) SetDlgItemText(kErrorBarsWidth, QString::number(double(m_fWidth), 'g', 6));
   } else {
     dx->PrepareEditCtrl(kErrorBarsWidth);
     SetDlgItemText(kErrorBarsWidth, QString::number(double(m_fWidth), 'g', 6));
@@ -405,11 +415,15 @@ void CDlgErrorBars::StepWidth(int delta) {
 }
 
 void CDlgErrorBars::OnOK() {
-  if (OnApply()) EndDialog(IDOK);
+  // With Apply grey the chart holds what the dialog shows (a series picked shows its own bars):
+  // writing it again would be a step that changes nothing.
+  if (!IsDlgItemEnabled(kErrorBarsApply) || OnApply()) EndDialog(IDOK);
 }
 
 BOOL CDlgErrorBars::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int id = LOWORD(wParam);
+  // A width typed is a change to apply like one stepped with the arrows.
+  if (id == kErrorBarsWidth && HIWORD(wParam) == EN_CHANGE) EnableApply(TRUE);
   if (HIWORD(wParam) == BN_CLICKED) {
     switch (id) {
       case kErrorBarsApply: OnApply(); return TRUE;

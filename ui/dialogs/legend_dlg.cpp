@@ -1,5 +1,7 @@
 #include "ui/dialogs/legend_dlg.h"
 
+#include <cstring>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -293,6 +295,7 @@ BOOL CLegendDlg::OnInitDialog() {
   }
   ComputeShowState();
   ApplyEnableRule();
+  written_ = m_legend;
   EnableDlgItem(kIdApply, FALSE);
   return TRUE;
 }
@@ -398,15 +401,18 @@ void CLegendDlg::OnSizeKillFocus(int editId) {
   if (!e) return;
   const int value = Wtoi(GetDlgItemText(editId));
   if (value < e->lower || value > e->upper) {
-    const auto format = pwresources::LoadStringResource(kMessageBadSize);
-    if (!format) {
+    if (const auto format = pwresources::LoadStringResource(kMessageBadSize)) {
+      QString text = *format;
+      text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+      for (int n : {value, e->lower, e->upper}) text.replace(text.indexOf(QStringLiteral("%d")), 2, QString::number(n));
+      pwui::MessageBox(m_hWnd, text, QString(), MB_OK);
+    } else {
       pwui::MessageBeep(MB_SIMPLEBEEP);
-      return;
     }
-    QString text = *format;
-    text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-    for (int n : {value, e->lower, e->upper}) text.replace(text.indexOf(QStringLiteral("%d")), 2, QString::number(n));
-    pwui::MessageBox(m_hWnd, text, QString(), MB_OK);
+    // The field shows again the size Apply takes.
+    CSpinButtonCtrl spin;
+    spin.Attach(this, e->spin);
+    SetDlgItemInt(editId, spin.GetPos32());
     return;
   }
   const bool overlayPart = e->second != FirstEditsOverlay();
@@ -417,6 +423,8 @@ void CLegendDlg::OnSizeKillFocus(int editId) {
     field = overlayPart ? &m_legend.overlayHeight : &m_legend.baseHeight;
   else
     field = overlayPart ? &m_legend.overlaySpacing : &m_legend.baseSpacing;
+  // Letters or an exponent read as their leading digits: the field shows the size taken.
+  if (GetDlgItemText(editId).trimmed() != QString::number(value)) SetDlgItemInt(editId, value);
   // The spin keeps the number typed, which Apply takes.
   CSpinButtonCtrl spin;
   spin.Attach(this, e->spin);
@@ -430,7 +438,6 @@ void CLegendDlg::OnSizeKillFocus(int editId) {
 void CLegendDlg::OnLegendApply() {
   EnableDlgItem(kIdApply, FALSE);
   CPWCanvas* canvas = window_ ? window_->GetCanvas() : nullptr;
-  if (canvas) RecordAppliedStep(canvas, kUndoLegend);
   const bool overlayFirst = FirstEditsOverlay();
   auto setPart = [this](bool overlay, int width, int height, int spacing) {
     (overlay ? m_legend.overlayWidth : m_legend.baseWidth) = width;
@@ -448,7 +455,12 @@ void CLegendDlg::OnLegendApply() {
     setReversed(!overlayFirst, m_bSecondReverse != 0);
   }
   setReversed(overlayFirst, m_bFirstReverse != 0);
-  if (canvas && kind_ == Kind::kPlain && m_overlay.overlayType > 0)
+  const bool overlaySet = canvas && kind_ == Kind::kPlain && m_overlay.overlayType > 0;
+  // The legend as the dialog opened on it or last wrote it is no change to undo.
+  if (!overlaySet && std::memcmp(&written_, &m_legend, sizeof m_legend) == 0) return;
+  written_ = m_legend;
+  if (canvas) RecordAppliedStep(canvas, kUndoLegend);
+  if (overlaySet)
     canvas->SetOverlaySettings(canvas->GetCurrentChartId(), &m_overlay, false);
   if (window_) window_->SetChartStyle(&m_legend);
 }

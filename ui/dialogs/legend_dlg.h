@@ -85,6 +85,7 @@ class CLegendDlg : public CCancelDialog {
   int m_nShow = 0;  // 0 cleared, 1 set, 2 indeterminate
   LegendSettings m_legend{};
   OverlaySettings m_overlay{};
+  LegendSettings written_{};  // what the chart was given last, or had when the dialog opened
 
  private:
   // The parts that the first and the second group edit: the overlay's first for scale-second

@@ -195,7 +195,11 @@ void C3DOptionsBasePage::ShowItem(int id, bool show) {
 bool C3DOptionsBasePage::ReadFieldQuietly(int id, int lowest, int highest, int& value) {
   bool ok = false;
   const int entered = GetDlgItemText(id).trimmed().toInt(&ok);
-  if (!ok || entered < lowest || entered > highest) return false;
+  if (!ok || entered < lowest || entered > highest) {
+    unread_.insert(id);
+    return false;
+  }
+  unread_.erase(id);
   value = entered;
   return true;
 }
@@ -247,7 +251,7 @@ void C3DGeneral::OnValueChanged() {
   MarkDirty(0x8, m_bExcludeOutside != baseExclude_);
   MarkDirty(0x2 | 0x4, m_bFillWireframe != baseFill_ || m_bColorByValue != baseColor_);
   if (m_nKind == 5) EnableDlgItem(kIdColorByValue, m_bFillWireframe != 0);
-  SetModified(m_dwDirty != 0);
+  ShowModified();
 }
 
 BOOL C3DGeneral::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -386,7 +390,7 @@ void C3DGrids::ComputeBits() {
   // A typed 0 is not taken for the plane.
   if (onePlane && m_nThickness != 0) m_anPlaneThickness[m_nPlane] = m_nThickness;
   UpdateThicknessBit();
-  SetModified(m_dwDirty != 0);
+  ShowModified();
 }
 
 void C3DGrids::OnThicknessSpin(int delta) {
@@ -479,7 +483,7 @@ void C3DAppearance::ComputeBits() {
   MarkDirty(0x1, m_nSeriesWidth != baseSeries_);
   MarkDirty(0x2, m_nCategoryWidth != baseCategory_);
   MarkDirty(0x4, m_nShape != baseShape_);
-  SetModified(m_dwDirty != 0);
+  ShowModified();
 }
 
 BOOL C3DAppearance::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -535,7 +539,7 @@ void C3DAppearanceXYZ::OnValueChanged() {
   MarkDirty(0x2, m_bContoursOnTop != baseTop_);
   MarkDirty(0x4, m_bFillUnderSurface != baseFill_);
   MarkDirty(0x8, m_nProjection != baseProjection_);
-  SetModified(m_dwDirty != 0);
+  ShowModified();
 }
 
 BOOL C3DAppearanceXYZ::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -592,7 +596,7 @@ void C3DElements::OnValueChanged() {
   MarkDirty(0x1, m_nDropLines != baseDrop_);
   MarkDirty(0x2, m_nSymbolPlane != baseSymbol_);
   UpdateSample();
-  SetModified(m_dwDirty != 0);
+  ShowModified();
 }
 
 BOOL C3DElements::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -639,7 +643,7 @@ void C3DSize::OnValueChanged() {
 void C3DSize::ComputeBits() {
   MarkDirty(0x1, m_nRibbonThickness != baseThickness_);
   MarkDirty(0x2, m_nRibbonWidth != baseWidth_);
-  SetModified(m_dwDirty != 0);
+  ShowModified();
 }
 
 BOOL C3DSize::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -696,7 +700,7 @@ void C3DWidth::OnValueChanged() {
 
 void C3DWidth::ComputeBits() {
   MarkDirty(0x1, m_nSurfaceWidth != baseWidth_);
-  SetModified(m_dwDirty != 0);
+  ShowModified();
 }
 
 BOOL C3DWidth::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {

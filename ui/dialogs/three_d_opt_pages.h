@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 
 #include "platform/mfc/image_list.h"
 #include "platform/mfc/property_sheet.h"
@@ -57,7 +58,13 @@ class C3DOptionsBasePage : public CPropertyPage {
   // A field's number while it is being typed: taken when it is a number within the range, else
   // left for the reading of the controls (when the field is left or applied) to report.
   bool ReadFieldQuietly(int id, int lowest, int highest, int& value);
+  // The page modified while a bit is set, or while a field holds a text it could not take: Apply
+  // then reads the controls and reports that text, where a grey Apply left it shown untaken.
+  void ShowModified() { SetModified(m_dwDirty != 0 || !unread_.empty()); }
   static bool IsSpinNotice(WPARAM wParam, LPARAM lParam, int spinId, int* delta);
+
+ private:
+  std::set<int> unread_;  // the fields whose text was not taken
 };
 
 class C3DGeneral : public C3DOptionsBasePage {

@@ -284,7 +284,13 @@ BOOL C3DOptionsSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
     applying = false;
   }
-  if (m_pCanvas && applying) RecordAppliedStep(m_pCanvas, kUndoChartOptions);
+  if (m_pCanvas && applying) {
+    // A page that refuses to be left (a value it told) stops the Apply before anything is
+    // written: that is no step to undo.
+    CPropertyPage* active = GetActivePage();
+    if (HIWORD(wParam) == BN_CLICKED && active && !active->OnKillActive()) return TRUE;
+    RecordAppliedStep(m_pCanvas, kUndoChartOptions);
+  }
   return CCancelDialogPropSheet::OnCommand(wParam, lParam);
 }
 

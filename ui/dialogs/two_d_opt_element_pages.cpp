@@ -415,6 +415,17 @@ void C2DOptElementPie::OnValueChanged() {
 BOOL C2DOptElementPie::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (IsValueCommand(wParam, {kIdSeriesLabels, kIdDoughnut, kIdTotal, kIdHideExplodedFrame}, {kIdPosition},
                      {kIdRadius, kIdAngle})) {
+    // A text on its way to a number (letters, a sign, digits past the range) is not refused at
+    // every key: leaving the page or applying it tells it once.
+    auto inRange = [this](int id, uint32_t high) {
+      bool ok = false;
+      const uint32_t v = GetDlgItemText(id).trimmed().toUInt(&ok);
+      return ok && v <= high;
+    };
+    if (HIWORD(wParam) == EN_CHANGE && (!inRange(kIdRadius, kMaxRadius) || !inRange(kIdAngle, kMaxAngle))) {
+      SetModified(TRUE);
+      return TRUE;
+    }
     OnValueChanged();
     return TRUE;
   }

@@ -1,10 +1,12 @@
 #include "ui/dialogs/two_d_opt_pages.h"
 
+#include <cmath>
 #include <initializer_list>
 
 #include <QComboBox>
 
 #include "platform/mfc/dialog_template.h"
+#include "platform/uisink/uisink.h"
 #include "ui/dialogs/two_d_opt_sheet.h"
 
 IMPLEMENT_OPTIONS_PAGE(C2DOptBubble)
@@ -268,7 +270,14 @@ void C2DOptContourAppearance::DoDataExchange(CDataExchange* dx) {
   DDX_Check(dx, kIdDepressionTicks, m_bDepressionTicks);
   DDX_Text(dx, kIdTickLength, m_nTickLength);
   DDV_MinMaxInt(dx, m_nTickLength, 0, kMaxTickLength);
-  optpage::DDX_Text(dx, kIdTickInterval, m_dTickInterval);
+  double interval = m_dTickInterval;
+  optpage::DDX_Text(dx, kIdTickInterval, interval);
+  // "nan" and "inf" read as numbers: no interval.
+  if (dx->m_bSaveAndValidate && !std::isfinite(interval)) {
+    pwui::MessageBox(m_hWnd, QStringLiteral("数値を入力してください。"), QString(), MB_OK | MB_ICONEXCLAMATION);
+    dx->Fail();
+  }
+  m_dTickInterval = interval;
 }
 
 void C2DOptContourAppearance::TakeBaselines() {
@@ -308,6 +317,17 @@ void C2DOptContourAppearance::OnValueChanged() {
 
 BOOL C2DOptContourAppearance::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (IsValueCommand(wParam, {kIdLabels, kIdDepressionTicks}, {kIdRotation}, {kIdSpacing, kIdTickLength, kIdTickInterval})) {
+    // A text on its way to a number is not refused at every key: leaving the page or applying it
+    // tells it once.
+    bool spacing = false, length = false, interval = false;
+    GetDlgItemText(kIdSpacing).trimmed().toInt(&spacing);
+    const int tick = GetDlgItemText(kIdTickLength).trimmed().toInt(&length);
+    const double every = GetDlgItemText(kIdTickInterval).trimmed().toDouble(&interval);
+    if (HIWORD(wParam) == EN_CHANGE &&
+        (!spacing || !length || tick < 0 || tick > kMaxTickLength || !interval || !std::isfinite(every))) {
+      SetModified(TRUE);
+      return TRUE;
+    }
     OnValueChanged();
     return TRUE;
   }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "core/user_guide.h"
@@ -142,7 +143,9 @@ C3DViewDialog::C3DViewDialog(CWnd* parent, PWDrawingWindow* window) : CCancelDia
 C3DViewDialog::~C3DViewDialog() = default;
 
 int C3DViewDialog::StoredInt(int at) const { return pwbytes::GetI16LE(m_request.rec55 + at); }
-double C3DViewDialog::StoredCentre(int at) const { return pwbytes::GetF64LE(m_request.rec55 + at) * 100.0; }
+// The nearest whole percent: 0.29 is stored as a little under it, and a percent cut down would
+// show 28, and write it at the next Apply, for a centre no one moved.
+int C3DViewDialog::StoredCentre(int at) const { return int(std::lround(pwbytes::GetF64LE(m_request.rec55 + at) * 100.0)); }
 
 QWidget* C3DViewDialog::GetPreviewWidget() const { return pane_; }
 
@@ -169,9 +172,9 @@ void C3DViewDialog::SetSlider(int id, int value) {
 
 BOOL C3DViewDialog::OnInitDialog() {
   CCancelDialog::OnInitDialog();
-  m_nCentreH = int(StoredCentre(kCentreHAt));
-  m_nCentreV = int(StoredCentre(kCentreVAt));
-  m_nCentreDepth = int(StoredCentre(kCentreDepthAt));
+  m_nCentreH = StoredCentre(kCentreHAt);
+  m_nCentreV = StoredCentre(kCentreVAt);
+  m_nCentreDepth = StoredCentre(kCentreDepthAt);
   m_nElevation = StoredInt(kElevationAt);
   m_nAzimuth = StoredInt(kAzimuthAt);
   m_nRatio = StoredInt(kRatioAt);
@@ -215,12 +218,21 @@ BOOL C3DViewDialog::OnInitDialog() {
   return TRUE;
 }
 
+bool C3DViewDialog::Differs() {
+  bool whole = true;
+  for (int id : {kIdElevation, kIdAzimuth, kIdRatio, kIdCentreH, kIdCentreV, kIdCentreDepth}) {
+    bool ok = false;
+    GetDlgItemText(id).trimmed().toInt(&ok);
+    whole = whole && ok;
+  }
+  return !whole || m_nAzimuth != StoredInt(kAzimuthAt) || m_nElevation != StoredInt(kElevationAt) ||
+         m_nRatio != StoredInt(kRatioAt) || m_nCentreH != StoredCentre(kCentreHAt) ||
+         m_nCentreV != StoredCentre(kCentreVAt) || m_nCentreDepth != StoredCentre(kCentreDepthAt);
+}
+
 void C3DViewDialog::UpdatePreview() {
-  UpdateData(TRUE);
-  const bool differs = m_nAzimuth != StoredInt(kAzimuthAt) || m_nElevation != StoredInt(kElevationAt) ||
-                       m_nRatio != StoredInt(kRatioAt) || m_nCentreH != StoredCentre(kCentreHAt) ||
-                       m_nCentreV != StoredCentre(kCentreVAt) || m_nCentreDepth != StoredCentre(kCentreDepthAt);
-  EnableDlgItem(kIdApply, differs);
+  if (!typing_) UpdateData(TRUE);
+  EnableDlgItem(kIdApply, Differs());
   Project();
   if (pane_) pane_->repaint();
 }
@@ -278,6 +290,13 @@ void C3DViewDialog::OnHScroll(UINT, UINT, int controlId) {
 void C3DViewDialog::OnVScroll(UINT code, UINT pos, int controlId) { OnHScroll(code, pos, controlId); }
 
 void C3DViewDialog::OnEditChange(int id) {
+  const bool wasTyping = typing_;
+  typing_ = true;
+  struct Restore {
+    bool& flag;
+    bool was;
+    ~Restore() { flag = was; }
+  } restore{typing_, wasTyping};
   switch (id) {
     case kIdElevation:
       m_nElevation = LeadingInt(GetDlgItemText(kIdElevation));
@@ -319,7 +338,11 @@ void C3DViewDialog::OnEditChange(int id) {
 
 void C3DViewDialog::OnEditKillFocus(int id) {
   if (id == kIdElevation) {
-    if (m_nElevation == 0) SetDlgItemText(kIdElevation, QStringLiteral("0"));
+    // The field shows the elevation taken, not letters or an exponent read as their digits.
+    if (GetDlgItemText(kIdElevation).trimmed() != QString::number(m_nElevation)) {
+      m_strElevation = QString::number(m_nElevation);
+      SetDlgItemText(kIdElevation, m_strElevation);
+    }
     return;
   }
   if (id == kIdRatio) {
@@ -400,11 +423,14 @@ void C3DViewDialog::EndDrag() {
 }
 
 int16_t C3DViewDialog::OnApplyNow() {
-  UpdateData(TRUE);
+  // A value refused was told and is not written: no step, and Apply stays for the mended value.
+  if (!UpdateData(TRUE)) return 0;
   EnableDlgItem(kIdApply, FALSE);
   CPWCanvas* canvas = window_ ? window_->GetCanvas() : nullptr;
   if (!canvas) return 0;
-  RecordAppliedStep(canvas, kUndoView3D);
+  // The view the chart has already is no change to undo.
+  if (!Differs()) return 0;
+  const bool stepped = RecordAppliedStep(canvas, kUndoView3D);
   uint8_t* r = m_request.rec55;
   pwbytes::PutF64LE(r + kCentreHAt, m_nCentreH / 100.0);
   pwbytes::PutF64LE(r + kCentreVAt, m_nCentreV / 100.0);
@@ -417,11 +443,23 @@ int16_t C3DViewDialog::OnApplyNow() {
   const int16_t result = canvas->SetChartAttributes(m_request.data(), true);
   m_request.mask = 0;
   m_request.mask2 = 0x1;
+  // A view the chart could not take or be drawn with leaves neither the chart changed nor a step.
+  if (CPWCanvas::GetChartAttributesStatus() != 0 || CPWCanvas::GetChartRegenerationStatus() != 0) {
+    if (stepped) TakeBackAppliedStep(true);
+    canvas->GetChartAttributes(m_request.data());
+    m_request.mask = 0;
+    m_request.mask2 = 0x1;
+    EnableDlgItem(kIdApply, TRUE);
+  }
   return result;
 }
 
 void C3DViewDialog::OnOK() {
-  if (IsDlgItemEnabled(kIdApply)) OnApplyNow();
+  if (IsDlgItemEnabled(kIdApply)) {
+    // A refused value keeps the dialog open on it, told once.
+    if (!UpdateData(TRUE)) return;
+    OnApplyNow();
+  }
   CCancelDialog::OnOK();
 }
 

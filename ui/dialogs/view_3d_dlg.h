@@ -79,7 +79,7 @@ class C3DViewDialog : public CCancelDialog {
   void Project();
   // The record's values, as the dialog holds them.
   int StoredInt(int at) const;
-  double StoredCentre(int at) const;
+  int StoredCentre(int at) const;
 
   // Last seen positions of the sliders 2028, 2024, 2026, 2022, 2027 and 2025.
   int lastElevation_ = 0, lastRatio_ = 0, lastCentreH_ = 0, lastAzimuth_ = 0, lastCentreDepth_ = 0, lastCentreV_ = 0;
@@ -89,6 +89,12 @@ class C3DViewDialog : public CCancelDialog {
   std::array<QPoint, 9> points_{};
   QWidget* pane_ = nullptr;
   bool dragging_ = false;
+  // While a field is typed in, the preview follows its number without the controls being read:
+  // a reading refuses a text on its way to a number at every key.
+  bool typing_ = false;
+  // The view as the dialog shows it differs from the chart's, or a field holds a text that is no
+  // whole number, which Apply refuses.
+  bool Differs();
   QPoint dragFrom_;
   int dragAzimuth_ = 0, dragElevation_ = 0;
   void TurnTo(int azimuth, int elevation);
