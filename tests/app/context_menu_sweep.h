@@ -426,12 +426,13 @@ class ContextMenuSweep : public StartedProgramMenus {
   }
   std::map<std::string, LRect> placed_;
 
-  // The first chart's part of the element id, by its bounds' middle; nullopt when it has none.
+  // The first chart's part of the element id, flat or 3D, by its bounds' middle; nullopt when it
+  // has none.
   std::optional<QPoint> ChartPart(int16_t elementId, int16_t sub, int16_t subsub) {
     const ObjectListHeader* h = ObjectListHeaderOf(List());
     for (int16_t i = 0; h && i < h->capacity; ++i) {
       const ObjectRecord* r = ObjectRecordAt(List(), i);
-      if (!r || r->kind != kKindChart) continue;
+      if (!r || (r->kind != kKindChart && r->kind != kKindChart3D)) continue;
       Handle parts = pwbytes::FromSlot<char*>(r->data);
       const ObjectListHeader* ph = ObjectListHeaderOf(parts);
       for (int16_t j = 0; ph && j < ph->capacity; ++j)
@@ -445,7 +446,8 @@ class ContextMenuSweep : public StartedProgramMenus {
   int16_t FirstChartId() {
     const ObjectListHeader* h = ObjectListHeaderOf(List());
     for (int16_t i = 0; h && i < h->capacity; ++i)
-      if (const ObjectRecord* r = ObjectRecordAt(List(), i); r && r->kind == kKindChart) return r->chartId;
+      if (const ObjectRecord* r = ObjectRecordAt(List(), i); r && (r->kind == kKindChart || r->kind == kKindChart3D))
+        return r->chartId;
     return 0;
   }
 
@@ -483,7 +485,7 @@ class ChartPartProperties : public ContextMenuSweep {
     const ObjectListHeader* h = ObjectListHeaderOf(List());
     for (int16_t i = 0; h && i < h->capacity; ++i) {
       const ObjectRecord* r = ObjectRecordAt(List(), i);
-      if (!r || r->kind != kKindChart) continue;
+      if (!r || (r->kind != kKindChart && r->kind != kKindChart3D)) continue;
       Handle parts = pwbytes::FromSlot<char*>(r->data);
       const ObjectListHeader* ph = ObjectListHeaderOf(parts);
       for (int16_t j = 0; ph && j < ph->capacity; ++j)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include <QTextDocumentFragment>
 #include <QTimer>
 
+#include "objects/kinds/symbol_series.h"
 #include "tests/app/context_menu_sweep.h"
 #include "tests/app/dialog_checker.h"
 #include "ui/gallery/gallery_items.h"
@@ -78,7 +80,6 @@ const struct {
   const char* reason;
 } kKnownStoreChanges[] = {
     {"凡例", 0, "OK rebuilds the chart, which clears the change mark its name's record kept since the gallery built it"},
-    {"誤差", 0, "OK stores the pages' error bars for each selected series, the same as none"},
     {"コメント", 0, "OK stores the notes record, empty as it was"},
     {"Y軸", 21, "OK stores two bytes of the axis record otherwise than the build left them"},
 };
@@ -130,7 +131,34 @@ class UnchangedDialogs : public ChartFormatUndo, public ::testing::WithParamInte
     const bool chosen = Choose(kChartMenu, ID_PW_CHART_GALLERY);
     const bool made = chosen && WaitFor([&] { return Wnd() != before && PagePainted(); });
     SetChartGalleryRunner_seam(nullptr);
-    return made && FirstChartId() > 0;
+    return made && (FirstChartId() > 0 || Multiples());
+  }
+  // The page's chart of several small charts, which keeps its charts in its own list.
+  const ObjectRecord* Multiples() {
+    const ObjectListHeader* h = ObjectListHeaderOf(List());
+    for (int16_t i = 0; h && i < h->capacity; ++i)
+      if (const ObjectRecord* r = ObjectRecordAt(List(), i); r && r->kind == kKindChartMultiples) return r;
+    return nullptr;
+  }
+  // Its record, and each of its charts' bytes as the parts, one after another.
+  ChartBytes MultiplesBytes() {
+    const ObjectRecord record = *Multiples();
+    ChartBytes out;
+    out.chart = pwtest::RecordBytes(record, nullptr);
+    Handle sub = pwbytes::FromSlot<char*>(record.data);
+    std::vector<int16_t> ids;
+    const ObjectListHeader* h = ObjectListHeaderOf(sub);
+    for (int16_t i = 0; h && i < h->capacity; ++i)
+      if (const ObjectRecord* r = ObjectRecordAt(sub, i); r && (r->kind == kKindChart || r->kind == kKindChart3D))
+        ids.push_back(r->chartId);
+    for (int16_t id : ids) {
+      const ChartBytes inner = pwtest::ChartBytesOf(Port(), sub, id);
+      out.parts.push_back(inner.chart);
+      out.parts.push_back(inner.store);
+      out.parts.push_back(inner.header);
+      out.parts.insert(out.parts.end(), inner.parts.begin(), inner.parts.end());
+    }
+    return out;
   }
   // What a dialog left without a change must leave as it was.
   struct Seen {
@@ -143,7 +171,13 @@ class UnchangedDialogs : public ChartFormatUndo, public ::testing::WithParamInte
     ClickPage(Away());
     Settle();
     Seen s;
-    s.bytes = Bytes();
+    s.bytes = Multiples() ? MultiplesBytes() : Bytes(FirstChartId());
+    // A symbol series keeps the point the last click on the chart hit, which each click rewrites
+    // as it hit-tests the parts: pick state, not the chart.
+    for (std::string& part : s.bytes.parts)
+      if (part.size() >= sizeof(ObjectRecord) &&
+          pwbytes::GetU16LE(part.data() + offsetof(ObjectRecord, kind)) == kKindSymbolSeries)
+        std::memset(part.data() + offsetof(ObjectRecord, data2), 0, sizeof(uint32_t));
     s.page = PageAreaImage();
     if (QMenu* edit = OpenMenu(QStringLiteral("編集")))
       if (QAction* undo = ItemOf(edit, kCmdUndo)) s.undo = undo->text() + (undo->isEnabled() ? "" : " (grey)");
@@ -214,12 +248,12 @@ class UnchangedDialogs : public ChartFormatUndo, public ::testing::WithParamInte
         Settle();
         const QString name = QString::fromStdString(met.dialogs.front());
         Sweep sweep;
-        // The chart types' names write their X and Y axes, and quality control, as one word
-        // ("XY縦棒グラフ", "QC P管理図").
+        // The chart types' names write their X, Y and Z axes, and quality control, as one word
+        // ("XY縦棒グラフ", "XYZ等高線グラフ", "QC P管理図").
         struct Checker : DialogChecker {
           using DialogChecker::DialogChecker;
           void Text(const QString& where, QString text) {
-            DialogChecker::Text(where, text.replace(QStringLiteral("XY"), QStringLiteral("X Y")).replace(QStringLiteral("QC"), QStringLiteral("Q C")));
+            DialogChecker::Text(where, text.replace(QStringLiteral("XYZ"), QStringLiteral("X Y Z")).replace(QStringLiteral("XY"), QStringLiteral("X Y")).replace(QStringLiteral("QC"), QStringLiteral("Q C")));
           }
         } check(sweep, name);
         check.Text(QStringLiteral("title"), dialog->windowTitle());
