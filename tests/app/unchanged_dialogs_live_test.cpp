@@ -24,9 +24,11 @@
 #include <QTextDocumentFragment>
 #include <QTimer>
 
+#include "core/keyed_store.h"
 #include "objects/kinds/symbol_series.h"
 #include "tests/app/context_menu_sweep.h"
 #include "tests/app/dialog_checker.h"
+#include "toolbox/memory.h"
 #include "ui/gallery/gallery_items.h"
 #include "views/pw_view_chart_gallery.h"
 
@@ -35,6 +37,8 @@ namespace {
 using namespace pwtest;
 
 enum class Road { kMenu, kRightClick, kDoubleClick };
+
+constexpr int16_t kChangeRecord = 131;
 
 // One way to a dialog: a command of the グラフ menu (in its submenu when sub is given) or of the
 // chart's right-button menu, or a double click on the chart's part of the element, series and point.
@@ -79,11 +83,17 @@ const struct {
   int32_t chartType;
   const char* reason;
 } kKnownStoreChanges[] = {
-    {"凡例", 0, "OK rebuilds the chart, which clears the change mark its name's record kept since the gallery built it"},
-    {"コメント", 0, "OK stores the notes record, empty as it was"},
-    {"Y軸", 21, "OK stores two bytes of the axis record otherwise than the build left them"},
+    {"コメント", 0, "OK stamps the note's change time and stores the note, as the notes command does on each OK"},
+    {"凡例", 21, "OK rebuilds the chart, as the legend's OK always does, and the build puts the chart's placed box lower than the gallery's build did"},
+    {"Y軸", 21, "OK rebuilds the chart, and the build puts the chart's placed box lower than the gallery's build did"},
+    {"凡例", 38, "OK rebuilds the chart, as the legend's OK always does, and the build puts the chart's placed box otherwise than the gallery's build did"},
+    {"凡例", 30, "OK rebuilds the chart, as the legend's OK always does, and the build fills in six bytes the gallery's build left zero"},
+    {"凡例", 42, "OK rebuilds the chart, as the legend's OK always does, and the build fills in six bytes the gallery's build left zero"},
+    {"角度軸", 22, "OK writes the groups the angle axis's pages mark on each OK, and stores the records the build had not made"},
+    {"オプション", 40, "OK stores two words of record 80 that the gallery's build left zero"},
 };
-// Faults still open, by road and chart type: their OK changes the chart; told, not checked.
+// Faults still open, by road and chart type: their OK changes the chart's bytes, which are told;
+// the picture is still checked.
 const struct {
   const char* road;
   int32_t chartType;
@@ -94,9 +104,6 @@ const struct {
     {"凡例", 64, "OK rebuilds the chart and its axes' parts come out otherwise than the gallery built them"},
     {"凡例", 65, "OK rebuilds the chart and its axes' parts come out otherwise than the gallery built them"},
     {"凡例", 66, "OK rebuilds the chart and its axes' parts come out otherwise than the gallery built them"},
-    {"element 21", 53, "OK of the symbol dialog clears the chart's change mark"},
-    {"角度軸", 22, "OK of the angle axis sheet stores records the build had not"},
-    {"オプション", 40, "OK of the options sheet stores three bytes otherwise"},
 };
 const char* OpenFault(const std::string& road, int32_t chartType) {
   for (const auto& k : kOpenFaults)
@@ -178,6 +185,17 @@ class UnchangedDialogs : public ChartFormatUndo, public ::testing::WithParamInte
       if (part.size() >= sizeof(ObjectRecord) &&
           pwbytes::GetU16LE(part.data() + offsetof(ObjectRecord, kind)) == kKindSymbolSeries)
         std::memset(part.data() + offsetof(ObjectRecord, data2), 0, sizeof(uint32_t));
+    // The chart's change record tells the next build what changed since the last one, and every
+    // build zeroes it: a dialog's OK that rebuilds the chart clears marks that an earlier step,
+    // such as naming the new chart, left in it. What to redo is no part of the chart.
+    if (!s.bytes.store.empty()) {
+      Handle store = pwml_NewHandle(Size(s.bytes.store.size()));
+      std::memcpy(*store, s.bytes.store.data(), s.bytes.store.size());
+      if (const int32_t at = KeyedStoreFind(store, 0, kChangeRecord); at > 0)
+        s.bytes.store.replace(size_t(at), size_t(KeyedStoreSize(store, 0, kChangeRecord)),
+                              size_t(KeyedStoreSize(store, 0, kChangeRecord)), '\0');
+      pwml_DisposeHandle(store);
+    }
     s.page = PageAreaImage();
     if (QMenu* edit = OpenMenu(QStringLiteral("編集")))
       if (QAction* undo = ItemOf(edit, kCmdUndo)) s.undo = undo->text() + (undo->isEnabled() ? "" : " (grey)");
@@ -401,7 +419,8 @@ TEST_P(UnchangedDialogs, EachDialogLeftWithOkOrCancelLeavesTheChartAsItWas) {
     const std::string okChange = Differ(start.bytes, afterOk.bytes);
     const bool storeOnly = okChange.rfind("its settings store", 0) == 0 && okChange.find("; ") + 2 == okChange.size();
     if (const char* open = OpenFault(o.name, GetParam())) {
-      std::printf("open fault: %s: %s\n", o.name.c_str(), open);
+      std::printf("open fault: %s: %s: %s\n", o.name.c_str(), open, okChange.c_str());
+      EXPECT_TRUE(!afterOk.page.isNull() && afterOk.page == start.page) << "the picture after OK";
     } else if (const char* known = KnownStoreChange(o.name, GetParam()); known && storeOnly) {
       std::printf("known: %s: %s\n", o.name.c_str(), known);
       ChartBytes same = start.bytes;
