@@ -93,17 +93,17 @@ const struct {
     {"オプション", 40, "OK stores two words of record 80 that the gallery's build left zero"},
 };
 // Faults still open, by road and chart type: their OK changes the chart's bytes, which are told;
-// the picture is still checked.
+// the picture is still checked. The legend's OK always rebuilds the chart, the menu's road first.
 const struct {
   const char* road;
   int32_t chartType;
   const char* reason;
 } kOpenFaults[] = {
-    {"凡例", 39, "OK rebuilds the chart and its axes' parts come out otherwise than the gallery built them"},
-    {"凡例", 63, "OK rebuilds the chart and its axes' parts come out otherwise than the gallery built them"},
-    {"凡例", 64, "OK rebuilds the chart and its axes' parts come out otherwise than the gallery built them"},
-    {"凡例", 65, "OK rebuilds the chart and its axes' parts come out otherwise than the gallery built them"},
-    {"凡例", 66, "OK rebuilds the chart and its axes' parts come out otherwise than the gallery built them"},
+    {"グラフ › 凡例", 39, "the first rebuild after the gallery's build makes the axes' parts otherwise; later rebuilds keep them"},
+    {"グラフ › 凡例", 63, "the first rebuild after the gallery's build makes the axes' parts otherwise; later rebuilds keep them"},
+    {"グラフ › 凡例", 64, "the first rebuild after the gallery's build makes the axes' parts otherwise; later rebuilds keep them"},
+    {"グラフ › 凡例", 65, "the first rebuild after the gallery's build makes the axes' parts otherwise; later rebuilds keep them"},
+    {"グラフ › 凡例", 66, "the first rebuild after the gallery's build makes the axes' parts otherwise; later rebuilds keep them"},
 };
 const char* OpenFault(const std::string& road, int32_t chartType) {
   for (const auto& k : kOpenFaults)
@@ -430,6 +430,7 @@ TEST_P(UnchangedDialogs, EachDialogLeftWithOkOrCancelLeavesTheChartAsItWas) {
       EXPECT_EQ(Changed(start, afterOk), "") << "OK without a change";
     }
     if (afterOk.undo != start.undo) {
+      std::printf("step: %s: %s\n", o.name.c_str(), afterOk.undo.toStdString().c_str());
       EXPECT_TRUE(StrayLatin(afterOk.undo).isEmpty()) << "the undo item " << afterOk.undo.toStdString();
       ASSERT_TRUE(Choose(QStringLiteral("編集"), kCmdUndo)) << "元に戻す";
       Settle();
