@@ -43,13 +43,13 @@ struct ChartBytes {
   std::vector<std::string> parts;    // by slot
 };
 
-// The first chart of the page's list, or the chart of the id.
+// The first chart of the page's list, flat or 3D, or the chart of the id.
 inline ChartBytes ChartBytesOf(GrafPtr port, Handle list, int16_t chartId = 0) {
   ChartBytes out;
   const ObjectListHeader* h = ObjectListHeaderOf(list);
   for (int16_t i = 0; h && i < h->capacity; ++i) {
     const ObjectRecord* r = ObjectRecordAt(list, i);
-    if (!r || r->kind != kKindChart || (chartId && r->chartId != chartId)) continue;
+    if (!r || (r->kind != kKindChart && r->kind != kKindChart3D) || (chartId && r->chartId != chartId)) continue;
     const ObjectRecord chart = *r;
     Handle parts = pwbytes::FromSlot<char*>(chart.data);
     out.chart = RecordBytes(chart, nullptr);
