@@ -451,10 +451,10 @@ TEST_F(TwoDocumentsLive, AChartDraggedOntoTheOtherDocumentsChartsArrivesWholeAnd
   for (size_t i = 0; i < parts.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(copyParts[i].first, parts[i].first);
-    EXPECT_EQ(copyParts[i].second.top, parts[i].second.top + dv);
-    EXPECT_EQ(copyParts[i].second.left, parts[i].second.left + dh);
-    EXPECT_EQ(copyParts[i].second.bottom, parts[i].second.bottom + dv);
-    EXPECT_EQ(copyParts[i].second.right, parts[i].second.right + dh);
+    EXPECT_EQ(int32_t(copyParts[i].second.top), parts[i].second.top + dv);
+    EXPECT_EQ(int32_t(copyParts[i].second.left), parts[i].second.left + dh);
+    EXPECT_EQ(int32_t(copyParts[i].second.bottom), parts[i].second.bottom + dv);
+    EXPECT_EQ(int32_t(copyParts[i].second.right), parts[i].second.right + dh);
   }
 
   // The picture the other window shows now is the one it shows once it is the current one.
@@ -533,10 +533,10 @@ TEST_F(TwoDocumentsLive, AChartCopiedInOneDocumentPastesWholeIntoTheOther) {
   for (size_t i = 0; i < parts.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(copyParts[i].first, parts[i].first);
-    EXPECT_EQ(copyParts[i].second.top, parts[i].second.top + dv);
-    EXPECT_EQ(copyParts[i].second.left, parts[i].second.left + dh);
-    EXPECT_EQ(copyParts[i].second.bottom, parts[i].second.bottom + dv);
-    EXPECT_EQ(copyParts[i].second.right, parts[i].second.right + dh);
+    EXPECT_EQ(int32_t(copyParts[i].second.top), parts[i].second.top + dv);
+    EXPECT_EQ(int32_t(copyParts[i].second.left), parts[i].second.left + dh);
+    EXPECT_EQ(int32_t(copyParts[i].second.bottom), parts[i].second.bottom + dv);
+    EXPECT_EQ(int32_t(copyParts[i].second.right), parts[i].second.right + dh);
   }
   EXPECT_EQ(Page(a), aPage) << "the first keeps its chart";
   EXPECT_FALSE(a.doc->IsModified());
