@@ -140,6 +140,36 @@ class TwoDocumentsLive : public pwtest::LiveProgramTest {
     for (int16_t i : DrawingOrderOf(sub)) out.push_back(ObjectRecordAt(sub, i)->kind);
     return out;
   }
+  // The sample's bar chart of the document, picked alone with a drag around it as a person picks
+  // it; its index in the page's list, -1 when it is not there or not picked.
+  int16_t PickSampleBarChart(const Doc& d) {
+    int16_t index = -1;
+    for (int16_t i : DrawingOrderOf(List()))
+      if (ObjectRecordAt(List(), i)->chartId > 0 &&
+          Canvas()->GetChartTypeOfChart(ObjectRecordAt(List(), i)->chartId) == pwtest::kSampleBarType)
+        index = i;
+    if (index < 0) return -1;
+    const LRect r = ObjectRecordAt(List(), index)->bounds;
+    if (!ClickPage(AtPoints(700, 300)) ||
+        !DragPage(At(LPoint{r.top - 4 * 256, r.left - 4 * 256}), At(LPoint{r.bottom + 4 * 256, r.right + 4 * 256})))
+      return -1;
+    if (!WaitFor([&] { return Objects(d, true) == 1 && pwtest::TopSelectedObject(List()) == index; })) return -1;
+    return index;
+  }
+  // The copy's parts are the source's, each of its kind, moved by (dv, dh); the rectangles are
+  // read as values, being packed.
+  static void ExpectPartsMovedBy(const std::vector<std::pair<uint16_t, LRect>>& parts,
+                                 const std::vector<std::pair<uint16_t, LRect>>& copyParts, int32_t dv, int32_t dh) {
+    ASSERT_EQ(copyParts.size(), parts.size()) << "its series and their labels as they were";
+    for (size_t i = 0; i < parts.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(copyParts[i].first, parts[i].first);
+      EXPECT_EQ(int32_t(copyParts[i].second.top), parts[i].second.top + dv);
+      EXPECT_EQ(int32_t(copyParts[i].second.left), parts[i].second.left + dh);
+      EXPECT_EQ(int32_t(copyParts[i].second.bottom), parts[i].second.bottom + dv);
+      EXPECT_EQ(int32_t(copyParts[i].second.right), parts[i].second.right + dh);
+    }
+  }
   // A chart's parts in drawing order: each kind with its bounds.
   std::vector<std::pair<uint16_t, LRect>> PartRects(const Doc& d, int16_t index) {
     std::vector<std::pair<uint16_t, LRect>> out;
@@ -384,19 +414,9 @@ TEST_F(TwoDocumentsLive, AChartDraggedOntoTheOtherDocumentsChartsArrivesWholeAnd
   const Doc a = docs_[0], b = docs_[1];
   ASSERT_TRUE(Focus(a));
   ASSERT_NO_FATAL_FAILURE(Tool(kToolSelection));
-  int16_t index = -1;
-  for (int16_t i : DrawingOrderOf(List()))
-    if (ObjectRecordAt(List(), i)->chartId > 0 &&
-        Canvas()->GetChartTypeOfChart(ObjectRecordAt(List(), i)->chartId) == pwtest::kSampleBarType)
-      index = i;
-  ASSERT_GE(index, 0);
+  const int16_t index = PickSampleBarChart(a);
+  ASSERT_GE(index, 0) << "the bar chart picked alone";
   const ObjectRecord before = *ObjectRecordAt(List(), index);
-  {
-    const LRect r = before.bounds;
-    ASSERT_TRUE(ClickPage(AtPoints(700, 300)));
-    ASSERT_TRUE(DragPage(At(LPoint{r.top - 4 * 256, r.left - 4 * 256}), At(LPoint{r.bottom + 4 * 256, r.right + 4 * 256})));
-  }
-  ASSERT_TRUE(WaitFor([&] { return Objects(a, true) == 1 && pwtest::TopSelectedObject(List()) == index; }));
   const std::vector<Placed> aPage = Page(a), bPage = Page(b);
   const auto parts = PartRects(a, index);
   ASSERT_GT(parts.size(), 3u);
@@ -447,15 +467,7 @@ TEST_F(TwoDocumentsLive, AChartDraggedOntoTheOtherDocumentsChartsArrivesWholeAnd
   EXPECT_EQ(copy.bounds.right - copy.bounds.left, before.bounds.right - before.bounds.left);
   const int32_t dv = copy.bounds.top - before.bounds.top, dh = copy.bounds.left - before.bounds.left;
   const auto copyParts = PartRects(b, DrawingOrderOf(pwtest::PageObjectList(b.view->GetCurrentCanvasWnd())).back());
-  ASSERT_EQ(copyParts.size(), parts.size()) << "its series and their labels as they were";
-  for (size_t i = 0; i < parts.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(copyParts[i].first, parts[i].first);
-    EXPECT_EQ(int32_t(copyParts[i].second.top), parts[i].second.top + dv);
-    EXPECT_EQ(int32_t(copyParts[i].second.left), parts[i].second.left + dh);
-    EXPECT_EQ(int32_t(copyParts[i].second.bottom), parts[i].second.bottom + dv);
-    EXPECT_EQ(int32_t(copyParts[i].second.right), parts[i].second.right + dh);
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectPartsMovedBy(parts, copyParts, dv, dh));
 
   // The picture the other window shows now is the one it shows once it is the current one.
   const QRect area = QRect(pwtest::PagePoint(b.view->GetCurrentCanvasWnd(), LPoint{copy.bounds.top, copy.bounds.left}),
@@ -490,19 +502,9 @@ TEST_F(TwoDocumentsLive, AChartCopiedInOneDocumentPastesWholeIntoTheOther) {
   const Doc a = docs_[0], b = docs_[1];
   ASSERT_TRUE(Focus(a));
   ASSERT_NO_FATAL_FAILURE(Tool(kToolSelection));
-  int16_t index = -1;
-  for (int16_t i : DrawingOrderOf(List()))
-    if (ObjectRecordAt(List(), i)->chartId > 0 &&
-        Canvas()->GetChartTypeOfChart(ObjectRecordAt(List(), i)->chartId) == pwtest::kSampleBarType)
-      index = i;
-  ASSERT_GE(index, 0);
+  const int16_t index = PickSampleBarChart(a);
+  ASSERT_GE(index, 0) << "the bar chart picked alone";
   const ObjectRecord before = *ObjectRecordAt(List(), index);
-  {
-    const LRect r = before.bounds;
-    ASSERT_TRUE(ClickPage(AtPoints(700, 300)));
-    ASSERT_TRUE(DragPage(At(LPoint{r.top - 4 * 256, r.left - 4 * 256}), At(LPoint{r.bottom + 4 * 256, r.right + 4 * 256})));
-  }
-  ASSERT_TRUE(WaitFor([&] { return Objects(a, true) == 1 && pwtest::TopSelectedObject(List()) == index; }));
   const auto parts = PartRects(a, index);
   ASSERT_GT(parts.size(), 3u);
   const std::vector<Placed> aPage = Page(a), bPage = Page(b);
@@ -529,15 +531,7 @@ TEST_F(TwoDocumentsLive, AChartCopiedInOneDocumentPastesWholeIntoTheOther) {
   EXPECT_EQ(copy.bounds.right - copy.bounds.left, before.bounds.right - before.bounds.left);
   const int32_t dv = copy.bounds.top - before.bounds.top, dh = copy.bounds.left - before.bounds.left;
   const auto copyParts = PartRects(b, DrawingOrderOf(pwtest::PageObjectList(b.view->GetCurrentCanvasWnd())).back());
-  ASSERT_EQ(copyParts.size(), parts.size()) << "its series and their labels as they were";
-  for (size_t i = 0; i < parts.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(copyParts[i].first, parts[i].first);
-    EXPECT_EQ(int32_t(copyParts[i].second.top), parts[i].second.top + dv);
-    EXPECT_EQ(int32_t(copyParts[i].second.left), parts[i].second.left + dh);
-    EXPECT_EQ(int32_t(copyParts[i].second.bottom), parts[i].second.bottom + dv);
-    EXPECT_EQ(int32_t(copyParts[i].second.right), parts[i].second.right + dh);
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectPartsMovedBy(parts, copyParts, dv, dh));
   EXPECT_EQ(Page(a), aPage) << "the first keeps its chart";
   EXPECT_FALSE(a.doc->IsModified());
   EXPECT_TRUE(b.doc->IsModified());
