@@ -194,18 +194,22 @@ class ChartDialogsApplySweepLive : public pwtest::ApplySweep<pwtest::GalleryChar
     }
     return {};
   }
+  // The sample started and the row's chart made from the gallery, its id in chart_.
+  void MakeSweptChart() {
+    ASSERT_TRUE(StartWithSample());
+    ASSERT_EQ(MakeFromGallery(GetParam().type, pwtest::GalleryView::List, true, GetParam().threeD), GetParam().type);
+    chart_ = Wnd()->GetCanvas()->GetSelectedChartId();
+    // A chart made of two plots (the control charts) is left unselected.
+    if (chart_ <= 0) chart_ = ClickChartOfType(GetParam().type);
+    ASSERT_GT(chart_, 0);
+  }
   int16_t chart_ = 0;
   std::string dialogName_;
 };
 
 // Each dialog swept, then キャンセル: the chart and the undo list as before it.
 TEST_P(ChartDialogsApplySweepLive, BadTextsAppliedThenCancelledLeaveTheChartAsItWas) {
-  ASSERT_TRUE(StartWithSample());
-  ASSERT_EQ(MakeFromGallery(GetParam().type, pwtest::GalleryView::List, true, GetParam().threeD), GetParam().type);
-  chart_ = Wnd()->GetCanvas()->GetSelectedChartId();
-  // A chart made of two plots (the control charts) is left unselected.
-  if (chart_ <= 0) chart_ = ClickChartOfType(GetParam().type);
-  ASSERT_GT(chart_, 0);
+  ASSERT_NO_FATAL_FAILURE(MakeSweptChart());
   boxAnswer_ = IDOK;
   chartNow_ = [this] { return Flat(Bytes()); };
   std::vector<std::string> faults;
@@ -243,12 +247,7 @@ TEST_P(ChartDialogsApplySweepLive, BadTextsAppliedThenCancelledLeaveTheChartAsIt
 // In each dialog a good number typed and applied, then OK: one step (two where OK applies once
 // more), and 元に戻す for each gives the chart's bytes and picture of before the dialog.
 TEST_P(ChartDialogsApplySweepLive, AGoodNumberAppliedIsOneStepAndItsUndoIsExact) {
-  ASSERT_TRUE(StartWithSample());
-  ASSERT_EQ(MakeFromGallery(GetParam().type, pwtest::GalleryView::List, true, GetParam().threeD), GetParam().type);
-  chart_ = Wnd()->GetCanvas()->GetSelectedChartId();
-  // A chart made of two plots (the control charts) is left unselected.
-  if (chart_ <= 0) chart_ = ClickChartOfType(GetParam().type);
-  ASSERT_GT(chart_, 0);
+  ASSERT_NO_FATAL_FAILURE(MakeSweptChart());
   boxAnswer_ = IDOK;
   std::vector<std::string> faults;
   for (const Command& c : kCommands) {
